@@ -165,10 +165,23 @@ Task<std::expected<void, HandoffError>> serve(LocalChannel& channel, LocalCaptur
                                               DidReceive didReceive) {
     LocalCaptureReceiver* const store = &receiver;
     std::optional<UUID> current;
+    // The answer to the last message, sent in the same turn of the channel as the wait for the
+    // next one; the first message is waited for alone.
+    std::optional<LocalMessage> answer;
     for (;;) {
         const bool stoppedBefore = co_await cancelled();
         if (stoppedBefore) co_return std::expected<void, HandoffError>();
-        std::expected<LocalMessage, HandoffError> message = co_await channel.receive();
+        std::optional<std::expected<LocalMessage, HandoffError>> next;
+        if (answer) {
+            LocalMessage reply = std::move(*answer);
+            answer.reset();
+            std::expected<LocalMessage, HandoffError> answered = co_await channel.answer(std::move(reply));
+            next.emplace(std::move(answered));
+        } else {
+            std::expected<LocalMessage, HandoffError> received = co_await channel.receive();
+            next.emplace(std::move(received));
+        }
+        std::expected<LocalMessage, HandoffError>& message = *next;
         // A stop closes the channel, which ends the wait: that is the end, not a failure.
         const bool stoppedWaiting = co_await cancelled();
         if (stoppedWaiting) co_return std::expected<void, HandoffError>();
@@ -180,20 +193,18 @@ Task<std::expected<void, HandoffError>> serve(LocalChannel& channel, LocalCaptur
             std::expected<std::vector<std::string>, HandoffError> missing = co_await runOn(receiver.queue(), std::move(job));
             if (!missing) co_return std::unexpected(missing.error());
             current = offered;
-            LocalMessage reply(Kind::missing);
-            reply.names = std::move(*missing);
-            std::expected<void, HandoffError> sent = co_await channel.send(std::move(reply));
-            if (!sent) co_return sent;
+            answer.emplace(Kind::missing);
+            answer->names = std::move(*missing);
         } else if (message->kind == Kind::segment && current && message->captureID == current && message->names &&
                    message->names->size() == 1 && message->data) {
             const std::string name = message->names->front();
             auto job = [store, id = *current, name, data = std::move(*message->data)] {
                 return store->receive(id, name, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
             };
+            // `saved` only once the file is durable: it is the recorder's checkpoint.
             std::expected<void, HandoffError> stored = co_await runOn(receiver.queue(), std::move(job));
             if (!stored) co_return stored;
-            std::expected<void, HandoffError> sent = co_await channel.send(about(Kind::saved, *current, name));
-            if (!sent) co_return sent;
+            answer.emplace(about(Kind::saved, *current, name));
         } else if (message->kind == Kind::done && current && message->captureID == current) {
             auto job = [store, id = *current] { return store->finish(id); };
             std::expected<LocalCaptureReceipt, HandoffError> receipt = co_await runOn(receiver.queue(), std::move(job));

@@ -51,6 +51,12 @@ std::filesystem::path subfolder(const WatchTransferFile& descriptor) {
                                                                         : CaptureBundle::segmentsDirectoryName);
 }
 
+// The first file of `files` called `name`, as the manifest's transfer list would find it.
+const WatchTransferFile* named(const std::vector<WatchTransferFile>& files, std::string_view name) {
+    const auto found = std::find_if(files.begin(), files.end(), [&](const WatchTransferFile& file) { return file.name == name; });
+    return found == files.end() ? nullptr : &*found;
+}
+
 std::optional<UUID> bundleID(const std::string& name) {
     const std::filesystem::path path(name);
     if (path.extension() != "." + std::string(CaptureBundle::pathExtension)) return std::nullopt;
@@ -88,12 +94,12 @@ LocalCaptureReceiver::Path LocalCaptureReceiver::workingBundle(const UUID& id) c
     return files_.exists(readyPath(id)) ? readyPath(id) : bundlePath(id);
 }
 
-std::expected<LocalCaptureReceiver::State, HandoffError> LocalCaptureReceiver::read(const UUID& id) {
+std::expected<const LocalCaptureReceiver::State*, HandoffError> LocalCaptureReceiver::view(const UUID& id) {
     const Path path = statePath(id);
     // The record is taken again only when its file is not the one last read or written.
     std::expected<FileStatus, FileError> status = files_.linkStatus(path);
     if (const auto kept = kept_.find(id); kept != kept_.end() && status && *status == kept->second.file) {
-        return kept->second.state;
+        return &kept->second.state;
     }
     kept_.erase(id);
     std::expected<std::string, HandoffError> bytes = TransferDisk::read(files_, path, kMaximumStateBytes);
@@ -123,8 +129,17 @@ std::expected<LocalCaptureReceiver::State, HandoffError> LocalCaptureReceiver::r
     if (*version != 1 || state.manifest.captureID != id) return invalid();
     if (auto valid = state.manifest.validate(); !valid) return std::unexpected(valid.error());
     if (state.receipt && !state.receipt->belongsTo(state.manifest)) return invalid();
-    if (status = files_.linkStatus(path); status) kept_.insert_or_assign(id, Kept{state, *status});
-    return state;
+    if (status = files_.linkStatus(path); status) {
+        return &kept_.insert_or_assign(id, Kept{std::move(state), *status}).first->second.state;
+    }
+    unkept_ = std::move(state);
+    return &*unkept_;
+}
+
+std::expected<LocalCaptureReceiver::State, HandoffError> LocalCaptureReceiver::read(const UUID& id) {
+    std::expected<const State*, HandoffError> state = view(id);
+    if (!state) return std::unexpected(state.error());
+    return **state;
 }
 
 std::expected<void, HandoffError> LocalCaptureReceiver::save(const State& state) {
@@ -192,12 +207,14 @@ std::expected<std::vector<std::string>, HandoffError> LocalCaptureReceiver::begi
 
 std::expected<void, HandoffError> LocalCaptureReceiver::receive(const UUID& captureID, std::string_view name,
                                                                 std::string_view data) {
-    std::expected<State, HandoffError> state = read(captureID);
+    // Looked at in place: a copy of the manifest for each of a capture's files would cost more
+    // than checking the file.
+    std::expected<const State*, HandoffError> state = view(captureID);
     if (!state) return std::unexpected(state.error());
-    const std::vector<WatchTransferFile> transfer = state->manifest.transferFiles();
-    const auto descriptor = std::find_if(transfer.begin(), transfer.end(),
-                                         [&](const WatchTransferFile& file) { return file.name == name; });
-    if (descriptor == transfer.end() || state->receipt) return invalid();
+    const LocalCaptureManifest& manifest = (*state)->manifest;
+    const WatchTransferFile* descriptor = named(manifest.segments, name);
+    if (descriptor == nullptr && manifest.photos) descriptor = named(*manifest.photos, name);
+    if (descriptor == nullptr || (*state)->receipt) return invalid();
     if (auto checked = checkFile(data, *descriptor); !checked) return checked;
     if (auto room = TransferDisk::checkStorage(files_, root_, data.size()); !room) return room;
     const Path target = bundlePath(captureID) / subfolder(*descriptor) / descriptor->name;

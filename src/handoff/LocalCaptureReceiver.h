@@ -95,6 +95,8 @@ private:
     Path readyPath(const UUID& id) const;
     Path workingBundle(const UUID& id) const;
 
+    // The capture's checked state as kept; valid until the next view, read or save.
+    std::expected<const State*, HandoffError> view(const UUID& id);
     std::expected<State, HandoffError> read(const UUID& id);
     std::expected<void, HandoffError> save(const State& state);
     // Every transfer file in `bundle` checked against its descriptor; `missing` collects the
@@ -107,6 +109,8 @@ private:
     const Path inbox_;
     const Clock& clock_;
     std::map<UUID, Kept> kept_;
+    // A state whose file could not be stamped after reading: kept for the one view that read it.
+    std::optional<State> unkept_;
     SerialQueue queue_;
 };
 

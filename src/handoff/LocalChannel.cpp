@@ -68,6 +68,14 @@ std::expected<LocalMessage, HandoffError> LocalChannel::read() {
     return received;
 }
 
+std::expected<void, HandoffError> LocalChannel::write(const LocalMessage& message) {
+    std::expected<std::string, HandoffError> bytes = message.encoded();
+    if (!bytes) return std::unexpected(bytes.error());
+    TLSConnection* open = connection();
+    if (open == nullptr) return handoffFailure(LocalHandoffError::disconnected);
+    return open->sendFrame(*bytes, timeout());
+}
+
 // Each job is made before its co_await: g++ 12 copies a lambda written inside the co_await
 // expression bitwise, which runs a captured value's destructor twice.
 // A stop of the awaiting task closes the channel, which ends the blocking wait at once.
@@ -82,13 +90,7 @@ Task<std::expected<void, HandoffError>> LocalChannel::open() {
 Task<std::expected<void, HandoffError>> LocalChannel::send(LocalMessage message) {
     const std::stop_token stop = co_await stopToken();
     const std::stop_callback closing(stop, [this] { close(); });
-    auto job = [this, message = std::move(message)]() -> std::expected<void, HandoffError> {
-        std::expected<std::string, HandoffError> bytes = message.encoded();
-        if (!bytes) return std::unexpected(bytes.error());
-        TLSConnection* open = connection();
-        if (open == nullptr) return handoffFailure(LocalHandoffError::disconnected);
-        return open->sendFrame(*bytes, timeout());
-    };
+    auto job = [this, message = std::move(message)] { return write(message); };
     auto result = co_await runOn(queue_, std::move(job));
     co_return result;
 }
@@ -97,6 +99,18 @@ Task<std::expected<LocalMessage, HandoffError>> LocalChannel::receive() {
     const std::stop_token stop = co_await stopToken();
     const std::stop_callback closing(stop, [this] { close(); });
     auto job = [this] { return read(); };
+    auto result = co_await runOn(queue_, std::move(job));
+    co_return result;
+}
+
+Task<std::expected<LocalMessage, HandoffError>> LocalChannel::answer(LocalMessage reply) {
+    const std::stop_token stop = co_await stopToken();
+    const std::stop_callback closing(stop, [this] { close(); });
+    auto job = [this, reply = std::move(reply)](const std::stop_token& stopped) -> std::expected<LocalMessage, HandoffError> {
+        if (std::expected<void, HandoffError> sent = write(reply); !sent) return std::unexpected(sent.error());
+        if (stopped.stop_requested()) return handoffFailure(LocalHandoffError::disconnected);
+        return read();
+    };
     auto result = co_await runOn(queue_, std::move(job));
     co_return result;
 }

@@ -45,6 +45,11 @@ public:
     Task<std::expected<void, HandoffError>> open();
     Task<std::expected<void, HandoffError>> send(LocalMessage message);
     Task<std::expected<LocalMessage, HandoffError>> receive();
+    // send(reply) and then receive(), the same frames in the same turn, handed to the channel's
+    // queue once instead of twice: the computer answers each message and waits for the next
+    // with one wake-up less on each side. A failed send is returned without waiting; a stop
+    // that comes after the send ends it before the wait (disconnected).
+    Task<std::expected<LocalMessage, HandoffError>> answer(LocalMessage reply);
     void close();
 
     double timeout() const { return timeout_.load(); }
@@ -55,6 +60,7 @@ private:
     LocalChannel(TLSContext context, TLSConnection::Endpoint endpoint, double timeout);
     std::expected<void, HandoffError> connect();
     std::expected<LocalMessage, HandoffError> read();
+    std::expected<void, HandoffError> write(const LocalMessage& message);
     TLSConnection* connection();
 
     std::optional<TLSContext> context_;

@@ -56,6 +56,28 @@ TEST(LocalChannel, RefusesOtherVersionsAndTurnsErrorMessagesIntoThePeersText) {
     EXPECT_EQ(talk.await(talk.recorder->receive()), LocalMessage(LocalMessage::Kind::authenticated));
 }
 
+// The computer's answer and its wait for the next message share one turn of the channel.
+TEST(LocalChannel, AnAnswerGoesOutBeforeTheWaitForTheNextMessage) {
+    Conversation talk;
+    ASSERT_TRUE(talk.connect());
+    LocalMessage saved(LocalMessage::Kind::saved);
+    saved.captureID = UUID::random();
+    saved.names = std::vector<std::string>{"0001.aac"};
+    LocalMessage done(LocalMessage::Kind::done);
+    done.captureID = saved.captureID;
+    std::optional<std::expected<LocalMessage, HandoffError>> next;
+    talk.scope.spawn(test::storeResult(talk.computer->answer(saved), next));
+    EXPECT_EQ(talk.await(talk.recorder->receive()), saved);
+    EXPECT_FALSE(next.has_value());
+    ASSERT_TRUE(talk.await(talk.recorder->send(done)));
+    ASSERT_TRUE(talk.loop.runUntil([&] { return next.has_value(); }, 10.0));
+    EXPECT_EQ(*next, done);
+
+    // An answer that cannot go out fails as the send does and waits for nothing.
+    talk.computer->close();
+    EXPECT_EQ(talk.await(talk.computer->answer(saved)).error(), HandoffError(LocalHandoffError::disconnected));
+}
+
 TEST(LocalChannel, AnOutgoingChannelNeedsAKeyTheListenerHolds) {
     EXPECT_EQ(LocalChannel::outgoing({"127.0.0.1", 1, std::nullopt}, kChannelTestPair, std::vector<std::uint8_t>(31, 1), 5)
                   .error(),

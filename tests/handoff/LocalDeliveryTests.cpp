@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "HandoffFixtures.h"
 #include "LoopbackConversation.h"
 #include "support/TestSupport.h"
@@ -83,6 +86,61 @@ Task<Result> scriptedRecorder(LocalChannel& channel, std::vector<LocalMessage> m
     co_return Result();
 }
 
+// A recorder of another build sending the files of `manifest` itself: each one waiting for its
+// `saved`, as every recorder is meant to, or (`waits` false) all of them before reading any
+// answer. `onSaved` is called with each name the computer says it saved, as it arrives.
+Task<Result> ownSender(LocalChannel& channel, CaptureBundle bundle, LocalCaptureManifest manifest, bool waits,
+                       std::function<void(const std::string&)> onSaved) {
+    Result in = co_await LocalCaptureClient::authenticate(channel, test::kLoopbackPair, test::kLoopbackKey);
+    if (!in) co_return in;
+    const UUID id = manifest.captureID;
+    const std::vector<WatchTransferFile> files = manifest.transferFiles();
+    LocalMessage hello(Kind::hello);
+    hello.manifest = std::move(manifest);
+    Result offered = co_await channel.send(std::move(hello));
+    if (!offered) co_return offered;
+    auto missing = co_await channel.receive();
+    if (!missing) co_return std::unexpected(missing.error());
+    const std::vector<std::string> names = missing->names.value_or(std::vector<std::string>());
+    auto answered = [&](const std::expected<LocalMessage, HandoffError>& saved) -> Result {
+        if (!saved) return std::unexpected(saved.error());
+        if (saved->kind != Kind::saved || saved->captureID != id || !saved->names || saved->names->size() != 1) {
+            return handoffFailure(LocalHandoffError::invalidMessage);
+        }
+        onSaved(saved->names->front());
+        return {};
+    };
+    for (const std::string& name : names) {
+        const auto file = std::find_if(files.begin(), files.end(), [&](const WatchTransferFile& f) { return f.name == name; });
+        const fs::path folder = file->kind == WatchTransferFile::Kind::photo ? bundle.photosDirectory() : bundle.segmentsDirectory();
+        const std::string bytes = test::readFile(folder / name);
+        LocalMessage segment(Kind::segment);
+        segment.captureID = id;
+        segment.names = std::vector<std::string>{name};
+        segment.data = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+        Result sent = co_await channel.send(std::move(segment));
+        if (!sent) co_return sent;
+        if (waits) {
+            auto saved = co_await channel.receive();
+            if (Result checked = answered(saved); !checked) co_return checked;
+        }
+    }
+    if (!waits) {
+        for (std::size_t at = 0; at < names.size(); ++at) {
+            auto saved = co_await channel.receive();
+            if (Result checked = answered(saved); !checked) co_return checked;
+        }
+    }
+    LocalMessage done(Kind::done);
+    done.captureID = id;
+    Result finished = co_await channel.send(std::move(done));
+    if (!finished) co_return finished;
+    auto ack = co_await channel.receive();
+    if (!ack) co_return std::unexpected(ack.error());
+    if (ack->kind != Kind::ack || !ack->receipt) co_return handoffFailure(LocalHandoffError::invalidMessage);
+    co_return Result();
+}
+
 class LocalDeliveryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -138,6 +196,44 @@ TEST_F(LocalDeliveryTest, AWholeDeliveryAndARepeatEndWithTheSameReceipt) {
     EXPECT_EQ(*repeat, *receipt);
     EXPECT_TRUE(steps.empty());
     EXPECT_EQ(delivered.size(), 2u);
+}
+
+// Every `saved` names the file just sent, in the order sent, and comes only once that file is
+// stored whole in its place, whether the recorder waits for each answer or sends every file
+// first.
+TEST_F(LocalDeliveryTest, EachSavedFollowsItsFileStoredWholeInTheOrderSent) {
+    const fs::path stored = inbox.path() / "partial" / manifest.captureID.text() / CaptureBundle::directoryName(manifest.captureID);
+    std::vector<std::string> order;
+    for (const WatchTransferFile& file : manifest.transferFiles()) order.push_back(file.name);
+    for (const bool waits : {true, false}) {
+        SCOPED_TRACE(waits ? "waiting for each answer" : "sending every file first");
+        SetUp();
+        test::LoopbackConversation talk;
+        ASSERT_TRUE(talk.connect());
+        computerResult.reset();
+        talk.scope.spawn(test::storeResult(
+            computerSide(*talk.computer, talk.presented, *receiver, pairedWith(test::kLoopbackPair), &delivered), computerResult));
+        std::vector<std::string> saved;
+        auto check = [&](const std::string& name) {
+            saved.push_back(name);
+            const bool photo = manifest.photos && name == manifest.photos->front().name;
+            const fs::path folder = photo ? bundle.photosDirectory() : bundle.segmentsDirectory();
+            const fs::path kept = stored / folder.filename() / name;
+            ASSERT_TRUE(fs::exists(kept)) << name;
+            EXPECT_EQ(test::readFile(kept), test::readFile(folder / name)) << name;
+            // With no file after it in flight, nothing is left half written beside it.
+            if (!waits) return;
+            for (const std::string& entry : test::entryNames(kept.parent_path())) EXPECT_NE(entry.front(), '.') << entry;
+        };
+        const Result sent = talk.await(ownSender(*talk.recorder, bundle, manifest, waits, check));
+        ASSERT_TRUE(sent) << handoffMessage(sent.error());
+        ASSERT_TRUE(talk.loop.runUntil([&] { return computerResult.has_value(); }, 30.0));
+        ASSERT_TRUE(*computerResult) << handoffMessage(computerResult->error());
+        EXPECT_EQ(saved, order);
+        EXPECT_EQ(receiver->readyCaptureIDs(), std::vector<UUID>{manifest.captureID});
+        receiver.reset();
+        fs::remove_all(inbox.path());
+    }
 }
 
 TEST_F(LocalDeliveryTest, ACutConnectionIsResumedAskingOnlyForTheRest) {
