@@ -439,12 +439,16 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
     }
     Result<SQLiteDatabase::Statement*> linkRow =
         database.prepare("INSERT INTO claim_entries(entry, ord) VALUES (?, CAST(? AS INTEGER))");
-    Result<SQLiteDatabase::Statement*> kindRow = database.prepare("INSERT INTO entry_kinds(entry, kind) VALUES (?, ?)");
-    if (!linkRow || !kindRow) {
-        return std::unexpected(!linkRow ? linkRow.error() : kindRow.error());
+    // The kinds of the meeting's entries go in with one statement, as a JSON array of their
+    // texts in row id order: a statement run per entry costs several times the row itself.
+    Result<SQLiteDatabase::Statement*> kindRows =
+        database.prepare("INSERT OR FAIL INTO entry_kinds(entry, kind) SELECT ?1 + key, value FROM json_each(?2)");
+    if (!linkRow || !kindRows) {
+        return std::unexpected(!linkRow ? linkRow.error() : kindRows.error());
     }
     std::int64_t rowid = key * kBlock;
     const std::int64_t blockEnd = (key + 1) * kBlock;
+    std::string kinds = "[";
     for (const IndexEntries::Entry& entry : IndexEntries::of(meeting, claims)) {
         if (rowid >= blockEnd) {
             break;
@@ -456,9 +460,10 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
             !done) {
             return done;
         }
-        if (Result<void> done = (*kindRow)->run({rowid, entryKindText(entry.kind)}); !done) {
-            return done;
-        }
+        // Kind texts are plain lower-case words: nothing to escape.
+        kinds += rowid == key * kBlock ? "\"" : ",\"";
+        kinds += entryKindText(entry.kind);
+        kinds += '"';
         if (entry.kind == EntryKind::claim) {
             if (Result<void> done = (*linkRow)->run({rowid, optionalText(entry.ref)}); !done) {
                 return done;
@@ -466,7 +471,8 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
         }
         ++rowid;
     }
-    return {};
+    kinds += ']';
+    return (*kindRows)->run({key * kBlock, text(kinds)});
 }
 
 LibraryIndex::Result<std::map<UUID, Timestamp>> LibraryIndex::indexedModificationDates() {
