@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
 
 namespace nolt {
@@ -27,6 +28,15 @@ constexpr std::int64_t kBlock = 1'000'000;
 constexpr std::size_t kBatch = 200;
 // After writing more meetings than this in one call, the write-ahead log is truncated.
 constexpr int kLargeWrite = 200;
+
+// A meeting read for a rebuild with the rows it becomes, made on the reading thread so that
+// the writing thread only writes. Held by pointer: the entries are views into the meeting and
+// its statements.
+struct PreparedMeeting {
+    LibraryMeeting meeting;
+    std::vector<IndexedClaim> claims;
+    std::vector<IndexEntries::Entry> entries;
+};
 
 Value text(const std::string& value) { return std::string_view(value); }
 Value optionalText(const std::optional<std::string>& value) {
@@ -230,15 +240,31 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
         if (Result<void> begun = database.execute(IndexSchema::bulkLoadBegin); !begun) {
             return begun;
         }
-        MeetingPrefetch meetings(files.size(), [&](std::size_t index) { return reader_.meeting(files[index].url); });
+        // The verifier is called on the reading thread alone while it runs.
+        OrderedPrefetch<std::unique_ptr<PreparedMeeting>> meetings(
+            files.size(), [&](std::size_t index) -> std::unique_ptr<PreparedMeeting> {
+                std::optional<LibraryMeeting> meeting = reader_.meeting(files[index].url);
+                if (!meeting || meeting->id != files[index].id) {
+                    return nullptr;
+                }
+                auto prepared = std::make_unique<PreparedMeeting>();
+                prepared->meeting = std::move(*meeting);
+                if (verifier_) {
+                    prepared->claims = verifier_->claims(prepared->meeting);
+                }
+                prepared->entries = IndexEntries::of(prepared->meeting, prepared->claims);
+                return prepared;
+            });
         for (const LibraryReader::Entry& entry : files) {
-            const std::optional<LibraryMeeting> meeting = meetings.next();
-            if (!meeting || meeting->id != entry.id) {
+            const std::unique_ptr<PreparedMeeting> prepared = meetings.next();
+            if (!prepared) {
                 ++report.unreadable;
                 unreadable_[entry.id] = entry.fingerprint;
                 continue;
             }
-            if (Result<void> done = write(database, *meeting, entry.fingerprint, std::nullopt); !done) {
+            if (Result<void> done = write(database, prepared->meeting, prepared->claims, prepared->entries,
+                                          entry.fingerprint, std::nullopt);
+                !done) {
                 return done;
             }
             ++report.added;
@@ -339,6 +365,14 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
                                                const LibraryReader::Fingerprint& fingerprint,
                                                std::optional<std::int64_t> existingKey) {
     const std::vector<IndexedClaim> claims = verifier_ ? verifier_->claims(meeting) : std::vector<IndexedClaim>();
+    return write(database, meeting, claims, IndexEntries::of(meeting, claims), fingerprint, existingKey);
+}
+
+LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const LibraryMeeting& meeting,
+                                               const std::vector<IndexedClaim>& claims,
+                                               const std::vector<IndexEntries::Entry>& entries,
+                                               const LibraryReader::Fingerprint& fingerprint,
+                                               std::optional<std::int64_t> existingKey) {
     const auto count = [&](auto&& predicate) {
         return static_cast<std::int64_t>(std::ranges::count_if(claims, predicate));
     };
@@ -449,7 +483,7 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
     std::int64_t rowid = key * kBlock;
     const std::int64_t blockEnd = (key + 1) * kBlock;
     std::string kinds = "[";
-    for (const IndexEntries::Entry& entry : IndexEntries::of(meeting, claims)) {
+    for (const IndexEntries::Entry& entry : entries) {
         if (rowid >= blockEnd) {
             break;
         }
