@@ -475,6 +475,9 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
         database.prepare("INSERT INTO claim_entries(entry, ord) VALUES (?, CAST(? AS INTEGER))");
     // The kinds of the meeting's entries go in with one statement, as a JSON array of their
     // texts in row id order: a statement run per entry costs several times the row itself.
+    // OR FAIL, not the default ABORT: a statement of several rows that may need undoing opens
+    // a savepoint, and the full-text table writes out its buffered terms at every savepoint,
+    // one small segment per meeting. The whole transaction is rolled back on a failure anyway.
     Result<SQLiteDatabase::Statement*> kindRows =
         database.prepare("INSERT OR FAIL INTO entry_kinds(entry, kind) SELECT ?1 + key, value FROM json_each(?2)");
     if (!linkRow || !kindRows) {
