@@ -8,10 +8,13 @@
 //   recent <n>         "recent <count>": how many of the <n> newest meetings it listed, as
 //                      list_recent_meetings does (the walk stops after <n> rows)
 //   sync | rebuild     "done <added> <updated> <removed>"
+//   slow <seconds>     "slowed": from now on every file the reader opens waits that long first,
+//                      so that a rebuild is still reading when the test interrupts it
 //   quit               ends
 //
 // Failures answer "error <message>".
 
+#include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/index/LibraryIndex.h"
 
@@ -51,7 +54,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: nolt-index-peer <library folder>\n";
         return 2;
     }
-    nolt::PosixFileSystem files;
+    nolt::PosixFileSystem posix;
+    nolt::FaultInjectingFileSystem files(posix);
     auto opened = LibraryIndex::open(nolt::LibraryReader(argv[1], 0, 0, files), std::nullopt, true);
     if (!opened) {
         std::cout << "error " << opened.error().message() << std::endl;
@@ -96,6 +100,9 @@ int main(int argc, char** argv) {
             auto recent = index.recentMeetings(std::stoi(rest), std::nullopt, std::nullopt, {}, {}, std::nullopt);
             std::cout << (recent ? "recent " + std::to_string(recent->size()) : "error " + recent.error().message())
                       << std::endl;
+        } else if (command == "slow") {
+            files.slowDown(nolt::FileOperation::open, std::stod(rest));
+            std::cout << "slowed" << std::endl;
         } else if (command == "sync" || command == "rebuild") {
             auto report = command == "sync" ? index.sync() : index.rebuild();
             if (report) {

@@ -4,8 +4,9 @@
 // belong to the note documents and ask subsystems; the index only stores what a verifier
 // gives it, so it takes one through this interface.
 //
-// Implementations are called from whichever thread synchronises an index, one call at a time
-// per index; they must not keep state between calls that changes their answers.
+// Implementations are called from whichever thread synchronises an index (during a rebuild,
+// the thread that reads the meetings ahead of the writing), one call at a time per index; they
+// must not keep state between calls that changes their answers.
 #pragma once
 
 #include "core/index/VerificationState.h"

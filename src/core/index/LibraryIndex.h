@@ -39,6 +39,9 @@
 namespace nolt {
 
 class IndexMemory;
+namespace IndexEntries {
+struct Entry;
+}
 
 class LibraryIndex {
 public:
@@ -293,6 +296,12 @@ private:
     [[nodiscard]] Result<void> deleteRows(SQLiteDatabase& database, std::int64_t key);
     [[nodiscard]] Result<void> write(SQLiteDatabase& database, const LibraryMeeting& meeting,
                        const LibraryReader::Fingerprint& fingerprint, std::optional<std::int64_t> existingKey);
+    // The same, given the meeting's statements and entries (views into the meeting and them).
+    [[nodiscard]] Result<void> write(SQLiteDatabase& database, const LibraryMeeting& meeting,
+                                     const std::vector<IndexedClaim>& claims,
+                                     const std::vector<IndexEntries::Entry>& entries,
+                                     const LibraryReader::Fingerprint& fingerprint,
+                                     std::optional<std::int64_t> existingKey);
     // Shrinks the write-ahead log after a large write.
     void truncateLog(SQLiteDatabase& database);
 

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
 
 namespace nolt {
@@ -27,6 +28,15 @@ constexpr std::int64_t kBlock = 1'000'000;
 constexpr std::size_t kBatch = 200;
 // After writing more meetings than this in one call, the write-ahead log is truncated.
 constexpr int kLargeWrite = 200;
+
+// A meeting read for a rebuild with the rows it becomes, made on the reading thread so that
+// the writing thread only writes. Held by pointer: the entries are views into the meeting and
+// its statements.
+struct PreparedMeeting {
+    LibraryMeeting meeting;
+    std::vector<IndexedClaim> claims;
+    std::vector<IndexEntries::Entry> entries;
+};
 
 Value text(const std::string& value) { return std::string_view(value); }
 Value optionalText(const std::optional<std::string>& value) {
@@ -230,15 +240,31 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
         if (Result<void> begun = database.execute(IndexSchema::bulkLoadBegin); !begun) {
             return begun;
         }
-        MeetingPrefetch meetings(files.size(), [&](std::size_t index) { return reader_.meeting(files[index].url); });
+        // The verifier is called on the reading thread alone while it runs.
+        OrderedPrefetch<std::unique_ptr<PreparedMeeting>> meetings(
+            files.size(), [&](std::size_t index) -> std::unique_ptr<PreparedMeeting> {
+                std::optional<LibraryMeeting> meeting = reader_.meeting(files[index].url);
+                if (!meeting || meeting->id != files[index].id) {
+                    return nullptr;
+                }
+                auto prepared = std::make_unique<PreparedMeeting>();
+                prepared->meeting = std::move(*meeting);
+                if (verifier_) {
+                    prepared->claims = verifier_->claims(prepared->meeting);
+                }
+                prepared->entries = IndexEntries::of(prepared->meeting, prepared->claims);
+                return prepared;
+            });
         for (const LibraryReader::Entry& entry : files) {
-            const std::optional<LibraryMeeting> meeting = meetings.next();
-            if (!meeting || meeting->id != entry.id) {
+            const std::unique_ptr<PreparedMeeting> prepared = meetings.next();
+            if (!prepared) {
                 ++report.unreadable;
                 unreadable_[entry.id] = entry.fingerprint;
                 continue;
             }
-            if (Result<void> done = write(database, *meeting, entry.fingerprint, std::nullopt); !done) {
+            if (Result<void> done = write(database, prepared->meeting, prepared->claims, prepared->entries,
+                                          entry.fingerprint, std::nullopt);
+                !done) {
                 return done;
             }
             ++report.added;
@@ -339,6 +365,14 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
                                                const LibraryReader::Fingerprint& fingerprint,
                                                std::optional<std::int64_t> existingKey) {
     const std::vector<IndexedClaim> claims = verifier_ ? verifier_->claims(meeting) : std::vector<IndexedClaim>();
+    return write(database, meeting, claims, IndexEntries::of(meeting, claims), fingerprint, existingKey);
+}
+
+LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const LibraryMeeting& meeting,
+                                               const std::vector<IndexedClaim>& claims,
+                                               const std::vector<IndexEntries::Entry>& entries,
+                                               const LibraryReader::Fingerprint& fingerprint,
+                                               std::optional<std::int64_t> existingKey) {
     const auto count = [&](auto&& predicate) {
         return static_cast<std::int64_t>(std::ranges::count_if(claims, predicate));
     };
@@ -439,13 +473,20 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
     }
     Result<SQLiteDatabase::Statement*> linkRow =
         database.prepare("INSERT INTO claim_entries(entry, ord) VALUES (?, CAST(? AS INTEGER))");
-    Result<SQLiteDatabase::Statement*> kindRow = database.prepare("INSERT INTO entry_kinds(entry, kind) VALUES (?, ?)");
-    if (!linkRow || !kindRow) {
-        return std::unexpected(!linkRow ? linkRow.error() : kindRow.error());
+    // The kinds of the meeting's entries go in with one statement, as a JSON array of their
+    // texts in row id order: a statement run per entry costs several times the row itself.
+    // OR FAIL, not the default ABORT: a statement of several rows that may need undoing opens
+    // a savepoint, and the full-text table writes out its buffered terms at every savepoint,
+    // one small segment per meeting. The whole transaction is rolled back on a failure anyway.
+    Result<SQLiteDatabase::Statement*> kindRows =
+        database.prepare("INSERT OR FAIL INTO entry_kinds(entry, kind) SELECT ?1 + key, value FROM json_each(?2)");
+    if (!linkRow || !kindRows) {
+        return std::unexpected(!linkRow ? linkRow.error() : kindRows.error());
     }
     std::int64_t rowid = key * kBlock;
     const std::int64_t blockEnd = (key + 1) * kBlock;
-    for (const IndexEntries::Entry& entry : IndexEntries::of(meeting, claims)) {
+    std::string kinds = "[";
+    for (const IndexEntries::Entry& entry : entries) {
         if (rowid >= blockEnd) {
             break;
         }
@@ -456,9 +497,10 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
             !done) {
             return done;
         }
-        if (Result<void> done = (*kindRow)->run({rowid, entryKindText(entry.kind)}); !done) {
-            return done;
-        }
+        // Kind texts are plain lower-case words: nothing to escape.
+        kinds += rowid == key * kBlock ? "\"" : ",\"";
+        kinds += entryKindText(entry.kind);
+        kinds += '"';
         if (entry.kind == EntryKind::claim) {
             if (Result<void> done = (*linkRow)->run({rowid, optionalText(entry.ref)}); !done) {
                 return done;
@@ -466,7 +508,8 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
         }
         ++rowid;
     }
-    return {};
+    kinds += ']';
+    return (*kindRows)->run({key * kBlock, text(kinds)});
 }
 
 LibraryIndex::Result<std::map<UUID, Timestamp>> LibraryIndex::indexedModificationDates() {

@@ -542,6 +542,125 @@ TEST_F(IndexDifferentialTest, ResultsStayEqualAfterARebuild) {
     expectSameSearches("after a rebuild elsewhere");
 }
 
+// Every answer of `index` and of `reference` to the query table, with every option set,
+// compared exactly, scores bit for bit; then every row of the tables behind them.
+void expectSameAnswers(LibraryIndex& index, LibraryIndex& reference, const std::vector<test::TestMeeting>& meetings,
+                       const std::filesystem::path& indexFile, const std::filesystem::path& referenceFile) {
+    const auto same = [](const auto& ours, const auto& theirs, const std::string& label) {
+        ASSERT_TRUE(ours) << label << ": " << ours.error().message();
+        ASSERT_TRUE(theirs) << label << ": " << theirs.error().message();
+        EXPECT_EQ(*ours, *theirs) << label;
+    };
+    const auto sameBits = [](double ours, double theirs, const std::string& label) {
+        EXPECT_EQ(bits(ours), bits(theirs)) << label;
+    };
+    std::vector<LibraryIndex::SearchOptions> searches;
+    for (int variant = 0; variant < 7; ++variant) {
+        LibraryIndex::SearchOptions options;
+        options.limit = variant == 1 ? 1000 : 20;
+        options.hitsPerMeeting = variant == 1 ? 8 : 3;
+        options.includeAttachmentText = variant == 1;
+        if (variant == 2) {
+            options.from = Timestamp(700'000'000.0 + 4 * 3600.0);
+            options.to = Timestamp(700'000'000.0 + 25 * 3600.0);
+        }
+        if (variant == 3) options.tags = {"Alpha"};
+        if (variant == 4) options.folderID = kFolder;
+        if (variant == 5) options.excludedMeetingIDs = {meetings[0].id, meetings[3].id};
+        options.dropStopWords = variant != 6;
+        searches.push_back(options);
+    }
+    std::vector<std::string> queries = kQueries;
+    queries.push_back("tag:beta budget");
+    for (const std::string& query : queries) {
+        for (std::size_t variant = 0; variant < searches.size(); ++variant) {
+            const std::string label = "search '" + query + "' " + std::to_string(variant);
+            auto ours = index.search(query, searches[variant]);
+            auto theirs = reference.search(query, searches[variant]);
+            same(ours, theirs, label);
+            if (ours && theirs && ours->size() == theirs->size()) {
+                for (std::size_t i = 0; i < ours->size(); ++i) {
+                    sameBits((*ours)[i].score, (*theirs)[i].score, label);
+                    for (std::size_t h = 0; h < std::min((*ours)[i].hits.size(), (*theirs)[i].hits.size()); ++h) {
+                        sameBits((*ours)[i].hits[h].score, (*theirs)[i].hits[h].score, label);
+                    }
+                }
+            }
+        }
+        same(index.candidateMeetingIDs(query), reference.candidateMeetingIDs(query), "candidates '" + query + "'");
+        for (const ClaimKind kind : {ClaimKind::decision, ClaimKind::action, ClaimKind::note}) {
+            for (const std::set<State>& states : {std::set<State>{State::confirmed, State::unverified,
+                                                                  State::flaggedNotSupported},
+                                                  std::set<State>{State::unverified}}) {
+                LibraryIndex::ClaimOptions options{kind, query, std::nullopt, std::nullopt, states, {}, 400};
+                const std::string label = "claims '" + query + "'";
+                auto ours = index.claims(options);
+                auto theirs = reference.claims(options);
+                same(ours, theirs, label);
+                if (!ours || !theirs || ours->size() != theirs->size()) continue;
+                for (std::size_t i = 0; i < ours->size(); ++i) {
+                    sameBits((*ours)[i].relevance, (*theirs)[i].relevance, label);
+                    same(index.sourcePassage((*ours)[i]), reference.sourcePassage((*theirs)[i]), label + " source");
+                }
+            }
+        }
+        for (const test::TestMeeting& meeting : meetings) {
+            const std::string label = "passage '" + query + "'";
+            auto ours = index.suggestedPassage(meeting.id, query);
+            auto theirs = reference.suggestedPassage(meeting.id, query);
+            same(ours, theirs, label);
+            if (ours && theirs && *ours && *theirs) sameBits((*ours)->score, (*theirs)->score, label);
+        }
+    }
+    same(index.recentMeetings(1000, std::nullopt, std::nullopt, {}, {}, std::nullopt),
+         reference.recentMeetings(1000, std::nullopt, std::nullopt, {}, {}, std::nullopt), "recent");
+    same(index.recentMeetings(5, Timestamp(700'000'000.0 + 3 * 3600.0), std::nullopt, {meetings[4].id}, {"beta"},
+                              std::nullopt),
+         reference.recentMeetings(5, Timestamp(700'000'000.0 + 3 * 3600.0), std::nullopt, {meetings[4].id}, {"beta"},
+                                  std::nullopt),
+         "recent filtered");
+    EXPECT_EQ(index.demoMeetingIDs(), reference.demoMeetingIDs());
+    same(index.demoLookalikeIDs(), reference.demoLookalikeIDs(), "demo look-alikes");
+    same(index.indexedModificationDates(), reference.indexedModificationDates(), "modification dates");
+    same(index.meetingCount(), reference.meetingCount(), "meeting count");
+    for (const char* table : {"SELECT * FROM meetings ORDER BY mkey", "SELECT * FROM tags ORDER BY mkey, tag_key",
+                              "SELECT * FROM claims ORDER BY mkey, ord", "SELECT * FROM claim_entries ORDER BY entry",
+                              "SELECT * FROM entry_kinds ORDER BY entry",
+                              "SELECT rowid, text, kind, ref, state, seconds, source FROM entries ORDER BY rowid"}) {
+        EXPECT_EQ(test::queryRows(indexFile, table), test::queryRows(referenceFile, table)) << table;
+    }
+}
+
+TEST_F(IndexDifferentialTest, ARebuildAnswersEveryQueryExactlyAsAnIndexBuiltBySynchronisation) {
+    // The rebuilt index has a history first: meetings added, changed and removed since it was
+    // made, so that its keys, rows and free pages differ from a new file's until the rebuild.
+    Words words(31);
+    for (int i = 0; i < 4; ++i) {
+        meetings_.push_back(generatedMeeting(words, 300 + i));
+        library_.write(meetings_.back());
+    }
+    ASSERT_TRUE(index_->sync());
+    library_.remove(meetings_[6].id);
+    meetings_.erase(meetings_.begin() + 6);
+    meetings_[1].enhancedNotes += "- Action: rewrite the roadmap\n";
+    meetings_[1].tags.push_back("gamma");
+    library_.write(meetings_[1]);
+    ASSERT_TRUE(index_->sync());
+    auto rebuilt = index_->rebuild();
+    ASSERT_TRUE(rebuilt) << rebuilt.error().message();
+    EXPECT_EQ(rebuilt->added, static_cast<int>(meetings_.size()));
+
+    // The same library indexed from nothing by an incremental synchronisation, into a file of its own.
+    const std::filesystem::path synced = folder_ / "synced.sqlite";
+    auto reference = LibraryIndex::open(LibraryReader(library_.root(), 0, 0, test::diskFiles()), synced, false,
+                                        std::make_shared<test::NoteLineVerifier>());
+    ASSERT_TRUE(reference) << reference.error().message();
+    auto report = (*reference)->sync();
+    ASSERT_TRUE(report) << report.error().message();
+    EXPECT_EQ(report->added, static_cast<int>(meetings_.size()));
+    expectSameAnswers(*index_, **reference, meetings_, indexFile(), synced);
+}
+
 TEST_F(IndexDifferentialTest, AFileOfTheFormerVersionIsRebuiltOnceAndEveryConnectionAgrees) {
     // The file as the former version left it: no statement links or entry kinds. This connection stays open
     // on it, as another program would.

@@ -8,11 +8,13 @@
 #include "support/DiskFiles.h"
 #include "support/TestSupport.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace nolt {
 namespace {
@@ -177,6 +179,61 @@ TEST_F(SharedIndexTest, RebuildsByThePeerNeverShowThisProcessAPartialIndex) {
     ASSERT_TRUE(report);
     EXPECT_EQ(*report, (LibraryIndex::SyncReport{}));
     EXPECT_EQ(index_->recoveries(), 0);
+}
+
+TEST_F(SharedIndexTest, ARebuildKilledMidWayLeavesThePreviousIndexAnsweringAndTheNextSynchronisationCatchesUp) {
+    // Changed files that a finished rebuild would show.
+    for (int i = 0; i < 5; ++i) {
+        meetings_[static_cast<std::size_t>(i)].addPassage("the zeppelin lands", 100);
+        library_.write(meetings_[static_cast<std::size_t>(i)]);
+    }
+    // The peer reads slowly, so that its rebuild is still inside its transaction when it dies.
+    ASSERT_EQ(ask("slow 0.05"), "slowed");
+    send("rebuild");
+    auto probe = SQLiteDatabase::open(library_.root() / "local" / "index.sqlite");
+    ASSERT_TRUE(probe) << probe.error().message();
+    sqlite3_busy_timeout(probe->handle(), 0);
+    bool writing = false;
+    for (const auto deadline = std::chrono::steady_clock::now() + 60s; !writing && std::chrono::steady_clock::now() < deadline;) {
+        auto taken = probe->execute("BEGIN IMMEDIATE");
+        if (taken) {
+            ASSERT_TRUE(probe->execute("ROLLBACK"));
+            std::this_thread::sleep_for(5ms);
+        } else {
+            ASSERT_EQ(taken.error().primaryCode(), SQLITE_BUSY) << taken.error().message();
+            writing = true;
+        }
+    }
+    ASSERT_TRUE(writing) << "the peer's rebuild never took the write lock";
+    (void)peer_->terminate(0ms);
+    peer_.reset();
+    probe->close();
+
+    // Both a connection open throughout and a new one (which checks the file, the peer's
+    // session having ended without closing) see the whole previous index.
+    EXPECT_EQ(localSearch("alpha").size(), static_cast<std::size_t>(kMeetings));
+    EXPECT_TRUE(localSearch("zeppelin").empty());
+    auto fresh = LibraryIndex::open(LibraryReader(library_.root(), 0, 0, test::diskFiles()), std::nullopt, false);
+    ASSERT_TRUE(fresh) << fresh.error().message();
+    LibraryIndex::SearchOptions options;
+    options.limit = 100000;
+    auto found = (*fresh)->search("alpha", options);
+    ASSERT_TRUE(found) << found.error().message();
+    EXPECT_EQ(found->size(), static_cast<std::size_t>(kMeetings));
+    EXPECT_EQ(test::queryRows(library_.root() / "local" / "index.sqlite", "PRAGMA integrity_check"),
+              (std::vector<std::vector<std::string>>{{"ok"}}));
+
+    auto report = index_->sync();
+    ASSERT_TRUE(report) << report.error().message();
+    EXPECT_EQ(*report, (LibraryIndex::SyncReport{0, 5, 0, 0, false}));
+    std::vector<UUID> changed;
+    for (int i = 0; i < 5; ++i) changed.push_back(meetings_[static_cast<std::size_t>(i)].id);
+    std::vector<UUID> zeppelin = localSearch("zeppelin");
+    std::ranges::sort(zeppelin);
+    std::ranges::sort(changed);
+    EXPECT_EQ(zeppelin, changed);
+    EXPECT_EQ(index_->recoveries(), 0);
+    EXPECT_EQ((*fresh)->recoveries(), 0);
 }
 
 }  // namespace
