@@ -170,18 +170,9 @@ Pane {
                 }
                 MenuSeparator { Layout.fillWidth: true; padding: 0; topPadding: 4 }
             }
-            // Each of the row's properties is set from the meeting row's role of the same name.
+            // A row is given its index; it reads its roles from the list's model itself.
             delegate: LibraryRowDelegate {
                 required index
-                required meetingID
-                required isResult
-                required title
-                required date
-                required phase
-                required tone
-                required tags
-                required source
-                required excerpt
                 onMenuRequested: (meeting) => {
                     moveMenu.meetingID = meeting
                     moveMenu.popup()

@@ -31,7 +31,7 @@ class LibraryFacade : public QObject {
     Q_PROPERTY(QString destination READ destination NOTIFY changed)
     Q_PROPERTY(QString selectedMeetingID READ selectedMeetingID NOTIFY changed)
     // The row the list shows selected: the selected meeting on the meeting destination.
-    Q_PROPERTY(QString listSelection READ listSelection NOTIFY changed)
+    Q_PROPERTY(QString listSelection READ listSelection NOTIFY changed FINAL)
     Q_PROPERTY(bool newMeetingEnabled READ newMeetingEnabled NOTIFY changed)
     Q_PROPERTY(bool actionBlocked READ actionBlocked NOTIFY changed)
     Q_PROPERTY(QString recoveryNotice READ recoveryNotice NOTIFY changed)
@@ -39,7 +39,7 @@ class LibraryFacade : public QObject {
     Q_PROPERTY(QStringList recoveryNotices READ recoveryNotices NOTIFY changed)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY changed)
     Q_PROPERTY(QString searchPrompt READ searchPrompt CONSTANT)
-    Q_PROPERTY(nolt::LibraryRowListModel* rows READ rows CONSTANT)
+    Q_PROPERTY(nolt::LibraryRowListModel* rows READ rows CONSTANT FINAL)
     // The recording recovery window; null where the window has none.
     Q_PROPERTY(nolt::RecordingRecoveryFacade* recovery READ recovery CONSTANT)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)

@@ -43,6 +43,60 @@ QVariant LibraryRowListModel::value(const LibraryRow& row, int role) const {
     }
 }
 
+void LibraryRowData::setModel(LibraryRowListModel* model) {
+    if (model == model_) return;
+    for (QMetaObject::Connection& connection : connections_) disconnect(connection);
+    model_ = model;
+    if (model_) {
+        // A change of the row's data, or of which row sits at the index.
+        const auto reread = [this] { read(); };
+        connections_[0] = connect(model_, &QAbstractItemModel::dataChanged, this,
+                                  [this](const QModelIndex& first, const QModelIndex& last) {
+                                      if (index_ >= first.row() && index_ <= last.row()) read();
+                                  });
+        connections_[1] = connect(model_, &QAbstractItemModel::rowsInserted, this, reread);
+        connections_[2] = connect(model_, &QAbstractItemModel::rowsRemoved, this, reread);
+        connections_[3] = connect(model_, &QAbstractItemModel::rowsMoved, this, reread);
+        connections_[4] = connect(model_, &QAbstractItemModel::layoutChanged, this, reread);
+        connections_[5] = connect(model_, &QAbstractItemModel::modelReset, this, reread);
+    }
+    emit modelChanged();
+    read();
+}
+
+void LibraryRowData::setIndex(int index) {
+    if (index == index_) return;
+    index_ = index;
+    emit indexChanged();
+    read();
+}
+
+void LibraryRowData::read() {
+    const bool valid = model_ && index_ >= 0 && index_ < model_->rowCount();
+    const QModelIndex at = valid ? model_->index(index_) : QModelIndex();
+    bool differs = false;
+    const auto take = [&](Text text, int role) {
+        QString value = valid ? model_->data(at, role).toString() : QString();
+        if (value == texts_[text]) return;
+        texts_[text] = std::move(value);
+        differs = true;
+    };
+    take(meetingID_, LibraryRowListModel::meetingIDRole);
+    take(title_, LibraryRowListModel::titleRole);
+    take(date_, LibraryRowListModel::dateRole);
+    take(phase_, LibraryRowListModel::phaseRole);
+    take(tone_, LibraryRowListModel::toneRole);
+    take(tags_, LibraryRowListModel::tagsRole);
+    take(source_, LibraryRowListModel::sourceRole);
+    take(excerpt_, LibraryRowListModel::excerptRole);
+    const bool result = valid && model_->data(at, LibraryRowListModel::isResultRole).toBool();
+    if (result != isResult_) {
+        isResult_ = result;
+        differs = true;
+    }
+    if (differs) emit changed();
+}
+
 QHash<int, QByteArray> FolderRowListModel::roleNames() const {
     return {{filterRole, "filter"},   {titleRole, "title"},           {iconRole, "symbol"},
             {countRole, "count"},     {selectedRole, "selected"},     {dropTargetRole, "dropTarget"},

@@ -3,6 +3,7 @@
 // follows it) and every role reads the row's value.
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/library/qt/EnhancedNoteFacade.h"
@@ -76,6 +77,56 @@ private slots:
         model.assign(reversed);
         QCOMPARE(held.row(), 989);
         QCOMPARE(model.rowCount(), 1000);
+    }
+
+    void aRowsDataFollowsItsIndexAndItsRow() {
+        LibraryRowListModel model;
+        const UUID a = UUID::random(), b = UUID::random(), c = UUID::random();
+        model.assign({meetingRow(a, "A"), meetingRow(b, "B")});
+        LibraryRowData data;
+        QSignalSpy changed(&data, &LibraryRowData::changed);
+        data.setModel(&model);
+        QCOMPARE(data.title(), QString());  // no index yet
+        data.setIndex(1);
+        QCOMPARE(data.title(), QStringLiteral("B"));
+        QCOMPARE(data.meetingID(), QString::fromStdString(b.text()));
+        QCOMPARE(data.date(), QStringLiteral("May 9, 2026"));
+        QCOMPARE(data.tone(), QStringLiteral("secondary"));
+        QCOMPARE(changed.count(), 1);
+
+        // Another row's change says nothing; its own row's does.
+        model.assign({meetingRow(a, "A edited"), meetingRow(b, "B")});
+        QCOMPARE(changed.count(), 1);
+        LibraryRow result = meetingRow(b, "B");
+        result.kind = LibraryRow::Kind::result;
+        result.source = "TRANSCRIPT";
+        result.excerpt = "…the budget…";
+        model.assign({meetingRow(a, "A edited"), result});
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(data.isResult());
+        QCOMPARE(data.source(), QStringLiteral("TRANSCRIPT"));
+        QCOMPARE(data.excerpt(), QStringLiteral("…the budget…"));
+
+        // Rows inserted or moved before it: the row now at its index, until the view moves it.
+        model.assign({meetingRow(c, "C"), meetingRow(a, "A edited"), result});
+        QCOMPARE(data.title(), QStringLiteral("A edited"));
+        data.setIndex(2);
+        QCOMPARE(data.meetingID(), QString::fromStdString(b.text()));
+        QVERIFY(data.isResult());
+        model.assign({result, meetingRow(a, "A edited"), meetingRow(c, "C")});
+        QCOMPARE(data.title(), QStringLiteral("C"));
+        QVERIFY(!data.isResult());
+
+        // Past the end, or without a model: a row without texts.
+        model.assign({meetingRow(c, "C")});
+        QCOMPARE(data.title(), QString());
+        QCOMPARE(data.meetingID(), QString());
+        data.setIndex(0);
+        QCOMPARE(data.title(), QStringLiteral("C"));
+        data.setModel(nullptr);
+        QCOMPARE(data.title(), QString());
+        model.assign({meetingRow(a, "A")});
+        QCOMPARE(data.title(), QString());
     }
 
     void theFoldersSectionIsKeyedByItsFilter() {
