@@ -155,7 +155,7 @@ public:
         bool operator==(const MeetingRow&) const = default;
     };
     // The row of the meeting with key `key`, none when there is none. Kept across commits until
-    // the change log names the meeting (its triggers log every change of the table's rows).
+    // the change log names the meeting (the index's writer logs every change of the table's rows).
     [[nodiscard]] Result<std::optional<MeetingRow>> meeting(std::int64_t key);
 
     // --- Looked-up passages -----------------------------------------------------------------

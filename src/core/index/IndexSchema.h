@@ -55,31 +55,33 @@ inline constexpr const char* schema =
     "CREATE TABLE IF NOT EXISTS entry_kinds(entry INTEGER PRIMARY KEY, kind TEXT NOT NULL);"
     "CREATE VIRTUAL TABLE IF NOT EXISTS " NOLT_INDEX_ENTRIES_DEFINITION
     // Which meetings' rows (and so entries) each commit changed, newest last, for connections
-    // that keep facts of single entries between commits: triggers in the file log every change
-    // of a meeting's row, whichever program or version makes it, and the log keeps its last
-    // 4,096 rows. Each row's random stamp tells a reader that the row it read last is still the
-    // same row, so a log emptied, trimmed past it or made anew is never taken for the old one.
+    // that keep facts of single entries between commits: the index's writer logs every meeting
+    // it adds, rewrites or removes, and keeps the last 4,096 rows. Each row's random stamp tells
+    // a reader that the row it read last is still the same row, so a log emptied, trimmed past
+    // it or made anew is never taken for the old one. Not triggers: a statement that fires one
+    // opens a savepoint, and the full-text table writes out its buffered terms at every
+    // savepoint, one small segment per meeting.
     "CREATE TABLE IF NOT EXISTS entries_changes(seq INTEGER PRIMARY KEY AUTOINCREMENT, mkey INTEGER NOT NULL, "
     "stamp INTEGER NOT NULL);"
-    "CREATE TRIGGER IF NOT EXISTS entries_change_on_insert AFTER INSERT ON meetings BEGIN "
-    "INSERT INTO entries_changes(mkey, stamp) VALUES (new.mkey, random()); END;"
-    "CREATE TRIGGER IF NOT EXISTS entries_change_on_update AFTER UPDATE ON meetings BEGIN "
-    "INSERT INTO entries_changes(mkey, stamp) VALUES (old.mkey, random()); "
-    "INSERT INTO entries_changes(mkey, stamp) SELECT new.mkey, random() WHERE new.mkey IS NOT old.mkey; END;"
-    "CREATE TRIGGER IF NOT EXISTS entries_change_on_delete AFTER DELETE ON meetings BEGIN "
-    "INSERT INTO entries_changes(mkey, stamp) VALUES (old.mkey, random()); END;"
-    "CREATE TRIGGER IF NOT EXISTS entries_changes_trimmed AFTER INSERT ON entries_changes BEGIN "
-    "DELETE FROM entries_changes WHERE seq <= new.seq - 4096; END;"
     "INSERT OR IGNORE INTO meta(key, value) VALUES('schema', '3');";
 
 // Clears every row for a rebuild, inside its transaction: the full-text table is dropped and
 // made again, which is far cheaper than deleting its rows one by one.
+// The change log starts again too, with a row of no meeting: every reader's last row is gone, so
+// each drops what it kept.
 inline constexpr const char* clearContent =
     "DELETE FROM meetings; DELETE FROM tags; DELETE FROM claims; DELETE FROM claim_entries; DELETE FROM entry_kinds;"
+    "DELETE FROM entries_changes; INSERT INTO entries_changes(mkey, stamp) VALUES (-1, random());"
     "DROP TABLE IF EXISTS entries;"
     "CREATE VIRTUAL TABLE " NOLT_INDEX_ENTRIES_DEFINITION;
 
 #undef NOLT_INDEX_ENTRIES_DEFINITION
+
+// One meeting's row added, rewritten or removed, for the change log; and the log cut to its last
+// 4,096 rows, once per transaction that logged.
+inline constexpr const char* logChange = "INSERT INTO entries_changes(mkey, stamp) VALUES (?, random())";
+inline constexpr const char* trimChanges =
+    "DELETE FROM entries_changes WHERE seq <= (SELECT MAX(seq) FROM entries_changes) - 4096";
 
 // A rebuild writes the whole full-text table in one transaction. Its connection's page cache
 // is raised so that pages are written to the log once, at the commit, rather than spilled and

@@ -183,6 +183,9 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
                         !removed) {
                         return removed;
                     }
+                    if (Result<void> logged = database.run(IndexSchema::logChange, {row->second.key}); !logged) {
+                        return logged;
+                    }
                     ++batch.removed;
                 }
             }
@@ -202,6 +205,9 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
                     }
                     ++batch.updated;
                 }
+            }
+            if (Result<void> trimmed = database.execute(IndexSchema::trimChanges); !trimmed) {
+                return trimmed;
             }
             report.added += batch.added;
             report.updated += batch.updated;
@@ -268,6 +274,9 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
                 return done;
             }
             ++report.added;
+        }
+        if (Result<void> trimmed = database.execute(IndexSchema::trimChanges); !trimmed) {
+            return trimmed;
         }
         return database.execute(IndexSchema::bulkLoadEnd);
     });
@@ -432,6 +441,9 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
             !done) {
             return done;
         }
+    }
+    if (Result<void> logged = database.run(IndexSchema::logChange, {key}); !logged) {
+        return logged;
     }
 
     Result<SQLiteDatabase::Statement*> claimRow = database.prepare(

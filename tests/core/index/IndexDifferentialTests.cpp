@@ -401,6 +401,8 @@ TEST_F(SearchAfterAWriteTest, EveryKindOfWriteIsSeenByTheNextSearch) {
     struct Write {
         const char* name;
         std::function<void()> change;
+        // Taken in by a rebuild of the other connection rather than its synchronisation.
+        bool rebuilt = false;
     };
     const std::vector<Write> writes{
         {"words and statements changed", [&] { library_.write(meetings_[3] = rewritten(3)); }},
@@ -435,13 +437,19 @@ TEST_F(SearchAfterAWriteTest, EveryKindOfWriteIsSeenByTheNextSearch) {
         {"several meetings changed", [&] {
              for (const int number : {1, 8, 9}) library_.write(meetings_[static_cast<std::size_t>(number)] = rewritten(number));
          }},
+        // Every key given again, in the library's order.
+        {"rebuilt after a meeting was removed and one rewritten", [&] {
+             library_.remove(meetings_[2].id);
+             meetings_.erase(meetings_.begin() + 2);
+             library_.write(meetings_[7] = rewritten(7));
+         }, true},
     };
     std::unique_ptr<LibraryIndex> other = openIndex();
     Results previous = expectSameAsTheSQL("before any write");
     for (const Write& write : writes) {
         searchEverything();
         write.change();
-        auto report = other->sync();
+        auto report = write.rebuilt ? other->rebuild() : other->sync();
         ASSERT_TRUE(report && report->changed()) << write.name;
         const Results now = expectSameAsTheSQL(std::string("right after ") + write.name);
         EXPECT_NE(now, previous) << write.name << ": the write changes what the searches find";
@@ -511,10 +519,9 @@ TEST_F(SearchAfterAWriteTest, AChangeLogThatCannotVouchForTheCommitsIsNeverTrust
 }
 
 // A file written before the change log existed is kept as it is: the next opening adds the log
-// and its triggers, and searches on a connection open all along stay exact.
+// and searches on a connection open all along stay exact.
 TEST_F(SearchAfterAWriteTest, AFileWithoutTheChangeLogGainsItWithoutARebuild) {
-    ASSERT_TRUE(literal_->execute("DROP TRIGGER entries_change_on_insert; DROP TRIGGER entries_change_on_update; "
-                                  "DROP TRIGGER entries_change_on_delete; DROP TABLE entries_changes"));
+    ASSERT_TRUE(literal_->execute("DROP TABLE entries_changes"));
     searchEverything();
     library_.write(meetings_[3] = rewritten(3));
     std::unique_ptr<LibraryIndex> other = openIndex();
@@ -522,7 +529,7 @@ TEST_F(SearchAfterAWriteTest, AFileWithoutTheChangeLogGainsItWithoutARebuild) {
     EXPECT_EQ(other->recoveries(), 0);
     EXPECT_EQ(*other->meetingCount(), static_cast<std::int64_t>(meetings_.size()));
     EXPECT_EQ(test::queryRows(indexFile(), "SELECT COUNT(*) FROM sqlite_schema WHERE name LIKE 'entries_change%'"),
-              (std::vector<std::vector<std::string>>{{"5"}}));
+              (std::vector<std::vector<std::string>>{{"1"}}));
     ASSERT_TRUE(other->sync());
     expectSameAsTheSQL("after the log was added");
     for (const int number : {3, 12}) library_.write(meetings_[static_cast<std::size_t>(number)] = rewritten(number));
