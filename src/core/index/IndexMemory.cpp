@@ -171,6 +171,31 @@ struct IndexMemory::Kept {
         }
         return last;
     }
+    // The kept value of a row in one of the facts' columns, `none` when none is kept.
+    template <class Value>
+    Value value(std::vector<Value> Facts::*column, std::int64_t rowid, Value none) const {
+        std::int64_t offset = 0;
+        const Facts* facts = find(rowid, offset);
+        return facts != nullptr && offset < static_cast<std::int64_t>((facts->*column).size())
+                   ? (facts->*column)[static_cast<std::size_t>(offset)]
+                   : none;
+    }
+    // Keeps a row's value in one of the facts' columns, the rows before it `none` until read.
+    template <class Value>
+    void keep(std::vector<Value> Facts::*column, std::int64_t rowid, Value value, Value none) {
+        std::int64_t offset = 0;
+        Facts* facts = place(rowid, offset);
+        if (facts == nullptr) {
+            return;
+        }
+        std::vector<Value>& values = facts->*column;
+        const auto at = static_cast<std::size_t>(offset);
+        if (at >= values.size()) {
+            slots += at + 1 - values.size();
+            values.resize(at + 1, none);
+        }
+        values[at] = value;
+    }
     // The block's facts for a row to keep, made when missing; none for a row not kept.
     Facts* place(std::int64_t rowid, std::int64_t& offset) {
         if (rowid < 0 || rowid - IndexMemory::blockOf(rowid) * IndexMemory::kBlock >= kKeptOffsets) {
@@ -359,48 +384,20 @@ IndexMemory::Result<std::optional<IndexMemory::MeetingRow>> IndexMemory::meeting
 }
 
 std::uint32_t IndexMemory::keptTokens(std::int64_t rowid) const {
-    std::int64_t offset = 0;
-    const Kept::Facts* facts = kept_ ? kept_->find(rowid, offset) : nullptr;
-    return facts != nullptr && offset < static_cast<std::int64_t>(facts->tokens.size())
-               ? facts->tokens[static_cast<std::size_t>(offset)]
-               : kUnknownTokens;
+    return kept_ ? kept_->value(&Kept::Facts::tokens, rowid, kUnknownTokens) : kUnknownTokens;
 }
 
 void IndexMemory::keepTokens(std::int64_t rowid, std::uint32_t count) {
-    std::int64_t offset = 0;
-    Kept::Facts* facts = kept_ && count != kUnknownTokens ? kept_->place(rowid, offset) : nullptr;
-    if (facts == nullptr) {
-        return;
-    }
-    const auto at = static_cast<std::size_t>(offset);
-    if (at >= facts->tokens.size()) {
-        kept_->slots += at + 1 - facts->tokens.size();
-        facts->tokens.resize(at + 1, kUnknownTokens);
-    }
-    facts->tokens[at] = count;
+    if (kept_ && count != kUnknownTokens) kept_->keep(&Kept::Facts::tokens, rowid, count, kUnknownTokens);
 }
 
 std::uint8_t IndexMemory::keptKind(std::int64_t rowid) const {
-    std::int64_t offset = 0;
-    const Kept::Facts* facts = kept_ ? kept_->find(rowid, offset) : nullptr;
-    return facts != nullptr && offset < static_cast<std::int64_t>(facts->kinds.size())
-               ? facts->kinds[static_cast<std::size_t>(offset)]
-               : kNoKind;
+    return kept_ ? kept_->value(&Kept::Facts::kinds, rowid, kNoKind) : kNoKind;
 }
 
 void IndexMemory::keepKind(std::int64_t rowid, std::uint8_t code) {
-    std::int64_t offset = 0;
     // Only a row's stored kind is kept; that a row has none is true of this version alone.
-    Kept::Facts* facts = kept_ && code != kNoKind ? kept_->place(rowid, offset) : nullptr;
-    if (facts == nullptr) {
-        return;
-    }
-    const auto at = static_cast<std::size_t>(offset);
-    if (at >= facts->kinds.size()) {
-        kept_->slots += at + 1 - facts->kinds.size();
-        facts->kinds.resize(at + 1, kNoKind);
-    }
-    facts->kinds[at] = code;
+    if (kept_ && code != kNoKind) kept_->keep(&Kept::Facts::kinds, rowid, code, kNoKind);
 }
 
 void IndexMemory::clear() {
