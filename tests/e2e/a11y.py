@@ -71,6 +71,8 @@ import sys
 import time
 
 import dbus
+import dbus.mainloop.glib
+from gi.repository import GLib
 
 ACCESSIBLE = "org.a11y.atspi.Accessible"
 ACTION = "org.a11y.atspi.Action"
@@ -95,6 +97,8 @@ class Node:
         self.bus_name = str(bus_name)
         self.path = str(path)
         self.proxy = tree.bus.get_object(self.bus_name, self.path, introspect=False)
+        # The state words the look that found this object read, for what that look decides.
+        self.states = None
 
     def name(self):
         return str(self.proxy.Get(ACCESSIBLE, "Name", dbus_interface=PROPERTIES))
@@ -103,8 +107,17 @@ class Node:
         return str(self.proxy.GetRoleName(dbus_interface=ACCESSIBLE))
 
     def has_state(self, state):
-        words = self.proxy.GetState(dbus_interface=ACCESSIBLE)
-        return bool(int(words[state // 32]) & (1 << (state % 32)))
+        """Asks the app now."""
+        self.states = self.proxy.GetState(dbus_interface=ACCESSIBLE)
+        return self.shows(state)
+
+    def shows(self, state):
+        """As the last look read it (asking now if none did)."""
+        if self.states is None:
+            return self.has_state(state)
+        if isinstance(self.states, Exception):
+            raise self.states
+        return bool(int(self.states[state // 32]) & (1 << (state % 32)))
 
     def interfaces(self):
         return [str(i) for i in self.proxy.GetInterfaces(dbus_interface=ACCESSIBLE)]
@@ -119,7 +132,9 @@ class Tree:
     def __init__(self, app, pid, hidden=False, within=None):
         session = dbus.SessionBus()
         address = session.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(dbus_interface="org.a11y.Bus")
-        self.bus = dbus.bus.BusConnection(str(address))
+        # A main loop, so that a look sends a whole level's questions at once (batch()).
+        self.bus = dbus.bus.BusConnection(str(address), mainloop=dbus.mainloop.glib.DBusGMainLoop())
+        self.context = GLib.MainContext.default()
         self.app = app
         self.pid = pid
         self.hidden = hidden
@@ -150,21 +165,61 @@ class Tree:
         return self.walk(scope) if scope is not None else []
 
     def walk(self, root):
-        found, pending, seen = [], [root], set()
-        while pending:
-            node = pending.pop(0)
-            if node.path in seen:
-                continue
-            seen.add(node.path)
-            try:
-                if not self.hidden and node is not root and not node.has_state(STATE_VISIBLE):
+        """Breadth first from root, so in the order a queue of the objects met would give. The
+        tree is read a level at a time, all of a level's questions (its objects' states, names
+        and children) sent at once: the app answers them back to back, and a look waits for one
+        round trip a level instead of three for each object. The names and children of an object
+        that turns out hidden are read and left unused."""
+        found, level, seen = [], [root], set()
+        while level:
+            fresh = []
+            for node in level:
+                if node.path not in seen:
+                    seen.add(node.path)
+                    fresh.append(node)
+            checked = [not self.hidden and node is not root for node in fresh]
+            calls = []
+            for node, check in zip(fresh, checked):
+                if check:
+                    calls.append((node, ACCESSIBLE, "GetState", "", ()))
+                calls.append((node, PROPERTIES, "Get", "ss", (ACCESSIBLE, "Name")))
+                calls.append((node, ACCESSIBLE, "GetChildren", "", ()))
+            answers = iter(self.batch(calls))
+            level = []
+            for node, check in zip(fresh, checked):
+                if check:
+                    node.states = next(answers)
+                name, held = next(answers), next(answers)
+                # An object that went away while the tree was read counts as not shown.
+                if check and (isinstance(node.states, Exception) or not node.shows(STATE_VISIBLE)):
                     continue
-                found.append((node, node.name()))
-                pending.extend(node.children())
-            except dbus.DBusException:
-                # An object that went away while the tree was read.
-                continue
+                if isinstance(name, Exception):
+                    continue
+                found.append((node, str(name)))
+                if not isinstance(held, Exception):
+                    level.extend(Node(self, n, p) for n, p in held)
         return found
+
+    def batch(self, calls, at_once=256):
+        """Sends the calls (node, interface, method, signature, arguments) without waiting for
+        each answer; returns each one's answer, or its DBusException, in their order."""
+        answers = [None] * len(calls)
+        for start in range(0, len(calls), at_once):
+            waiting = [0]
+
+            def answered(index, value):
+                answers[index] = value
+                waiting[0] -= 1
+
+            for index in range(start, min(start + at_once, len(calls))):
+                node, interface, method, signature, arguments = calls[index]
+                waiting[0] += 1
+                self.bus.call_async(node.bus_name, node.path, interface, method, signature, arguments,
+                                    lambda value, index=index: answered(index, value),
+                                    lambda error, index=index: answered(index, error))
+            while waiting[0]:
+                self.context.iteration(True)
+        return answers
 
     def matches(self, name, role):
         result = []
@@ -310,7 +365,7 @@ def type_text(tree, args):
 
 def write(tree, args):
     tree.until(args.timeout, "a field with the keyboard focus",
-               lambda: True if any(node.has_state(STATE_FOCUSED) and TEXT in node.interfaces()
+               lambda: True if any(node.shows(STATE_FOCUSED) and TEXT in node.interfaces()
                                    and node.role() in ("text", "entry", "password text")
                                    for node, _ in tree.shown()) else None)
     subprocess.run(["xdotool", "type", "--delay", "20", "--", args.text], check=True)
@@ -345,12 +400,10 @@ def activate(tree, args):
 def listen(tree, args):
     """A screen reader's registration: Qt announces its objects' changes (shown, hidden,
     destroyed) only while a client listens for them, the app's own teardown included."""
-    import dbus.mainloop.glib
     import signal
-    from gi.repository import GLib
 
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
-    # The tree's connection was made without a main loop; this one reads the events as they come.
+    # A connection of its own, whose events the loop below reads as they come.
     address = dbus.SessionBus().get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(dbus_interface="org.a11y.Bus")
     bus = dbus.bus.BusConnection(str(address))
     received = [0]
@@ -398,7 +451,7 @@ def focused(tree, args):
     containers around it say they hold the focus too."""
     def look():
         inside = [(node, shown) for node, shown in tree.shown()
-                  if node.has_state(STATE_FOCUSED) and (args.role is None or node.role() == args.role)]
+                  if node.shows(STATE_FOCUSED) and (args.role is None or node.role() == args.role)]
         return inside[-1][1] if inside else None
 
     print(tree.until(args.timeout, "an object with the keyboard focus", look))
