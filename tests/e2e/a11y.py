@@ -33,6 +33,10 @@
 #   activate [TITLE]      gives the app's window (the one titled TITLE, else its first) the
 #                         keyboard (Xvfb has no window manager to do it), so that its focused
 #                         control takes the keys
+#   serve FOLDER          serves these commands (but listen) for one script through the FIFOs
+#                         FOLDER/requests and FOLDER/replies until the process that started it
+#                         ends: window-tools.sh keeps one running, so that a command costs a look
+#                         at the tree instead of a Python start and a bus connection
 #   listen                registers for every application's "object:" and "window:" events on
 #                         the accessibility bus, as a screen reader such as Orca does, prints
 #                         "listening" once registered and stays registered, counting what comes,
@@ -96,9 +100,16 @@ class Node:
         self.tree = tree
         self.bus_name = str(bus_name)
         self.path = str(path)
-        self.proxy = tree.bus.get_object(self.bus_name, self.path, introspect=False)
+        self._proxy = None
         # The state words the look that found this object read, for what that look decides.
         self.states = None
+
+    @property
+    def proxy(self):
+        # Made when first asked: a look reads most objects through Tree.batch() alone.
+        if self._proxy is None:
+            self._proxy = self.tree.bus.get_object(self.bus_name, self.path, introspect=False)
+        return self._proxy
 
     def name(self):
         return str(self.proxy.Get(ACCESSIBLE, "Name", dbus_interface=PROPERTIES))
@@ -126,14 +137,23 @@ class Node:
         return [Node(self.tree, n, p) for n, p in self.proxy.GetChildren(dbus_interface=ACCESSIBLE)]
 
 
+CONNECTION = []
+
+
+def accessibility_bus():
+    """The session's accessibility bus, connected once for every command the process serves, with
+    a main loop, so that a look sends a whole level's questions at once (Tree.batch())."""
+    if not CONNECTION:
+        address = dbus.SessionBus().get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(dbus_interface="org.a11y.Bus")
+        CONNECTION.append(dbus.bus.BusConnection(str(address), mainloop=dbus.mainloop.glib.DBusGMainLoop()))
+    return CONNECTION[0]
+
+
 class Tree:
     """The shown objects of one application, read again on every look."""
 
     def __init__(self, app, pid, hidden=False, within=None):
-        session = dbus.SessionBus()
-        address = session.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(dbus_interface="org.a11y.Bus")
-        # A main loop, so that a look sends a whole level's questions at once (batch()).
-        self.bus = dbus.bus.BusConnection(str(address), mainloop=dbus.mainloop.glib.DBusGMainLoop())
+        self.bus = accessibility_bus()
         self.context = GLib.MainContext.default()
         self.app = app
         self.pid = pid
@@ -528,8 +548,8 @@ COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "wait-next
             "activate": activate, "listen": listen}
 
 
-def main():
-    args = parser().parse_args()
+def run(argv):
+    args = parser().parse_args(argv)
     tree = Tree(args.app, args.pid, args.hidden, args.within)
     try:
         COMMANDS[args.command](tree, args)
@@ -537,6 +557,56 @@ def main():
         print(f"a11y {args.command}: {failure}", file=sys.stderr)
         return 1
     return 0
+
+
+def serve(folder):
+    """Serves commands for one script until the process that started it ends. A request, written
+    into FOLDER/requests, is a count and that many NUL-ended fields: the app's process (for
+    --pid), the wait (for --timeout), the command and its arguments. Its output goes to
+    FOLDER/output, its errors to FOLDER/errors, then its status as a line into FOLDER/replies."""
+    import select
+    import traceback
+    from contextlib import redirect_stderr, redirect_stdout
+
+    parent = os.getppid()
+    # Opened for writing too, so that neither open waits for the other side and a request's
+    # end is its count, not an end of file.
+    requests = os.open(os.path.join(folder, "requests"), os.O_RDWR)
+    replies = os.open(os.path.join(folder, "replies"), os.O_RDWR)
+    pending = b""
+
+    def field():
+        nonlocal pending
+        while b"\0" not in pending:
+            while not select.select([requests], [], [], 1)[0]:
+                if os.getppid() != parent:
+                    raise EOFError
+            pending += os.read(requests, 65536)
+        value, _, pending = pending.partition(b"\0")
+        return value.decode()
+
+    while True:
+        try:
+            fields = [field() for _ in range(int(field()))]
+        except EOFError:
+            return 0
+        os.environ["A11Y_PID"], os.environ["A11Y_TIMEOUT"] = fields[:2]
+        with open(os.path.join(folder, "output"), "w") as output, open(os.path.join(folder, "errors"), "w") as errors:
+            with redirect_stdout(output), redirect_stderr(errors):
+                try:
+                    status = run(fields[2:])
+                except SystemExit as end:
+                    status = end.code if isinstance(end.code, int) else 2
+                except Exception:
+                    traceback.print_exc()
+                    status = 1
+        os.write(replies, f"{status}\n".encode())
+
+
+def main():
+    if sys.argv[1:2] == ["serve"]:
+        return serve(sys.argv[2])
+    return run(sys.argv[1:])
 
 
 if __name__ == "__main__":
