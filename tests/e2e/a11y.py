@@ -33,6 +33,10 @@
 #   activate [TITLE]      gives the app's window (the one titled TITLE, else its first) the
 #                         keyboard (Xvfb has no window manager to do it), so that its focused
 #                         control takes the keys
+#   serve FOLDER          serves these commands (but listen) for one script through the FIFOs
+#                         FOLDER/requests and FOLDER/replies until the process that started it
+#                         ends: window-tools.sh keeps one running, so that a command costs a look
+#                         at the tree instead of a Python start and a bus connection
 #   listen                registers for every application's "object:" and "window:" events on
 #                         the accessibility bus, as a screen reader such as Orca does, prints
 #                         "listening" once registered and stays registered, counting what comes,
@@ -71,6 +75,8 @@ import sys
 import time
 
 import dbus
+import dbus.mainloop.glib
+from gi.repository import GLib
 
 ACCESSIBLE = "org.a11y.atspi.Accessible"
 ACTION = "org.a11y.atspi.Action"
@@ -94,7 +100,16 @@ class Node:
         self.tree = tree
         self.bus_name = str(bus_name)
         self.path = str(path)
-        self.proxy = tree.bus.get_object(self.bus_name, self.path, introspect=False)
+        self._proxy = None
+        # The state words the look that found this object read, for what that look decides.
+        self.states = None
+
+    @property
+    def proxy(self):
+        # Made when first asked: a look reads most objects through Tree.batch() alone.
+        if self._proxy is None:
+            self._proxy = self.tree.bus.get_object(self.bus_name, self.path, introspect=False)
+        return self._proxy
 
     def name(self):
         return str(self.proxy.Get(ACCESSIBLE, "Name", dbus_interface=PROPERTIES))
@@ -103,8 +118,17 @@ class Node:
         return str(self.proxy.GetRoleName(dbus_interface=ACCESSIBLE))
 
     def has_state(self, state):
-        words = self.proxy.GetState(dbus_interface=ACCESSIBLE)
-        return bool(int(words[state // 32]) & (1 << (state % 32)))
+        """Asks the app now."""
+        self.states = self.proxy.GetState(dbus_interface=ACCESSIBLE)
+        return self.shows(state)
+
+    def shows(self, state):
+        """As the last look read it (asking now if none did)."""
+        if self.states is None:
+            return self.has_state(state)
+        if isinstance(self.states, Exception):
+            raise self.states
+        return bool(int(self.states[state // 32]) & (1 << (state % 32)))
 
     def interfaces(self):
         return [str(i) for i in self.proxy.GetInterfaces(dbus_interface=ACCESSIBLE)]
@@ -113,13 +137,24 @@ class Node:
         return [Node(self.tree, n, p) for n, p in self.proxy.GetChildren(dbus_interface=ACCESSIBLE)]
 
 
+CONNECTION = []
+
+
+def accessibility_bus():
+    """The session's accessibility bus, connected once for every command the process serves, with
+    a main loop, so that a look sends a whole level's questions at once (Tree.batch())."""
+    if not CONNECTION:
+        address = dbus.SessionBus().get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(dbus_interface="org.a11y.Bus")
+        CONNECTION.append(dbus.bus.BusConnection(str(address), mainloop=dbus.mainloop.glib.DBusGMainLoop()))
+    return CONNECTION[0]
+
+
 class Tree:
     """The shown objects of one application, read again on every look."""
 
     def __init__(self, app, pid, hidden=False, within=None):
-        session = dbus.SessionBus()
-        address = session.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(dbus_interface="org.a11y.Bus")
-        self.bus = dbus.bus.BusConnection(str(address))
+        self.bus = accessibility_bus()
+        self.context = GLib.MainContext.default()
         self.app = app
         self.pid = pid
         self.hidden = hidden
@@ -150,21 +185,61 @@ class Tree:
         return self.walk(scope) if scope is not None else []
 
     def walk(self, root):
-        found, pending, seen = [], [root], set()
-        while pending:
-            node = pending.pop(0)
-            if node.path in seen:
-                continue
-            seen.add(node.path)
-            try:
-                if not self.hidden and node is not root and not node.has_state(STATE_VISIBLE):
+        """Breadth first from root, so in the order a queue of the objects met would give. The
+        tree is read a level at a time, all of a level's questions (its objects' states, names
+        and children) sent at once: the app answers them back to back, and a look waits for one
+        round trip a level instead of three for each object. The names and children of an object
+        that turns out hidden are read and left unused."""
+        found, level, seen = [], [root], set()
+        while level:
+            fresh = []
+            for node in level:
+                if node.path not in seen:
+                    seen.add(node.path)
+                    fresh.append(node)
+            checked = [not self.hidden and node is not root for node in fresh]
+            calls = []
+            for node, check in zip(fresh, checked):
+                if check:
+                    calls.append((node, ACCESSIBLE, "GetState", "", ()))
+                calls.append((node, PROPERTIES, "Get", "ss", (ACCESSIBLE, "Name")))
+                calls.append((node, ACCESSIBLE, "GetChildren", "", ()))
+            answers = iter(self.batch(calls))
+            level = []
+            for node, check in zip(fresh, checked):
+                if check:
+                    node.states = next(answers)
+                name, held = next(answers), next(answers)
+                # An object that went away while the tree was read counts as not shown.
+                if check and (isinstance(node.states, Exception) or not node.shows(STATE_VISIBLE)):
                     continue
-                found.append((node, node.name()))
-                pending.extend(node.children())
-            except dbus.DBusException:
-                # An object that went away while the tree was read.
-                continue
+                if isinstance(name, Exception):
+                    continue
+                found.append((node, str(name)))
+                if not isinstance(held, Exception):
+                    level.extend(Node(self, n, p) for n, p in held)
         return found
+
+    def batch(self, calls, at_once=256):
+        """Sends the calls (node, interface, method, signature, arguments) without waiting for
+        each answer; returns each one's answer, or its DBusException, in their order."""
+        answers = [None] * len(calls)
+        for start in range(0, len(calls), at_once):
+            waiting = [0]
+
+            def answered(index, value):
+                answers[index] = value
+                waiting[0] -= 1
+
+            for index in range(start, min(start + at_once, len(calls))):
+                node, interface, method, signature, arguments = calls[index]
+                waiting[0] += 1
+                self.bus.call_async(node.bus_name, node.path, interface, method, signature, arguments,
+                                    lambda value, index=index: answered(index, value),
+                                    lambda error, index=index: answered(index, error))
+            while waiting[0]:
+                self.context.iteration(True)
+        return answers
 
     def matches(self, name, role):
         result = []
@@ -310,7 +385,7 @@ def type_text(tree, args):
 
 def write(tree, args):
     tree.until(args.timeout, "a field with the keyboard focus",
-               lambda: True if any(node.has_state(STATE_FOCUSED) and TEXT in node.interfaces()
+               lambda: True if any(node.shows(STATE_FOCUSED) and TEXT in node.interfaces()
                                    and node.role() in ("text", "entry", "password text")
                                    for node, _ in tree.shown()) else None)
     subprocess.run(["xdotool", "type", "--delay", "20", "--", args.text], check=True)
@@ -345,12 +420,10 @@ def activate(tree, args):
 def listen(tree, args):
     """A screen reader's registration: Qt announces its objects' changes (shown, hidden,
     destroyed) only while a client listens for them, the app's own teardown included."""
-    import dbus.mainloop.glib
     import signal
-    from gi.repository import GLib
 
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
-    # The tree's connection was made without a main loop; this one reads the events as they come.
+    # A connection of its own, whose events the loop below reads as they come.
     address = dbus.SessionBus().get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(dbus_interface="org.a11y.Bus")
     bus = dbus.bus.BusConnection(str(address))
     received = [0]
@@ -398,7 +471,7 @@ def focused(tree, args):
     containers around it say they hold the focus too."""
     def look():
         inside = [(node, shown) for node, shown in tree.shown()
-                  if node.has_state(STATE_FOCUSED) and (args.role is None or node.role() == args.role)]
+                  if node.shows(STATE_FOCUSED) and (args.role is None or node.role() == args.role)]
         return inside[-1][1] if inside else None
 
     print(tree.until(args.timeout, "an object with the keyboard focus", look))
@@ -475,8 +548,8 @@ COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "wait-next
             "activate": activate, "listen": listen}
 
 
-def main():
-    args = parser().parse_args()
+def run(argv):
+    args = parser().parse_args(argv)
     tree = Tree(args.app, args.pid, args.hidden, args.within)
     try:
         COMMANDS[args.command](tree, args)
@@ -484,6 +557,56 @@ def main():
         print(f"a11y {args.command}: {failure}", file=sys.stderr)
         return 1
     return 0
+
+
+def serve(folder):
+    """Serves commands for one script until the process that started it ends. A request, written
+    into FOLDER/requests, is a count and that many NUL-ended fields: the app's process (for
+    --pid), the wait (for --timeout), the command and its arguments. Its output goes to
+    FOLDER/output, its errors to FOLDER/errors, then its status as a line into FOLDER/replies."""
+    import select
+    import traceback
+    from contextlib import redirect_stderr, redirect_stdout
+
+    parent = os.getppid()
+    # Opened for writing too, so that neither open waits for the other side and a request's
+    # end is its count, not an end of file.
+    requests = os.open(os.path.join(folder, "requests"), os.O_RDWR)
+    replies = os.open(os.path.join(folder, "replies"), os.O_RDWR)
+    pending = b""
+
+    def field():
+        nonlocal pending
+        while b"\0" not in pending:
+            while not select.select([requests], [], [], 1)[0]:
+                if os.getppid() != parent:
+                    raise EOFError
+            pending += os.read(requests, 65536)
+        value, _, pending = pending.partition(b"\0")
+        return value.decode()
+
+    while True:
+        try:
+            fields = [field() for _ in range(int(field()))]
+        except EOFError:
+            return 0
+        os.environ["A11Y_PID"], os.environ["A11Y_TIMEOUT"] = fields[:2]
+        with open(os.path.join(folder, "output"), "w") as output, open(os.path.join(folder, "errors"), "w") as errors:
+            with redirect_stdout(output), redirect_stderr(errors):
+                try:
+                    status = run(fields[2:])
+                except SystemExit as end:
+                    status = end.code if isinstance(end.code, int) else 2
+                except Exception:
+                    traceback.print_exc()
+                    status = 1
+        os.write(replies, f"{status}\n".encode())
+
+
+def main():
+    if sys.argv[1:2] == ["serve"]:
+        return serve(sys.argv[2])
+    return run(sys.argv[1:])
 
 
 if __name__ == "__main__":

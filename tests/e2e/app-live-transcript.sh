@@ -109,15 +109,21 @@ for voice in f2 m3; do
     "Good morning everyone, thanks for joining the planning meeting about the new release today." ||
     fail "espeak-ng failed"
 done
-(for _ in 1 2; do
+(trap 'kill $! 2>/dev/null; exit 143' TERM
+for _ in 1 2; do
   for voice in f2 m3; do
-    paplay --latency-msec=50 --device=speakers "$XDG_RUNTIME_DIR/turn-$voice.wav" || exit 1
-    sleep 1.5
+    paplay --latency-msec=50 --device=speakers "$XDG_RUNTIME_DIR/turn-$voice.wav" & wait $! || exit 1
+    sleep 1.5 & wait $!
   done
 done) &
 speaker=$!
 window_wait=120 wait_for_names "Probable Speaker 1" "Probable Speaker 2"
-wait "$speaker" || fail "speaking into the call output failed"
+# Once both voices are told apart the turns still to come are not needed: they are stopped
+# (143), and every turn played before that must have played.
+kill "$speaker" 2>/dev/null || true
+status=0
+wait "$speaker" || status=$?
+[ "$status" -eq 0 ] || [ "$status" -eq 143 ] || fail "speaking into the call output failed"
 screenshot e2e-live-speaker-guesses.png
 took "both voices were labelled"
 

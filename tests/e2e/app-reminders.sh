@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The meeting-start reminder as a new person meets it, on a fresh home whose only calendar is the
-# one khal keeps, holding "Launch review" with a Zoom link three minutes after launch (and, at
-# the same time, "Budget check" and "Customer call" with Meet and Teams links, so that a Zoom call
-# then belongs to "Launch review" alone), with
+# one khal keeps, holding "Launch review" with a Zoom link a minute or two after the calendar is
+# connected (and, at the same time, "Budget check" and "Customer call" with Meet and Teams links,
+# so that a Zoom call then belongs to "Launch review" alone), with
 # python3-dbusmock's notification daemon (with buttons) on the private session bus:
 #   - past the welcome ("Skip for now"), Settings → "Calendar": the "Meeting reminders" section
 #     is there; "Use this computer's calendars" and khal's folder chosen in the folder panel;
@@ -83,17 +83,8 @@ call_ids() { notifications | sed -n 's/ Zoom is using your microphone$//p'; }
 call_posted() { [ "$(call_ids | grep -c . || true)" -ge "$1" ]; }
 choose() { mock EmitSignal org.freedesktop.Notifications ActionInvoked us "[<uint32 $1>, <'$2'>]" >/dev/null; }
 
-# The person's khal with one calendar and the video meeting three minutes from now.
+# The person's khal with one calendar.
 khal_calendars work
-starts="$(date -d '+3 minutes' +%H:%M)"
-ends="$(date -d '+33 minutes' +%H:%M)"
-khal new -a work -l "https://zoom.us/j/5551234567" "$starts" "$ends" "Launch review" >/dev/null ||
-  fail "khal could not add the meeting"
-khal new -a work -l "https://meet.google.com/abc-defg-hij" "$starts" "$ends" "Budget check" >/dev/null ||
-  fail "khal could not add the second meeting"
-khal new -a work -l "https://teams.microsoft.com/l/meetup-join/19%3ameeting_5557654321" "$starts" "$ends" "Customer call" >/dev/null ||
-  fail "khal could not add the third meeting"
-khal list today | grep -q "Launch review" || fail "khal does not list the meeting"
 
 start_app
 press "Skip for now"
@@ -102,6 +93,20 @@ wait_for_names "Library"
 open_settings_tab "Calendar"
 a11y wait "Meeting reminders" "Offer to start notes when a video meeting begins" \
   "Offer to stop after a meeting goes quiet" --within "Settings"
+# The video meetings at the first whole minute (khal keeps no seconds) whose reminder window
+# opens at least 20 s from now: added just before the calendar is connected, so that the
+# reminder comes from the running app's schedule, not at once, with as little idle time as the
+# minute allows.
+at=$(( ($(date +%s) + 60 + 20 + 59) / 60 * 60 ))
+starts="$(date -d "@$at" +%H:%M)"
+ends="$(date -d "@$((at + 30 * 60))" +%H:%M)"
+khal new -a work -l "https://zoom.us/j/5551234567" "$starts" "$ends" "Launch review" >/dev/null ||
+  fail "khal could not add the meeting"
+khal new -a work -l "https://meet.google.com/abc-defg-hij" "$starts" "$ends" "Budget check" >/dev/null ||
+  fail "khal could not add the second meeting"
+khal new -a work -l "https://teams.microsoft.com/l/meetup-join/19%3ameeting_5557654321" "$starts" "$ends" "Customer call" >/dev/null ||
+  fail "khal could not add the third meeting"
+khal list today | grep -q "Launch review" || fail "khal does not list the meeting"
 connect_khal_calendars
 a11y wait "Calendars on this computer" "Calendar on this computer · 1 of 1 calendars" --within "Settings"
 screenshot reminders-calendar-tab.png

@@ -12,6 +12,7 @@
 #   keys KEY...                   presses keys into what has the focus ("Tab", "space", "ctrl+n")
 #   wait_for_focus NAME           waits until the object named NAME has the keyboard focus
 #   a11y COMMAND [ARGUMENT...]    any other command of a11y.py, failing the script when it fails
+#   a11y_ask WAIT COMMAND [ARG...] the same, waiting WAIT seconds, with its status instead
 #   read_names [--hidden]         prints the shown names into $XDG_RUNTIME_DIR/accessible-names.txt
 #   screenshot FILE               writes the screen to $artifacts/FILE
 #   import_into_new_meeting FILE  File → "New Meeting", then "Add" → "Import audio…" with FILE
@@ -74,10 +75,38 @@ wait_until() {
   fail "nolt never $what"
 }
 
+# One a11y.py serves the script's commands (a11y.py serve), started by start_app or the first
+# command: a command costs a look at the tree, not a Python start and a bus connection.
+a11y_folder=""
+a11y_server=""
+start_a11y_driver() {
+  a11y_folder="$(mktemp -d "$XDG_RUNTIME_DIR/a11y.XXXXXX")"
+  mkfifo "$a11y_folder/requests" "$a11y_folder/replies"
+  # Its output is the script's errors: a command substitution that starts it must not wait for it.
+  "$a11y_driver" serve "$a11y_folder" >&2 &
+  a11y_server=$!
+}
+
+# a11y_ask WAIT COMMAND [ARGUMENT...]: the command's output, errors and status, waiting WAIT s.
+a11y_ask() {
+  local status="" replies
+  [ -n "$a11y_server" ] && kill -0 "$a11y_server" 2>/dev/null || start_a11y_driver
+  exec {replies}<>"$a11y_folder/replies"
+  printf '%s\0' "$(($# + 1))" "${app:-}" "$@" >"$a11y_folder/requests"
+  until IFS= read -r -t 1 status <&"$replies"; do
+    kill -0 "$a11y_server" 2>/dev/null || break
+  done
+  exec {replies}<&-
+  [ -n "$status" ] || fail "a11y.py ended without answering $2"
+  cat "$a11y_folder/output"
+  cat "$a11y_folder/errors" >&2
+  return "$status"
+}
+
 a11y() {
   local command="$1"
   shift
-  A11Y_PID="$app" A11Y_TIMEOUT="$window_wait" "$a11y_driver" "$command" "$@" || fail "a11y $command $* failed"
+  a11y_ask "$window_wait" "$command" "$@" || fail "a11y $command $* failed"
 }
 
 read_names() { a11y names "$@" >"$XDG_RUNTIME_DIR/accessible-names.txt"; }
@@ -91,7 +120,7 @@ keys() { a11y key "$@"; }
 wait_for_focus() {
   local focused=""
   for _ in $(seq $((window_wait * 4))); do
-    focused="$(A11Y_PID="$app" A11Y_TIMEOUT=1 "$a11y_driver" focused 2>/dev/null)" || focused=""
+    focused="$(a11y_ask 1 focused 2>/dev/null)" || focused=""
     [ "$focused" = "$1" ] && return 0
     kill -0 "$app" 2>/dev/null || fail "nolt ended before \"$1\" had the keyboard focus"
     sleep 0.25
@@ -279,6 +308,7 @@ handoff_keys() { secret-tool search --all service app.nolt.Nolt.handoff 2>/dev/n
 seconds_since() { awk -v start="$1" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f\n", now - start }'; }
 
 start_app() {
+  [ -n "$a11y_server" ] || start_a11y_driver
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
   app=$!
   wait_for_log '"event":"window.firstFrame"'
