@@ -94,9 +94,10 @@ TEST(RecorderDevicesCenterTest, TheWordsAreTheRecordersAndThePersonsAnswerDecide
         fixture.runPending();
         EXPECT_FALSE(answer);
         center.answerWords(match);
+        // The recorder may read the answer before the computer's side has gone on from sending it.
         ASSERT_TRUE(fixture.settle([&] {
             fixture.loop.advance(0.1);
-            return answer.has_value();
+            return answer.has_value() && !center.confirmation.get();
         }));
         EXPECT_FALSE(center.confirmation.get());
         EXPECT_FALSE(center.incomingName.get());
