@@ -55,6 +55,9 @@ mkdir -p "$cache" "$root/var/cache/nolt"
 echo "test-minimal-root: make test $* in $root"
 status=0
 unshare --mount --pid --fork --propagation private /usr/bin/env ROOT="$root" CACHE="$cache" bash -eu -c '
+  # The root is a mount point, as a machine'"'"'s is: a test that makes a mount namespace of its own
+  # sets the propagation of its root, which only a mount point has.
+  mount --bind "$ROOT" "$ROOT"
   mount --bind "$CACHE" "$ROOT/var/cache/nolt"
   mount -t proc proc "$ROOT/proc"
   mount --rbind /sys "$ROOT/sys"
