@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace nolt::LocalCaptureClient {
 
@@ -171,17 +172,10 @@ Task<std::expected<void, HandoffError>> serve(LocalChannel& channel, LocalCaptur
     for (;;) {
         const bool stoppedBefore = co_await cancelled();
         if (stoppedBefore) co_return std::expected<void, HandoffError>();
-        std::optional<std::expected<LocalMessage, HandoffError>> next;
-        if (answer) {
-            LocalMessage reply = std::move(*answer);
-            answer.reset();
-            std::expected<LocalMessage, HandoffError> answered = co_await channel.answer(std::move(reply));
-            next.emplace(std::move(answered));
-        } else {
-            std::expected<LocalMessage, HandoffError> received = co_await channel.receive();
-            next.emplace(std::move(received));
-        }
-        std::expected<LocalMessage, HandoffError>& message = *next;
+        // Chosen before the co_await (a task starts only when awaited).
+        Task<std::expected<LocalMessage, HandoffError>> turn =
+            answer ? channel.answer(*std::exchange(answer, std::nullopt)) : channel.receive();
+        std::expected<LocalMessage, HandoffError> message = co_await std::move(turn);
         // A stop closes the channel, which ends the wait: that is the end, not a failure.
         const bool stoppedWaiting = co_await cancelled();
         if (stoppedWaiting) co_return std::expected<void, HandoffError>();
