@@ -3,7 +3,7 @@
 #include "core/index/IndexEntries.h"
 #include "core/index/IndexSchema.h"
 #include "core/index/LibraryIndex.h"
-#include "core/index/MeetingPrefetch.h"
+#include "core/index/OrderedPrefetch.h"
 #include "core/model/MeetingTags.h"
 
 #include <fmt/format.h>

@@ -1,12 +1,17 @@
-#include "core/index/MeetingPrefetch.h"
+#include "core/index/OrderedPrefetch.h"
+#include "core/storage/LibraryMeeting.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 namespace nolt {
 namespace {
+
+// Meetings read ahead, as a rebuild reads them; none for a meeting that cannot be read.
+using MeetingPrefetch = OrderedPrefetch<std::optional<LibraryMeeting>>;
 
 // A meeting whose title is its position; every third position cannot be read.
 std::optional<LibraryMeeting> meetingAt(std::size_t index) {

@@ -12,12 +12,10 @@
 #include "core/base/Mutex.h"
 #include "core/base/MutexLock.h"
 #include "core/base/ThreadStart.h"
-#include "core/storage/LibraryMeeting.h"
 
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <optional>
 #include <thread>
 #include <utility>
 
@@ -91,8 +89,5 @@ private:
     // Declared last: it starts reading once every other member exists.
     std::jthread thread_;
 };
-
-// Meetings read ahead; none for a meeting that cannot be read.
-using MeetingPrefetch = OrderedPrefetch<std::optional<LibraryMeeting>>;
 
 }  // namespace nolt
