@@ -46,20 +46,26 @@ bool retriable(const ModelDownloadError& error) {
     return error.kind == Kind::transport && error.transportError && ModelDownloader::isTransient(*error.transportError);
 }
 
-// Throttles the download's reports and hands each one's bytes to the hasher.
+// Throttles the download's reports and hands each one's bytes to the hasher. Each tenth of a
+// percent is reported as it is reached, so a download that stalls shows what has arrived
+// rather than the last report the interval let through.
 struct ProgressRelay {
     const Clock& clock;
     const ModelDownloader::ProgressHandler& report;
     ModelDownloadHasher* hasher;
     std::int64_t total;
     double lastReport = -1e300;
+    std::int64_t lastStep = -1;
 
     void operator()(const HTTPDownloadProgress& arrived) {
         if (hasher) hasher->feed(arrived.fileBytes);
+        const auto bytes = static_cast<std::int64_t>(arrived.fileBytes);
+        const std::int64_t step = total > 0 ? bytes * 1000 / total : -1;
         const double now = clock.monotonicSeconds();
-        if (now - lastReport > ModelDownloader::kProgressInterval) {
+        if (step != lastStep || now - lastReport > ModelDownloader::kProgressInterval) {
             lastReport = now;
-            if (report) report({static_cast<std::int64_t>(arrived.fileBytes), total});
+            lastStep = step;
+            if (report) report({bytes, total});
         }
     }
 };

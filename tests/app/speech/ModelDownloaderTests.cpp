@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "app/speech/ModelDownloader.h"
 #include "app/speech/PartialDownloadLock.h"
@@ -45,7 +47,10 @@ protected:
     Outcome run(const GGUFFile& file, ModelDownloader& with) {
         std::optional<Outcome> outcome;
         TaskScope scope(loop);
-        scope.spawn(storeResult(with.download(file, [this](const ModelDownloader::Progress& p) { reports.push_back(p); }),
+        scope.spawn(storeResult(with.download(file, [this](const ModelDownloader::Progress& p) {
+                                    reports.push_back(p);
+                                    reportedBytes = p.completedBytes;
+                                }),
                                 outcome));
         while (!outcome) {
             if (!loop.runUntil([&] { return outcome.has_value() || loop.pendingTimers() > 0; }, kServicePatience)) {
@@ -53,6 +58,7 @@ protected:
             }
             if (!outcome && loop.pendingTimers() > 0) {
                 pauses.push_back(loop.clock().monotonicSeconds());
+                shownAtPause.push_back(reports.back());
                 loop.advance(10);
             }
         }
@@ -77,6 +83,8 @@ protected:
     ModelDownloader downloader{store, transport, loop.clock(), [this] { return free; }};
     std::vector<ModelDownloader::Progress> reports;
     std::vector<double> pauses;
+    std::vector<ModelDownloader::Progress> shownAtPause;  // the last report as each pause began
+    std::atomic<std::int64_t> reportedBytes = 0;
     std::atomic<int> calls = 0;
     const std::string model = modelBytes(3 * 1024 * 1024 + 77);
     const std::filesystem::path complete = library / "models/model.gguf";
@@ -132,6 +140,31 @@ TEST_F(ModelDownloaderTest, ADroppedConnectionIsResumedAfterAPause) {
     EXPECT_EQ(requests[1].header("Range"), "bytes=1000000-");
     EXPECT_EQ(pauses.size(), 1u);
     EXPECT_TRUE(readFile(complete) == model);
+}
+
+TEST_F(ModelDownloaderTest, ADownloadThatStallsShowsWhatArrived) {
+    // The bytes arrive in two bursts, the second once the first was reported, then the connection
+    // drops; the loop's clock stands still meanwhile, as a fast network's quarter second does.
+    routeInTurn(
+        1,
+        [this](HTTPExchange& exchange) {
+            if (!exchange.sendHead(200, {{"Content-Length", std::to_string(model.size())}})) return;
+            if (!exchange.sendRaw(std::string_view(model).substr(0, 200'000))) return;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<int>(kServicePatience));
+            while (reportedBytes == 0 && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (!exchange.sendRaw(std::string_view(model).substr(200'000, 800'000))) return;
+            exchange.drop();
+        },
+        HTTPReplies::resource(model));
+    ASSERT_TRUE(run(fileFor(model)));
+    ASSERT_EQ(shownAtPause.size(), 1u);
+    const auto size = static_cast<std::int64_t>(model.size());
+    EXPECT_EQ(shownAtPause[0].totalBytes, size);
+    // Within a tenth of a percent of the million bytes that arrived.
+    EXPECT_LE(shownAtPause[0].completedBytes, 1'000'000);
+    EXPECT_GT(shownAtPause[0].completedBytes, 1'000'000 - size / 1000);
 }
 
 TEST_F(ModelDownloaderTest, GivesUpAfterThreeRetriesAndKeepsWhatArrived) {
