@@ -564,10 +564,13 @@ def serve(folder):
     into FOLDER/requests, is a count and that many NUL-ended fields: the app's process (for
     --pid), the wait (for --timeout), the command and its arguments. Its output goes to
     FOLDER/output, its errors to FOLDER/errors, then its status as a line into FOLDER/replies."""
+    import faulthandler
     import select
     import traceback
     from contextlib import redirect_stderr, redirect_stdout
 
+    # A crash in the bus libraries says where, instead of ending the script's driver unseen.
+    faulthandler.enable()
     parent = os.getppid()
     # Opened for writing too, so that neither open waits for the other side and a request's
     # end is its count, not an end of file.

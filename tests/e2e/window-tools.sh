@@ -88,16 +88,27 @@ start_a11y_driver() {
 }
 
 # a11y_ask WAIT COMMAND [ARGUMENT...]: the command's output, errors and status, waiting WAIT s.
+# A driver that ends without answering is reported with how it ended; a look (a command that
+# changes nothing) is then asked once more of a new driver.
 a11y_ask() {
-  local status="" replies
-  [ -n "$a11y_server" ] && kill -0 "$a11y_server" 2>/dev/null || start_a11y_driver
-  exec {replies}<>"$a11y_folder/replies"
-  printf '%s\0' "$(($# + 1))" "${app:-}" "$@" >"$a11y_folder/requests"
-  until IFS= read -r -t 1 status <&"$replies"; do
-    kill -0 "$a11y_server" 2>/dev/null || break
+  local status="" replies ended asked=0
+  while :; do
+    [ -n "$a11y_server" ] && kill -0 "$a11y_server" 2>/dev/null || start_a11y_driver
+    exec {replies}<>"$a11y_folder/replies"
+    printf '%s\0' "$(($# + 1))" "${app:-}" "$@" >"$a11y_folder/requests"
+    until IFS= read -r -t 1 status <&"$replies"; do
+      kill -0 "$a11y_server" 2>/dev/null || break
+    done
+    exec {replies}<&-
+    [ -z "$status" ] || break
+    ended=0
+    wait "$a11y_server" 2>/dev/null || ended=$?
+    cat "$a11y_folder/errors" >&2 2>/dev/null || true
+    echo "a11y.py ended with status $ended without answering $2" >&2
+    case "$2" in names | wait | wait-prefix | wait-next | gone | actions | text | focused) ;; *) asked=1 ;; esac
+    [ $((asked++)) -eq 0 ] || fail "a11y.py ended without answering $2"
+    a11y_server=""
   done
-  exec {replies}<&-
-  [ -n "$status" ] || fail "a11y.py ended without answering $2"
   cat "$a11y_folder/output"
   cat "$a11y_folder/errors" >&2
   return "$status"
