@@ -91,16 +91,25 @@ start_a11y_driver() {
 # A driver that ends without answering is reported with how it ended; a look (a command that
 # changes nothing) is then asked once more of a new driver.
 a11y_ask() {
-  local status="" replies ended asked=0
+  local status part replies ended asked=0
   while :; do
     [ -n "$a11y_server" ] && kill -0 "$a11y_server" 2>/dev/null || start_a11y_driver
     exec {replies}<>"$a11y_folder/replies"
     printf '%s\0' "$(($# + 1))" "${app:-}" "$@" >"$a11y_folder/requests"
-    until IFS= read -r -t 1 status <&"$replies"; do
-      kill -0 "$a11y_server" 2>/dev/null || break
+    # A read that times out keeps what it had read of the line: a reply that arrives as the
+    # second ends comes in two parts.
+    status=""
+    while :; do
+      if IFS= read -r -t 1 part <&"$replies"; then
+        status+="$part"
+        break
+      fi
+      status+="$part"
+      kill -0 "$a11y_server" 2>/dev/null || { status=""; break; }
     done
     exec {replies}<&-
     [ -z "$status" ] || break
+    kill -0 "$a11y_server" 2>/dev/null && fail "a11y.py answered $2 with an empty line"
     ended=0
     wait "$a11y_server" 2>/dev/null || ended=$?
     cat "$a11y_folder/errors" >&2 2>/dev/null || true
