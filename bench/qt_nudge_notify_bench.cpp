@@ -96,7 +96,14 @@ void thousandCycles(benchmark::State& state) {
                 const CallNudge nudge = zoomCall();
                 nudges.postCall(nudge);
                 if (cycle % 2 == 1) {
+                    // Without a notification service nothing is ever shown: the run ends with
+                    // an error instead of waiting for it.
+                    const auto deadline = Clock::now() + std::chrono::seconds(5);
                     while (callsOf(QStringLiteral("Notify")) - notifiedBefore < cycle + 1) {
+                        if (Clock::now() > deadline) {
+                            state.SkipWithError("the notification service showed nothing");
+                            return;
+                        }
                         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
                     }
                     for (int pass = 0; pass < 5; ++pass) QCoreApplication::processEvents();
