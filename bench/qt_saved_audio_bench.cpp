@@ -166,6 +166,8 @@ BENCHMARK(BM_Seek)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The app's media back end: Qt Multimedia's GStreamer one crashes making the player.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     {
         QCoreApplication app(argc, argv);
         benchmark::Initialize(&argc, argv);

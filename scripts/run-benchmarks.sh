@@ -39,16 +39,16 @@ run() {
 
 shopt -s nullglob
 for b in "$bin"/bench_*; do
-  # The recording benchmarks record from a private sound server, the desktop ones talk over a
+  # The recording and playing benchmarks use a private sound server, the desktop ones talk over a
   # private session bus (with a notification service for the nudges); the Qt ones need no display.
   server=()
   services="$root/tests/support/services"
   case "$(basename "$b")" in
-    bench_capture_engine_bench | bench_audio_check_bench) server=("$services/sound-server.sh") ;;
+    bench_capture_engine_bench | bench_audio_check_bench | bench_qt_saved_audio_bench) server=("$services/sound-server.sh") ;;
     bench_qt_nudge_notify_bench)
       server=("$services/dbusmock-session.sh" org.freedesktop.Notifications notification_daemon '{"capabilities": "body actions"}')
       ;;
-    bench_qt_system_search_bench) server=("$services/dbusmock-session.sh" none none '{}') ;;
+    bench_qt_system_search_bench | bench_qt_assistant_intents_bench) server=("$services/dbusmock-session.sh" none none '{}') ;;
   esac
   run "$(basename "$b")" env QT_QPA_PLATFORM=offscreen "${server[@]}" "${pin[@]}" "$b" --benchmark_min_time=0.2 ${BENCH_ARGS:-}
 done
