@@ -9,9 +9,9 @@
 // never fetched.
 //
 // Threads: download() is a Task awaited on the loop whose clock was given; progress is
-// reported on that loop, at most four times a second and at each tenth of a percent. Hashing runs on a queue of its own.
-// Downloads of different files may run at once. The store, transport and clock must outlive
-// every download.
+// reported on that loop, at most four times a second and at each tenth of a percent. Hashing
+// runs on a queue of its own. Downloads of different files may run at once. The store,
+// transport and clock must outlive every download.
 #pragma once
 
 #include <cstdint>
