@@ -63,6 +63,9 @@ inline constexpr const char* schema =
     // savepoint, one small segment per meeting.
     "CREATE TABLE IF NOT EXISTS entries_changes(seq INTEGER PRIMARY KEY AUTOINCREMENT, mkey INTEGER NOT NULL, "
     "stamp INTEGER NOT NULL);"
+    // A file from when triggers filled the log loses them, so its writes cost what a new file's do.
+    "DROP TRIGGER IF EXISTS entries_change_on_insert; DROP TRIGGER IF EXISTS entries_change_on_update;"
+    "DROP TRIGGER IF EXISTS entries_change_on_delete; DROP TRIGGER IF EXISTS entries_changes_trimmed;"
     "INSERT OR IGNORE INTO meta(key, value) VALUES('schema', '3');";
 
 // Clears every row for a rebuild, inside its transaction: the full-text table is dropped and

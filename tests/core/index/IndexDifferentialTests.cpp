@@ -518,6 +518,29 @@ TEST_F(SearchAfterAWriteTest, AChangeLogThatCannotVouchForTheCommitsIsNeverTrust
     }
 }
 
+// A file from when triggers on the meetings table filled the change log loses them on the next
+// opening (a statement that fires one made the full-text table write a segment per meeting), and
+// its log still names every change.
+TEST_F(SearchAfterAWriteTest, AFileWhoseLogWasFilledByTriggersLosesThem) {
+    ASSERT_TRUE(literal_->execute(
+        "CREATE TRIGGER entries_change_on_insert AFTER INSERT ON meetings BEGIN "
+        "INSERT INTO entries_changes(mkey, stamp) VALUES (new.mkey, random()); END;"
+        "CREATE TRIGGER entries_change_on_update AFTER UPDATE ON meetings BEGIN "
+        "INSERT INTO entries_changes(mkey, stamp) VALUES (old.mkey, random()); END;"
+        "CREATE TRIGGER entries_change_on_delete AFTER DELETE ON meetings BEGIN "
+        "INSERT INTO entries_changes(mkey, stamp) VALUES (old.mkey, random()); END;"
+        "CREATE TRIGGER entries_changes_trimmed AFTER INSERT ON entries_changes BEGIN "
+        "DELETE FROM entries_changes WHERE seq <= new.seq - 4096; END;"));
+    searchEverything();
+    std::unique_ptr<LibraryIndex> other = openIndex();
+    ASSERT_TRUE(other->sync());
+    EXPECT_EQ(test::queryRows(indexFile(), "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'trigger'"),
+              (std::vector<std::vector<std::string>>{{"0"}}));
+    library_.write(meetings_[3] = rewritten(3));
+    ASSERT_TRUE(other->sync());
+    expectSameAsTheSQL("after a write without the triggers");
+}
+
 // A file written before the change log existed is kept as it is: the next opening adds the log
 // and searches on a connection open all along stay exact.
 TEST_F(SearchAfterAWriteTest, AFileWithoutTheChangeLogGainsItWithoutARebuild) {
