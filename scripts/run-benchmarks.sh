@@ -3,7 +3,8 @@
 # then every shell benchmark under bench/, and prints one table of their figures against their
 # targets (measure, Nolt, reference, ratio, target, met or missed), also written as
 # build/bench/summary.md. A missed target is shown, never a failure; a benchmark program that
-# fails is a row of its own, and makes the run exit 1 after the table.
+# fails is a row of its own, and makes the run exit 1 after the table. A program whose cases
+# have no target gives each case's time as a row of its own, reported without a verdict.
 # BENCH_CPUS (for example "0,1") pins every benchmark to those cores; BENCH_ARGS goes to each
 # Google Benchmark program.
 set -euo pipefail
@@ -19,10 +20,11 @@ pin=()
 loads=()
 failed=0
 
-# Runs one benchmark; a failure becomes a row.
+# Runs one benchmark; a failure becomes a row. JSON names the file where a Google Benchmark
+# program writes its cases, or is empty for a script.
 run() {
-  local name="$1"
-  shift
+  local name="$1" json="$2"
+  shift 2
   echo "== $name"
   loads+=("$(cut -d' ' -f1 /proc/loadavg)")
   local status=0 before
@@ -32,8 +34,12 @@ run() {
     printf '%s\tdid not run (exit %s)\t\t\t\tfailed\n' "$name" "$status" >>"$rows"
     failed=1
   elif [ "$(wc -l <"$rows")" -eq "$before" ]; then
-    # A benchmark that states its figures only in its own output.
-    printf '%s\tsee its output above\t\t\t\tnot rated\n' "$name" >>"$rows"
+    if [ -n "$json" ] && [ -s "$json" ]; then
+      python3 "$root/scripts/bench-case-rows.py" "$name" "$json" >>"$rows" || failed=1
+    else
+      # A benchmark that states its figures only in its own output.
+      printf '%s\tsee its output above\t\t\t\tnot rated\n' "$name" >>"$rows"
+    fi
   fi
 }
 
@@ -50,10 +56,13 @@ for b in "$bin"/bench_*; do
       ;;
     bench_qt_system_search_bench | bench_qt_assistant_intents_bench) server=("$services/dbusmock-session.sh" none none '{}') ;;
   esac
-  run "$(basename "$b")" env QT_QPA_PLATFORM=offscreen "${server[@]}" "${pin[@]}" "$b" --benchmark_min_time=0.2 ${BENCH_ARGS:-}
+  json="$out/$(basename "$b").json"
+  rm -f "$json"
+  run "$(basename "$b")" "$json" env QT_QPA_PLATFORM=offscreen "${server[@]}" "${pin[@]}" "$b" --benchmark_min_time=0.2 \
+    --benchmark_out="$json" --benchmark_out_format=json ${BENCH_ARGS:-}
 done
 for s in "$root"/bench/*.sh; do
-  run "$(basename "$s")" "${pin[@]}" bash "$s" "$bin"
+  run "$(basename "$s")" "" "${pin[@]}" bash "$s" "$bin"
 done
 
 python3 - "$rows" "$out/summary.md" "${BENCH_CPUS:-any}" "${loads[*]}" <<'EOF'
