@@ -34,7 +34,12 @@ std::string occurrenceKey(const CalendarEvent& event) {
            CaseMapping::lowercased(event.title);
 }
 
-std::vector<CalendarEvent> upcomingToday(std::span<const CalendarEvent> events, Timestamp now, const TimeZone& zone) {
+namespace {
+
+// Today's upcoming events, in order and one per occurrence, as pointers into `events`: the
+// reminder checks run every cycle over every event and copy only the few they return.
+std::vector<const CalendarEvent*> upcomingTodayIn(std::span<const CalendarEvent> events, Timestamp now,
+                                                  const TimeZone& zone) {
     const Timestamp dayEnd = zone.addingDays(zone.startOfDay(now), 1);
     std::vector<const CalendarEvent*> kept;
     for (const CalendarEvent& event : events) {
@@ -45,7 +50,7 @@ std::vector<CalendarEvent> upcomingToday(std::span<const CalendarEvent> events, 
     std::ranges::stable_sort(kept, {}, &CalendarEvent::start);
     // Titles are normalised and occurrence keys built only among events that share a start:
     // only they need ordering by title, and only they can be the same occurrence.
-    std::vector<CalendarEvent> upcoming;
+    std::vector<const CalendarEvent*> upcoming;
     upcoming.reserve(kept.size());
     for (std::size_t first = 0; first < kept.size();) {
         std::size_t last = first + 1;
@@ -53,7 +58,7 @@ std::vector<CalendarEvent> upcomingToday(std::span<const CalendarEvent> events, 
             ++last;
         }
         if (last - first == 1) {
-            upcoming.push_back(*kept[first]);
+            upcoming.push_back(kept[first]);
             first = last;
             continue;
         }
@@ -70,10 +75,20 @@ std::vector<CalendarEvent> upcomingToday(std::span<const CalendarEvent> events, 
         OccurrenceKeys seen;
         for (const Candidate& candidate : run) {
             if (seen.insert(occurrenceKey(*candidate.event)).second) {
-                upcoming.push_back(*candidate.event);
+                upcoming.push_back(candidate.event);
             }
         }
         first = last;
+    }
+    return upcoming;
+}
+
+}  // namespace
+
+std::vector<CalendarEvent> upcomingToday(std::span<const CalendarEvent> events, Timestamp now, const TimeZone& zone) {
+    std::vector<CalendarEvent> upcoming;
+    for (const CalendarEvent* event : upcomingTodayIn(events, now, zone)) {
+        upcoming.push_back(*event);
     }
     return upcoming;
 }
@@ -88,9 +103,9 @@ std::vector<CalendarEvent> nudges(std::span<const CalendarEvent> events, Timesta
     if (!enabled || isRecording) {
         return due;
     }
-    for (CalendarEvent& event : upcomingToday(events, now, zone)) {
-        if (event.conference && inNudgeWindow(event, now) && !alreadyNudged.contains(occurrenceKey(event))) {
-            due.push_back(std::move(event));
+    for (const CalendarEvent* event : upcomingTodayIn(events, now, zone)) {
+        if (event->conference && inNudgeWindow(*event, now) && !alreadyNudged.contains(occurrenceKey(*event))) {
+            due.push_back(*event);
         }
     }
     return due;
@@ -99,11 +114,11 @@ std::vector<CalendarEvent> nudges(std::span<const CalendarEvent> events, Timesta
 std::optional<Timestamp> nextNudgeCheck(std::span<const CalendarEvent> events, Timestamp after,
                                         const OccurrenceKeys& alreadyNudged, const TimeZone& zone) {
     std::optional<Timestamp> next;
-    for (const CalendarEvent& event : upcomingToday(events, after, zone)) {
-        if (!event.conference || alreadyNudged.contains(occurrenceKey(event))) {
+    for (const CalendarEvent* event : upcomingTodayIn(events, after, zone)) {
+        if (!event->conference || alreadyNudged.contains(occurrenceKey(*event))) {
             continue;
         }
-        const Timestamp due = event.start - nudgeLead;
+        const Timestamp due = event->start - nudgeLead;
         if (due > after && (!next || due < *next)) {
             next = due;
         }
