@@ -3,7 +3,8 @@
 # the accessibility tree by the names a person reads. The Google services are a loopback server
 # of the test's (google-calendar-provider.py), which Nolt reaches through
 # NOLT_CALENDAR_SERVICE_ORIGIN; the OAuth client is named in NOLT_GOOGLE_OAUTH_CLIENT_ID; the
-# browser is follow-browser.sh, set as the desktop's BROWSER; the keyring is gnome-keyring's.
+# desktop portal's OpenURI (python3-dbusmock) hands the sign-in page to follow-browser.sh as the
+# person's browser; the keyring is gnome-keyring's.
 #   - "Skip for now", Settings → "Calendar": "Connect Outlook", which has no client here, says
 #     this build isn't set up to sign in to Outlook; "Connect Google": the browser opens the sign-in
 #     page, which sends it back to Nolt's loopback address with a code; the tab then lists
@@ -33,7 +34,8 @@ window_wait=120
 midday_zone
 keyring=""
 provider_pid=""
-trap 'kill ${keyring:+"$keyring"} ${provider_pid:+"$provider_pid"} 2>/dev/null || true' EXIT
+portal=""
+trap 'kill ${keyring:+"$keyring"} ${provider_pid:+"$provider_pid"} ${portal:+"$portal"} 2>/dev/null || true' EXIT
 start_keyring
 
 requests="$XDG_RUNTIME_DIR/provider-requests.txt"
@@ -43,8 +45,18 @@ wait_for_port "$XDG_RUNTIME_DIR/provider.port" "Google provider"
 export NOLT_CALENDAR_SERVICE_ORIGIN="http://127.0.0.1:$port"
 export NOLT_GOOGLE_OAUTH_CLIENT_ID="e2e-client.apps.googleusercontent.com"
 export NOLT_GOOGLE_OAUTH_CLIENT_SECRET="e2e-client-secret"
-export BROWSER="$here/follow-browser.sh"
 export NOLT_E2E_BROWSER_LOG="$XDG_RUNTIME_DIR/browser.txt"
+# The sign-in goes through the portal; were it opened without, no browser would follow it.
+export BROWSER=false
+/usr/bin/python3 -m dbusmock --session --template "$here/../support/services/dbusmock/file_chooser_portal.py" \
+  --parameters "{\"file_chooser\": false, \"open_uri_command\": \"$here/follow-browser.sh\"}" \
+  >"$XDG_RUNTIME_DIR/portal.out" 2>&1 &
+portal=$!
+gdbus wait --session --timeout 30 org.freedesktop.portal.Desktop || fail "no desktop portal"
+opened_through_portal() {
+  gdbus call --session --dest org.freedesktop.portal.Desktop --object-path /org/freedesktop/portal/desktop \
+    --method org.freedesktop.DBus.Mock.GetMethodCalls OpenURI | grep -c "accounts.google.com/o/oauth2/v2/auth" || true
+}
 
 meeting_row() { a11y names --within "Nolt" | grep -q "^Budget sync, "; }
 calendar_items() { secret-tool search --all service app.nolt.Nolt.calendar 2>/dev/null | grep -c '^\[/' || true; }
@@ -69,6 +81,7 @@ screenshot calendar-signin-connected.png
 grep -q "^http://127.0.0.1:$port/accounts.google.com/o/oauth2/v2/auth?client_id=e2e-client" "$NOLT_E2E_BROWSER_LOG" ||
   fail "the browser was not sent to the sign-in page"
 grep -q "redirect_uri=http%3A%2F%2F127.0.0.1%3A" "$NOLT_E2E_BROWSER_LOG" || fail "the redirect is not Nolt's loopback address"
+[ "$(opened_through_portal)" = 1 ] || fail "the sign-in page was not opened once through the desktop portal"
 wait_until "kept the sign-in in the keyring" one_item
 grep -rqE "e2e-(refresh|access)-token|e2e-client-secret" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" "$HOME" &&
   fail "the tokens or the client secret were written outside the keyring (the log included)"

@@ -9,7 +9,8 @@ Close). With legacy_handle the request gets another path than predicted, as olde
 Calls are logged for GetMethodCalls on the main object, Close on the request object.
 
 OpenURI.OpenURI takes a link to open, answers with a request path and logs the call for
-GetMethodCalls on the main object.
+GetMethodCalls on the main object; with {"open_uri_command": PROGRAM} it also hands the link to
+PROGRAM, as a portal hands it to the person's browser.
 
 Parameters: {"file_chooser": false} serves the portal without the FileChooser interface.
 '''
@@ -33,7 +34,9 @@ def load(mock, parameters):
     mock.answer = (0, [], False)
     mock.requests = 0
     mock.AddMethod(MOCK_IFACE, 'SetAnswer', 'uasb', '', 'self.answer = (int(args[0]), list(args[1]), bool(args[2]))')
+    mock.open_uri_command = parameters.get('open_uri_command')
     mock.AddMethod(OPEN_URI_IFACE, 'OpenURI', 'ssa{sv}', 'o',
+                   'self.open_uri_command and __import__("subprocess").Popen([self.open_uri_command, args[1]]); '
                    'ret = dbus.ObjectPath("/org/freedesktop/portal/desktop/request/open/1")')
     if parameters.get('file_chooser', True):
         mock.AddProperties(CHOOSER_IFACE, {'version': dbus.UInt32(3)})
