@@ -107,9 +107,22 @@ Item {
                 SplitView.preferredWidth: pane.width * 0.5
                 // Alone, the notes take the whole width.
                 SplitView.fillWidth: !pane.detail.showTranscript && !pane.showsLive
-                NotesWorkspaceView {
+                // Its materials and pinned moments can outgrow a short window: the column then
+                // scrolls rather than running over the footer.
+                Flickable {
+                    id: notesScroll
                     anchors.fill: parent
                     anchors.rightMargin: 12
+                    clip: true
+                    contentWidth: width
+                    contentHeight: notesWorkspace.height
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                    NotesWorkspaceView {
+                        id: notesWorkspace
+                        width: notesScroll.width
+                        height: Math.max(notesScroll.height, implicitHeight)
+                    }
                 }
             }
             Item {
