@@ -229,11 +229,27 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
 
 LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLiteDatabase& database) {
     // One transaction replaces the whole content, so other connections see the old index until
-    // the new one is complete. The files are read inside it, a few ahead of the writing, so
-    // that a large library is never held in memory at once.
+    // the new one is complete. The files are read a few ahead of the writing, so that a large
+    // library is never held in memory at once.
     const std::vector<LibraryReader::Entry> files = reader_.entries();
     unreadable_.clear();
     dropCopies();
+    // Reading starts before the old rows are cleared, so that the first meetings are ready when
+    // the writing begins. The verifier is called on the reading thread alone while it runs.
+    OrderedPrefetch<std::unique_ptr<PreparedMeeting>> meetings(
+        files.size(), [&](std::size_t index) -> std::unique_ptr<PreparedMeeting> {
+            std::optional<LibraryMeeting> meeting = reader_.meeting(files[index].url);
+            if (!meeting || meeting->id != files[index].id) {
+                return nullptr;
+            }
+            auto prepared = std::make_unique<PreparedMeeting>();
+            prepared->meeting = std::move(*meeting);
+            if (verifier_) {
+                prepared->claims = verifier_->claims(prepared->meeting);
+            }
+            prepared->entries = IndexEntries::of(prepared->meeting, prepared->claims);
+            return prepared;
+        });
     SyncReport report;
     std::optional<std::int64_t> cacheSize;
     (void)database.forEachRow("PRAGMA cache_size", {},
@@ -246,21 +262,6 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
         if (Result<void> begun = database.execute(IndexSchema::bulkLoadBegin); !begun) {
             return begun;
         }
-        // The verifier is called on the reading thread alone while it runs.
-        OrderedPrefetch<std::unique_ptr<PreparedMeeting>> meetings(
-            files.size(), [&](std::size_t index) -> std::unique_ptr<PreparedMeeting> {
-                std::optional<LibraryMeeting> meeting = reader_.meeting(files[index].url);
-                if (!meeting || meeting->id != files[index].id) {
-                    return nullptr;
-                }
-                auto prepared = std::make_unique<PreparedMeeting>();
-                prepared->meeting = std::move(*meeting);
-                if (verifier_) {
-                    prepared->claims = verifier_->claims(prepared->meeting);
-                }
-                prepared->entries = IndexEntries::of(prepared->meeting, prepared->claims);
-                return prepared;
-            });
         for (const LibraryReader::Entry& entry : files) {
             const std::unique_ptr<PreparedMeeting> prepared = meetings.next();
             if (!prepared) {
