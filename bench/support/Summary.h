@@ -107,14 +107,16 @@ private:
 // Benchmark runs a benchmark without a fixed iteration count several times while it finds how
 // many iterations fill its time (and once per repetition), so a row written by each run would
 // repeat; and a pair may be two benchmarks of one program. Each run keeps its iterations'
-// milliseconds under a name (`keep`), and a row asked for under a measure (`keptBound`,
-// `keptPair`) is written once, at exit, from all of them; nothing when its runs are missing (a
-// filter left them out). Single-threaded, like the benchmarks that use it.
+// milliseconds under a name (`keep`): the runs of the most iterations, which are the one that
+// counted and its repetitions, the shorter trial runs before them dropped. A row asked for under
+// a measure (`keptBound`, `keptPair`) is written once, at exit, from them; nothing when its runs
+// are missing (a filter left them out). Single-threaded, like the benchmarks that use it.
 class KeptRuns {
 public:
     struct Side {
         Runs runs;
         bool failed = false;
+        benchmark::IterationCount iterations = 0;
     };
 
     static KeptRuns& instance() {
@@ -143,9 +145,14 @@ private:
     std::vector<std::pair<std::string, std::function<void(KeptRuns&)>>> rows_;
 };
 
-// Adds one run's iterations to those kept under `name`; a run that ended in an error marks them failed.
+// Adds one run's iterations to those kept under `name`, or replaces them with a longer run's; a
+// run that ended in an error marks them failed.
 inline void keep(const benchmark::State& state, const std::string& name, const Runs& runs) {
     KeptRuns::Side& side = KeptRuns::instance()[name];
+    if (state.max_iterations > side.iterations) {
+        side.runs.milliseconds.clear();
+        side.iterations = state.max_iterations;
+    }
     side.runs.milliseconds.insert(side.runs.milliseconds.end(), runs.milliseconds.begin(), runs.milliseconds.end());
     side.failed = side.failed || state.error_occurred();
 }
