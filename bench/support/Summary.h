@@ -157,4 +157,110 @@ private:
     std::deque<Entry> entries_;
 };
 
+// Appends the milliseconds that the scope it lives in took (one iteration's work) to `into`.
+class TimedScope {
+public:
+    explicit TimedScope(Runs& into) : into_(into) {}
+    TimedScope(const TimedScope&) = delete;
+    TimedScope& operator=(const TimedScope&) = delete;
+    ~TimedScope() { into_.milliseconds.push_back(milliseconds(start_)); }
+
+private:
+    Runs& into_;
+    SteadyClock::time_point start_ = SteadyClock::now();
+};
+
+// Rows written when the program ends, from every run of the benchmarks they judge: Google
+// Benchmark runs a benchmark without a fixed iteration count several times while it finds how
+// many iterations fill its time (and once per repetition), so a row written by each run would
+// repeat; and a pair may be two benchmarks of one program. Each run keeps its iterations'
+// milliseconds under a name (`keep`): the runs of the most iterations, which are the one that
+// counted and its repetitions, the shorter trial runs before them dropped. A row asked for under
+// a measure (`keptBound`, `keptPair`) is written once, at exit, from them; nothing when its runs
+// are missing (a filter left them out). Single-threaded, like the benchmarks that use it.
+class KeptRuns {
+public:
+    struct Side {
+        Runs runs;
+        bool failed = false;
+        benchmark::IterationCount iterations = 0;
+    };
+
+    static KeptRuns& instance() {
+        static KeptRuns kept;
+        return kept;
+    }
+    Side& operator[](const std::string& name) {
+        for (auto& side : sides_) {
+            if (side.first == name) return side.second;
+        }
+        return sides_.emplace_back(name, Side{}).second;
+    }
+    void atExit(const std::string& measure, std::function<void(KeptRuns&)> write) {
+        for (const auto& row : rows_) {
+            if (row.first == measure) return;
+        }
+        rows_.emplace_back(measure, std::move(write));
+    }
+    ~KeptRuns() {
+        for (const auto& row : rows_) row.second(*this);
+    }
+
+private:
+    KeptRuns() = default;
+    std::vector<std::pair<std::string, Side>> sides_;
+    std::vector<std::pair<std::string, std::function<void(KeptRuns&)>>> rows_;
+};
+
+// Adds one run's iterations to those kept under `name`, or replaces them with a longer run's; a
+// run that ended in an error marks them failed.
+inline void keep(const benchmark::State& state, const std::string& name, const Runs& runs) {
+    KeptRuns::Side& side = KeptRuns::instance()[name];
+    if (state.max_iterations > side.iterations) {
+        side.runs.milliseconds.clear();
+        side.iterations = state.max_iterations;
+    }
+    side.runs.milliseconds.insert(side.runs.milliseconds.end(), runs.milliseconds.begin(), runs.milliseconds.end());
+    side.failed = side.failed || state.error_occurred();
+}
+
+// At exit: the runs kept under `name`, their median (`share` 0.5) or 95th percentile (0.95)
+// against `bound` ms.
+inline void keptBound(const std::string& measure, const std::string& name, double share, double bound) {
+    KeptRuns::instance().atExit(measure, [=](KeptRuns& kept) {
+        const KeptRuns::Side side = kept[name];
+        if (side.failed) {
+            summaryRow(measure, "failed", "", "", "", false);
+        } else if (!side.runs.milliseconds.empty()) {
+            summaryBound(measure, percentile(side.runs.milliseconds, share), bound, "ms");
+        }
+    });
+}
+
+// At exit: the runs kept under `nolt` against those under `reference`, judged as reportPair
+// judges a pair (the ratio `of` at most `targetRatio`).
+inline void keptPair(const std::string& measure, const std::string& nolt, const std::string& reference,
+                     double targetRatio, PairRatio of = PairRatio::medians) {
+    KeptRuns::instance().atExit(measure, [=](KeptRuns& kept) {
+        // Copies: looking one up may add it, which moves the others.
+        const KeptRuns::Side ours = kept[nolt];
+        const KeptRuns::Side theirs = kept[reference];
+        if (ours.failed || theirs.failed) {
+            summaryRow(measure, "failed", "", "", "", false);
+            return;
+        }
+        if (ours.runs.milliseconds.empty() || theirs.runs.milliseconds.empty()) return;
+        const double judged = of == PairRatio::medians ? ours.runs.median() / theirs.runs.median()
+                                                       : ours.runs.p95() / theirs.runs.p95();
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%.2f×", judged);
+        char target[64];
+        std::snprintf(target, sizeof target, "%s at most %.2f×", of == PairRatio::medians ? "p50" : "p95", targetRatio);
+        auto both = [](const Runs& side) {
+            return "p50 " + figure(side.median(), "ms") + ", p95 " + figure(side.p95(), "ms");
+        };
+        summaryRow(measure, both(ours.runs), both(theirs.runs), ratio, target, judged <= targetRatio);
+    });
+}
+
 }  // namespace nolt::bench
