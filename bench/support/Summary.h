@@ -90,4 +90,36 @@ inline void reportPair(benchmark::State& state, const std::string& measure, cons
     reportPair(state, measure, runs, targetRatio, PairRatio::medians, p95Bound);
 }
 
+// Rows kept until the program ends, each measure's last one: Google Benchmark runs a benchmark
+// without a fixed iteration count several times while it settles on one, and only its final
+// run's figure belongs in the table. `row` writes the row (summaryBound, summaryRow, ...).
+inline void summaryAtExit(const std::string& measure, std::function<void()> row) {
+    struct Pending {
+        std::vector<std::pair<std::string, std::function<void()>>> rows;
+        ~Pending() {
+            for (const auto& held : rows) held.second();
+        }
+    };
+    static Pending pending;
+    for (auto& [held, write] : pending.rows) {
+        if (held == measure) {
+            write = std::move(row);
+            return;
+        }
+    }
+    pending.rows.emplace_back(measure, std::move(row));
+}
+
+// The `share` percentile (0.5 for the median) of per-iteration `values` against a bound, kept
+// until the program ends as summaryAtExit does; no values at all is a failed row.
+inline void summaryPercentileBound(const std::string& measure, const std::vector<double>& values, double share,
+                                   double bound, const std::string& unit) {
+    if (values.empty()) {
+        summaryAtExit(measure, [measure] { summaryRow(measure, "failed", "", "", "", false); });
+        return;
+    }
+    const double value = percentile(values, share);
+    summaryAtExit(measure, [=] { summaryBound(measure, value, bound, unit.c_str()); });
+}
+
 }  // namespace nolt::bench
