@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -56,18 +55,8 @@ bench::Runs storeWrites;
 
 // The full draft's save against the store's write alone, once both sides have run.
 void reportSavePair() {
-    const char* measure = "Settings window's full draft saved vs the store's write of it alone";
-    bench::summaryAtExit(measure, [measure] {
-        if (fullDraftSaves.milliseconds.empty() || storeWrites.milliseconds.empty()) {
-            bench::summaryRow(measure, "failed", "", "", "", false);
-            return;
-        }
-        const double ratio = fullDraftSaves.median() / storeWrites.median();
-        char shown[32];
-        std::snprintf(shown, sizeof shown, "%.2f×", ratio);
-        bench::summaryRow(measure, "p50 " + bench::figure(fullDraftSaves.median(), "ms"),
-                          "p50 " + bench::figure(storeWrites.median(), "ms"), shown, "p50 at most 1.20×", ratio <= 1.2);
-    });
+    bench::summaryMedianPairAtExit("Settings window's full draft saved vs the store's write of it alone",
+                                   bench::PairRuns{.nolt = fullDraftSaves, .reference = storeWrites}, 1.2);
 }
 
 // A change each round, so that every save has something to write.

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -82,19 +81,7 @@ bench::PairRuns downloads;
 // The downloader's median time against curl's (with the sync the downloader also does), once
 // both have run.
 void reportDownloadPair() {
-    const char* measure = "Model download of 1 GiB from loopback vs curl + fsync";
-    bench::summaryAtExit(measure, [measure] {
-        if (downloads.nolt.milliseconds.empty() || downloads.reference.milliseconds.empty()) {
-            bench::summaryRow(measure, "failed", "", "", "", false);
-            return;
-        }
-        const double ratio = downloads.medianRatio();
-        char shown[32];
-        std::snprintf(shown, sizeof shown, "%.2f×", ratio);
-        bench::summaryRow(measure, "p50 " + bench::figure(downloads.nolt.median(), "ms"),
-                          "p50 " + bench::figure(downloads.reference.median(), "ms"), shown, "p50 at most 1.10×",
-                          ratio <= 1.1);
-    });
+    bench::summaryMedianPairAtExit("Model download of 1 GiB from loopback vs curl + fsync", downloads, 1.1);
 }
 
 void setRate(benchmark::State& state) {

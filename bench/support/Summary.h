@@ -122,4 +122,24 @@ inline void summaryPercentileBound(const std::string& measure, const std::vector
     summaryAtExit(measure, [=] { summaryBound(measure, value, bound, unit.c_str()); });
 }
 
+// A compared pair timed by two benchmarks, each side's per-iteration milliseconds in `runs`, as
+// a row kept until the program ends (see summaryAtExit): met when Nolt's median is at most
+// `targetRatio` times the reference's. A side without runs is a failed row.
+inline void summaryMedianPairAtExit(const std::string& measure, const PairRuns& runs, double targetRatio) {
+    summaryAtExit(measure, [measure, runs, targetRatio] {
+        if (runs.nolt.milliseconds.empty() || runs.reference.milliseconds.empty()) {
+            summaryRow(measure, "failed", "", "", "", false);
+            return;
+        }
+        const double judged = runs.medianRatio();
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%.2f×", judged);
+        char target[64];
+        std::snprintf(target, sizeof target, "p50 at most %.2f×", targetRatio);
+        summaryRow(measure, std::string("p50 ").append(figure(runs.nolt.median(), "ms")),
+                   std::string("p50 ").append(figure(runs.reference.median(), "ms")), ratio, target,
+                   judged <= targetRatio);
+    });
+}
+
 }  // namespace nolt::bench
