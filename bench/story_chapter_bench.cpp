@@ -20,6 +20,7 @@
 #include "core/notes/StoryChapterSelection.h"
 #include "core/process/ChildProcess.h"
 #include "segments/FFmpegAudioFileOpener.h"
+#include "support/Summary.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ void BM_ExportTenClipChapter(benchmark::State& state) {
     });
     loop.runUntil([&] { return prepared.has_value(); }, 600);
     if (!prepared || !*prepared) {
+        bench::summaryPercentileBound("Story chapter of 10 clips exported from an hour's recording, p95", {}, 0.95, 2, "s");
         state.SkipWithError(prepared ? prepared->error().c_str() : "preparing never ended");
         return;
     }
@@ -99,6 +101,8 @@ void BM_ExportTenClipChapter(benchmark::State& state) {
         if (!written || !*written) state.SkipWithError(written ? written->error().c_str() : "the export never ended");
         fs::remove_all(destination);
     }
+    bench::summaryPercentileBound("Story chapter of 10 clips exported from an hour's recording, p95",
+                                  state.error_occurred() ? std::vector<double>{} : seconds, 0.95, 2, "s");
     std::ranges::sort(seconds);
     if (!seconds.empty()) {
         state.counters["p95_s"] = seconds[std::min(seconds.size() - 1, static_cast<std::size_t>(seconds.size() * 0.95))];

@@ -11,13 +11,16 @@
 #include "core/files/PosixFileSystem.h"
 #include "core/process/ChildProcess.h"
 #include "llmprotocol/LLMLineCodec.h"
+#include "support/Summary.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <vector>
 #include <stdexcept>
 
 namespace nolt {
@@ -45,6 +48,27 @@ LLMGenerateRequest generateRequest() {
             .stop = {"\x01never\x01"}, .temperature = 0, .seed = 42};
 }
 
+// Tokens per second of the last run of each side of the client's target; 0 when it failed.
+double clientSpeed = 0;
+double directSpeed = 0;
+
+// The client's tokens per second against the direct ones, once both sides have run: the ratio is
+// how many times slower the client is.
+void reportSpeedPair() {
+    const char* measure = "Generation through the helper client vs nolt-llm over its pipes";
+    bench::summaryAtExit(measure, [measure] {
+        if (clientSpeed <= 0 || directSpeed <= 0) {
+            bench::summaryRow(measure, "failed", "", "", "", false);
+            return;
+        }
+        const double slower = directSpeed / clientSpeed;
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.2f×", slower);
+        bench::summaryRow(measure, bench::figure(clientSpeed, "tokens/s"), bench::figure(directSpeed, "tokens/s"), shown,
+                          "at most 1.02× slower", slower <= 1.02);
+    });
+}
+
 template <class T>
 Task<void> store(Task<T> task, std::optional<T>& result) {
     T value = co_await std::move(task);
@@ -69,6 +93,8 @@ Task<bool> shutDown(LLMHelperClient& client) {
 void clientTokens(benchmark::State& state) {
     ManualLoop loop;
     PosixFileSystem files;
+    clientSpeed = 0;
+    reportSpeedPair();
     LLMHelperClient client(loop, files, binFolder() / "nolt-llm", {});
     if (!run(loop, client.start()) || !run(loop, client.load(loadRequest()))) {
         state.SkipWithError("the helper did not start with the model");
@@ -87,6 +113,7 @@ void clientTokens(benchmark::State& state) {
         tokens += generated->stats.generatedTokens;
     }
     state.counters["tokens_per_second"] = static_cast<double>(tokens) / seconds;
+    clientSpeed = static_cast<double>(tokens) / seconds;
     run(loop, shutDown(client));
 }
 BENCHMARK(clientTokens)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -101,6 +128,8 @@ std::optional<LLMEvent> answer(ChildProcess& helper, const std::string& id) {
 }
 
 void directTokens(benchmark::State& state) {
+    directSpeed = 0;
+    reportSpeedPair();
     auto helper = ChildProcess::spawn({.program = (binFolder() / "nolt-llm").string(), .captureErrorOutput = false});
     if (!helper) {
         state.SkipWithError("nolt-llm did not start");
@@ -130,6 +159,7 @@ void directTokens(benchmark::State& state) {
         tokens += std::get<LLMEventBody::Done>(done->body.value).stats.generatedTokens;
     }
     state.counters["tokens_per_second"] = static_cast<double>(tokens) / seconds;
+    directSpeed = static_cast<double>(tokens) / seconds;
     helper->closeInput();
     (void)helper->wait(std::chrono::seconds(30));
 }
@@ -138,10 +168,15 @@ BENCHMARK(directTokens)->Unit(benchmark::kMillisecond)->Iterations(5);
 void startAndLoad(benchmark::State& state) {
     ManualLoop loop;
     PosixFileSystem files;
+    const char* measure = "Helper started with the tiny model loaded, median";
+    std::vector<double> milliseconds;
     for (auto _ : state) {
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         LLMHelperClient client(loop, files, binFolder() / "nolt-llm", {});
         const bool ready = run(loop, client.start()).has_value() && run(loop, client.load(loadRequest())).has_value();
+        milliseconds.push_back(bench::milliseconds(start));
         if (!ready) {
+            bench::summaryPercentileBound(measure, {}, 0.5, 1500, "ms");
             state.SkipWithError("the helper did not start with the model");
             return;
         }
@@ -149,6 +184,7 @@ void startAndLoad(benchmark::State& state) {
         run(loop, shutDown(client));
         state.ResumeTiming();
     }
+    bench::summaryPercentileBound(measure, milliseconds, 0.5, 1500, "ms");
 }
 BENCHMARK(startAndLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -260,6 +260,55 @@ inline void keptPair(const std::string& measure, const std::string& nolt, const 
             return "p50 " + figure(side.median(), "ms") + ", p95 " + figure(side.p95(), "ms");
         };
         summaryRow(measure, both(ours.runs), both(theirs.runs), ratio, target, judged <= targetRatio);
+// Rows kept until the program ends, each measure's last one: Google Benchmark runs a benchmark
+// without a fixed iteration count several times while it settles on one, and only its final
+// run's figure belongs in the table. `row` writes the row (summaryBound, summaryRow, ...).
+inline void summaryAtExit(const std::string& measure, std::function<void()> row) {
+    struct Pending {
+        std::vector<std::pair<std::string, std::function<void()>>> rows;
+        ~Pending() {
+            for (const auto& held : rows) held.second();
+        }
+    };
+    static Pending pending;
+    for (auto& [held, write] : pending.rows) {
+        if (held == measure) {
+            write = std::move(row);
+            return;
+        }
+    }
+    pending.rows.emplace_back(measure, std::move(row));
+}
+
+// The `share` percentile (0.5 for the median) of per-iteration `values` against a bound, kept
+// until the program ends as summaryAtExit does; no values at all is a failed row.
+inline void summaryPercentileBound(const std::string& measure, const std::vector<double>& values, double share,
+                                   double bound, const std::string& unit) {
+    if (values.empty()) {
+        summaryAtExit(measure, [measure] { summaryRow(measure, "failed", "", "", "", false); });
+        return;
+    }
+    const double value = percentile(values, share);
+    summaryAtExit(measure, [=] { summaryBound(measure, value, bound, unit.c_str()); });
+}
+
+// A compared pair timed by two benchmarks, each side's per-iteration milliseconds in `runs`, as
+// a row kept until the program ends (see summaryAtExit): met when Nolt's median is at most
+// `targetRatio` times the reference's. A side without runs is a failed row.
+inline void summaryMedianPairAtExit(const std::string& measure, const PairRuns& runs, double targetRatio) {
+    summaryAtExit(measure, [measure, runs, targetRatio] {
+        if (runs.nolt.milliseconds.empty() || runs.reference.milliseconds.empty()) {
+            summaryRow(measure, "failed", "", "", "", false);
+            return;
+        }
+        const double judged = runs.medianRatio();
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%.2f×", judged);
+        char target[64];
+        std::snprintf(target, sizeof target, "p50 at most %.2f×", targetRatio);
+        summaryRow(measure, std::string("p50 ").append(figure(runs.nolt.median(), "ms")),
+                   std::string("p50 ").append(figure(runs.reference.median(), "ms")), ratio, target,
+                   judged <= targetRatio);
     });
 }
 
