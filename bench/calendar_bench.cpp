@@ -128,7 +128,7 @@ std::string graphPage() {
 void BM_GoogleEventsPage(benchmark::State& state) {
     const std::string body = googlePage();
     const TimeZone zone = *TimeZone::named("Europe/Berlin");
-    std::vector<double>& runs = bench::RowsAtExit::bound("Google Calendar: read a page of 2,500 events, median", 0.5, 25, "ms");
+    std::vector<double> runs;
     for (auto _ : state) {
         const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         auto page = GoogleCalendarAPI::events(body, "google:me@example.com", "primary", "Work", zone);
@@ -139,14 +139,15 @@ void BM_GoogleEventsPage(benchmark::State& state) {
         runs.push_back(bench::milliseconds(start));
     }
     state.SetLabel(fmt::format("{} events, {} KB", kEvents, body.size() / 1024));
+    bench::keep(state, "google", runs);
+    bench::keptBound("Google Calendar: read a page of 2,500 events, median", "google", 0.5, 25);
 }
 BENCHMARK(BM_GoogleEventsPage)->Unit(benchmark::kMillisecond);
 
 void BM_GraphCalendarView(benchmark::State& state) {
     const std::string body = graphPage();
     const TimeZone zone = *TimeZone::named("Europe/Berlin");
-    std::vector<double>& runs =
-        bench::RowsAtExit::bound("Microsoft Graph: read a calendar view of 2,500 events, median", 0.5, 25, "ms");
+    std::vector<double> runs;
     for (auto _ : state) {
         const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         auto page = MicrosoftGraphCalendarAPI::events(body, "microsoft:me@contoso.com", "me@contoso.com", "AAMk=",
@@ -158,6 +159,8 @@ void BM_GraphCalendarView(benchmark::State& state) {
         runs.push_back(bench::milliseconds(start));
     }
     state.SetLabel(fmt::format("{} events, {} KB", kEvents, body.size() / 1024));
+    bench::keep(state, "graph", runs);
+    bench::keptBound("Microsoft Graph: read a calendar view of 2,500 events, median", "graph", 0.5, 25);
 }
 BENCHMARK(BM_GraphCalendarView)->Unit(benchmark::kMillisecond);
 
@@ -167,8 +170,7 @@ void BM_ConferenceLinkDetection(benchmark::State& state) {
     for (int i = 0; i < kDescriptions; ++i) {
         descriptions.push_back(description(random));
     }
-    std::vector<double>& runs =
-        bench::RowsAtExit::bound("Join-link detection over 10,000 event descriptions, median", 0.5, 100, "ms");
+    std::vector<double> runs;
     for (auto _ : state) {
         const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         std::size_t found = 0;
@@ -179,6 +181,8 @@ void BM_ConferenceLinkDetection(benchmark::State& state) {
         runs.push_back(bench::milliseconds(start));
     }
     state.SetLabel(fmt::format("{} descriptions", kDescriptions));
+    bench::keep(state, "join links", runs);
+    bench::keptBound("Join-link detection over 10,000 event descriptions, median", "join links", 0.5, 100);
 }
 BENCHMARK(BM_ConferenceLinkDetection)->Unit(benchmark::kMillisecond);
 

@@ -80,8 +80,7 @@ struct Detection {
 
 void pollOverThirtyStreams(benchmark::State& state) {
     Detection detection;
-    std::vector<double>& polls = bench::RowsAtExit::bound("Call detection: one poll over 30 recording streams p95", 0.95,
-                                                          1000, "µs");
+    std::vector<double> polls;
     for (auto _ : state) {
         const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         detection.loop.manualClock().advance(CallNudgeController::pollSeconds);
@@ -90,6 +89,8 @@ void pollOverThirtyStreams(benchmark::State& state) {
     }
     // The second poll confirms the call: from then on it was offered exactly once.
     if (state.iterations() >= 2 && detection.delivered != 1) state.SkipWithError("Zoom's call was not offered once");
+    bench::keep(state, "polls", polls);
+    bench::keptBound("Call detection: one poll over 30 recording streams p95", "polls", 0.95, 1000, "µs");
 }
 BENCHMARK(pollOverThirtyStreams)->Unit(benchmark::kMicrosecond)->Repetitions(20)->ComputeStatistics("p95", p95);
 
@@ -103,8 +104,7 @@ double cpuSeconds() {
 // Ten minutes of the loop on virtual time: the CPU it took, as a share of those ten minutes.
 void tenMinutesOfPolls(benchmark::State& state) {
     double share = 0;
-    std::vector<double>& shares = bench::RowsAtExit::bound(
-        "Call detection: CPU over 10 minutes of polls with a call running, share of one core", 0.5, 0.1, "%");
+    std::vector<double> shares;
     for (auto _ : state) {
         Detection detection;
         detection.controller.start();
@@ -114,6 +114,9 @@ void tenMinutesOfPolls(benchmark::State& state) {
         shares.push_back(share * 100);
     }
     state.counters["cpuSharePercent"] = share * 100;
+    bench::keep(state, "cpu share", shares);
+    bench::keptBound("Call detection: CPU over 10 minutes of polls with a call running, share of one core", "cpu share",
+                     0.5, 0.1, "%");
 }
 BENCHMARK(tenMinutesOfPolls)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 

@@ -52,9 +52,11 @@ const fs::path& recording() {
     return file;
 }
 
-// The pair of runs at `at` seconds, judged when the program ends.
-bench::PairRuns& pairAt(double at) {
-    return bench::RowsAtExit::pair(fmt::format("Clip of 20 s from {:.0f} s into an hour recording vs ffmpeg", at), 1.1);
+// Keeps one side's runs at `at` seconds; the pair is judged when the program ends.
+void keepSide(const benchmark::State& state, const char* side, double at, const bench::Runs& runs) {
+    bench::keep(state, fmt::format("{} {:.0f}", side, at), runs);
+    bench::keptPair(fmt::format("Clip of 20 s from {:.0f} s into an hour recording vs ffmpeg", at),
+                    fmt::format("nolt {:.0f}", at), fmt::format("ffmpeg {:.0f}", at), 1.1);
 }
 
 fs::path clipFolder() {
@@ -69,24 +71,24 @@ void BM_ClipExport(benchmark::State& state) {
     ThreadPool pool{1, "clip-bench"};
     ClipExport clips(pool, files);
     const fs::path clip = clipFolder() / "clip.m4a";
-    bench::PairRuns& pair = pairAt(at);
+    bench::Runs runs;
     for (auto _ : state) {
         const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         const std::expected<void, ClipError> cut = clips.cut(recording(), at, at + passageSeconds, paddingSeconds, clip);
         if (!cut) {
             state.SkipWithError(cut.error().message().c_str());
-            pair.succeeded = false;
-            return;
+            break;
         }
-        pair.nolt.milliseconds.push_back(bench::milliseconds(start));
+        runs.milliseconds.push_back(bench::milliseconds(start));
     }
+    keepSide(state, "nolt", at, runs);
 }
 BENCHMARK(BM_ClipExport)->Arg(60)->Arg(1800)->Arg(3500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FFmpegProgramCut(benchmark::State& state) {
     const double at = static_cast<double>(state.range(0));
     const fs::path clip = clipFolder() / "program.m4a";
-    bench::PairRuns& pair = pairAt(at);
+    bench::Runs runs;
     for (auto _ : state) {
         const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         const bool cut = run("ffmpeg", {"-nostdin", "-y", "-loglevel", "error", "-ss",
@@ -96,11 +98,11 @@ void BM_FFmpegProgramCut(benchmark::State& state) {
                                         clip.string()});
         if (!cut) {
             state.SkipWithError("the ffmpeg program failed");
-            pair.succeeded = false;
-            return;
+            break;
         }
-        pair.reference.milliseconds.push_back(bench::milliseconds(start));
+        runs.milliseconds.push_back(bench::milliseconds(start));
     }
+    keepSide(state, "ffmpeg", at, runs);
 }
 BENCHMARK(BM_FFmpegProgramCut)->Arg(60)->Arg(1800)->Arg(3500)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -45,22 +45,15 @@ struct Folder {
     ~Folder() { std::filesystem::remove_all(root); }
 };
 
-// Every run of both sides, over all of the benchmark's calls.
-nolt::bench::PairRuns& pair() {
-    return nolt::bench::RowsAtExit::pair("Diagnostics archive of a full logs folder vs zip -r", 2);
-}
-
-double zipSeconds(const Folder& folder) {
+// Five runs of zip -r into `runs`, their mean in seconds; 0 when one failed.
+double zipSeconds(const Folder& folder, nolt::bench::Runs& runs) {
     const std::string command = "cd '" + folder.root.string() + "' && rm -f /tmp/nolt-archive-bench.zip && zip -qr " +
                                 "/tmp/nolt-archive-bench.zip . >/dev/null";
     const auto start = std::chrono::steady_clock::now();
     for (int run = 0; run < 5; ++run) {
         const nolt::bench::SteadyClock::time_point started = nolt::bench::SteadyClock::now();
-        if (std::system(command.c_str()) != 0) {
-            pair().succeeded = false;
-            return 0;
-        }
-        pair().reference.milliseconds.push_back(nolt::bench::milliseconds(started));
+        if (std::system(command.c_str()) != 0) return 0;
+        runs.milliseconds.push_back(nolt::bench::milliseconds(started));
     }
     std::filesystem::remove("/tmp/nolt-archive-bench.zip");
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 5;
@@ -69,7 +62,9 @@ double zipSeconds(const Folder& folder) {
 void BM_DiagnosticsArchive(benchmark::State& state) {
     const Folder folder;
     nolt::PosixFileSystem files;
-    const double zip = zipSeconds(folder);
+    nolt::bench::PairRuns pair;
+    const double zip = zipSeconds(folder, pair.reference);
+    if (zip == 0) state.SkipWithError("zip -r failed");
     double total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -77,9 +72,12 @@ void BM_DiagnosticsArchive(benchmark::State& state) {
         benchmark::DoNotOptimize(archive);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         total += seconds;
-        pair().nolt.milliseconds.push_back(seconds * 1000);
+        pair.nolt.milliseconds.push_back(seconds * 1000);
     }
     state.counters["vsZip"] = zip > 0 ? total / static_cast<double>(state.iterations()) / zip : 0;
+    nolt::bench::keep(state, "archive", pair.nolt);
+    nolt::bench::keep(state, "zip", pair.reference);
+    nolt::bench::keptPair("Diagnostics archive of a full logs folder vs zip -r", "archive", "zip", 2);
 }
 BENCHMARK(BM_DiagnosticsArchive)->Unit(benchmark::kMillisecond);
 

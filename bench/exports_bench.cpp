@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "app/exports/MarkdownVaultExport.h"
 #include "core/files/PosixFileSystem.h"
@@ -59,13 +60,17 @@ Library& library() {
     return made;
 }
 
-// Every run of both sides, over all of the two benchmarks' calls.
-bench::PairRuns& pair() { return bench::RowsAtExit::pair("Markdown export of 100 meetings vs cp -r", 1.5); }
+// Keeps one side's runs; the pair is judged when the program ends.
+void keepSide(const benchmark::State& state, const std::string& side, const bench::Runs& runs) {
+    bench::keep(state, side, runs);
+    bench::keptPair("Markdown export of 100 meetings vs cp -r", "markdown export", "cp -r", 1.5);
+}
 
 void BM_MarkdownExport100Meetings(benchmark::State& state) {
     Library& source = library();
     PosixFileSystem files;
     const MarkdownVaultExport::Environment environment{files, "bench", TimeZone::utc()};
+    bench::Runs runs;
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path vault = source.root / "vault";
@@ -73,17 +78,18 @@ void BM_MarkdownExport100Meetings(benchmark::State& state) {
         state.ResumeTiming();
         const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         const MarkdownExportSummary summary = MarkdownVaultExport::exportAll(source.meetings, vault, {}, environment);
-        pair().nolt.milliseconds.push_back(bench::milliseconds(start));
+        runs.milliseconds.push_back(bench::milliseconds(start));
         if (summary.results.size() != 100) {
             state.SkipWithError("not every meeting was exported");
-            pair().succeeded = false;
         }
     }
+    keepSide(state, "markdown export", runs);
 }
 BENCHMARK(BM_MarkdownExport100Meetings)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CopyTree100Meetings(benchmark::State& state) {
     Library& source = library();
+    bench::Runs runs;
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path copy = source.root / "copy";
@@ -94,17 +100,16 @@ void BM_CopyTree100Meetings(benchmark::State& state) {
             {.program = "cp", .arguments = {"-r", (source.root / "meetings").string(), copy.string()}, .captureErrorOutput = false});
         if (!cp) {
             state.SkipWithError("cp did not start");
-            pair().succeeded = false;
-            return;
+            break;
         }
         cp->closeInput();
         const std::expected<ExitStatus, ChildProcessError> ended = cp->wait(std::chrono::minutes(1));
-        pair().reference.milliseconds.push_back(bench::milliseconds(start));
+        runs.milliseconds.push_back(bench::milliseconds(start));
         if (!ended || !ended->succeeded()) {
             state.SkipWithError("cp failed");
-            pair().succeeded = false;
         }
     }
+    keepSide(state, "cp -r", runs);
 }
 BENCHMARK(BM_CopyTree100Meetings)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -45,12 +45,14 @@ void recoveryList(benchmark::State& state) {
     const auto hasFile = [&present](const Meeting& meeting, const AudioArtifact& part) {
         return present.contains(meeting.id.text() + part.id.text());
     };
-    std::vector<double>& runs = bench::RowsAtExit::bound("Recording recovery: list over 1,000 meetings p95", 0.95, 20, "ms");
+    std::vector<double> runs;
     for (auto _ : state) {
         const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         benchmark::DoNotOptimize(RecordingRecovery::items(all, "", hasFile));
         runs.push_back(bench::milliseconds(start));
     }
+    bench::keep(state, "recovery list", runs);
+    bench::keptBound("Recording recovery: list over 1,000 meetings p95", "recovery list", 0.95, 20);
 }
 BENCHMARK(recoveryList)->Unit(benchmark::kMillisecond)->Repetitions(20)->ComputeStatistics("p95", p95);
 
@@ -77,8 +79,7 @@ void removeOtherSide(benchmark::State& state) {
     (void)store->insertImported(meeting, false);
     const std::filesystem::path folder = store->repository().directory(id);
     ConsentActions actions(*store, services.files);
-    std::vector<double>& runs = bench::RowsAtExit::bound(
-        "Consent: remove the other side of a two-hour recording, meeting saved, p95", 0.95, 50, "ms");
+    std::vector<double> runs;
     for (auto _ : state) {
         state.PauseTiming();
         store->update(meeting, MeetingStore::SaveTiming::immediate);
@@ -92,6 +93,9 @@ void removeOtherSide(benchmark::State& state) {
     }
     store.reset();
     std::filesystem::remove_all(scratch);
+    bench::keep(state, "other side removed", runs);
+    bench::keptBound("Consent: remove the other side of a two-hour recording, meeting saved, p95", "other side removed",
+                     0.95, 50);
 }
 BENCHMARK(removeOtherSide)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(10)->ComputeStatistics("p95", p95);
 

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -208,72 +207,6 @@ inline void keptPair(const std::string& measure, const std::string& nolt, const 
         pairRow(measure, ours.runs, theirs.runs, targetRatio, of);
     });
 }
-
-// Rows written when the program ends, for figures gathered over every call Google Benchmark
-// makes of a benchmark (its repetitions, and the calls that settle its iteration count, which
-// no call can tell from the last one) or over two benchmarks that time the two sides of a pair:
-// one row per measure however many calls there were. Main thread.
-class RowsAtExit {
-public:
-    // The list to add each run's figure to, in `unit`: met when its `share` percentile (0.5 the
-    // median, 0.95 the p95) is at most `bound`. A list left empty is a failed row.
-    static std::vector<double>& bound(const std::string& measure, double share, double bound, const char* unit) {
-        Entry& entry = of(measure);
-        entry.write = [&entry, measure, share, bound, unit = std::string(unit)] {
-            if (entry.values.empty()) {
-                summaryRow(measure, "failed", "", "", "at most " + figure(bound, unit.c_str()), false);
-            } else {
-                summaryBound(measure, percentile(entry.values, share), bound, unit.c_str());
-            }
-        };
-        return entry.values;
-    }
-
-    // The runs of both sides, in milliseconds: met when the ratio of their medians is at most
-    // `targetRatio`. A side left empty, or runs marked as not succeeded, is a failed row.
-    static PairRuns& pair(const std::string& measure, double targetRatio) {
-        Entry& entry = of(measure);
-        entry.write = [&entry, measure, targetRatio] {
-            const PairRuns& runs = entry.runs;
-            if (!runs.succeeded || runs.nolt.milliseconds.empty() || runs.reference.milliseconds.empty()) {
-                summaryRow(measure, "failed", "", "", "", false);
-                return;
-            }
-            auto both = [](const Runs& side) {
-                return "p50 " + figure(side.median(), "ms") + ", p95 " + figure(side.p95(), "ms");
-            };
-            char ratio[32];
-            std::snprintf(ratio, sizeof ratio, "%.2f×", runs.medianRatio());
-            char target[64];
-            std::snprintf(target, sizeof target, "p50 at most %.2f×", targetRatio);
-            summaryRow(measure, both(runs.nolt), both(runs.reference), ratio, target, runs.medianRatio() <= targetRatio);
-        };
-        return entry.runs;
-    }
-
-private:
-    struct Entry {
-        std::string measure;
-        std::vector<double> values;
-        PairRuns runs;
-        std::function<void()> write;
-    };
-
-    ~RowsAtExit() {
-        for (const Entry& entry : entries_) entry.write();
-    }
-
-    static Entry& of(const std::string& measure) {
-        static RowsAtExit rows;
-        for (Entry& entry : rows.entries_) {
-            if (entry.measure == measure) return entry;
-        }
-        return rows.entries_.emplace_back(Entry{.measure = measure, .values = {}, .runs = {}, .write = {}});
-    }
-
-    // A deque, so that the lists handed out stay where they are as measures are added.
-    std::deque<Entry> entries_;
-};
 
 // Rows kept until the program ends, each measure's last one: Google Benchmark runs a benchmark
 // without a fixed iteration count several times while it settles on one, and only its final
