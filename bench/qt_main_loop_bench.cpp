@@ -42,7 +42,10 @@ constexpr double kTargetP99Microseconds = 5;
 // The counters, and the row of `measure` (a job's or a task's round, not a reference's) against
 // the target.
 void reportPercentiles(benchmark::State& state, std::vector<double>& microseconds, const char* measure = nullptr) {
-    if (measure != nullptr) nolt::bench::summaryPercentileBound(measure, microseconds, 0.99, kTargetP99Microseconds, "µs");
+    if (measure != nullptr) {
+        nolt::bench::keep(state, measure, microseconds);
+        nolt::bench::keptBound(measure, measure, 0.99, kTargetP99Microseconds, "µs");
+    }
     if (microseconds.empty()) return;
     std::sort(microseconds.begin(), microseconds.end());
     auto at = [&](double fraction) {

@@ -194,7 +194,8 @@ void BM_OpenDetail(benchmark::State& state) {
     }
     on.close(true);
     if (state.range(0) == 5000) {
-        nolt::bench::summaryPercentileBound("Meeting detail opened cold, 5,000 passages, median", rounds, 0.5, 300, "ms");
+        nolt::bench::keep(state, "opened cold", rounds);
+        nolt::bench::keptBound("Meeting detail opened cold, 5,000 passages, median", "opened cold", 0.5, 300);
     }
     report(state, rounds);
 }

@@ -64,8 +64,8 @@ void postUntilShown(benchmark::State& state) {
         while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         rounds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    bench::summaryPercentileBound("Call nudge posted until the notification service's id is back, p95", rounds, 0.95, 50,
-                                  "ms");
+    bench::keep(state, "posted", rounds);
+    bench::keptBound("Call nudge posted until the notification service's id is back, p95", "posted", 0.95, 50);
     std::sort(rounds.begin(), rounds.end());
     state.counters["p95ms"] = rounds[std::min(rounds.size() - 1, rounds.size() * 95 / 100)];
 }

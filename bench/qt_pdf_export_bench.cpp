@@ -49,9 +49,11 @@ void BM_PDFPerPage(benchmark::State& state) {
     if (pages > 0 && !state.error_occurred()) {
         for (double& round : rounds) round /= pages;
     } else {
+        if (!state.error_occurred()) state.SkipWithError("the PDF has no pages");
         rounds.clear();
     }
-    bench::summaryPercentileBound("PDF export of long notes, per page, p95", rounds, 0.95, 15, "ms");
+    bench::keep(state, "per page", rounds);
+    bench::keptBound("PDF export of long notes, per page, p95", "per page", 0.95, 15);
     state.counters["pages"] = pagesOf(pdf);
     state.counters["per page"] =
         benchmark::Counter(pagesOf(pdf), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

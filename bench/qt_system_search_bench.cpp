@@ -144,12 +144,17 @@ Served& served() {
 template <class Keystroke>
 void typeEverything(benchmark::State& state, Keystroke&& keystroke, const char* measure = nullptr) {
     Served& s = served();
+    std::vector<double> milliseconds;
+    auto row = [&] {
+        if (measure == nullptr) return;
+        bench::keep(state, measure, milliseconds);
+        bench::keptBound(measure, measure, 0.95, 50);
+    };
     if (!s.ready) {
-        if (measure != nullptr) bench::summaryRow(measure, "failed", "", "", "", false);
         state.SkipWithError("the provider was not served (no session bus, or the index did not sync)");
+        row();
         return;
     }
-    std::vector<double> milliseconds;
     std::size_t answered = 0;
     for (auto _ : state) {
         for (const std::string& typed : kTyped) {
@@ -160,7 +165,7 @@ void typeEverything(benchmark::State& state, Keystroke&& keystroke, const char* 
             }
         }
     }
-    if (measure != nullptr) bench::summaryPercentileBound(measure, milliseconds, 0.95, 50, "ms");
+    row();
     report(state, std::move(milliseconds), answered);
 }
 

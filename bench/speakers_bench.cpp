@@ -118,8 +118,8 @@ void BM_AttributePassages(benchmark::State& state) {
         SpeakerRoster roster(passages, tracks, analyses, meeting.speakers, meeting.speakerAssignments, "Me", true);
         benchmark::DoNotOptimize(roster.speakers().data());
     });
-    bench::summaryPercentileBound("Speaker roster of 5,000 passages from plain inputs, median", milliseconds, 0.5, 10,
-                                  "ms");
+    bench::keep(state, "plain inputs", milliseconds);
+    bench::keptBound("Speaker roster of 5,000 passages from plain inputs, median", "plain inputs", 0.5, 10);
     state.SetItemsProcessed(state.iterations() * kPassages);
 }
 BENCHMARK(BM_AttributePassages)->Unit(benchmark::kMillisecond);
@@ -130,7 +130,8 @@ void BM_MeetingRoster(benchmark::State& state) {
         SpeakerRoster roster = MeetingSpeakers::speakerRoster(meeting, "Me");
         benchmark::DoNotOptimize(roster.speakers().data());
     });
-    bench::summaryPercentileBound("Speaker roster of a 5,000-passage meeting, median", milliseconds, 0.5, 10, "ms");
+    bench::keep(state, "meeting roster", milliseconds);
+    bench::keptBound("Speaker roster of a 5,000-passage meeting, median", "meeting roster", 0.5, 10);
     state.SetItemsProcessed(state.iterations() * kPassages);
 }
 BENCHMARK(BM_MeetingRoster)->Unit(benchmark::kMillisecond);
@@ -144,7 +145,8 @@ void BM_ReviewPresentationAfterARename(benchmark::State& state) {
         meeting.speakers[0].name = other ? "Dee" : "Dana";
         benchmark::DoNotOptimize(cache.presentation(meeting, "Me").groups.data());
     });
-    bench::summaryPercentileBound("Speaker review rebuilt after a rename, p95", milliseconds, 0.95, 10, "ms");
+    bench::keep(state, "review after a rename", milliseconds);
+    bench::keptBound("Speaker review rebuilt after a rename, p95", "review after a rename", 0.95, 10);
 }
 BENCHMARK(BM_ReviewPresentationAfterARename)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -160,8 +162,8 @@ void BM_ReviewPresentationAfterANotesEdit(benchmark::State& state) {
         first = shown;
     });
     state.counters["rebuilds"] = rebuilds;
-    bench::summaryAtExit("Speaker review rebuilds after notes edits",
-                         [rebuilds] { bench::summaryBound("Speaker review rebuilds after notes edits", rebuilds, 0, ""); });
+    bench::keep(state, "rebuilds after notes edits", std::vector<double>{static_cast<double>(rebuilds)});
+    bench::keptBound("Speaker review rebuilds after notes edits", "rebuilds after notes edits", 0.5, 0, "");
 }
 BENCHMARK(BM_ReviewPresentationAfterANotesEdit)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -191,8 +193,8 @@ void BM_NameSuggestionsForAThreeHourMeeting(benchmark::State& state) {
     const std::vector<double> milliseconds = timed(state, [&] {
         offered = SpeakerNameSuggestions::suggestions(&roster.speakers().back(), meeting, roster, "Me", 6, tagger).size();
     });
-    bench::summaryPercentileBound("Names offered for a speaker of a three-hour meeting, p95", milliseconds, 0.95, 20,
-                                  "ms");
+    bench::keep(state, "names offered", milliseconds);
+    bench::keptBound("Names offered for a speaker of a three-hour meeting, p95", "names offered", 0.95, 20);
     state.counters["offered"] = static_cast<double>(offered);
 }
 BENCHMARK(BM_NameSuggestionsForAThreeHourMeeting)->Unit(benchmark::kMillisecond)->Iterations(100);

@@ -74,14 +74,11 @@ Served& served() {
     return instance;
 }
 
-// Each download's milliseconds in the last run of the downloader and of curl with the file synced,
-// the two sides of the time target.
-bench::PairRuns downloads;
-
-// The downloader's median time against curl's (with the sync the downloader also does), once
-// both have run.
-void reportDownloadPair() {
-    bench::summaryMedianPairAtExit("Model download of 1 GiB from loopback vs curl + fsync", downloads, 1.1);
+// Keeps one side's downloads; the downloader's median time is judged against curl's (with the
+// sync the downloader also does) when the program ends.
+void keepSide(const benchmark::State& state, const std::string& side, const bench::Runs& runs) {
+    bench::keep(state, side, runs);
+    bench::keptPair("Model download of 1 GiB from loopback vs curl + fsync", "downloader", "curl + fsync", 1.1);
 }
 
 void setRate(benchmark::State& state) {
@@ -94,7 +91,7 @@ void BM_ModelDownloader(benchmark::State& state) {
     CurlHTTPTransport transport(files);
     ManualLoop loop;
     const double peakBefore = peakResidentBytes();
-    downloads.nolt.milliseconds.clear();
+    bench::Runs downloads;
     for (auto _ : state) {
         const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         test::TemporaryDirectory library;
@@ -103,10 +100,9 @@ void BM_ModelDownloader(benchmark::State& state) {
         const GGUFFile file{source.url, source.digest, static_cast<std::int64_t>(kBytes), "model.gguf"};
         auto outcome = test::finishTask(loop, downloader.download(file, {}), 600);
         if (!outcome) state.SkipWithError(outcome.error().message().c_str());
-        downloads.nolt.milliseconds.push_back(bench::milliseconds(start));
+        downloads.milliseconds.push_back(bench::milliseconds(start));
     }
-    if (state.error_occurred()) downloads.nolt.milliseconds.clear();
-    reportDownloadPair();
+    keepSide(state, "downloader", downloads);
     setRate(state);
     state.counters["peak_growth_MiB"] = (peakResidentBytes() - peakBefore) / (1024 * 1024);
 }
@@ -136,7 +132,7 @@ BENCHMARK(BM_TransportDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 void BM_CurlProgram(benchmark::State& state) {
     Served& source = served();
     const bool synced = state.range(0) == 1;
-    if (synced) downloads.reference.milliseconds.clear();
+    bench::Runs downloads;
     for (auto _ : state) {
         const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         test::TemporaryDirectory folder;
@@ -146,7 +142,7 @@ void BM_CurlProgram(benchmark::State& state) {
                                           .captureErrorOutput = false});
         if (!child) {
             state.SkipWithError("curl did not start");
-            return;
+            break;
         }
         auto ended = child->wait(std::chrono::minutes(2));
         if (!ended || !ended->succeeded()) state.SkipWithError("curl failed");
@@ -155,12 +151,9 @@ void BM_CurlProgram(benchmark::State& state) {
             if (descriptor < 0 || ::fsync(descriptor) != 0) state.SkipWithError("the file could not be synced");
             if (descriptor >= 0) ::close(descriptor);
         }
-        if (synced) downloads.reference.milliseconds.push_back(bench::milliseconds(start));
+        if (synced) downloads.milliseconds.push_back(bench::milliseconds(start));
     }
-    if (synced) {
-        if (state.error_occurred()) downloads.reference.milliseconds.clear();
-        reportDownloadPair();
-    }
+    if (synced) keepSide(state, "curl + fsync", downloads);
     setRate(state);
 }
 BENCHMARK(BM_CurlProgram)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

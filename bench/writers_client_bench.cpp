@@ -48,19 +48,22 @@ LLMGenerateRequest generateRequest() {
             .stop = {"\x01never\x01"}, .temperature = 0, .seed = 42};
 }
 
-// Tokens per second of the last run of each side of the client's target; 0 when it failed.
-double clientSpeed = 0;
-double directSpeed = 0;
-
-// The client's tokens per second against the direct ones, once both sides have run: the ratio is
-// how many times slower the client is.
-void reportSpeedPair() {
+// Keeps one side's tokens per second (none when it failed); at exit the client's speed is judged
+// against the direct one: the ratio is how many times slower the client is.
+void keepSpeed(const benchmark::State& state, const std::string& side, const std::vector<double>& tokensPerSecond) {
+    bench::keep(state, side, tokensPerSecond);
     const char* measure = "Generation through the helper client vs nolt-llm over its pipes";
-    bench::summaryAtExit(measure, [measure] {
-        if (clientSpeed <= 0 || directSpeed <= 0) {
+    bench::KeptRuns::instance().atExit(measure, [measure](bench::KeptRuns& kept) {
+        // Copies: looking one up may add it, which moves the others.
+        const bench::KeptRuns::Side client = kept["client"];
+        const bench::KeptRuns::Side direct = kept["direct"];
+        if (client.failed || direct.failed) {
             bench::summaryRow(measure, "failed", "", "", "", false);
             return;
         }
+        if (client.runs.milliseconds.empty() || direct.runs.milliseconds.empty()) return;
+        const double clientSpeed = client.runs.median();
+        const double directSpeed = direct.runs.median();
         const double slower = directSpeed / clientSpeed;
         char shown[32];
         std::snprintf(shown, sizeof shown, "%.2f×", slower);
@@ -93,11 +96,10 @@ Task<bool> shutDown(LLMHelperClient& client) {
 void clientTokens(benchmark::State& state) {
     ManualLoop loop;
     PosixFileSystem files;
-    clientSpeed = 0;
-    reportSpeedPair();
     LLMHelperClient client(loop, files, binFolder() / "nolt-llm", {});
     if (!run(loop, client.start()) || !run(loop, client.load(loadRequest()))) {
         state.SkipWithError("the helper did not start with the model");
+        keepSpeed(state, "client", {});
         return;
     }
     int64_t tokens = 0;
@@ -108,12 +110,13 @@ void clientTokens(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!generated) {
             state.SkipWithError("the generation failed");
+            keepSpeed(state, "client", {});
             return;
         }
         tokens += generated->stats.generatedTokens;
     }
     state.counters["tokens_per_second"] = static_cast<double>(tokens) / seconds;
-    clientSpeed = static_cast<double>(tokens) / seconds;
+    keepSpeed(state, "client", {static_cast<double>(tokens) / seconds});
     run(loop, shutDown(client));
 }
 BENCHMARK(clientTokens)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -128,11 +131,10 @@ std::optional<LLMEvent> answer(ChildProcess& helper, const std::string& id) {
 }
 
 void directTokens(benchmark::State& state) {
-    directSpeed = 0;
-    reportSpeedPair();
     auto helper = ChildProcess::spawn({.program = (binFolder() / "nolt-llm").string(), .captureErrorOutput = false});
     if (!helper) {
         state.SkipWithError("nolt-llm did not start");
+        keepSpeed(state, "direct", {});
         return;
     }
     (void)helper->readOutputLine(std::chrono::seconds(30));  // ready
@@ -140,6 +142,7 @@ void directTokens(benchmark::State& state) {
                              std::chrono::seconds(5));
     if (!answer(*helper, "load")) {
         state.SkipWithError("the model did not load");
+        keepSpeed(state, "direct", {});
         return;
     }
     int64_t tokens = 0;
@@ -154,12 +157,13 @@ void directTokens(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!done || !std::holds_alternative<LLMEventBody::Done>(done->body.value)) {
             state.SkipWithError("the generation failed");
+            keepSpeed(state, "direct", {});
             return;
         }
         tokens += std::get<LLMEventBody::Done>(done->body.value).stats.generatedTokens;
     }
     state.counters["tokens_per_second"] = static_cast<double>(tokens) / seconds;
-    directSpeed = static_cast<double>(tokens) / seconds;
+    keepSpeed(state, "direct", {static_cast<double>(tokens) / seconds});
     helper->closeInput();
     (void)helper->wait(std::chrono::seconds(30));
 }
@@ -168,23 +172,26 @@ BENCHMARK(directTokens)->Unit(benchmark::kMillisecond)->Iterations(5);
 void startAndLoad(benchmark::State& state) {
     ManualLoop loop;
     PosixFileSystem files;
-    const char* measure = "Helper started with the tiny model loaded, median";
     std::vector<double> milliseconds;
+    auto row = [&] {
+        bench::keep(state, "started and loaded", milliseconds);
+        bench::keptBound("Helper started with the tiny model loaded, median", "started and loaded", 0.5, 1500);
+    };
     for (auto _ : state) {
         const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         LLMHelperClient client(loop, files, binFolder() / "nolt-llm", {});
         const bool ready = run(loop, client.start()).has_value() && run(loop, client.load(loadRequest())).has_value();
         milliseconds.push_back(bench::milliseconds(start));
         if (!ready) {
-            bench::summaryPercentileBound(measure, {}, 0.5, 1500, "ms");
             state.SkipWithError("the helper did not start with the model");
+            row();
             return;
         }
         state.PauseTiming();
         run(loop, shutDown(client));
         state.ResumeTiming();
     }
-    bench::summaryPercentileBound(measure, milliseconds, 0.5, 1500, "ms");
+    row();
 }
 BENCHMARK(startAndLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
