@@ -53,17 +53,9 @@ LLMGenerateRequest generateRequest() {
 void keepSpeed(const benchmark::State& state, const std::string& side, const std::vector<double>& tokensPerSecond) {
     bench::keep(state, side, tokensPerSecond);
     const char* measure = "Generation through the helper client vs nolt-llm over its pipes";
-    bench::KeptRuns::instance().atExit(measure, [measure](bench::KeptRuns& kept) {
-        // Copies: looking one up may add it, which moves the others.
-        const bench::KeptRuns::Side client = kept["client"];
-        const bench::KeptRuns::Side direct = kept["direct"];
-        if (client.failed || direct.failed) {
-            bench::summaryRow(measure, "failed", "", "", "", false);
-            return;
-        }
-        if (client.runs.milliseconds.empty() || direct.runs.milliseconds.empty()) return;
-        const double clientSpeed = client.runs.median();
-        const double directSpeed = direct.runs.median();
+    bench::keptSides(measure, "client", "direct", [measure](const bench::Runs& client, const bench::Runs& direct) {
+        const double clientSpeed = client.median();
+        const double directSpeed = direct.median();
         const double slower = directSpeed / clientSpeed;
         char shown[32];
         std::snprintf(shown, sizeof shown, "%.2f×", slower);

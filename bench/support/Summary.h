@@ -191,11 +191,11 @@ inline void keptBound(const std::string& measure, const std::string& name, doubl
     });
 }
 
-// At exit: the runs kept under `nolt` against those under `reference`, judged and written as
-// pairRow does.
-inline void keptPair(const std::string& measure, const std::string& nolt, const std::string& reference,
-                     double targetRatio, PairRatio of = PairRatio::medians) {
-    KeptRuns::instance().atExit(measure, [=](KeptRuns& kept) {
+// At exit: `write` given the runs kept under `nolt` and under `reference`, for a compared pair's
+// row of its own; a failed row when either failed, nothing when either has no runs.
+inline void keptSides(const std::string& measure, const std::string& nolt, const std::string& reference,
+                      std::function<void(const Runs& nolt, const Runs& reference)> write) {
+    KeptRuns::instance().atExit(measure, [=, write = std::move(write)](KeptRuns& kept) {
         // Copies: looking one up may add it, which moves the others.
         const KeptRuns::Side ours = kept[nolt];
         const KeptRuns::Side theirs = kept[reference];
@@ -204,7 +204,16 @@ inline void keptPair(const std::string& measure, const std::string& nolt, const 
             return;
         }
         if (ours.runs.milliseconds.empty() || theirs.runs.milliseconds.empty()) return;
-        pairRow(measure, ours.runs, theirs.runs, targetRatio, of);
+        write(ours.runs, theirs.runs);
+    });
+}
+
+// At exit: the runs kept under `nolt` against those under `reference`, judged and written as
+// pairRow does.
+inline void keptPair(const std::string& measure, const std::string& nolt, const std::string& reference,
+                     double targetRatio, PairRatio of = PairRatio::medians) {
+    keptSides(measure, nolt, reference, [=](const Runs& ours, const Runs& theirs) {
+        pairRow(measure, ours, theirs, targetRatio, of);
     });
 }
 
