@@ -22,6 +22,7 @@
 #include "core/files/PosixFileSystem.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/FinishTask.h"
+#include "support/Summary.h"
 #include "support/TestSupport.h"
 #include "support/http/HTTPReplies.h"
 #include "support/http/LoopbackHTTPServer.h"
@@ -81,7 +82,9 @@ void BM_WritingRequestOverLoopback(benchmark::State& state) {
         if (!result) state.SkipWithError(result.error().message().c_str());
     }
     std::ranges::sort(milliseconds);
-    state.counters["p95_ms"] = milliseconds[std::min(milliseconds.size() - 1, milliseconds.size() * 95 / 100)];
+    const double p95 = milliseconds[std::min(milliseconds.size() - 1, milliseconds.size() * 95 / 100)];
+    state.counters["p95_ms"] = p95;
+    bench::summaryBound("AI client's own time per writing request over loopback p95", p95, 2, "ms");
 }
 BENCHMARK(BM_WritingRequestOverLoopback)->Unit(benchmark::kMillisecond)->Iterations(500);
 
@@ -151,6 +154,7 @@ void BM_UploadPeakMemoryAboveIdle(benchmark::State& state) {
         aboveIdleMB = std::max(aboveIdleMB, double(statusKB("VmHWM:") - idle) / 1024.0);
     }
     state.counters["peak_MB_above_idle"] = aboveIdleMB;
+    bench::summaryBound("AI client's peak memory above idle uploading a 24 MB recording", aboveIdleMB, 8, "MB");
 }
 BENCHMARK(BM_UploadPeakMemoryAboveIdle)->Unit(benchmark::kMillisecond)->Iterations(5);
 

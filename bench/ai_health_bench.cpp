@@ -23,6 +23,7 @@
 #include "platform/http/CurlHTTPTransport.h"
 #include "segments/FFmpegAudioFileOpener.h"
 #include "support/FinishTask.h"
+#include "support/Summary.h"
 #include "support/TestSupport.h"
 #include "support/http/HTTPReplies.h"
 #include "support/http/LoopbackHTTPServer.h"
@@ -124,7 +125,9 @@ void BM_HealthProbe(benchmark::State& state) {
         }
     }
     std::ranges::sort(probes);
-    state.counters["p95_ms"] = probes[static_cast<std::size_t>(0.95 * static_cast<double>(probes.size() - 1))];
+    const double p95 = probes[static_cast<std::size_t>(0.95 * static_cast<double>(probes.size() - 1))];
+    state.counters["p95_ms"] = p95;
+    bench::summaryBound("AI health check: one probe of every local check p95", p95, 300, "ms");
     state.counters["max_ms"] = probes.back();
 }
 BENCHMARK(BM_HealthProbe)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);

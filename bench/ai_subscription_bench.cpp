@@ -13,6 +13,7 @@
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
 #include "core/files/PosixFileSystem.h"
+#include "support/Summary.h"
 
 namespace nolt {
 namespace {
@@ -68,10 +69,19 @@ void BM_TimedOutToolRuns(benchmark::State& state) {
         loop.runUntil([&] { return output.has_value(); }, 30);
         if (!output || output->has_value() || output->error().kind != BridgeError::Kind::timedOut) ++failures;
     }
+    const double processes = static_cast<double>(descendants());
+    const double threads = static_cast<double>(entries("/proc/self/task") - threadsBefore);
+    const double folders = static_cast<double>(entries(temporary));
     state.counters["notTimedOut"] = static_cast<double>(failures);
-    state.counters["leftProcesses"] = static_cast<double>(descendants());
-    state.counters["leftThreads"] = static_cast<double>(entries("/proc/self/task") - threadsBefore);
-    state.counters["leftFolders"] = static_cast<double>(entries(temporary));
+    state.counters["leftProcesses"] = processes;
+    state.counters["leftThreads"] = threads;
+    state.counters["leftFolders"] = folders;
+    const std::string runs = " after " + std::to_string(state.iterations()) + " timed-out tool runs";
+    bench::summaryBound("Subscription tool runs not ended as timed out, of " + std::to_string(state.iterations()),
+                        static_cast<double>(failures), 0, "");
+    bench::summaryBound("Subscription tool processes left" + runs, processes, 0, "");
+    bench::summaryBound("Subscription client threads left" + runs, threads, 0, "");
+    bench::summaryBound("Subscription tool working folders left" + runs, folders, 0, "");
     fs::remove_all(root);
 }
 BENCHMARK(BM_TimedOutToolRuns)->Iterations(100)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include "core/assistant/AssistantAccess.h"
 #include "core/assistant/AssistantRequestApplier.h"
 #include "core/assistant/AssistantRequestQueue.h"
+#include "support/Summary.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -93,11 +94,19 @@ void BM_RequestFileToResult(benchmark::State& state) {
                 break;
             }
         }
+        const std::string measure = "Assistant change: request file to result p95 vs the applier's own";
+        const std::string target = "at most the applier's + 20 ms";
         if (!answered.empty() && answered.size() == applier.size()) {
             state.counters["p50_ms"] = percentile(answered, 0.5);
             state.counters["p95_ms"] = percentile(answered, 0.95);
             state.counters["applier_p95_ms"] = percentile(applier, 0.95);
-            state.counters["p95_over_applier_ms"] = percentile(answered, 0.95) - percentile(applier, 0.95);
+            const double over = percentile(answered, 0.95) - percentile(applier, 0.95);
+            state.counters["p95_over_applier_ms"] = over;
+            bench::summaryRow(measure, bench::figure(percentile(answered, 0.95), "ms"),
+                              bench::figure(percentile(applier, 0.95), "ms"), "+" + bench::figure(over, "ms"), target,
+                              over <= 20);
+        } else {
+            bench::summaryRow(measure, "failed", "", "", target, false);
         }
     }
     std::filesystem::remove_all(scratch);

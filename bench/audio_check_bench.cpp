@@ -27,6 +27,7 @@
 #include "platform/audio/SoundTools.h"
 #include "segments/FFmpegAudioFileOpener.h"
 #include "support/ScratchFolder.h"
+#include "support/Summary.h"
 
 namespace nolt {
 namespace {
@@ -39,10 +40,13 @@ public:
     void send(DiagnosticCategory, DiagnosticLevel, std::string_view) override {}
 };
 
+constexpr const char* kMeasure = "Audio check: start to verdict p95";
+
 void BM_AudioCheckStartToVerdict(benchmark::State& state) {
     auto system = PulseAudioSystem::connect();
     if (!system) {
         state.SkipWithError("no sound server: run under tests/support/services/sound-server.sh");
+        bench::summaryRow(kMeasure, "failed", "", "", "at most 9 s", false);
         return;
     }
     SystemClock clock;
@@ -129,10 +133,17 @@ void BM_AudioCheckStartToVerdict(benchmark::State& state) {
     });
     if (!allPassed) state.SkipWithError("a check did not pass: its timing is not the path a person waits through");
     std::ranges::sort(seconds);
+    const double p95 = seconds.empty() ? 0 : seconds[std::min(seconds.size() - 1, seconds.size() * 95 / 100)];
     if (!seconds.empty()) {
         state.counters["p50_s"] = seconds[seconds.size() / 2];
-        state.counters["p95_s"] = seconds[std::min(seconds.size() - 1, seconds.size() * 95 / 100)];
+        state.counters["p95_s"] = p95;
         state.counters["worst_s"] = seconds.back();
+    }
+    // A run that did not pass is not the path a person waits through: its time is no figure.
+    if (!seconds.empty() && allPassed) {
+        bench::summaryBound(kMeasure, p95, 9, "s");
+    } else {
+        bench::summaryRow(kMeasure, "failed", "", "", "at most 9 s", false);
     }
 }
 BENCHMARK(BM_AudioCheckStartToVerdict)->Iterations(10)->UseManualTime()->Unit(benchmark::kSecond);

@@ -1,12 +1,13 @@
 // The calendar model's hot paths on pages as large as the services send and larger: a Google
 // Calendar events page of 2,500 events, a Microsoft Graph calendar view of 2,500 events (25 of
 // its 100-event pages), and join-link detection over 10,000 event descriptions. Targets: each
-// page under 25 ms, the descriptions under 100 ms.
+// page under 25 ms, the descriptions under 100 ms, each judged by the median of single runs.
 #include "core/calendar/ConferenceLinkDetector.h"
 #include "core/calendar/GoogleCalendarAPI.h"
 #include "core/calendar/MicrosoftGraphCalendarAPI.h"
 #include "core/text/TimeZone.h"
 #include "support/DeterministicSequence.h"
+#include "support/Summary.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -127,29 +128,39 @@ std::string graphPage() {
 void BM_GoogleEventsPage(benchmark::State& state) {
     const std::string body = googlePage();
     const TimeZone zone = *TimeZone::named("Europe/Berlin");
+    std::vector<double> runs;
     for (auto _ : state) {
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         auto page = GoogleCalendarAPI::events(body, "google:me@example.com", "primary", "Work", zone);
         if (!page || page->items.size() != kEvents) {
             std::abort();
         }
         benchmark::DoNotOptimize(page);
+        runs.push_back(bench::milliseconds(start));
     }
     state.SetLabel(fmt::format("{} events, {} KB", kEvents, body.size() / 1024));
+    bench::keep(state, "google", runs);
+    bench::keptBound("Google Calendar: read a page of 2,500 events, median", "google", 0.5, 25);
 }
 BENCHMARK(BM_GoogleEventsPage)->Unit(benchmark::kMillisecond);
 
 void BM_GraphCalendarView(benchmark::State& state) {
     const std::string body = graphPage();
     const TimeZone zone = *TimeZone::named("Europe/Berlin");
+    std::vector<double> runs;
     for (auto _ : state) {
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         auto page = MicrosoftGraphCalendarAPI::events(body, "microsoft:me@contoso.com", "me@contoso.com", "AAMk=",
                                                       "Calendar", zone);
         if (!page || page->items.size() != kEvents) {
             std::abort();
         }
         benchmark::DoNotOptimize(page);
+        runs.push_back(bench::milliseconds(start));
     }
     state.SetLabel(fmt::format("{} events, {} KB", kEvents, body.size() / 1024));
+    bench::keep(state, "graph", runs);
+    bench::keptBound("Microsoft Graph: read a calendar view of 2,500 events, median", "graph", 0.5, 25);
 }
 BENCHMARK(BM_GraphCalendarView)->Unit(benchmark::kMillisecond);
 
@@ -159,14 +170,19 @@ void BM_ConferenceLinkDetection(benchmark::State& state) {
     for (int i = 0; i < kDescriptions; ++i) {
         descriptions.push_back(description(random));
     }
+    std::vector<double> runs;
     for (auto _ : state) {
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         std::size_t found = 0;
         for (const std::string& text : descriptions) {
             found += ConferenceLinkDetector::detect(text).has_value();
         }
         benchmark::DoNotOptimize(found);
+        runs.push_back(bench::milliseconds(start));
     }
     state.SetLabel(fmt::format("{} descriptions", kDescriptions));
+    bench::keep(state, "join links", runs);
+    bench::keptBound("Join-link detection over 10,000 event descriptions, median", "join links", 0.5, 100);
 }
 BENCHMARK(BM_ConferenceLinkDetection)->Unit(benchmark::kMillisecond);
 

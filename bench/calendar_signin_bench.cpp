@@ -3,6 +3,7 @@
 // waiting sign-in resumes), over 200 sign-ins, each on a new listener and port (target: p95
 // under 10 ms, with as many open descriptors after the 200 as before).
 #include "app/calendar/LoopbackOAuthAuthorizer.h"
+#include "support/Summary.h"
 #include "support/Timing.h"
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
@@ -70,9 +71,12 @@ void BM_RedirectToGrant(benchmark::State& state) {
         if (!grant || !*grant) state.SkipWithError("no grant");
         link.clear();
     }
+    const double left = static_cast<double>(openDescriptors()) - static_cast<double>(before);
     state.counters["p50_ms"] = bench::percentile(latencies, 0.5);
     state.counters["p95_ms"] = bench::percentile(latencies, 0.95);
-    state.counters["descriptors_left"] = static_cast<double>(openDescriptors()) - static_cast<double>(before);
+    state.counters["descriptors_left"] = left;
+    bench::summaryBound("Calendar sign-in: browser redirect to grant p95", bench::percentile(latencies, 0.95), 10, "ms");
+    bench::summaryBound("Calendar sign-in: descriptors left open after 200 sign-ins", left, 0, "");
 }
 BENCHMARK(BM_RedirectToGrant)->Unit(benchmark::kMillisecond)->Iterations(kSignIns);
 

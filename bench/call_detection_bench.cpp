@@ -1,7 +1,8 @@
 // Call detection's loop: one poll over 30 recording streams of the sound server's cache, Zoom's
 // and a browser's among them, through the source, the monitor and the controller's decisions
-// (target: p95 under 1 ms); and the CPU the loop takes over 10 minutes of polls every 5 s, with
-// a call running throughout (target: under 0.1 % of one core).
+// (target: p95 of single polls under 1 ms); and the CPU the loop takes over 10 minutes of polls
+// every 5 s, with a call running throughout (target: the median of the five runs under 0.1 % of
+// one core).
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "core/async/ManualLoop.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/diagnostics/DiagnosticMirror.h"
+#include "support/Summary.h"
 
 namespace {
 
@@ -78,12 +80,17 @@ struct Detection {
 
 void pollOverThirtyStreams(benchmark::State& state) {
     Detection detection;
+    std::vector<double> polls;
     for (auto _ : state) {
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         detection.loop.manualClock().advance(CallNudgeController::pollSeconds);
         detection.controller.poll();
+        polls.push_back(bench::milliseconds(start) * 1000);
     }
     // The second poll confirms the call: from then on it was offered exactly once.
     if (state.iterations() >= 2 && detection.delivered != 1) state.SkipWithError("Zoom's call was not offered once");
+    bench::keep(state, "polls", polls);
+    bench::keptBound("Call detection: one poll over 30 recording streams p95", "polls", 0.95, 1000, "µs");
 }
 BENCHMARK(pollOverThirtyStreams)->Unit(benchmark::kMicrosecond)->Repetitions(20)->ComputeStatistics("p95", p95);
 
@@ -97,14 +104,19 @@ double cpuSeconds() {
 // Ten minutes of the loop on virtual time: the CPU it took, as a share of those ten minutes.
 void tenMinutesOfPolls(benchmark::State& state) {
     double share = 0;
+    std::vector<double> shares;
     for (auto _ : state) {
         Detection detection;
         detection.controller.start();
         const double before = cpuSeconds();
         detection.loop.advance(600);
         share = (cpuSeconds() - before) / 600;
+        shares.push_back(share * 100);
     }
     state.counters["cpuSharePercent"] = share * 100;
+    bench::keep(state, "cpu share", shares);
+    bench::keptBound("Call detection: CPU over 10 minutes of polls with a call running, share of one core", "cpu share",
+                     0.5, 0.1, "%");
 }
 BENCHMARK(tenMinutesOfPolls)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 

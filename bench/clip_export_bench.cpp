@@ -4,8 +4,8 @@
 //                              side, re-encoded to AAC and renamed into place
 //   BM_FFmpegProgramCut/<at>   `ffmpeg -ss <at - 2> -i … -t 24 -c:a aac -aac_coder fast -b:a 64k`: the
 //                              same range through the same encoder settings
-// The export should stay within 1.1 times the program's cut. The recording is made once into
-// the build tree.
+// The export should stay within 1.1 times the program's cut, median against median, at each
+// place. The recording is made once into the build tree.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,6 +17,7 @@
 #include "app/exports/ClipExport.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/process/ChildProcess.h"
+#include "support/Summary.h"
 
 namespace nolt {
 namespace {
@@ -51,6 +52,13 @@ const fs::path& recording() {
     return file;
 }
 
+// Keeps one side's runs at `at` seconds; the pair is judged when the program ends.
+void keepSide(const benchmark::State& state, const char* side, double at, const bench::Runs& runs) {
+    bench::keep(state, fmt::format("{} {:.0f}", side, at), runs);
+    bench::keptPair(fmt::format("Clip of 20 s from {:.0f} s into an hour recording vs ffmpeg", at),
+                    fmt::format("nolt {:.0f}", at), fmt::format("ffmpeg {:.0f}", at), 1.1);
+}
+
 fs::path clipFolder() {
     const fs::path folder = recording().parent_path() / "clips";
     fs::create_directories(folder);
@@ -63,20 +71,26 @@ void BM_ClipExport(benchmark::State& state) {
     ThreadPool pool{1, "clip-bench"};
     ClipExport clips(pool, files);
     const fs::path clip = clipFolder() / "clip.m4a";
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         const std::expected<void, ClipError> cut = clips.cut(recording(), at, at + passageSeconds, paddingSeconds, clip);
         if (!cut) {
             state.SkipWithError(cut.error().message().c_str());
-            return;
+            break;
         }
+        runs.milliseconds.push_back(bench::milliseconds(start));
     }
+    keepSide(state, "nolt", at, runs);
 }
 BENCHMARK(BM_ClipExport)->Arg(60)->Arg(1800)->Arg(3500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FFmpegProgramCut(benchmark::State& state) {
     const double at = static_cast<double>(state.range(0));
     const fs::path clip = clipFolder() / "program.m4a";
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         const bool cut = run("ffmpeg", {"-nostdin", "-y", "-loglevel", "error", "-ss",
                                         fmt::format("{:.6f}", at - paddingSeconds), "-i", recording().string(), "-t",
                                         fmt::format("{:.6f}", passageSeconds + 2 * paddingSeconds), "-map", "0:a:0",
@@ -84,9 +98,11 @@ void BM_FFmpegProgramCut(benchmark::State& state) {
                                         clip.string()});
         if (!cut) {
             state.SkipWithError("the ffmpeg program failed");
-            return;
+            break;
         }
+        runs.milliseconds.push_back(bench::milliseconds(start));
     }
+    keepSide(state, "ffmpeg", at, runs);
 }
 BENCHMARK(BM_FFmpegProgramCut)->Arg(60)->Arg(1800)->Arg(3500)->Unit(benchmark::kMillisecond)->UseRealTime();
 

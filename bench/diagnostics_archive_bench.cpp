@@ -1,6 +1,7 @@
 // The diagnostics archive of a full logs folder (five rotated logs of a megabyte each and the 20
 // kept crash reports) against `zip -r` on the same files in the same run: the target is at
-// most twice zip's time. The counter "vsZip" is the ratio of the mean times.
+// most twice zip's time, judged by the ratio of the medians of single runs in make bench's
+// table. The counter "vsZip" is the ratio of the mean times.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 
 #include "app/feedback/DiagnosticsArchive.h"
 #include "core/files/PosixFileSystem.h"
+#include "support/Summary.h"
 
 namespace {
 
@@ -43,12 +45,15 @@ struct Folder {
     ~Folder() { std::filesystem::remove_all(root); }
 };
 
-double zipSeconds(const Folder& folder) {
+// Five runs of zip -r into `runs`, their mean in seconds; 0 when one failed.
+double zipSeconds(const Folder& folder, nolt::bench::Runs& runs) {
     const std::string command = "cd '" + folder.root.string() + "' && rm -f /tmp/nolt-archive-bench.zip && zip -qr " +
                                 "/tmp/nolt-archive-bench.zip . >/dev/null";
     const auto start = std::chrono::steady_clock::now();
     for (int run = 0; run < 5; ++run) {
+        const nolt::bench::SteadyClock::time_point started = nolt::bench::SteadyClock::now();
         if (std::system(command.c_str()) != 0) return 0;
+        runs.milliseconds.push_back(nolt::bench::milliseconds(started));
     }
     std::filesystem::remove("/tmp/nolt-archive-bench.zip");
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 5;
@@ -57,15 +62,22 @@ double zipSeconds(const Folder& folder) {
 void BM_DiagnosticsArchive(benchmark::State& state) {
     const Folder folder;
     nolt::PosixFileSystem files;
-    const double zip = zipSeconds(folder);
+    nolt::bench::PairRuns pair;
+    const double zip = zipSeconds(folder, pair.reference);
+    if (zip == 0) state.SkipWithError("zip -r failed");
     double total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         auto archive = nolt::DiagnosticsArchive::bytes(files, folder.contents);
         benchmark::DoNotOptimize(archive);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += seconds;
+        pair.nolt.milliseconds.push_back(seconds * 1000);
     }
     state.counters["vsZip"] = zip > 0 ? total / static_cast<double>(state.iterations()) / zip : 0;
+    nolt::bench::keep(state, "archive", pair.nolt);
+    nolt::bench::keep(state, "zip", pair.reference);
+    nolt::bench::keptPair("Diagnostics archive of a full logs folder vs zip -r", "archive", "zip", 2);
 }
 BENCHMARK(BM_DiagnosticsArchive)->Unit(benchmark::kMillisecond);
 

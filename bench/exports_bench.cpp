@@ -2,15 +2,18 @@
 //   BM_MarkdownExport100Meetings  100 processed meetings, each with a 1 MB recording and notes,
 //                                 exported with copies of their audio into an empty folder
 //   BM_CopyTree100Meetings        `cp -r` of the same meeting folders, in the same run
-// The export should stay within 1.5 times the plain copy: the notes cost little beside the audio.
+// The export should stay within 1.5 times the plain copy, median against median: the notes cost
+// little beside the audio.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "app/exports/MarkdownVaultExport.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/process/ChildProcess.h"
+#include "support/Summary.h"
 
 namespace nolt {
 namespace {
@@ -57,38 +60,56 @@ Library& library() {
     return made;
 }
 
+// Keeps one side's runs; the pair is judged when the program ends.
+void keepSide(const benchmark::State& state, const std::string& side, const bench::Runs& runs) {
+    bench::keep(state, side, runs);
+    bench::keptPair("Markdown export of 100 meetings vs cp -r", "markdown export", "cp -r", 1.5);
+}
+
 void BM_MarkdownExport100Meetings(benchmark::State& state) {
     Library& source = library();
     PosixFileSystem files;
     const MarkdownVaultExport::Environment environment{files, "bench", TimeZone::utc()};
+    bench::Runs runs;
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path vault = source.root / "vault";
         fs::remove_all(vault);
         state.ResumeTiming();
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         const MarkdownExportSummary summary = MarkdownVaultExport::exportAll(source.meetings, vault, {}, environment);
-        if (summary.results.size() != 100) state.SkipWithError("not every meeting was exported");
+        runs.milliseconds.push_back(bench::milliseconds(start));
+        if (summary.results.size() != 100) {
+            state.SkipWithError("not every meeting was exported");
+        }
     }
+    keepSide(state, "markdown export", runs);
 }
 BENCHMARK(BM_MarkdownExport100Meetings)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CopyTree100Meetings(benchmark::State& state) {
     Library& source = library();
+    bench::Runs runs;
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path copy = source.root / "copy";
         fs::remove_all(copy);
         state.ResumeTiming();
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         std::expected<ChildProcess, ChildProcessError> cp = ChildProcess::spawn(
             {.program = "cp", .arguments = {"-r", (source.root / "meetings").string(), copy.string()}, .captureErrorOutput = false});
         if (!cp) {
             state.SkipWithError("cp did not start");
-            return;
+            break;
         }
         cp->closeInput();
         const std::expected<ExitStatus, ChildProcessError> ended = cp->wait(std::chrono::minutes(1));
-        if (!ended || !ended->succeeded()) state.SkipWithError("cp failed");
+        runs.milliseconds.push_back(bench::milliseconds(start));
+        if (!ended || !ended->succeeded()) {
+            state.SkipWithError("cp failed");
+        }
     }
+    keepSide(state, "cp -r", runs);
 }
 BENCHMARK(BM_CopyTree100Meetings)->Unit(benchmark::kMillisecond)->UseRealTime();
 

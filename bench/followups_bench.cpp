@@ -14,6 +14,7 @@
 #include "app/onboarding/DemoMeeting.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/notes/EvidenceReview.h"
+#include "support/Summary.h"
 #include "support/Timing.h"
 
 #include <benchmark/benchmark.h>
@@ -71,6 +72,9 @@ void BM_ReviewedFollowUpsItems(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(listed);
     state.counters["p50_ms"] = percentile(measured, 0.50);
     state.counters["p95_ms"] = percentile(measured, 0.95);
+    bench::summaryBound(kept ? "Follow-ups: pending list of 1,000 meetings, redrawn with its cache, p95"
+                             : "Follow-ups: pending list of 1,000 meetings, every note parsed, p95",
+                        percentile(measured, 0.95), 20, "ms");
 }
 BENCHMARK(BM_ReviewedFollowUpsItems)->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -122,7 +126,10 @@ void BM_TaskCopyFullScan(benchmark::State& state) {
         benchmark::DoNotOptimize(parsed);
     }
     std::filesystem::remove_all(folder);
-    if (measured.empty() || floor.size() != measured.size()) return;
+    bench::PairRuns runs{.nolt = {measured}, .reference = {floor}, .succeeded = !measured.empty() && floor.size() == measured.size()};
+    bench::reportPair(state, "Follow-up copied into a folder of 2,000 tasks vs libical parsing them", runs, 1.5,
+                      bench::PairRatio::p95s);
+    if (!runs.succeeded) return;
     state.counters["p95_ms"] = percentile(measured, 0.95);
     state.counters["floor_p95_ms"] = percentile(floor, 0.95);
     state.counters["p95_ratio"] = percentile(measured, 0.95) / percentile(floor, 0.95);

@@ -1,8 +1,10 @@
 // The recording guards' hot paths: the recovery list over a 1,000-meeting library (target: p95
 // under 20 ms), and removing the other side of a two-hour two-track recording, its 1,440
-// call-side passages, records and markers with the meeting saved (target: p95 under 50 ms).
+// call-side passages, records and markers with the meeting saved (target: p95 under 50 ms). Each
+// p95 is over single runs, across all repetitions, in make bench's table.
 #include "app/guards/ConsentActions.h"
 #include "app/guards/RecordingRecovery.h"
+#include "support/Summary.h"
 #include "support/app/StoreServices.h"
 
 #include <benchmark/benchmark.h>
@@ -43,7 +45,14 @@ void recoveryList(benchmark::State& state) {
     const auto hasFile = [&present](const Meeting& meeting, const AudioArtifact& part) {
         return present.contains(meeting.id.text() + part.id.text());
     };
-    for (auto _ : state) benchmark::DoNotOptimize(RecordingRecovery::items(all, "", hasFile));
+    std::vector<double> runs;
+    for (auto _ : state) {
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
+        benchmark::DoNotOptimize(RecordingRecovery::items(all, "", hasFile));
+        runs.push_back(bench::milliseconds(start));
+    }
+    bench::keep(state, "recovery list", runs);
+    bench::keptBound("Recording recovery: list over 1,000 meetings p95", "recovery list", 0.95, 20);
 }
 BENCHMARK(recoveryList)->Unit(benchmark::kMillisecond)->Repetitions(20)->ComputeStatistics("p95", p95);
 
@@ -70,17 +79,23 @@ void removeOtherSide(benchmark::State& state) {
     (void)store->insertImported(meeting, false);
     const std::filesystem::path folder = store->repository().directory(id);
     ConsentActions actions(*store, services.files);
+    std::vector<double> runs;
     for (auto _ : state) {
         state.PauseTiming();
         store->update(meeting, MeetingStore::SaveTiming::immediate);
         std::filesystem::create_directories(folder);
         std::ofstream(folder / meeting.audio[1].relativePath) << std::string(1 << 20, 'a');
         state.ResumeTiming();
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         benchmark::DoNotOptimize(actions.removeOtherParticipants(id, Timestamp(1)));
         store->finishWrites();
+        runs.push_back(bench::milliseconds(start));
     }
     store.reset();
     std::filesystem::remove_all(scratch);
+    bench::keep(state, "other side removed", runs);
+    bench::keptBound("Consent: remove the other side of a two-hour recording, meeting saved, p95", "other side removed",
+                     0.95, 50);
 }
 BENCHMARK(removeOtherSide)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(10)->ComputeStatistics("p95", p95);
 

@@ -13,6 +13,7 @@
 #include "core/storage/StorageDefaults.h"
 #include "support/MeetingGenerator.h"
 #include "support/ScratchFolder.h"
+#include "support/Summary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +30,9 @@ constexpr std::size_t kMeetings = 1'000;
 constexpr std::size_t kPassages = 200;
 constexpr std::size_t kLongMeetings = 5;
 constexpr std::size_t kLongPassages = 5'000;
+// The targets: a load's median in ms, and its median over the matching decoder's.
+constexpr double kLoadBound = 1'000;
+constexpr double kDecoderRatio = 1.3;
 
 using bench::MeetingGenerator;
 
@@ -100,17 +104,23 @@ std::vector<Record> decodeEveryDocument(Decode decode) {
 void BM_RepositoryLoad(benchmark::State& state) {
     MeetingRepository repository(library().root, library().files);
     std::size_t meetings = 0;
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::TimedScope timed(runs);
         MeetingRepository::Library loaded = repository.loadMeetings();
         meetings = loaded.meetings.size();
         benchmark::DoNotOptimize(loaded);
     }
     reportLibrary(state, meetings);
+    bench::keep(state, "repository", runs);
+    bench::keptBound("Library load of 1,000 meetings through the repository", "repository", 0.5, kLoadBound);
 }
 
 void BM_MeetingDecoderAlone(benchmark::State& state) {
     std::size_t meetings = 0;
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::TimedScope timed(runs);
         std::vector<Meeting> decoded = decodeEveryDocument<Meeting>([](const std::string& bytes) {
             const JSONDocument document = JSONDocument::parse(bytes).value();
             return Meeting::fromJSON(document.root());
@@ -119,6 +129,9 @@ void BM_MeetingDecoderAlone(benchmark::State& state) {
         benchmark::DoNotOptimize(decoded);
     }
     reportLibrary(state, meetings);
+    bench::keep(state, "meeting decoder", runs);
+    bench::keptPair("Library load through the repository vs the meeting decoder alone", "repository", "meeting decoder",
+                    kDecoderRatio);
 }
 
 void BM_ReaderAllMeetings(benchmark::State& state) {
@@ -126,23 +139,32 @@ void BM_ReaderAllMeetings(benchmark::State& state) {
     const LibraryReader reader(library().root, StorageDefaults::LibraryReader::retries,
                                StorageDefaults::LibraryReader::retryDelay, files);
     std::size_t meetings = 0;
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::TimedScope timed(runs);
         std::vector<LibraryMeeting> all = reader.allMeetings();
         meetings = all.size();
         benchmark::DoNotOptimize(all);
     }
     reportLibrary(state, meetings);
+    bench::keep(state, "reader", runs);
+    bench::keptBound("Library load of 1,000 meetings through the reader", "reader", 0.5, kLoadBound);
 }
 
 void BM_ProjectionDecoderAlone(benchmark::State& state) {
     std::size_t meetings = 0;
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::TimedScope timed(runs);
         std::vector<LibraryMeeting> decoded =
             decodeEveryDocument<LibraryMeeting>([](const std::string& bytes) { return LibraryMeeting::decode(bytes); });
         meetings = decoded.size();
         benchmark::DoNotOptimize(decoded);
     }
     reportLibrary(state, meetings);
+    bench::keep(state, "projection decoder", runs);
+    bench::keptPair("Library load through the reader vs the projection decoder alone", "reader", "projection decoder",
+                    kDecoderRatio);
 }
 
 // What the index does every time it looks for changed meetings: one listing, one stat each.

@@ -14,6 +14,7 @@
 #include "core/async/ManualLoop.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/storage/DocumentCoding.h"
+#include "support/Summary.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -90,7 +91,8 @@ Library& library() {
     return generated;
 }
 
-void report(benchmark::State& state, std::vector<double> milliseconds) {
+// Returns the p95.
+double report(benchmark::State& state, std::vector<double> milliseconds) {
     std::sort(milliseconds.begin(), milliseconds.end());
     const auto at = [&](double q) {
         return milliseconds[std::min(milliseconds.size() - 1, static_cast<std::size_t>(q * milliseconds.size()))];
@@ -98,6 +100,7 @@ void report(benchmark::State& state, std::vector<double> milliseconds) {
     state.counters["p50_ms"] = at(0.50);
     state.counters["p95_ms"] = at(0.95);
     state.counters["keystrokes"] = static_cast<double>(milliseconds.size());
+    return at(0.95);
 }
 
 // Each keystroke's query differs from the one before, so the service's memo never answers.
@@ -139,7 +142,8 @@ void BM_SearchAsYouType(benchmark::State& state) {
         });
         milliseconds.insert(milliseconds.end(), round.begin(), round.end());
     }
-    report(state, std::move(milliseconds));
+    const double p95 = report(state, std::move(milliseconds));
+    bench::summaryBound("Library search per keystroke, 5,000 meetings, p95", p95, 50, "ms");
 }
 BENCHMARK(BM_SearchAsYouType)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -7,6 +7,7 @@
 #include "core/files/PosixFileSystem.h"
 #include "platform/calendar/VdirCalendarFolder.h"
 #include "support/ScratchFolder.h"
+#include "support/Summary.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -72,7 +73,9 @@ void BM_LocalEventsFrom2000Items(benchmark::State& state) {
     }
     state.counters["events"] = static_cast<double>(count);
     state.counters["first_ms"] = milliseconds.front();
-    state.counters["p95_ms"] = p95(std::move(milliseconds));
+    const double p95ms = p95(std::move(milliseconds));
+    state.counters["p95_ms"] = p95ms;
+    bench::summaryBound("Today's and tomorrow's events from a calendar folder of 2,000, p95", p95ms, 20, "ms");
 }
 BENCHMARK(BM_LocalEventsFrom2000Items)->Unit(benchmark::kMillisecond)->Iterations(100);
 
@@ -95,7 +98,9 @@ void BM_ReminderDecisionOver1000Events(benchmark::State& state) {
         benchmark::DoNotOptimize(CalendarSchedule::nudges(events, now, true, false, reminded, zone));
         milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
     }
-    state.counters["p95_ms"] = p95(std::move(milliseconds));
+    const double p95ms = p95(std::move(milliseconds));
+    state.counters["p95_ms"] = p95ms;
+    bench::summaryBound("Start reminders due among 1,000 of today's events, p95", p95ms, 0.5, "ms");
 }
 BENCHMARK(BM_ReminderDecisionOver1000Events)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "segments/FragmentedM4AWriter.h"
+#include "support/Summary.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ void BM_TwoTracksOfSixtySeconds(benchmark::State& state) {
     std::vector<PCMBuffer> voice = second(1);
     std::vector<PCMBuffer> call = second(2);
     double cpu = 0;
+    // Each iteration's CPU seconds per second of audio per track.
+    std::vector<double> perIteration;
     std::uintmax_t monoBytes = 0;
     std::uintmax_t stereoBytes = 0;
     int run = 0;
@@ -87,7 +90,9 @@ void BM_TwoTracksOfSixtySeconds(benchmark::State& state) {
         }
         microphone.finish();
         system.finish();
-        cpu += threadCPUSeconds() - started;
+        const double used = threadCPUSeconds() - started;
+        cpu += used;
+        perIteration.push_back(used / (2.0 * kSeconds));
         monoBytes = fs::file_size(folder / microphone.filename(0));
         stereoBytes = fs::file_size(folder / system.filename(0));
     }
@@ -98,6 +103,10 @@ void BM_TwoTracksOfSixtySeconds(benchmark::State& state) {
     state.counters["stereo_kbit_s"] = static_cast<double>(stereoBytes) * 8 / kSeconds / 1000;
     state.counters["mono_MB_per_hour"] = static_cast<double>(monoBytes) * 60 / 1e6;
     state.counters["stereo_MB_per_hour"] = static_cast<double>(stereoBytes) * 60 / 1e6;
+    if (!perIteration.empty()) {
+        bench::summaryBound("M4A writer CPU seconds per second of audio per track, two tracks",
+                            bench::percentile(perIteration, 0.5), 0.03, "");
+    }
 }
 BENCHMARK(BM_TwoTracksOfSixtySeconds)->Unit(benchmark::kMillisecond)->Iterations(3);
 

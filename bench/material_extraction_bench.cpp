@@ -6,6 +6,7 @@
 #include "app/detail/MeetingMaterialText.h"
 #include "app/detail/TextRecognizer.h"
 #include "core/files/PosixFileSystem.h"
+#include "support/Summary.h"
 #include "support/app/MaterialFixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -68,11 +69,14 @@ void BM_ExtractPdfText(benchmark::State& state) {
     PosixFileSystem files;
     TextRecognizer recognizer;
     materials();
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::TimedScope timed(runs);
         auto extraction = MeetingMaterialText::extract(materials().pdf, files, recognizer, 120s);
         if (!extraction.text) state.SkipWithError("no text");
         benchmark::DoNotOptimize(extraction);
     }
+    bench::keep(state, "extraction", runs);
 }
 BENCHMARK(BM_ExtractPdfText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -84,9 +88,15 @@ BENCHMARK(BM_PdftotextWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PdftotextFirst100Pages(benchmark::State& state) {
     materials();
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::TimedScope timed(runs);
         test::runTool("pdftotext", {"-l", "100", materials().pdf.string(), (materials().folder / "first.txt").string()});
     }
+    bench::keep(state, "pdftotext of 100 pages", runs);
+    // The pages the extraction reads are the fair reference.
+    bench::keptPair("Text of a 200-page PDF vs pdftotext of the 100 pages it reads", "extraction",
+                    "pdftotext of 100 pages", 1.2);
 }
 BENCHMARK(BM_PdftotextFirst100Pages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -94,23 +104,30 @@ void BM_RecognizeScans(benchmark::State& state) {
     PosixFileSystem files;
     TextRecognizer recognizer;
     materials();
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::TimedScope timed(runs);
         for (const auto& scan : materials().scans) {
             auto extraction = MeetingMaterialText::extract(scan, files, recognizer, 600s);
             if (!extraction.text) state.SkipWithError("no text");
             benchmark::DoNotOptimize(extraction);
         }
     }
+    bench::keep(state, "recognition", runs);
 }
 BENCHMARK(BM_RecognizeScans)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 void BM_TesseractCommand(benchmark::State& state) {
     materials();
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::TimedScope timed(runs);
         for (const auto& scan : materials().scans) {
             test::runTool("tesseract", {scan.string(), (materials().folder / "ocr").string()});
         }
     }
+    bench::keep(state, "tesseract", runs);
+    bench::keptPair("Recognition of 20 scanned pages vs the tesseract command", "recognition", "tesseract", 1.1);
 }
 BENCHMARK(BM_TesseractCommand)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 

@@ -6,6 +6,7 @@
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONWriter.h"
 #include "core/model/Meeting.h"
+#include "support/Summary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -131,13 +132,17 @@ const std::string& longMeetingText() {
 
 void BM_LongMeetingDecodeAndEncode(benchmark::State& state) {
     const std::string& text = longMeetingText();
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::TimedScope timed(runs);
         const Meeting meeting = decoded(text);
         std::string written = encoded(meeting);
         benchmark::DoNotOptimize(written);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size() * 2));
     state.counters["documentBytes"] = static_cast<double>(text.size());
+    bench::keep(state, "long meeting", runs);
+    bench::keptBound("Decode + encode of a meeting of 5,000 passages", "long meeting", 0.5, 10);
 }
 BENCHMARK(BM_LongMeetingDecodeAndEncode)->Unit(benchmark::kMillisecond);
 
@@ -168,7 +173,9 @@ void BM_LibraryOfTypicalMeetingsDecode(benchmark::State& state) {
         library.push_back(encoded(meetingWith(200, 2, 40, i + 2)));
         bytes += library.back().size();
     }
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::TimedScope timed(runs);
         for (const std::string& text : library) {
             Meeting meeting = decoded(text);
             benchmark::DoNotOptimize(meeting);
@@ -176,6 +183,8 @@ void BM_LibraryOfTypicalMeetingsDecode(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["libraryBytes"] = static_cast<double>(bytes);
+    bench::keep(state, "library", runs);
+    bench::keptBound("Decode of 1,000 meetings of 200 passages", "library", 0.5, 500);
 }
 BENCHMARK(BM_LibraryOfTypicalMeetingsDecode)->Unit(benchmark::kMillisecond);
 

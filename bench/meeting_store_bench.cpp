@@ -10,6 +10,7 @@
 #include "support/MeetingGenerator.h"
 #include "support/DiskFiles.h"
 #include "support/ScratchFolder.h"
+#include "support/Summary.h"
 #include "support/app/StoreServices.h"
 
 #include <benchmark/benchmark.h>
@@ -72,26 +73,37 @@ void BM_OpenLibraryIntoStore(benchmark::State& state) {
     library();
     BenchServices services;
     std::size_t meetings = 0;
+    bench::Runs runs;
     for (auto _ : state) {
-        std::unique_ptr<MeetingStore> store = services.open(library().root);
-        meetings = store->meetings().get().size();
+        std::unique_ptr<MeetingStore> store;
+        {
+            const bench::TimedScope timed(runs);
+            store = services.open(library().root);
+            meetings = store->meetings().get().size();
+        }
         state.PauseTiming();
         store.reset();
         state.ResumeTiming();
     }
     state.counters["meetings"] = static_cast<double>(meetings);
+    bench::keep(state, "store", runs);
+    bench::keptBound("Library of 1,000 meetings opened into the store", "store", 0.5, 1'000);
 }
 
 void BM_RepositoryLoadAlone(benchmark::State& state) {
     library();
     MeetingRepository repository(library().root, test::diskFiles());
     std::size_t meetings = 0;
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::TimedScope timed(runs);
         MeetingRepository::Library loaded = repository.loadMeetings();
         meetings = loaded.meetings.size();
         benchmark::DoNotOptimize(loaded);
     }
     state.counters["meetings"] = static_cast<double>(meetings);
+    bench::keep(state, "repository", runs);
+    bench::keptPair("Library of 1,000 meetings opened into the store vs the repository's load", "store", "repository", 1.1);
 }
 
 // The worker's part of opening alone (settings, folders, meetings, launch recovery).
@@ -126,11 +138,18 @@ void saveLongMeeting(benchmark::State& state, bool toDisk) {
     std::unique_ptr<MeetingStore> store = services.open(root);
     const UUID id = store->meetings().get().front().id;
     std::int64_t edit = 0;
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::TimedScope timed(runs);
         store->modify(
             id, [&](Meeting& meeting) { meeting.title = "Edit " + std::to_string(++edit); },
             MeetingStore::SaveTiming::immediate);
         if (toDisk) store->finishWrites();
+    }
+    // The main thread's part is what must stay under the bound: the write itself is the writer's.
+    if (!toDisk) {
+        bench::keep(state, "save on the main thread", runs);
+        bench::keptBound("Save of a meeting of 5,000 passages, the main thread's part", "save on the main thread", 0.5, 15);
     }
     store->finishWrites();
     if (store->storageError().get()) std::abort();

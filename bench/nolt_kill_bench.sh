@@ -19,7 +19,10 @@ nolt="$bin/nolt"
 [ -x "$nolt" ] || { echo "nolt_kill_bench: $nolt is not built" >&2; exit 1; }
 here="$(cd "$(dirname "$0")" && pwd)"
 e2e="$here/../tests/e2e"
-. "$e2e/desktop-session.sh" "$here/nolt_kill_bench.sh" "$bin"
+# The file of make bench's table (scripts/run-benchmarks.sh names it): the session below starts
+# from a clean environment, so it goes in as an argument.
+summary="${NOLT_BENCH_SUMMARY:-${2:-}}"
+. "$e2e/desktop-session.sh" "$here/nolt_kill_bench.sh" "$bin" "$summary"
 
 log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
 fail() {
@@ -107,3 +110,7 @@ echo "nolt_kill_bench: SIGTERM stopped and saved in $saved s"
 verdict="met"
 awk -v w="$worst" 'BEGIN { exit !(w < 6) }' || verdict="missed"
 echo "nolt_kill_bench: worst loss $worst s per track (target under 6 s): $verdict"
+if [ -n "$summary" ]; then
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "SIGKILL during a two-track recording: worst loss per track" "$worst s" "" "" \
+    "under 6 s" "$verdict" >>"$summary"
+fi

@@ -124,7 +124,15 @@ for name, ours, ref in ((f"prompt tokens/s (pp{prompt_tokens})", ours_pp, ref_pp
     print(f"{name:30}{m:9.1f}{b:9.1f}{rm:9.1f}{rb:9.1f}{m / rm:7.0%}{b / rb:7.0%}")
 print(f"load seconds {load_seconds:.3f}; peak resident {peak / 2**20:.0f} MiB against the guard's "
       f"estimate of {estimate / 2**20:.0f} MiB ({peak / estimate:.0%})")
+summary = os.environ.get("NOLT_BENCH_SUMMARY", "")
 for name, ours, ref in (("prompt", ours_pp, ref_pp), ("generation", ours_tg, ref_tg)):
     ratio = max(ours) / max(ref)
     print(f"{name} speed (best against best): {'meets' if ratio >= 0.95 else 'BELOW'} the 95% target")
+    # A row of make bench's table (scripts/run-benchmarks.sh names the file).
+    if summary:
+        measure = (f"nolt-llm prompt speed (pp{prompt_tokens}) vs llama-bench, best of {runs}" if name == "prompt"
+                   else f"nolt-llm generation speed (tg128) vs llama-bench, best of {runs}")
+        with open(summary, "a", encoding="utf-8") as rows:
+            rows.write(f"{measure}\t{max(ours):.1f} tokens/s\t{max(ref):.1f} tokens/s\t{ratio:.1%}\t"
+                       f"at least 95%\t{'met' if ratio >= 0.95 else 'missed'}\n")
 EOF

@@ -71,10 +71,19 @@ measure() {
     "$library" "${backend:-own choice}" "$median" "$(echo "$sorted" | head -1)" "$(echo "$sorted" | tail -1)" "$runs"
   printf '%-26s the app itself, first frame: %s s; library shown: %s s\n' "" "${frames[*]}" "${shown[*]}"
   if [ -z "$backend" ]; then
+    local verdict=missed
     if [ "$median" -lt "$target" ]; then
+      verdict=met
       echo "  verdict: meets the target of under $target ms ($library library)"
     else
       echo "  verdict: MISSES the target of under $target ms ($library library)"
+    fi
+    # A row of make bench's table (scripts/run-benchmarks.sh names the file).
+    if [ -n "${NOLT_BENCH_SUMMARY:-}" ]; then
+      local held="$library"
+      [ "$library" != empty ] || held="an empty library"
+      printf '%s\t%s\t%s\t%s\t%s\t%s\n' "Start to the first frame listing $held, median of $runs" "$median ms" "" "" \
+        "under $target ms" "$verdict" >>"$NOLT_BENCH_SUMMARY"
     fi
   fi
 }

@@ -2,6 +2,7 @@
 // questions, attendees) held against a 3-hour transcript of 30,000 words, beside a plain ICU word
 // iteration over the same texts. Target: the review's p95 within 3 times the iteration's.
 #include "app/review/MeetingNoteQuality.h"
+#include "support/Summary.h"
 
 #include <benchmark/benchmark.h>
 #include <unicode/brkiter.h>
@@ -55,9 +56,12 @@ double p95(const std::vector<double>& values) {
 void BM_GroundingReview(benchmark::State& state) {
     const std::string written = notes();
     const std::string spoken = transcript();
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::TimedScope timed(runs);
         benchmark::DoNotOptimize(MeetingNoteQuality::reviewGeneratedNotes(written, "- Alice\n- Bob", spoken));
     }
+    bench::keep(state, "review", runs);
 }
 BENCHMARK(BM_GroundingReview)->Unit(benchmark::kMillisecond)->Repetitions(20)->ComputeStatistics("p95", p95);
 
@@ -65,13 +69,19 @@ void BM_ICUWordIteration(benchmark::State& state) {
     const std::string texts = notes() + transcript();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::TimedScope timed(runs);
         const icu::UnicodeString text = icu::UnicodeString::fromUTF8(texts);
         words->setText(text);
         std::size_t count = 0;
         for (int32_t at = words->first(); at != icu::BreakIterator::DONE; at = words->next()) ++count;
         benchmark::DoNotOptimize(count);
     }
+    bench::keep(state, "word iteration", runs);
+    // Every iteration of every repetition, each side's 95th percentile.
+    bench::keptPair("Grounding review of 4,000 words of notes vs ICU word iteration, p95", "review", "word iteration", 3,
+                    bench::PairRatio::p95s);
 }
 BENCHMARK(BM_ICUWordIteration)->Unit(benchmark::kMillisecond)->Repetitions(20)->ComputeStatistics("p95", p95);
 

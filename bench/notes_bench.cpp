@@ -4,6 +4,7 @@
 #include "core/notes/DocxPackage.h"
 #include "core/notes/MeetingExport.h"
 #include "core/notes/NoteDocument.h"
+#include "support/Summary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,13 +46,18 @@ std::string longNotes(int lines) {
 void BM_ParseAndKeyNotes(benchmark::State& state) {
     const std::string notes = longNotes(static_cast<int>(state.range(0)));
     std::size_t claims = 0;
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::TimedScope timed(runs);
         const NoteDocument document(notes);
         claims = document.claims().size();
         benchmark::DoNotOptimize(claims);
     }
     state.counters["statements"] = static_cast<double>(claims);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * notes.size()));
+    const std::string lines = std::to_string(state.range(0));
+    bench::keep(state, "parse " + lines, runs);
+    bench::keptBound("Parse and keying of " + lines + " lines of notes", "parse " + lines, 0.5, 20);
 }
 BENCHMARK(BM_ParseAndKeyNotes)->Arg(2000)->Unit(benchmark::kMillisecond);
 
@@ -78,11 +84,16 @@ BENCHMARK(BM_ExportNotesAsMarkdown)->Arg(2000)->Unit(benchmark::kMillisecond);
 void BM_ExportNotesAsDocx(benchmark::State& state) {
     const Meeting meeting = meetingWithNotes(static_cast<int>(state.range(0)));
     std::size_t size = 0;
+    bench::Runs runs;
     for (auto _ : state) {
+        const bench::TimedScope timed(runs);
         size = DocxPackage::bytes(MeetingExport::notes(meeting, {.dateText = "Monday"}))->size();
         benchmark::DoNotOptimize(size);
     }
     state.counters["bytes"] = static_cast<double>(size);
+    const std::string lines = std::to_string(state.range(0));
+    bench::keep(state, "docx " + lines, runs);
+    bench::keptBound("DOCX of " + lines + " lines of notes", "docx " + lines, 0.5, 50);
 }
 BENCHMARK(BM_ExportNotesAsDocx)->Arg(2000)->Unit(benchmark::kMillisecond);
 

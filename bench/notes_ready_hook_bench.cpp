@@ -5,6 +5,7 @@
 
 #include "app/assistant/NotesReadyHook.h"
 #include "core/files/PosixFileSystem.h"
+#include "support/Summary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,22 +45,29 @@ void BM_HookLaunch(benchmark::State& state) {
     const std::atomic<bool> stop{false};
     const std::filesystem::path program = hooks().folder / "true";
     const std::string recap = "# Planning\n\n## Decisions\n- Ship on Friday.\n";
+    nolt::bench::Runs runs;
     for (auto _ : state) {
+        const nolt::bench::TimedScope timed(runs);
         const nolt::NotesReadyHook::Outcome outcome =
             nolt::NotesReadyHook::launch(files, program, recap, std::chrono::seconds(10), stop);
         if (!outcome.succeeded) state.SkipWithError(outcome.message.c_str());
     }
+    nolt::bench::keep(state, "hook", runs);
+    nolt::bench::keptPair("Notes-ready hook start vs posix_spawn of /bin/true", "hook", "posix_spawn", 1.2);
 }
 
 void BM_PosixSpawnTrue(benchmark::State& state) {
     char program[] = "/bin/true";
     char* argv[] = {program, nullptr};
+    nolt::bench::Runs runs;
     for (auto _ : state) {
+        const nolt::bench::TimedScope timed(runs);
         pid_t pid = 0;
         if (::posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) state.SkipWithError("posix_spawn");
         int status = 0;
         ::waitpid(pid, &status, 0);
     }
+    nolt::bench::keep(state, "posix_spawn", runs);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/people/PeopleStore.h"
 #include "app/people/PersonPage.h"
 #include "core/files/PosixFileSystem.h"
+#include "support/Summary.h"
 #include "support/Timing.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +40,14 @@ void report(benchmark::State& state, const std::vector<double>& measured, const 
     state.counters["floor_p50_ms"] = percentile(floor, 0.50);
     state.counters["floor_p95_ms"] = percentile(floor, 0.95);
     state.counters["p95_ratio"] = percentile(measured, 0.95) / percentile(floor, 0.95);
+}
+
+// The table's row: the p95 ratio of `measured` over `floor` at most `targetRatio`.
+void judge(benchmark::State& state, const std::string& measure, const std::vector<double>& measured,
+           const std::vector<double>& floor, double targetRatio) {
+    bench::PairRuns runs{.nolt = {measured}, .reference = {floor}};
+    runs.succeeded = !state.error_occurred() && !measured.empty() && floor.size() == measured.size();
+    bench::reportPair(state, measure, runs, targetRatio, bench::PairRatio::p95s);
 }
 
 std::filesystem::path scratch(std::string_view name) {
@@ -133,6 +142,10 @@ void BM_PeopleLoadAndSave(benchmark::State& state) {
     std::filesystem::remove_all(root);
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
     report(state, store, floor);
+    judge(state,
+          state.range(0) == 0 ? "People file of 500 profiles with conversation links: load + save vs its floor, p95"
+                              : "People file of 500 profiles with accented notes and names: load + save vs its floor, p95",
+          store, floor, 2);
 }
 
 void BM_PersonContinuity(benchmark::State& state) {
@@ -196,6 +209,7 @@ void BM_PersonContinuity(benchmark::State& state) {
     }
     std::filesystem::remove_all(root);
     report(state, page, direct);
+    judge(state, "Person page over 2,000 meetings vs its passages alone, p95", page, direct, 1.2);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "app/pipeline/AppModel.h"
 #include "support/AsyncTesting.h"
 #include "support/ScratchFolder.h"
+#include "support/Summary.h"
 #include "support/app/StoreServices.h"
 #include "support/app/LiveFakes.h"
 
@@ -185,6 +186,8 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
 
     double longest = 0;
     double longestCPU = 0;
+    // Each run's milliseconds from the start of processing to its end, as the benchmark's clock counts them.
+    bench::Runs runs;
     for (auto _ : state) {
         state.PauseTiming();
         store->update(recorded, MeetingStore::SaveTiming::immediate);
@@ -195,15 +198,19 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
         TaskScope scope(loop);
         scope.spawn(test::markDone(model.process(id, true, std::nullopt, false), done));
         state.ResumeTiming();
+        const bench::SteadyClock::time_point began = bench::SteadyClock::now();
         if (!services.loop.runUntil([&] { return done; }, 120)) {
             state.SkipWithError("processing did not finish");
+            bench::summaryRow("Processing of a one-hour meeting beyond the engines' time", "failed", "", "", "", false);
             return;
         }
+        runs.milliseconds.push_back(bench::milliseconds(began));
         state.PauseTiming();
         longest = std::max(longest, loop.longestSeconds);
         longestCPU = std::max(longestCPU, loop.longestCPUSeconds);
         if (store->meeting(id)->state != Meeting::State::ready) {
             state.SkipWithError("processing failed");
+            bench::summaryRow("Processing of a one-hour meeting beyond the engines' time", "failed", "", "", "", false);
             return;
         }
         state.ResumeTiming();
@@ -211,6 +218,8 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
     state.counters["longest_main_task_ms"] = longest * 1000;
     state.counters["longest_main_cpu_ms"] = longestCPU * 1000;
     state.counters["passages"] = static_cast<double>(store->meeting(id)->transcriptSegments.size());
+    bench::summaryBound("Processing of a one-hour meeting beyond the engines' time", runs.median(), 200, "ms");
+    bench::summaryBound("Longest main-thread slice while processing a one-hour meeting", longest * 1000, 16, "ms");
 }
 BENCHMARK(BM_ProcessOneHourMeeting)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -35,6 +35,7 @@
 #include "app/assistant/qt/MeetingIntentsBus.h"
 #include "core/async/TaskScope.h"
 #include "support/MeetingFileWriter.h"
+#include "support/Summary.h"
 #include "support/MeetingGenerator.h"
 #include "support/app/AppModelParts.h"
 
@@ -156,9 +157,12 @@ Served& served() {
     return instance;
 }
 
+constexpr const char* kMeasure = "Meeting search over D-Bus, 1,000 meetings, p95 (bound: in-process p95 + 1.2 × Ping's)";
+
 void BM_SearchMeetingsOverDBusAgainstInProcess(benchmark::State& state) {
     Served& s = served();
     if (!s.failure.empty()) {
+        bench::summaryRow(kMeasure, "failed", "", "", "", false);
         state.SkipWithError(s.failure.c_str());
         return;
     }
@@ -190,6 +194,7 @@ void BM_SearchMeetingsOverDBusAgainstInProcess(benchmark::State& state) {
             introspect.push_back(millisecondsSince(start));
 
             if (found < 0 || answer.refusal || !pinged || static_cast<std::size_t>(found) != answer.meetings.size()) {
+                bench::summaryRow(kMeasure, "failed", "", "", "", false);
                 state.SkipWithError("the bus and the service answered differently, or a call failed");
                 return;
             }
@@ -213,6 +218,7 @@ void BM_SearchMeetingsOverDBusAgainstInProcess(benchmark::State& state) {
     state.counters["target_introspect_p95_ms"] = target(0.95, introspect);
     state.counters["met_p95"] = percentile(bus, 0.95) <= target(0.95, ping) ? 1 : 0;
     state.counters["searches"] = static_cast<double>(bus.size());
+    bench::summaryBound(kMeasure, percentile(bus, 0.95), target(0.95, ping), "ms");
 }
 BENCHMARK(BM_SearchMeetingsOverDBusAgainstInProcess)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
 

@@ -9,7 +9,8 @@
 //                                 eventfd that another thread writes, with no Qt at all; the
 //                                 system's own floor for waking a blocked thread
 // Each reports the mean and, as counters, the median and 99th percentile of single rounds
-// (target: p99 under 5 us). Run offscreen: QT_QPA_PLATFORM=offscreen.
+// (target: p99 under 5 us for the job and the two resumptions; the references have none).
+// Run offscreen: QT_QPA_PLATFORM=offscreen.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -30,12 +31,21 @@
 #include "core/async/Completion.h"
 #include "core/async/TaskScope.h"
 #include "core/async/ThreadPool.h"
+#include "support/Summary.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void reportPercentiles(benchmark::State& state, std::vector<double>& microseconds) {
+constexpr double kTargetP99Microseconds = 5;
+
+// The counters, and the row of `measure` (a job's or a task's round, not a reference's) against
+// the target.
+void reportPercentiles(benchmark::State& state, std::vector<double>& microseconds, const char* measure = nullptr) {
+    if (measure != nullptr) {
+        nolt::bench::keep(state, measure, microseconds);
+        nolt::bench::keptBound(measure, measure, 0.99, kTargetP99Microseconds, "µs");
+    }
     if (microseconds.empty()) return;
     std::sort(microseconds.begin(), microseconds.end());
     auto at = [&](double fraction) {
@@ -62,7 +72,7 @@ void BM_PostJob(benchmark::State& state) {
         while (!ran) QCoreApplication::processEvents();
         rounds.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    reportPercentiles(state, rounds);
+    reportPercentiles(state, rounds, "Main loop: a posted job run, p99");
 }
 BENCHMARK(BM_PostJob);
 
@@ -94,7 +104,7 @@ void BM_ResumeTask(benchmark::State& state) {
         while (!resumed) QCoreApplication::processEvents();
         rounds.push_back(std::chrono::duration<double, std::micro>(resumedAt - start).count());
     }
-    reportPercentiles(state, rounds);
+    reportPercentiles(state, rounds, "Main loop: a task resumed by a completion on its thread, p99");
 }
 BENCHMARK(BM_ResumeTask);
 
@@ -119,7 +129,7 @@ void BM_ResumeTaskFromAnotherThread(benchmark::State& state) {
         while (!resumed) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         rounds.push_back(std::chrono::duration<double, std::micro>(resumedAt - completedAt.load()).count());
     }
-    reportPercentiles(state, rounds);
+    reportPercentiles(state, rounds, "Main loop: a task resumed from another thread, waking the loop, p99");
 }
 BENCHMARK(BM_ResumeTaskFromAnotherThread);
 

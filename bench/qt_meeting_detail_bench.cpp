@@ -35,6 +35,7 @@
 #include "app/store/MeetingStore.h"
 #include "support/WaveFiles.h"
 #include "support/app/LibraryEdits.h"
+#include "support/Summary.h"
 #include "support/app/qt/TestApp.h"
 
 Q_IMPORT_QML_PLUGIN(NoltPlugin)
@@ -192,6 +193,10 @@ void BM_OpenDetail(benchmark::State& state) {
         rounds.push_back(on.open(id));
     }
     on.close(true);
+    if (state.range(0) == 5000) {
+        nolt::bench::keep(state, "opened cold", rounds);
+        nolt::bench::keptBound("Meeting detail opened cold, 5,000 passages, median", "opened cold", 0.5, 300);
+    }
     report(state, rounds);
 }
 BENCHMARK(BM_OpenDetail)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(8);

@@ -19,6 +19,7 @@
 #include "core/diagnostics/DiagnosticMirror.h"
 #include "core/files/PosixFileSystem.h"
 #include "platform/notify/qt/FreedesktopNotifier.h"
+#include "support/Summary.h"
 #include "support/qt/DBusMockCalls.h"
 
 namespace {
@@ -63,10 +64,14 @@ void postUntilShown(benchmark::State& state) {
         while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         rounds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
+    bench::keep(state, "posted", rounds);
+    bench::keptBound("Call nudge posted until the notification service's id is back, p95", "posted", 0.95, 50);
     std::sort(rounds.begin(), rounds.end());
     state.counters["p95ms"] = rounds[std::min(rounds.size() - 1, rounds.size() * 95 / 100)];
 }
 BENCHMARK(postUntilShown)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+constexpr const char* kCyclesMeasure = "Nudge notifications left after 1,000 posted and withdrawn";
 
 void thousandCycles(benchmark::State& state) {
     const SystemClock clock;
@@ -101,6 +106,7 @@ void thousandCycles(benchmark::State& state) {
                     const auto deadline = Clock::now() + std::chrono::seconds(5);
                     while (callsOf(QStringLiteral("Notify")) - notifiedBefore < cycle + 1) {
                         if (Clock::now() > deadline) {
+                            bench::summaryRow(kCyclesMeasure, "failed", "", "", "", false);
                             state.SkipWithError("the notification service showed nothing");
                             return;
                         }
@@ -115,6 +121,9 @@ void thousandCycles(benchmark::State& state) {
         }
         state.counters["idsLeft"] = (callsOf(QStringLiteral("Notify")) - notifiedBefore) -
                                     (callsOf(QStringLiteral("CloseNotification")) - closedBefore);
+        // Ours are left when either the notifier still holds one or the service still shows one.
+        bench::summaryBound(kCyclesMeasure, std::max(state.counters["shownLeft"].value, state.counters["idsLeft"].value),
+                            0, "");
     }
 }
 BENCHMARK(thousandCycles)->Unit(benchmark::kSecond)->Iterations(1);

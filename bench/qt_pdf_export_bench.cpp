@@ -8,9 +8,11 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <vector>
 
 #include "app/exports/qt/PDFExport.h"
 #include "core/files/PosixFileSystem.h"
+#include "support/Summary.h"
 
 namespace nolt {
 namespace {
@@ -35,11 +37,23 @@ void BM_PDFPerPage(benchmark::State& state) {
     }
     PosixFileSystem files;
     const fs::path pdf = fs::temp_directory_path() / "nolt-pdf-bench.pdf";
+    std::vector<double> rounds;
     for (auto _ : state) {
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         if (!PDFExport::write(document, pdf, PDFPageSize::letter(), "Wednesday, May 1, 2024", files)) {
             state.SkipWithError("the PDF was not written");
         }
+        rounds.push_back(bench::milliseconds(start));
     }
+    const double pages = pagesOf(pdf);
+    if (pages > 0 && !state.error_occurred()) {
+        for (double& round : rounds) round /= pages;
+    } else {
+        if (!state.error_occurred()) state.SkipWithError("the PDF has no pages");
+        rounds.clear();
+    }
+    bench::keep(state, "per page", rounds);
+    bench::keptBound("PDF export of long notes, per page, p95", "per page", 0.95, 15);
     state.counters["pages"] = pagesOf(pdf);
     state.counters["per page"] =
         benchmark::Counter(pagesOf(pdf), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -37,6 +37,7 @@
 #include "platform/search/qt/DBusSearchProvider.h"
 #include "support/MeetingGenerator.h"
 #include "support/ScratchFolder.h"
+#include "support/Summary.h"
 
 namespace {
 
@@ -139,14 +140,21 @@ Served& served() {
 }
 
 // Runs `keystroke` for every prefix of every typed text, each timed; skips when not served.
+// `measure`, when given, is the row of the keystrokes' p95 against the target.
 template <class Keystroke>
-void typeEverything(benchmark::State& state, Keystroke&& keystroke) {
+void typeEverything(benchmark::State& state, Keystroke&& keystroke, const char* measure = nullptr) {
     Served& s = served();
+    std::vector<double> milliseconds;
+    auto row = [&] {
+        if (measure == nullptr) return;
+        bench::keep(state, measure, milliseconds);
+        bench::keptBound(measure, measure, 0.95, 50);
+    };
     if (!s.ready) {
         state.SkipWithError("the provider was not served (no session bus, or the index did not sync)");
+        row();
         return;
     }
-    std::vector<double> milliseconds;
     std::size_t answered = 0;
     for (auto _ : state) {
         for (const std::string& typed : kTyped) {
@@ -157,6 +165,7 @@ void typeEverything(benchmark::State& state, Keystroke&& keystroke) {
             }
         }
     }
+    row();
     report(state, std::move(milliseconds), answered);
 }
 
@@ -172,7 +181,7 @@ void BM_GnomeShellQuery(benchmark::State& state) {
             benchmark::DoNotOptimize(roundTrip(s.client, metas));
         }
         return static_cast<std::size_t>(found.size());
-    });
+    }, "GNOME Shell's search of 5,000 meetings over D-Bus, per keystroke, p95");
 }
 BENCHMARK(BM_GnomeShellQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -184,7 +193,7 @@ void BM_KRunnerMatch(benchmark::State& state) {
         benchmark::DoNotOptimize(roundTrip(s.client, match));
         // The matches' count is not read back here.
         return std::size_t{0};
-    });
+    }, "KRunner's search of 5,000 meetings over D-Bus, per keystroke, p95");
 }
 BENCHMARK(BM_KRunnerMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
 

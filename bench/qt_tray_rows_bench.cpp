@@ -13,7 +13,7 @@
 #include "app/shell/qt/TrayController.h"
 #include "core/base/ManualClock.h"
 #include "platform/tray/qt/StatusNotifierTray.h"
-#include "support/Timing.h"
+#include "support/Summary.h"
 
 namespace {
 
@@ -58,6 +58,8 @@ void trayRowsFor50Meetings(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(controller.rows().size());
     state.counters["p50_ms"] = bench::percentile(measured, 0.50);
     state.counters["p95_ms"] = bench::percentile(measured, 0.95);
+    bench::keep(state, "tray rows", measured);
+    bench::keptBound("Tray menu rebuilt for 50 meetings left today, p95", "tray rows", 0.95, 2);
 }
 BENCHMARK(trayRowsFor50Meetings)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 

@@ -8,7 +8,7 @@
 
 #include "app/ask/SavedActionsStore.h"
 #include "core/files/PosixFileSystem.h"
-#include "support/Timing.h"
+#include "support/Summary.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -124,13 +124,18 @@ void BM_SavedActionsLoadAndSave(benchmark::State& state) {
         }
     }
     std::filesystem::remove_all(root);
-    if (store.empty() || floor.size() != store.size()) return;
+    const char* measure = "Saved actions near the size limit, load + save vs simdjson parse + atomic replace, p95";
+    if (store.empty() || floor.size() != store.size() || state.error_occurred()) {
+        bench::summaryRow(measure, "failed", "", "", "", false);
+        return;
+    }
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
     state.counters["store_p50_ms"] = percentile(store, 0.50);
     state.counters["store_p95_ms"] = percentile(store, 0.95);
     state.counters["floor_p50_ms"] = percentile(floor, 0.50);
     state.counters["floor_p95_ms"] = percentile(floor, 0.95);
     state.counters["p95_ratio"] = percentile(store, 0.95) / percentile(floor, 0.95);
+    bench::reportPair(state, measure, bench::PairRuns{.nolt = {store}, .reference = {floor}}, 2, bench::PairRatio::p95s);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/settings/SettingsDraft.h"
 #include "app/store/MeetingStore.h"
 #include "support/ScratchFolder.h"
+#include "support/Summary.h"
 #include "support/app/StoreServices.h"
 
 namespace nolt {
@@ -48,26 +49,42 @@ struct Library {
     }
 };
 
+// Keeps one side's rounds; the full draft's save is judged against the store's write alone
+// when the program ends.
+void keepSide(const benchmark::State& state, const std::string& side, const bench::Runs& runs) {
+    bench::keep(state, side, runs);
+    bench::keptPair("Settings window's full draft saved vs the store's write of it alone", "full draft", "store write",
+                    1.2);
+}
+
 // A change each round, so that every save has something to write.
 void flip(AppSettings& settings) { settings.synced.includeMeetingMaterialsInAI = !settings.synced.includeMeetingMaterialsInAI; }
 
 void BM_SettingsSaveFullDraft(benchmark::State& state) {
     Library library;
     SettingsDraft draft(*library.store);
+    bench::Runs fullDraftSaves;
     for (auto _ : state) {
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         draft.edit(flip);
         draft.save();
+        fullDraftSaves.milliseconds.push_back(bench::milliseconds(start));
         if (!draft.saved().get()) state.SkipWithError("the save was refused");
     }
+    keepSide(state, "full draft", fullDraftSaves);
 }
 
 void BM_SettingsStoreWriteAlone(benchmark::State& state) {
     Library library;
     AppSettings settings = library.store->settings().get();
+    bench::Runs storeWrites;
     for (auto _ : state) {
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         flip(settings);
         library.store->setSettings(settings);
+        storeWrites.milliseconds.push_back(bench::milliseconds(start));
     }
+    keepSide(state, "store write", storeWrites);
 }
 
 // Each round is timed alone; the counter "p95_us" is the 95th percentile of the rounds.
@@ -87,6 +104,9 @@ void BM_SettingsLoadAndCopyBack(benchmark::State& state) {
         rounds.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
     }
     library.store->resumeSaves();
+    bench::keep(state, "load and copy-back", rounds);
+    bench::keptBound("Settings window shown plus a copy-back of another screen's save, p95", "load and copy-back", 0.95,
+                     1000, "µs");
     std::ranges::sort(rounds);
     state.counters["p95_us"] = rounds[std::min(rounds.size() - 1, rounds.size() * 95 / 100)];
 }

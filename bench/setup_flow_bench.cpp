@@ -12,6 +12,7 @@
 #include "app/onboarding/AudioCheckStep.h"
 #include "app/onboarding/RecordingSetupPage.h"
 #include "app/onboarding/SetupFlow.h"
+#include "support/Summary.h"
 
 namespace nolt {
 namespace {
@@ -83,6 +84,8 @@ void BM_SetupRefreshOnDeviceChange(benchmark::State& state) {
         milliseconds.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
+    bench::keep(state, "setup redrawn", milliseconds);
+    bench::keptBound("Recording setup redrawn after a device change, p95", "setup redrawn", 0.95, 5);
     std::ranges::sort(milliseconds);
     if (!milliseconds.empty()) {
         state.counters["p95_ms"] = milliseconds[std::min(milliseconds.size() - 1, milliseconds.size() * 95 / 100)];

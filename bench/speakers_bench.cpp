@@ -13,6 +13,7 @@
 #include "core/speakers/MeetingSpeakers.h"
 #include "core/speakers/SpeakerRoster.h"
 #include "core/speakers/SpeakerVoice.h"
+#include "support/Summary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +76,26 @@ Meeting diarizedMeeting() {
     return meeting;
 }
 
+// The 95th percentile of the iterations' times, in milliseconds.
+double p95(std::vector<double> milliseconds) {
+    std::ranges::sort(milliseconds);
+    return milliseconds.empty() ? 0 : milliseconds[std::min(milliseconds.size() - 1, milliseconds.size() * 95 / 100)];
+}
+
+// Each iteration timed alone; the counter "p95_ms" is their 95th percentile. Returns the times
+// in milliseconds.
+template <typename Step>
+std::vector<double> timed(benchmark::State& state, Step&& step) {
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["p95_ms"] = p95(milliseconds);
+    return milliseconds;
+}
+
 void BM_AttributePassages(benchmark::State& state) {
     const Meeting meeting = diarizedMeeting();
     std::vector<SpeakerRoster::Passage> passages;
@@ -93,50 +114,39 @@ void BM_AttributePassages(benchmark::State& state) {
         }
         analyses.push_back(std::move(copied));
     }
-    for (auto _ : state) {
+    const std::vector<double> milliseconds = timed(state, [&] {
         SpeakerRoster roster(passages, tracks, analyses, meeting.speakers, meeting.speakerAssignments, "Me", true);
         benchmark::DoNotOptimize(roster.speakers().data());
-    }
+    });
+    bench::keep(state, "plain inputs", milliseconds);
+    bench::keptBound("Speaker roster of 5,000 passages from plain inputs, median", "plain inputs", 0.5, 10);
     state.SetItemsProcessed(state.iterations() * kPassages);
 }
 BENCHMARK(BM_AttributePassages)->Unit(benchmark::kMillisecond);
 
 void BM_MeetingRoster(benchmark::State& state) {
     const Meeting meeting = diarizedMeeting();
-    for (auto _ : state) {
+    const std::vector<double> milliseconds = timed(state, [&] {
         SpeakerRoster roster = MeetingSpeakers::speakerRoster(meeting, "Me");
         benchmark::DoNotOptimize(roster.speakers().data());
-    }
+    });
+    bench::keep(state, "meeting roster", milliseconds);
+    bench::keptBound("Speaker roster of a 5,000-passage meeting, median", "meeting roster", 0.5, 10);
     state.SetItemsProcessed(state.iterations() * kPassages);
 }
 BENCHMARK(BM_MeetingRoster)->Unit(benchmark::kMillisecond);
-
-// The 95th percentile of the iterations' times, in milliseconds.
-double p95(std::vector<double> milliseconds) {
-    std::ranges::sort(milliseconds);
-    return milliseconds.empty() ? 0 : milliseconds[std::min(milliseconds.size() - 1, milliseconds.size() * 95 / 100)];
-}
-
-template <typename Step>
-void timed(benchmark::State& state, Step&& step) {
-    std::vector<double> milliseconds;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    state.counters["p95_ms"] = p95(std::move(milliseconds));
-}
 
 void BM_ReviewPresentationAfterARename(benchmark::State& state) {
     Meeting meeting = diarizedMeeting();
     SpeakerReviewPresentationCache cache;
     bool other = false;
-    timed(state, [&] {
+    const std::vector<double> milliseconds = timed(state, [&] {
         other = !other;
         meeting.speakers[0].name = other ? "Dee" : "Dana";
         benchmark::DoNotOptimize(cache.presentation(meeting, "Me").groups.data());
     });
+    bench::keep(state, "review after a rename", milliseconds);
+    bench::keptBound("Speaker review rebuilt after a rename, p95", "review after a rename", 0.95, 10);
 }
 BENCHMARK(BM_ReviewPresentationAfterARename)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -152,6 +162,8 @@ void BM_ReviewPresentationAfterANotesEdit(benchmark::State& state) {
         first = shown;
     });
     state.counters["rebuilds"] = rebuilds;
+    bench::keep(state, "rebuilds after notes edits", std::vector<double>{static_cast<double>(rebuilds)});
+    bench::keptBound("Speaker review rebuilds after notes edits", "rebuilds after notes edits", 0.5, 0, "");
 }
 BENCHMARK(BM_ReviewPresentationAfterANotesEdit)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -178,9 +190,11 @@ void BM_NameSuggestionsForAThreeHourMeeting(benchmark::State& state) {
     const SpeakerRoster roster = MeetingSpeakers::speakerRoster(meeting, "Me");
     const CapitalizedNameTagger tagger;
     std::size_t offered = 0;
-    timed(state, [&] {
+    const std::vector<double> milliseconds = timed(state, [&] {
         offered = SpeakerNameSuggestions::suggestions(&roster.speakers().back(), meeting, roster, "Me", 6, tagger).size();
     });
+    bench::keep(state, "names offered", milliseconds);
+    bench::keptBound("Names offered for a speaker of a three-hour meeting, p95", "names offered", 0.95, 20);
     state.counters["offered"] = static_cast<double>(offered);
 }
 BENCHMARK(BM_NameSuggestionsForAThreeHourMeeting)->Unit(benchmark::kMillisecond)->Iterations(100);

@@ -1,10 +1,10 @@
 // Model download throughput from the loopback model host (tests/e2e/model-host.py, serving a
 // 1 GiB file from disk in a process of its own): ModelDownloader (libcurl transport, SHA-256
 // while the body lands, sync and rename) against the curl program fetching the same file into a
-// file. Targets: the downloader within 1.1x of curl's time, and its peak memory flat (this
-// process's peak resident size grows by no more than a few buffers over the downloads, whatever
-// the file's size). Counters give MB/s and that growth; compare the benchmarks' wall times. The
-// served file lives in a temporary folder removed at exit.
+// file. Targets: the downloader's median within 1.1x of curl's with the file synced (as the
+// downloader syncs it), and its peak memory flat (this process's peak resident size grows by no
+// more than a few buffers over the downloads, whatever the file's size). Counters give MB/s and
+// that growth. The served file lives in a temporary folder removed at exit.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,6 +21,7 @@
 #include "core/process/ChildProcess.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/FinishTask.h"
+#include "support/Summary.h"
 #include "support/TestSupport.h"
 
 namespace nolt {
@@ -73,6 +74,13 @@ Served& served() {
     return instance;
 }
 
+// Keeps one side's downloads; the downloader's median time is judged against curl's (with the
+// sync the downloader also does) when the program ends.
+void keepSide(const benchmark::State& state, const std::string& side, const bench::Runs& runs) {
+    bench::keep(state, side, runs);
+    bench::keptPair("Model download of 1 GiB from loopback vs curl + fsync", "downloader", "curl + fsync", 1.1);
+}
+
 void setRate(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
 }
@@ -83,14 +91,18 @@ void BM_ModelDownloader(benchmark::State& state) {
     CurlHTTPTransport transport(files);
     ManualLoop loop;
     const double peakBefore = peakResidentBytes();
+    bench::Runs downloads;
     for (auto _ : state) {
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         test::TemporaryDirectory library;
         LocalModelStore store(files, library.path());
         ModelDownloader downloader(store, transport, loop.clock(), [] { return std::optional<std::int64_t>(); });
         const GGUFFile file{source.url, source.digest, static_cast<std::int64_t>(kBytes), "model.gguf"};
         auto outcome = test::finishTask(loop, downloader.download(file, {}), 600);
         if (!outcome) state.SkipWithError(outcome.error().message().c_str());
+        downloads.milliseconds.push_back(bench::milliseconds(start));
     }
+    keepSide(state, "downloader", downloads);
     setRate(state);
     state.counters["peak_growth_MiB"] = (peakResidentBytes() - peakBefore) / (1024 * 1024);
 }
@@ -120,7 +132,9 @@ BENCHMARK(BM_TransportDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 void BM_CurlProgram(benchmark::State& state) {
     Served& source = served();
     const bool synced = state.range(0) == 1;
+    bench::Runs downloads;
     for (auto _ : state) {
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         test::TemporaryDirectory folder;
         const std::filesystem::path target = folder / "model.gguf";
         auto child = ChildProcess::spawn({.program = "curl",
@@ -128,7 +142,7 @@ void BM_CurlProgram(benchmark::State& state) {
                                           .captureErrorOutput = false});
         if (!child) {
             state.SkipWithError("curl did not start");
-            return;
+            break;
         }
         auto ended = child->wait(std::chrono::minutes(2));
         if (!ended || !ended->succeeded()) state.SkipWithError("curl failed");
@@ -137,7 +151,9 @@ void BM_CurlProgram(benchmark::State& state) {
             if (descriptor < 0 || ::fsync(descriptor) != 0) state.SkipWithError("the file could not be synced");
             if (descriptor >= 0) ::close(descriptor);
         }
+        if (synced) downloads.milliseconds.push_back(bench::milliseconds(start));
     }
+    if (synced) keepSide(state, "curl + fsync", downloads);
     setRate(state);
 }
 BENCHMARK(BM_CurlProgram)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

@@ -20,6 +20,7 @@
 #include "core/notes/StoryChapterSelection.h"
 #include "core/process/ChildProcess.h"
 #include "segments/FFmpegAudioFileOpener.h"
+#include "support/Summary.h"
 
 namespace {
 
@@ -74,15 +75,21 @@ void BM_ExportTenClipChapter(benchmark::State& state) {
         prepared = co_await package.prepare(chapter, meeting, folder / "meeting");
     });
     loop.runUntil([&] { return prepared.has_value(); }, 600);
+    std::vector<double> seconds;
+    auto row = [&] {
+        bench::keep(state, "chapter export", seconds);
+        bench::keptBound("Story chapter of 10 clips exported from an hour's recording, p95", "chapter export", 0.95, 2,
+                         "s");
+    };
     if (!prepared || !*prepared) {
         state.SkipWithError(prepared ? prepared->error().c_str() : "preparing never ended");
+        row();
         return;
     }
     StoryChapter reviewed = (*prepared)->chapter;
     reviewed.reviewedAt = Timestamp(1);
     reviewed.reviewSHA256 = reviewed.payloadSHA256();
 
-    std::vector<double> seconds;
     int run = 0;
     for (auto _ : state) {
         const fs::path destination = folder / ("export-" + std::to_string(run++));
@@ -99,6 +106,7 @@ void BM_ExportTenClipChapter(benchmark::State& state) {
         if (!written || !*written) state.SkipWithError(written ? written->error().c_str() : "the export never ended");
         fs::remove_all(destination);
     }
+    row();
     std::ranges::sort(seconds);
     if (!seconds.empty()) {
         state.counters["p95_s"] = seconds[std::min(seconds.size() - 1, static_cast<std::size_t>(seconds.size() * 0.95))];

@@ -11,13 +11,16 @@
 #include "core/files/PosixFileSystem.h"
 #include "core/process/ChildProcess.h"
 #include "llmprotocol/LLMLineCodec.h"
+#include "support/Summary.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <vector>
 #include <stdexcept>
 
 namespace nolt {
@@ -43,6 +46,22 @@ LLMGenerateRequest generateRequest() {
     // Stop strings that never occur: every token goes through the matcher and the full count runs.
     return {.system = "Write meeting notes.", .user = "Write the notes.", .maxTokens = kTokens,
             .stop = {"\x01never\x01"}, .temperature = 0, .seed = 42};
+}
+
+// Keeps one side's tokens per second (none when it failed); at exit the client's speed is judged
+// against the direct one: the ratio is how many times slower the client is.
+void keepSpeed(const benchmark::State& state, const std::string& side, const std::vector<double>& tokensPerSecond) {
+    bench::keep(state, side, tokensPerSecond);
+    const char* measure = "Generation through the helper client vs nolt-llm over its pipes";
+    bench::keptSides(measure, "client", "direct", [measure](const bench::Runs& client, const bench::Runs& direct) {
+        const double clientSpeed = client.median();
+        const double directSpeed = direct.median();
+        const double slower = directSpeed / clientSpeed;
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.2f×", slower);
+        bench::summaryRow(measure, bench::figure(clientSpeed, "tokens/s"), bench::figure(directSpeed, "tokens/s"), shown,
+                          "at most 1.02× slower", slower <= 1.02);
+    });
 }
 
 template <class T>
@@ -72,6 +91,7 @@ void clientTokens(benchmark::State& state) {
     LLMHelperClient client(loop, files, binFolder() / "nolt-llm", {});
     if (!run(loop, client.start()) || !run(loop, client.load(loadRequest()))) {
         state.SkipWithError("the helper did not start with the model");
+        keepSpeed(state, "client", {});
         return;
     }
     int64_t tokens = 0;
@@ -82,11 +102,13 @@ void clientTokens(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!generated) {
             state.SkipWithError("the generation failed");
+            keepSpeed(state, "client", {});
             return;
         }
         tokens += generated->stats.generatedTokens;
     }
     state.counters["tokens_per_second"] = static_cast<double>(tokens) / seconds;
+    keepSpeed(state, "client", {static_cast<double>(tokens) / seconds});
     run(loop, shutDown(client));
 }
 BENCHMARK(clientTokens)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -104,6 +126,7 @@ void directTokens(benchmark::State& state) {
     auto helper = ChildProcess::spawn({.program = (binFolder() / "nolt-llm").string(), .captureErrorOutput = false});
     if (!helper) {
         state.SkipWithError("nolt-llm did not start");
+        keepSpeed(state, "direct", {});
         return;
     }
     (void)helper->readOutputLine(std::chrono::seconds(30));  // ready
@@ -111,6 +134,7 @@ void directTokens(benchmark::State& state) {
                              std::chrono::seconds(5));
     if (!answer(*helper, "load")) {
         state.SkipWithError("the model did not load");
+        keepSpeed(state, "direct", {});
         return;
     }
     int64_t tokens = 0;
@@ -125,11 +149,13 @@ void directTokens(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!done || !std::holds_alternative<LLMEventBody::Done>(done->body.value)) {
             state.SkipWithError("the generation failed");
+            keepSpeed(state, "direct", {});
             return;
         }
         tokens += std::get<LLMEventBody::Done>(done->body.value).stats.generatedTokens;
     }
     state.counters["tokens_per_second"] = static_cast<double>(tokens) / seconds;
+    keepSpeed(state, "direct", {static_cast<double>(tokens) / seconds});
     helper->closeInput();
     (void)helper->wait(std::chrono::seconds(30));
 }
@@ -138,17 +164,26 @@ BENCHMARK(directTokens)->Unit(benchmark::kMillisecond)->Iterations(5);
 void startAndLoad(benchmark::State& state) {
     ManualLoop loop;
     PosixFileSystem files;
+    std::vector<double> milliseconds;
+    auto row = [&] {
+        bench::keep(state, "started and loaded", milliseconds);
+        bench::keptBound("Helper started with the tiny model loaded, median", "started and loaded", 0.5, 1500);
+    };
     for (auto _ : state) {
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         LLMHelperClient client(loop, files, binFolder() / "nolt-llm", {});
         const bool ready = run(loop, client.start()).has_value() && run(loop, client.load(loadRequest())).has_value();
+        milliseconds.push_back(bench::milliseconds(start));
         if (!ready) {
             state.SkipWithError("the helper did not start with the model");
+            row();
             return;
         }
         state.PauseTiming();
         run(loop, shutDown(client));
         state.ResumeTiming();
     }
+    row();
 }
 BENCHMARK(startAndLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -8,7 +8,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Timing.h"
 
@@ -54,21 +57,16 @@ inline void summaryBound(const std::string& measure, double value, double bound,
 // Which ratio of a compared pair meets its target.
 enum class PairRatio { medians, p95s };
 
-// A compared pair's medians and 95th percentiles as counters and a row: met when the ratio `of`
-// is at most `targetRatio` (and, when given, Nolt's p95 at most `p95Bound` ms).
-inline void reportPair(benchmark::State& state, const std::string& measure, const PairRuns& runs,
-                       double targetRatio, PairRatio of, double p95Bound = 0) {
-    if (!runs.succeeded) {
-        state.SkipWithError("a run of the pair failed");
-        summaryRow(measure, "failed", "", "", "", false);
-        return;
-    }
-    const double judged = of == PairRatio::medians ? runs.medianRatio() : runs.nolt.p95() / runs.reference.p95();
-    state.counters["nolt_p50_ms"] = runs.nolt.median();
-    state.counters["nolt_p95_ms"] = runs.nolt.p95();
-    state.counters["reference_p50_ms"] = runs.reference.median();
-    state.counters["reference_p95_ms"] = runs.reference.p95();
-    state.counters["ratio"] = judged;
+// Nolt's runs against the reference's: the ratio `of` (of their medians or of their p95s).
+inline double pairRatio(const Runs& nolt, const Runs& reference, PairRatio of) {
+    return of == PairRatio::medians ? nolt.median() / reference.median() : nolt.p95() / reference.p95();
+}
+
+// A compared pair's row: met when the ratio `of` is at most `targetRatio` (and, when given,
+// Nolt's p95 at most `p95Bound` ms). Neither side may be empty.
+inline void pairRow(const std::string& measure, const Runs& nolt, const Runs& reference, double targetRatio,
+                    PairRatio of, double p95Bound = 0) {
+    const double judged = pairRatio(nolt, reference, of);
     char ratio[32];
     std::snprintf(ratio, sizeof ratio, "%.2f×", judged);
     char target[64];
@@ -77,17 +75,146 @@ inline void reportPair(benchmark::State& state, const std::string& measure, cons
     bool met = judged <= targetRatio;
     if (p95Bound > 0) {
         targetText += ", p95 at most " + figure(p95Bound, "ms");
-        met = met && runs.nolt.p95() <= p95Bound;
+        met = met && nolt.p95() <= p95Bound;
     }
     auto both = [](const Runs& side) {
         return "p50 " + figure(side.median(), "ms") + ", p95 " + figure(side.p95(), "ms");
     };
-    summaryRow(measure, both(runs.nolt), both(runs.reference), ratio, targetText, met);
+    summaryRow(measure, both(nolt), both(reference), ratio, targetText, met);
+}
+
+// A compared pair's medians and 95th percentiles as counters and its row (see pairRow), for a
+// benchmark called once.
+inline void reportPair(benchmark::State& state, const std::string& measure, const PairRuns& runs,
+                       double targetRatio, PairRatio of, double p95Bound = 0) {
+    if (!runs.succeeded) {
+        state.SkipWithError("a run of the pair failed");
+        summaryRow(measure, "failed", "", "", "", false);
+        return;
+    }
+    state.counters["nolt_p50_ms"] = runs.nolt.median();
+    state.counters["nolt_p95_ms"] = runs.nolt.p95();
+    state.counters["reference_p50_ms"] = runs.reference.median();
+    state.counters["reference_p95_ms"] = runs.reference.p95();
+    state.counters["ratio"] = pairRatio(runs.nolt, runs.reference, of);
+    pairRow(measure, runs.nolt, runs.reference, targetRatio, of, p95Bound);
 }
 
 inline void reportPair(benchmark::State& state, const std::string& measure, const PairRuns& runs,
                        double targetRatio, double p95Bound = 0) {
     reportPair(state, measure, runs, targetRatio, PairRatio::medians, p95Bound);
+}
+
+// Appends the milliseconds that the scope it lives in took (one iteration's work) to `into`.
+class TimedScope {
+public:
+    explicit TimedScope(Runs& into) : into_(into) {}
+    TimedScope(const TimedScope&) = delete;
+    TimedScope& operator=(const TimedScope&) = delete;
+    ~TimedScope() { into_.milliseconds.push_back(milliseconds(start_)); }
+
+private:
+    Runs& into_;
+    SteadyClock::time_point start_ = SteadyClock::now();
+};
+
+// Rows written when the program ends, from every run of the benchmarks they judge: Google
+// Benchmark runs a benchmark without a fixed iteration count several times while it finds how
+// many iterations fill its time (and once per repetition), so a row written by each run would
+// repeat; and a pair may be two benchmarks of one program. Each run keeps its iterations'
+// figures under a name (`keep`): the runs of the most iterations, which are the one that counted
+// and its repetitions, the shorter trial runs before them dropped. A row asked for under a
+// measure (`keptBound`, `keptPair`) is written once, at exit, from them; nothing when its runs
+// are missing (a filter left them out). Single-threaded, like the benchmarks that use it.
+class KeptRuns {
+public:
+    struct Side {
+        // Milliseconds, or whatever unit the row that judges them names.
+        Runs runs;
+        bool failed = false;
+        benchmark::IterationCount iterations = 0;
+    };
+
+    static KeptRuns& instance() {
+        static KeptRuns kept;
+        return kept;
+    }
+    Side& operator[](const std::string& name) {
+        for (auto& side : sides_) {
+            if (side.first == name) return side.second;
+        }
+        return sides_.emplace_back(name, Side{}).second;
+    }
+    void atExit(const std::string& measure, std::function<void(KeptRuns&)> write) {
+        for (const auto& row : rows_) {
+            if (row.first == measure) return;
+        }
+        rows_.emplace_back(measure, std::move(write));
+    }
+    ~KeptRuns() {
+        for (const auto& row : rows_) row.second(*this);
+    }
+
+private:
+    KeptRuns() = default;
+    std::vector<std::pair<std::string, Side>> sides_;
+    std::vector<std::pair<std::string, std::function<void(KeptRuns&)>>> rows_;
+};
+
+// Adds one run's per-iteration `values` to those kept under `name`, or replaces them with a
+// longer run's; a run that ended in an error marks them failed.
+inline void keep(const benchmark::State& state, const std::string& name, const std::vector<double>& values) {
+    KeptRuns::Side& side = KeptRuns::instance()[name];
+    if (state.max_iterations > side.iterations) {
+        side.runs.milliseconds.clear();
+        side.iterations = state.max_iterations;
+    }
+    side.runs.milliseconds.insert(side.runs.milliseconds.end(), values.begin(), values.end());
+    side.failed = side.failed || state.error_occurred();
+}
+
+inline void keep(const benchmark::State& state, const std::string& name, const Runs& runs) {
+    keep(state, name, runs.milliseconds);
+}
+
+// At exit: the values kept under `name`, their median (`share` 0.5) or 95th percentile (0.95)
+// against `bound`, in `unit`.
+inline void keptBound(const std::string& measure, const std::string& name, double share, double bound,
+                      const std::string& unit = "ms") {
+    KeptRuns::instance().atExit(measure, [=](KeptRuns& kept) {
+        const KeptRuns::Side side = kept[name];
+        if (side.failed) {
+            summaryRow(measure, "failed", "", "", "", false);
+        } else if (!side.runs.milliseconds.empty()) {
+            summaryBound(measure, percentile(side.runs.milliseconds, share), bound, unit.c_str());
+        }
+    });
+}
+
+// At exit: `write` given the runs kept under `nolt` and under `reference`, for a compared pair's
+// row of its own; a failed row when either failed, nothing when either has no runs.
+inline void keptSides(const std::string& measure, const std::string& nolt, const std::string& reference,
+                      std::function<void(const Runs& nolt, const Runs& reference)> write) {
+    KeptRuns::instance().atExit(measure, [=, write = std::move(write)](KeptRuns& kept) {
+        // Copies: looking one up may add it, which moves the others.
+        const KeptRuns::Side ours = kept[nolt];
+        const KeptRuns::Side theirs = kept[reference];
+        if (ours.failed || theirs.failed) {
+            summaryRow(measure, "failed", "", "", "", false);
+            return;
+        }
+        if (ours.runs.milliseconds.empty() || theirs.runs.milliseconds.empty()) return;
+        write(ours.runs, theirs.runs);
+    });
+}
+
+// At exit: the runs kept under `nolt` against those under `reference`, judged and written as
+// pairRow does.
+inline void keptPair(const std::string& measure, const std::string& nolt, const std::string& reference,
+                     double targetRatio, PairRatio of = PairRatio::medians) {
+    keptSides(measure, nolt, reference, [=](const Runs& ours, const Runs& theirs) {
+        pairRow(measure, ours, theirs, targetRatio, of);
+    });
 }
 
 }  // namespace nolt::bench
