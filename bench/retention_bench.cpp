@@ -5,7 +5,9 @@
 // made once under $TMPDIR (NOLT_BENCH_LIBRARY_MB sets its size in MB); every run starts
 // from the same warm page cache, each pair in random interleaved order. Nolt's copies reach the
 // device before they count; plain `cp -a` leaves its copy in the page cache, so `cp -a`
-// followed by a sync is measured beside it.
+// followed by a sync is measured beside it, and the restore's time is split at its last copy:
+// copying and checking (the device writes each file back while the next copies) against what
+// follows (the last check, the wait for the device and the moves).
 // Also the storage manager's rows of 1,000 meetings, sorted (target p95 under 10 ms), and
 // deleting 1,000 recordings inside their meeting folders against plain unlink(2) of as many
 // files in the same run (target at least 0.8x the throughput).
@@ -124,6 +126,8 @@ void BM_BackupAgainstCopyAndSha256sum(benchmark::State& state) {
 // A restore of a backup of the library against `cp -a` of the same files, in random interleaved
 // order. Nolt's copies reach the device before they count; plain `cp -a` leaves its copy in the
 // page cache, so `cp -a` followed by a sync of its file system is timed beside it (a counter).
+// The restore's last copying report splits its time: up to it the files are copied and checked,
+// after it the last check ends, the staged copy is made durable and moved in.
 void BM_RestoreAgainstCopy(benchmark::State& state) {
     PosixFileSystem files;
     FreedesktopTrash trash(files, benchRoot() / "Trash", ::getuid());
@@ -137,13 +141,23 @@ void BM_RestoreAgainstCopy(benchmark::State& state) {
     const fs::path parent = benchRoot() / "Restored";
     const fs::path copy = benchRoot() / "PlainCopy";
     const fs::path durableCopy = benchRoot() / "DurableCopy";
+    std::vector<double> copying;
+    std::vector<double> afterCopying;
     auto restore = [&] {
         fs::create_directories(parent / "Nolt");
         LibraryBackup::RestoreRequest request;
         request.backup = backup;
         request.into = parent / "Nolt";
         request.now = Timestamp(1);
-        return LibraryBackup::restore(files, request).has_value();
+        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
+        double copied = 0;
+        request.progress = [&](const LibraryBackupProgress& progress) {
+            if (progress.completedFiles == progress.totalFiles) copied = bench::milliseconds(start);
+        };
+        const bool restored = LibraryBackup::restore(files, request).has_value();
+        copying.push_back(copied);
+        afterCopying.push_back(bench::milliseconds(start) - copied);
+        return restored;
     };
     auto plainCopy = [&] { return shell("cp -a " + quoted(library()) + " " + quoted(copy)) == 0; };
     auto emptied = [&] {
@@ -165,7 +179,14 @@ void BM_RestoreAgainstCopy(benchmark::State& state) {
             }
             durable.push_back(bench::milliseconds(start));
         }
-        if (!durable.empty()) state.counters["copy_then_sync_p50_ms"] = bench::percentile(durable, 0.5);
+        if (!durable.empty()) {
+            state.counters["copy_then_sync_p50_ms"] = bench::percentile(durable, 0.5);
+            if (runs.succeeded) state.counters["ratio_to_copy_then_sync"] = runs.nolt.median() / bench::percentile(durable, 0.5);
+        }
+        if (runs.succeeded) {
+            state.counters["nolt_copying_p50_ms"] = bench::percentile(copying, 0.5);
+            state.counters["nolt_after_copying_p50_ms"] = bench::percentile(afterCopying, 0.5);
+        }
     }
 }
 
