@@ -1,7 +1,14 @@
 // The saved-audio player on the real media player, run inside a sound server
 // (tests/support/services/sound-server.sh bin/bench_qt_saved_audio_bench):
-//   BM_PartBoundaryGap  a recording of two parts: from the first part's end to the first position
-//                       past its start that the second part reports (target: p95 under 50 ms)
+//   BM_PartBoundaryGap  a recording of two 0.6 s parts: the longest hole in its sound, which is
+//                       where the second part takes over, as the speakers' sink played it
+//                       (recorded from its monitor with parec) (target: p95 under 50 ms). Beside
+//                       it, as figures without a target: how much shorter than 1.2 s the sound
+//                       was (the media back end reports a part's end while its last tens of
+//                       milliseconds are still queued at the sink, and stopping that player
+//                       drops them), and the time from the first part's end to the first
+//                       position past its start that the second part reports, which is the back
+//                       end's report interval (it reports 100 ms after a start, then every 100 ms)
 //   BM_Seek             a seek within a playing recording: from the request to the first position
 //                       reported at the target (target: p95 under 150 ms)
 // Each iteration is one measurement; p95 is reported as a counter. Run offscreen.
@@ -9,9 +16,12 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QProcess>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -21,6 +31,7 @@
 #include "core/process/ChildProcess.h"
 #include "platform/audio/qt/MediaAudioPlayer.h"
 #include "platform/audio/qt/ProcessEnd.h"
+#include "support/Summary.h"
 
 namespace {
 
@@ -43,7 +54,7 @@ fs::path tone(const std::string& name, double seconds) {
 }
 
 // The media player with the moments of its ends and position reports noted.
-class TimedPlayer final : public AudioPlayer {
+class TimedPlayer final : public AudioPlayer, public AudioPlayerAhead {
 public:
     TimedPlayer() {
         inner_.ended = [this] {
@@ -60,6 +71,7 @@ public:
         playedAt = Clock::now();
         inner_.play(from, to);
     }
+    void prepare(std::filesystem::path path) override { inner_.prepare(std::move(path)); }
     void pause() override { inner_.pause(); }
     void seek(double seconds) override { inner_.seek(seconds); }
     void setRate(double rate) override { inner_.setRate(rate); }
@@ -79,6 +91,53 @@ bool spin(Done done, double seconds = 20) {
     QDeadlineTimer deadline(static_cast<qint64>(seconds * 1000));
     while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return done();
+}
+
+// What the speakers' sink plays, from its monitor: mono 16-bit samples at 16 kHz.
+class Speakers {
+public:
+    static constexpr int rate = 16000;
+
+    Speakers() {
+        parec_.start("parec", {"-d", "speakers.monitor", "--raw", "--format=s16le", QString("--rate=%1").arg(rate),
+                               "--channels=1", "--latency-msec=10"});
+    }
+    ~Speakers() {
+        parec_.kill();
+        parec_.waitForFinished();
+    }
+    // True once the server delivers samples, silent or not.
+    bool started() {
+        bytes_ += parec_.readAllStandardOutput();
+        return !bytes_.isEmpty();
+    }
+    void read() { bytes_ += parec_.readAllStandardOutput(); }
+    std::vector<std::int16_t> samples() const {
+        const auto* begin = reinterpret_cast<const std::int16_t*>(bytes_.constData());
+        return {begin, begin + bytes_.size() / 2};
+    }
+
+private:
+    QProcess parec_;
+    QByteArray bytes_;
+};
+
+// Of the sound between the first and the last sample above 1 % of full scale: how long it lasts
+// and its longest run of samples below that, both in seconds. A sine crosses zero within a
+// sample, so any longer run is a hole in the sound.
+std::pair<double, double> soundAndLongestHole(const std::vector<std::int16_t>& samples) {
+    constexpr int quiet = 328;
+    auto loud = [](std::int16_t sample) { return std::abs(int(sample)) >= quiet; };
+    const auto first = std::ranges::find_if(samples, loud);
+    if (first == samples.end()) return {0, 0};
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), loud).base();
+    std::size_t run = 0;
+    std::size_t longest = 0;
+    for (auto it = first; it < last; ++it) {
+        run = loud(*it) ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return {double(last - first) / Speakers::rate, double(longest) / Speakers::rate};
 }
 
 double p95(std::vector<double> values) {
@@ -105,16 +164,23 @@ void BM_PartBoundaryGap(benchmark::State& state) {
     SavedAudioPlayback& playback = shared().playback;
     const fs::path first = tone("part-1.wav", 0.6);
     const fs::path second = tone("part-2.wav", 0.6);
-    std::vector<double> gaps;
+    std::vector<double> holes;
+    std::vector<double> reports;
+    std::vector<double> shortfalls;
     for (auto _ : state) {
         playback.stop();
         player.reports.clear();
+        Speakers speakers;
+        if (!spin([&] { return speakers.started(); }, 10)) {
+            state.SkipWithError("parec heard nothing from the speakers");
+            break;
+        }
         playback.play({first, second}, recording(), {0.6, 0.6});
         if (!spin([&] { return playback.position.get() > 0.65; })) {
             state.SkipWithError("the second part never reported a position");
             break;
         }
-        // The second part's first position that has moved on from its start: its sound is playing.
+        // The second part's first position that has moved on from its start.
         const auto next = std::ranges::find_if(player.reports, [&](const auto& report) {
             return report.first > player.playedAt && report.first > player.endedAt && report.second > 0.005;
         });
@@ -122,12 +188,32 @@ void BM_PartBoundaryGap(benchmark::State& state) {
             state.SkipWithError("the second part never moved");
             break;
         }
-        const double gap = std::chrono::duration<double>(next->first - player.endedAt).count();
-        state.SetIterationTime(gap);
-        gaps.push_back(gap * 1000);
+        reports.push_back(std::chrono::duration<double, std::milli>(next->first - player.endedAt).count());
         spin([&] { return !playback.isPlaying.get(); });
+        // The monitor delivers what the sink played a little later.
+        spin([&] {
+            speakers.read();
+            return false;
+        }, 0.3);
+        const auto [heard, hole] = soundAndLongestHole(speakers.samples());
+        if (heard < 1.1) {
+            state.SkipWithError("the speakers did not play both parts");
+            break;
+        }
+        state.SetIterationTime(hole);
+        holes.push_back(hole * 1000);
+        shortfalls.push_back((1.2 - heard) * 1000);
     }
-    state.counters["p95_ms"] = p95(gaps);
+    state.counters["p95_ms"] = p95(holes);
+    state.counters["report_p95_ms"] = p95(reports);
+    state.counters["shortfall_p95_ms"] = p95(shortfalls);
+    if (!holes.empty()) {
+        bench::summaryBound("saved audio: hole where a recording's next part takes over, p95", p95(holes), 50, "ms");
+        bench::summaryFigure("saved audio: first position the next part reports after the first ends, p95",
+                             bench::figure(p95(reports), "ms"));
+        bench::summaryFigure("saved audio: a recording of two 0.6 s parts heard for less than 1.2 s by, p95",
+                             bench::figure(p95(shortfalls), "ms"));
+    }
 }
 BENCHMARK(BM_PartBoundaryGap)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
