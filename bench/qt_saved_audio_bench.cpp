@@ -54,7 +54,7 @@ fs::path tone(const std::string& name, double seconds) {
 }
 
 // The media player with the moments of its ends and position reports noted.
-class TimedPlayer final : public AudioPlayer, public AudioPlayerAhead {
+class TimedPlayer final : public AudioPlayer {
 public:
     TimedPlayer() {
         inner_.ended = [this] {
@@ -71,7 +71,6 @@ public:
         playedAt = Clock::now();
         inner_.play(from, to);
     }
-    void prepare(std::filesystem::path path) override { inner_.prepare(std::move(path)); }
     void pause() override { inner_.pause(); }
     void seek(double seconds) override { inner_.seek(seconds); }
     void setRate(double rate) override { inner_.setRate(rate); }
