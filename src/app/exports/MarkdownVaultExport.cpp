@@ -204,8 +204,9 @@ std::expected<void, FileError> place(const fs::path& source, const fs::path& des
                    ContainedFile::copyInto(files, **input, std::numeric_limits<std::uint64_t>::max(), partial);
                !copied) {
         result = std::unexpected(copied.error());
-    } else {
-        result = files.rename(partial, destination);
+    } else if (result = files.rename(partial, destination); result) {
+        // The note that links to the copy is durable; so must the copy's name be.
+        result = files.syncFolder(folder);
     }
     (void)files.removeFile(partial);
     return result;

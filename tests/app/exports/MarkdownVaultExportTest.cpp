@@ -10,6 +10,7 @@
 #include "app/exports/MarkdownNoteRenderer.h"
 #include "app/exports/MarkdownVaultExport.h"
 #include "core/json/JSONDocument.h"
+#include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/notes/EvidenceReview.h"
 #include "support/TestSupport.h"
@@ -300,6 +301,60 @@ TEST_F(MarkdownVaultExportTest, ARecordingMeetingIsExportedWithoutAudioAndSkippe
     EXPECT_EQ(summary.skipped, std::vector<std::string>{"Weekly sync"});
     ASSERT_EQ(summary.results.size(), 1u);
     EXPECT_EQ(summary.results.front().file, vault.path() / "all/2024-05-01 Retro.md");
+}
+
+std::vector<std::string> temporaryFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".nolt-partial-") || name.find(".tmp-") != std::string::npos) names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(MarkdownVaultExportTest, ExportAllNamesMeetingsAsOneAfterTheOtherAndSurvivesAPowerLoss) {
+    Meeting namesake = meeting;
+    namesake.id = UUID::random();
+    namesake.roughNotes = "the other team's notes";
+    Meeting retro = meeting;
+    retro.id = UUID::random();
+    retro.title = "Retro";
+    // A folder the export makes survives with the notes in it.
+    const fs::path into = vault.path() / "Meetings";
+    FaultInjectingFileSystem durable(files);
+    const MarkdownVaultExport::Environment watched{durable, environment.appVersion, environment.timeZone};
+    // The same meeting twice finds its own note the second time, as two exports would.
+    const MarkdownExportSummary summary = MarkdownVaultExport::exportAll(
+        {{meeting, library.path()}, {namesake, library.path()}, {retro, library.path()}, {meeting, library.path()}},
+        into, {}, watched);
+    ASSERT_TRUE(summary.failures.empty()) << summary.failures.front();
+    ASSERT_EQ(summary.results.size(), 4u);
+    std::map<UUID, std::vector<std::pair<std::string, Outcome>>> byMeeting;
+    for (const MarkdownExportResult& result : summary.results) {
+        byMeeting[result.meetingID].emplace_back(result.file.filename().string(), result.outcome);
+    }
+    const std::string mine = byMeeting[meeting.id].front().first;
+    EXPECT_EQ(byMeeting[meeting.id], (std::vector<std::pair<std::string, Outcome>>{{mine, Outcome::created},
+                                                                                    {mine, Outcome::unchanged}}));
+    const std::string theirs = byMeeting[namesake.id].front().first;
+    EXPECT_EQ((std::set<std::string>{mine, theirs}),
+              (std::set<std::string>{"2024-05-01 Weekly sync.md", "2024-05-01 Weekly sync (2).md"}));
+    EXPECT_EQ(byMeeting[retro.id].front().first, "2024-05-01 Retro.md");
+
+    ASSERT_TRUE(durable.dropUnsyncedData());
+    const std::vector<std::pair<UUID, std::string>> notes{
+        {meeting.id, mine}, {namesake.id, theirs}, {retro.id, "2024-05-01 Retro.md"}};
+    for (const auto& [id, name] : notes) {
+        const fs::path note = into / name;
+        ASSERT_TRUE(fs::exists(note)) << name;
+        EXPECT_EQ(MarkdownVaultExport::ownership(test::readFile(note)),
+                  (MarkdownVaultExport::Ownership{.isNolt = true, .id = id, .intact = true}))
+            << name;
+        const fs::path stem = into / fs::path(name).stem();
+        EXPECT_EQ(test::readFile(stem / "audio/mic.m4a"), "first take of the recording") << name;
+        EXPECT_EQ(test::readFile(stem / "attachments/Launch - plan.pdf"), "%PDF-1.4 slides") << name;
+    }
+    EXPECT_EQ(temporaryFiles(vault.path()), std::vector<std::string>{});
 }
 
 std::string repeated(std::string_view text, int times) {
