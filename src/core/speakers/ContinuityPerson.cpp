@@ -76,21 +76,29 @@ std::set<std::string> ContinuityPerson::nameKeys() const {
     return keys;
 }
 
-std::expected<ContinuityPerson, PeopleContinuity::ValidationError> ContinuityPerson::validated() const {
+std::expected<ContinuityPerson, PeopleContinuity::ValidationError> ContinuityPerson::validated() const& {
+    ContinuityPerson copy = *this;
+    return std::move(copy).validated();
+}
+
+std::expected<ContinuityPerson, PeopleContinuity::ValidationError> ContinuityPerson::validated() && {
     const auto invalid = std::unexpected(PeopleContinuity::ValidationError{});
-    ContinuityPerson clean{.id = id,
-                           .name = std::string(Whitespace::trimmed(name)),
-                           .aliases = {},
-                           .notes = std::string(Whitespace::trimmed(notes)),
-                           .conversations = conversations};
+    const auto trimInPlace = [](std::string& text) {
+        const std::string_view kept = Whitespace::trimmed(text);
+        const auto offset = static_cast<std::size_t>(kept.data() - text.data());
+        const std::size_t size = kept.size();
+        text.erase(offset + size);
+        text.erase(0, offset);
+    };
+    trimInPlace(name);
+    trimInPlace(notes);
     std::vector<std::string> trimmedAliases;
-    for (const std::string& alias : aliases) {
-        if (const std::string_view trimmed = Whitespace::trimmed(alias); !trimmed.empty()) {
-            trimmedAliases.emplace_back(trimmed);
-        }
+    for (std::string& alias : aliases) {
+        trimInPlace(alias);
+        if (!alias.empty()) trimmedAliases.push_back(std::move(alias));
     }
     const auto tooLong = [](std::string_view text) { return Graphemes::count(text) > kMaximumNameCharacters; };
-    if (clean.name.empty() || tooLong(clean.name) || Graphemes::count(clean.notes) > kMaximumNotesCharacters ||
+    if (name.empty() || tooLong(name) || Graphemes::count(notes) > kMaximumNotesCharacters ||
         trimmedAliases.size() > kMaximumAliases || std::any_of(trimmedAliases.begin(), trimmedAliases.end(), tooLong)) {
         return invalid;
     }
@@ -98,6 +106,7 @@ std::expected<ContinuityPerson, PeopleContinuity::ValidationError> ContinuityPer
         return invalid;
     }
     std::unordered_set<UUID> meetings;
+    meetings.reserve(conversations.size());
     for (const Conversation& link : conversations) {
         if (!meetings.insert(link.meetingID).second) {
             return invalid;
@@ -106,6 +115,8 @@ std::expected<ContinuityPerson, PeopleContinuity::ValidationError> ContinuityPer
     if (!std::all_of(conversations.begin(), conversations.end(), validLink)) {
         return invalid;
     }
+    ContinuityPerson clean{.id = id, .name = std::move(name), .aliases = {}, .notes = std::move(notes),
+                           .conversations = std::move(conversations)};
     std::set<std::string> seen{PeopleContinuity::nameKey(clean.name)};
     for (std::string& alias : trimmedAliases) {
         if (seen.insert(PeopleContinuity::nameKey(alias)).second) {
