@@ -18,12 +18,22 @@ bool validLink(const ContinuityPerson::Conversation& link) {
     if (link.speakerIDs.size() > ContinuityPerson::kMaximumSpeakersPerConversation) {
         return false;
     }
-    const std::unordered_set<UUID> distinct(link.speakerIDs.begin(), link.speakerIDs.end());
-    if (distinct.size() != link.speakerIDs.size() || link.speakerNames.size() != link.speakerIDs.size()) {
+    if (link.speakerNames.size() != link.speakerIDs.size()) {
         return false;
     }
-    const bool keyedByIDs = std::all_of(link.speakerIDs.begin(), link.speakerIDs.end(),
-                                        [&](const UUID& id) { return link.speakerNames.contains(id.text()); });
+    // A link names one speaker or a few: a pairwise look for a repeat costs less than a set.
+    constexpr std::size_t pairwise = 16;
+    if (link.speakerIDs.size() <= pairwise) {
+        for (auto id = link.speakerIDs.begin(); id != link.speakerIDs.end(); ++id) {
+            if (std::find(std::next(id), link.speakerIDs.end(), *id) != link.speakerIDs.end()) return false;
+        }
+    } else if (std::unordered_set<UUID>(link.speakerIDs.begin(), link.speakerIDs.end()).size() != link.speakerIDs.size()) {
+        return false;
+    }
+    const bool keyedByIDs = std::all_of(link.speakerIDs.begin(), link.speakerIDs.end(), [&](const UUID& id) {
+        const UUID::Characters text = id.characters();
+        return link.speakerNames.contains(std::string_view(text.data(), text.size()));
+    });
     return keyedByIDs && std::all_of(link.speakerNames.begin(), link.speakerNames.end(), [](const auto& entry) {
                return !Whitespace::isBlank(entry.second) &&
                       Graphemes::count(entry.second) <= ContinuityPerson::kMaximumNameCharacters;
