@@ -86,9 +86,9 @@ std::optional<std::vector<ContinuityPerson>> PeopleStore::decoded(std::string_vi
     std::set<UUID> ids;
     std::vector<ContinuityPerson> valid;
     valid.reserve(list->size());
-    for (const ContinuityPerson& person : *list) {
+    for (ContinuityPerson& person : *list) {
         if (!ids.insert(person.id).second) return std::nullopt;
-        std::expected<ContinuityPerson, PeopleContinuity::ValidationError> clean = person.validated();
+        std::expected<ContinuityPerson, PeopleContinuity::ValidationError> clean = std::move(person).validated();
         if (!clean) return std::nullopt;
         valid.push_back(std::move(*clean));
     }

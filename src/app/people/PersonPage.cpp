@@ -1,6 +1,7 @@
 #include "app/people/PersonPage.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "app/people/PeopleStore.h"
 #include "app/people/SavedAudioTest.h"
@@ -108,7 +109,8 @@ PersonPage::Built PersonPage::build(const Request& request, const MeetingReposit
     built.history = ProjectHistory::build(linkedScope(request.person), request.meetings, noFolder, hasAudio.callback(),
                                           ProjectHistory::BuildOptions{.query = {}, .limit = historyLimit,
                                                                        .isCancelled = [stop] { return stop.stop_requested(); }});
-    std::map<UUID, const Meeting*> byID;
+    std::unordered_map<UUID, const Meeting*> byID;
+    byID.reserve(request.meetings.size());
     for (const Meeting& meeting : request.meetings) byID.try_emplace(meeting.id, &meeting);
     for (PeopleContinuity::Passage& passage :
          PeopleContinuity::passages(request.person, request.meetings, request.yourName, passageLimit, stop)) {

@@ -59,6 +59,20 @@ void JSONWriter::key(std::string_view key) {
     Frame& frame = frames_.back();
     frame.awaitingValue = true;
     ++frame.count;
+    if (frame.sorted && frame.members.empty()) {
+        if (frame.streamed.empty() || !(key < frame.streamed.back().key)) {
+            // Still in order: written where it goes, remembered in case a later key is not.
+            const std::size_t start = out_->size();
+            separate(*out_, frame.count - 1, frames_.size());
+            if (!appendKey(*out_, key)) {
+                fail(JSONError::Code::invalidText);
+                return;
+            }
+            frame.streamed.push_back(Streamed{std::string(key), start, out_->size()});
+            return;
+        }
+        holdStreamed(frame);
+    }
     if (frame.sorted) {
         // Held raw for sorting, escaped when the object ends; checked now so nothing invalid is held.
         if (!simdjson::validate_utf8(key.data(), key.size())) {
@@ -73,6 +87,20 @@ void JSONWriter::key(std::string_view key) {
     if (!appendKey(*out_, key)) {
         fail(JSONError::Code::invalidText);
     }
+}
+
+// Moves the members written out so far into `members`, in their order, and takes their text
+// back out of where it went, so the object's end sorts them with the rest.
+void JSONWriter::holdStreamed(Frame& frame) {
+    std::string& written = *out_;
+    frame.members.reserve(frame.streamed.size() + 1);
+    for (std::size_t i = 0; i < frame.streamed.size(); ++i) {
+        const std::size_t end = i + 1 < frame.streamed.size() ? frame.streamed[i + 1].start : written.size();
+        const std::size_t valueStart = frame.streamed[i].valueStart;
+        frame.members.push_back(Member{std::move(frame.streamed[i].key), written.substr(valueStart, end - valueStart)});
+    }
+    written.resize(frame.streamed.front().start);
+    frame.streamed.clear();
 }
 
 void JSONWriter::string(std::string_view text) {
@@ -234,7 +262,7 @@ void JSONWriter::close(bool object) {
     Frame& frame = frames_.back();
     const std::size_t depth = frames_.size();
     std::string& target = *sinkOf(depth - 1);
-    if (frame.sorted) {
+    if (frame.sorted && !frame.members.empty()) {
         std::stable_sort(frame.members.begin(), frame.members.end(),
                          [](const Member& a, const Member& b) { return a.key < b.key; });
         for (std::size_t i = 0; i < frame.members.size(); ++i) {

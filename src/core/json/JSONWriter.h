@@ -3,8 +3,10 @@
 //
 // Calls describe the value in order: beginObject, then key and a value for each member, then
 // endObject; beginArray, values, endArray; exactly one top-level value. Keys are written in
-// the caller's order, or sorted per object at any depth when the style says so (members of a
-// sorted object are held until its end).
+// the caller's order, or sorted per object at any depth when the style says so. A sorted object
+// is written straight out while its keys come in order; from its first key out of order its
+// members are held until its end and sorted there, so callers that write their keys in order
+// pay for no copies.
 //
 // Spelling, the same in every style:
 // - strings: `\"`, `\\`, `\n`, `\r`, `\t`, `\b`, `\f`; other characters below U+0020 as
@@ -72,15 +74,26 @@ private:
         std::string key;
         std::string text;  // the member's value, written
     };
+    // A member of a sorted object written straight out: where it starts (before its separator)
+    // and where its value starts, in the text it went to.
+    struct Streamed {
+        std::string key;
+        std::size_t start = 0;
+        std::size_t valueStart = 0;
+    };
     struct Frame {
         bool object = false;
         bool sorted = false;         // members are held in `members` until the end
         bool awaitingValue = false;  // a key was written; its value is due
         std::size_t count = 0;       // members or elements so far
         std::vector<Member> members;
+        // The members of a sorted object written out while their keys came in order; empty
+        // once one came out of order and they moved to `members`.
+        std::vector<Streamed> streamed;
     };
 
     bool beginValue();
+    void holdStreamed(Frame& frame);
     void open(bool object, bool sorted);
     void close(bool object);
     std::optional<JSONError::Code> appendValue(std::string& out, const JSONValue& value, std::size_t depth) const;

@@ -18,12 +18,22 @@ bool validLink(const ContinuityPerson::Conversation& link) {
     if (link.speakerIDs.size() > ContinuityPerson::kMaximumSpeakersPerConversation) {
         return false;
     }
-    const std::unordered_set<UUID> distinct(link.speakerIDs.begin(), link.speakerIDs.end());
-    if (distinct.size() != link.speakerIDs.size() || link.speakerNames.size() != link.speakerIDs.size()) {
+    if (link.speakerNames.size() != link.speakerIDs.size()) {
         return false;
     }
-    const bool keyedByIDs = std::all_of(link.speakerIDs.begin(), link.speakerIDs.end(),
-                                        [&](const UUID& id) { return link.speakerNames.contains(id.text()); });
+    // A link names one speaker or a few: a pairwise look for a repeat costs less than a set.
+    constexpr std::size_t pairwise = 16;
+    if (link.speakerIDs.size() <= pairwise) {
+        for (auto id = link.speakerIDs.begin(); id != link.speakerIDs.end(); ++id) {
+            if (std::find(std::next(id), link.speakerIDs.end(), *id) != link.speakerIDs.end()) return false;
+        }
+    } else if (std::unordered_set<UUID>(link.speakerIDs.begin(), link.speakerIDs.end()).size() != link.speakerIDs.size()) {
+        return false;
+    }
+    const bool keyedByIDs = std::all_of(link.speakerIDs.begin(), link.speakerIDs.end(), [&](const UUID& id) {
+        const UUID::Characters text = id.characters();
+        return link.speakerNames.contains(std::string_view(text.data(), text.size()));
+    });
     return keyedByIDs && std::all_of(link.speakerNames.begin(), link.speakerNames.end(), [](const auto& entry) {
                return !Whitespace::isBlank(entry.second) &&
                       Graphemes::count(entry.second) <= ContinuityPerson::kMaximumNameCharacters;
@@ -76,21 +86,29 @@ std::set<std::string> ContinuityPerson::nameKeys() const {
     return keys;
 }
 
-std::expected<ContinuityPerson, PeopleContinuity::ValidationError> ContinuityPerson::validated() const {
+std::expected<ContinuityPerson, PeopleContinuity::ValidationError> ContinuityPerson::validated() const& {
+    ContinuityPerson copy = *this;
+    return std::move(copy).validated();
+}
+
+std::expected<ContinuityPerson, PeopleContinuity::ValidationError> ContinuityPerson::validated() && {
     const auto invalid = std::unexpected(PeopleContinuity::ValidationError{});
-    ContinuityPerson clean{.id = id,
-                           .name = std::string(Whitespace::trimmed(name)),
-                           .aliases = {},
-                           .notes = std::string(Whitespace::trimmed(notes)),
-                           .conversations = conversations};
+    const auto trimInPlace = [](std::string& text) {
+        const std::string_view kept = Whitespace::trimmed(text);
+        const auto offset = static_cast<std::size_t>(kept.data() - text.data());
+        const std::size_t size = kept.size();
+        text.erase(offset + size);
+        text.erase(0, offset);
+    };
+    trimInPlace(name);
+    trimInPlace(notes);
     std::vector<std::string> trimmedAliases;
-    for (const std::string& alias : aliases) {
-        if (const std::string_view trimmed = Whitespace::trimmed(alias); !trimmed.empty()) {
-            trimmedAliases.emplace_back(trimmed);
-        }
+    for (std::string& alias : aliases) {
+        trimInPlace(alias);
+        if (!alias.empty()) trimmedAliases.push_back(std::move(alias));
     }
     const auto tooLong = [](std::string_view text) { return Graphemes::count(text) > kMaximumNameCharacters; };
-    if (clean.name.empty() || tooLong(clean.name) || Graphemes::count(clean.notes) > kMaximumNotesCharacters ||
+    if (name.empty() || tooLong(name) || Graphemes::count(notes) > kMaximumNotesCharacters ||
         trimmedAliases.size() > kMaximumAliases || std::any_of(trimmedAliases.begin(), trimmedAliases.end(), tooLong)) {
         return invalid;
     }
@@ -98,6 +116,7 @@ std::expected<ContinuityPerson, PeopleContinuity::ValidationError> ContinuityPer
         return invalid;
     }
     std::unordered_set<UUID> meetings;
+    meetings.reserve(conversations.size());
     for (const Conversation& link : conversations) {
         if (!meetings.insert(link.meetingID).second) {
             return invalid;
@@ -106,6 +125,8 @@ std::expected<ContinuityPerson, PeopleContinuity::ValidationError> ContinuityPer
     if (!std::all_of(conversations.begin(), conversations.end(), validLink)) {
         return invalid;
     }
+    ContinuityPerson clean{.id = id, .name = std::move(name), .aliases = {}, .notes = std::move(notes),
+                           .conversations = std::move(conversations)};
     std::set<std::string> seen{PeopleContinuity::nameKey(clean.name)};
     for (std::string& alias : trimmedAliases) {
         if (seen.insert(PeopleContinuity::nameKey(alias)).second) {

@@ -70,7 +70,9 @@ struct ContinuityPerson {
     // for one meeting, or a link has over 100 speakers, one twice, names keyed other than by
     // exactly its speakers' upper-case identifiers, or a name that is blank or over 100
     // characters as stored. Characters are user-perceived characters.
-    [[nodiscard]] std::expected<ContinuityPerson, PeopleContinuity::ValidationError> validated() const;
+    [[nodiscard]] std::expected<ContinuityPerson, PeopleContinuity::ValidationError> validated() const&;
+    // The same, taking this profile's texts and links instead of copying them.
+    [[nodiscard]] std::expected<ContinuityPerson, PeopleContinuity::ValidationError> validated() &&;
 
     [[nodiscard]] static std::expected<ContinuityPerson, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;

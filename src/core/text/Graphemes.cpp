@@ -3,8 +3,12 @@
 #include "core/text/IcuText.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace nolt::Graphemes {
 
@@ -55,6 +59,51 @@ void forEachCharacter(std::string_view text, Visit&& visit) {
     }
 }
 
+// The character count of a text made only of code points whose breaks need no context beyond
+// the one before (letters and other plain code points, combining marks, spacing marks,
+// controls, CR and LF), read from their break property: the break iterator then adds nothing
+// but time. None when the text holds anything else (emoji joiners, flags, Hangul jamo,
+// prepended marks, the Indic scripts whose conjuncts join across a virama, ill-formed bytes),
+// which the iterator counts.
+std::optional<std::size_t> countWithoutContext(std::string_view text) {
+    std::size_t characters = 0;
+    UChar32 previous = U_SENTINEL;
+    bool previousStands = true;  // start of text, or a control, CR or LF: a break follows it
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t offset = 0; offset < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0 || (c >= 0x0900 && c <= 0x0DFF)) return std::nullopt;
+        const auto kind = static_cast<UGraphemeClusterBreak>(
+            c < 0x80 ? (c == '\r' ? U_GCB_CR : c == '\n' ? U_GCB_LF : c < 0x20 || c == 0x7F ? U_GCB_CONTROL : U_GCB_OTHER)
+                     : u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK));
+        switch (kind) {
+        case U_GCB_OTHER:
+            ++characters;
+            previousStands = false;
+            break;
+        case U_GCB_EXTEND:
+        case U_GCB_SPACING_MARK:
+            if (previousStands) ++characters;
+            previousStands = false;
+            break;
+        case U_GCB_LF:
+            if (previous != '\r') ++characters;
+            previousStands = true;
+            break;
+        case U_GCB_CR:
+        case U_GCB_CONTROL:
+            ++characters;
+            previousStands = true;
+            break;
+        default: return std::nullopt;
+        }
+        previous = c;
+    }
+    return characters;
+}
+
 }  // namespace
 
 std::size_t count(std::string_view text) {
@@ -65,6 +114,7 @@ std::size_t count(std::string_view text) {
         }
         return text.size() - pairs;
     }
+    if (const std::optional<std::size_t> plain = countWithoutContext(text)) return *plain;
     std::size_t characters = 0;
     forEachCharacter(text, [&](std::size_t, std::size_t) {
         ++characters;

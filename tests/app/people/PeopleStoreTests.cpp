@@ -110,6 +110,42 @@ TEST_F(PeopleStoreTest, FilesItRefusesMakeItReadOnlyAndStayUntouched) {
     EXPECT_TRUE(PeopleStore(files, folder.path()).canEdit.get()) << "exactly 8,000,000 bytes loads";
 }
 
+TEST_F(PeopleStoreTest, LoadingCleansEachProfileAndCountsCharacters) {
+    ContinuityPerson messy = someone("  Ana Souza \n");
+    messy.aliases = {" Nana ", "ana souza", "", "  ", "nana", "Ana S."};
+    messy.notes = "\t Met at the offsite. \n";
+    messy.conversations.emplace_back(UUID::random(), std::vector<MeetingSpeaker>{MeetingSpeaker{.id = UUID::random(), .name = "Ana", .voices = {}}});
+    write(PeopleStore::encoded({messy}));
+    PeopleStore store(files, folder.path());
+    ASSERT_TRUE(store.canEdit.get());
+    ASSERT_EQ(store.people.get().size(), 1u);
+    const ContinuityPerson& loaded = store.people.get().front();
+    EXPECT_EQ(loaded.name, "Ana Souza");
+    EXPECT_EQ(loaded.aliases, (std::vector<std::string>{"Nana", "Ana S."}));
+    EXPECT_EQ(loaded.notes, "Met at the offsite.");
+    EXPECT_EQ(loaded.conversations, messy.conversations);
+
+    std::string accented;
+    for (std::size_t i = 0; i < ContinuityPerson::kMaximumNotesCharacters; ++i) accented += i % 50 == 48 ? "\n" : "e\xCC\x81";
+    const struct {
+        const char* what;
+        std::string notes;
+        bool loads;
+    } cases[] = {
+        {"4,000 accented characters", accented, true},
+        {"4,001 accented characters", accented + "a\xCC\x88", false},
+        {"4,000 with CR LF pairs", std::string(3999, 'x') + "\r\n", true},
+        {"4,000 flags", [] { std::string flags; for (int i = 0; i < 4000; ++i) flags += "\U0001F1E9\U0001F1EA"; return flags; }(), true},
+        {"4,001 flags", [] { std::string flags; for (int i = 0; i < 4001; ++i) flags += "\U0001F1E9\U0001F1EA"; return flags; }(), false},
+    };
+    for (const auto& c : cases) {
+        ContinuityPerson person = someone();
+        person.notes = c.notes;
+        write(PeopleStore::encoded({person}));
+        EXPECT_EQ(PeopleStore(files, folder.path()).canEdit.get(), c.loads) << c.what;
+    }
+}
+
 TEST_F(PeopleStoreTest, KeepsFiveHundredAndRefusesTheNext) {
     std::vector<ContinuityPerson> five;
     for (std::size_t i = 0; i < PeopleStore::mostPeople; ++i) five.push_back(someone("Person " + std::to_string(i)));

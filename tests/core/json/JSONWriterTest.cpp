@@ -2,6 +2,7 @@
 #include "JSONPrinters.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -130,6 +131,67 @@ TEST(JSONWriterTest, SortedKeysUseByteOrderAtEveryDepth) {
     const std::string inner = R"([{"x":{"c":null,"d":null},"y":1}])";
     EXPECT_EQ(std::move(writer).finish(), "{\"\":" + inner + ",\"B\":" + inner + ",\"a\":" + inner + ",\"ab\":" + inner +
                                               ",\"\xc3\xa9\":" + inner + ",\"\xf0\x9f\x98\x80\":" + inner + "}");
+}
+
+// Keys in order are written straight out and the first one out of order makes the object hold
+// and sort its members: either way, at any depth and in either layout, the bytes are the same.
+TEST(JSONWriterTest, SortedObjectsGiveTheSameBytesWhicheverOrderKeysComeIn) {
+    const std::vector<std::vector<std::string>> orders = {
+        {"a", "b", "c", "d"},
+        {"d", "c", "b", "a"},
+        {"a", "b", "d", "c"},
+        {"b", "c", "d", "a"},
+        {"a", "c", "b", "d"},
+        {"c"},
+    };
+    for (const JSONStyle& style : {JSONStyle::compactSorted, JSONStyle::prettySorted}) {
+        for (const std::vector<std::string>& outer : orders) {
+            for (const std::vector<std::string>& inner : orders) {
+                JSONValue::Object expectedInner;
+                for (const std::string& key : inner) expectedInner.emplace(key, JSONValue::Array{key, 1});
+                JSONValue::Object expected;
+                for (const std::string& key : outer) expected.emplace(key, JSONValue::Array{expectedInner, key});
+                JSONWriter writer(style);
+                writer.beginObject();
+                for (const std::string& key : outer) {
+                    writer.key(key);
+                    writer.beginArray();
+                    writer.beginObject();
+                    for (const std::string& innerKey : inner) {
+                        writer.key(innerKey);
+                        writer.beginArray();
+                        writer.string(innerKey);
+                        writer.integer(1);
+                        writer.endArray();
+                    }
+                    writer.endObject();
+                    writer.string(key);
+                    writer.endArray();
+                }
+                writer.endObject();
+                EXPECT_EQ(std::move(writer).finish(), JSONWriter::write(expected, style))
+                    << fmt::format("{} inside {}", fmt::join(inner, ","), fmt::join(outer, ","));
+            }
+        }
+    }
+}
+
+TEST(JSONWriterTest, RepeatedSortedKeysKeepTheirOrder) {
+    const std::vector<std::pair<std::vector<std::pair<std::string, int>>, std::string>> cases = {
+        {{{"a", 1}, {"a", 2}, {"b", 3}}, R"({"a":1,"a":2,"b":3})"},
+        {{{"b", 1}, {"a", 2}, {"b", 3}}, R"({"a":2,"b":1,"b":3})"},
+        {{{"a", 1}, {"b", 2}, {"b", 3}, {"a", 4}}, R"({"a":1,"a":4,"b":2,"b":3})"},
+    };
+    for (const auto& [members, expected] : cases) {
+        JSONWriter writer(JSONStyle::compactSorted);
+        writer.beginObject();
+        for (const auto& [key, number] : members) {
+            writer.key(key);
+            writer.integer(number);
+        }
+        writer.endObject();
+        EXPECT_EQ(std::move(writer).finish(), expected);
+    }
 }
 
 TEST(JSONWriterTest, SortedKeysAreEscapedLikeAnyText) {

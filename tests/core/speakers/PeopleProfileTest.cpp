@@ -89,6 +89,20 @@ TEST(PeopleProfileTest, ValidationLimits) {
              p.conversations = {link};
          },
          false},
+        {"a speaker of 3 twice, with as many names as speakers",
+         [](auto& p) {
+             Conversation link = linkTo(1, 3);
+             link.speakerIDs.back() = link.speakerIDs.front();
+             p.conversations = {link};
+         },
+         false},
+        {"a speaker of 40 twice, with as many names as speakers",
+         [](auto& p) {
+             Conversation link = linkTo(1, 40);
+             link.speakerIDs.back() = link.speakerIDs.front();
+             p.conversations = {link};
+         },
+         false},
         {"names keyed by lower-case identifiers",
          [](auto& p) {
              Conversation link = linkTo(1);

@@ -33,9 +33,38 @@ TEST(Graphemes, CountsUserPerceivedCharacters) {
         {"a\u2028b", 3},
         {"\u0915\u094D\u0937", 1},                           // Devanagari conjunct (ICU 72 rules)
         {"a\xFF\xFE\u00E9", 4},                             // each ill-formed byte counts as one
+        {"\u0301a", 2},                                      // a mark at the start stands alone
+        {"e\u0301\ne\u0301\r\n\u0301", 5},                  // a mark after a line break stands alone
+        {"\u00E9t\u00E9\u0009\u0301", 5},                    // and after a control
+        {"\u0E01\u0E33", 1},                                 // Thai sara am is a spacing mark
+        {"\u0915\u093F", 1},                                 // Devanagari vowel sign on its consonant
+        {"\u4F60\u597D\u200Bx", 4},                          // zero-width space is a control
     };
     for (const CountCase& c : cases) {
         EXPECT_EQ(Graphemes::count(c.text), c.characters) << c.text;
+    }
+}
+
+// Every text of up to three of these code points counts as many characters as the break
+// iterator finds in it, whichever way the count is taken.
+TEST(Graphemes, CountAgreesWithTheCharactersFound) {
+    const std::vector<std::string> pieces = {
+        "a", "\r", "\n", "\t", "\u00E9", "\u0301", "\u0308", "\u0E33", "\u0903", "\u0915", "\u094D", "\u0937",
+        "\u200B", "\u200D", "\u1100", "\u1161", "\uAC00", "\U0001F1E9", "\U0001F468", "\U0001F3FD", "\uFE0F",
+        "\u0600", "\u4F60", "\xFF",
+    };
+    std::vector<std::string> texts;
+    std::vector<std::string> last = {""};
+    for (int length = 1; length <= 3; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& text : last) {
+            for (const std::string& piece : pieces) longer.push_back(text + piece);
+        }
+        texts.insert(texts.end(), longer.begin(), longer.end());
+        last = std::move(longer);
+    }
+    for (const std::string& text : texts) {
+        EXPECT_EQ(Graphemes::count(text), Graphemes::characters(text).size()) << testing::PrintToString(text);
     }
 }
 
