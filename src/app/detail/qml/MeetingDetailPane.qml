@@ -107,22 +107,9 @@ Item {
                 SplitView.preferredWidth: pane.width * 0.5
                 // Alone, the notes take the whole width.
                 SplitView.fillWidth: !pane.detail.showTranscript && !pane.showsLive
-                // Its materials and pinned moments can outgrow a short window: the column then
-                // scrolls rather than running over the footer.
-                Flickable {
-                    id: notesScroll
+                NotesWorkspaceView {
                     anchors.fill: parent
                     anchors.rightMargin: 12
-                    clip: true
-                    contentWidth: width
-                    contentHeight: notesWorkspace.height
-                    boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                    NotesWorkspaceView {
-                        id: notesWorkspace
-                        width: notesScroll.width
-                        height: Math.max(notesScroll.height, implicitHeight)
-                    }
                 }
             }
             Item {
