@@ -207,10 +207,10 @@ void BM_PartBoundaryGap(benchmark::State& state) {
     state.counters["report_p95_ms"] = p95(reports);
     state.counters["shortfall_p95_ms"] = p95(shortfalls);
     if (!holes.empty()) {
-        bench::summaryBound("saved audio: hole where a recording's next part takes over, p95", p95(holes), 50, "ms");
-        bench::summaryFigure("saved audio: first position the next part reports after the first ends, p95",
+        bench::summaryBound("Saved audio: hole where a recording's next part takes over, p95", p95(holes), 50, "ms");
+        bench::summaryFigure("Saved audio: first position the next part reports after the first ends, p95",
                              bench::figure(p95(reports), "ms"));
-        bench::summaryFigure("saved audio: a recording of two 0.6 s parts heard for less than 1.2 s by, p95",
+        bench::summaryFigure("Saved audio: sound of a two-part recording not heard at its boundary, p95",
                              bench::figure(p95(shortfalls), "ms"));
     }
 }
@@ -245,6 +245,7 @@ void BM_Seek(benchmark::State& state) {
     }
     playback.stop();
     state.counters["p95_ms"] = p95(seeks);
+    if (!seeks.empty()) bench::summaryBound("Saved audio: seek in a playing recording, p95", p95(seeks), 150, "ms");
 }
 BENCHMARK(BM_Seek)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
