@@ -48,7 +48,7 @@ TEST(Graphemes, CountsUserPerceivedCharacters) {
 // Every text of up to three of these code points counts as many characters as the break
 // iterator finds in it, whichever way the count is taken.
 TEST(Graphemes, CountAgreesWithTheCharactersFound) {
-    const std::vector<std::string> pieces = {
+    const std::vector<std::string> chunks = {
         "a", "\r", "\n", "\t", "\u00E9", "\u0301", "\u0308", "\u0E33", "\u0903", "\u0915", "\u094D", "\u0937",
         "\u200B", "\u200D", "\u1100", "\u1161", "\uAC00", "\U0001F1E9", "\U0001F468", "\U0001F3FD", "\uFE0F",
         "\u0600", "\u4F60", "\xFF",
@@ -58,7 +58,7 @@ TEST(Graphemes, CountAgreesWithTheCharactersFound) {
     for (int length = 1; length <= 3; ++length) {
         std::vector<std::string> longer;
         for (const std::string& text : last) {
-            for (const std::string& piece : pieces) longer.push_back(text + piece);
+            for (const std::string& chunk : chunks) longer.push_back(text + chunk);
         }
         texts.insert(texts.end(), longer.begin(), longer.end());
         last = std::move(longer);
