@@ -183,7 +183,7 @@ std::optional<fs::path> safeSource(std::string_view relativePath, const fs::path
     return source;
 }
 
-std::expected<void, FileError> place(const fs::path& source, const fs::path& destination, FileSystem& files) {
+std::expected<bool, FileError> place(const fs::path& source, const fs::path& destination, FileSystem& files) {
     const std::expected<FileStatus, FileError> from = files.status(source);
     if (!from) return std::unexpected(from.error());
     const std::expected<FileStatus, FileError> to = files.linkStatus(destination);
@@ -191,12 +191,14 @@ std::expected<void, FileError> place(const fs::path& source, const fs::path& des
     if (to && to->isRegular() && to->size == from->size) {
         const std::expected<SHA256::Digest, FileError> old = files.sha256OfFile(destination);
         const std::expected<SHA256::Digest, FileError> now = files.sha256OfFile(source);
-        if (old && now && *old == *now) return {};
+        if (old && now && *old == *now) return false;
     }
     const fs::path folder = destination.parent_path();
-    if (std::expected<void, FileError> made = files.createFolderDurably(folder); !made) return made;
+    if (std::expected<void, FileError> made = files.createFolderDurably(folder); !made) {
+        return std::unexpected(made.error());
+    }
     const fs::path partial = folder / (".nolt-partial-" + UUID::random().text());
-    std::expected<void, FileError> result;
+    std::expected<bool, FileError> result = true;
     std::expected<std::unique_ptr<ReadableFile>, FileError> input = files.openForReading(source, SymbolicLinks::refuse);
     if (!input) {
         result = std::unexpected(input.error());
@@ -204,13 +206,23 @@ std::expected<void, FileError> place(const fs::path& source, const fs::path& des
                    ContainedFile::copyInto(files, **input, std::numeric_limits<std::uint64_t>::max(), partial);
                !copied) {
         result = std::unexpected(copied.error());
-    } else if (result = files.rename(partial, destination); result) {
-        // The note that links to the copy is durable; so must the copy's name be.
-        result = files.syncFolder(folder);
+    } else if (std::expected<void, FileError> moved = files.rename(partial, destination); !moved) {
+        result = std::unexpected(moved.error());
     }
     (void)files.removeFile(partial);
     return result;
 }
+
+namespace {
+
+// The note about to link to the copies is written durably; so must their names be, with one
+// sync of their folder for all of them.
+std::expected<void, FileError> namesDurable(bool placedAny, const fs::path& folder, FileSystem& files) {
+    if (!placedAny) return {};
+    return files.syncFolder(folder);
+}
+
+}  // namespace
 
 std::expected<MarkdownExportResult, MarkdownExportError> exportMeeting(const Meeting& meeting, const fs::path& from,
                                                                        const fs::path& to,
@@ -231,6 +243,7 @@ std::expected<MarkdownExportResult, MarkdownExportError> exportMeeting(const Mee
         result.warnings.emplace_back("Recording is still in progress, so its audio was not exported.");
     } else if (options.includeAudio) {
         std::set<std::string> used;
+        bool placedAny = false;
         for (const AudioArtifact& recording : meeting.audio) {
             if (recording.isRemoved()) continue;
             const std::string name = uniqueName(fs::path(recording.relativePath).filename().string(), used);
@@ -239,14 +252,18 @@ std::expected<MarkdownExportResult, MarkdownExportError> exportMeeting(const Mee
                 result.warnings.push_back("Recording " + recording.relativePath + " is missing or unreadable.");
                 continue;
             }
-            if (std::expected<void, FileError> placed = place(*source, companion / "audio" / name, files); !placed) {
-                return std::unexpected(fileFailure(placed.error()));
-            }
+            const std::expected<bool, FileError> placed = place(*source, companion / "audio" / name, files);
+            if (!placed) return std::unexpected(fileFailure(placed.error()));
+            placedAny = placedAny || *placed;
             layout.audioFiles[recording.id] = name;
+        }
+        if (std::expected<void, FileError> durable = namesDurable(placedAny, companion / "audio", files); !durable) {
+            return std::unexpected(fileFailure(durable.error()));
         }
     }
     if (options.includeAttachments) {
         std::set<std::string> used;
+        bool placedAny = false;
         for (const MeetingAttachment& attachment : meeting.attachments) {
             const std::string name = uniqueName(sanitizedFileName(attachment.displayName), used);
             const std::optional<fs::path> source = MeetingAttachmentFile::safeRelativePath(attachment.relativePath)
@@ -256,10 +273,14 @@ std::expected<MarkdownExportResult, MarkdownExportError> exportMeeting(const Mee
                 result.warnings.push_back("Attachment " + attachment.displayName + " is missing or unreadable.");
                 continue;
             }
-            if (std::expected<void, FileError> placed = place(*source, companion / "attachments" / name, files); !placed) {
-                return std::unexpected(fileFailure(placed.error()));
-            }
+            const std::expected<bool, FileError> placed = place(*source, companion / "attachments" / name, files);
+            if (!placed) return std::unexpected(fileFailure(placed.error()));
+            placedAny = placedAny || *placed;
             layout.attachmentFiles[attachment.id] = name;
+        }
+        if (std::expected<void, FileError> durable = namesDurable(placedAny, companion / "attachments", files);
+            !durable) {
+            return std::unexpected(fileFailure(durable.error()));
         }
     }
 

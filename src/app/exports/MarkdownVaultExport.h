@@ -70,7 +70,9 @@ std::string sanitizedFileName(std::string_view name);
 std::string uniqueName(std::string_view name, std::set<std::string>& used);
 std::optional<std::filesystem::path> safeSource(std::string_view relativePath, const std::filesystem::path& folder,
                                                 FileSystem& files);
-[[nodiscard]] std::expected<void, FileError> place(const std::filesystem::path& source, const std::filesystem::path& destination,
+// Copies `source` to `destination` unless a copy of the same content is there; true when it put
+// a new copy in place, whose name its folder has still to make durable.
+[[nodiscard]] std::expected<bool, FileError> place(const std::filesystem::path& source, const std::filesystem::path& destination,
                                                    FileSystem& files);
 std::string sha256(std::string_view text);
 
