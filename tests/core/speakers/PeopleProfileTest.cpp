@@ -42,6 +42,15 @@ Conversation linkTo(std::uint16_t meeting, std::size_t speakers = 0) {
     return link;
 }
 
+// A change giving the profile one link of `speakers` whose last speaker is its first again.
+std::function<void(ContinuityPerson&)> firstSpeakerAlsoLastOf(std::size_t speakers) {
+    return [speakers](ContinuityPerson& p) {
+        Conversation link = linkTo(1, speakers);
+        link.speakerIDs.back() = link.speakerIDs.front();
+        p.conversations = {link};
+    };
+}
+
 ContinuityPerson anna() { return ContinuityPerson{.id = kPerson, .name = "Anna Smith"}; }
 
 TEST(PeopleProfileTest, ValidationLimits) {
@@ -89,20 +98,8 @@ TEST(PeopleProfileTest, ValidationLimits) {
              p.conversations = {link};
          },
          false},
-        {"a speaker of 3 twice, with as many names as speakers",
-         [](auto& p) {
-             Conversation link = linkTo(1, 3);
-             link.speakerIDs.back() = link.speakerIDs.front();
-             p.conversations = {link};
-         },
-         false},
-        {"a speaker of 40 twice, with as many names as speakers",
-         [](auto& p) {
-             Conversation link = linkTo(1, 40);
-             link.speakerIDs.back() = link.speakerIDs.front();
-             p.conversations = {link};
-         },
-         false},
+        {"a speaker of 3 twice, with as many names as speakers", firstSpeakerAlsoLastOf(3), false},
+        {"a speaker of 40 twice, with as many names as speakers", firstSpeakerAlsoLastOf(40), false},
         {"names keyed by lower-case identifiers",
          [](auto& p) {
              Conversation link = linkTo(1);
