@@ -5,7 +5,7 @@
 // matches; a note the person edited is left alone and a new one is written beside it. Nothing
 // else in the folder is changed or removed: copies are placed through ".nolt-partial-<UUID>"
 // files that are always removed, and a copy already there is kept when its content hash
-// matches the source's.
+// matches the source's. The copies' names are made durable before the note that links to them.
 //
 // Stateless functions; any thread. `files` must be safe to use from the calling thread.
 #pragma once
