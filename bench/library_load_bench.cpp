@@ -3,7 +3,8 @@
 // local states) and through the reader that other programs use, next to reading and decoding
 // the same meeting.json files with the record decoders alone. The files are read from a warm
 // page cache (the first run warms it). Targets on a 2-core machine: under 1 s for a load, and
-// within 1.3x of the matching decoder alone.
+// within 1.3x of the matching decoder alone, each load and its decoder timed as a pair in random
+// interleaved order (the first run in a process pays for growing the heap, whichever it is).
 #include "core/files/PosixFileSystem.h"
 #include "core/storage/LibraryMeeting.h"
 #include "core/json/JSONDocument.h"
@@ -101,6 +102,24 @@ std::vector<Record> decodeEveryDocument(Decode decode) {
     return records;
 }
 
+std::vector<Meeting> decodeEveryMeeting() {
+    return decodeEveryDocument<Meeting>([](const std::string& bytes) {
+        const JSONDocument document = JSONDocument::parse(bytes).value();
+        return Meeting::fromJSON(document.root());
+    });
+}
+
+std::vector<LibraryMeeting> decodeEveryProjection() {
+    return decodeEveryDocument<LibraryMeeting>([](const std::string& bytes) { return LibraryMeeting::decode(bytes); });
+}
+
+const LibraryReader& reader() {
+    static PosixFileSystem files;
+    static const LibraryReader instance(library().root, StorageDefaults::LibraryReader::retries,
+                                        StorageDefaults::LibraryReader::retryDelay, files);
+    return instance;
+}
+
 void BM_RepositoryLoad(benchmark::State& state) {
     MeetingRepository repository(library().root, library().files);
     std::size_t meetings = 0;
@@ -118,31 +137,20 @@ void BM_RepositoryLoad(benchmark::State& state) {
 
 void BM_MeetingDecoderAlone(benchmark::State& state) {
     std::size_t meetings = 0;
-    bench::Runs runs;
     for (auto _ : state) {
-        const bench::TimedScope timed(runs);
-        std::vector<Meeting> decoded = decodeEveryDocument<Meeting>([](const std::string& bytes) {
-            const JSONDocument document = JSONDocument::parse(bytes).value();
-            return Meeting::fromJSON(document.root());
-        });
+        std::vector<Meeting> decoded = decodeEveryMeeting();
         meetings = decoded.size();
         benchmark::DoNotOptimize(decoded);
     }
     reportLibrary(state, meetings);
-    bench::keep(state, "meeting decoder", runs);
-    bench::keptPair("Library load through the repository vs the meeting decoder alone", "repository", "meeting decoder",
-                    kDecoderRatio);
 }
 
 void BM_ReaderAllMeetings(benchmark::State& state) {
-    PosixFileSystem files;
-    const LibraryReader reader(library().root, StorageDefaults::LibraryReader::retries,
-                               StorageDefaults::LibraryReader::retryDelay, files);
     std::size_t meetings = 0;
     bench::Runs runs;
     for (auto _ : state) {
         const bench::TimedScope timed(runs);
-        std::vector<LibraryMeeting> all = reader.allMeetings();
+        std::vector<LibraryMeeting> all = reader().allMeetings();
         meetings = all.size();
         benchmark::DoNotOptimize(all);
     }
@@ -153,18 +161,44 @@ void BM_ReaderAllMeetings(benchmark::State& state) {
 
 void BM_ProjectionDecoderAlone(benchmark::State& state) {
     std::size_t meetings = 0;
-    bench::Runs runs;
     for (auto _ : state) {
-        const bench::TimedScope timed(runs);
-        std::vector<LibraryMeeting> decoded =
-            decodeEveryDocument<LibraryMeeting>([](const std::string& bytes) { return LibraryMeeting::decode(bytes); });
+        std::vector<LibraryMeeting> decoded = decodeEveryProjection();
         meetings = decoded.size();
         benchmark::DoNotOptimize(decoded);
     }
     reportLibrary(state, meetings);
-    bench::keep(state, "projection decoder", runs);
-    bench::keptPair("Library load through the reader vs the projection decoder alone", "reader", "projection decoder",
-                    kDecoderRatio);
+}
+
+// Each load against its decoder alone. What a run loaded is freed untimed, before the next run.
+template <class Loaded, class Load, class Decode>
+void loadAgainstDecoder(benchmark::State& state, const std::string& measure, Load load, Decode decode) {
+    std::vector<Loaded> kept;
+    auto counted = [&](std::vector<Loaded> records) {
+        kept = std::move(records);
+        return kept.size() >= kMeetings;
+    };
+    for (auto _ : state) {
+        bench::reportPair(state, measure,
+                          bench::timePair(
+                              9, [&] { return counted(load()); }, [&] { return counted(decode()); },
+                              [&] {
+                                  kept.clear();
+                                  kept.shrink_to_fit();
+                                  return true;
+                              }),
+                          kDecoderRatio);
+    }
+}
+
+void BM_RepositoryAgainstDecoder(benchmark::State& state) {
+    MeetingRepository repository(library().root, library().files);
+    loadAgainstDecoder<Meeting>(state, "Library load through the repository vs the meeting decoder alone",
+                                [&] { return repository.loadMeetings().meetings; }, decodeEveryMeeting);
+}
+
+void BM_ReaderAgainstProjection(benchmark::State& state) {
+    loadAgainstDecoder<LibraryMeeting>(state, "Library load through the reader vs the projection decoder alone",
+                                       [] { return reader().allMeetings(); }, decodeEveryProjection);
 }
 
 // What the index does every time it looks for changed meetings: one listing, one stat each.
@@ -186,5 +220,7 @@ BENCHMARK(BM_MeetingDecoderAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReaderAllMeetings)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ProjectionDecoderAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReaderEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RepositoryAgainstDecoder)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReaderAgainstProjection)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

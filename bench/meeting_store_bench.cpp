@@ -1,10 +1,11 @@
 // The meeting store's two hot paths. Opening: a library of 1,000 meetings of 200 passages each
 // loaded into the store (settings, folders, meetings, launch recovery, on its worker, until the
-// list is published), next to the repository's load alone on the same files; targets: within
-// 1.1x of the repository, under 1 s on 2 cores. Saving: one meeting of 5,000 passages written
-// at once through the store (encoding, the backup of the previous version, atomic replace);
-// target under 15 ms, else the write belongs off the main thread, which is where the store's
-// writer does it: the main thread's part is measured apart.
+// list is published), next to the repository's load alone on the same files, the two as a pair
+// in random interleaved order; targets: within 1.1x of the repository, under 1 s on 2 cores.
+// Saving: one meeting of 5,000 passages written at once through the store (encoding, the backup
+// of the previous version, atomic replace); target under 15 ms, else the write belongs off the
+// main thread, which is where the store's writer does it: the main thread's part is measured
+// apart.
 #include "app/store/MeetingStore.h"
 #include "core/storage/MeetingRepository.h"
 #include "support/MeetingGenerator.h"
@@ -94,16 +95,40 @@ void BM_RepositoryLoadAlone(benchmark::State& state) {
     library();
     MeetingRepository repository(library().root, test::diskFiles());
     std::size_t meetings = 0;
-    bench::Runs runs;
     for (auto _ : state) {
-        const bench::TimedScope timed(runs);
         MeetingRepository::Library loaded = repository.loadMeetings();
         meetings = loaded.meetings.size();
         benchmark::DoNotOptimize(loaded);
     }
     state.counters["meetings"] = static_cast<double>(meetings);
-    bench::keep(state, "repository", runs);
-    bench::keptPair("Library of 1,000 meetings opened into the store vs the repository's load", "store", "repository", 1.1);
+}
+
+// Opening into the store against the repository's load alone, as a pair in random interleaved
+// order (the first run in a process pays for growing the heap, whichever it is). What a run
+// opened or loaded is freed untimed, before the next run.
+void BM_OpenIntoStoreAgainstRepository(benchmark::State& state) {
+    library();
+    BenchServices services;
+    MeetingRepository repository(library().root, test::diskFiles());
+    std::unique_ptr<MeetingStore> store;
+    MeetingRepository::Library loaded;
+    auto open = [&] {
+        store = services.open(library().root);
+        return store->meetings().get().size() == kMeetings;
+    };
+    auto load = [&] {
+        loaded = repository.loadMeetings();
+        return loaded.meetings.size() == kMeetings;
+    };
+    auto freed = [&] {
+        store.reset();
+        loaded = {};
+        return true;
+    };
+    for (auto _ : state) {
+        bench::reportPair(state, "Library of 1,000 meetings opened into the store vs the repository's load",
+                          bench::timePair(9, open, load, freed), 1.1);
+    }
 }
 
 // The worker's part of opening alone (settings, folders, meetings, launch recovery).
@@ -163,6 +188,7 @@ void BM_SaveLongMeetingToDisk(benchmark::State& state) { saveLongMeeting(state, 
 
 BENCHMARK(BM_OpenLibraryIntoStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepositoryLoadAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenIntoStoreAgainstRepository)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibraryLoadJob)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveLongMeetingMainThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveLongMeetingToDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
