@@ -1,9 +1,10 @@
 // Cutting a clip out of a one-hour recording as the capture writes it (AAC in fragmented M4A,
-// a fragment every 5 s), against the ffmpeg program's same cut, in the same run:
-//   BM_ClipExport/<at>         ClipExport: 20 s from <at> seconds with 2 s of context on each
-//                              side, re-encoded to AAC and renamed into place
-//   BM_FFmpegProgramCut/<at>   `ffmpeg -ss <at - 2> -i … -t 24 -c:a aac -aac_coder fast -b:a 64k`: the
-//                              same range through the same encoder settings
+// a fragment every 5 s), against the ffmpeg program's same cut, the two timed as a pair in random
+// interleaved order (BM_ClipExportAgainstProgram/<at>):
+//   ClipExport  20 s from <at> seconds with 2 s of context on each side, re-encoded to AAC and
+//               renamed into place
+//   ffmpeg      `ffmpeg -ss <at - 2> -i … -t 24 -c:a aac -aac_coder fast -b:a 64k`: the same
+//               range through the same encoder settings
 // The export should stay within 1.1 times the program's cut, median against median, at each
 // place. The recording is made once into the build tree.
 #include <benchmark/benchmark.h>
@@ -52,59 +53,47 @@ const fs::path& recording() {
     return file;
 }
 
-// Keeps one side's runs at `at` seconds; the pair is judged when the program ends.
-void keepSide(const benchmark::State& state, const char* side, double at, const bench::Runs& runs) {
-    bench::keep(state, fmt::format("{} {:.0f}", side, at), runs);
-    bench::keptPair(fmt::format("Clip of 20 s from {:.0f} s into an hour recording vs ffmpeg", at),
-                    fmt::format("nolt {:.0f}", at), fmt::format("ffmpeg {:.0f}", at), 1.1);
-}
-
 fs::path clipFolder() {
     const fs::path folder = recording().parent_path() / "clips";
     fs::create_directories(folder);
     return folder;
 }
 
-void BM_ClipExport(benchmark::State& state) {
+bool programCut(double at, const fs::path& clip) {
+    return run("ffmpeg", {"-nostdin", "-y", "-loglevel", "error", "-ss", fmt::format("{:.6f}", at - paddingSeconds), "-i",
+                          recording().string(), "-t", fmt::format("{:.6f}", passageSeconds + 2 * paddingSeconds), "-map",
+                          "0:a:0", "-c:a", "aac", "-aac_coder", "fast", "-b:a", "64k", "-f", "ipod", clip.string()});
+}
+
+// The export and the program's cut at `at` seconds as a pair in random interleaved order; both
+// clips are removed untimed before every run, so neither side replaces a file the other left.
+void BM_ClipExportAgainstProgram(benchmark::State& state) {
     const double at = static_cast<double>(state.range(0));
     PosixFileSystem files;
     ThreadPool pool{1, "clip-bench"};
     ClipExport clips(pool, files);
     const fs::path clip = clipFolder() / "clip.m4a";
-    bench::Runs runs;
+    const fs::path program = clipFolder() / "program.m4a";
+    auto exported = [&] { return clips.cut(recording(), at, at + passageSeconds, paddingSeconds, clip).has_value(); };
+    auto cut = [&] { return programCut(at, program); };
+    auto removed = [&] {
+        std::error_code error;
+        fs::remove(clip, error);
+        fs::remove(program, error);
+        return !error;
+    };
     for (auto _ : state) {
-        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
-        const std::expected<void, ClipError> cut = clips.cut(recording(), at, at + passageSeconds, paddingSeconds, clip);
-        if (!cut) {
-            state.SkipWithError(cut.error().message().c_str());
-            break;
-        }
-        runs.milliseconds.push_back(bench::milliseconds(start));
+        bench::reportPair(state, fmt::format("Clip of 20 s from {:.0f} s into an hour recording vs ffmpeg", at),
+                          bench::timePair(9, exported, cut, removed), 1.1);
     }
-    keepSide(state, "nolt", at, runs);
 }
-BENCHMARK(BM_ClipExport)->Arg(60)->Arg(1800)->Arg(3500)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_FFmpegProgramCut(benchmark::State& state) {
-    const double at = static_cast<double>(state.range(0));
-    const fs::path clip = clipFolder() / "program.m4a";
-    bench::Runs runs;
-    for (auto _ : state) {
-        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
-        const bool cut = run("ffmpeg", {"-nostdin", "-y", "-loglevel", "error", "-ss",
-                                        fmt::format("{:.6f}", at - paddingSeconds), "-i", recording().string(), "-t",
-                                        fmt::format("{:.6f}", passageSeconds + 2 * paddingSeconds), "-map", "0:a:0",
-                                        "-c:a", "aac", "-aac_coder", "fast", "-b:a", "64k", "-f", "ipod",
-                                        clip.string()});
-        if (!cut) {
-            state.SkipWithError("the ffmpeg program failed");
-            break;
-        }
-        runs.milliseconds.push_back(bench::milliseconds(start));
-    }
-    keepSide(state, "ffmpeg", at, runs);
-}
-BENCHMARK(BM_FFmpegProgramCut)->Arg(60)->Arg(1800)->Arg(3500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClipExportAgainstProgram)
+    ->Arg(60)
+    ->Arg(1800)
+    ->Arg(3500)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace nolt

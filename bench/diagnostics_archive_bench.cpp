@@ -1,13 +1,14 @@
 // The diagnostics archive of a full logs folder (five rotated logs of a megabyte each and the 20
-// kept crash reports) against `zip -r` on the same files in the same run: the target is at
-// most twice zip's time, judged by the ratio of the medians of single runs in make bench's
-// table. The counter "vsZip" is the ratio of the mean times.
+// kept crash reports) against `zip -r` on the same files, the two timed as a pair in random
+// interleaved order: the target is at most twice zip's time, judged by the ratio of the medians
+// of single runs in make bench's table. The counter "vsZip" is the ratio of the mean times.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <system_error>
 
 #include "app/feedback/DiagnosticsArchive.h"
 #include "core/files/PosixFileSystem.h"
@@ -45,40 +46,37 @@ struct Folder {
     ~Folder() { std::filesystem::remove_all(root); }
 };
 
-// Five runs of zip -r into `runs`, their mean in seconds; 0 when one failed.
-double zipSeconds(const Folder& folder, nolt::bench::Runs& runs) {
-    const std::string command = "cd '" + folder.root.string() + "' && rm -f /tmp/nolt-archive-bench.zip && zip -qr " +
-                                "/tmp/nolt-archive-bench.zip . >/dev/null";
-    const auto start = std::chrono::steady_clock::now();
-    for (int run = 0; run < 5; ++run) {
-        const nolt::bench::SteadyClock::time_point started = nolt::bench::SteadyClock::now();
-        if (std::system(command.c_str()) != 0) return 0;
-        runs.milliseconds.push_back(nolt::bench::milliseconds(started));
-    }
-    std::filesystem::remove("/tmp/nolt-archive-bench.zip");
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 5;
+double mean(const nolt::bench::Runs& runs) {
+    double total = 0;
+    for (const double run : runs.milliseconds) total += run;
+    return runs.milliseconds.empty() ? 0 : total / static_cast<double>(runs.milliseconds.size());
 }
 
-void BM_DiagnosticsArchive(benchmark::State& state) {
+// The archive against zip as a pair in random interleaved order. zip -r adds to an archive that
+// is there, so the last one is removed untimed before every run.
+void BM_DiagnosticsArchiveAgainstZip(benchmark::State& state) {
     const Folder folder;
     nolt::PosixFileSystem files;
-    nolt::bench::PairRuns pair;
-    const double zip = zipSeconds(folder, pair.reference);
-    if (zip == 0) state.SkipWithError("zip -r failed");
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    const std::filesystem::path zipped = "/tmp/nolt-archive-bench.zip";
+    const std::string command = "cd '" + folder.root.string() + "' && zip -qr " + zipped.string() + " . >/dev/null";
+    auto archived = [&] {
         auto archive = nolt::DiagnosticsArchive::bytes(files, folder.contents);
         benchmark::DoNotOptimize(archive);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        total += seconds;
-        pair.nolt.milliseconds.push_back(seconds * 1000);
+        return archive.has_value();
+    };
+    auto zip = [&] { return std::system(command.c_str()) == 0; };
+    auto removed = [&] {
+        std::error_code error;
+        std::filesystem::remove(zipped, error);
+        return !error;
+    };
+    for (auto _ : state) {
+        const nolt::bench::PairRuns pair = nolt::bench::timePair(20, archived, zip, removed);
+        removed();
+        nolt::bench::reportPair(state, "Diagnostics archive of a full logs folder vs zip -r", pair, 2);
+        if (pair.succeeded) state.counters["vsZip"] = mean(pair.nolt) / mean(pair.reference);
     }
-    state.counters["vsZip"] = zip > 0 ? total / static_cast<double>(state.iterations()) / zip : 0;
-    nolt::bench::keep(state, "archive", pair.nolt);
-    nolt::bench::keep(state, "zip", pair.reference);
-    nolt::bench::keptPair("Diagnostics archive of a full logs folder vs zip -r", "archive", "zip", 2);
 }
-BENCHMARK(BM_DiagnosticsArchive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiagnosticsArchiveAgainstZip)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,11 +1,11 @@
-// Writing a library out as Markdown notes against copying its files:
-//   BM_MarkdownExport100Meetings  100 processed meetings, each with a 1 MB recording and notes,
-//                                 exported with copies of their audio into an empty folder
-//   BM_CopyTree100Meetings        `cp -r` of the same meeting folders, in the same run
-// The export should stay within 1.5 times the plain copy, median against median: the notes cost
-// little beside the audio.
+// Writing a library out as Markdown notes against copying its files, the two timed as a pair in
+// random interleaved order (BM_MarkdownExportAgainstCopy): 100 processed meetings, each with a
+// 1 MB recording and notes, exported with copies of their audio into an empty folder, against
+// `cp -r` of the same meeting folders into an empty folder. The export should stay within 1.5
+// times the plain copy, median against median: the notes cost little beside the audio.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -60,58 +60,39 @@ Library& library() {
     return made;
 }
 
-// Keeps one side's runs; the pair is judged when the program ends.
-void keepSide(const benchmark::State& state, const std::string& side, const bench::Runs& runs) {
-    bench::keep(state, side, runs);
-    bench::keptPair("Markdown export of 100 meetings vs cp -r", "markdown export", "cp -r", 1.5);
+bool copyTree(const fs::path& from, const fs::path& to) {
+    std::expected<ChildProcess, ChildProcessError> cp =
+        ChildProcess::spawn({.program = "cp", .arguments = {"-r", from.string(), to.string()}, .captureErrorOutput = false});
+    if (!cp) return false;
+    cp->closeInput();
+    const std::expected<ExitStatus, ChildProcessError> ended = cp->wait(std::chrono::minutes(1));
+    return ended && ended->succeeded();
 }
 
-void BM_MarkdownExport100Meetings(benchmark::State& state) {
+// The export and the copy as a pair in random interleaved order; both targets are removed
+// untimed before every run, so each run writes into an empty place.
+void BM_MarkdownExportAgainstCopy(benchmark::State& state) {
     Library& source = library();
     PosixFileSystem files;
     const MarkdownVaultExport::Environment environment{files, "bench", TimeZone::utc()};
-    bench::Runs runs;
+    const fs::path vault = source.root / "vault";
+    const fs::path copy = source.root / "copy";
+    auto exported = [&] {
+        return MarkdownVaultExport::exportAll(source.meetings, vault, {}, environment).results.size() == 100;
+    };
+    auto copied = [&] { return copyTree(source.root / "meetings", copy); };
+    auto emptied = [&] {
+        std::error_code error;
+        fs::remove_all(vault, error);
+        fs::remove_all(copy, error);
+        return !error;
+    };
     for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path vault = source.root / "vault";
-        fs::remove_all(vault);
-        state.ResumeTiming();
-        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
-        const MarkdownExportSummary summary = MarkdownVaultExport::exportAll(source.meetings, vault, {}, environment);
-        runs.milliseconds.push_back(bench::milliseconds(start));
-        if (summary.results.size() != 100) {
-            state.SkipWithError("not every meeting was exported");
-        }
+        bench::reportPair(state, "Markdown export of 100 meetings vs cp -r", bench::timePair(9, exported, copied, emptied),
+                          1.5);
     }
-    keepSide(state, "markdown export", runs);
 }
-BENCHMARK(BM_MarkdownExport100Meetings)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_CopyTree100Meetings(benchmark::State& state) {
-    Library& source = library();
-    bench::Runs runs;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path copy = source.root / "copy";
-        fs::remove_all(copy);
-        state.ResumeTiming();
-        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
-        std::expected<ChildProcess, ChildProcessError> cp = ChildProcess::spawn(
-            {.program = "cp", .arguments = {"-r", (source.root / "meetings").string(), copy.string()}, .captureErrorOutput = false});
-        if (!cp) {
-            state.SkipWithError("cp did not start");
-            break;
-        }
-        cp->closeInput();
-        const std::expected<ExitStatus, ChildProcessError> ended = cp->wait(std::chrono::minutes(1));
-        runs.milliseconds.push_back(bench::milliseconds(start));
-        if (!ended || !ended->succeeded()) {
-            state.SkipWithError("cp failed");
-        }
-    }
-    keepSide(state, "cp -r", runs);
-}
-BENCHMARK(BM_CopyTree100Meetings)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MarkdownExportAgainstCopy)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace nolt

@@ -1,8 +1,9 @@
 // Local material extraction against the system's own tools on the same files: the text of a
 // 200-page PDF against pdftotext (the extraction reads its first 100 pages, so pdftotext runs
 // on the whole file and on those 100 pages), and the recognition of 20 scanned pages against
-// the tesseract command on the same images. Targets: within 1.2x of pdftotext, within 1.1x of
-// tesseract. One iteration of each is one whole document or scan batch.
+// the tesseract command on the same images, each extraction and its tool timed as a pair in
+// random interleaved order. Targets: within 1.2x of pdftotext, within 1.1x of tesseract, median
+// against median. One run of either side is one whole document or scan batch.
 #include "app/detail/MeetingMaterialText.h"
 #include "app/detail/TextRecognizer.h"
 #include "core/files/PosixFileSystem.h"
@@ -14,7 +15,10 @@
 
 #include <unistd.h>
 
+#include <exception>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace nolt {
 namespace {
@@ -65,20 +69,43 @@ Materials& materials() {
     return made;
 }
 
-void BM_ExtractPdfText(benchmark::State& state) {
+// A tool's run; false when it did not start or failed.
+bool ranTool(const std::string& program, const std::vector<std::string>& arguments) {
+    try {
+        test::runTool(program, arguments);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// What the tools wrote, removed untimed before every run so that none overwrites a file.
+bool removeToolOutput() {
+    std::error_code error;
+    for (const char* name : {"first.txt", "ocr.txt"}) std::filesystem::remove(materials().folder / name, error);
+    return !error;
+}
+
+// The extraction against pdftotext of the pages it reads (the fair reference), as a pair in
+// random interleaved order.
+void BM_PdfTextAgainstPdftotext(benchmark::State& state) {
     PosixFileSystem files;
     TextRecognizer recognizer;
     materials();
-    bench::Runs runs;
-    for (auto _ : state) {
-        const bench::TimedScope timed(runs);
+    auto extracted = [&] {
         auto extraction = MeetingMaterialText::extract(materials().pdf, files, recognizer, 120s);
-        if (!extraction.text) state.SkipWithError("no text");
         benchmark::DoNotOptimize(extraction);
+        return extraction.text.has_value();
+    };
+    auto pdftotext = [] {
+        return ranTool("pdftotext", {"-l", "100", materials().pdf.string(), (materials().folder / "first.txt").string()});
+    };
+    for (auto _ : state) {
+        bench::reportPair(state, "Text of a 200-page PDF vs pdftotext of the 100 pages it reads",
+                          bench::timePair(20, extracted, pdftotext, removeToolOutput), 1.2);
     }
-    bench::keep(state, "extraction", runs);
 }
-BENCHMARK(BM_ExtractPdfText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PdfTextAgainstPdftotext)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PdftotextWholeFile(benchmark::State& state) {
     materials();
@@ -86,50 +113,32 @@ void BM_PdftotextWholeFile(benchmark::State& state) {
 }
 BENCHMARK(BM_PdftotextWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PdftotextFirst100Pages(benchmark::State& state) {
-    materials();
-    bench::Runs runs;
-    for (auto _ : state) {
-        const bench::TimedScope timed(runs);
-        test::runTool("pdftotext", {"-l", "100", materials().pdf.string(), (materials().folder / "first.txt").string()});
-    }
-    bench::keep(state, "pdftotext of 100 pages", runs);
-    // The pages the extraction reads are the fair reference.
-    bench::keptPair("Text of a 200-page PDF vs pdftotext of the 100 pages it reads", "extraction",
-                    "pdftotext of 100 pages", 1.2);
-}
-BENCHMARK(BM_PdftotextFirst100Pages)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_RecognizeScans(benchmark::State& state) {
+// The recognition of every scan against the tesseract command on each, as a pair in random
+// interleaved order.
+void BM_RecognitionAgainstTesseract(benchmark::State& state) {
     PosixFileSystem files;
     TextRecognizer recognizer;
     materials();
-    bench::Runs runs;
-    for (auto _ : state) {
-        const bench::TimedScope timed(runs);
+    auto recognized = [&] {
         for (const auto& scan : materials().scans) {
             auto extraction = MeetingMaterialText::extract(scan, files, recognizer, 600s);
-            if (!extraction.text) state.SkipWithError("no text");
             benchmark::DoNotOptimize(extraction);
+            if (!extraction.text) return false;
         }
-    }
-    bench::keep(state, "recognition", runs);
-}
-BENCHMARK(BM_RecognizeScans)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-
-void BM_TesseractCommand(benchmark::State& state) {
-    materials();
-    bench::Runs runs;
-    for (auto _ : state) {
-        const bench::TimedScope timed(runs);
+        return true;
+    };
+    auto tesseract = [] {
         for (const auto& scan : materials().scans) {
-            test::runTool("tesseract", {scan.string(), (materials().folder / "ocr").string()});
+            if (!ranTool("tesseract", {scan.string(), (materials().folder / "ocr").string()})) return false;
         }
+        return true;
+    };
+    for (auto _ : state) {
+        bench::reportPair(state, "Recognition of 20 scanned pages vs the tesseract command",
+                          bench::timePair(5, recognized, tesseract, removeToolOutput), 1.1);
     }
-    bench::keep(state, "tesseract", runs);
-    bench::keptPair("Recognition of 20 scanned pages vs the tesseract command", "recognition", "tesseract", 1.1);
 }
-BENCHMARK(BM_TesseractCommand)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_RecognitionAgainstTesseract)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace nolt

@@ -1,6 +1,7 @@
 // The grounding review of written notes: 4,000 words of notes (action items, decisions, open
 // questions, attendees) held against a 3-hour transcript of 30,000 words, beside a plain ICU word
-// iteration over the same texts. Target: the review's p95 within 3 times the iteration's.
+// iteration over the same texts, the two timed as a pair in random interleaved order. Target:
+// the review's p95 within 3 times the iteration's.
 #include "app/review/MeetingNoteQuality.h"
 #include "support/Summary.h"
 
@@ -8,7 +9,6 @@
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,43 +47,32 @@ std::string notes() {
     return text;
 }
 
-double p95(const std::vector<double>& values) {
-    std::vector<double> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(sorted.size() * 0.95))];
-}
-
-void BM_GroundingReview(benchmark::State& state) {
+// The review against the word iteration as a pair in random interleaved order, with enough runs
+// that the 95th percentile is not just the slowest run.
+void BM_GroundingReviewAgainstWordIteration(benchmark::State& state) {
     const std::string written = notes();
     const std::string spoken = transcript();
-    bench::Runs runs;
-    for (auto _ : state) {
-        const bench::TimedScope timed(runs);
-        benchmark::DoNotOptimize(MeetingNoteQuality::reviewGeneratedNotes(written, "- Alice\n- Bob", spoken));
-    }
-    bench::keep(state, "review", runs);
-}
-BENCHMARK(BM_GroundingReview)->Unit(benchmark::kMillisecond)->Repetitions(20)->ComputeStatistics("p95", p95);
-
-void BM_ICUWordIteration(benchmark::State& state) {
-    const std::string texts = notes() + transcript();
+    const std::string texts = written + spoken;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
-    bench::Runs runs;
-    for (auto _ : state) {
-        const bench::TimedScope timed(runs);
+    auto reviewed = [&] {
+        benchmark::DoNotOptimize(MeetingNoteQuality::reviewGeneratedNotes(written, "- Alice\n- Bob", spoken));
+        return true;
+    };
+    auto iterated = [&] {
         const icu::UnicodeString text = icu::UnicodeString::fromUTF8(texts);
         words->setText(text);
         std::size_t count = 0;
         for (int32_t at = words->first(); at != icu::BreakIterator::DONE; at = words->next()) ++count;
         benchmark::DoNotOptimize(count);
+        return count > 0;
+    };
+    for (auto _ : state) {
+        bench::reportPair(state, "Grounding review of 4,000 words of notes vs ICU word iteration, p95",
+                          bench::timePair(200, reviewed, iterated), 3, bench::PairRatio::p95s);
     }
-    bench::keep(state, "word iteration", runs);
-    // Every iteration of every repetition, each side's 95th percentile.
-    bench::keptPair("Grounding review of 4,000 words of notes vs ICU word iteration, p95", "review", "word iteration", 3,
-                    bench::PairRatio::p95s);
 }
-BENCHMARK(BM_ICUWordIteration)->Unit(benchmark::kMillisecond)->Repetitions(20)->ComputeStatistics("p95", p95);
+BENCHMARK(BM_GroundingReviewAgainstWordIteration)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace nolt

@@ -1,7 +1,8 @@
 // Starting the notes-ready hook against starting the same program bare: NotesReadyHook::launch
 // of a copy of /bin/true in a hooks folder (its checks, its own process group, the recap on
-// standard input, the wait for its end) against posix_spawn of /bin/true and waitpid. Target:
-// within 1.2 times the bare start.
+// standard input, the wait for its end) against posix_spawn of /bin/true and waitpid, the two
+// timed as a pair in random interleaved order. Target: within 1.2 times the bare start, median
+// against median.
 
 #include "app/assistant/NotesReadyHook.h"
 #include "core/files/PosixFileSystem.h"
@@ -40,37 +41,30 @@ HooksFolder& hooks() {
     return made;
 }
 
-void BM_HookLaunch(benchmark::State& state) {
+// The hook's start against the bare start as a pair in random interleaved order, as many runs
+// of each as the two used to have on their own.
+void BM_HookLaunchAgainstPosixSpawn(benchmark::State& state) {
     nolt::PosixFileSystem files;
     const std::atomic<bool> stop{false};
     const std::filesystem::path program = hooks().folder / "true";
     const std::string recap = "# Planning\n\n## Decisions\n- Ship on Friday.\n";
-    nolt::bench::Runs runs;
-    for (auto _ : state) {
-        const nolt::bench::TimedScope timed(runs);
-        const nolt::NotesReadyHook::Outcome outcome =
-            nolt::NotesReadyHook::launch(files, program, recap, std::chrono::seconds(10), stop);
-        if (!outcome.succeeded) state.SkipWithError(outcome.message.c_str());
-    }
-    nolt::bench::keep(state, "hook", runs);
-    nolt::bench::keptPair("Notes-ready hook start vs posix_spawn of /bin/true", "hook", "posix_spawn", 1.2);
-}
-
-void BM_PosixSpawnTrue(benchmark::State& state) {
-    char program[] = "/bin/true";
-    char* argv[] = {program, nullptr};
-    nolt::bench::Runs runs;
-    for (auto _ : state) {
-        const nolt::bench::TimedScope timed(runs);
+    char bare[] = "/bin/true";
+    char* argv[] = {bare, nullptr};
+    auto launched = [&] {
+        return nolt::NotesReadyHook::launch(files, program, recap, std::chrono::seconds(10), stop).succeeded;
+    };
+    auto spawned = [&] {
         pid_t pid = 0;
-        if (::posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) state.SkipWithError("posix_spawn");
+        if (::posix_spawn(&pid, bare, nullptr, nullptr, argv, environ) != 0) return false;
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    for (auto _ : state) {
+        nolt::bench::reportPair(state, "Notes-ready hook start vs posix_spawn of /bin/true",
+                                nolt::bench::timePair(300, launched, spawned), 1.2);
     }
-    nolt::bench::keep(state, "posix_spawn", runs);
 }
 
 }  // namespace
 
-BENCHMARK(BM_PosixSpawnTrue)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_HookLaunch)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_HookLaunchAgainstPosixSpawn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,9 +1,9 @@
 // The Settings window's draft over a real store on the plain file system. The target: a full
 // draft's save (20 note templates at their length limits, 100 vocabulary terms) costs at most
-// 1.2× the store's write of the same settings alone (BM_SettingsSaveFullDraft against
-// BM_SettingsStoreWriteAlone); showing the window (the draft's load) plus one copy-back of
-// settings another screen saved stays under 1 ms at the 95th percentile
-// (BM_SettingsLoadAndCopyBack's counter "p95_us").
+// 1.2× the store's write of the same settings alone, median against median, the two timed as a
+// pair in random interleaved order (BM_SettingsSaveFullDraftAgainstStoreWrite); showing the
+// window (the draft's load) plus one copy-back of settings another screen saved stays under 1 ms
+// at the 95th percentile (BM_SettingsLoadAndCopyBack's counter "p95_us").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,42 +49,30 @@ struct Library {
     }
 };
 
-// Keeps one side's rounds; the full draft's save is judged against the store's write alone
-// when the program ends.
-void keepSide(const benchmark::State& state, const std::string& side, const bench::Runs& runs) {
-    bench::keep(state, side, runs);
-    bench::keptPair("Settings window's full draft saved vs the store's write of it alone", "full draft", "store write",
-                    1.2);
-}
-
 // A change each round, so that every save has something to write.
 void flip(AppSettings& settings) { settings.synced.includeMeetingMaterialsInAI = !settings.synced.includeMeetingMaterialsInAI; }
 
-void BM_SettingsSaveFullDraft(benchmark::State& state) {
-    Library library;
-    SettingsDraft draft(*library.store);
-    bench::Runs fullDraftSaves;
-    for (auto _ : state) {
-        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
+// The full draft's save against the store's write alone, as a pair in random interleaved order.
+// Each side has a store of its own, so that neither side's write reaches the other's draft.
+void BM_SettingsSaveFullDraftAgainstStoreWrite(benchmark::State& state) {
+    Library draftLibrary;
+    SettingsDraft draft(*draftLibrary.store);
+    Library storeLibrary;
+    AppSettings settings = storeLibrary.store->settings().get();
+    auto draftSaved = [&] {
         draft.edit(flip);
         draft.save();
-        fullDraftSaves.milliseconds.push_back(bench::milliseconds(start));
-        if (!draft.saved().get()) state.SkipWithError("the save was refused");
-    }
-    keepSide(state, "full draft", fullDraftSaves);
-}
-
-void BM_SettingsStoreWriteAlone(benchmark::State& state) {
-    Library library;
-    AppSettings settings = library.store->settings().get();
-    bench::Runs storeWrites;
-    for (auto _ : state) {
-        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
+        return draft.saved().get();
+    };
+    auto storeWritten = [&] {
         flip(settings);
-        library.store->setSettings(settings);
-        storeWrites.milliseconds.push_back(bench::milliseconds(start));
+        storeLibrary.store->setSettings(settings);
+        return true;
+    };
+    for (auto _ : state) {
+        bench::reportPair(state, "Settings window's full draft saved vs the store's write of it alone",
+                          bench::timePair(100, draftSaved, storeWritten), 1.2);
     }
-    keepSide(state, "store write", storeWrites);
 }
 
 // Each round is timed alone; the counter "p95_us" is the 95th percentile of the rounds.
@@ -111,8 +99,7 @@ void BM_SettingsLoadAndCopyBack(benchmark::State& state) {
     state.counters["p95_us"] = rounds[std::min(rounds.size() - 1, rounds.size() * 95 / 100)];
 }
 
-BENCHMARK(BM_SettingsSaveFullDraft)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SettingsStoreWriteAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SettingsSaveFullDraftAgainstStoreWrite)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SettingsLoadAndCopyBack)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -2,9 +2,10 @@
 // 1 GiB file from disk in a process of its own): ModelDownloader (libcurl transport, SHA-256
 // while the body lands, sync and rename) against the curl program fetching the same file into a
 // file. Targets: the downloader's median within 1.1x of curl's with the file synced (as the
-// downloader syncs it), and its peak memory flat (this process's peak resident size grows by no
-// more than a few buffers over the downloads, whatever the file's size). Counters give MB/s and
-// that growth. The served file lives in a temporary folder removed at exit.
+// downloader syncs it), the two timed as a pair in random interleaved order; and its peak memory
+// flat (this process's peak resident size grows by no more than a few buffers over the
+// downloads, whatever the file's size). Counters give MB/s and that growth. The served file
+// lives in a temporary folder removed at exit.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/speech/ModelDownloader.h"
@@ -74,15 +76,33 @@ Served& served() {
     return instance;
 }
 
-// Keeps one side's downloads; the downloader's median time is judged against curl's (with the
-// sync the downloader also does) when the program ends.
-void keepSide(const benchmark::State& state, const std::string& side, const bench::Runs& runs) {
-    bench::keep(state, side, runs);
-    bench::keptPair("Model download of 1 GiB from loopback vs curl + fsync", "downloader", "curl + fsync", 1.1);
-}
-
 void setRate(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
+}
+
+// One download through ModelDownloader into a model store in `library`: empty, or why it failed.
+std::string downloaded(const Served& source, PosixFileSystem& files, CurlHTTPTransport& transport, ManualLoop& loop,
+                       const std::filesystem::path& library) {
+    LocalModelStore store(files, library);
+    ModelDownloader downloader(store, transport, loop.clock(), [] { return std::optional<std::int64_t>(); });
+    const GGUFFile file{source.url, source.digest, static_cast<std::int64_t>(kBytes), "model.gguf"};
+    auto outcome = test::finishTask(loop, downloader.download(file, {}), 600);
+    return outcome ? std::string() : outcome.error().message();
+}
+
+// The curl program's download into `target`, then, when `synced`, the file synced to disk:
+// empty, or why it failed.
+std::string curlDownload(const Served& source, const std::filesystem::path& target, bool synced) {
+    auto child = ChildProcess::spawn(
+        {.program = "curl", .arguments = {"-s", "-f", "-o", target.string(), source.url}, .captureErrorOutput = false});
+    if (!child) return "curl did not start";
+    auto ended = child->wait(std::chrono::minutes(2));
+    if (!ended || !ended->succeeded()) return "curl failed";
+    if (!synced) return {};
+    const int descriptor = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool flushed = descriptor >= 0 && ::fsync(descriptor) == 0;
+    if (descriptor >= 0) ::close(descriptor);
+    return flushed ? std::string() : "the file could not be synced";
 }
 
 void BM_ModelDownloader(benchmark::State& state) {
@@ -91,18 +111,12 @@ void BM_ModelDownloader(benchmark::State& state) {
     CurlHTTPTransport transport(files);
     ManualLoop loop;
     const double peakBefore = peakResidentBytes();
-    bench::Runs downloads;
     for (auto _ : state) {
-        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         test::TemporaryDirectory library;
-        LocalModelStore store(files, library.path());
-        ModelDownloader downloader(store, transport, loop.clock(), [] { return std::optional<std::int64_t>(); });
-        const GGUFFile file{source.url, source.digest, static_cast<std::int64_t>(kBytes), "model.gguf"};
-        auto outcome = test::finishTask(loop, downloader.download(file, {}), 600);
-        if (!outcome) state.SkipWithError(outcome.error().message().c_str());
-        downloads.milliseconds.push_back(bench::milliseconds(start));
+        if (std::string failure = downloaded(source, files, transport, loop, library.path()); !failure.empty()) {
+            state.SkipWithError(failure.c_str());
+        }
     }
-    keepSide(state, "downloader", downloads);
     setRate(state);
     state.counters["peak_growth_MiB"] = (peakResidentBytes() - peakBefore) / (1024 * 1024);
 }
@@ -132,31 +146,39 @@ BENCHMARK(BM_TransportDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 void BM_CurlProgram(benchmark::State& state) {
     Served& source = served();
     const bool synced = state.range(0) == 1;
-    bench::Runs downloads;
     for (auto _ : state) {
-        const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         test::TemporaryDirectory folder;
-        const std::filesystem::path target = folder / "model.gguf";
-        auto child = ChildProcess::spawn({.program = "curl",
-                                          .arguments = {"-s", "-f", "-o", target.string(), source.url},
-                                          .captureErrorOutput = false});
-        if (!child) {
-            state.SkipWithError("curl did not start");
+        if (std::string failure = curlDownload(source, folder / "model.gguf", synced); !failure.empty()) {
+            state.SkipWithError(failure.c_str());
             break;
         }
-        auto ended = child->wait(std::chrono::minutes(2));
-        if (!ended || !ended->succeeded()) state.SkipWithError("curl failed");
-        if (synced) {
-            const int descriptor = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-            if (descriptor < 0 || ::fsync(descriptor) != 0) state.SkipWithError("the file could not be synced");
-            if (descriptor >= 0) ::close(descriptor);
-        }
-        if (synced) downloads.milliseconds.push_back(bench::milliseconds(start));
     }
-    if (synced) keepSide(state, "curl + fsync", downloads);
     setRate(state);
 }
 BENCHMARK(BM_CurlProgram)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The downloader against curl + fsync as a pair in random interleaved order. Each run downloads
+// into a fresh folder made untimed before it; the one before, with its 1 GiB file, is removed
+// then too.
+void BM_DownloaderAgainstCurl(benchmark::State& state) {
+    Served& source = served();
+    PosixFileSystem files;
+    CurlHTTPTransport transport(files);
+    ManualLoop loop;
+    std::optional<test::TemporaryDirectory> folder;
+    auto throughDownloader = [&] { return downloaded(source, files, transport, loop, folder->path()).empty(); };
+    auto throughCurl = [&] { return curlDownload(source, *folder / "model.gguf", true).empty(); };
+    auto fresh = [&] {
+        folder.reset();
+        folder.emplace();
+        return true;
+    };
+    for (auto _ : state) {
+        bench::reportPair(state, "Model download of 1 GiB from loopback vs curl + fsync",
+                          bench::timePair(5, throughDownloader, throughCurl, fresh), 1.1);
+    }
+}
+BENCHMARK(BM_DownloaderAgainstCurl)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace nolt

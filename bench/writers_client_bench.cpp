@@ -3,8 +3,9 @@
 // time from the app's request to a ready helper with the model loaded.
 //
 // Model: the generated test model "chat" (tests' build, test-models/llm/), or NOLT_BENCH_MODEL.
-// Targets: the client within 1.02x of the direct tokens per second; start and load of the tiny
-// model under 1.5 s on 2 cores.
+// Targets: the client within 1.02x of the direct tokens per second, median against median, the
+// two timed as a pair in random interleaved order; start and load of the tiny model under 1.5 s
+// on 2 cores.
 #include "app/writers/LLMHelperClient.h"
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
@@ -20,8 +21,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
-#include <stdexcept>
 
 namespace nolt {
 namespace {
@@ -48,22 +49,6 @@ LLMGenerateRequest generateRequest() {
             .stop = {"\x01never\x01"}, .temperature = 0, .seed = 42};
 }
 
-// Keeps one side's tokens per second (none when it failed); at exit the client's speed is judged
-// against the direct one: the ratio is how many times slower the client is.
-void keepSpeed(const benchmark::State& state, const std::string& side, const std::vector<double>& tokensPerSecond) {
-    bench::keep(state, side, tokensPerSecond);
-    const char* measure = "Generation through the helper client vs nolt-llm over its pipes";
-    bench::keptSides(measure, "client", "direct", [measure](const bench::Runs& client, const bench::Runs& direct) {
-        const double clientSpeed = client.median();
-        const double directSpeed = direct.median();
-        const double slower = directSpeed / clientSpeed;
-        char shown[32];
-        std::snprintf(shown, sizeof shown, "%.2f×", slower);
-        bench::summaryRow(measure, bench::figure(clientSpeed, "tokens/s"), bench::figure(directSpeed, "tokens/s"), shown,
-                          "at most 1.02× slower", slower <= 1.02);
-    });
-}
-
 template <class T>
 Task<void> store(Task<T> task, std::optional<T>& result) {
     T value = co_await std::move(task);
@@ -85,33 +70,27 @@ Task<bool> shutDown(LLMHelperClient& client) {
     co_return true;
 }
 
-void clientTokens(benchmark::State& state) {
+// nolt-llm through the client, started with the model loaded.
+struct ThroughClient {
     ManualLoop loop;
     PosixFileSystem files;
-    LLMHelperClient client(loop, files, binFolder() / "nolt-llm", {});
-    if (!run(loop, client.start()) || !run(loop, client.load(loadRequest()))) {
-        state.SkipWithError("the helper did not start with the model");
-        keepSpeed(state, "client", {});
-        return;
+    LLMHelperClient client{loop, files, binFolder() / "nolt-llm", {}};
+    bool ready = false;
+
+    ThroughClient() { ready = run(loop, client.start()) && run(loop, client.load(loadRequest())); }
+    ~ThroughClient() {
+        if (ready) run(loop, shutDown(client));
     }
-    int64_t tokens = 0;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    // The tokens of one generation; none when it failed, after which the helper is left alone.
+    std::optional<int64_t> generate() {
         auto generated = run(loop, client.generate(generateRequest(), [](const std::string&) {}));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!generated) {
-            state.SkipWithError("the generation failed");
-            keepSpeed(state, "client", {});
-            return;
+            ready = false;
+            return std::nullopt;
         }
-        tokens += generated->stats.generatedTokens;
+        return generated->stats.generatedTokens;
     }
-    state.counters["tokens_per_second"] = static_cast<double>(tokens) / seconds;
-    keepSpeed(state, "client", {static_cast<double>(tokens) / seconds});
-    run(loop, shutDown(client));
-}
-BENCHMARK(clientTokens)->Unit(benchmark::kMillisecond)->Iterations(5);
+};
 
 std::optional<LLMEvent> answer(ChildProcess& helper, const std::string& id) {
     for (;;) {
@@ -122,44 +101,118 @@ std::optional<LLMEvent> answer(ChildProcess& helper, const std::string& id) {
     }
 }
 
-void directTokens(benchmark::State& state) {
-    auto helper = ChildProcess::spawn({.program = (binFolder() / "nolt-llm").string(), .captureErrorOutput = false});
-    if (!helper) {
-        state.SkipWithError("nolt-llm did not start");
-        keepSpeed(state, "direct", {});
-        return;
+// nolt-llm driven directly over its pipes, started with the model loaded.
+struct Direct {
+    std::optional<ChildProcess> helper;
+    int request = 0;
+    bool ready = false;
+
+    Direct() {
+        auto started = ChildProcess::spawn({.program = (binFolder() / "nolt-llm").string(), .captureErrorOutput = false});
+        if (!started) return;
+        helper.emplace(std::move(*started));
+        (void)helper->readOutputLine(std::chrono::seconds(30));  // ready
+        (void)helper->writeInput(*LLMLineCodec::encode(LLMRequest{"load", LLMRequestBody{loadRequest()}}),
+                                 std::chrono::seconds(5));
+        ready = answer(*helper, "load").has_value();
     }
-    (void)helper->readOutputLine(std::chrono::seconds(30));  // ready
-    (void)helper->writeInput(*LLMLineCodec::encode(LLMRequest{"load", LLMRequestBody{loadRequest()}}),
-                             std::chrono::seconds(5));
-    if (!answer(*helper, "load")) {
-        state.SkipWithError("the model did not load");
-        keepSpeed(state, "direct", {});
+    ~Direct() {
+        if (!ready) return;
+        helper->closeInput();
+        (void)helper->wait(std::chrono::seconds(30));
+    }
+    // The tokens of one generation; none when it failed, after which the helper is left alone.
+    std::optional<int64_t> generate() {
+        const std::string id = std::to_string(++request);
+        (void)helper->writeInput(*LLMLineCodec::encode(LLMRequest{id, LLMRequestBody{generateRequest()}}),
+                                 std::chrono::seconds(5));
+        auto done = answer(*helper, id);
+        if (!done || !std::holds_alternative<LLMEventBody::Done>(done->body.value)) {
+            ready = false;
+            return std::nullopt;
+        }
+        return std::get<LLMEventBody::Done>(done->body.value).stats.generatedTokens;
+    }
+};
+
+// One side on its own: its tokens per second over every generation.
+template <class Side>
+void sideTokens(benchmark::State& state) {
+    Side side;
+    if (!side.ready) {
+        state.SkipWithError("the helper did not start with the model");
         return;
     }
     int64_t tokens = 0;
     double seconds = 0;
-    int request = 0;
     for (auto _ : state) {
-        const std::string id = std::to_string(++request);
         const auto start = std::chrono::steady_clock::now();
-        (void)helper->writeInput(*LLMLineCodec::encode(LLMRequest{id, LLMRequestBody{generateRequest()}}),
-                                 std::chrono::seconds(5));
-        auto done = answer(*helper, id);
+        const std::optional<int64_t> generated = side.generate();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!done || !std::holds_alternative<LLMEventBody::Done>(done->body.value)) {
+        if (!generated) {
             state.SkipWithError("the generation failed");
-            keepSpeed(state, "direct", {});
             return;
         }
-        tokens += std::get<LLMEventBody::Done>(done->body.value).stats.generatedTokens;
+        tokens += *generated;
     }
     state.counters["tokens_per_second"] = static_cast<double>(tokens) / seconds;
-    keepSpeed(state, "direct", {static_cast<double>(tokens) / seconds});
-    helper->closeInput();
-    (void)helper->wait(std::chrono::seconds(30));
 }
+
+void clientTokens(benchmark::State& state) { sideTokens<ThroughClient>(state); }
+BENCHMARK(clientTokens)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void directTokens(benchmark::State& state) { sideTokens<Direct>(state); }
 BENCHMARK(directTokens)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Each run's tokens per second: its generated tokens over its milliseconds.
+bench::Runs speeds(const std::vector<int64_t>& tokens, const bench::Runs& runs) {
+    bench::Runs perSecond;
+    for (std::size_t run = 0; run < tokens.size() && run < runs.milliseconds.size(); ++run) {
+        perSecond.milliseconds.push_back(static_cast<double>(tokens[run]) * 1000 / runs.milliseconds[run]);
+    }
+    return perSecond;
+}
+
+// The two sides' generations as a pair in random interleaved order, both helpers started with
+// the model loaded before the clock. The row judges the median of each side's tokens per second:
+// how many times slower the client is than the direct drive.
+void clientAgainstDirect(benchmark::State& state) {
+    const char* measure = "Generation through the helper client vs nolt-llm over its pipes";
+    ThroughClient client;
+    Direct direct;
+    if (!client.ready || !direct.ready) {
+        state.SkipWithError("the helper did not start with the model");
+        bench::summaryRow(measure, "failed", "", "", "", false);
+        return;
+    }
+    std::vector<int64_t> clientTokens;
+    std::vector<int64_t> directTokens;
+    auto generated = [](auto& side, std::vector<int64_t>& into) {
+        const std::optional<int64_t> tokens = side.generate();
+        if (tokens) into.push_back(*tokens);
+        return tokens.has_value();
+    };
+    for (auto _ : state) {
+        const bench::PairRuns runs = bench::timePair(
+            20, [&] { return generated(client, clientTokens); }, [&] { return generated(direct, directTokens); });
+        if (!runs.succeeded) {
+            state.SkipWithError("the generation failed");
+            bench::summaryRow(measure, "failed", "", "", "", false);
+            return;
+        }
+        const double clientSpeed = speeds(clientTokens, runs.nolt).median();
+        const double directSpeed = speeds(directTokens, runs.reference).median();
+        const double slower = directSpeed / clientSpeed;
+        state.counters["client_tokens_per_second"] = clientSpeed;
+        state.counters["direct_tokens_per_second"] = directSpeed;
+        state.counters["slower"] = slower;
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.2f×", slower);
+        bench::summaryRow(measure, bench::figure(clientSpeed, "tokens/s"), bench::figure(directSpeed, "tokens/s"), shown,
+                          "at most 1.02× slower", slower <= 1.02);
+    }
+}
+BENCHMARK(clientAgainstDirect)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void startAndLoad(benchmark::State& state) {
     ManualLoop loop;
