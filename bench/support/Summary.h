@@ -121,11 +121,11 @@ private:
 // Rows written when the program ends, from every run of the benchmarks they judge: Google
 // Benchmark runs a benchmark without a fixed iteration count several times while it finds how
 // many iterations fill its time (and once per repetition), so a row written by each run would
-// repeat; and a pair may be two benchmarks of one program. Each run keeps its iterations'
-// figures under a name (`keep`): the runs of the most iterations, which are the one that counted
-// and its repetitions, the shorter trial runs before them dropped. A row asked for under a
-// measure (`keptBound`, `keptPair`) is written once, at exit, from them; nothing when its runs
-// are missing (a filter left them out). Single-threaded, like the benchmarks that use it.
+// repeat. Each run keeps its iterations' figures under a name (`keep`): the runs of the most
+// iterations, which are the one that counted and its repetitions, the shorter trial runs before
+// them dropped. A row asked for under a measure (`keptBound`) is written once, at exit, from them;
+// nothing when its runs are missing (a filter left them out). A compared pair is timed in one
+// benchmark instead (`timePair`, `reportPair`). Single-threaded, like the benchmarks that use it.
 class KeptRuns {
 public:
     struct Side {
@@ -188,32 +188,6 @@ inline void keptBound(const std::string& measure, const std::string& name, doubl
         } else if (!side.runs.milliseconds.empty()) {
             summaryBound(measure, percentile(side.runs.milliseconds, share), bound, unit.c_str());
         }
-    });
-}
-
-// At exit: `write` given the runs kept under `nolt` and under `reference`, for a compared pair's
-// row of its own; a failed row when either failed, nothing when either has no runs.
-inline void keptSides(const std::string& measure, const std::string& nolt, const std::string& reference,
-                      std::function<void(const Runs& nolt, const Runs& reference)> write) {
-    KeptRuns::instance().atExit(measure, [=, write = std::move(write)](KeptRuns& kept) {
-        // Copies: looking one up may add it, which moves the others.
-        const KeptRuns::Side ours = kept[nolt];
-        const KeptRuns::Side theirs = kept[reference];
-        if (ours.failed || theirs.failed) {
-            summaryRow(measure, "failed", "", "", "", false);
-            return;
-        }
-        if (ours.runs.milliseconds.empty() || theirs.runs.milliseconds.empty()) return;
-        write(ours.runs, theirs.runs);
-    });
-}
-
-// At exit: the runs kept under `nolt` against those under `reference`, judged and written as
-// pairRow does.
-inline void keptPair(const std::string& measure, const std::string& nolt, const std::string& reference,
-                     double targetRatio, PairRatio of = PairRatio::medians) {
-    keptSides(measure, nolt, reference, [=](const Runs& ours, const Runs& theirs) {
-        pairRow(measure, ours, theirs, targetRatio, of);
     });
 }
 
