@@ -1,10 +1,11 @@
 // Opening the library: every meeting of a library of 1,000 meetings (200 passages each, five of
 // them with 5,000) loaded through the repository (listing, tombstone checks, backup handling,
 // local states) and through the reader that other programs use, next to reading and decoding
-// the same meeting.json files with the record decoders alone. The files are read from a warm
-// page cache (the first run warms it). Targets on a 2-core machine: under 1 s for a load, and
-// within 1.3x of the matching decoder alone, each load and its decoder timed as a pair in random
-// interleaved order (the first run in a process pays for growing the heap, whichever it is).
+// the same meeting.json files with the record decoders alone. Each load and its decoder are timed
+// as a pair in random interleaved order (the first run in a process pays for growing the heap,
+// whichever side it is), the files read from a warm page cache. Targets on a 2-core machine: a
+// load's median under 1 s, and within 1.3x of the matching decoder's.
+// Also the listing with one stat per meeting that the index does to find changed meetings.
 #include "core/files/PosixFileSystem.h"
 #include "core/storage/LibraryMeeting.h"
 #include "core/json/JSONDocument.h"
@@ -80,12 +81,6 @@ BenchLibrary& library() {
     return instance;
 }
 
-void reportLibrary(benchmark::State& state, std::size_t meetings) {
-    state.counters["meetings"] = static_cast<double>(meetings);
-    state.counters["libraryMB"] = static_cast<double>(library().bytes) / 1e6;
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * library().bytes));
-}
-
 // Every document read whole and decoded, the records kept as a load keeps them (so both sides
 // pay for holding the whole library in memory).
 template <class Record, class Decode>
@@ -120,107 +115,60 @@ const LibraryReader& reader() {
     return instance;
 }
 
-void BM_RepositoryLoad(benchmark::State& state) {
-    MeetingRepository repository(library().root, library().files);
-    std::size_t meetings = 0;
-    bench::Runs runs;
-    for (auto _ : state) {
-        const bench::TimedScope timed(runs);
-        MeetingRepository::Library loaded = repository.loadMeetings();
-        meetings = loaded.meetings.size();
-        benchmark::DoNotOptimize(loaded);
-    }
-    reportLibrary(state, meetings);
-    bench::keep(state, "repository", runs);
-    bench::keptBound("Library load of 1,000 meetings through the repository", "repository", 0.5, kLoadBound);
-}
-
-void BM_MeetingDecoderAlone(benchmark::State& state) {
-    std::size_t meetings = 0;
-    for (auto _ : state) {
-        std::vector<Meeting> decoded = decodeEveryMeeting();
-        meetings = decoded.size();
-        benchmark::DoNotOptimize(decoded);
-    }
-    reportLibrary(state, meetings);
-}
-
-void BM_ReaderAllMeetings(benchmark::State& state) {
-    std::size_t meetings = 0;
-    bench::Runs runs;
-    for (auto _ : state) {
-        const bench::TimedScope timed(runs);
-        std::vector<LibraryMeeting> all = reader().allMeetings();
-        meetings = all.size();
-        benchmark::DoNotOptimize(all);
-    }
-    reportLibrary(state, meetings);
-    bench::keep(state, "reader", runs);
-    bench::keptBound("Library load of 1,000 meetings through the reader", "reader", 0.5, kLoadBound);
-}
-
-void BM_ProjectionDecoderAlone(benchmark::State& state) {
-    std::size_t meetings = 0;
-    for (auto _ : state) {
-        std::vector<LibraryMeeting> decoded = decodeEveryProjection();
-        meetings = decoded.size();
-        benchmark::DoNotOptimize(decoded);
-    }
-    reportLibrary(state, meetings);
-}
-
-// Each load against its decoder alone. What a run loaded is freed untimed, before the next run.
+// Each load against its decoder alone, and the load's median against its bound. What a run
+// loaded is freed untimed, before the next run.
 template <class Loaded, class Load, class Decode>
-void loadAgainstDecoder(benchmark::State& state, const std::string& measure, Load load, Decode decode) {
+void loadAgainstDecoder(benchmark::State& state, const std::string& load, const std::string& decoder, Load loaded,
+                        Decode decoded) {
     std::vector<Loaded> kept;
     auto counted = [&](std::vector<Loaded> records) {
         kept = std::move(records);
         return kept.size() >= kMeetings;
     };
+    auto freed = [&] {
+        kept.clear();
+        kept.shrink_to_fit();
+        return true;
+    };
     for (auto _ : state) {
-        bench::reportPair(state, measure,
-                          bench::timePair(
-                              9, [&] { return counted(load()); }, [&] { return counted(decode()); },
-                              [&] {
-                                  kept.clear();
-                                  kept.shrink_to_fit();
-                                  return true;
-                              }),
+        const bench::PairRuns runs =
+            bench::timePair(9, [&] { return counted(loaded()); }, [&] { return counted(decoded()); }, freed);
+        bench::reportPair(state, "Library load through the " + load + " vs the " + decoder + " alone", runs,
                           kDecoderRatio);
+        if (runs.succeeded) {
+            bench::summaryBound("Library load of 1,000 meetings through the " + load, runs.nolt.median(), kLoadBound,
+                                "ms");
+        }
     }
+    state.counters["libraryMB"] = static_cast<double>(library().bytes) / 1e6;
 }
 
 void BM_RepositoryAgainstDecoder(benchmark::State& state) {
     MeetingRepository repository(library().root, library().files);
-    loadAgainstDecoder<Meeting>(state, "Library load through the repository vs the meeting decoder alone",
-                                [&] { return repository.loadMeetings().meetings; }, decodeEveryMeeting);
+    loadAgainstDecoder<Meeting>(
+        state, "repository", "meeting decoder", [&] { return repository.loadMeetings().meetings; }, decodeEveryMeeting);
 }
 
 void BM_ReaderAgainstProjection(benchmark::State& state) {
-    loadAgainstDecoder<LibraryMeeting>(state, "Library load through the reader vs the projection decoder alone",
-                                       [] { return reader().allMeetings(); }, decodeEveryProjection);
+    const LibraryReader& from = reader();
+    loadAgainstDecoder<LibraryMeeting>(
+        state, "reader", "projection decoder", [&] { return from.allMeetings(); }, decodeEveryProjection);
 }
 
 // What the index does every time it looks for changed meetings: one listing, one stat each.
 void BM_ReaderEntries(benchmark::State& state) {
-    PosixFileSystem files;
-    const LibraryReader reader(library().root, StorageDefaults::LibraryReader::retries,
-                               StorageDefaults::LibraryReader::retryDelay, files);
+    const LibraryReader& entriesOf = reader();
     std::size_t entries = 0;
     for (auto _ : state) {
-        std::vector<LibraryReader::Entry> listed = reader.entries();
+        std::vector<LibraryReader::Entry> listed = entriesOf.entries();
         entries = listed.size();
         benchmark::DoNotOptimize(listed);
     }
     state.counters["meetings"] = static_cast<double>(entries);
 }
 
-BENCHMARK(BM_RepositoryLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MeetingDecoderAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ReaderAllMeetings)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ProjectionDecoderAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ReaderEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepositoryAgainstDecoder)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReaderAgainstProjection)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReaderEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -70,42 +70,10 @@ struct BenchServices {
     }
 };
 
-void BM_OpenLibraryIntoStore(benchmark::State& state) {
-    library();
-    BenchServices services;
-    std::size_t meetings = 0;
-    bench::Runs runs;
-    for (auto _ : state) {
-        std::unique_ptr<MeetingStore> store;
-        {
-            const bench::TimedScope timed(runs);
-            store = services.open(library().root);
-            meetings = store->meetings().get().size();
-        }
-        state.PauseTiming();
-        store.reset();
-        state.ResumeTiming();
-    }
-    state.counters["meetings"] = static_cast<double>(meetings);
-    bench::keep(state, "store", runs);
-    bench::keptBound("Library of 1,000 meetings opened into the store", "store", 0.5, 1'000);
-}
-
-void BM_RepositoryLoadAlone(benchmark::State& state) {
-    library();
-    MeetingRepository repository(library().root, test::diskFiles());
-    std::size_t meetings = 0;
-    for (auto _ : state) {
-        MeetingRepository::Library loaded = repository.loadMeetings();
-        meetings = loaded.meetings.size();
-        benchmark::DoNotOptimize(loaded);
-    }
-    state.counters["meetings"] = static_cast<double>(meetings);
-}
-
 // Opening into the store against the repository's load alone, as a pair in random interleaved
-// order (the first run in a process pays for growing the heap, whichever it is). What a run
-// opened or loaded is freed untimed, before the next run.
+// order (the first run in a process pays for growing the heap, whichever it is), and the
+// opening's median against its bound. What a run opened or loaded is freed untimed, before the
+// next run.
 void BM_OpenIntoStoreAgainstRepository(benchmark::State& state) {
     library();
     BenchServices services;
@@ -126,8 +94,11 @@ void BM_OpenIntoStoreAgainstRepository(benchmark::State& state) {
         return true;
     };
     for (auto _ : state) {
-        bench::reportPair(state, "Library of 1,000 meetings opened into the store vs the repository's load",
-                          bench::timePair(9, open, load, freed), 1.1);
+        const bench::PairRuns runs = bench::timePair(9, open, load, freed);
+        bench::reportPair(state, "Library of 1,000 meetings opened into the store vs the repository's load", runs, 1.1);
+        if (runs.succeeded) {
+            bench::summaryBound("Library of 1,000 meetings opened into the store", runs.nolt.median(), 1'000, "ms");
+        }
     }
 }
 
@@ -186,8 +157,6 @@ void saveLongMeeting(benchmark::State& state, bool toDisk) {
 void BM_SaveLongMeetingMainThread(benchmark::State& state) { saveLongMeeting(state, false); }
 void BM_SaveLongMeetingToDisk(benchmark::State& state) { saveLongMeeting(state, true); }
 
-BENCHMARK(BM_OpenLibraryIntoStore)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RepositoryLoadAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenIntoStoreAgainstRepository)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibraryLoadJob)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveLongMeetingMainThread)->Unit(benchmark::kMillisecond)->UseRealTime();
