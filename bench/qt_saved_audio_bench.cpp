@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QProcess>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +31,7 @@
 #include "platform/audio/qt/MediaAudioPlayer.h"
 #include "platform/audio/qt/ProcessEnd.h"
 #include "support/Summary.h"
+#include "support/qt/SinkMonitor.h"
 
 namespace {
 
@@ -92,34 +92,8 @@ bool spin(Done done, double seconds = 20) {
     return done();
 }
 
-// What the speakers' sink plays, from its monitor: mono 16-bit samples at 16 kHz.
-class Speakers {
-public:
-    static constexpr int rate = 16000;
-
-    Speakers() {
-        parec_.start("parec", {"-d", "speakers.monitor", "--raw", "--format=s16le", QString("--rate=%1").arg(rate),
-                               "--channels=1", "--latency-msec=10"});
-    }
-    ~Speakers() {
-        parec_.kill();
-        parec_.waitForFinished();
-    }
-    // True once the server delivers samples, silent or not.
-    bool started() {
-        bytes_ += parec_.readAllStandardOutput();
-        return !bytes_.isEmpty();
-    }
-    void read() { bytes_ += parec_.readAllStandardOutput(); }
-    std::vector<std::int16_t> samples() const {
-        const auto* begin = reinterpret_cast<const std::int16_t*>(bytes_.constData());
-        return {begin, begin + bytes_.size() / 2};
-    }
-
-private:
-    QProcess parec_;
-    QByteArray bytes_;
-};
+// The speakers' sink's monitor is recorded at 16 kHz.
+constexpr int kMonitorRate = 16000;
 
 // Of the sound between the first and the last sample above 1 % of full scale: how long it lasts
 // and its longest run of samples below that, both in seconds. A sine crosses zero within a
@@ -136,7 +110,7 @@ std::pair<double, double> soundAndLongestHole(const std::vector<std::int16_t>& s
         run = loud(*it) ? 0 : run + 1;
         longest = std::max(longest, run);
     }
-    return {double(last - first) / Speakers::rate, double(longest) / Speakers::rate};
+    return {double(last - first) / kMonitorRate, double(longest) / kMonitorRate};
 }
 
 double p95(std::vector<double> values) {
@@ -169,7 +143,7 @@ void BM_PartBoundaryGap(benchmark::State& state) {
     for (auto _ : state) {
         playback.stop();
         player.reports.clear();
-        Speakers speakers;
+        test::SinkMonitor speakers("speakers", kMonitorRate, 10);
         if (!spin([&] { return speakers.started(); }, 10)) {
             state.SkipWithError("parec heard nothing from the speakers");
             break;

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QAudioDevice>
 #include <QMediaDevices>
-#include <QProcess>
 #include <QTest>
 
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "support/TestSupport.h"
 #include "support/qt/FinishQtTask.h"
 #include "support/qt/PlayerTestMain.h"
+#include "support/qt/SinkMonitor.h"
 
 using namespace nolt;
 using nolt::test::finishQtTask;
@@ -57,49 +57,23 @@ void writeTone(const std::filesystem::path& path) {
     }
 }
 
-// Records what the "speakers" sink plays, as mono 16 kHz samples.
-class SpeakersRecording {
-public:
-    SpeakersRecording() {
-        parec_.start(QStringLiteral("parec"), {"-d", "speakers.monitor", "--raw", "--format=s16le",
-                                              QStringLiteral("--rate=%1").arg(kRecordRate), "--channels=1",
-                                              "--latency-msec=20"});
+// Of a recording of the speakers: seconds in which the tone was heard, and whether the last
+// `quietTail` seconds were silent.
+std::pair<double, bool> heardAndQuietAtEnd(const std::vector<std::int16_t>& samples, double quietTail) {
+    const auto window = static_cast<std::size_t>(kRecordRate * kWindowSeconds);
+    std::vector<bool> loud;
+    for (std::size_t start = 0; start + window <= samples.size(); start += window) {
+        double sum = 0;
+        for (std::size_t index = start; index < start + window; ++index) sum += double(samples[index]) * samples[index];
+        loud.push_back(std::sqrt(sum / window) / 32768.0 > 0.05);
     }
-    ~SpeakersRecording() {
-        parec_.kill();
-        parec_.waitForFinished();
-    }
-    // True once the server delivers blocks, silent or not.
-    bool started() {
-        bytes_ += parec_.readAllStandardOutput();
-        return !bytes_.isEmpty();
-    }
-    // Stops the recording; seconds in which the tone was heard, and whether the last
-    // `quietTail` seconds were silent.
-    std::pair<double, bool> stop(double quietTail) {
-        parec_.terminate();
-        parec_.waitForFinished();
-        bytes_ += parec_.readAllStandardOutput();
-        const auto* samples = reinterpret_cast<const std::int16_t*>(bytes_.constData());
-        const std::size_t count = static_cast<std::size_t>(bytes_.size()) / 2;
-        const auto window = static_cast<std::size_t>(kRecordRate * kWindowSeconds);
-        std::vector<bool> loud;
-        for (std::size_t start = 0; start + window <= count; start += window) {
-            double sum = 0;
-            for (std::size_t index = start; index < start + window; ++index) sum += double(samples[index]) * samples[index];
-            loud.push_back(std::sqrt(sum / window) / 32768.0 > 0.05);
-        }
-        const double heard = static_cast<double>(std::count(loud.begin(), loud.end(), true)) * kWindowSeconds;
-        const auto tail = static_cast<std::size_t>(quietTail / kWindowSeconds);
-        const bool quietAtEnd = loud.size() > tail && std::none_of(loud.end() - static_cast<std::ptrdiff_t>(tail), loud.end(),
-                                                                   [](bool value) { return value; });
-        return {heard, quietAtEnd};
-    }
-
-private:
-    QProcess parec_;
-    QByteArray bytes_;
-};
+    const double heard = static_cast<double>(std::count(loud.begin(), loud.end(), true)) * kWindowSeconds;
+    const auto tail = static_cast<std::size_t>(quietTail / kWindowSeconds);
+    const bool quietAtEnd =
+        loud.size() > tail &&
+        std::none_of(loud.end() - static_cast<std::ptrdiff_t>(tail), loud.end(), [](bool value) { return value; });
+    return {heard, quietAtEnd};
+}
 
 // The threads of this process that run a libpulse threaded main loop.
 int soundServerThreads() {
@@ -194,7 +168,7 @@ private slots:
         std::vector<double> positions;
         player.positionChanged = [&positions](double seconds) { positions.push_back(seconds); };
 
-        SpeakersRecording speakers;
+        nolt::test::SinkMonitor speakers(QStringLiteral("speakers"), kRecordRate, 20);
         QTRY_VERIFY_WITH_TIMEOUT(speakers.started(), 10000);
         player.setRate(rate);
         player.play(from, to);
@@ -205,7 +179,8 @@ private slots:
 
         // Long enough after the end to hear a player that went on.
         QTest::qWait(800);
-        const auto [heard, quietAtEnd] = speakers.stop(0.6);
+        speakers.stop();
+        const auto [heard, quietAtEnd] = heardAndQuietAtEnd(speakers.samples(), 0.6);
         QVERIFY2(std::abs(heard - (to - from) / rate) < 0.3, qPrintable(QStringLiteral("heard %1 s").arg(heard)));
         QVERIFY(quietAtEnd);
         QCOMPARE(ends, 1);
