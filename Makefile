@@ -15,7 +15,7 @@
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
 
-.PHONY: deps check-coawait test test-quick test-clang test-minimal-root run bench build-debug build-release clean
+.PHONY: deps check-coawait check-views test test-quick test-clang test-minimal-root run bench build-debug build-release clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,7 +24,11 @@ deps:
 check-coawait:
 	@scripts/check-coawait.py src tests bench fuzz
 
-build-debug: deps check-coawait
+# Qt draws a computed text that looks like markup as rich text; every view must say its format.
+check-views:
+	@scripts/check-text-formats.py src
+
+build-debug: deps check-coawait check-views
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 

@@ -90,12 +90,14 @@ ColumnLayout {
                             RowLayout {
                                 spacing: 8
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: row.modelData.title
                                     font.family: "serif"
                                     font.bold: true
                                     font.pixelSize: chooser.compact ? 14 : 17
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     visible: row.modelData.recommended
                                     text: chooser.setup ? chooser.setup.recommendedText : ""
                                     font.pixelSize: 11
@@ -119,6 +121,7 @@ ColumnLayout {
                                         color: AISetupPalette.confirmed
                                     }
                                     Label {
+                                        textFormat: Text.PlainText
                                         text: chooser.setup ? chooser.setup.inUseText : ""
                                         font.pixelSize: 11
                                         color: AISetupPalette.confirmed
@@ -135,6 +138,7 @@ ColumnLayout {
                                     opacity: 0.7
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: row.modelData.promise
                                     wrapMode: Text.WordWrap

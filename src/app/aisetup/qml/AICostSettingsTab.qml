@@ -40,6 +40,7 @@ Pane {
             Layout.fillWidth: true
             spacing: 10
             Label {
+                textFormat: Text.PlainText
                 visible: tab.advanced !== null
                 text: tab.advanced ? tab.advanced.chooserHeader : ""
                 font.bold: true
@@ -54,6 +55,7 @@ Pane {
                 keyBudgetShown: false
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: tab.advanced !== null
                 text: tab.advanced ? tab.advanced.chooserFooter : ""
@@ -97,6 +99,7 @@ Pane {
             visible: tab.advanced !== null
             spacing: 6
             Label {
+                textFormat: Text.PlainText
                 text: tab.advanced ? tab.advanced.pathsTitle : ""
                 font.bold: true
                 Accessible.role: Accessible.Heading
@@ -106,14 +109,14 @@ Pane {
                 Layout.fillWidth: true
                 columns: 2
                 columnSpacing: 10
-                Label { text: tab.advanced ? tab.advanced.claudePathLabel : "" }
+                Label { textFormat: Text.PlainText; text: tab.advanced ? tab.advanced.claudePathLabel : "" }
                 TextField {
                     Layout.fillWidth: true
                     text: tab.advanced ? tab.advanced.claudePath : ""
                     Accessible.name: tab.advanced ? tab.advanced.claudePathLabel : ""
                     onTextEdited: tab.advanced.claudePath = text
                 }
-                Label { text: tab.advanced ? tab.advanced.codexPathLabel : "" }
+                Label { textFormat: Text.PlainText; text: tab.advanced ? tab.advanced.codexPathLabel : "" }
                 TextField {
                     Layout.fillWidth: true
                     text: tab.advanced ? tab.advanced.codexPath : ""
@@ -122,6 +125,7 @@ Pane {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: tab.advanced ? tab.advanced.pathsCaption : ""
                 wrapMode: Text.WordWrap
@@ -129,6 +133,7 @@ Pane {
                 opacity: 0.7
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: tab.advanced ? tab.advanced.codexWarning : ""
                 wrapMode: Text.WordWrap

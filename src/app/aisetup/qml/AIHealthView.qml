@@ -15,6 +15,7 @@ ColumnLayout {
     spacing: 10
 
     Label {
+        textFormat: Text.PlainText
         text: view.setup ? view.setup.healthHeader : ""
         font.bold: true
         Accessible.role: Accessible.Heading
@@ -35,6 +36,7 @@ ColumnLayout {
         }
         Item { Layout.fillWidth: true }
         Label {
+            textFormat: Text.PlainText
             text: view.setup ? view.setup.healthCheckedLine : ""
             font.pixelSize: 11
             opacity: 0.7
@@ -61,10 +63,12 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
                 Label {
+                    textFormat: Text.PlainText
                     text: item.modelData.title
                     font.weight: Font.Medium
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: item.modelData.detail
                     wrapMode: Text.WordWrap
@@ -90,6 +94,7 @@ ColumnLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: text !== ""
         text: view.setup ? view.setup.healthExplanation : ""

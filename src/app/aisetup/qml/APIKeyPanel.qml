@@ -69,6 +69,7 @@ ColumnLayout {
                  : panel.keys.stateSymbol === "good" ? AISetupPalette.confirmed : AISetupPalette.caution
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: panel.keys ? panel.keys.stateMessage : ""
             wrapMode: Text.WordWrap
@@ -79,6 +80,7 @@ ColumnLayout {
     }
 
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: text !== ""
         text: panel.keys ? panel.keys.formatWarning : ""
@@ -107,6 +109,7 @@ ColumnLayout {
     }
 
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: text !== ""
         text: panel.keys ? panel.keys.endpointNote : ""
@@ -115,6 +118,7 @@ ColumnLayout {
         color: AISetupPalette.caution
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: text !== ""
         text: panel.keys ? panel.keys.keyError : ""
@@ -135,10 +139,12 @@ ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 text: panel.keys ? panel.keys.notesModelLine : ""
                 font.weight: Font.Medium
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: panel.keys ? panel.keys.why : ""
                 wrapMode: Text.WordWrap
@@ -221,6 +227,7 @@ ColumnLayout {
                 font.weight: Font.Medium
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: panel.keys ? panel.keys.transcriptionDetail : ""
                 wrapMode: Text.WordWrap
@@ -282,6 +289,7 @@ ColumnLayout {
             width: parent.width
             spacing: 12
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: panel.keys ? panel.keys.uploadMessage : ""
                 wrapMode: Text.WordWrap

@@ -16,6 +16,7 @@ ColumnLayout {
     spacing: 6
 
     Label {
+        textFormat: Text.PlainText
         text: section.choice ? section.choice.title : ""
         font.bold: true
         Accessible.role: Accessible.Heading
@@ -27,7 +28,7 @@ ColumnLayout {
         columnSpacing: 10
         rowSpacing: 6
 
-        Label { text: section.texts ? section.texts.providerLabel : "" }
+        Label { textFormat: Text.PlainText; text: section.texts ? section.texts.providerLabel : "" }
         ComboBox {
             Layout.fillWidth: true
             model: section.choice ? section.choice.providers : []
@@ -36,6 +37,7 @@ ColumnLayout {
             onActivated: index => section.choice.providerIndex = index
         }
         Label {
+            textFormat: Text.PlainText
             visible: section.choice !== null && section.choice.modelShown
             text: section.texts ? section.texts.modelLabel : ""
         }
@@ -47,6 +49,7 @@ ColumnLayout {
             onTextEdited: section.choice.model = text
         }
         Label {
+            textFormat: Text.PlainText
             visible: section.choice !== null && section.choice.pricesShown
             text: section.texts ? section.texts.inputLabel : ""
         }
@@ -58,6 +61,7 @@ ColumnLayout {
             onEditingFinished: section.choice.inputPrice = Number.fromLocaleString(Qt.locale(), text || "0")
         }
         Label {
+            textFormat: Text.PlainText
             visible: section.choice !== null && section.choice.pricesShown
             text: section.texts ? section.texts.outputLabel : ""
         }
@@ -70,6 +74,7 @@ ColumnLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: text !== ""
         text: section.choice ? section.choice.caption : ""

@@ -23,12 +23,14 @@ ColumnLayout {
             color: AISetupPalette.plum
         }
         Label {
+            textFormat: Text.PlainText
             text: zone.title
             font.bold: true
             color: AISetupPalette.plum
         }
     }
     Label {
+        textFormat: Text.PlainText
         visible: zone.items.length === 0
         text: zone.emptyText
         opacity: 0.7
@@ -36,6 +38,7 @@ ColumnLayout {
     Repeater {
         model: zone.items
         Label {
+            textFormat: Text.PlainText
             required property string modelData
             text: modelData
             Layout.fillWidth: true

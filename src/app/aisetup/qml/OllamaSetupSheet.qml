@@ -65,6 +65,7 @@ Popup {
                     RowLayout {
                         Layout.fillWidth: true
                         Label {
+                            textFormat: Text.PlainText
                             text: sheet.setup && sheet.setup.running ? "\u2714" : "\u25cc"
                             color: sheet.setup && sheet.setup.running ? AISetupPalette.confirmed : AISetupPalette.caution
                         }
@@ -89,6 +90,7 @@ Popup {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: sheet.setup ? sheet.setup.serviceLine : ""
                         wrapMode: Text.WordWrap
@@ -96,6 +98,7 @@ Popup {
                         Accessible.name: text
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         visible: text !== ""
                         text: sheet.setup ? sheet.setup.installedLine : ""
@@ -109,6 +112,7 @@ Popup {
                         onClicked: sheet.setup.openDownloadPage()
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: sheet.setup ? sheet.setup.addressCaption : ""
                         wrapMode: Text.WordWrap
@@ -125,6 +129,7 @@ Popup {
                     spacing: 12
                     RowLayout {
                         Label {
+                            textFormat: Text.PlainText
                             text: sheet.setup && sheet.setup.recommendedReady ? "\u2714" : "\u2193"
                             color: sheet.setup && sheet.setup.recommendedReady ? AISetupPalette.confirmed : AISetupPalette.caution
                         }
@@ -151,6 +156,7 @@ Popup {
                             Accessible.name: "Download progress"
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: sheet.setup ? sheet.setup.pullStatus : ""
                             font.pixelSize: 11
@@ -178,6 +184,7 @@ Popup {
                         onClicked: sheet.setup.downloadModel()
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         visible: text !== ""
                         text: sheet.setup ? sheet.setup.downloadedModels : ""
@@ -231,6 +238,7 @@ Popup {
             }
 
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: text !== ""
                 text: sheet.setup && sheet.setup.issue !== "" ? "\u26a0 " + sheet.setup.issue : ""

@@ -18,12 +18,14 @@ ColumnLayout {
     spacing: 8
 
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: panel.setup ? panel.setup.recommendationLine : ""
         wrapMode: Text.WordWrap
         font.weight: Font.Medium
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: !panel.compact && text !== ""
         text: panel.setup ? panel.setup.planMessage : ""
@@ -35,6 +37,7 @@ ColumnLayout {
         visible: panel.steps !== null && panel.steps.pickerShown
         spacing: 4
         Label {
+            textFormat: Text.PlainText
             text: panel.steps ? panel.steps.pickerCaption : ""
             opacity: 0.7
         }
@@ -52,6 +55,7 @@ ColumnLayout {
     }
 
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: text !== ""
         text: panel.steps ? panel.steps.noWriterNotice : ""
@@ -70,6 +74,7 @@ ColumnLayout {
             onClicked: panel.steps.start()
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: panel.steps ? panel.steps.estimate : ""
             wrapMode: Text.WordWrap
@@ -121,6 +126,7 @@ ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 3
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: stepRow.modelData.title
                             wrapMode: Text.WordWrap
@@ -135,6 +141,7 @@ ColumnLayout {
                             Accessible.name: stepRow.modelData.title
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             visible: text !== ""
                             text: stepRow.modelData.detail
@@ -154,6 +161,7 @@ ColumnLayout {
         visible: panel.steps !== null && panel.steps.progressShown
         spacing: 8
         Label {
+            textFormat: Text.PlainText
             visible: text !== ""
             text: panel.steps ? panel.steps.ready : ""
             color: AISetupPalette.confirmed
@@ -173,6 +181,7 @@ ColumnLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: text !== ""
         text: panel.steps ? panel.steps.note : ""
@@ -181,6 +190,7 @@ ColumnLayout {
         opacity: 0.7
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: text !== ""
         text: panel.steps ? panel.steps.ollamaNote : ""

@@ -17,6 +17,7 @@ ColumnLayout {
     spacing: 8
 
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: panel.subscriptions ? panel.subscriptions.introduction : ""
         wrapMode: Text.WordWrap
@@ -68,6 +69,7 @@ ColumnLayout {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: card.modelData.headline
                         font.weight: Font.Medium
@@ -84,6 +86,7 @@ ColumnLayout {
                             color: AISetupPalette.confirmed
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: panel.subscriptions ? panel.subscriptions.writingText : ""
                             font.pixelSize: 11
                             color: AISetupPalette.confirmed
@@ -99,6 +102,7 @@ ColumnLayout {
                 }
 
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.leftMargin: 26
                     visible: text !== ""
@@ -175,6 +179,7 @@ ColumnLayout {
             color: AISetupPalette.caution
         }
         Label {
+            textFormat: Text.PlainText
             id: warning
             Layout.fillWidth: true
             text: panel.subscriptions ? panel.subscriptions.transcriptionWarning : ""
@@ -184,6 +189,7 @@ ColumnLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: panel.subscriptions ? panel.subscriptions.codexNotice : ""
         wrapMode: Text.WordWrap

@@ -34,6 +34,7 @@ ColumnLayout {
             color: AISetupPalette.caution
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: row.speech ? row.speech.message : ""
             wrapMode: Text.WordWrap
@@ -44,6 +45,7 @@ ColumnLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: text !== ""
         text: row.speech ? row.speech.notice : ""

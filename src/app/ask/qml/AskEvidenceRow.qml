@@ -56,8 +56,8 @@ ColumnLayout {
         Layout.topMargin: 8
         spacing: 6
         SymbolImage { symbol: row.rowSymbol; color: palette.windowText }
-        Label { text: row.rowTitle; font.bold: true; Accessible.role: Accessible.Heading }
-        Label { text: row.rowDetail; opacity: 0.6; font.pixelSize: 11 }
+        Label { textFormat: Text.PlainText; text: row.rowTitle; font.bold: true; Accessible.role: Accessible.Heading }
+        Label { textFormat: Text.PlainText; text: row.rowDetail; opacity: 0.6; font.pixelSize: 11 }
     }
 
     // A meeting card's title row.
@@ -67,7 +67,7 @@ ColumnLayout {
         spacing: 6
         Label { text: row.rowTitle; font.bold: true; textFormat: Text.PlainText; elide: Text.ElideRight }
         Label { text: "\u00B7"; opacity: 0.4 }
-        Label { text: row.rowDetail; opacity: 0.6; font.pixelSize: 11 }
+        Label { textFormat: Text.PlainText; text: row.rowDetail; opacity: 0.6; font.pixelSize: 11 }
         Label {
             visible: row.rowTags !== ""
             text: row.rowTags
@@ -96,6 +96,7 @@ ColumnLayout {
         spacing: 8
 
         Label {
+            textFormat: Text.PlainText
             visible: row.rowKind === "source"
             text: "[" + row.sourceNumber + "]"
             font.bold: true
@@ -110,6 +111,7 @@ ColumnLayout {
             spacing: 3
             SymbolImage { symbol: row.badgeSymbol; color: row.toneColor(row.badgeTone) }
             Label {
+                textFormat: Text.PlainText
                 text: row.badge
                 font.pixelSize: 11
                 font.bold: true
@@ -126,7 +128,7 @@ ColumnLayout {
                 visible: row.rowKind === "source"
                 spacing: 6
                 SymbolImage { symbol: row.badgeSymbol; color: row.toneColor(row.badgeTone) }
-                Label { text: row.badge; font.pixelSize: 11; font.bold: true; color: row.toneColor(row.badgeTone) }
+                Label { textFormat: Text.PlainText; text: row.badge; font.pixelSize: 11; font.bold: true; color: row.toneColor(row.badgeTone) }
                 Label { text: row.rowTags; font.pixelSize: 11; opacity: 0.6; textFormat: Text.PlainText }
                 Label { visible: row.cited; text: qsTr("cited by the model"); font.pixelSize: 10; opacity: 0.45 }
             }
@@ -148,9 +150,9 @@ ColumnLayout {
             RowLayout {
                 visible: row.hasPassage && (row.passageTime !== "" || row.passageSpeaker !== "" || row.passageNote !== "")
                 spacing: 6
-                Label { visible: row.passageTime !== ""; text: row.passageTime; font.pixelSize: 11; opacity: 0.6 }
+                Label { textFormat: Text.PlainText; visible: row.passageTime !== ""; text: row.passageTime; font.pixelSize: 11; opacity: 0.6 }
                 Label { visible: row.passageSpeaker !== ""; text: row.passageSpeaker; font.pixelSize: 11; opacity: 0.6; textFormat: Text.PlainText }
-                Label { visible: row.passageNote !== ""; text: row.passageNote; font.pixelSize: 11; color: row.toneColor(row.passageNoteTone) }
+                Label { textFormat: Text.PlainText; visible: row.passageNote !== ""; text: row.passageNote; font.pixelSize: 11; color: row.toneColor(row.passageNoteTone) }
             }
             Label {
                 visible: row.quote !== ""

@@ -94,6 +94,7 @@ Rectangle {
                 spacing: 6
                 SymbolImage { symbol: App.ask.supportSymbol; color: App.ask.supportTone === "caution" ? colors.caution : palette.windowText }
                 Label {
+                    textFormat: Text.PlainText
                     text: App.ask.supportText
                     font.pixelSize: 11
                     color: App.ask.supportTone === "caution" ? colors.caution : palette.windowText
@@ -116,6 +117,7 @@ Rectangle {
                 HoverHandler { cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor }
             }
             Label {
+                textFormat: Text.PlainText
                 visible: App.ask.ignoredCitations !== ""
                 text: App.ask.ignoredCitations
                 color: colors.caution

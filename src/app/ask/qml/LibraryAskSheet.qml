@@ -307,7 +307,7 @@ Dialog {
                     spacing: 6
                     SymbolImage { symbol: "text.magnifyingglass"; color: palette.windowText; Layout.alignment: Qt.AlignHCenter }
                     Label { text: qsTr("Nothing in your meetings matches"); font.bold: true; Layout.alignment: Qt.AlignHCenter }
-                    Label { text: App.ask.emptyDescription; opacity: 0.6; Layout.alignment: Qt.AlignHCenter }
+                    Label { textFormat: Text.PlainText; text: App.ask.emptyDescription; opacity: 0.6; Layout.alignment: Qt.AlignHCenter }
                 }
 
                 ColumnLayout {
@@ -346,7 +346,7 @@ Dialog {
                         required cited
                     }
                     }
-                    Label { visible: App.ask.hiddenNote !== ""; text: App.ask.hiddenNote; opacity: 0.6; font.pixelSize: 11 }
+                    Label { textFormat: Text.PlainText; visible: App.ask.hiddenNote !== ""; text: App.ask.hiddenNote; opacity: 0.6; font.pixelSize: 11 }
                 }
             }
         }
@@ -364,7 +364,7 @@ Dialog {
                 spacing: 2
                 Layout.fillWidth: true
                 Label { text: App.ask.writerLine; opacity: 0.65; font.pixelSize: 11; wrapMode: Text.Wrap; maximumLineCount: 2; Layout.fillWidth: true; textFormat: Text.PlainText }
-                Label { text: App.ask.materialsLine; opacity: 0.45; font.pixelSize: 10; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                Label { textFormat: Text.PlainText; text: App.ask.materialsLine; opacity: 0.45; font.pixelSize: 10; wrapMode: Text.Wrap; Layout.fillWidth: true }
             }
             SymbolButton {
                 objectName: "askWrite"

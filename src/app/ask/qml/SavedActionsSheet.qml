@@ -40,6 +40,7 @@ Dialog {
             model: editorSheet.editor.rows
             section.property: "choiceSection"
             section.delegate: Label {
+                textFormat: Text.PlainText
                 required property string section
                 text: section
                 font.bold: true
@@ -88,7 +89,7 @@ Dialog {
                     onTextChanged: if (text !== editorSheet.editor.instructions) editorSheet.editor.instructions = text
                     background: Rectangle { radius: 6; color: palette.base; border.width: 1; border.color: Qt.rgba(0.5, 0.5, 0.5, 0.3) }
                 }
-                Label { text: editorSheet.editor.counter; font.pixelSize: 11; opacity: 0.6 }
+                Label { textFormat: Text.PlainText; text: editorSheet.editor.counter; font.pixelSize: 11; opacity: 0.6 }
                 RowLayout {
                     Label { text: qsTr("Context") }
                     ComboBox {
@@ -157,7 +158,7 @@ Dialog {
                     checked: editorSheet.editor.confirmedOnly
                     onToggled: editorSheet.editor.confirmedOnly = checked
                 }
-                Label { text: editorSheet.editor.note; font.pixelSize: 11; opacity: 0.6; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                Label { textFormat: Text.PlainText; text: editorSheet.editor.note; font.pixelSize: 11; opacity: 0.6; wrapMode: Text.Wrap; Layout.fillWidth: true }
                 TextEdit {
                     visible: editorSheet.editor.error !== ""
                     text: editorSheet.editor.error

@@ -28,6 +28,7 @@ ColumnLayout {
         onToggled: section.assistant.allowsChanges = checked
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: section.assistant ? section.assistant.allowCaption : ""
         wrapMode: Text.WordWrap
@@ -44,6 +45,7 @@ ColumnLayout {
         Accessible.name: text
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: text.length > 0
         text: section.assistant ? section.assistant.emptyText : ""

@@ -51,6 +51,7 @@ Popup {
                         Accessible.name: text
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: sheet.setup ? sheet.setup.headerText : ""
                         wrapMode: Text.WordWrap
@@ -74,6 +75,7 @@ Popup {
                             wrapMode: Text.WordWrap
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: sheet.setup ? sheet.setup.materialsText : ""
                             wrapMode: Text.WordWrap
@@ -98,6 +100,7 @@ Popup {
                         onChosen: index => sheet.setup.clientIndex = index
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         visible: text.length > 0
                         text: sheet.setup ? sheet.setup.detectionText : ""
@@ -110,12 +113,14 @@ Popup {
                     Layout.fillWidth: true
                     spacing: 6
                     Label {
+                        textFormat: Text.PlainText
                         text: sheet.setup ? sheet.setup.snippetHeading : ""
                         font.bold: true
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: sheet.setup ? sheet.setup.instruction : ""
                         wrapMode: Text.WordWrap
@@ -143,6 +148,7 @@ Popup {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: sheet.setup ? sheet.setup.editCaption : ""
                         wrapMode: Text.WordWrap
@@ -150,6 +156,7 @@ Popup {
                         opacity: 0.7
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         visible: text.length > 0
                         text: sheet.setup ? sheet.setup.written : ""
@@ -182,6 +189,7 @@ Popup {
                             implicitHeight: 24
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             visible: sheet.setup !== null && !sheet.setup.testRunning
                             text: sheet.setup ? sheet.setup.testText : ""
@@ -263,6 +271,7 @@ Popup {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             visible: text !== ""
                             text: sheet.setup ? sheet.setup.rebuildState : ""

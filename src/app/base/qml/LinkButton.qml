@@ -15,6 +15,7 @@ AbstractButton {
     ToolTip.text: help
     ToolTip.delay: 600
     contentItem: Label {
+        textFormat: Text.PlainText
         text: link.text
         color: colors.plum
         font.underline: link.hovered || link.visualFocus

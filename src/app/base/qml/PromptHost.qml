@@ -43,6 +43,7 @@ Item {
             spacing: 6
 
             Label {
+                textFormat: Text.PlainText
                 width: Math.min(implicitWidth, 420)
                 text: App.prompts.message
                 wrapMode: Text.WordWrap

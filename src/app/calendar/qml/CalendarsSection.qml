@@ -22,6 +22,7 @@ ColumnLayout {
 
     SettingsHeading { text: section.calendars ? section.calendars.heading : "" }
     Label {
+        textFormat: Text.PlainText
         text: section.calendars ? section.calendars.introduction : ""
         Layout.fillWidth: true
         wrapMode: Text.WordWrap
@@ -50,8 +51,8 @@ ColumnLayout {
                 ColumnLayout {
                     spacing: 1
                     Layout.fillWidth: true
-                    Label { text: row.modelData.label; elide: Text.ElideMiddle; Layout.fillWidth: true }
-                    Label { text: row.modelData.subtitle; font.pixelSize: 11; opacity: 0.7 }
+                    Label { textFormat: Text.PlainText; text: row.modelData.label; elide: Text.ElideMiddle; Layout.fillWidth: true }
+                    Label { textFormat: Text.PlainText; text: row.modelData.subtitle; font.pixelSize: 11; opacity: 0.7 }
                 }
                 Button {
                     visible: row.modelData.reconnect
@@ -76,6 +77,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 SymbolImage { symbol: "exclamationmark.triangle"; color: colors.caution; size: 12; Layout.alignment: Qt.AlignTop }
                 Label {
+                    textFormat: Text.PlainText
                     text: row.modelData.problem
                     color: colors.caution
                     font.pixelSize: 11
@@ -165,6 +167,7 @@ ColumnLayout {
         Layout.fillWidth: true
         BusyIndicator { running: parent.visible; implicitWidth: 16; implicitHeight: 16 }
         Label {
+            textFormat: Text.PlainText
             text: section.calendars ? section.calendars.connectingText : ""
             font.pixelSize: 11
             Layout.fillWidth: true
@@ -183,6 +186,7 @@ ColumnLayout {
         Layout.fillWidth: true
         SymbolImage { symbol: "info.circle"; color: colors.caution; size: 12; Layout.alignment: Qt.AlignTop }
         Label {
+            textFormat: Text.PlainText
             text: section.calendars ? section.calendars.notice : ""
             color: colors.caution
             font.pixelSize: 11
@@ -204,6 +208,7 @@ ColumnLayout {
         onClosed: section.confirming = null
 
         Label {
+            textFormat: Text.PlainText
             width: confirmDisconnect.availableWidth
             text: section.confirming ? section.confirming.disconnectMessage : ""
             wrapMode: Text.WordWrap

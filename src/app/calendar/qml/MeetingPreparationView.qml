@@ -40,11 +40,12 @@ Dialog {
                     Layout.fillWidth: true
                     Accessible.role: Accessible.Heading
                 }
-                Label { text: sheet.prep.when; font.pixelSize: 11; opacity: 0.7 }
+                Label { textFormat: Text.PlainText; text: sheet.prep.when; font.pixelSize: 11; opacity: 0.7 }
             }
             Button { text: qsTr("Done"); Accessible.name: text; onClicked: sheet.prep.done() }
         }
         Label {
+            textFormat: Text.PlainText
             text: sheet.prep.explanation
             wrapMode: Text.Wrap
             font.pixelSize: 11
@@ -153,6 +154,7 @@ Dialog {
                 Layout.fillWidth: true
             }
             Label {
+                textFormat: Text.PlainText
                 visible: !App.preparation.briefEmpty
                 text: App.preparation.caption
                 font.pixelSize: 11
@@ -190,7 +192,7 @@ Dialog {
                 visible: !App.preparation.briefEmpty && App.preparation.summaryError !== ""
                 Layout.fillWidth: true
                 SymbolImage { symbol: "exclamationmark.triangle.fill"; size: 12; color: colors.caution }
-                Label { text: App.preparation.summaryError; wrapMode: Text.Wrap; font.pixelSize: 11; Layout.fillWidth: true }
+                Label { textFormat: Text.PlainText; text: App.preparation.summaryError; wrapMode: Text.Wrap; font.pixelSize: 11; Layout.fillWidth: true }
             }
             Repeater {
                 model: App.preparation.briefEmpty ? [] : App.preparation.sections
@@ -209,6 +211,7 @@ Dialog {
         spacing: 4
 
         Label {
+            textFormat: Text.PlainText
             text: section.modelData.title
             font.pixelSize: 11
             font.weight: Font.DemiBold
@@ -220,6 +223,7 @@ Dialog {
             BriefRow {}
         }
         Label {
+            textFormat: Text.PlainText
             visible: section.modelData.note !== ""
             text: section.modelData.note
             wrapMode: Text.Wrap
@@ -268,7 +272,7 @@ Dialog {
             RowLayout {
                 spacing: 6
                 Layout.fillWidth: true
-                Label { visible: row.modelData.detail !== ""; text: row.modelData.detail + "  ·"; font.pixelSize: 11; opacity: 0.7 }
+                Label { textFormat: Text.PlainText; visible: row.modelData.detail !== ""; text: row.modelData.detail + "  ·"; font.pixelSize: 11; opacity: 0.7 }
                 Label {
                     text: row.modelData.citation
                     textFormat: Text.PlainText
@@ -310,7 +314,7 @@ Dialog {
             RowLayout {
                 Layout.fillWidth: true
                 Label { text: card.modelData.title; textFormat: Text.PlainText; font.weight: Font.DemiBold; font.pixelSize: 14; elide: Text.ElideRight }
-                Label { text: card.modelData.date; font.pixelSize: 11; opacity: 0.7 }
+                Label { textFormat: Text.PlainText; text: card.modelData.date; font.pixelSize: 11; opacity: 0.7 }
                 Item { Layout.fillWidth: true }
                 Button {
                     text: qsTr("Open")
@@ -373,7 +377,7 @@ Dialog {
                     flat: true
                     Accessible.name: text
                     Layout.fillWidth: true
-                    contentItem: Label { text: pinned.text; maximumLineCount: 2; wrapMode: Text.Wrap; elide: Text.ElideRight }
+                    contentItem: Label { textFormat: Text.PlainText; text: pinned.text; maximumLineCount: 2; wrapMode: Text.Wrap; elide: Text.ElideRight }
                     onClicked: App.preparation.play(pinned.modelData.meetingID, pinned.modelData.id)
                 }
             }

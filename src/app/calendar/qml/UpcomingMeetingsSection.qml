@@ -33,7 +33,7 @@ ColumnLayout {
         visible: section.upcoming.problem !== ""
         spacing: 6
         SymbolImage { symbol: "exclamationmark.triangle.fill"; color: colors.caution; size: 12 }
-        Label { text: section.upcoming.problem; color: colors.caution; font.pixelSize: 11 }
+        Label { textFormat: Text.PlainText; text: section.upcoming.problem; color: colors.caution; font.pixelSize: 11 }
         Button {
             text: qsTr("Retry")
             enabled: !section.upcoming.refreshing
@@ -50,12 +50,14 @@ ColumnLayout {
     }
 
     Label {
+        textFormat: Text.PlainText
         visible: section.upcoming.more !== ""
         text: section.upcoming.more
         font.pixelSize: 11
         opacity: 0.7
     }
     Label {
+        textFormat: Text.PlainText
         visible: section.upcoming.empty !== ""
         text: section.upcoming.empty
         font.pixelSize: 12
@@ -88,7 +90,7 @@ ColumnLayout {
         RowLayout {
             spacing: 6
             Layout.fillWidth: true
-            Label { text: row.span; font.pixelSize: 11; color: row.started ? colors.plum : palette.windowText; opacity: row.started ? 1 : 0.7 }
+            Label { textFormat: Text.PlainText; text: row.span; font.pixelSize: 11; color: row.started ? colors.plum : palette.windowText; opacity: row.started ? 1 : 0.7 }
             SymbolButton {
                 visible: row.joinName !== ""
                 symbol: "video"

@@ -15,11 +15,13 @@ ColumnLayout {
 
     SettingsHeading { text: section.cost?.heading ?? "" }
     Label {
+        textFormat: Text.PlainText
         text: section.cost?.spending ?? ""
         Layout.fillWidth: true
         wrapMode: Text.WordWrap
     }
     Label {
+        textFormat: Text.PlainText
         visible: text !== ""
         text: section.cost?.unpriced ?? ""
         Layout.fillWidth: true

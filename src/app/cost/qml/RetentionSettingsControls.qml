@@ -31,6 +31,7 @@ ColumnLayout {
     SettingsCaption { text: (controls.retention?.caption ?? "") }
     SettingsCaption { text: (controls.retention?.afterNotesCaption ?? "") }
     Label {
+        textFormat: Text.PlainText
         visible: text !== ""
         text: (controls.retention?.preview ?? "") !== "" ? "\u26A0 " + controls.retention.preview : ""
         Layout.fillWidth: true

@@ -44,6 +44,7 @@ Dialog {
         }
         Item { Layout.fillWidth: true }
         Label {
+            textFormat: Text.PlainText
             text: (sheet.storage?.managerHeader ?? "")
             opacity: 0.7
             Layout.rightMargin: 18
@@ -122,10 +123,10 @@ Dialog {
                     ToolTip.text: "Keeps its audio forever"
                     HoverHandler { id: pin }
                 }
-                Label { text: row.date; Layout.preferredWidth: sheet.widths[1] }
-                Label { text: row.audio; Layout.preferredWidth: sheet.widths[2] }
-                Label { text: row.attachments; Layout.preferredWidth: sheet.widths[3] }
-                Label { text: row.total; Layout.preferredWidth: sheet.widths[4] }
+                Label { textFormat: Text.PlainText; text: row.date; Layout.preferredWidth: sheet.widths[1] }
+                Label { textFormat: Text.PlainText; text: row.audio; Layout.preferredWidth: sheet.widths[2] }
+                Label { textFormat: Text.PlainText; text: row.attachments; Layout.preferredWidth: sheet.widths[3] }
+                Label { textFormat: Text.PlainText; text: row.total; Layout.preferredWidth: sheet.widths[4] }
             }
         }
         SettingsCaption {

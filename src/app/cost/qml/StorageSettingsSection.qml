@@ -36,7 +36,7 @@ ColumnLayout {
         columnSpacing: 12
         rowSpacing: 4
         Label { text: "Library" }
-        Label { text: (section.storage?.library ?? ""); Accessible.name: "Library " + text }
+        Label { textFormat: Text.PlainText; text: (section.storage?.library ?? ""); Accessible.name: "Library " + text }
     }
     SettingsCaption { visible: (section.storage?.measured ?? false); text: (section.storage?.breakdown ?? "") }
     GridLayout {
@@ -44,9 +44,10 @@ ColumnLayout {
         columns: 2
         columnSpacing: 12
         Label { text: "Free on this disk" }
-        Label { text: (section.storage?.free ?? ""); Accessible.name: "Free on this disk " + text }
+        Label { textFormat: Text.PlainText; text: (section.storage?.free ?? ""); Accessible.name: "Free on this disk " + text }
     }
     Label {
+        textFormat: Text.PlainText
         visible: (section.storage?.measured ?? false) && (section.storage?.free ?? "") !== ""
         text: (section.storage?.recordingTime ?? "")
         Layout.fillWidth: true
@@ -70,6 +71,7 @@ ColumnLayout {
     }
     SettingsCaption { text: "Nolt never limits how many meetings you keep. Your notes are files on this computer." }
     Label {
+        textFormat: Text.PlainText
         visible: text !== ""
         text: (section.storage?.lastError ?? "")
         Layout.fillWidth: true

@@ -15,6 +15,7 @@ ColumnLayout {
     width: 540
 
     Label {
+        textFormat: Text.PlainText
         text: editor.details.title
         font.pixelSize: 18
         font.bold: true
@@ -26,6 +27,7 @@ ColumnLayout {
         Layout.fillWidth: true
 
         Label {
+            textFormat: Text.PlainText
             objectName: "materialName"
             text: editor.details.displayName
             color: DetailTheme.secondaryText
@@ -79,6 +81,7 @@ ColumnLayout {
             }
         }
         Label {
+            textFormat: Text.PlainText
             visible: editor.details.showsTime
             text: editor.details.timeNote
             font.pixelSize: DetailTheme.captionSize
@@ -87,6 +90,7 @@ ColumnLayout {
             Layout.fillWidth: true
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "saveError"
             visible: editor.details.error !== ""
             text: editor.details.error
@@ -126,6 +130,7 @@ ColumnLayout {
         visible: editor.details.removed
         spacing: 16
         Label {
+            textFormat: Text.PlainText
             objectName: "removedText"
             text: editor.details.removedText
             color: DetailTheme.secondaryText

@@ -84,6 +84,7 @@ Button {
         modal: true
         title: button.consent.removalTitle
         Label {
+            textFormat: Text.PlainText
             text: button.consent.removalMessage
             wrapMode: Text.WordWrap
             width: 380

@@ -15,6 +15,7 @@ Dialog {
     anchors.centerIn: parent
     modal: true
     Label {
+        textFormat: Text.PlainText
         text: dialog.message
         wrapMode: Text.WordWrap
         width: 400

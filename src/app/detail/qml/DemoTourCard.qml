@@ -31,6 +31,7 @@ Rectangle {
             spacing: 8
             Layout.fillWidth: true
             Label {
+                textFormat: Text.PlainText
                 text: card.tour.title
                 font.family: "DejaVu Serif"
                 font.weight: Font.DemiBold
@@ -38,6 +39,7 @@ Rectangle {
                 Accessible.role: Accessible.Heading
             }
             Label {
+                textFormat: Text.PlainText
                 text: card.tour.counter
                 color: DetailTheme.secondaryText
                 font.pixelSize: DetailTheme.captionSize
@@ -71,6 +73,7 @@ Rectangle {
                 anchors.margins: 9
                 spacing: 4
                 Label {
+                    textFormat: Text.PlainText
                     text: card.tour.receiptTitle
                     font.pixelSize: 10
                     font.weight: Font.DemiBold
@@ -78,6 +81,7 @@ Rectangle {
                     Accessible.ignored: true
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: "\u2713 " + card.tour.receiptStatus
                     font.pixelSize: DetailTheme.captionSize
                     font.weight: Font.DemiBold
@@ -85,6 +89,7 @@ Rectangle {
                     Accessible.ignored: true
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: card.tour.receiptLengths
                     font.pixelSize: DetailTheme.captionSize
                     Accessible.ignored: true

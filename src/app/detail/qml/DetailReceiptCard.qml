@@ -31,11 +31,13 @@ Rectangle {
             spacing: 8
             Layout.fillWidth: true
             Label {
+                textFormat: Text.PlainText
                 text: card.receipt.symbol
                 color: DetailTheme.tint(card.receipt.tone)
                 Accessible.ignored: true
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "receiptHeadline"
                 text: card.receipt.headline
                 font.pixelSize: 12
@@ -55,6 +57,7 @@ Rectangle {
             }
         }
         Label {
+            textFormat: Text.PlainText
             visible: card.receipt.trackSummary !== ""
             text: card.receipt.trackSummary
             font.pixelSize: DetailTheme.captionSize
@@ -63,6 +66,7 @@ Rectangle {
         Repeater {
             model: card.open ? card.receipt.details : []
             delegate: Label {
+                textFormat: Text.PlainText
                 required property receiptDetailValue modelData
                 text: (modelData.symbol !== "" ? modelData.symbol + "  " : "") + modelData.text
                 wrapMode: Text.WordWrap

@@ -53,6 +53,7 @@ ColumnLayout {
             Layout.maximumWidth: 220
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "materialSize"
             text: row.size
             font.pixelSize: DetailTheme.captionSize
@@ -104,6 +105,7 @@ ColumnLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         visible: row.hasCaption
         text: row.caption
         wrapMode: Text.WordWrap
@@ -112,6 +114,7 @@ ColumnLayout {
         Layout.leftMargin: 44
     }
     Label {
+        textFormat: Text.PlainText
         visible: row.photoMoment !== ""
         text: row.photoMoment
         font.pixelSize: DetailTheme.captionSize

@@ -20,6 +20,7 @@ ColumnLayout {
         }
         Item { Layout.fillWidth: true }
         Label {
+            textFormat: Text.PlainText
             text: box.detail.notes.materialsCount
             font.pixelSize: DetailTheme.captionSize
             color: DetailTheme.secondaryText

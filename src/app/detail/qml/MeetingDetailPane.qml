@@ -138,6 +138,7 @@ Item {
             Repeater {
                 model: pane.layoutInfo.footer
                 delegate: Label {
+                    textFormat: Text.PlainText
                     required property string modelData
                     text: modelData
                     font.pixelSize: DetailTheme.captionSize
@@ -145,6 +146,7 @@ Item {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "costLine"
                 visible: text !== ""
                 text: pane.layoutInfo.costLine

@@ -37,6 +37,7 @@ ColumnLayout {
             HoverHandler { id: recorderHover }
         }
         Label {
+            textFormat: Text.PlainText
             visible: recorderLine.recorder.timingEstimated
             text: recorderLine.recorder.timingLabel
             font.pixelSize: DetailTheme.captionSize
@@ -101,6 +102,7 @@ ColumnLayout {
         visible: header.info.hasSuggestion
         spacing: 8
         Label {
+            textFormat: Text.PlainText
             text: header.info.suggestionText
             font.pixelSize: DetailTheme.captionSize
             color: DetailTheme.secondaryText
@@ -139,12 +141,14 @@ ColumnLayout {
         spacing: 10
         Layout.fillWidth: true
         Label {
+            textFormat: Text.PlainText
             objectName: "dateText"
             text: header.info.dateText
             font.pixelSize: DetailTheme.captionSize
             color: DetailTheme.secondaryText
         }
         Label {
+            textFormat: Text.PlainText
             visible: header.info.otherDevice
             text: header.info.otherDeviceLabel
             font.pixelSize: DetailTheme.captionSize
@@ -157,6 +161,7 @@ ColumnLayout {
             consent: header.info.consent
         }
         Label {
+            textFormat: Text.PlainText
             visible: header.info.hasInvitees
             text: header.info.invitees
             font.pixelSize: DetailTheme.captionSize
@@ -258,6 +263,7 @@ ColumnLayout {
                 ToolTip.text: filingLine.tagging.help
                 HoverHandler { id: fieldHover }
                 Label {
+                    textFormat: Text.PlainText
                     text: filingLine.tagging.symbol
                     font.pixelSize: DetailTheme.captionSize
                     color: DetailTheme.secondaryText

@@ -47,6 +47,7 @@ ColumnLayout {
             onClicked: workspace.detail.rewrite()
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "evidenceSummary"
             text: (workspace.info.summaryComplete ? "\u2714 " : "\u2713 ") + workspace.info.summary
             color: workspace.info.summaryComplete ? DetailTheme.good : DetailTheme.secondaryText
@@ -88,6 +89,7 @@ ColumnLayout {
             }
         }
         Label {
+            textFormat: Text.PlainText
             text: workspace.info.draftHint
             font.pixelSize: DetailTheme.captionSize
             color: DetailTheme.secondaryText
@@ -102,6 +104,7 @@ ColumnLayout {
                 readonly property notesWorkspaceValue notes: App.meetingDetail.notes
                 spacing: 6
                 Label {
+                    textFormat: Text.PlainText
                     text: term.modelData.text
                     font.pixelSize: DetailTheme.captionSize
                 }

@@ -17,6 +17,7 @@ Item {
                              action.visible ? action.implicitHeight : 0)
 
     Label {
+        textFormat: Text.PlainText
         id: symbolLabel
         width: 14
         text: row.symbol
@@ -24,6 +25,7 @@ Item {
         Accessible.ignored: true
     }
     Label {
+        textFormat: Text.PlainText
         id: message
         x: symbolLabel.width + 6
         y: Math.max(0, (symbolLabel.implicitHeight - implicitHeight) / 2)

@@ -30,6 +30,7 @@ Popup {
         RowLayout {
             Layout.fillWidth: true
             Label {
+                textFormat: Text.PlainText
                 text: sheet.repair.title
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
@@ -44,6 +45,7 @@ Popup {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "repairGone"
             visible: sheet.repair.gone
             text: sheet.repair.goneText

@@ -67,6 +67,7 @@ ColumnLayout {
                     tag: row.tag
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: row.time
                     font.pixelSize: DetailTheme.captionSize
                     font.family: "DejaVu Sans Mono"
@@ -94,6 +95,7 @@ ColumnLayout {
                 visible: row.suggestion !== ""
                 spacing: 8
                 Label {
+                    textFormat: Text.PlainText
                     text: row.suggestion
                     font.pixelSize: DetailTheme.captionSize
                     color: DetailTheme.secondaryText

@@ -16,12 +16,14 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Label {
+            textFormat: Text.PlainText
             text: strip.detail.notes.pinnedTitle
             font.pixelSize: DetailTheme.captionSize
             font.weight: Font.DemiBold
         }
         Item { Layout.fillWidth: true }
         Label {
+            textFormat: Text.PlainText
             objectName: "pinnedCount"
             text: chips.count
             font.pixelSize: DetailTheme.captionSize
@@ -57,6 +59,7 @@ ColumnLayout {
                 anchors.centerIn: parent
                 spacing: 6
                 Label {
+                    textFormat: Text.PlainText
                     visible: chip.isMarker
                     text: chip.symbol
                     anchors.verticalCenter: parent.verticalCenter
@@ -70,6 +73,7 @@ ColumnLayout {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: chip.text
                     font.pixelSize: DetailTheme.captionSize
                     elide: Text.ElideRight

@@ -25,6 +25,7 @@ Item {
             Layout.preferredHeight: 18
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "progressLabel"
             text: control.status.progress
             font.pixelSize: DetailTheme.captionSize

@@ -37,6 +37,7 @@ ColumnLayout {
         onClicked: block.detail.showRecordingDetails = !block.detail.showRecordingDetails
     }
     Label {
+        textFormat: Text.PlainText
         visible: block.detail.showRecordingDetails && block.info.hasRecordingDetails
         text: block.info.recordingDetails
         wrapMode: Text.WordWrap
@@ -45,6 +46,7 @@ ColumnLayout {
         Layout.fillWidth: true
     }
     Label {
+        textFormat: Text.PlainText
         visible: block.detail.showRecordingDetails && block.info.fallbackDetail !== ""
         text: block.info.fallbackDetail
         wrapMode: Text.WordWrap

@@ -16,6 +16,7 @@ RowLayout {
 
     Rectangle { height: 1; color: DetailTheme.quaternaryFill; Layout.fillWidth: true }
     Label {
+        textFormat: Text.PlainText
         text: "\u275A\u275A  " + pause.text
         font.pixelSize: 10
         color: DetailTheme.secondaryText

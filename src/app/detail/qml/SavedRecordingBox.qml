@@ -14,6 +14,7 @@ ColumnLayout {
     spacing: 4
 
     Label {
+        textFormat: Text.PlainText
         text: box.detail.transcript.recordingsTitle
         font.pixelSize: DetailTheme.captionSize
         font.weight: Font.DemiBold
@@ -38,6 +39,7 @@ ColumnLayout {
                 spacing: 8
                 Layout.fillWidth: true
                 Label {
+                    textFormat: Text.PlainText
                     text: recording.symbol
                     color: DetailTheme.secondaryText
                 }
@@ -45,12 +47,14 @@ ColumnLayout {
                     spacing: 2
                     Layout.fillWidth: true
                     Label {
+                        textFormat: Text.PlainText
                         text: recording.title
                         font.pixelSize: DetailTheme.captionSize
                         elide: Text.ElideRight
                         Layout.fillWidth: true
                     }
                     Label {
+                        textFormat: Text.PlainText
                         visible: recording.parts !== ""
                         text: recording.parts
                         font.pixelSize: 10
@@ -58,6 +62,7 @@ ColumnLayout {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "partUnavailable"
                     visible: !recording.fullyAvailable
                     text: recording.transcript.partUnavailable
@@ -65,6 +70,7 @@ ColumnLayout {
                     color: DetailTheme.orange
                 }
                 Label {
+                    textFormat: Text.PlainText
                     visible: recording.duration !== ""
                     text: recording.duration
                     font.pixelSize: DetailTheme.captionSize
@@ -91,6 +97,7 @@ ColumnLayout {
                     spacing: 6
                     Layout.leftMargin: 24
                     Label {
+                        textFormat: Text.PlainText
                         text: warning.modelData.title + " · " + (warning.modelData.quietExpected ? warning.transcript.quietExpectedText : warning.transcript.noSpeechFound)
                         font.pixelSize: 10
                         color: warning.modelData.quietExpected ? DetailTheme.secondaryText : DetailTheme.caution

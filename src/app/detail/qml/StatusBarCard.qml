@@ -29,6 +29,7 @@ Rectangle {
             spacing: 12
             Layout.fillWidth: true
             Label {
+                textFormat: Text.PlainText
                 objectName: "statusSymbol"
                 text: card.status.symbol
                 color: DetailTheme.tint(card.status.symbolTint)
@@ -44,6 +45,7 @@ Rectangle {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: card.status.title + ". " + card.status.detail
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "statusTitle"
                     text: card.status.title
                     font.pixelSize: DetailTheme.subheadlineSize
@@ -52,6 +54,7 @@ Rectangle {
                     elide: Text.ElideRight
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "statusDetail"
                     text: card.status.detail
                     font.pixelSize: DetailTheme.captionSize
@@ -78,6 +81,7 @@ Rectangle {
             rowSpacing: 4
             Layout.alignment: liveLine.stacked ? Qt.AlignLeft : Qt.AlignHCenter
             Label {
+                textFormat: Text.PlainText
                 id: liveTime
                 objectName: "liveTime"
                 text: card.status.liveTime
@@ -101,6 +105,7 @@ Rectangle {
                             color: DetailTheme.tint(track.modelData.tint)
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "track"
                             text: track.modelData.name + " " + track.modelData.state
                             font.pixelSize: DetailTheme.captionSize
@@ -111,6 +116,7 @@ Rectangle {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     visible: card.status.systemNote !== ""
                     text: card.status.systemNote
                     font.pixelSize: DetailTheme.captionSize

@@ -37,6 +37,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Label {
+            textFormat: Text.PlainText
             text: column.info.title
             font.pixelSize: 14
             font.weight: Font.DemiBold
@@ -58,6 +59,7 @@ ColumnLayout {
         spacing: 4
         Layout.fillWidth: true
         Label {
+            textFormat: Text.PlainText
             text: column.info.captureModeTitle
             font.pixelSize: DetailTheme.captionSize
             font.weight: Font.DemiBold
@@ -157,12 +159,14 @@ ColumnLayout {
                 spacing: 2
                 Layout.fillWidth: true
                 Label {
+                    textFormat: Text.PlainText
                     text: column.info.claimTitle
                     font.pixelSize: DetailTheme.captionSize
                     font.weight: Font.DemiBold
                     color: DetailTheme.plum
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: column.info.claimText
                     wrapMode: Text.WordWrap
                     font.pixelSize: DetailTheme.captionSize
@@ -209,6 +213,7 @@ ColumnLayout {
         RowLayout {
             visible: column.info.hasFilter
             Label {
+                textFormat: Text.PlainText
                 objectName: "filterLabel"
                 text: column.info.filter
                 font.pixelSize: DetailTheme.captionSize

@@ -122,6 +122,7 @@ ApplicationWindow {
                     onToggled: feedbackWindow.feedback.includePassageText = checked
                 }
                 Label {
+                    textFormat: Text.PlainText
                     visible: text !== ""
                     text: feedbackWindow.feedback ? feedbackWindow.feedback.passageHints : ""
                     font.pixelSize: 11
@@ -192,6 +193,7 @@ ApplicationWindow {
                     visible: logToggle.checked
                     Layout.fillWidth: true
                     Label {
+                        textFormat: Text.PlainText
                         text: feedbackWindow.feedback ? feedbackWindow.feedback.logSummary : ""
                         font.pixelSize: 11
                         opacity: 0.7
@@ -205,6 +207,7 @@ ApplicationWindow {
             }
 
             Label {
+                textFormat: Text.PlainText
                 text: feedbackWindow.feedback ? feedbackWindow.feedback.explanation : ""
                 font.pixelSize: 11
                 opacity: 0.7
@@ -218,6 +221,7 @@ ApplicationWindow {
                 Layout.fillWidth: true
                 SymbolImage { symbol: "exclamationmark.triangle"; color: colors.attention; Layout.alignment: Qt.AlignTop }
                 Label {
+                    textFormat: Text.PlainText
                     id: errorLine
                     objectName: "feedbackError"
                     text: feedbackWindow.feedback ? feedbackWindow.feedback.errorText : ""
@@ -256,6 +260,7 @@ ApplicationWindow {
                     Layout.alignment: Qt.AlignTop
                 }
                 Label {
+                    textFormat: Text.PlainText
                     id: noticeLine
                     text: feedbackWindow.feedback ? feedbackWindow.feedback.noticeText : ""
                     color: feedbackWindow.feedback && feedbackWindow.feedback.noticeIsWarning ? colors.attention : palette.placeholderText

@@ -86,6 +86,7 @@ Dialog {
             Layout.fillWidth: true
         }
         Label {
+            textFormat: Text.PlainText
             visible: sheet.plan.error !== ""
             text: sheet.plan.error
             color: "#b3261e"

@@ -23,7 +23,7 @@ Dialog {
         anchors.fill: parent
         spacing: 14
 
-        Label { text: sheet.reminder.title; font.bold: true; font.pixelSize: 20; Accessible.role: Accessible.Heading }
+        Label { textFormat: Text.PlainText; text: sheet.reminder.title; font.bold: true; font.pixelSize: 20; Accessible.role: Accessible.Heading }
         Label { text: sheet.reminder.statement; textFormat: Text.PlainText; font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
         GridLayout {
             columns: 2
@@ -33,20 +33,21 @@ Dialog {
             Label { visible: sheet.reminder.waitingOn !== ""; text: "Waiting on"; opacity: 0.7 }
             Label { visible: sheet.reminder.waitingOn !== ""; text: sheet.reminder.waitingOn; textFormat: Text.PlainText; wrapMode: Text.Wrap }
             Label { visible: sheet.reminder.due !== ""; text: "Due"; opacity: 0.7 }
-            Label { visible: sheet.reminder.due !== ""; text: sheet.reminder.due }
+            Label { textFormat: Text.PlainText; visible: sheet.reminder.due !== ""; text: sheet.reminder.due }
             Label { text: "Status"; opacity: 0.7 }
-            Label { text: sheet.reminder.status }
+            Label { textFormat: Text.PlainText; text: sheet.reminder.status }
         }
         Label { text: sheet.reminder.source; textFormat: Text.PlainText; opacity: 0.6; font.pixelSize: 11; wrapMode: Text.Wrap; Layout.fillWidth: true }
-        Label { text: sheet.reminder.destination; opacity: 0.7; wrapMode: Text.Wrap; Layout.fillWidth: true }
-        Label { text: sheet.reminder.separate; opacity: 0.6; font.pixelSize: 11; wrapMode: Text.Wrap; Layout.fillWidth: true }
+        Label { textFormat: Text.PlainText; text: sheet.reminder.destination; opacity: 0.7; wrapMode: Text.Wrap; Layout.fillWidth: true }
+        Label { textFormat: Text.PlainText; text: sheet.reminder.separate; opacity: 0.6; font.pixelSize: 11; wrapMode: Text.Wrap; Layout.fillWidth: true }
         RowLayout {
             visible: sheet.reminder.result !== ""
             Layout.fillWidth: true
             SymbolImage { symbol: "checkmark.circle.fill"; color: "#1e7d32" }
-            Label { text: sheet.reminder.result; color: "#1e7d32"; wrapMode: Text.Wrap; Layout.fillWidth: true }
+            Label { textFormat: Text.PlainText; text: sheet.reminder.result; color: "#1e7d32"; wrapMode: Text.Wrap; Layout.fillWidth: true }
         }
         Label {
+            textFormat: Text.PlainText
             visible: sheet.reminder.error !== ""
             text: sheet.reminder.error
             color: "#b3261e"

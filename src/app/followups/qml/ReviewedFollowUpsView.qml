@@ -61,9 +61,10 @@ Dialog {
             spacing: 8
             RowLayout {
                 SymbolImage { symbol: "checklist" }
-                Label { text: App.reviewedFollowUps.emptyTitle; font.bold: true }
+                Label { textFormat: Text.PlainText; text: App.reviewedFollowUps.emptyTitle; font.bold: true }
             }
             Label {
+                textFormat: Text.PlainText
                 text: App.reviewedFollowUps.emptyHint
                 wrapMode: Text.Wrap
                 opacity: 0.65
@@ -97,6 +98,7 @@ Dialog {
                             Accessible.description: card.modelData.hint
                             Layout.fillWidth: true
                             contentItem: Label {
+                                textFormat: Text.PlainText
                                 text: check.text
                                 wrapMode: Text.Wrap
                                 leftPadding: check.indicator.width + check.spacing
@@ -153,7 +155,7 @@ Dialog {
         }
         RowLayout {
             Layout.fillWidth: true
-            Label { objectName: "followUpsFooter"; text: App.reviewedFollowUps.footer; opacity: 0.7 }
+            Label { textFormat: Text.PlainText; objectName: "followUpsFooter"; text: App.reviewedFollowUps.footer; opacity: 0.7 }
             Item { Layout.fillWidth: true }
             SymbolButton {
                 text: App.reviewedFollowUps.copyLabel

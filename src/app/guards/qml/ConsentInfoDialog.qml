@@ -41,6 +41,7 @@ Dialog {
                         "Mark the moment you asked, so you can replay it later.",
                         "If someone objects, delete their audio and keep your own notes, or discard the whole recording."]
                 Label {
+                    textFormat: Text.PlainText
                     required property string modelData
                     text: "\u2022 " + modelData
                     wrapMode: Text.WordWrap
@@ -68,6 +69,7 @@ Dialog {
             Accessible.role: Accessible.Link
             Accessible.name: text
             contentItem: Label {
+                textFormat: Text.PlainText
                 text: link.text
                 color: "#1a5fd0"
                 font.underline: link.hovered || link.visualFocus

@@ -86,6 +86,7 @@ ColumnLayout {
         Layout.fillWidth: true
     }
     Label {
+        textFormat: Text.PlainText
         visible: text !== ""
         text: consentSection.consent ? consentSection.consent.providerNote : ""
         wrapMode: Text.WordWrap
@@ -94,6 +95,7 @@ ColumnLayout {
         Layout.fillWidth: true
     }
     Label {
+        textFormat: Text.PlainText
         visible: text !== ""
         text: consentSection.consent ? consentSection.consent.saveError : ""
         wrapMode: Text.WordWrap

@@ -88,11 +88,13 @@ Window {
                 contentItem: ColumnLayout {
                     spacing: 1
                     Label {
+                        textFormat: Text.PlainText
                         text: pill.titleText
                         font.pixelSize: 12
                         font.bold: true
                     }
                     Label {
+                        textFormat: Text.PlainText
                         visible: text !== ""
                         text: pill.problem
                         font.pixelSize: 10
@@ -123,6 +125,7 @@ Window {
                 ToolTip.text: Accessible.name
                 onClicked: pill.indicator.stop()
                 contentItem: Label {
+                    textFormat: Text.PlainText
                     text: stopButton.text
                     color: "white"
                     font.pixelSize: 11

@@ -77,6 +77,7 @@ Dialog {
             Layout.fillWidth: true
         }
         Label {
+            textFormat: Text.PlainText
             visible: text !== ""
             text: sheet.recovery ? sheet.recovery.lastResult : ""
             wrapMode: Text.WordWrap
@@ -97,11 +98,13 @@ Dialog {
                     width: cards.width
                     spacing: 8
                     Label {
+                        textFormat: Text.PlainText
                         text: sheet.recovery ? sheet.recovery.emptyTitle : ""
                         font.bold: true
                         Layout.margins: 16
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: sheet.recovery ? sheet.recovery.emptyDetail : ""
                         wrapMode: Text.WordWrap
                         opacity: 0.7
@@ -124,6 +127,7 @@ Dialog {
                         RowLayout {
                             Layout.fillWidth: true
                             Label {
+                                textFormat: Text.PlainText
                                 text: card.modelData.meetingTitle
                                 font.bold: true
                                 maximumLineCount: 2
@@ -131,15 +135,17 @@ Dialog {
                                 elide: Text.ElideRight
                                 Layout.fillWidth: true
                             }
-                            Label { text: card.modelData.date; font.pixelSize: 11; opacity: 0.7 }
+                            Label { textFormat: Text.PlainText; text: card.modelData.date; font.pixelSize: 11; opacity: 0.7 }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: card.modelData.title
                             color: card.modelData.attention ? "#c8700a" : palette.windowText
                             font.pixelSize: 11
                             font.bold: true
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: card.modelData.detail
                             wrapMode: Text.WordWrap
                             maximumLineCount: 3
@@ -151,7 +157,7 @@ Dialog {
                             ToolTip.text: card.modelData.detail
                             HoverHandler { id: detailHover }
                         }
-                        Label { text: card.modelData.counts; font.pixelSize: 11; opacity: 0.7 }
+                        Label { textFormat: Text.PlainText; text: card.modelData.counts; font.pixelSize: 11; opacity: 0.7 }
                         RowLayout {
                             Layout.fillWidth: true
                             Button {
@@ -168,6 +174,7 @@ Dialog {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: text !== ""
                             text: card.modelData.description
                             wrapMode: Text.WordWrap
@@ -180,6 +187,7 @@ Dialog {
             }
         }
         Label {
+            textFormat: Text.PlainText
             text: sheet.recovery ? sheet.recovery.footer : ""
             font.pixelSize: 11
             opacity: 0.7

@@ -59,6 +59,7 @@ DropArea {
                 spacing: 6
                 SymbolImage { symbol: "square.and.arrow.down"; color: colors.plum }
                 Label {
+                    textFormat: Text.PlainText
                     text: target.meetingID === "" ? qsTr("Drop recordings to create meetings")
                                                   : qsTr("Drop to add a recording to this meeting")
                     color: colors.plum

@@ -34,6 +34,7 @@ Pane {
             Layout.fillWidth: true
             SymbolImage { symbol: "square.and.arrow.down" }
             Label {
+                textFormat: Text.PlainText
                 text: panel.imports ? panel.imports.header : ""
                 font.bold: true
                 Layout.fillWidth: true

@@ -36,6 +36,7 @@ ColumnLayout {
                     spacing: 2
                     Layout.fillWidth: true
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "crashTitle"
                         text: App.library.crashTitle
                         font.weight: Font.DemiBold
@@ -43,6 +44,7 @@ ColumnLayout {
                         Layout.fillWidth: true
                     }
                     Label {
+                        textFormat: Text.PlainText
                         visible: text !== ""
                         text: App.library.crashExplanation
                         font.pixelSize: 11

@@ -26,6 +26,7 @@ ItemDelegate {
         spacing: 8
         SymbolImage { symbol: button.symbol; size: 18 }
         Label {
+            textFormat: Text.PlainText
             text: button.text
             Layout.fillWidth: true
         }

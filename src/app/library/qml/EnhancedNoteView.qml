@@ -156,6 +156,7 @@ FocusScope {
                 spacing: 8
 
                 Label {
+                    textFormat: Text.PlainText
                     visible: row.marker !== ""
                     text: row.marker
                     opacity: 0.6
@@ -239,7 +240,7 @@ FocusScope {
         RowLayout {
             visible: !tray.note.hasPassage
             spacing: 8
-            Label { text: tray.note.noPassageText; font.pixelSize: 11; opacity: 0.7 }
+            Label { textFormat: Text.PlainText; text: tray.note.noPassageText; font.pixelSize: 11; opacity: 0.7 }
             TrayButton {
                 objectName: "choosePassage"
                 text: qsTr("Choose a passage")
@@ -267,6 +268,7 @@ FocusScope {
                 spacing: 2
                 Layout.fillWidth: true
                 Label {
+                    textFormat: Text.PlainText
                     text: tray.note.passageHeading
                     font.pixelSize: 11
                     font.weight: Font.Medium

@@ -68,7 +68,7 @@ ColumnLayout {
         contentItem: RowLayout {
             spacing: 8
             SymbolImage { symbol: "folder.badge.plus"; opacity: 0.6 }
-            Label { text: newFolder.text; opacity: 0.7; Layout.fillWidth: true }
+            Label { textFormat: Text.PlainText; text: newFolder.text; opacity: 0.7; Layout.fillWidth: true }
         }
     }
 
@@ -91,6 +91,7 @@ ColumnLayout {
                 color: App.library.tagsChosen ? colors.plum : palette.windowText
             }
             Label {
+                textFormat: Text.PlainText
                 text: App.library.tagMenuLabel
                 color: App.library.tagsChosen ? colors.plum : palette.windowText
                 opacity: App.library.tagsChosen ? 1 : 0.7
@@ -159,12 +160,14 @@ ColumnLayout {
             spacing: 8
             SymbolImage { symbol: row.symbol }
             Label {
+                textFormat: Text.PlainText
                 text: row.text
                 font.weight: row.selected ? Font.DemiBold : Font.Normal
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
             Label {
+                textFormat: Text.PlainText
                 text: row.count
                 font.pixelSize: 11
                 opacity: 0.6

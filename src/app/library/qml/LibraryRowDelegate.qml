@@ -70,6 +70,7 @@ ItemDelegate {
     contentItem: ColumnLayout {
         spacing: 2
         Label {
+            textFormat: Text.PlainText
             text: entry.title
             font.weight: Font.DemiBold
             elide: Text.ElideRight
@@ -79,9 +80,10 @@ ItemDelegate {
         RowLayout {
             visible: !entry.isResult
             spacing: 6
-            Label { text: entry.date; font.pixelSize: 11; opacity: 0.7 }
+            Label { textFormat: Text.PlainText; text: entry.date; font.pixelSize: 11; opacity: 0.7 }
             Label { text: "·"; font.pixelSize: 11; opacity: 0.7 }
             Label {
+                textFormat: Text.PlainText
                 text: entry.phase
                 font.pixelSize: 11
                 color: entry.tone === "attention" ? colors.attention : entry.tone === "recording" ? colors.recording : palette.windowText
@@ -94,9 +96,10 @@ ItemDelegate {
             visible: !entry.isResult && entry.tags !== ""
             spacing: 4
             SymbolImage { symbol: "tag"; size: 12; opacity: 0.7 }
-            Label { text: entry.tags; font.pixelSize: 11; opacity: 0.7; elide: Text.ElideRight; Layout.fillWidth: true }
+            Label { textFormat: Text.PlainText; text: entry.tags; font.pixelSize: 11; opacity: 0.7; elide: Text.ElideRight; Layout.fillWidth: true }
         }
         Label {
+            textFormat: Text.PlainText
             visible: entry.isResult
             text: entry.source
             font.pixelSize: 10
@@ -105,6 +108,7 @@ ItemDelegate {
             opacity: 0.7
         }
         Label {
+            textFormat: Text.PlainText
             visible: entry.isResult
             text: entry.excerpt
             font.pixelSize: 11

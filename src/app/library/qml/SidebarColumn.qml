@@ -160,6 +160,7 @@ Pane {
                 spacing: 0
                 FoldersSectionView { Layout.fillWidth: true }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "emptyText"
                     visible: text !== ""
                     text: App.library.emptyText
@@ -207,6 +208,7 @@ Pane {
                 spacing: 6
                 SymbolImage { symbol: "questionmark.bubble"; color: colors.plum; size: 14 }
                 Label {
+                    textFormat: Text.PlainText
                     text: App.library.askTitle
                     color: colors.plum
                     font.pixelSize: 11
@@ -227,7 +229,7 @@ Pane {
             contentItem: RowLayout {
                 spacing: 6
                 SymbolImage { symbol: "tray" }
-                Label { text: toolsButton.text }
+                Label { textFormat: Text.PlainText; text: toolsButton.text }
             }
 
             Menu {

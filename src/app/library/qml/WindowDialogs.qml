@@ -89,7 +89,7 @@ Item {
         visible: App.library.folderDeleteOpen
         closePolicy: Popup.CloseOnEscape
         onRejected: App.library.cancelDeleteFolder()
-        Label { text: App.library.folderDeleteMessage; wrapMode: Text.Wrap; width: 320 }
+        Label { textFormat: Text.PlainText; text: App.library.folderDeleteMessage; wrapMode: Text.Wrap; width: 320 }
         footer: DialogFooter {
             Button { objectName: "deleteFolderButton"; text: qsTr("Delete folder"); onClicked: App.library.confirmDeleteFolder() }
             Button { text: qsTr("Cancel"); onClicked: App.library.cancelDeleteFolder() }
@@ -105,7 +105,7 @@ Item {
         visible: App.library.sheet !== ""
         closePolicy: Popup.CloseOnEscape
         onRejected: App.library.dismissSheet()
-        Label { text: App.library.sheetUnavailableText; wrapMode: Text.Wrap; width: 360 }
+        Label { textFormat: Text.PlainText; text: App.library.sheetUnavailableText; wrapMode: Text.Wrap; width: 360 }
         footer: DialogFooter {
             Button { objectName: "sheetClose"; text: qsTr("Close"); onClicked: App.library.dismissSheet() }
         }

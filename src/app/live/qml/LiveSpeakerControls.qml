@@ -39,6 +39,7 @@ ColumnLayout {
             }
         }
         Label {
+            textFormat: Text.PlainText
             visible: controls.compact && controls.speakers !== null && controls.speakers.enabled
                      && controls.speakers.compactText !== ""
             Layout.fillWidth: true
@@ -92,6 +93,7 @@ ColumnLayout {
         visible: !controls.compact && controls.speakers !== null && controls.speakers.enabled
         spacing: 6
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: controls.speakers ? controls.speakers.statusText : ""
             wrapMode: Text.WordWrap

@@ -132,6 +132,7 @@ ColumnLayout {
             size: 12
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: panel.live.statusText
             wrapMode: Text.WordWrap
@@ -203,6 +204,7 @@ ColumnLayout {
                     Accessible.name: row.text
                     Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: DetailTheme.quaternaryFill }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.maximumWidth: row.width * 0.8
                         text: row.text
                         wrapMode: Text.WordWrap
@@ -229,12 +231,14 @@ ColumnLayout {
                         RowLayout {
                             spacing: 6
                             Label {
+                                textFormat: Text.PlainText
                                 text: row.speaker
                                 font.pixelSize: DetailTheme.captionSize
                                 font.bold: true
                                 color: row.fromMicrophone ? "indigo" : "teal"
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 text: row.time
                                 font.pixelSize: DetailTheme.captionSize
                                 font.family: "monospace"

@@ -20,6 +20,7 @@ ColumnLayout {
                 + "directory."
         ]
         delegate: Label {
+            textFormat: Text.PlainText
             required property string modelData
 
             Layout.fillWidth: true

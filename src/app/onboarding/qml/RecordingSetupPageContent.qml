@@ -61,6 +61,7 @@ ColumnLayout {
                     spacing: 5
                     Layout.fillWidth: true
                     Label {
+                        textFormat: Text.PlainText
                         text: sheet.page ? sheet.page.title : ""
                         font.pixelSize: 24
                         font.weight: Font.DemiBold
@@ -95,6 +96,7 @@ ColumnLayout {
                         spacing: 6
                         SymbolImage { symbol: "exclamationmark.triangle.fill"; color: colors.caution }
                         Label {
+                            textFormat: Text.PlainText
                             text: sheet.page ? sheet.page.errorBanner : ""
                             color: colors.caution
                             wrapMode: Text.Wrap
@@ -102,6 +104,7 @@ ColumnLayout {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: sheet.page ? sheet.page.errorHint : ""
                         color: colors.caution
                         font.pixelSize: 12
@@ -116,7 +119,7 @@ ColumnLayout {
                 Heading { text: sheet.page ? sheet.page.devicesTitle : "" }
                 RowLayout {
                     spacing: 8
-                    Label { text: sheet.page ? sheet.page.captureModeQuestion : "" }
+                    Label { textFormat: Text.PlainText; text: sheet.page ? sheet.page.captureModeQuestion : "" }
                     Button {
                         objectName: "setupPageThisComputer"
                         text: qsTr("This computer")
@@ -166,6 +169,7 @@ ColumnLayout {
                         contentItem: ColumnLayout {
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 leftPadding: engine.indicator.width + engine.spacing
                                 text: engine.modelData.title
                                 font.weight: Font.Medium
@@ -245,6 +249,7 @@ ColumnLayout {
                                     color: source.modelData.ready ? colors.confirmed : colors.caution
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: source.modelData.status
                                     color: source.modelData.ready ? colors.confirmed : colors.caution
                                     font.pixelSize: 12

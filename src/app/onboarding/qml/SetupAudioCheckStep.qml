@@ -22,6 +22,7 @@ ColumnLayout {
         Layout.fillWidth: true
         SymbolImage { symbol: step.flow.checkBannerSymbol; color: step.toneColor(step.flow.checkBannerTone); Layout.alignment: Qt.AlignTop }
         Label {
+            textFormat: Text.PlainText
             objectName: "setupCheckBanner"
             text: step.flow.checkBanner
             font.weight: Font.Medium
@@ -35,7 +36,7 @@ ColumnLayout {
         spacing: 12
         Layout.fillWidth: true
         BusyIndicator { running: parent.visible; implicitWidth: 22; implicitHeight: 22 }
-        Label { objectName: "setupCheckCountdown"; text: step.flow.checkCountdown; wrapMode: Text.Wrap; Layout.fillWidth: true }
+        Label { textFormat: Text.PlainText; objectName: "setupCheckCountdown"; text: step.flow.checkCountdown; wrapMode: Text.Wrap; Layout.fillWidth: true }
         Button { objectName: "setupCheckStop"; text: qsTr("Stop early"); onClicked: step.flow.stopCheck() }
     }
     Button {

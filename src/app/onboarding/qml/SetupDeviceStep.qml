@@ -37,6 +37,7 @@ ColumnLayout {
         Layout.fillWidth: true
     }
     Label {
+        textFormat: Text.PlainText
         text: step.flow.deviceNote
         opacity: 0.7
         wrapMode: Text.Wrap

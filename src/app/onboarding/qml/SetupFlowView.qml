@@ -26,6 +26,7 @@ Item {
 
             Item { Layout.preferredHeight: 16 }
             Label {
+                textFormat: Text.PlainText
                 objectName: "setupStepCounter"
                 text: view.flow.counter
                 font.weight: Font.Medium
@@ -53,7 +54,7 @@ Item {
                 visible: view.flow.showsCaptureMode
                 spacing: 6
                 Layout.fillWidth: true
-                Label { text: view.flow.captureModeQuestion; font.weight: Font.DemiBold }
+                Label { textFormat: Text.PlainText; text: view.flow.captureModeQuestion; font.weight: Font.DemiBold }
                 RowLayout {
                     spacing: 0
                     Button {
@@ -78,6 +79,7 @@ Item {
                     onToggled: view.flow.setRememberChoice(checked)
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: view.flow.rememberCaption
                     font.pixelSize: 11
                     opacity: 0.7

@@ -21,6 +21,7 @@ ColumnLayout {
         SymbolImage { anchors.centerIn: parent; symbol: header.symbol; color: colors.plum; size: 28 }
     }
     Label {
+        textFormat: Text.PlainText
         objectName: "setupStepTitle"
         text: header.title
         font.pixelSize: 26
@@ -31,6 +32,7 @@ ColumnLayout {
         Accessible.role: Accessible.Heading
     }
     Label {
+        textFormat: Text.PlainText
         text: header.text
         opacity: 0.7
         wrapMode: Text.Wrap

@@ -28,9 +28,10 @@ Rectangle {
         ColumnLayout {
             spacing: 4
             Layout.fillWidth: true
-            Label { text: trackCard.card.title; font.weight: Font.DemiBold }
-            Label { text: trackCard.card.finding; wrapMode: Text.Wrap; Layout.fillWidth: true }
+            Label { textFormat: Text.PlainText; text: trackCard.card.title; font.weight: Font.DemiBold }
+            Label { textFormat: Text.PlainText; text: trackCard.card.finding; wrapMode: Text.Wrap; Layout.fillWidth: true }
             Label {
+                textFormat: Text.PlainText
                 visible: trackCard.card.recovery !== ""
                 text: trackCard.card.recovery
                 opacity: 0.7

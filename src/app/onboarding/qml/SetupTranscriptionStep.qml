@@ -21,6 +21,7 @@ ColumnLayout {
         Layout.fillWidth: true
         SymbolImage { symbol: "exclamationmark.circle"; color: colors.caution; Layout.alignment: Qt.AlignTop }
         Label {
+            textFormat: Text.PlainText
             objectName: "setupTranscriptionWarning"
             text: step.flow.transcriptionWarning
             color: colors.caution
@@ -47,7 +48,7 @@ ColumnLayout {
         spacing: 6
         Layout.fillWidth: true
         SymbolImage { symbol: "lock"; Layout.alignment: Qt.AlignTop }
-        Label { text: step.flow.localNote; opacity: 0.7; wrapMode: Text.Wrap; Layout.fillWidth: true }
+        Label { textFormat: Text.PlainText; text: step.flow.localNote; opacity: 0.7; wrapMode: Text.Wrap; Layout.fillWidth: true }
     }
 
     NoltColors { id: colors }

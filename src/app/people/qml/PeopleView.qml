@@ -49,6 +49,7 @@ Pane {
                 onTextEdited: App.people.search = text
             }
             Label {
+                textFormat: Text.PlainText
                 visible: App.people.emptyNote !== ""
                 text: App.people.emptyNote
                 wrapMode: Text.Wrap
@@ -77,11 +78,12 @@ Pane {
                     contentItem: ColumnLayout {
                         spacing: 1
                         Label { text: personRow.modelData.name; textFormat: Text.PlainText; elide: Text.ElideRight; Layout.fillWidth: true }
-                        Label { text: personRow.modelData.caption; opacity: 0.6; font.pixelSize: 11 }
+                        Label { textFormat: Text.PlainText; text: personRow.modelData.caption; opacity: 0.6; font.pixelSize: 11 }
                     }
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 visible: App.people.error !== ""
                 text: App.people.error
                 color: "#b3261e"
@@ -89,6 +91,7 @@ Pane {
                 Layout.fillWidth: true
             }
             Label {
+                textFormat: Text.PlainText
                 text: App.people.footer
                 opacity: 0.6
                 font.pixelSize: 11
@@ -127,6 +130,7 @@ Pane {
                 Layout.margins: 24
                 Item { Layout.fillHeight: true }
                 Label {
+                    textFormat: Text.PlainText
                     text: App.people.emptyTitle
                     font.bold: true
                     font.pixelSize: 16
@@ -134,6 +138,7 @@ Pane {
                     Accessible.role: Accessible.Heading
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: App.people.emptyDescription
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
@@ -160,7 +165,7 @@ Pane {
         onRejected: App.people.cancelRemove()
         ColumnLayout {
             spacing: 12
-            Label { text: App.people.removeMessage; wrapMode: Text.Wrap; Layout.preferredWidth: 380 }
+            Label { textFormat: Text.PlainText; text: App.people.removeMessage; wrapMode: Text.Wrap; Layout.preferredWidth: 380 }
             RowLayout {
                 Layout.alignment: Qt.AlignRight
                 Button { text: "Cancel"; onClicked: App.people.cancelRemove() }

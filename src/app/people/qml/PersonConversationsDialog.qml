@@ -23,7 +23,7 @@ Dialog {
         anchors.fill: parent
         spacing: 8
 
-        Label { text: App.people.linkerExplanation; wrapMode: Text.Wrap; opacity: 0.65; Layout.fillWidth: true }
+        Label { textFormat: Text.PlainText; text: App.people.linkerExplanation; wrapMode: Text.Wrap; opacity: 0.65; Layout.fillWidth: true }
         RowLayout {
             Layout.fillWidth: true
             TextField {
@@ -49,6 +49,7 @@ Dialog {
                 width: linker.availableWidth - 16
                 spacing: 12
                 Label {
+                    textFormat: Text.PlainText
                     visible: App.people.linkerEmpty !== ""
                     text: App.people.linkerEmpty
                     wrapMode: Text.Wrap
@@ -80,8 +81,9 @@ Dialog {
                                 else App.people.setSpeakerLinked(entry.modelData.meetingID, entry.modelData.id, box.checked)
                             }
                         }
-                        Label { visible: entry.isMeeting; text: entry.modelData.date || ""; opacity: 0.6; font.pixelSize: 11 }
+                        Label { textFormat: Text.PlainText; visible: entry.isMeeting; text: entry.modelData.date || ""; opacity: 0.6; font.pixelSize: 11 }
                         Label {
+                            textFormat: Text.PlainText
                             visible: entry.isMeeting && (entry.modelData.reason || "") !== ""
                             text: entry.modelData.reason || ""
                             opacity: 0.6
@@ -93,6 +95,7 @@ Dialog {
                             Layout.leftMargin: 24
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: entry.isMeeting && entry.modelData.selected === true && entry.modelData.noSpeakers === true
                             text: App.people.noNamedSpeakers
                             wrapMode: Text.Wrap
@@ -111,6 +114,7 @@ Dialog {
             }
         }
         Label {
+            textFormat: Text.PlainText
             visible: App.people.error !== ""
             text: App.people.error
             color: "#b3261e"
@@ -119,10 +123,11 @@ Dialog {
         }
         RowLayout {
             visible: App.people.unavailableText !== ""
-            Label { text: App.people.unavailableText; opacity: 0.65; font.pixelSize: 11 }
+            Label { textFormat: Text.PlainText; text: App.people.unavailableText; opacity: 0.65; font.pixelSize: 11 }
             Button { text: "Remove unavailable links"; onClicked: App.people.removeUnavailableLinks() }
         }
         Label {
+            textFormat: Text.PlainText
             visible: App.people.sourceError !== ""
             text: App.people.sourceError
             color: "#b3261e"
@@ -131,7 +136,7 @@ Dialog {
         }
         RowLayout {
             Layout.fillWidth: true
-            Label { text: App.people.linkerFooter; opacity: 0.65; font.pixelSize: 11 }
+            Label { textFormat: Text.PlainText; text: App.people.linkerFooter; opacity: 0.65; font.pixelSize: 11 }
             Item { Layout.fillWidth: true }
             Button { text: "Cancel"; onClicked: App.people.cancelLinker() }
             Button {

@@ -51,7 +51,7 @@ Dialog {
                     text: App.people.editorAliases
                     onTextChanged: if (text !== App.people.editorAliases) App.people.editorAliases = text
                 }
-                Label { text: App.people.aliasesNote; wrapMode: Text.Wrap; opacity: 0.65; Layout.fillWidth: true }
+                Label { textFormat: Text.PlainText; text: App.people.aliasesNote; wrapMode: Text.Wrap; opacity: 0.65; Layout.fillWidth: true }
                 Label { text: "Your context for next time"; font.bold: true }
                 TextArea {
                     Layout.fillWidth: true
@@ -62,10 +62,11 @@ Dialog {
                     text: App.people.editorNotes
                     onTextChanged: if (text !== App.people.editorNotes) App.people.editorNotes = text
                 }
-                Label { text: App.people.privacyNote; wrapMode: Text.Wrap; opacity: 0.65; Layout.fillWidth: true }
+                Label { textFormat: Text.PlainText; text: App.people.privacyNote; wrapMode: Text.Wrap; opacity: 0.65; Layout.fillWidth: true }
             }
         }
         Label {
+            textFormat: Text.PlainText
             visible: App.people.error !== ""
             text: App.people.error
             color: "#b3261e"

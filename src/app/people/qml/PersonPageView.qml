@@ -32,7 +32,7 @@ ScrollView {
             textFormat: Text.PlainText
             opacity: 0.7
         }
-        Label { text: App.people.page.countLine || ""; opacity: 0.7 }
+        Label { textFormat: Text.PlainText; text: App.people.page.countLine || ""; opacity: 0.7 }
         Flow {
             Layout.fillWidth: true
             spacing: 8
@@ -54,9 +54,10 @@ ScrollView {
         RowLayout {
             visible: App.people.page.loading === true
             BusyIndicator { running: parent.visible; implicitWidth: 24; implicitHeight: 24 }
-            Label { text: App.people.page.loadingText || "" }
+            Label { textFormat: Text.PlainText; text: App.people.page.loadingText || "" }
         }
         Label {
+            textFormat: Text.PlainText
             visible: (App.people.page.error || "") !== ""
             text: App.people.page.error || ""
             color: "#b3261e"
@@ -88,7 +89,7 @@ ScrollView {
                 width: parent.width
                 spacing: 8
                 Label { text: "Before your next conversation"; font.bold: true; font.pixelSize: 15; Accessible.role: Accessible.Heading }
-                Label { text: App.people.page.preparationNote || ""; wrapMode: Text.Wrap; opacity: 0.7; Layout.fillWidth: true }
+                Label { textFormat: Text.PlainText; text: App.people.page.preparationNote || ""; wrapMode: Text.Wrap; opacity: 0.7; Layout.fillWidth: true }
                 Repeater {
                     model: App.people.page.sections || []
                     delegate: ColumnLayout {
@@ -96,8 +97,8 @@ ScrollView {
                         required property var modelData
                         Layout.fillWidth: true
                         spacing: 4
-                        Label { text: section.modelData.title; font.bold: true; Accessible.role: Accessible.Heading }
-                        Label { visible: section.modelData.empty !== ""; text: section.modelData.empty; opacity: 0.6 }
+                        Label { textFormat: Text.PlainText; text: section.modelData.title; font.bold: true; Accessible.role: Accessible.Heading }
+                        Label { textFormat: Text.PlainText; visible: section.modelData.empty !== ""; text: section.modelData.empty; opacity: 0.6 }
                         Repeater {
                             model: section.modelData.items
                             delegate: ColumnLayout {
@@ -107,7 +108,7 @@ ScrollView {
                                 Layout.fillWidth: true
                                 spacing: 1
                                 Label { text: item.modelData.text; textFormat: Text.PlainText; wrapMode: Text.Wrap; Layout.fillWidth: true }
-                                Label { visible: item.modelData.planning !== ""; text: item.modelData.planning; opacity: 0.6; font.pixelSize: 11 }
+                                Label { textFormat: Text.PlainText; visible: item.modelData.planning !== ""; text: item.modelData.planning; opacity: 0.6; font.pixelSize: 11 }
                                 Button {
                                     flat: true
                                     text: item.modelData.source
@@ -126,7 +127,7 @@ ScrollView {
                     }
                     Button { text: "All reviewed history…"; onClicked: App.people.showAllHistory() }
                 }
-                Label { visible: (App.people.page.earlierNote || "") !== ""; text: App.people.page.earlierNote || ""; opacity: 0.6 }
+                Label { textFormat: Text.PlainText; visible: (App.people.page.earlierNote || "") !== ""; text: App.people.page.earlierNote || ""; opacity: 0.6 }
             }
         }
 
@@ -148,13 +149,13 @@ ScrollView {
                             spacing: 1
                             Layout.fillWidth: true
                             Label { text: conversation.modelData.title; textFormat: Text.PlainText; elide: Text.ElideRight; Layout.fillWidth: true }
-                            Label { text: conversation.modelData.caption; opacity: 0.6; font.pixelSize: 11 }
+                            Label { textFormat: Text.PlainText; text: conversation.modelData.caption; opacity: 0.6; font.pixelSize: 11 }
                         }
                         Label { text: "›"; opacity: 0.6 }
                     }
                 }
             }
-            Label { visible: (App.people.page.manyNote || "") !== ""; text: App.people.page.manyNote || ""; opacity: 0.6; wrapMode: Text.Wrap }
+            Label { textFormat: Text.PlainText; visible: (App.people.page.manyNote || "") !== ""; text: App.people.page.manyNote || ""; opacity: 0.6; wrapMode: Text.Wrap }
         }
 
         ColumnLayout {
@@ -162,7 +163,7 @@ ScrollView {
             Layout.fillWidth: true
             spacing: 6
             Label { text: "Words from selected speakers"; font.bold: true; font.pixelSize: 15; Accessible.role: Accessible.Heading }
-            Label { text: App.people.page.wordsNote || ""; wrapMode: Text.Wrap; opacity: 0.65; Layout.fillWidth: true }
+            Label { textFormat: Text.PlainText; text: App.people.page.wordsNote || ""; wrapMode: Text.Wrap; opacity: 0.65; Layout.fillWidth: true }
             Repeater {
                 model: App.people.page.passages || []
                 delegate: Frame {
@@ -193,7 +194,7 @@ ScrollView {
                     }
                 }
             }
-            Label { text: App.people.page.wordsFootnote || ""; opacity: 0.6 }
+            Label { textFormat: Text.PlainText; text: App.people.page.wordsFootnote || ""; opacity: 0.6 }
         }
 
         Frame {
@@ -203,8 +204,8 @@ ScrollView {
             Accessible.name: App.people.page.emptyTitle || ""
             ColumnLayout {
                 width: parent.width
-                Label { text: App.people.page.emptyTitle || ""; font.bold: true; Accessible.role: Accessible.Heading }
-                Label { text: App.people.page.emptyDescription || ""; wrapMode: Text.Wrap; opacity: 0.65; Layout.fillWidth: true }
+                Label { textFormat: Text.PlainText; text: App.people.page.emptyTitle || ""; font.bold: true; Accessible.role: Accessible.Heading }
+                Label { textFormat: Text.PlainText; text: App.people.page.emptyDescription || ""; wrapMode: Text.Wrap; opacity: 0.65; Layout.fillWidth: true }
                 Button {
                     text: "Link conversations…"
                     highlighted: true

@@ -36,7 +36,7 @@ Dialog {
             }
             Button { text: "Done"; onClicked: App.projectHistory.done() }
         }
-        Label { text: App.projectHistory.explanation; wrapMode: Text.Wrap; opacity: 0.7; Layout.fillWidth: true }
+        Label { textFormat: Text.PlainText; text: App.projectHistory.explanation; wrapMode: Text.Wrap; opacity: 0.7; Layout.fillWidth: true }
         RowLayout {
             Layout.fillWidth: true
             Label { text: "Scope" }
@@ -115,10 +115,10 @@ Dialog {
                         spacing: 2
                         RowLayout {
                             Layout.fillWidth: true
-                            Label { text: row.modelData.kind; font.bold: true }
-                            Label { visible: row.modelData.status !== ""; text: row.modelData.status; opacity: 0.7 }
+                            Label { textFormat: Text.PlainText; text: row.modelData.kind; font.bold: true }
+                            Label { textFormat: Text.PlainText; visible: row.modelData.status !== ""; text: row.modelData.status; opacity: 0.7 }
                             Item { Layout.fillWidth: true }
-                            Label { text: row.modelData.date; opacity: 0.6 }
+                            Label { textFormat: Text.PlainText; text: row.modelData.date; opacity: 0.6 }
                         }
                         TextEdit {
                             text: row.modelData.text
@@ -129,7 +129,7 @@ Dialog {
                             color: palette.text
                             Layout.fillWidth: true
                         }
-                        Label { visible: row.modelData.planning !== ""; text: row.modelData.planning; opacity: 0.6 }
+                        Label { textFormat: Text.PlainText; visible: row.modelData.planning !== ""; text: row.modelData.planning; opacity: 0.6 }
                         Label { text: row.modelData.source; textFormat: Text.PlainText; opacity: 0.6 }
                         RowLayout {
                             Button { text: "Listen to source"; onClicked: App.projectHistory.listen(row.index) }
@@ -145,6 +145,7 @@ Dialog {
             }
         }
         Label {
+            textFormat: Text.PlainText
             visible: App.projectHistory.error !== ""
             text: App.projectHistory.error
             color: "#b3261e"
@@ -153,7 +154,7 @@ Dialog {
         }
         RowLayout {
             Layout.fillWidth: true
-            Label { objectName: "historyFooter"; text: App.projectHistory.footer; opacity: 0.7 }
+            Label { textFormat: Text.PlainText; objectName: "historyFooter"; text: App.projectHistory.footer; opacity: 0.7 }
             Item { Layout.fillWidth: true }
             Button {
                 text: App.projectHistory.copyLabel
@@ -161,7 +162,7 @@ Dialog {
                 onClicked: App.projectHistory.copyShown()
             }
         }
-        Label { visible: App.projectHistory.earlierNote !== ""; text: App.projectHistory.earlierNote; wrapMode: Text.Wrap; Layout.fillWidth: true }
-        Label { text: App.projectHistory.footnote; wrapMode: Text.Wrap; opacity: 0.6; font.pixelSize: 11; Layout.fillWidth: true }
+        Label { textFormat: Text.PlainText; visible: App.projectHistory.earlierNote !== ""; text: App.projectHistory.earlierNote; wrapMode: Text.Wrap; Layout.fillWidth: true }
+        Label { textFormat: Text.PlainText; text: App.projectHistory.footnote; wrapMode: Text.Wrap; opacity: 0.6; font.pixelSize: 11; Layout.fillWidth: true }
     }
 }

@@ -35,6 +35,7 @@ Rectangle {
             Layout.fillWidth: true
             SymbolImage { symbol: "waveform"; color: palette.windowText }
             Label {
+                textFormat: Text.PlainText
                 text: bar.audio && bar.audio.passage ? "Source passage" : "Recording playback"
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
@@ -135,6 +136,7 @@ Rectangle {
                     onClicked: bar.audio.forward()
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: bar.audio ? bar.audio.elapsedText + " / " + bar.audio.lengthText : ""
                     font.pixelSize: 12
                     color: palette.placeholderText

@@ -40,6 +40,7 @@ Popup {
             Layout.fillWidth: true
             implicitHeight: Math.max(heading.implicitHeight, buttons.implicitHeight)
             Label {
+                textFormat: Text.PlainText
                 id: heading
                 text: sheet.chapters.face === "list" ? "Story chapters"
                     : sheet.chapters.face === "compose" ? "Build a chapter" : "Review the sharing copy"
@@ -133,7 +134,7 @@ Popup {
                                 anchors.margins: 14
                                 spacing: 8
                                 Label { text: card.modelData.title; textFormat: Text.PlainText; font.weight: Font.DemiBold }
-                                Label { text: card.modelData.caption; color: palette.placeholderText }
+                                Label { textFormat: Text.PlainText; text: card.modelData.caption; color: palette.placeholderText }
                                 RowLayout {
                                     Layout.fillWidth: true
                                     Button {
@@ -248,7 +249,7 @@ Popup {
                             }
                             Button { text: "Remove unavailable selections"; onClicked: sheet.chapters.removeUnavailable() }
                         }
-                        Label { text: sheet.chapters.passagesHeading; font.weight: Font.Bold }
+                        Label { textFormat: Text.PlainText; text: sheet.chapters.passagesHeading; font.weight: Font.Bold }
                         Label {
                             text: "Clips use exactly the selected passage range. Replay it to check that the boundaries fit what you want to share."
                             wrapMode: Text.Wrap
@@ -270,7 +271,7 @@ Popup {
                                     onCheckedChanged: if (checked !== passage.modelData.chosen) sheet.chapters.choosePassage(passage.modelData.id, checked)
                                 }
                                 RowLayout {
-                                    Label { text: passage.modelData.caption; font.pixelSize: 12; color: palette.placeholderText }
+                                    Label { textFormat: Text.PlainText; text: passage.modelData.caption; font.pixelSize: 12; color: palette.placeholderText }
                                     Button {
                                         text: "Listen"
                                         flat: true
@@ -287,7 +288,7 @@ Popup {
                             font.pixelSize: 12
                             color: palette.placeholderText
                         }
-                        Label { text: sheet.chapters.photosHeading; font.weight: Font.Bold }
+                        Label { textFormat: Text.PlainText; text: sheet.chapters.photosHeading; font.weight: Font.Bold }
                         Repeater {
                             model: sheet.chapters.photos
                             delegate: CheckBox {
@@ -312,6 +313,7 @@ Popup {
             Layout.fillHeight: true
 
             Label {
+                textFormat: Text.PlainText
                 text: sheet.chapters.copyNotice
                 wrapMode: Text.Wrap
                 color: palette.placeholderText
@@ -337,7 +339,7 @@ Popup {
                             id: clip
                             required property var modelData
                             Layout.fillWidth: true
-                            Label { text: clip.modelData.headline; font.weight: Font.DemiBold }
+                            Label { textFormat: Text.PlainText; text: clip.modelData.headline; font.weight: Font.DemiBold }
                             Label { text: clip.modelData.text; textFormat: Text.PlainText; wrapMode: Text.Wrap; Layout.fillWidth: true }
                             Button { text: "Listen to selected range"; onClicked: sheet.chapters.listen(clip.modelData.id) }
                         }
@@ -348,7 +350,7 @@ Popup {
                             id: shared
                             required property var modelData
                             Layout.fillWidth: true
-                            Label { text: shared.modelData.headline; font.weight: Font.DemiBold }
+                            Label { textFormat: Text.PlainText; text: shared.modelData.headline; font.weight: Font.DemiBold }
                             Image {
                                 visible: shared.modelData.source !== ""
                                 source: shared.modelData.source

@@ -27,6 +27,7 @@ ColumnLayout {
     }
 
     Label {
+        textFormat: Text.PlainText
         text: section.texts.heading ?? ""
         font.bold: true
         font.pixelSize: 15
@@ -37,6 +38,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 8
         Label {
+            textFormat: Text.PlainText
             objectName: "cloudFolder"
             Layout.fillWidth: true
             elide: Text.ElideMiddle
@@ -74,6 +76,7 @@ ColumnLayout {
         onClicked: section.cloud.checkNow()
     }
     Label {
+        textFormat: Text.PlainText
         objectName: "cloudError"
         visible: text.length > 0
         text: section.cloud ? section.cloud.error : ""

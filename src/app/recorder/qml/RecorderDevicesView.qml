@@ -79,6 +79,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 8
                 Label {
+                    textFormat: Text.PlainText
                     text: view.texts.pairingHelp ?? ""
                     wrapMode: Text.WordWrap
                     Layout.fillWidth: true
@@ -122,6 +123,7 @@ ColumnLayout {
 
         Heading { text: view.texts.confirmHeading }
         Label {
+            textFormat: Text.PlainText
             text: view.devices ? view.devices.incomingName : ""
             font.bold: true
             Accessible.name: text
@@ -158,6 +160,7 @@ ColumnLayout {
         Layout.topMargin: 8
     }
     Label {
+        textFormat: Text.PlainText
         visible: view.devices !== null && view.devices.recorders.length === 0
         text: view.texts.noRecorders ?? ""
         opacity: 0.7
@@ -171,6 +174,7 @@ ColumnLayout {
             Layout.fillWidth: true
             spacing: 8
             Label {
+                textFormat: Text.PlainText
                 text: recorderRow.modelData.name
                 elide: Text.ElideMiddle
                 Layout.fillWidth: true
@@ -197,6 +201,7 @@ ColumnLayout {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "devicesError"
         visible: text.length > 0
         text: view.devices ? view.devices.error : ""

@@ -17,6 +17,7 @@ ColumnLayout {
     RowLayout {
         spacing: 8
         Label {
+            textFormat: Text.PlainText
             text: item.review.kindLabel
             color: AISetupPalette.plum
             font.weight: Font.DemiBold
@@ -62,6 +63,7 @@ ColumnLayout {
     SavedAudioPlaybackView { meetingID: item.review.meetingID; Layout.fillWidth: true }
 
     Label {
+        textFormat: Text.PlainText
         visible: !item.review.hasPassage
         text: item.review.noPassageText
         color: palette.placeholderText

@@ -13,6 +13,7 @@ ColumnLayout {
     spacing: 14
 
     Label {
+        textFormat: Text.PlainText
         text: summary.review.summaryHeading
         font.family: "serif"
         font.pixelSize: 18
@@ -75,12 +76,13 @@ ColumnLayout {
         Accessible.role: Accessible.StaticText
         Accessible.name: value + " " + label
         Label {
+            textFormat: Text.PlainText
             text: parent.value
             color: parent.tint
             font.pixelSize: 22
             font.weight: Font.DemiBold
             Accessible.ignored: true
         }
-        Label { text: parent.label; font.pixelSize: 11; color: palette.placeholderText; Accessible.ignored: true }
+        Label { textFormat: Text.PlainText; text: parent.label; font.pixelSize: 11; color: palette.placeholderText; Accessible.ignored: true }
     }
 }

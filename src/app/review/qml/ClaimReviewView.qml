@@ -71,6 +71,7 @@ Popup {
                 RowLayout {
                     Layout.fillWidth: true
                     Label {
+                        textFormat: Text.PlainText
                         text: sheet.review.title
                         font.family: "serif"
                         font.pixelSize: 20
@@ -79,6 +80,7 @@ Popup {
                     }
                     Item { Layout.fillWidth: true }
                     Label {
+                        textFormat: Text.PlainText
                         visible: text !== ""
                         text: sheet.review.counter
                         color: palette.placeholderText

@@ -35,12 +35,14 @@ Popup {
                 spacing: 2
                 Layout.fillWidth: true
                 Label {
+                    textFormat: Text.PlainText
                     text: sheet.comparison.title
                     font.pixelSize: 20
                     font.bold: true
                     Accessible.role: Accessible.Heading
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: sheet.comparison.explanation
                     font.pixelSize: 11
                     color: palette.placeholderText
@@ -63,7 +65,7 @@ Popup {
             visible: sheet.comparison.running
             spacing: 8
             BusyIndicator { running: parent.visible; implicitWidth: 24; implicitHeight: 24 }
-            Label { text: sheet.comparison.runningText }
+            Label { textFormat: Text.PlainText; text: sheet.comparison.runningText }
         }
         ListView {
             id: list
@@ -97,9 +99,9 @@ Popup {
                         Layout.fillWidth: true
                         Label { text: card.title; font.bold: true; textFormat: Text.PlainText }
                         Item { Layout.fillWidth: true }
-                        Label { text: card.cost }
+                        Label { textFormat: Text.PlainText; text: card.cost }
                     }
-                    Label { text: card.usage; font.pixelSize: 11; color: palette.placeholderText }
+                    Label { textFormat: Text.PlainText; text: card.usage; font.pixelSize: 11; color: palette.placeholderText }
                     TextArea {
                         text: card.notes
                         readOnly: true

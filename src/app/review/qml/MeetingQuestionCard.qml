@@ -59,6 +59,7 @@ Rectangle {
             Layout.fillWidth: true
         }
         Label {
+            textFormat: Text.PlainText
             visible: card.uncited
             text: App.meetingQuestions.noCitation
             font.pixelSize: 11
@@ -96,7 +97,7 @@ Rectangle {
                     anchors.fill: parent
                     anchors.margins: 8
                     spacing: 8
-                    Label { text: "[" + source.number + "]"; font.pixelSize: 11; font.weight: Font.DemiBold; Layout.alignment: Qt.AlignTop }
+                    Label { textFormat: Text.PlainText; text: "[" + source.number + "]"; font.pixelSize: 11; font.weight: Font.DemiBold; Layout.alignment: Qt.AlignTop }
                     ColumnLayout {
                         spacing: 3
                         Layout.fillWidth: true
@@ -127,6 +128,7 @@ Rectangle {
             }
         }
         Label {
+            textFormat: Text.PlainText
             text: card.captionText
             font.pixelSize: 10
             color: palette.placeholderText

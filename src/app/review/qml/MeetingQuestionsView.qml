@@ -37,6 +37,7 @@ Popup {
                 spacing: 3
                 Layout.fillWidth: true
                 Label {
+                    textFormat: Text.PlainText
                     text: sheet.questions.title
                     font.pixelSize: 20
                     font.weight: Font.DemiBold
@@ -73,6 +74,7 @@ Popup {
                 spacing: 6
                 Item { Layout.preferredHeight: 55 }
                 Label {
+                    textFormat: Text.PlainText
                     text: App.meetingQuestions.emptyTitle
                     font.pixelSize: 17
                     font.weight: Font.DemiBold
@@ -80,6 +82,7 @@ Popup {
                     Layout.fillWidth: true
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: App.meetingQuestions.emptyDescription
                     color: palette.placeholderText
                     wrapMode: Text.Wrap
@@ -117,6 +120,7 @@ Popup {
             Layout.fillWidth: true
             Layout.margins: 20
             Label {
+                textFormat: Text.PlainText
                 text: sheet.questions.caution
                 font.pixelSize: 11
                 color: palette.placeholderText
@@ -124,6 +128,7 @@ Popup {
                 Layout.fillWidth: true
             }
             Label {
+                textFormat: Text.PlainText
                 text: sheet.questions.providerNotice
                 font.pixelSize: 10
                 color: palette.placeholderText

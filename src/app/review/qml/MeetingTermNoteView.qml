@@ -29,6 +29,7 @@ Popup {
         Keys.onEscapePressed: sheet.termNote.cancel()
 
         Label {
+            textFormat: Text.PlainText
             text: sheet.termNote.title
             font.pixelSize: 17
             font.weight: Font.DemiBold

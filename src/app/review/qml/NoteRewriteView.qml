@@ -89,6 +89,7 @@ Popup {
                 SplitView.minimumWidth: 260
                 spacing: 6
                 Label {
+                    textFormat: Text.PlainText
                     text: sheet.rewrite.accepted ? qsTr("Accepted rewrite") : qsTr("Proposed replacement")
                     font.bold: true
                 }
@@ -124,6 +125,7 @@ Popup {
         }
 
         Label {
+            textFormat: Text.PlainText
             visible: sheet.rewrite.replaceCaption !== ""
             text: sheet.rewrite.replaceCaption
             color: DetailTheme.secondaryText
@@ -148,6 +150,7 @@ Popup {
             }
         }
         Label {
+            textFormat: Text.PlainText
             text: sheet.rewrite.providerNotice
             color: DetailTheme.secondaryText
             font.pixelSize: DetailTheme.captionSize
@@ -200,6 +203,7 @@ Popup {
             }
             Item { Layout.fillWidth: true }
             Label {
+                textFormat: Text.PlainText
                 visible: sheet.rewrite.accepted
                 text: "\u2714 " + qsTr("Saved")
                 color: DetailTheme.good

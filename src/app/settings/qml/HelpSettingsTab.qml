@@ -108,9 +108,10 @@ Pane {
                     implicitHeight: 24
                     Accessible.name: tab.rows ? tab.rows.runningText : ""
                 }
-                Label { text: tab.rows ? tab.rows.runningText : "" }
+                Label { textFormat: Text.PlainText; text: tab.rows ? tab.rows.runningText : "" }
             }
             Label {
+                textFormat: Text.PlainText
                 visible: text.length > 0
                 text: tab.rows ? tab.rows.result : ""
                 Layout.fillWidth: true

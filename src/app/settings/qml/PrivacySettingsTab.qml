@@ -28,6 +28,7 @@ Pane {
             sourceComponent: RetentionSettingsControls { retention: App.settings.retention }
         }
         Label {
+            textFormat: Text.PlainText
             text: tab.privacy ? tab.privacy.heading : ""
             font.bold: true
             font.pixelSize: 15
@@ -40,6 +41,7 @@ Pane {
             onToggled: tab.privacy.sharing = checked
         }
         Label {
+            textFormat: Text.PlainText
             text: tab.privacy ? tab.privacy.explanation : ""
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
@@ -72,6 +74,7 @@ Pane {
                 Layout.fillWidth: true
             }
             Label {
+                textFormat: Text.PlainText
                 text: tab.privacy ? tab.privacy.destination : ""
                 Layout.fillWidth: true
                 wrapMode: Text.WordWrap
@@ -79,6 +82,7 @@ Pane {
                 opacity: 0.7
             }
             Label {
+                textFormat: Text.PlainText
                 text: tab.privacy ? tab.privacy.lastSentLine : ""
                 visible: text !== ""
                 font.pixelSize: 11
@@ -94,6 +98,7 @@ Pane {
             Accessible.role: Accessible.Link
             Accessible.name: text
             contentItem: Label {
+                textFormat: Text.PlainText
                 text: link.text
                 color: "#1a5fd0"
                 font.underline: link.hovered || link.visualFocus
@@ -113,6 +118,7 @@ Pane {
             Layout.topMargin: 12
             spacing: 6
             Label {
+                textFormat: Text.PlainText
                 text: tab.privacy ? tab.privacy.materialsHeading : ""
                 font.bold: true
                 font.pixelSize: 15
@@ -125,6 +131,7 @@ Pane {
                 onToggled: App.settings.includeMaterials = checked
             }
             Label {
+                textFormat: Text.PlainText
                 text: tab.privacy ? tab.privacy.materialsCaption : ""
                 Layout.fillWidth: true
                 wrapMode: Text.WordWrap

@@ -43,6 +43,7 @@ Pane {
             spacing: 12
             visible: tab.recording !== null && tab.recording.modelKind === "field"
             Label {
+                textFormat: Text.PlainText
                 text: tab.recording ? tab.recording.modelIDLabel : ""
                 Layout.preferredWidth: 150
             }
@@ -67,6 +68,7 @@ Pane {
             spacing: 12
             visible: tab.recording !== null && tab.recording.priced
             Label {
+                textFormat: Text.PlainText
                 text: tab.recording ? tab.recording.priceLabel : ""
                 Layout.preferredWidth: 150
             }

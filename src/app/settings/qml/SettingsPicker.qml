@@ -15,6 +15,7 @@ RowLayout {
     spacing: 12
 
     Label {
+        textFormat: Text.PlainText
         text: picker.label
         Layout.preferredWidth: 150
     }

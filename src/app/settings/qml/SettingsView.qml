@@ -103,12 +103,14 @@ Pane {
             visible: App.settings !== null && App.settings.canSave
 
             Label {
+                textFormat: Text.PlainText
                 text: App.settings ? App.settings.saveCaption : ""
                 opacity: 0.7
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
             Label {
+                textFormat: Text.PlainText
                 text: App.settings ? App.settings.savedText : ""
                 color: "#1e8a3a"
                 visible: App.settings !== null && App.settings.saved
@@ -139,6 +141,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             width: saveErrorDialog.availableWidth
             text: App.settings ? App.settings.saveError : ""
             wrapMode: Text.WordWrap

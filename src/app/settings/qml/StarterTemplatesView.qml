@@ -39,12 +39,14 @@ Popup {
             Layout.margins: 20
             spacing: 6
             Label {
+                textFormat: Text.PlainText
                 text: sheet.texts.browserTitle
                 font.pixelSize: 20
                 font.bold: true
                 Accessible.role: Accessible.Heading
             }
             Label {
+                textFormat: Text.PlainText
                 text: sheet.texts.browserIntro
                 opacity: 0.7
                 wrapMode: Text.WordWrap
@@ -79,6 +81,7 @@ Popup {
                         spacing: 8
                         SymbolImage { symbol: row.modelData.symbol }
                         Label {
+                            textFormat: Text.PlainText
                             text: row.modelData.title
                             wrapMode: Text.WordWrap
                             maximumLineCount: 2
@@ -106,6 +109,7 @@ Popup {
 
                     Item { implicitHeight: 4 }
                     Label {
+                        textFormat: Text.PlainText
                         text: sheet.hasChosen ? sheet.templates.starter.title : ""
                         font.pixelSize: 17
                         font.bold: true
@@ -113,6 +117,7 @@ Popup {
                         Layout.rightMargin: 20
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: sheet.hasChosen ? sheet.templates.starter.summary : ""
                         opacity: 0.7
                         wrapMode: Text.WordWrap
@@ -121,6 +126,7 @@ Popup {
                         Layout.rightMargin: 20
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: sheet.texts.outline
                         font.bold: true
                         Layout.leftMargin: 20
@@ -138,6 +144,7 @@ Popup {
                         Layout.rightMargin: 20
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: sheet.texts.guidance
                         font.bold: true
                         Layout.leftMargin: 20
@@ -164,6 +171,7 @@ Popup {
                         onClicked: sheet.templates.openGuide()
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: sheet.texts.shapes
                         font.pixelSize: 11
                         opacity: 0.7
@@ -186,11 +194,13 @@ Popup {
                         Layout.alignment: Qt.AlignHCenter
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: sheet.texts.emptyTitle
                         font.bold: true
                         Layout.alignment: Qt.AlignHCenter
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: sheet.texts.emptyText
                         opacity: 0.7
                         Layout.alignment: Qt.AlignHCenter
@@ -205,6 +215,7 @@ Popup {
             Layout.margins: 16
             spacing: 8
             Label {
+                textFormat: Text.PlainText
                 text: sheet.templates ? sheet.templates.starterCaption : ""
                 opacity: 0.7
                 wrapMode: Text.WordWrap

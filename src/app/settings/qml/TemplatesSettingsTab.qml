@@ -26,6 +26,7 @@ Pane {
         spacing: 12
 
         Label {
+            textFormat: Text.PlainText
             text: tab.texts.heading
             font.bold: true
             font.pixelSize: 15
@@ -65,7 +66,7 @@ Pane {
         }
         RowLayout {
             spacing: 8
-            Label { text: tab.texts.picker }
+            Label { textFormat: Text.PlainText; text: tab.texts.picker }
             ComboBox {
                 id: picker
                 Layout.preferredWidth: 280
@@ -93,6 +94,7 @@ Pane {
                 readonly property NoltColors colors: NoltColors {}
                 Layout.fillWidth: true
                 label: Label {
+                    textFormat: Text.PlainText
                     text: section.sectionHeader
                     font.bold: true
                     leftPadding: section.leftPadding
@@ -109,6 +111,7 @@ Pane {
                         onTextEdited: App.settings.templates.setTitle(section.templateID, text)
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: App.settings.templates.texts.outlineCaption
                         font.pixelSize: 11
                         opacity: 0.7
@@ -128,6 +131,7 @@ Pane {
                     RowLayout {
                         Layout.fillWidth: true
                         Label {
+                            textFormat: Text.PlainText
                             text: section.guidanceHint
                             font.pixelSize: 11
                             opacity: 0.7
@@ -135,6 +139,7 @@ Pane {
                             Layout.fillWidth: true
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: section.counter
                             font.pixelSize: 11
                             color: section.counterOver ? section.colors.caution : section.palette.windowText
@@ -163,6 +168,7 @@ Pane {
         }
 
         Label {
+            textFormat: Text.PlainText
             text: tab.texts.closing
             Layout.fillWidth: true
             wrapMode: Text.WordWrap

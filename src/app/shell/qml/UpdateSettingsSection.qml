@@ -27,14 +27,16 @@ ColumnLayout {
 
         ColumnLayout {
             spacing: 2
-            Label { text: section.updates ? section.updates.versionLine : "" }
+            Label { textFormat: Text.PlainText; text: section.updates ? section.updates.versionLine : "" }
             Label {
+                textFormat: Text.PlainText
                 visible: section.updates !== null && section.updates.updatesOn
                 text: section.updates ? section.updates.lastCheckLine : ""
                 font.pixelSize: 11
                 opacity: 0.7
             }
             Label {
+                textFormat: Text.PlainText
                 visible: section.updates !== null && section.updates.updatesOn && section.updates.problemLine !== ""
                 text: section.updates ? section.updates.problemLine : ""
                 font.pixelSize: 11
@@ -51,6 +53,7 @@ ColumnLayout {
     }
 
     Label {
+        textFormat: Text.PlainText
         visible: section.updates !== null && section.updates.waitingMessage !== ""
         text: "\u2B07 " + (section.updates ? section.updates.waitingMessage : "")
         color: "#1a5fd0"
@@ -59,6 +62,7 @@ ColumnLayout {
     }
 
     Label {
+        textFormat: Text.PlainText
         visible: section.updates !== null && !section.updates.updatesOn
         text: section.updates ? section.updates.offReason : ""
         font.pixelSize: 11
@@ -95,6 +99,7 @@ ColumnLayout {
                 onToggled: switches.modelData.automaticallyDownloads = checked
             }
             Label {
+                textFormat: Text.PlainText
                 visible: switches.modelData.downloadsNote !== ""
                 text: switches.modelData.downloadsNote
                 font.pixelSize: 11
@@ -109,6 +114,7 @@ ColumnLayout {
                 onToggled: switches.modelData.betaUpdates = checked
             }
             Label {
+                textFormat: Text.PlainText
                 text: switches.modelData.explanation
                 font.pixelSize: 11
                 opacity: 0.7

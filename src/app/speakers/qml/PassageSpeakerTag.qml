@@ -71,6 +71,7 @@ ToolButton {
         ColumnLayout {
             width: parent.width
             Label {
+                textFormat: Text.PlainText
                 text: App.speakers.tagPromptMessage()
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true

@@ -26,6 +26,7 @@ ColumnLayout {
     Repeater {
         model: section.recording ? section.recording.speakerModels : []
         delegate: Label {
+            textFormat: Text.PlainText
             required property string modelData
             text: modelData
         }

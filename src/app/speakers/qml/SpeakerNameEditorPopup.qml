@@ -33,12 +33,14 @@ Popup {
         anchors.fill: parent
         spacing: 8
         Label {
+            textFormat: Text.PlainText
             text: popup.speakers.editorTitle
             font.weight: Font.DemiBold
             Layout.fillWidth: true
             wrapMode: Text.Wrap
         }
         Label {
+            textFormat: Text.PlainText
             text: popup.speakers.editorExplanation
             font.pixelSize: DetailTheme.captionSize
             color: DetailTheme.secondaryText

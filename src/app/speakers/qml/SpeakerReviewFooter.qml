@@ -17,6 +17,7 @@ ColumnLayout {
         Layout.fillWidth: true
         SymbolImage { symbol: "exclamationmark.triangle.fill"; color: DetailTheme.caution }
         Label {
+            textFormat: Text.PlainText
             text: (footer.review?.storageError ?? "")
             color: DetailTheme.caution
             wrapMode: Text.Wrap
@@ -39,6 +40,7 @@ ColumnLayout {
             onClicked: footer.review.undo()
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "reviewResult"
             text: (footer.review?.result ?? "")
             color: DetailTheme.secondaryText

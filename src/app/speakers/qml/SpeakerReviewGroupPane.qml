@@ -24,6 +24,7 @@ ColumnLayout {
         visible: (pane.review?.hasGroup ?? false)
         Layout.fillWidth: true
         Label {
+            textFormat: Text.PlainText
             text: (pane.review?.groupName ?? "")
             font.weight: Font.DemiBold
             font.pixelSize: 16
@@ -109,6 +110,7 @@ ColumnLayout {
             onClicked: pane.review.clearSelection()
         }
         Label {
+            textFormat: Text.PlainText
             text: (pane.review?.shownText ?? "")
             color: DetailTheme.secondaryText
         }
@@ -146,11 +148,13 @@ ColumnLayout {
                                 }
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 text: card.modelData.time
                                 font.family: "DejaVu Sans Mono"
                                 color: DetailTheme.secondaryText
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 text: card.modelData.strength
                                 color: card.modelData.needsReview ? DetailTheme.caution : DetailTheme.secondaryText
                                 ToolTip.visible: strengthHover.hovered
@@ -199,6 +203,7 @@ ColumnLayout {
                             Layout.fillWidth: true
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: card.modelData.explanation !== ""
                             text: card.modelData.explanation
                             font.pixelSize: DetailTheme.captionSize

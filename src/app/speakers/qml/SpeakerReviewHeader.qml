@@ -66,6 +66,7 @@ ColumnLayout {
             Accessible.name: "Finding speakers"
         }
         Label {
+            textFormat: Text.PlainText
             text: (header.review?.findingMessage ?? "")
             Layout.fillWidth: true
         }
@@ -75,11 +76,13 @@ ColumnLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         visible: (header.review?.status ?? "") !== ""
         text: (header.review?.status ?? "")
         color: DetailTheme.secondaryText
     }
     Label {
+        textFormat: Text.PlainText
         visible: (header.review?.findError ?? "") !== ""
         text: (header.review?.findError ?? "")
         color: DetailTheme.caution

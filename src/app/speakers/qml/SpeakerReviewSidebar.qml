@@ -45,6 +45,7 @@ ColumnLayout {
                     contentItem: ColumnLayout {
                         spacing: 1
                         Label {
+                            textFormat: Text.PlainText
                             text: groupRow.modelData.name
                             font.weight: Font.DemiBold
                             wrapMode: Text.Wrap
@@ -52,10 +53,12 @@ ColumnLayout {
                             Layout.fillWidth: true
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: groupRow.modelData.countText
                             font.pixelSize: DetailTheme.captionSize
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: groupRow.modelData.summary
                             font.pixelSize: DetailTheme.captionSize
                             color: DetailTheme.secondaryText

@@ -96,6 +96,7 @@ ApplicationWindow {
         modal: true
         onRejected: reviewWindow.review.cancelMerge()
         Label {
+            textFormat: Text.PlainText
             text: (reviewWindow.review?.pendingMerge ?? "")
             wrapMode: Text.Wrap
             width: 380

@@ -47,6 +47,7 @@ Rectangle {
             }
         }
         Label {
+            textFormat: Text.PlainText
             visible: panel.speakers.uncertainText !== ""
             text: panel.speakers.uncertainText
             font.pixelSize: DetailTheme.captionSize
@@ -91,6 +92,7 @@ Rectangle {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 text: panel.speakers.progressMessage
                 font.pixelSize: DetailTheme.captionSize
                 color: DetailTheme.secondaryText
@@ -99,6 +101,7 @@ Rectangle {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "speakerAnalysisError"
             visible: panel.speakers.error !== ""
             text: "\u26A0 " + panel.speakers.error
@@ -157,6 +160,7 @@ Rectangle {
                     }
                     Item { Layout.fillWidth: true }
                     Label {
+                        textFormat: Text.PlainText
                         text: row.modelData.countText
                         font.pixelSize: DetailTheme.captionSize
                         color: DetailTheme.secondaryText
@@ -204,6 +208,7 @@ Rectangle {
             }
         }
         Label {
+            textFormat: Text.PlainText
             visible: panel.speakers.footnote !== ""
             text: panel.speakers.footnote
             font.pixelSize: DetailTheme.captionSize

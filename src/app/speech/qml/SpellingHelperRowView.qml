@@ -22,6 +22,7 @@ ColumnLayout {
         onToggled: row.helper.enabled = checked
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: row.helper ? row.helper.explanation : ""
         wrapMode: Text.WordWrap
@@ -54,6 +55,7 @@ ColumnLayout {
             color: row.helper && row.helper.symbol === "check" ? AISetupPalette.confirmed : AISetupPalette.caution
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: row.helper ? row.helper.status : ""
             wrapMode: Text.WordWrap

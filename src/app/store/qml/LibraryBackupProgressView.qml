@@ -12,6 +12,7 @@ ColumnLayout {
     width: 420
 
     Label {
+        textFormat: Text.PlainText
         text: view.backup.title
         font.bold: true
         font.pixelSize: 15
@@ -49,6 +50,7 @@ ColumnLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         text: view.backup.detail
         opacity: 0.7
         Layout.fillWidth: true

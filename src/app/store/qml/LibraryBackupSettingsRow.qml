@@ -13,14 +13,16 @@ ColumnLayout {
 
     RowLayout {
         spacing: 12
-        Label { text: row.backup.lastBackupLabel }
+        Label { textFormat: Text.PlainText; text: row.backup.lastBackupLabel }
         Label {
+            textFormat: Text.PlainText
             objectName: "lastBackup"
             text: row.backup.lastBackup
             opacity: 0.8
         }
     }
     Label {
+        textFormat: Text.PlainText
         objectName: "suggestion"
         visible: row.backup.suggestion.length > 0
         text: row.backup.suggestion
@@ -44,6 +46,7 @@ ColumnLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         text: row.backup.caption
         opacity: 0.7
         wrapMode: Text.WordWrap

@@ -140,6 +140,53 @@ TestCase {
         verify(pane.length > 0)
     }
 
+    // A title an assistant or a paste made of markup is shown as typed: no image is drawn, no
+    // font grows, no link is made, in the list, its tooltip and the meeting's header.
+    function test_aTitleOfMarkupIsShownAsTyped() {
+        const view = showMeetings()
+        const list = findChild(view, "libraryList")
+        const row = rowTitled(list, "Design sync")
+        verify(row)
+        const id = row.meetingID
+        mouseClick(row)
+        TestControl.settle()
+        const field = findAll(findChild(view, "detailColumn"), (item) => item.objectName === "titleField")[0]
+        verify(field)
+        const hostile = '<img src="file:///usr/share/pixmaps/debian-logo.png" width="300" height="200">'
+                      + '<font size="100">Q</font> <a href="https://example.invalid">link</a>'
+        field.text = hostile
+        field.textEdited()
+        TestControl.settle()
+        try {
+            checkShownAsTyped(view, list, hostile)
+        } finally {
+            field.text = "Design sync"
+            field.textEdited()
+            TestControl.settle()
+            tryVerify(() => { TestControl.settle(); return rowTitled(list, "Design sync") !== null })
+        }
+        compare(rowTitled(list, "Design sync").meetingID, id)
+    }
+
+    function checkShownAsTyped(view, list, hostile) {
+        let shown = null
+        tryVerify(() => {
+            TestControl.settle()
+            shown = rowTitled(list, hostile)
+            return shown !== null
+        }, 5000, "the list shows the new title")
+        waitForRendering(view)
+        const drawn = findAll(shown, (item) => item.text === hostile && item.contentHeight !== undefined)
+        verify(drawn.length > 0, "a text of the row shows the title")
+        for (const text of drawn) {
+            verify(text.contentHeight < 40, "the title is drawn " + text.contentHeight + " px tall")
+            compare(text.hoveredLink, "")
+            compare(text.linkAt(text.width / 2, text.height / 2), "")
+        }
+        verify(shown.height < 80, "the row is " + shown.height + " px tall")
+        grabImage(view).save(TestControl.artifactPath("library-window-markup-title"))
+    }
+
     // A right click on a meeting opens the list's one move-to-folder menu for that meeting;
     // choosing a folder files it there.
     function test_aMeetingsContextMenuMovesItToAFolder() {

@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Rejects a QML `Text` or `Label` that shows a computed text without saying how to read it.
+Qt takes such a text as rich text whenever it looks like markup, so a title, tag, passage or
+answer holding `<img src=…>` would draw a local image. A text that is a literal (or `qsTr` of
+one) is the app's own and may stay as it is; any other needs an explicit `textFormat`.
+Usage: check-text-formats.py <file or folder>...; exits 1 on a finding."""
+
+import re
+import sys
+from pathlib import Path
+
+ELEMENT = re.compile(r"(?<![\w.])(Text|Label)\s*\{")
+LITERAL = re.compile(r"""^(?:qsTr\(\s*)?(?:"(?:[^"\\\n]|\\.)*"|'(?:[^'\\\n]|\\.)*')\s*\)?$|^-?\d+(?:\.\d+)?$""")
+
+
+def blank_comments(text):
+    """The text with comments turned into spaces, strings kept (positions and lines kept)."""
+    out, i, n = list(text), 0, len(text)
+    while i < n:
+        if text.startswith("//", i):
+            end = text.find("\n", i)
+            end = n if end < 0 else end
+            out[i:end] = " " * (end - i)
+            i = end
+        elif text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            out[i:end] = [c if c == "\n" else " " for c in text[i:end]]
+            i = end
+        elif text[i] in "\"'":
+            quote, k = text[i], i + 1
+            while k < n and text[k] != quote and text[k] != "\n":
+                k += 2 if text[k] == "\\" else 1
+            i = k + 1
+        else:
+            i += 1
+    return "".join(out)
+
+
+def top_level_properties(body):
+    """The `name: value` statements directly inside an element's braces (not in its children),
+    split at line breaks and semicolons outside brackets and strings."""
+    statements, current, depth, i, n = [], [], 0, 0, len(body)
+    while i < n:
+        c = body[i]
+        if c in "\"'":
+            k = i + 1
+            while k < n and body[k] != c and body[k] != "\n":
+                k += 2 if body[k] == "\\" else 1
+            current.append(body[i:k + 1])
+            i = k + 1
+            continue
+        if c in "{([":
+            depth += 1
+        elif c in "})]":
+            depth -= 1
+        if depth == 0 and c in "\n;":
+            statements.append("".join(current).strip())
+            current = []
+        elif depth == 0 or current:
+            current.append(c)
+        i += 1
+    statements.append("".join(current).strip())
+    return [s for s in statements if s]
+
+
+def closing_brace(text, open_index):
+    depth, i, n = 0, open_index, len(text)
+    while i < n:
+        c = text[i]
+        if c in "\"'":
+            k = i + 1
+            while k < n and text[k] != c and text[k] != "\n":
+                k += 2 if text[k] == "\\" else 1
+            i = k + 1
+            continue
+        if c == "{":
+            depth += 1
+        elif c == "}":
+            depth -= 1
+            if depth == 0:
+                return i
+        i += 1
+    return n
+
+
+def findings(path):
+    text = blank_comments(path.read_text(encoding="utf-8"))
+    found = []
+    for match in ELEMENT.finditer(text):
+        open_index = match.end() - 1
+        body = text[open_index + 1:closing_brace(text, open_index)]
+        properties = top_level_properties(body)
+        values = {}
+        for statement in properties:
+            name, colon, value = statement.partition(":")
+            if colon:
+                values.setdefault(name.strip(), value.strip())
+        shown = values.get("text")
+        if shown is None or "textFormat" in values or LITERAL.match(shown):
+            continue
+        line = text.count("\n", 0, match.start()) + 1
+        found.append((line, match.group(1), shown))
+    return found
+
+
+def main(arguments):
+    files = []
+    for argument in arguments:
+        root = Path(argument)
+        files += sorted(root.rglob("*.qml")) if root.is_dir() else [root]
+    count = 0
+    for path in files:
+        for line, kind, shown in findings(path):
+            print(f"{path}:{line}: {kind} shows `{shown}` without a textFormat (Text.PlainText, "
+                  "or the notes' renderer's Text.StyledText)", file=sys.stderr)
+            count += 1
+    return 1 if count else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
