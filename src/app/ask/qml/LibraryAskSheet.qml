@@ -113,6 +113,8 @@ Dialog {
                         Repeater {
                             model: App.ask.actions
                             delegate: MenuItem {
+                                id: actionItem
+                                contentItem: PlainControlText { control: actionItem }
                                 required property string choiceID
                                 required property string choiceTitle
                                 text: choiceTitle
@@ -167,6 +169,8 @@ Dialog {
                         Repeater {
                             model: App.ask.templates
                             delegate: MenuItem {
+                                id: templateItem
+                                contentItem: PlainControlText { control: templateItem }
                                 required property string choiceID
                                 required property string choiceTitle
                                 required property bool choiceChecked
@@ -195,6 +199,8 @@ Dialog {
                         Repeater {
                             model: App.ask.speakerNames
                             delegate: MenuItem {
+                                id: speakerItem
+                                contentItem: PlainControlText { control: speakerItem }
                                 required property string modelData
                                 text: modelData
                                 onTriggered: App.ask.chooseSpeaker(modelData)
@@ -223,6 +229,7 @@ Dialog {
                     model: App.ask.savedQuestions
                     delegate: Button {
                         id: savedButton
+                        contentItem: PlainControlText { control: savedButton; centred: true }
                         required property string choiceID
                         required property string choiceTitle
                         required property string choiceHelp

@@ -50,6 +50,7 @@ Dialog {
             }
             delegate: ItemDelegate {
                 id: actionRow
+                contentItem: PlainControlText { control: actionRow }
                 required property string choiceID
                 required property string choiceTitle
                 required property bool choiceChecked
@@ -135,6 +136,7 @@ Dialog {
                             model: editorSheet.editor.templates
                             delegate: MenuItem {
                                 id: typeItem
+                                contentItem: PlainControlText { control: typeItem }
                                 required property string choiceID
                                 required property string choiceTitle
                                 required property bool choiceChecked

@@ -120,6 +120,8 @@ ColumnLayout {
                 Repeater {
                     model: row.modelData.calendars
                     CheckBox {
+                        id: calendarBox
+                        contentItem: PlainControlText { control: calendarBox }
                         required property var modelData
                         text: modelData.name
                         checked: modelData.selected

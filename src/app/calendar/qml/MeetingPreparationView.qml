@@ -354,6 +354,7 @@ Dialog {
                 model: card.modelData.followUps
                 CheckBox {
                     id: followUp
+                    contentItem: PlainControlText { control: followUp }
                     required property var modelData
                     text: modelData.text
                     checked: modelData.done

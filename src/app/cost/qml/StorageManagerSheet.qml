@@ -108,6 +108,8 @@ Dialog {
                 width: table.width
                 spacing: 4
                 CheckBox {
+                    id: meetingBox
+                    contentItem: PlainControlText { control: meetingBox }
                     checked: row.selected
                     text: row.title
                     Layout.fillWidth: true

@@ -45,8 +45,11 @@ ColumnLayout {
             Accessible.ignored: true
         }
         Button {
+            id: nameButton
+            contentItem: PlainControlText { control: nameButton; centred: true }
             objectName: "materialName"
-            text: DetailTheme.label(row.name)
+            text: row.name
+            Accessible.name: row.name
             flat: true
             enabled: row.fileExists
             onClicked: row.detail.openMaterial(row.materialID)

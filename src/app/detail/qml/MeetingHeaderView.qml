@@ -48,6 +48,7 @@ ColumnLayout {
         }
         Button {
             id: calendarButton
+            contentItem: PlainControlText { control: calendarButton; centred: true }
             objectName: "calendarButton"
             text: recorderLine.recorder.calendarLabel + " \u25BE"
             flat: true
@@ -175,6 +176,7 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
         Button {
             id: templateButton
+            contentItem: PlainControlText { control: templateButton; centred: true }
             objectName: "templateButton"
             text: header.info.templateLabel + " \u25BE"
             flat: true
@@ -197,6 +199,7 @@ ColumnLayout {
 
         Button {
             id: folderButton
+            contentItem: PlainControlText { control: folderButton; centred: true }
             objectName: "folderButton"
             text: filingLine.folder.symbol + " " + filingLine.folder.label + " \u25BE"
             flat: true

@@ -106,6 +106,8 @@ ColumnLayout {
             Repeater {
                 model: App.library.tagItems
                 MenuItem {
+                    id: tagItem
+                    contentItem: PlainControlText { control: tagItem }
                     required property string itemID
                     required property string title
                     required checked

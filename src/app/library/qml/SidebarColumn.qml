@@ -329,6 +329,8 @@ Pane {
             Repeater {
                 model: App.library.moveItems
                 MenuItem {
+                    id: folderItem
+                    contentItem: PlainControlText { control: folderItem }
                     required property string itemID
                     required property string title
                     required enabled

@@ -70,6 +70,7 @@ Dialog {
                         spacing: 2
                         CheckBox {
                             id: box
+                            contentItem: PlainControlText { control: box }
                             text: entry.modelData.label || ""
                             checked: entry.modelData.selected === true
                             font.bold: entry.isMeeting

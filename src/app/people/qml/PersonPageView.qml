@@ -110,6 +110,8 @@ ScrollView {
                                 Label { text: item.modelData.text; textFormat: Text.PlainText; wrapMode: Text.Wrap; Layout.fillWidth: true }
                                 Label { textFormat: Text.PlainText; visible: item.modelData.planning !== ""; text: item.modelData.planning; opacity: 0.6; font.pixelSize: 11 }
                                 Button {
+                                    id: sourceButton
+                                    contentItem: PlainControlText { control: sourceButton; centred: true }
                                     flat: true
                                     text: item.modelData.source
                                     enabled: App.people.page.ready === true

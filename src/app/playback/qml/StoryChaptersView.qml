@@ -264,6 +264,8 @@ Popup {
                                 required property var modelData
                                 Layout.fillWidth: true
                                 CheckBox {
+                                    id: passageBox
+                                    contentItem: PlainControlText { control: passageBox }
                                     text: passage.modelData.text
                                     checked: passage.modelData.chosen
                                     Layout.fillWidth: true
@@ -293,6 +295,7 @@ Popup {
                             model: sheet.chapters.photos
                             delegate: CheckBox {
                                 id: photo
+                                contentItem: PlainControlText { control: photo }
                                 required property var modelData
                                 text: photo.modelData.label
                                 checked: photo.modelData.chosen

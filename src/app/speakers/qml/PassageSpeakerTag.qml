@@ -8,11 +8,12 @@ import Nolt
 
 ToolButton {
     id: tagButton
+    contentItem: PlainControlText { control: tagButton; centred: true }
     property string passageID
     property speakerTagValue tag
 
     objectName: "passageSpeaker"
-    text: DetailTheme.label(tag.text)
+    text: tag.text
     font.pixelSize: DetailTheme.captionSize
     font.weight: Font.DemiBold
     palette.buttonText: tag.uncertain ? DetailTheme.caution : SpeakerColors.color(tag.colorIndex)
@@ -32,8 +33,10 @@ ToolButton {
         Instantiator {
             model: App.speakers.rows
             delegate: MenuItem {
+                id: speakerItem
+                contentItem: PlainControlText { control: speakerItem }
                 required property speakerRowValue modelData
-                text: DetailTheme.label(modelData.name)
+                text: modelData.name
                 Accessible.name: modelData.name
                 checkable: true
             }

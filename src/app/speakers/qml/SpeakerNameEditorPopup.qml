@@ -69,6 +69,8 @@ Popup {
             Repeater {
                 model: popup.speakers.editorSuggestions
                 delegate: Button {
+                    id: suggestion
+                    contentItem: PlainControlText { control: suggestion; centred: true }
                     required property int index
                     required property string modelData
                     text: modelData

@@ -12,8 +12,10 @@ Menu {
     Instantiator {
         model: menu.ids.length
         delegate: MenuItem {
+            id: speakerItem
+            contentItem: PlainControlText { control: speakerItem }
             required property int index
-            text: DetailTheme.label(menu?.names?.[index] ?? "")
+            text: menu?.names?.[index] ?? ""
             Accessible.name: menu?.names?.[index] ?? ""
         }
         onObjectAdded: (index, object) => {

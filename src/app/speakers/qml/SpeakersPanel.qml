@@ -137,8 +137,9 @@ Rectangle {
                     }
                     Button {
                         id: nameButton
+                        contentItem: PlainControlText { control: nameButton; centred: true }
                         flat: true
-                        text: DetailTheme.label(row.modelData.name)
+                        text: row.modelData.name
                         Accessible.name: row.modelData.name
                         Accessible.description: row.modelData.nameHelp
                         ToolTip.visible: hovered
@@ -175,10 +176,14 @@ Rectangle {
                             id: options
                             objectName: "speakerOptionsMenu"
                             MenuItem {
+                                id: nameEntryItem
+                                contentItem: PlainControlText { control: nameEntryItem }
                                 text: row.modelData.nameEntry
                                 onTriggered: App.speakers.edit(row.modelData.speakerID)
                             }
                             MenuItem {
+                                id: filterEntryItem
+                                contentItem: PlainControlText { control: filterEntryItem }
                                 objectName: "speakerFilterEntry"
                                 text: row.modelData.filterEntry
                                 onTriggered: App.meetingDetail.speakerFilter = row.modelData.filtered ? "" : row.modelData.speakerID
