@@ -4,8 +4,9 @@
 // monitor), the stop saves both tracks, PocketSphinx transcribes them, the built-in writer runs
 // nolt-llm with the tiny test model, and the meeting's file on disk holds the passages of both
 // tracks and the notes. Synthetic speech is recognized imperfectly, so the check is the share
-// of the script's words that come back. The quit while recording asks, stops and saves within
-// its limit without processing.
+// of the script's words that come back; every passage lies inside its own recording, and the
+// two tracks' passages interleave as their speech did. The quit while recording asks, stops
+// and saves within its limit without processing.
 //
 // Run inside tests/support/services/private-session.sh and sound-server.sh, with Qt's
 // offscreen platform; the main loop is Qt's, pumped in real time.
@@ -19,11 +20,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
+#include "AudioFixtures.h"
 #include "SoundTools.h"
 #include "app/base/PromptCenter.h"
 #include "app/base/qt/QtMainLoop.h"
@@ -172,6 +176,35 @@ protected:
         return text;
     }
 
+    // Every passage lies inside the recording it was heard in, and neither track's passages
+    // come wholly after the other's.
+    void expectPassagesOnTheirRecordingsClocks(const Meeting& meeting) {
+        std::vector<double> lengths;
+        const std::filesystem::path folder = services->store().repository().directory(meeting.id);
+        for (const AudioArtifact& artifact : meeting.audio) {
+            lengths.push_back(decodeAll(folder / artifact.relativePath).seconds());
+        }
+        struct Side {
+            double firstStart = std::numeric_limits<double>::infinity();
+            double lastEnd = -std::numeric_limits<double>::infinity();
+        };
+        Side microphone;
+        Side system;
+        for (const TranscriptSegment& passage : meeting.transcriptSegments) {
+            const auto artifact = std::ranges::find(meeting.audio, passage.audioArtifactID, &AudioArtifact::id);
+            ASSERT_NE(artifact, meeting.audio.end()) << passage.text;
+            const double length = lengths[static_cast<std::size_t>(artifact - meeting.audio.begin())];
+            EXPECT_GE(passage.startSeconds, 0) << passage.text;
+            EXPECT_LE(passage.startSeconds, passage.endSeconds) << passage.text;
+            EXPECT_LE(passage.endSeconds, length) << passage.text << " in " << artifact->relativePath;
+            Side& side = passage.source == AudioArtifact::Source::microphone ? microphone : system;
+            side.firstStart = std::min(side.firstStart, passage.startSeconds);
+            side.lastEnd = std::max(side.lastEnd, passage.endSeconds);
+        }
+        EXPECT_LT(microphone.firstStart, system.lastEnd);
+        EXPECT_LT(system.firstStart, microphone.lastEnd);
+    }
+
     std::size_t events(std::string_view event) {
         log.flush();
         std::size_t count = 0;
@@ -208,8 +241,10 @@ TEST_F(RecordingRoad, ARecordedMeetingIsTranscribedAndWrittenOnThisComputer) {
     store.setSettings(settings);
 
     const UUID id = startRecording();
+    // The microphone speaks before and after the call.
     say("room");
     say("speakers");
+    say("room");
     pumpFor(1.0);
     services->shell().stopNotes();
 
@@ -233,6 +268,7 @@ TEST_F(RecordingRoad, ARecordedMeetingIsTranscribedAndWrittenOnThisComputer) {
     const std::string system = heard(meeting, AudioArtifact::Source::system);
     EXPECT_GE(wordsHeard(microphone), 3u) << microphone;
     EXPECT_GE(wordsHeard(system), 3u) << system;
+    expectPassagesOnTheirRecordingsClocks(meeting);
     EXPECT_FALSE(meeting.enhancedNotes.empty());
     ASSERT_TRUE(meeting.lastModel);
     EXPECT_EQ(*meeting.lastModel, ModelChoice(AIProvider::embeddedLlama, "tiny-chat"));

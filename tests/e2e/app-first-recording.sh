@@ -7,7 +7,9 @@
 # "Start recording" then starts the waiting recording. Speech goes into both tracks again, the
 # meeting's "Stop recording" stops it, PocketSphinx transcribes it, and the transcript's first
 # passage shows in the window; the meeting's folder holds two finished tracks with sound in
-# them; a second launch's new meeting then records at once, the choice remembered. Screenshots of the check's verdict and of the transcript go to the artifacts.
+# them, each transcribed into passages that lie inside it, the two tracks' passages side by side
+# in time as they were spoken; a second launch's new meeting then records at once, the choice
+# remembered. Screenshots of the check's verdict and of the transcript go to the artifacts.
 #   app-first-recording.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -31,6 +33,37 @@ first_passage() {
   meeting_files | head -1 | xargs -r /usr/bin/python3 -c 'import json, sys
 segments = json.load(open(sys.argv[1])).get("transcriptSegments", [])
 print(segments[0]["text"] if segments else "")'
+}
+
+# Whether both tracks of the meeting are transcribed.
+both_transcribed() { meetings_say 'len(meetings[0]["transcribedArtifactIDs"]) >= 2'; }
+
+# Fails unless every passage lies inside its own recording (as ffprobe measures it) and each
+# track's passages begin before the other's end: spoken at once, neither track's passages may
+# come wholly after the other's.
+check_passages_inside_recordings() {
+  meeting_files | head -1 | xargs -r /usr/bin/python3 -c 'import json, os, subprocess, sys
+path = sys.argv[1]
+meeting = json.load(open(path))
+lengths = {}
+for artifact in meeting["audio"]:
+    file = os.path.join(os.path.dirname(path), artifact["relativePath"])
+    probe = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", file],
+                           capture_output=True, text=True, check=True)
+    lengths[artifact["id"]] = float(probe.stdout)
+sides = {}
+for passage in meeting["transcriptSegments"]:
+    start, end, length = passage["startSeconds"], passage["endSeconds"], lengths[passage["audioArtifactID"]]
+    if not 0 <= start <= end <= length:
+        sys.exit("the passage %r lies at %.2f-%.2f s of a %.2f s recording" % (passage["text"], start, end, length))
+    first, last = sides.get(passage["source"], (start, end))
+    sides[passage["source"]] = (min(first, start), max(last, end))
+if set(sides) != {"microphone", "system"}:
+    sys.exit("passages on %s only" % sorted(sides))
+(mic_first, mic_last), (call_first, call_last) = sides["microphone"], sides["system"]
+if not (mic_first < call_last and call_first < mic_last):
+    sys.exit("the microphone passages at %.2f-%.2f s and the call passages at %.2f-%.2f s do not overlap"
+             % (mic_first, mic_last, call_first, call_last))'
 }
 
 # Qt offers its accessibility tree only when asked to or when a screen reader runs.
@@ -71,6 +104,9 @@ done
 wait_for_names "$passage"
 took "the transcript showed \"$passage\""
 screenshot e2e-first-recording-transcript.png
+window_wait=180 wait_until "transcribed both tracks" both_transcribed
+why="$(check_passages_inside_recordings 2>&1)" || fail "$why"
+took "both tracks' passages lie inside their recordings"
 
 stop_app
 

@@ -40,8 +40,9 @@ public:
     double frameRate() const { return frameRate_; }
 
     // The words of the current hypothesis, fillers left out, timed from `offset` seconds: where
-    // the decoder's first sample lies. The decoder counts its frames from the first audio it
-    // was given, across utterances, not from the current utterance's start.
+    // the first sample of the decoder's stream lies. The decoder counts its frames from the
+    // first audio it was given since its stream started (at load, and at each ps_start_stream),
+    // across utterances, not from the current utterance's start.
     std::vector<RecognizedWord> words(double offset) const;
     // A sample of full scale ±1 as the decoder's 16-bit sample.
     static std::int16_t toPCM16(float sample);

@@ -42,7 +42,9 @@ std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> PocketSphinxRe
 
     // Each stretch of speech between pauses is decoded as an utterance of its own, as the
     // decoder expects: one long utterance makes its search grow with the audio's length.
-    // The decoder times every utterance's words from the recording's first sample.
+    // The decoder times every utterance's words from the first sample of its stream, which
+    // begins anew here: the kept decoder would otherwise time these samples after all the
+    // audio it was given before, and carry that audio's noise level over.
     auto collect = [&] {
         std::vector<RecognizedWord> heard = (*made)->words(0);
         words.insert(words.end(), std::make_move_iterator(heard.begin()), std::make_move_iterator(heard.end()));
@@ -50,7 +52,7 @@ std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> PocketSphinxRe
     auto failed = [](const char* step) {
         return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, step});
     };
-    if (ps_start_utt(ps) < 0) return failed("start");
+    if (ps_start_stream(ps) < 0 || ps_start_utt(ps) < 0) return failed("start");
 
     constexpr std::size_t kBlock = 2048;
     std::vector<std::int16_t> block(kBlock);

@@ -1,6 +1,7 @@
 // The SpeechRecognizer of Linux: PocketSphinx with Debian's US English model (acoustic model,
 // language model and pronouncing dictionary below one folder). The decoder is made on first use
-// and kept for the life of the recognizer, since loading the model takes about half a second.
+// and kept for the life of the recognizer, since loading the model takes about half a second;
+// each recognition still times its words from its own first sample.
 //
 // PocketSphinx's n-gram language model cannot take phrases at run time, so hints are ignored.
 // Fillers, silences and sentence marks are left out of the words, and alternative

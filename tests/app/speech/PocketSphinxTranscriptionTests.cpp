@@ -56,13 +56,16 @@ TEST_F(PocketSphinxTranscription, RecognizesMostWordsOfASpokenSentence) {
 
 TEST_F(PocketSphinxTranscription, ASentenceAcrossThePieceSeamIsHeardOnTheFilesClock) {
     // 47 s of silence puts the sentence across the 50 s seam; both pieces are recognized and
-    // every passage lies where the speech is.
+    // every passage lies where the speech is, the second piece's on the file's clock too.
     LocalSpeechTranscriber transcriber(recognizer_, opener_, pool_);
-    auto result = finishTask(loop_, transcriber.transcribe(spoken(47.0), "en-US", {}), 120);
+    const std::filesystem::path file = spoken(47.0);
+    auto result = finishTask(loop_, transcriber.transcribe(file, "en-US", {}), 120);
     ASSERT_TRUE(result.has_value()) << result.error().message();
     EXPECT_GE(wordsHeard(result->text), 3u) << result->text;
     ASSERT_FALSE(result->timedSpans.empty());
     EXPECT_GE(result->timedSpans.front().startSeconds, 46.5);
+    const double seconds = decodeAll(file).seconds();
+    for (const TimedText& passage : result->timedSpans) EXPECT_LE(passage.endSeconds, seconds) << passage.text;
 }
 
 TEST_F(PocketSphinxTranscription, AMissingModelIsReportedAsUnavailable) {

@@ -1,7 +1,7 @@
 // PocketSphinx with Debian's en-us model on audio without speech: nothing is heard and nothing
 // fails, however short the piece; which locales its model serves; and the times of words
-// spoken after a pause, from the file recognizer and from the live stream, both on the
-// recording's clock.
+// spoken after a pause, from the file recognizer (however much it heard before) and from the
+// live stream, both on the recording's clock.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -74,16 +74,21 @@ TEST(PocketSphinxRecognizer, TimesTheWordsOfEachUtteranceOnTheRecordingsClock) {
     }
     const double secondEnd = static_cast<double>(audio.size()) / 16000 - 3;
 
+    // The same recognizer hears the audio twice, the second time on the audio's own clock too,
+    // not after the audio it heard before.
     PocketSphinxRecognizer recognizer;
-    const auto words = recognizer.recognize(audio, {});
-    ASSERT_TRUE(words.has_value());
-    ASSERT_FALSE(words->empty());
-    EXPECT_NEAR(words->front().startSeconds, starts[0], 0.5);
-    EXPECT_LE(words->back().startSeconds + words->back().durationSeconds, secondEnd + 0.5);
-    const auto second = std::find_if(words->begin(), words->end(),
-                                     [&](const RecognizedWord& word) { return word.startSeconds > starts[1] - 1; });
-    ASSERT_NE(second, words->end());
-    EXPECT_NEAR(second->startSeconds, starts[1], 0.5);
+    for (int hearing = 0; hearing < 2; ++hearing) {
+        SCOPED_TRACE(hearing);
+        const auto words = recognizer.recognize(audio, {});
+        ASSERT_TRUE(words.has_value());
+        ASSERT_FALSE(words->empty());
+        EXPECT_NEAR(words->front().startSeconds, starts[0], 0.5);
+        EXPECT_LE(words->back().startSeconds + words->back().durationSeconds, secondEnd + 0.5);
+        const auto second = std::find_if(words->begin(), words->end(),
+                                         [&](const RecognizedWord& word) { return word.startSeconds > starts[1] - 1; });
+        ASSERT_NE(second, words->end());
+        EXPECT_NEAR(second->startSeconds, starts[1], 0.5);
+    }
 
     // The live stream, given 0.1 s at a time after a jump to 100 s on its clock.
     auto stream = PocketSphinxStream::open();
