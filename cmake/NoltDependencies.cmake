@@ -24,6 +24,8 @@ pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract lept)
 pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)
 # The pairing link of a recorder drawn as a QR code.
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
+# Codex CLI's configuration file, read and checked as TOML before Nolt adds its entry.
+pkg_check_modules(TOMLPLUSPLUS REQUIRED IMPORTED_TARGET tomlplusplus)
 # The crash handler's stack walk from a signal frame.
 pkg_check_modules(LIBUNWIND REQUIRED IMPORTED_TARGET libunwind)
 # Debian's pocketsphinx.pc names include folders that its packages do not ship; only the

@@ -56,6 +56,8 @@ packages=(
   # Calendars and task lists kept as vdir folders, read and written with libical; khal and
   # todoman read them back in the tests, python3-icalendar reads single properties.
   libical-dev khal todoman python3-icalendar
+  # Codex CLI's configuration is edited as TOML.
+  libtomlplusplus-dev
   # Crash reports walk the crashed thread's stack from the signal frame.
   libunwind-dev
   # Local handoff: its crypto is checked against python3-cryptography, its TLS channel against

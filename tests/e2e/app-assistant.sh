@@ -5,8 +5,10 @@
 #   - "Skip for now", File → "New Meeting";
 #   - Settings → "Assistant" → "Set up your AI assistant…" → "Test connection" starts the built
 #     nolt-mcp beside nolt and reads "Connected in …"; Nolt's entry is added to Cursor's
-#     ~/.cursor/mcp.json beside another server (read back with json) and to Codex's
-#     ~/.codex/config.toml (read back with tomllib); "Troubleshooting" → "Rebuild search index"
+#     ~/.cursor/mcp.json beside another server (read back with json) and, twice, to Codex's
+#     ~/.codex/config.toml, which named an older Nolt in an inline table beside another server
+#     (read back with tomllib: the other entries and the comment kept, the backup the person's
+#     file); "Troubleshooting" → "Rebuild search index"
 #     reads "Indexed 1 meeting.";
 #   - "Let assistants make changes" on, the MCP SDK client's set_title through nolt-mcp is
 #     applied: the window shows the new title and meeting.json holds it; "Undo" in the recent
@@ -109,11 +111,27 @@ press "Add Nolt to Cursor's configuration"
 wait_for_names "Nolt is in ~/.cursor/mcp.json; the earlier file is kept as ~/.cursor/mcp.json.nolt-backup."
 python3 -c 'import json,sys; s=json.load(open(sys.argv[1]))["mcpServers"]; assert s["github"]["command"]=="gh-mcp"; assert s["nolt"]["command"]==sys.argv[2] and s["nolt"]["args"]==["--library",sys.argv[3]]' \
   "$HOME/.cursor/mcp.json" "$helper" "$library" || fail "~/.cursor/mcp.json: $(cat "$HOME/.cursor/mcp.json")"
+# The person's Codex file names an older Nolt as an inline table beside another server; Nolt's
+# entry is replaced there, twice, the file stays TOML with the rest as it was, and the backup
+# stays the person's own file.
+mkdir -p "$HOME/.codex"
+printf '# my Codex settings\nmodel = "o3"\n[mcp_servers]\nnolt = { command = "/old/helper", args = [] }\ngithub = { command = "gh-mcp" }\n' \
+  >"$HOME/.codex/config.toml"
+cp "$HOME/.codex/config.toml" "$XDG_RUNTIME_DIR/codex-before.toml"
+codex_holds_nolt() {
+  python3 -c 'import tomllib,sys; d=tomllib.load(open(sys.argv[1],"rb")); n=d["mcp_servers"]["nolt"]; assert n["command"]==sys.argv[2] and n["args"]==["--library",sys.argv[3]]; assert d["model"]=="o3" and d["mcp_servers"]["github"]=={"command":"gh-mcp"}' \
+    "$HOME/.codex/config.toml" "$helper" "$library" || fail "~/.codex/config.toml: $(cat "$HOME/.codex/config.toml")"
+  cmp -s "$HOME/.codex/config.toml.nolt-backup" "$XDG_RUNTIME_DIR/codex-before.toml" || fail "the backup is not the person's file"
+}
 press "Codex CLI"
 press "Add Nolt to Codex CLI's configuration"
-wait_for_names "Nolt is in ~/.codex/config.toml." "Nolt is already in Codex CLI's configuration."
-python3 -c 'import tomllib,sys; n=tomllib.load(open(sys.argv[1],"rb"))["mcp_servers"]["nolt"]; assert n["command"]==sys.argv[2] and n["args"]==["--library",sys.argv[3]]' \
-  "$HOME/.codex/config.toml" "$helper" "$library" || fail "~/.codex/config.toml: $(cat "$HOME/.codex/config.toml")"
+wait_for_names "Nolt is in ~/.codex/config.toml; the earlier file is kept as ~/.codex/config.toml.nolt-backup." \
+  "Nolt is already in Codex CLI's configuration."
+codex_holds_nolt
+head -1 "$HOME/.codex/config.toml" | grep -qxF "# my Codex settings" || fail "the person's comment is gone"
+press "Add Nolt to Codex CLI's configuration"
+wait_for_names "Nolt is in ~/.codex/config.toml; the file as it was before Nolt first changed it is still kept as ~/.codex/config.toml.nolt-backup."
+codex_holds_nolt
 screenshot e2e-assistant-configured.png
 # Troubleshooting rebuilds the index the helper reads: the one meeting so far.
 press "Troubleshooting"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/assistant/CodexConfiguration.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONValue.h"
 #include "core/json/JSONWriter.h"
@@ -130,20 +131,7 @@ std::optional<std::filesystem::path> editableConfiguration(Client client, const 
 std::expected<std::string, std::string> withServer(Client client, std::string_view existing,
                                                    const std::filesystem::path& helper,
                                                    const std::vector<std::string>& arguments) {
-    if (client == Client::codex) {
-        // The [mcp_servers.nolt] table, up to the next table, is replaced; everything else stays.
-        const std::string table = snippet(client, helper, arguments) + "\n";
-        std::string text(existing);
-        const std::size_t header = text.starts_with("[mcp_servers.nolt]") ? 0 : text.find("\n[mcp_servers.nolt]");
-        if (header == std::string::npos) {
-            if (!text.empty() && !text.ends_with('\n')) text += '\n';
-            return text + (text.empty() ? "" : "\n") + table;
-        }
-        const std::size_t start = header == 0 ? 0 : header + 1;
-        const std::size_t next = text.find("\n[", start + 1);
-        const std::size_t end = next == std::string::npos ? text.size() : next + 1;
-        return text.substr(0, start) + table + (end < text.size() ? "\n" : "") + text.substr(end);
-    }
+    if (client == Client::codex) return CodexConfiguration::withServer(existing, helper.string(), arguments);
     JSONValue document = JSONValue(JSONValue::Object{});
     if (!Whitespace::isBlank(existing)) {
         std::expected<JSONDocument, JSONError> parsed = JSONDocument::parse(existing);

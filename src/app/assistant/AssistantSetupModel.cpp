@@ -109,13 +109,18 @@ void AssistantSetupModel::writeConfiguration() {
         return;
     }
     std::expected<void, FileError> saved = files.createFolderDurably(file->parent_path(), 0700);
-    if (saved && !existing.empty()) saved = files.replaceAtomically(file->string() + ".nolt-backup", existing, 0600);
+    // The first backup is the person's own file; a later one would only hold Nolt's last edit.
+    const std::filesystem::path backup = file->string() + ".nolt-backup";
+    const bool backedUp = files.exists(backup);
+    if (saved && !existing.empty() && !backedUp) saved = files.replaceAtomically(backup, existing, 0600);
     if (saved) saved = files.replaceAtomically(*file, *merged, 0600);
     if (!saved) {
         written_.set("Nolt could not write " + shown + ": " + saved.error().message());
         return;
     }
-    written_.set("Nolt is in " + shown + (existing.empty() ? "." : "; the earlier file is kept as " + shown + ".nolt-backup."));
+    const std::string kept = backedUp ? "; the file as it was before Nolt first changed it is still kept as "
+                             : "; the earlier file is kept as ";
+    written_.set("Nolt is in " + shown + (existing.empty() && !backedUp ? "." : kept + shown + ".nolt-backup."));
     detect();
 }
 

@@ -107,5 +107,64 @@ TEST(AssistantSetup, TheServerEntryJoinsAClientsConfigurationKeepingEveryOtherEn
     EXPECT_EQ(replaced->find("/old"), std::string::npos) << *replaced;
 }
 
+// Each way a person's Codex file may already hold Nolt's entry, or none: the file read back by
+// Python's own TOML reader holds Nolt's command and arguments and every other entry as it was.
+TEST(AssistantSetup, CodexConfigurationKeepsEveryOtherEntryWhateverTheShapeOfNoltsEntry) {
+    TemporaryDirectory scratch;
+    const std::filesystem::path helper = "/opt/nolt/bin/nolt-mcp";
+    const std::vector<std::string> arguments{"--library", "/data/Bob's \"Meetings\""};
+    const std::map<std::string, std::string> files{
+        {"an inline table under [mcp_servers]",
+         "# my settings\nmodel = \"o3\"\n[mcp_servers]\nnolt = { command = \"/old\", args = [] }\n"
+         "github = { command = \"gh-mcp\" }\n"},
+        {"dotted keys at the top",
+         "mcp_servers.nolt.command = \"/old\"\nmodel = \"o3\" # kept\nmcp_servers.github.command = \"gh-mcp\"\n"},
+        {"dotted keys under [mcp_servers]",
+         "model = \"o3\"\n[mcp_servers]\nnolt.command = \"/old\"\nnolt.env.TOKEN = \"t\"\ngithub.command = \"gh-mcp\"\n"},
+        {"its own section with an env section and a multi-line array",
+         "model = \"o3\"\n\n[mcp_servers.nolt]\ncommand = \"/old\"\nargs = [\n  \"a\",\n  \"b\",\n]\n"
+         "startup_timeout_sec = 20\n\n[mcp_servers.nolt.env]\nTOKEN = \"t\"\n\n[mcp_servers.github]\ncommand = \"gh-mcp\"\n"},
+        {"another server only", "model = \"o3\"\n[mcp_servers.github]\ncommand = \"gh-mcp\"\n"},
+    };
+    for (const auto& [shape, before] : files) {
+        const auto toml = AssistantSetup::withServer(Client::codex, before, helper, arguments);
+        ASSERT_TRUE(toml) << shape << ": " << toml.error();
+        writeFile(scratch / "config.toml", *toml);
+        EXPECT_EQ(readBack(scratch / "config.toml",
+                           "import tomllib,sys; d=tomllib.load(open(sys.argv[1],\"rb\")); s=d[\"mcp_servers\"]; n=s[\"nolt\"]; "
+                           "assert n[\"command\"]==\"/opt/nolt/bin/nolt-mcp\", n; "
+                           "assert n[\"args\"]==[\"--library\",\"/data/Bob\x27s \\\"Meetings\\\"\"], n; "
+                           "assert d[\"model\"]==\"o3\" and s[\"github\"]==dict(command=\"gh-mcp\"), d; "
+                           "assert n.get(\"env\",dict(TOKEN=\"t\"))==dict(TOKEN=\"t\"), n"),
+                  0)
+            << shape << ":\n" << *toml;
+        EXPECT_EQ(toml->find("/old"), std::string::npos) << shape << ":\n" << *toml;
+        if (before.starts_with("# my settings")) {
+            EXPECT_TRUE(toml->starts_with("# my settings\n")) << *toml;
+        }
+        // Adding again changes nothing more.
+        EXPECT_EQ(AssistantSetup::withServer(Client::codex, *toml, helper, arguments), *toml) << shape;
+    }
+    const std::string withTimeout = files.at("its own section with an env section and a multi-line array");
+    EXPECT_NE(AssistantSetup::withServer(Client::codex, withTimeout, helper, arguments)->find("startup_timeout_sec = 20"),
+              std::string::npos);
+}
+
+TEST(AssistantSetup, CodexConfigurationRefusesAFileItCannotEditSafely) {
+    const std::filesystem::path helper = "/usr/bin/nolt-mcp";
+    const std::map<std::string, std::string> refused{
+        {"not TOML", "model = \"o3\"\n[mcp_servers.nolt\ncommand = 1\n"},
+        {"a twice-declared table", "[mcp_servers.nolt]\ncommand = \"a\"\n[mcp_servers.nolt]\ncommand = \"b\"\n"},
+        {"mcp_servers not a table", "mcp_servers = 3\n"},
+        {"servers written inline on one line", "mcp_servers = { nolt = { command = \"/old\" }, github = { command = \"gh\" } }\n"},
+    };
+    for (const auto& [shape, before] : refused) {
+        const auto toml = AssistantSetup::withServer(Client::codex, before, helper, {});
+        EXPECT_FALSE(toml) << shape << ":\n" << toml.value_or("");
+    }
+    EXPECT_EQ(AssistantSetup::withServer(Client::codex, "x = [1,\n", helper, {}).error().substr(0, 28),
+              "The file is not valid TOML: ");
+}
+
 }  // namespace
 }  // namespace nolt::test
