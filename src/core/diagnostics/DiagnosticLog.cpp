@@ -189,7 +189,7 @@ void DiagnosticLog::writeLine(Timestamp time, DiagnosticCategory category, Diagn
     std::string line;
     line.reserve(32 + rest.size());
     line.append("{\"t\":\"").append(time.iso8601WithMilliseconds().value_or("")).append("\",").append(rest);
-    line = DiagnosticRedaction::scrub(line, homeDirectory_);
+    line = DiagnosticRedaction::scrubJSON(line, homeDirectory_);
     if (mirrorToUnifiedLog_) mirror_.send(category, level, line);
     line.push_back('\n');
     append(line);

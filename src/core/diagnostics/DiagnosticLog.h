@@ -5,8 +5,9 @@
 //   {"t":"2026-03-05T14:07:09.042Z","cat":"app","event":"app.launch","level":"warning",<fields>}
 //
 // "t" is the time of the call in UTC, "level" appears only for warnings and errors, the fields
-// follow in byte order of their names, and nothing else (no spaces) is added. The whole line is
-// scrubbed of user and volume names (DiagnosticRedaction), sent to the mirror (the system log)
+// follow in byte order of their names, and nothing else (no spaces) is added. The line's values
+// are scrubbed of user and volume names (DiagnosticRedaction::scrubJSON, so the line stays
+// JSON whatever the home folder is called), and it is sent to the mirror (the system log)
 // and appended to "nolt.log" in the configured folder. Above maxFileBytes the file is rotated:
 // "nolt.log" becomes "nolt.1.log", which becomes "nolt.2.log", up to maxFiles - 1; the oldest
 // goes. Every file problem ends in a dropped line, never in an error for the caller.

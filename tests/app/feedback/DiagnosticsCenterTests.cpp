@@ -6,6 +6,7 @@
 
 #include "app/feedback/DiagnosticsCenter.h"
 #include "core/base/ManualClock.h"
+#include "core/json/JSONDocument.h"
 #include "support/DiskFiles.h"
 #include "support/ManualSleepWatch.h"
 #include "support/TestSupport.h"
@@ -157,6 +158,71 @@ TEST_F(DiagnosticsCenterTest, recordingFlagReachesTheMarker) {
     center.launch("1.2.0", "7", {});
     center.recordingChanged(true);
     EXPECT_NE(test::readFile(logs / SessionMarker::fileName).find("\"wasRecording\":true"), std::string::npos);
+}
+
+// Where the program and a library it loaded lie, and how its reports must name them.
+struct ReportedModules {
+    std::string home;
+    std::string program;
+    std::string library;
+    std::string programNamed;
+    std::string libraryNamed;
+};
+
+// The paths a stored report names: each module's, then each frame's module; or what kept the
+// report from being read as JSON.
+std::vector<std::string> reportedModulePaths(const std::filesystem::path& report) {
+    const std::string text = test::readFile(report);
+    std::expected<JSONDocument, JSONError> document = JSONDocument::parse(text);
+    if (!document) return {"not JSON: " + text};
+    std::expected<JSONObject, JSONError> object = document->root().object();
+    if (!object) return {"not an object: " + text};
+    std::vector<std::string> paths;
+    for (const auto& [list, member] : {std::pair{"modules", "path"}, std::pair{"frames", "module"}}) {
+        std::expected<JSONArray, JSONError> entries = object->required<JSONArray>(list);
+        if (!entries) return {std::string("no ") + list + ": " + text};
+        for (const JSONElement& element : *entries) {
+            std::expected<JSONObject, JSONError> entry = element.object();
+            if (entry) paths.emplace_back(entry->required<std::string_view>(member).value_or("none"));
+        }
+    }
+    return paths;
+}
+
+TEST_F(DiagnosticsCenterTest, crashAndHangReportsOfAProgramUnderTheHomeAreJSONThatNamesItFromTheHome) {
+    const ReportedModules cases[] = {
+        // A clone in root's home, as on a fresh minimal root.
+        {"/root", "/root/project/build/bin/nolt", "/root/project/build/lib/libggml.so", "~/project/build/bin/nolt",
+         "~/project/build/lib/libggml.so"},
+        {"/home/alice/", "/home/alice/src/nolt/bin/nolt", "/home/alice/.local/lib/libx.so", "~/src/nolt/bin/nolt",
+         "~/.local/lib/libx.so"},
+        // A home that no rule knows is still the home.
+        {"/work", "/work/clone/bin/nolt", "/work/clone/lib/liby.so", "~/clone/bin/nolt", "~/clone/lib/liby.so"},
+        // Outside the home: as they are.
+        {"/home/alice", "/opt/nolt/bin/nolt", "/usr/lib/x86_64-linux-gnu/libc.so.6", "/opt/nolt/bin/nolt",
+         "/usr/lib/x86_64-linux-gnu/libc.so.6"},
+    };
+    for (const ReportedModules& modules : cases) {
+        SCOPED_TRACE(modules.home);
+        const test::ScopedEnvironmentVariable home("HOME", modules.home);
+        test::TemporaryDirectory folder;
+        // What the fatal-signal handler and a sample leave: the program first, then its libraries.
+        const std::string modulesAndFrames = "module 0x1000 " + modules.program + "\nmodule 0x70000 " +
+                                             modules.library + "\nframe 0x1234\nframe 0x70010\n";
+        DiagnosticsCenter center(test::diskFiles(), clock, log, folder / "logs");
+        ASSERT_TRUE(test::diskFiles().createFolder(folder / "logs"));
+        test::writeFile(center.crashRecordFile(), "signal 11\ncode 1\naddress 0x10\nthread 7\nbuild ab\n" + modulesAndFrames);
+        center.launch("1.2.0", "7", {});
+        center.hangSampled("kind hang\nsignal 38\nthread 7\nbuild ab\n" + modulesAndFrames);
+        const std::vector<std::filesystem::path> reports = center.crashReports().files();
+        ASSERT_EQ(reports.size(), 2u);
+        for (const std::filesystem::path& report : reports) {
+            EXPECT_EQ(reportedModulePaths(report), (std::vector<std::string>{modules.programNamed, modules.libraryNamed,
+                                                                             modules.programNamed, modules.libraryNamed}))
+                << report.filename();
+        }
+        center.terminate();
+    }
 }
 
 TEST(DiagnosticsCenterFolders, logsFolderFollowsTheStateHome) {

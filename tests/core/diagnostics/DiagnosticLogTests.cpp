@@ -89,7 +89,7 @@ TEST_F(DiagnosticLogTest, WritesOneObjectPerLineWithMembersInTheirFixedOrder) {
                                  }));
 }
 
-TEST_F(DiagnosticLogTest, ScrubsTheWholeLineForTheFileAndTheMirror) {
+TEST_F(DiagnosticLogTest, ScrubsTheLinesValuesForTheFileAndTheMirror) {
     auto log = makeLog();
     log->log(DiagnosticCategory::storage, "folder.chosen",
              {{DiagnosticField::kind, DiagnosticValue::name(Place::music)},
@@ -101,11 +101,13 @@ TEST_F(DiagnosticLogTest, ScrubsTheWholeLineForTheFileAndTheMirror) {
     EXPECT_EQ(mirror.messages().back().line, scrubbed);
 
     DiagnosticLog::Settings settings = settingsInFolder();
-    settings.homeDirectory = "\"storage";  // a home folder text that occurs in every line of the category
+    // A home folder text that the line's own spelling holds, around the category's value: the
+    // line stays JSON, its category intact.
+    settings.homeDirectory = "\"storage";
     auto scrubbing = makeLog(std::move(settings));
     scrubbing->log(DiagnosticCategory::storage, "e");
     scrubbing->flush();
-    const std::string expected = std::string(kTime) + R"("cat":~","event":"e"})";
+    const std::string expected = std::string(kTime) + R"("cat":"storage","event":"e"})";
     EXPECT_EQ(mirror.messages().back().line, expected);
     EXPECT_EQ(logFile("nolt.log").substr(logFile("nolt.log").rfind('{')), expected + "\n");
 }
