@@ -2,11 +2,16 @@
 // the running marker hold afterwards.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <map>
+#include <regex>
 
 #include "app/feedback/DiagnosticsCenter.h"
 #include "core/base/ManualClock.h"
 #include "core/json/JSONDocument.h"
+#include "handoff/ZipArchiveReader.h"
 #include "support/DiskFiles.h"
 #include "support/ManualSleepWatch.h"
 #include "support/TestSupport.h"
@@ -225,15 +230,73 @@ TEST_F(DiagnosticsCenterTest, crashAndHangReportsOfAProgramUnderTheHomeAreJSONTh
     }
 }
 
-TEST(DiagnosticsCenterFolders, logsFolderFollowsTheStateHome) {
-    const char* saved = std::getenv("XDG_STATE_HOME");
-    const std::string kept = saved ? saved : "";
-    ::setenv("XDG_STATE_HOME", "/state/home", 1);
-    EXPECT_EQ(DiagnosticsCenter::defaultLogsDirectory(), std::filesystem::path("/state/home/Nolt/logs"));
-    ::setenv("XDG_STATE_HOME", "relative/state", 1);
-    ::setenv("HOME", "/home/someone", 1);
+TEST(DiagnosticsCenterFolders, logsAndArchivesFollowTheStateAndCacheHomes) {
+    const test::ScopedEnvironmentVariable home("HOME", "/home/someone");
+    {
+        const test::ScopedEnvironmentVariable state("XDG_STATE_HOME", "/state/home");
+        const test::ScopedEnvironmentVariable cache("XDG_CACHE_HOME", "/cache/home");
+        EXPECT_EQ(DiagnosticsCenter::defaultLogsDirectory(), std::filesystem::path("/state/home/Nolt/logs"));
+        EXPECT_EQ(DiagnosticsCenter::defaultArchiveDirectory(), std::filesystem::path("/cache/home/Nolt/Diagnostics"));
+    }
+    const test::ScopedEnvironmentVariable state("XDG_STATE_HOME", "relative/state");
+    const test::ScopedEnvironmentVariable cache("XDG_CACHE_HOME", "relative/cache");
     EXPECT_EQ(DiagnosticsCenter::defaultLogsDirectory(), std::filesystem::path("/home/someone/.local/state/Nolt/logs"));
-    if (saved) ::setenv("XDG_STATE_HOME", kept.c_str(), 1); else ::unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(DiagnosticsCenter::defaultArchiveDirectory(), std::filesystem::path("/home/someone/.cache/Nolt/Diagnostics"));
+}
+
+// The texts of an archive's entries by their paths.
+std::map<std::string, std::string> archivedTexts(const std::filesystem::path& archive) {
+    std::map<std::string, std::string> texts;
+    std::expected<ZipArchiveReader, HandoffError> reader = ZipArchiveReader::open(archive);
+    if (!reader) return texts;
+    for (const CaptureArchiveEntry& entry : reader->entries().value_or(std::vector<CaptureArchiveEntry>{})) {
+        std::string& text = texts[entry.path];
+        (void)reader->read(entry.index, [&](std::string_view chunk) {
+            text.append(chunk);
+            return true;
+        });
+    }
+    return texts;
+}
+
+mode_t permissionBits(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0;
+}
+
+TEST_F(DiagnosticsCenterTest, theArchiveForAnEmailIsPrivateInTheCacheAndOnlyTheNewestIsKept) {
+    // A home no rule knows, and a report an older version stored with the home still in it.
+    const test::ScopedEnvironmentVariable home("HOME", (scratch / "person").string());
+    const test::ScopedEnvironmentVariable cache("XDG_CACHE_HOME", (scratch / "cache").string());
+    const std::filesystem::path folder = scratch / "cache" / "Nolt" / "Diagnostics";
+    ASSERT_TRUE(test::diskFiles().createFolder(folder, 0755));
+    test::writeFile(folder / "Nolt-diagnostics-2020-01-01-000000.zip", "old");
+    test::writeFile(folder / "notes.txt", "the person's own");
+    DiagnosticsCenter center(test::diskFiles(), clock, log, logs);
+    center.launch("1.2.0", "7", {});
+    const std::string escapedHome = std::regex_replace((scratch / "person").string(), std::regex("/"), "\\/");
+    ASSERT_TRUE(test::diskFiles().createFolder(logs / "Crashes"));
+    test::writeFile(logs / "Crashes" / "crash-20200101T000000Z-AB12.json",
+                    R"({"modules":[{"path":")" + escapedHome + R"(\/clone\/bin\/nolt"}]})");
+
+    std::expected<std::filesystem::path, std::string> first = center.makeDiagnosticsZip("details");
+    ASSERT_TRUE(first) << first.error();
+    EXPECT_EQ(first->parent_path(), folder);
+    EXPECT_EQ(permissionBits(folder), 0700u);
+    EXPECT_EQ(permissionBits(*first), 0600u);
+    EXPECT_EQ(test::entryNames(folder), (std::vector<std::string>{first->filename().string(), "notes.txt"}));
+    const std::map<std::string, std::string> texts = archivedTexts(*first);
+    ASSERT_TRUE(texts.contains("Crashes/crash-20200101T000000Z-AB12.json"));
+    const std::string& report = texts.at("Crashes/crash-20200101T000000Z-AB12.json");
+    EXPECT_TRUE(JSONDocument::parse(report)) << report;
+    EXPECT_NE(report.find(R"("path":"~\/clone\/bin\/nolt")"), std::string::npos) << report;
+
+    clock.advance(1);
+    std::expected<std::filesystem::path, std::string> second = center.makeDiagnosticsZip("details");
+    ASSERT_TRUE(second) << second.error();
+    EXPECT_NE(*second, *first);
+    EXPECT_EQ(test::entryNames(folder), (std::vector<std::string>{second->filename().string(), "notes.txt"}));
+    center.terminate();
 }
 
 }  // namespace
