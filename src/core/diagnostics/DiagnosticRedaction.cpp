@@ -185,31 +185,27 @@ std::optional<std::string> unescaped(std::string_view content) {
 
 // Appends the JSON string whose content is `content`, scrubbed as a value.
 void appendScrubbedString(std::string& out, std::string_view content, std::string_view home) {
+    const auto appendQuoted = [&](std::string_view text) {
+        out.push_back('"');
+        out.append(text);
+        out.push_back('"');
+    };
     const bool mayHoldPath = content.find_first_of("/\\") != std::string_view::npos ||
                              (!home.empty() && content.find(home) != std::string_view::npos);
-    std::optional<std::string> text;
-    if (mayHoldPath) text = unescaped(content);
-    if (text) {
-        std::string scrubbed = scrub(*text, home);
-        if (scrubbed != *text) {
-            const bool slashesEscaped = content.find("\\/") != std::string_view::npos;
-            JSONWriter writer(JSONStyle{.escapeSlashes = slashesEscaped});
-            writer.string(scrubbed);
-            if (std::expected<std::string, JSONError> quoted = std::move(writer).finish(); quoted) {
-                out.append(*quoted);
-                return;
-            }
+    if (!mayHoldPath) return appendQuoted(content);
+    if (std::optional<std::string> text = unescaped(content)) {
+        const std::string scrubbed = scrub(*text, home);
+        if (scrubbed == *text) return appendQuoted(content);
+        JSONWriter writer(JSONStyle{.escapeSlashes = content.find("\\/") != std::string_view::npos});
+        // Quoted again only as UTF-8 (what is not becomes U+FFFD), as every JSON reader takes it.
+        writer.string(Utf8::repaired(scrubbed));
+        if (std::expected<std::string, JSONError> quoted = std::move(writer).finish(); quoted) {
+            out.append(*quoted);
+            return;
         }
-    } else if (mayHoldPath) {
-        // Not JSON inside: the plain text rules, which end names at quotes and backslashes.
-        out.push_back('"');
-        out.append(scrub(content, home));
-        out.push_back('"');
-        return;
     }
-    out.push_back('"');
-    out.append(content);
-    out.push_back('"');
+    // Not JSON inside: the plain text rules, which end names at quotes and backslashes too.
+    appendQuoted(scrub(content, home));
 }
 
 }  // namespace

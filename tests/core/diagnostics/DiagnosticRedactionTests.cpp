@@ -99,7 +99,11 @@ TEST(DiagnosticRedaction, JsonIsScrubbedValueByValueAndStaysJson) {
     }
 }
 
-TEST(DiagnosticRedaction, JsonLinesWithATornLastLineAreScrubbedToTheirEnd) {
+TEST(DiagnosticRedaction, JsonThatIsTornOrNotUtf8IsStillScrubbedToItsEnd) {
+    // A value that is not UTF-8 is quoted again with U+FFFD for what is not; one with an escape
+    // that is not JSON is taken as plain text.
+    EXPECT_EQ(DiagnosticRedaction::scrubJSON("{\"a\":\"\xff" R"( \/home\/bob\/x","b":"\q /home/bob"})", "/home/alice"),
+              "{\"a\":\"\xEF\xBF\xBD" R"( ~\/x","b":"\q ~"})");
     EXPECT_EQ(DiagnosticRedaction::scrubJSON("{\"a\":\"/home/bob\"}\n{\"b\":\"/home/carol/x", "/home/alice"),
               "{\"a\":\"~\"}\n{\"b\":\"~/x");
     EXPECT_EQ(DiagnosticRedaction::scrubJSON("{\"a\":\"/home/alice/x\n{\"b\":\"\\/root\"}\n", "/home/alice"),
