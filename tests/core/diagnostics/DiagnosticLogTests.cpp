@@ -144,6 +144,44 @@ TEST_F(DiagnosticLogTest, NoFileBeforeConfigureAndTheFolderIsMadeByTheNextLine) 
     EXPECT_EQ(mirror.messages().size(), 4u);
 }
 
+TEST_F(DiagnosticLogTest, AFolderThatCannotTakeTheFileIsToldOnceThatDiagnosticsAreOff) {
+    // A file where a folder of the path should be, and a folder the file cannot be opened in.
+    const std::filesystem::path blocked = folder / "blocked" / "Nolt" / "logs";
+    writeFile(folder / "blocked", "a file, not a folder");
+    const std::filesystem::path refusing = folder / "refusing";
+    ASSERT_TRUE(std::filesystem::create_directories(refusing));
+    files.failOn(refusing / DiagnosticLog::fileName, EACCES);
+    for (const std::filesystem::path& unwritable : {blocked, refusing}) {
+        SCOPED_TRACE(unwritable);
+        std::vector<std::string> told;
+        DiagnosticLog::Settings settings = settingsInFolder();
+        settings.directory = unwritable;
+        settings.unwritable = [&](const std::string& sentence) { told.push_back(sentence); };
+        auto log = makeLog(std::move(settings));
+        log->log(DiagnosticCategory::app, "one");
+        log->log(DiagnosticCategory::app, "two");
+        log->flush();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(told.front().starts_with("Nolt's diagnostics are off: its log cannot be written in " +
+                                             unwritable.string() + ". "))
+            << told.front();
+        // The lines still reach the system log.
+        EXPECT_EQ(mirror.messages().back().line, std::string(kTime) + R"("cat":"app","event":"two"})");
+
+        // A folder that takes it: written there, nothing more told; the unwritable one again: told again.
+        log->configure(logs);
+        log->log(DiagnosticCategory::app, "three");
+        log->flush();
+        EXPECT_EQ(logFile("nolt.log"), std::string(kTime) + R"("cat":"app","event":"three"})" + "\n");
+        EXPECT_EQ(told.size(), 1u);
+        log->configure(unwritable);
+        log->log(DiagnosticCategory::app, "four");
+        log->flush();
+        EXPECT_EQ(told.size(), 2u);
+        std::filesystem::remove_all(logs);
+    }
+}
+
 TEST_F(DiagnosticLogTest, AMirrorThatFlushesFromTheQueueKeepsTheLinesInOrder) {
     struct FlushingMirror final : DiagnosticMirror {
         DiagnosticLog* log = nullptr;
