@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A crash and its report as a new person meets them, on a fresh home with nothing written by the
 # test, worked only through the accessibility tree by the names a person reads. Nolt itself is
-# unchanged: the test runs it in a mount namespace whose hosts file leads the feedback server's
+# unchanged: the test runs it in a mount namespace whose /etc has a layer of its own, where the
+# hosts file (made when the system has none) leads the feedback server's
 # name (feedback.nolt.app) to a loopback HTTPS server and whose system CA bundle holds only the
 # test's own authority, which signed that server's certificate; the desktop's link handler
 # (xdg-open) is a recording browser. Past the welcome ("Skip for now"), a short recording is
@@ -53,9 +54,18 @@ openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj "/CN=feedba
 printf 'subjectAltName=DNS:feedback.nolt.app\n' >"$work/server.ext"
 openssl x509 -req -in "$work/server.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key" -CAcreateserial -days 1 \
   -extfile "$work/server.ext" -out "$work/server.pem" 2>/dev/null || fail "openssl could not sign the server's certificate"
-{ cat /etc/hosts; echo "$address feedback.nolt.app"; } >"$work/hosts"
-mount --bind "$work/hosts" /etc/hosts || fail "could not give the namespace its hosts file"
-mount --bind "$work/ca.pem" /etc/ssl/certs/ca-certificates.crt || fail "could not give the namespace its CA bundle"
+# The system's hosts file, where it has one (a minimal root has none), with the server's name.
+{ cat /etc/hosts 2>/dev/null || true; echo "$address feedback.nolt.app"; } >"$work/hosts"
+# /etc seen through a layer of the namespace's own, so files are written there whether or not the
+# system has them.
+mkdir -p "$work/etc-layer"
+mount -t tmpfs -o mode=0755 nolt-e2e-etc "$work/etc-layer" || fail "could not make the namespace's /etc layer"
+mkdir "$work/etc-layer/upper" "$work/etc-layer/work"
+mount -t overlay -o "lowerdir=/etc,upperdir=$work/etc-layer/upper,workdir=$work/etc-layer/work" nolt-e2e-etc /etc ||
+  fail "could not lay the namespace's layer over /etc"
+cp --remove-destination "$work/hosts" /etc/hosts || fail "could not give the namespace its hosts file"
+mkdir -p /etc/ssl/certs && cp --remove-destination "$work/ca.pem" /etc/ssl/certs/ca-certificates.crt ||
+  fail "could not give the namespace its CA bundle"
 
 /usr/bin/python3 "$here/feedback-server.py" "$address" 443 "$work/server.pem" "$work/server.key" "$work/reports" \
   >"$work/server.out" 2>&1 &

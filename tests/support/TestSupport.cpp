@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace nolt::test {
 
@@ -28,6 +29,20 @@ TemporaryDirectory::~TemporaryDirectory() {
         }
     }
     std::filesystem::remove_all(path_, ignored);
+}
+
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(std::string name, const std::string& value)
+    : name_(std::move(name)) {
+    if (const char* was = std::getenv(name_.c_str()); was != nullptr) saved_ = was;
+    ::setenv(name_.c_str(), value.c_str(), 1);
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
+    if (saved_) {
+        ::setenv(name_.c_str(), saved_->c_str(), 1);
+    } else {
+        ::unsetenv(name_.c_str());
+    }
 }
 
 std::filesystem::path fixturesDirectory() { return NOLT_TEST_FIXTURES_DIR; }

@@ -1,8 +1,9 @@
-// Small helpers shared by the test programs: a scratch folder that removes itself, and
-// paths of the fixtures and of the build tree.
+// Small helpers shared by the test programs: a scratch folder that removes itself, an
+// environment variable set for a while, and paths of the fixtures and of the build tree.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,20 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Sets an environment variable for as long as it lives, then puts back what was there (or
+// unsets it). Not copyable; the test's own thread only, while no other thread reads it.
+class ScopedEnvironmentVariable {
+public:
+    ScopedEnvironmentVariable(std::string name, const std::string& value);
+    ~ScopedEnvironmentVariable();
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> saved_;
 };
 
 // The folder of test fixtures (tests/fixtures in the source tree).

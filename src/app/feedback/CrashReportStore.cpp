@@ -26,7 +26,7 @@ std::optional<std::filesystem::path> CrashReportStore::save(FileSystem& files, s
     const std::string name =
         std::string(kind) + "-" + stamp(receivedAt) + "-" + UUID::random().text().substr(0, 4) + ".json";
     const std::filesystem::path file = folder / name;
-    if (!files.replaceAtomically(file, DiagnosticRedaction::scrub(json, homeDirectory))) return std::nullopt;
+    if (!files.replaceAtomically(file, DiagnosticRedaction::scrubJSON(json, homeDirectory))) return std::nullopt;
     std::error_code ignored;
     const auto since = std::chrono::duration<double>(receivedAt.unixSeconds());
     std::filesystem::last_write_time(

@@ -1,7 +1,7 @@
 // The stored crash and hang reports: JSON files in the folder "Crashes" of the logs folder,
 // named "<kind>-<stamp>-<tag>.json" (kind "crash", "hang" or "diagnostic"; the UTC stamp as
 // 20251215T014501Z; the tag four upper-case hex digits of a random UUID), with the person's paths
-// scrubbed, the newest `keep` kept. The diagnostics archive takes them.
+// scrubbed from each value (so a report stays JSON), the newest `keep` kept. The diagnostics archive takes them.
 //
 // Plain value; each call does its file work at once on the calling thread. Never fails to its
 // caller: a report that cannot be written is simply missing.

@@ -19,8 +19,9 @@ std::expected<std::string, std::string> bytes(FileSystem& files, const Contents&
             std::expected<std::string, FileError> text = files.readFile(path, kMaxFileBytes);
             // A file rotated away meanwhile is simply not in the archive.
             if (!text) continue;
+            // Both kinds are JSON (a log file one object a line): scrubbed value by value.
             entries.push_back({folder + path.filename().string(),
-                               DiagnosticRedaction::scrub(*text, contents.homeDirectory)});
+                               DiagnosticRedaction::scrubJSON(*text, contents.homeDirectory)});
         }
     };
     add("logs/", contents.logFiles);

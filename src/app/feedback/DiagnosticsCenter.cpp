@@ -35,6 +35,19 @@ DiagnosticValue permissionValue(FeedbackPermission permission) {
     return DiagnosticValue::token("unknown");
 }
 
+// "$<variable>/Nolt/<leaf>" when the variable holds an absolute path (relative values are to
+// be ignored, as the base-directory rules say), else "$HOME/<fallback>/Nolt/<leaf>".
+std::filesystem::path baseDirectoryFolder(const char* variable, std::string_view fallback, std::string_view leaf) {
+    if (const char* base = std::getenv(variable); base != nullptr && *base == '/') {
+        return std::filesystem::path(base) / "Nolt" / leaf;
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home != nullptr && *home != '\0' ? home : "/") / fallback / "Nolt" / leaf;
+}
+
+constexpr std::string_view kArchivePrefix = "Nolt-diagnostics-";
+constexpr std::string_view kArchiveSuffix = ".zip";
+
 }  // namespace
 
 DiagnosticsCenter::DiagnosticsCenter(FileSystem& files, const Clock& clock, DiagnosticLog& log,
@@ -47,12 +60,11 @@ DiagnosticsCenter::DiagnosticsCenter(FileSystem& files, const Clock& clock, Diag
                     .homeDirectory = DiagnosticRedaction::currentHomeDirectory()} {}
 
 std::filesystem::path DiagnosticsCenter::defaultLogsDirectory() {
-    // Relative values are to be ignored, as the base-directory rules say.
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/') {
-        return std::filesystem::path(state) / "Nolt" / "logs";
-    }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr && *home != '\0' ? home : "/") / ".local" / "state" / "Nolt" / "logs";
+    return baseDirectoryFolder("XDG_STATE_HOME", ".local/state", "logs");
+}
+
+std::filesystem::path DiagnosticsCenter::defaultArchiveDirectory() {
+    return baseDirectoryFolder("XDG_CACHE_HOME", ".cache", "Diagnostics");
 }
 
 void DiagnosticsCenter::launch(std::string_view version, std::string_view build, const AppInstallInventory& inventory) {
@@ -206,18 +218,28 @@ std::expected<std::string, std::string> DiagnosticsCenter::diagnosticsArchive(st
 std::expected<std::filesystem::path, std::string> DiagnosticsCenter::makeDiagnosticsZip(std::string_view systemDetails) {
     std::expected<std::string, std::string> archive = diagnosticsArchive(systemDetails);
     if (!archive) return std::unexpected(archive.error());
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error) / "Nolt Diagnostics";
+    const std::filesystem::path folder = defaultArchiveDirectory();
     const auto seconds = static_cast<std::time_t>(clock_.now().unixSeconds());
     std::tm local{};
     ::localtime_r(&seconds, &local);
     char stamp[32];
     const std::size_t length = std::strftime(stamp, sizeof(stamp), "%Y-%m-%d-%H%M%S", &local);
-    const std::filesystem::path file = folder / ("Nolt-diagnostics-" + std::string(stamp, length) + ".zip");
-    if (!files_.createFolder(folder, 0700) || !files_.replaceAtomically(file, *archive, 0600)) {
+    const std::string name = std::string(kArchivePrefix) + std::string(stamp, length) + std::string(kArchiveSuffix);
+    // The archive holds the log and the crash reports: for this person's eyes only, also where
+    // the folder was made before with other permissions.
+    if (!files_.createFolder(folder, 0700) || !files_.setPermissions(folder, 0700) ||
+        !files_.replaceAtomically(folder / name, *archive, 0600)) {
         return std::unexpected("The diagnostics zip could not be made.");
     }
-    return file;
+    // Only the newest stays; an archive that cannot be removed is left beside it.
+    if (std::expected<std::vector<std::string>, FileError> entries = files_.listFolder(folder, HiddenEntries::skip)) {
+        for (const std::string& entry : *entries) {
+            if (entry != name && entry.starts_with(kArchivePrefix) && entry.ends_with(kArchiveSuffix)) {
+                (void)files_.removeFile(folder / entry);
+            }
+        }
+    }
+    return folder / name;
 }
 
 void DiagnosticsCenter::revealLogs(Desktop& desktop) {

@@ -39,6 +39,9 @@ public:
     // "$XDG_STATE_HOME/Nolt/logs" when that variable holds an absolute path, else
     // "$HOME/.local/state/Nolt/logs".
     static std::filesystem::path defaultLogsDirectory();
+    // Where the archives for e-mail go, the person's own: "$XDG_CACHE_HOME/Nolt/Diagnostics"
+    // when that variable holds an absolute path, else "$HOME/.cache/Nolt/Diagnostics".
+    static std::filesystem::path defaultArchiveDirectory();
 
     // Once per process (later calls return at once): configures the log, begins the running
     // marker with this version and build, logs "launch" (with where this copy lies) and one
@@ -105,8 +108,9 @@ public:
     // The diagnostics archive (DiagnosticsArchive) of the log files, the crash reports and
     // `systemDetails`, made now; or a sentence of why it could not be.
     std::expected<std::string, std::string> diagnosticsArchive(std::string_view systemDetails);
-    // The same archive written as "Nolt-diagnostics-<local time>.zip" in the folder
-    // "Nolt Diagnostics" of the temporary folder, for the person to attach to an e-mail.
+    // The same archive written as "Nolt-diagnostics-<local time>.zip" in the archive folder
+    // (made private: folder 0700, file 0600), for the person to attach to an e-mail; the
+    // earlier archives there are removed, so the folder holds only the newest.
     std::expected<std::filesystem::path, std::string> makeDiagnosticsZip(std::string_view systemDetails);
 
     // Writes out every queued line, then shows the newest log file selected in the file manager

@@ -1,6 +1,7 @@
 #include "core/diagnostics/DiagnosticLog.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -29,6 +30,7 @@ DiagnosticLog::DiagnosticLog(Settings settings, FileSystem& files, const Clock& 
       maxFileBytes_(static_cast<std::uint64_t>(std::max(settings.maxFileBytes, kMinimumMaxFileBytes))),
       maxFiles_(std::max(settings.maxFiles, kMinimumMaxFiles)),
       mirrorToUnifiedLog_(settings.mirrorToUnifiedLog),
+      unwritable_(std::move(settings.unwritable)),
       folder_(std::move(settings.directory)),
       queue_(BundleIdentifier::followedBy(".diagnostic-log"), SerialQueue::Priority::utility) {}
 
@@ -136,6 +138,7 @@ void DiagnosticLog::setFolder(std::optional<std::filesystem::path> directory) {
     closeHandle();
     tornFrom_.reset();
     separatorNeeded_ = false;
+    unwritableTold_ = false;
     folder_ = std::move(directory);
 }
 
@@ -189,7 +192,7 @@ void DiagnosticLog::writeLine(Timestamp time, DiagnosticCategory category, Diagn
     std::string line;
     line.reserve(32 + rest.size());
     line.append("{\"t\":\"").append(time.iso8601WithMilliseconds().value_or("")).append("\",").append(rest);
-    line = DiagnosticRedaction::scrub(line, homeDirectory_);
+    line = DiagnosticRedaction::scrubJSON(line, homeDirectory_);
     if (mirrorToUnifiedLog_) mirror_.send(category, level, line);
     line.push_back('\n');
     append(line);
@@ -221,11 +224,20 @@ void DiagnosticLog::append(std::string_view line) {
 WritableFile* DiagnosticLog::openHandle() {
     if (handle_) return handle_.get();
     if (!folder_) return nullptr;
-    if (!files_.createFolder(*folder_)) return nullptr;
+    if (auto created = files_.createFolder(*folder_); !created) {
+        tellUnwritable(created.error());
+        return nullptr;
+    }
     auto opened = files_.openForAppending(url(0));  // creates a missing file
-    if (!opened) return nullptr;
+    if (!opened) {
+        tellUnwritable(opened.error());
+        return nullptr;
+    }
     auto end = (*opened)->size();
-    if (!end) return nullptr;
+    if (!end) {
+        tellUnwritable(end.error());
+        return nullptr;
+    }
     if (tornFrom_ && *end > *tornFrom_) {
         if ((*opened)->truncate(*tornFrom_)) {
             end = *tornFrom_;
@@ -238,6 +250,19 @@ WritableFile* DiagnosticLog::openHandle() {
     handle_ = std::move(*opened);
     currentSize_ = *end;
     return handle_.get();
+}
+
+void DiagnosticLog::tellUnwritable(const FileError& error) {
+    if (unwritableTold_) return;
+    unwritableTold_ = true;
+    // The person's own terminal or journal: the folder is named as it is, for them to mend.
+    const std::string sentence = "Nolt's diagnostics are off: its log cannot be written in " + folder_->string() +
+                                 ". " + error.message();
+    if (unwritable_) {
+        unwritable_(sentence);
+    } else {
+        std::fprintf(stderr, "%s\n", sentence.c_str());
+    }
 }
 
 void DiagnosticLog::closeHandle() {

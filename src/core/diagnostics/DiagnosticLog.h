@@ -5,11 +5,14 @@
 //   {"t":"2026-03-05T14:07:09.042Z","cat":"app","event":"app.launch","level":"warning",<fields>}
 //
 // "t" is the time of the call in UTC, "level" appears only for warnings and errors, the fields
-// follow in byte order of their names, and nothing else (no spaces) is added. The whole line is
-// scrubbed of user and volume names (DiagnosticRedaction), sent to the mirror (the system log)
+// follow in byte order of their names, and nothing else (no spaces) is added. The line's values
+// are scrubbed of user and volume names (DiagnosticRedaction::scrubJSON, so the line stays
+// JSON whatever the home folder is called), and it is sent to the mirror (the system log)
 // and appended to "nolt.log" in the configured folder. Above maxFileBytes the file is rotated:
 // "nolt.log" becomes "nolt.1.log", which becomes "nolt.2.log", up to maxFiles - 1; the oldest
-// goes. Every file problem ends in a dropped line, never in an error for the caller.
+// goes. Every file problem ends in a dropped line, never in an error for the caller; a folder
+// where the file cannot be made or opened is told once (Settings::unwritable), as diagnostics
+// are off until it can be.
 //
 // Threads: log() and event() may be called from any thread at any time; they filter the event
 // name, join the fields and read the clock on the caller's thread, then hand the line to the
@@ -28,6 +31,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +71,10 @@ public:
         // How many files are kept, the current one included.
         int maxFiles = 5;
         bool mirrorToUnifiedLog = true;
+        // Told, on the log's queue, the first time after each configure() that the folder
+        // cannot take the file: a sentence that diagnostics are off, naming the folder and why.
+        // Unset: the sentence goes to standard error.
+        std::function<void(const std::string& sentence)> unwritable;
     };
 
     // `files`, `clock` and `mirror` must outlive the log.
@@ -141,6 +149,7 @@ private:
     void writeLine(Timestamp time, DiagnosticCategory category, DiagnosticLevel level, std::string_view rest);
     void append(std::string_view line);
     WritableFile* openHandle();
+    void tellUnwritable(const FileError& error);
     void closeHandle();
     void rotate();
     std::filesystem::path url(int index) const;
@@ -153,6 +162,7 @@ private:
     const std::uint64_t maxFileBytes_;
     const int maxFiles_;
     const bool mirrorToUnifiedLog_;
+    const std::function<void(const std::string&)> unwritable_;
 
     Mutex pendingMutex_;
     PendingList pending_ GUARDED_BY(pendingMutex_);
@@ -169,6 +179,8 @@ private:
     // The file ends in part of a line that could not be cut away: the next line starts with a
     // line feed so that it never continues that part.
     bool separatorNeeded_ = false;
+    // The folder was told to be unwritable since it was configured.
+    bool unwritableTold_ = false;
 
     // Last, so that it is destroyed first: its queued lines still use the members above.
     SerialQueue queue_;

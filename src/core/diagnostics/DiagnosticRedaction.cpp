@@ -3,9 +3,13 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
+
+#include "core/json/JSONWriter.h"
+#include "core/text/Utf8.h"
 
 namespace nolt::DiagnosticRedaction {
 
@@ -112,13 +116,143 @@ constexpr Rule kRules[] = {
     {"/mnt/", 1, kVolume, true},
 };
 
+// The home folder as it is replaced: without its one final "/", and only from two characters.
+std::string_view replacedHome(std::string_view homeDirectory) {
+    if (homeDirectory.ends_with('/')) homeDirectory.remove_suffix(1);
+    return homeDirectory.size() >= 2 ? homeDirectory : std::string_view();
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The four hex digits at `at` as a UTF-16 unit, or none.
+std::optional<char32_t> unitAt(std::string_view text, std::size_t at) {
+    if (at + 4 > text.size()) return std::nullopt;
+    char32_t unit = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        const int digit = hexDigit(text[i]);
+        if (digit < 0) return std::nullopt;
+        unit = unit * 16 + static_cast<char32_t>(digit);
+    }
+    return unit;
+}
+
+// The text a JSON string's content (between its quotes) stands for; none when an escape is
+// not JSON.
+std::optional<std::string> unescaped(std::string_view content) {
+    std::string text;
+    text.reserve(content.size());
+    for (std::size_t at = 0; at < content.size(); ++at) {
+        if (content[at] != '\\') {
+            text.push_back(content[at]);
+            continue;
+        }
+        if (++at == content.size()) return std::nullopt;
+        switch (content[at]) {
+            case '"': text.push_back('"'); break;
+            case '\\': text.push_back('\\'); break;
+            case '/': text.push_back('/'); break;
+            case 'b': text.push_back('\b'); break;
+            case 'f': text.push_back('\f'); break;
+            case 'n': text.push_back('\n'); break;
+            case 'r': text.push_back('\r'); break;
+            case 't': text.push_back('\t'); break;
+            case 'u': {
+                std::optional<char32_t> unit = unitAt(content, at + 1);
+                if (!unit) return std::nullopt;
+                at += 4;
+                char32_t scalar = *unit;
+                // A high surrogate joins the low one after it; alone, either is U+FFFD.
+                if (scalar >= 0xD800 && scalar <= 0xDBFF && content.substr(at + 1, 2) == "\\u") {
+                    std::optional<char32_t> low = unitAt(content, at + 3);
+                    if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
+                        scalar = 0x10000 + ((scalar - 0xD800) << 10) + (*low - 0xDC00);
+                        at += 6;
+                    }
+                }
+                Utf8::append(text, scalar);
+                break;
+            }
+            default: return std::nullopt;
+        }
+    }
+    return text;
+}
+
+// Appends the JSON string whose content is `content`, scrubbed as a value.
+void appendScrubbedString(std::string& out, std::string_view content, std::string_view home) {
+    const auto appendQuoted = [&](std::string_view text) {
+        out.push_back('"');
+        out.append(text);
+        out.push_back('"');
+    };
+    const bool mayHoldPath = content.find_first_of("/\\") != std::string_view::npos ||
+                             (!home.empty() && content.find(home) != std::string_view::npos);
+    if (!mayHoldPath) return appendQuoted(content);
+    if (std::optional<std::string> text = unescaped(content)) {
+        const std::string scrubbed = scrub(*text, home);
+        if (scrubbed == *text) return appendQuoted(content);
+        JSONWriter writer(JSONStyle{.escapeSlashes = content.find("\\/") != std::string_view::npos});
+        // Quoted again only as UTF-8 (what is not becomes U+FFFD), as every JSON reader takes it.
+        writer.string(Utf8::repaired(scrubbed));
+        if (std::expected<std::string, JSONError> quoted = std::move(writer).finish(); quoted) {
+            out.append(*quoted);
+            return;
+        }
+    }
+    // Not JSON inside: the plain text rules, which end names at quotes and backslashes too.
+    appendQuoted(scrub(content, home));
+}
+
 }  // namespace
 
 std::string scrub(std::string_view text, std::string_view homeDirectory) {
     std::string out(text);
-    if (homeDirectory.ends_with('/')) homeDirectory.remove_suffix(1);
-    if (homeDirectory.size() >= 2) replaceAll(out, homeDirectory, kHome);
+    if (const std::string_view home = replacedHome(homeDirectory); !home.empty()) replaceAll(out, home, kHome);
     for (const Rule& rule : kRules) apply(out, rule);
+    return out;
+}
+
+std::string scrubJSON(std::string_view json, std::string_view homeDirectory) {
+    const std::string_view home = replacedHome(homeDirectory);
+    std::string out;
+    out.reserve(json.size());
+    std::size_t at = 0;
+    while (at < json.size()) {
+        const std::size_t open = json.find('"', at);
+        if (open == std::string_view::npos) {
+            out.append(json.substr(at));
+            break;
+        }
+        out.append(json.substr(at, open - at));
+        // The closing quote: the first one no backslash escapes. A raw line feed cannot be in a
+        // string, so it ends a torn one.
+        std::size_t close = open + 1;
+        while (close < json.size() && json[close] != '"' && json[close] != '\n') {
+            const bool escapes = json[close] == '\\' && close + 1 < json.size() && json[close + 1] != '\n';
+            close += escapes ? 2 : 1;
+        }
+        if (close >= json.size() || json[close] != '"') {
+            close = std::min(close, json.size());
+            out.append(scrub(json.substr(open, close - open), home));
+            at = close;
+            continue;
+        }
+        const std::string_view content = json.substr(open + 1, close - open - 1);
+        std::size_t next = close + 1;
+        while (next < json.size() && std::string_view(" \t\r\n").find(json[next]) != std::string_view::npos) ++next;
+        const bool isKey = next < json.size() && json[next] == ':';
+        if (isKey) {
+            out.append(json.substr(open, close + 1 - open));
+        } else {
+            appendScrubbedString(out, content, home);
+        }
+        at = close + 1;
+    }
     return out;
 }
 

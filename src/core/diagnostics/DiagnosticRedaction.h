@@ -1,6 +1,8 @@
-// Removes user and volume names from a text: log lines, crash reports, system details. Works on
-// plain text and on JSON lines alike, because a name ends at the next "/", double quote,
-// backslash or line feed (so a quoted path keeps its closing quote). In this order:
+// Removes user and volume names from a text: log lines, crash reports, system details. A name
+// ends at the next "/", double quote, backslash or line feed. JSON is scrubbed value by value
+// (scrubJSON): each string as the text it stands for, before it is quoted again, since its
+// quoted form may spell "/" as "\/" and a replacement there would leave an escape no reader
+// takes. In this order:
 //
 // 1. The given home folder (one trailing "/" dropped), when it has two or more characters,
 //    becomes "~" wherever it occurs: a plain replacement, so "/home/alice2" under the home
@@ -28,6 +30,12 @@ namespace nolt::DiagnosticRedaction {
 std::string scrub(std::string_view text, std::string_view homeDirectory);
 // The same with the current user's home folder.
 std::string scrub(std::string_view text);
+
+// `json` (one JSON document, or JSON lines) with each string value scrubbed as the text it
+// stands for, then quoted again ("/" escaped again where the value escaped it). Everything else
+// is kept byte for byte: keys, numbers, white space, and values that scrubbing leaves as they
+// were. A string that does not end (a line torn off) is scrubbed as plain text.
+std::string scrubJSON(std::string_view json, std::string_view homeDirectory);
 
 // The current user's home folder: $HOME when it is set and not empty, else the home folder of
 // the user database entry of this process's user, else the empty text.

@@ -2,10 +2,16 @@
 // the running marker hold afterwards.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <map>
+#include <regex>
 
 #include "app/feedback/DiagnosticsCenter.h"
 #include "core/base/ManualClock.h"
+#include "core/json/JSONDocument.h"
+#include "handoff/ZipArchiveReader.h"
 #include "support/DiskFiles.h"
 #include "support/ManualSleepWatch.h"
 #include "support/TestSupport.h"
@@ -159,15 +165,138 @@ TEST_F(DiagnosticsCenterTest, recordingFlagReachesTheMarker) {
     EXPECT_NE(test::readFile(logs / SessionMarker::fileName).find("\"wasRecording\":true"), std::string::npos);
 }
 
-TEST(DiagnosticsCenterFolders, logsFolderFollowsTheStateHome) {
-    const char* saved = std::getenv("XDG_STATE_HOME");
-    const std::string kept = saved ? saved : "";
-    ::setenv("XDG_STATE_HOME", "/state/home", 1);
-    EXPECT_EQ(DiagnosticsCenter::defaultLogsDirectory(), std::filesystem::path("/state/home/Nolt/logs"));
-    ::setenv("XDG_STATE_HOME", "relative/state", 1);
-    ::setenv("HOME", "/home/someone", 1);
+// Where the program and a library it loaded lie, and how its reports must name them.
+struct ReportedModules {
+    std::string home;
+    std::string program;
+    std::string library;
+    std::string programNamed;
+    std::string libraryNamed;
+};
+
+// The paths a stored report names: each module's, then each frame's module; or what kept the
+// report from being read as JSON.
+std::vector<std::string> reportedModulePaths(const std::filesystem::path& report) {
+    const std::string text = test::readFile(report);
+    std::expected<JSONDocument, JSONError> document = JSONDocument::parse(text);
+    if (!document) return {"not JSON: " + text};
+    std::expected<JSONObject, JSONError> object = document->root().object();
+    if (!object) return {"not an object: " + text};
+    std::vector<std::string> paths;
+    for (const auto& [list, member] : {std::pair{"modules", "path"}, std::pair{"frames", "module"}}) {
+        std::expected<JSONArray, JSONError> entries = object->required<JSONArray>(list);
+        if (!entries) return {std::string("no ") + list + ": " + text};
+        for (const JSONElement& element : *entries) {
+            std::expected<JSONObject, JSONError> entry = element.object();
+            if (entry) paths.emplace_back(entry->required<std::string_view>(member).value_or("none"));
+        }
+    }
+    return paths;
+}
+
+TEST_F(DiagnosticsCenterTest, crashAndHangReportsOfAProgramUnderTheHomeAreJSONThatNamesItFromTheHome) {
+    const ReportedModules cases[] = {
+        // A clone in root's home, as on a fresh minimal root.
+        {"/root", "/root/project/build/bin/nolt", "/root/project/build/lib/libggml.so", "~/project/build/bin/nolt",
+         "~/project/build/lib/libggml.so"},
+        {"/home/alice/", "/home/alice/src/nolt/bin/nolt", "/home/alice/.local/lib/libx.so", "~/src/nolt/bin/nolt",
+         "~/.local/lib/libx.so"},
+        // A home that no rule knows is still the home.
+        {"/work", "/work/clone/bin/nolt", "/work/clone/lib/liby.so", "~/clone/bin/nolt", "~/clone/lib/liby.so"},
+        // Outside the home: as they are.
+        {"/home/alice", "/opt/nolt/bin/nolt", "/usr/lib/x86_64-linux-gnu/libc.so.6", "/opt/nolt/bin/nolt",
+         "/usr/lib/x86_64-linux-gnu/libc.so.6"},
+    };
+    for (const ReportedModules& modules : cases) {
+        SCOPED_TRACE(modules.home);
+        const test::ScopedEnvironmentVariable home("HOME", modules.home);
+        test::TemporaryDirectory folder;
+        // What the fatal-signal handler and a sample leave: the program first, then its libraries.
+        const std::string modulesAndFrames = "module 0x1000 " + modules.program + "\nmodule 0x70000 " +
+                                             modules.library + "\nframe 0x1234\nframe 0x70010\n";
+        DiagnosticsCenter center(test::diskFiles(), clock, log, folder / "logs");
+        ASSERT_TRUE(test::diskFiles().createFolder(folder / "logs"));
+        test::writeFile(center.crashRecordFile(), "signal 11\ncode 1\naddress 0x10\nthread 7\nbuild ab\n" + modulesAndFrames);
+        center.launch("1.2.0", "7", {});
+        center.hangSampled("kind hang\nsignal 38\nthread 7\nbuild ab\n" + modulesAndFrames);
+        const std::vector<std::filesystem::path> reports = center.crashReports().files();
+        ASSERT_EQ(reports.size(), 2u);
+        for (const std::filesystem::path& report : reports) {
+            EXPECT_EQ(reportedModulePaths(report), (std::vector<std::string>{modules.programNamed, modules.libraryNamed,
+                                                                             modules.programNamed, modules.libraryNamed}))
+                << report.filename();
+        }
+        center.terminate();
+    }
+}
+
+TEST(DiagnosticsCenterFolders, logsAndArchivesFollowTheStateAndCacheHomes) {
+    const test::ScopedEnvironmentVariable home("HOME", "/home/someone");
+    {
+        const test::ScopedEnvironmentVariable state("XDG_STATE_HOME", "/state/home");
+        const test::ScopedEnvironmentVariable cache("XDG_CACHE_HOME", "/cache/home");
+        EXPECT_EQ(DiagnosticsCenter::defaultLogsDirectory(), std::filesystem::path("/state/home/Nolt/logs"));
+        EXPECT_EQ(DiagnosticsCenter::defaultArchiveDirectory(), std::filesystem::path("/cache/home/Nolt/Diagnostics"));
+    }
+    const test::ScopedEnvironmentVariable state("XDG_STATE_HOME", "relative/state");
+    const test::ScopedEnvironmentVariable cache("XDG_CACHE_HOME", "relative/cache");
     EXPECT_EQ(DiagnosticsCenter::defaultLogsDirectory(), std::filesystem::path("/home/someone/.local/state/Nolt/logs"));
-    if (saved) ::setenv("XDG_STATE_HOME", kept.c_str(), 1); else ::unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(DiagnosticsCenter::defaultArchiveDirectory(), std::filesystem::path("/home/someone/.cache/Nolt/Diagnostics"));
+}
+
+// The texts of an archive's entries by their paths.
+std::map<std::string, std::string> archivedTexts(const std::filesystem::path& archive) {
+    std::map<std::string, std::string> texts;
+    std::expected<ZipArchiveReader, HandoffError> reader = ZipArchiveReader::open(archive);
+    if (!reader) return texts;
+    for (const CaptureArchiveEntry& entry : reader->entries().value_or(std::vector<CaptureArchiveEntry>{})) {
+        std::string& text = texts[entry.path];
+        (void)reader->read(entry.index, [&](std::string_view chunk) {
+            text.append(chunk);
+            return true;
+        });
+    }
+    return texts;
+}
+
+mode_t permissionBits(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0;
+}
+
+TEST_F(DiagnosticsCenterTest, theArchiveForAnEmailIsPrivateInTheCacheAndOnlyTheNewestIsKept) {
+    // A home no rule knows, and a report an older version stored with the home still in it.
+    const test::ScopedEnvironmentVariable home("HOME", (scratch / "person").string());
+    const test::ScopedEnvironmentVariable cache("XDG_CACHE_HOME", (scratch / "cache").string());
+    const std::filesystem::path folder = scratch / "cache" / "Nolt" / "Diagnostics";
+    ASSERT_TRUE(test::diskFiles().createFolder(folder, 0755));
+    test::writeFile(folder / "Nolt-diagnostics-2020-01-01-000000.zip", "old");
+    test::writeFile(folder / "notes.txt", "the person's own");
+    DiagnosticsCenter center(test::diskFiles(), clock, log, logs);
+    center.launch("1.2.0", "7", {});
+    const std::string escapedHome = std::regex_replace((scratch / "person").string(), std::regex("/"), "\\/");
+    ASSERT_TRUE(test::diskFiles().createFolder(logs / "Crashes"));
+    test::writeFile(logs / "Crashes" / "crash-20200101T000000Z-AB12.json",
+                    R"({"modules":[{"path":")" + escapedHome + R"(\/clone\/bin\/nolt"}]})");
+
+    std::expected<std::filesystem::path, std::string> first = center.makeDiagnosticsZip("details");
+    ASSERT_TRUE(first) << first.error();
+    EXPECT_EQ(first->parent_path(), folder);
+    EXPECT_EQ(permissionBits(folder), 0700u);
+    EXPECT_EQ(permissionBits(*first), 0600u);
+    EXPECT_EQ(test::entryNames(folder), (std::vector<std::string>{first->filename().string(), "notes.txt"}));
+    const std::map<std::string, std::string> texts = archivedTexts(*first);
+    ASSERT_TRUE(texts.contains("Crashes/crash-20200101T000000Z-AB12.json"));
+    const std::string& report = texts.at("Crashes/crash-20200101T000000Z-AB12.json");
+    EXPECT_TRUE(JSONDocument::parse(report)) << report;
+    EXPECT_NE(report.find(R"("path":"~\/clone\/bin\/nolt")"), std::string::npos) << report;
+
+    clock.advance(1);
+    std::expected<std::filesystem::path, std::string> second = center.makeDiagnosticsZip("details");
+    ASSERT_TRUE(second) << second.error();
+    EXPECT_NE(*second, *first);
+    EXPECT_EQ(test::entryNames(folder), (std::vector<std::string>{second->filename().string(), "notes.txt"}));
+    center.terminate();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Children of this test program that crash in each way a run can die, with the real handler:
-// each leaves one record that the next launch turns into one crash report whose frames addr2line
-// names, and none leaves a core, even after the core limit was raised.
+// each leaves one record that the next launch turns into one crash report (JSON, naming the
+// program, which lies in the home folder, "~/...") whose frames addr2line names, and none leaves
+// a core, even after the core limit was raised.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -93,6 +94,8 @@ public:
 
 TEST_P(FatalSignalTest, leavesOneReportThatNamesTheCrashingFunctionAndNoCore) {
     const Crash& crash = GetParam();
+    // As when a clone in the home is built and run; the child inherits it.
+    const test::ScopedEnvironmentVariable home("HOME", test::homeAboveThisProgram().string());
     test::TemporaryDirectory scratch;
     const std::filesystem::path logs = scratch / "logs";
     ASSERT_TRUE(test::diskFiles().createFolder(logs));
@@ -145,6 +148,7 @@ TEST_P(FatalSignalTest, leavesOneReportThatNamesTheCrashingFunctionAndNoCore) {
     std::expected<JSONObject, JSONError> report = document->root().object();
     ASSERT_TRUE(report);
     EXPECT_EQ(report->required<std::int64_t>("signalNumber").value_or(0), crash.signal);
+    EXPECT_TRUE(test::programNamedUnderTheHome(*report)) << text;
     std::expected<JSONArray, JSONError> frames = report->required<JSONArray>("frames");
     ASSERT_TRUE(frames);
     EXPECT_LE(frames->size(), static_cast<std::size_t>(FatalSignalHandler::maximumFrames));

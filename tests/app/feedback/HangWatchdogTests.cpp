@@ -1,6 +1,7 @@
 // The hang watchdog over a real loop on this thread: a loop that keeps answering is never
-// reported, a loop stalled for 3 s is reported once, as a "hang" report whose frames addr2line
-// names at the stalled function, and raises no crash incident.
+// reported, a loop stalled for 3 s is reported once, as a "hang" report (JSON, naming the
+// program, which lies in the home folder, "~/...") whose frames addr2line names at the stalled
+// function, and raises no crash incident.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -31,6 +32,8 @@ public:
 }
 
 TEST(HangWatchdogTest, aStalledLoopIsReportedOnceWithItsStackAndAnAnsweringOneNever) {
+    // As when a clone in the home is built and run.
+    const test::ScopedEnvironmentVariable home("HOME", test::homeAboveThisProgram().string());
     test::TemporaryDirectory scratch;
     const std::filesystem::path logs = scratch / "logs";
     ManualClock clock{Timestamp(800'000'000)};
@@ -69,6 +72,7 @@ TEST(HangWatchdogTest, aStalledLoopIsReportedOnceWithItsStackAndAnAnsweringOneNe
     std::expected<JSONObject, JSONError> report = document->root().object();
     ASSERT_TRUE(report);
     EXPECT_EQ(report->required<std::string_view>("kind").value_or(""), "hang");
+    EXPECT_TRUE(test::programNamedUnderTheHome(*report)) << text;
     std::expected<JSONArray, JSONError> frames = report->required<JSONArray>("frames");
     ASSERT_TRUE(frames);
     EXPECT_TRUE(test::someFrameNames(*frames, "stallTheLoopForThreeSeconds")) << text;

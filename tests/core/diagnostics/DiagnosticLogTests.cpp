@@ -89,7 +89,7 @@ TEST_F(DiagnosticLogTest, WritesOneObjectPerLineWithMembersInTheirFixedOrder) {
                                  }));
 }
 
-TEST_F(DiagnosticLogTest, ScrubsTheWholeLineForTheFileAndTheMirror) {
+TEST_F(DiagnosticLogTest, ScrubsTheLinesValuesForTheFileAndTheMirror) {
     auto log = makeLog();
     log->log(DiagnosticCategory::storage, "folder.chosen",
              {{DiagnosticField::kind, DiagnosticValue::name(Place::music)},
@@ -101,11 +101,13 @@ TEST_F(DiagnosticLogTest, ScrubsTheWholeLineForTheFileAndTheMirror) {
     EXPECT_EQ(mirror.messages().back().line, scrubbed);
 
     DiagnosticLog::Settings settings = settingsInFolder();
-    settings.homeDirectory = "\"storage";  // a home folder text that occurs in every line of the category
+    // A home folder text that the line's own spelling holds, around the category's value: the
+    // line stays JSON, its category intact.
+    settings.homeDirectory = "\"storage";
     auto scrubbing = makeLog(std::move(settings));
     scrubbing->log(DiagnosticCategory::storage, "e");
     scrubbing->flush();
-    const std::string expected = std::string(kTime) + R"("cat":~","event":"e"})";
+    const std::string expected = std::string(kTime) + R"("cat":"storage","event":"e"})";
     EXPECT_EQ(mirror.messages().back().line, expected);
     EXPECT_EQ(logFile("nolt.log").substr(logFile("nolt.log").rfind('{')), expected + "\n");
 }
@@ -140,6 +142,44 @@ TEST_F(DiagnosticLogTest, NoFileBeforeConfigureAndTheFolderIsMadeByTheNextLine) 
     log->flush();
     EXPECT_EQ(logFile("nolt.log"), std::string(kTime) + R"("cat":"app","event":"again"})" + "\n");
     EXPECT_EQ(mirror.messages().size(), 4u);
+}
+
+TEST_F(DiagnosticLogTest, AFolderThatCannotTakeTheFileIsToldOnceThatDiagnosticsAreOff) {
+    // A file where a folder of the path should be, and a folder the file cannot be opened in.
+    const std::filesystem::path blocked = folder / "blocked" / "Nolt" / "logs";
+    writeFile(folder / "blocked", "a file, not a folder");
+    const std::filesystem::path refusing = folder / "refusing";
+    ASSERT_TRUE(std::filesystem::create_directories(refusing));
+    files.failOn(refusing / DiagnosticLog::fileName, EACCES);
+    for (const std::filesystem::path& unwritable : {blocked, refusing}) {
+        SCOPED_TRACE(unwritable);
+        std::vector<std::string> told;
+        DiagnosticLog::Settings settings = settingsInFolder();
+        settings.directory = unwritable;
+        settings.unwritable = [&](const std::string& sentence) { told.push_back(sentence); };
+        auto log = makeLog(std::move(settings));
+        log->log(DiagnosticCategory::app, "one");
+        log->log(DiagnosticCategory::app, "two");
+        log->flush();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(told.front().starts_with("Nolt's diagnostics are off: its log cannot be written in " +
+                                             unwritable.string() + ". "))
+            << told.front();
+        // The lines still reach the system log.
+        EXPECT_EQ(mirror.messages().back().line, std::string(kTime) + R"("cat":"app","event":"two"})");
+
+        // A folder that takes it: written there, nothing more told; the unwritable one again: told again.
+        log->configure(logs);
+        log->log(DiagnosticCategory::app, "three");
+        log->flush();
+        EXPECT_EQ(logFile("nolt.log"), std::string(kTime) + R"("cat":"app","event":"three"})" + "\n");
+        EXPECT_EQ(told.size(), 1u);
+        log->configure(unwritable);
+        log->log(DiagnosticCategory::app, "four");
+        log->flush();
+        EXPECT_EQ(told.size(), 2u);
+        std::filesystem::remove_all(logs);
+    }
 }
 
 TEST_F(DiagnosticLogTest, AMirrorThatFlushesFromTheQueueKeepsTheLinesInOrder) {

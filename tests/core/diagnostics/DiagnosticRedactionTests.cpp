@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "core/json/JSONDocument.h"
+
 namespace nolt {
 namespace {
 
@@ -70,6 +72,42 @@ TEST(DiagnosticRedaction, NamesEndAtQuotesBackslashesAndLineFeedsSoJsonStaysInta
     EXPECT_EQ(DiagnosticRedaction::scrub(line, "/home/alice"),
               R"({"a":"~","b":"~","c":"/Volumes/<volume>","d":"/Volumes/<volume>\u000a/x","e":"~"})");
     EXPECT_EQ(DiagnosticRedaction::scrub("/Users/bob\n/Volumes/X\\y", "/"), "~\n/Volumes/<volume>\\y");
+}
+
+TEST(DiagnosticRedaction, JsonIsScrubbedValueByValueAndStaysJson) {
+    const Case cases[] = {
+        // Slashes escaped as the JSON writer does: the home and a user's home go whole.
+        {"/root", R"({"path":"\/root\/project\/bin\/nolt","b":"\/root"})", R"({"path":"~\/project\/bin\/nolt","b":"~"})"},
+        {"/work", R"({"a":"\/work\/x","b":"\/workshop"})", R"({"a":"~\/x","b":"~shop"})"},
+        {"/home/alice", R"(["\/home\/bob\/x","\/media\/bob\/Stick\/y","\/Volumes\/Data"])",
+         R"(["~\/x","\/Volumes\/<volume>\/y","\/Volumes\/<volume>"])"},
+        // Plain slashes stay plain; a slash spelled \u002f is a slash.
+        {"/home/alice", R"({"p":"/home/alice/x","q":"\u002fhome\u002fbob\u002fy"})", R"({"p":"~/x","q":"~/y"})"},
+        // Keys, numbers, white space and untouched values keep their spelling.
+        {"/home/alice", "{\"\\/home\\/bob\" : 1.50,\n \"a\":\"caf\\u00e9\"}",
+         "{\"\\/home\\/bob\" : 1.50,\n \"a\":\"caf\\u00e9\"}"},
+        // Escapes around a path survive its scrubbing.
+        {"/home/alice", R"({"a":"\/Users\/bob\/say \"hi\"\n","e":"\ud83d\ude00 \/home\/bob"})",
+         "{\"a\":\"~\\/say \\\"hi\\\"\\n\",\"e\":\"\xF0\x9F\x98\x80 ~\"}"},
+        // A home folder text in the document's own spelling is not a value's.
+        {"\"storage", R"({"cat":"storage","x":"a\"storage"})", R"({"cat":"storage","x":"a~"})"},
+    };
+    for (const Case& c : cases) {
+        const std::string scrubbed = DiagnosticRedaction::scrubJSON(c.text, c.home);
+        EXPECT_EQ(scrubbed, c.scrubbed) << c.home << " | " << c.text;
+        EXPECT_TRUE(JSONDocument::parse(scrubbed)) << scrubbed;
+    }
+}
+
+TEST(DiagnosticRedaction, JsonThatIsTornOrNotUtf8IsStillScrubbedToItsEnd) {
+    // A value that is not UTF-8 is quoted again with U+FFFD for what is not; one with an escape
+    // that is not JSON is taken as plain text.
+    EXPECT_EQ(DiagnosticRedaction::scrubJSON("{\"a\":\"\xff" R"( \/home\/bob\/x","b":"\q /home/bob"})", "/home/alice"),
+              "{\"a\":\"\xEF\xBF\xBD" R"( ~\/x","b":"\q ~"})");
+    EXPECT_EQ(DiagnosticRedaction::scrubJSON("{\"a\":\"/home/bob\"}\n{\"b\":\"/home/carol/x", "/home/alice"),
+              "{\"a\":\"~\"}\n{\"b\":\"~/x");
+    EXPECT_EQ(DiagnosticRedaction::scrubJSON("{\"a\":\"/home/alice/x\n{\"b\":\"\\/root\"}\n", "/home/alice"),
+              "{\"a\":\"~/x\n{\"b\":\"~\"}\n");
 }
 
 TEST(DiagnosticRedaction, CurrentHomeComesFromHomeVariable) {
