@@ -88,11 +88,9 @@ std::optional<std::filesystem::path> MeetingDetailPresenter::materialFile(const 
     return file;
 }
 
-std::optional<std::string> MeetingDetailPresenter::recordingSpace() const {
-    const std::expected<std::uint64_t, FileError> free = services_.files.availableSpace(services_.store.root());
-    if (!free) return std::nullopt;
-    const auto bytes = static_cast<std::int64_t>(std::min<std::uint64_t>(*free, INT64_MAX));
-    return RecordingSpace::estimate(bytes).message();
+std::optional<std::string> MeetingDetailPresenter::recordingSpace(const UUID& meetingID) const {
+    return RecordingSpace::folderWarning(services_.files, services_.store.repository().directory(meetingID),
+                                         services_.store.root());
 }
 
 std::shared_ptr<const PassageList> MeetingDetailPresenter::passages(PassageInputs inputs) {
@@ -173,7 +171,7 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
                                           MeetingDetailLayout::Inputs{
                                               .storageError = services_.store.storageError().get(),
                                               .recoveryNotice = services_.store.recoveryNotice().get(),
-                                              .recordingSpace = recordingBlock ? recordingSpace() : std::nullopt,
+                                              .recordingSpace = recordingBlock ? recordingSpace(meetingID) : std::nullopt,
                                               .recordingCount = static_cast<std::int64_t>(groups.size()),
                                           });
 
