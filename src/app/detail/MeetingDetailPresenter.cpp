@@ -88,6 +88,12 @@ std::optional<std::filesystem::path> MeetingDetailPresenter::materialFile(const 
     return file;
 }
 
+std::optional<StorageError> MeetingDetailPresenter::saveFailure(const UUID& meetingID) const {
+    const auto unsaved = services_.store.unsaved().get().find(meetingID);
+    if (unsaved == services_.store.unsaved().get().end()) return std::nullopt;
+    return unsaved->second.error;
+}
+
 std::optional<std::string> MeetingDetailPresenter::recordingSpace(const UUID& meetingID) const {
     return RecordingSpace::folderWarning(services_.files, services_.store.repository().directory(meetingID),
                                          services_.store.root());
@@ -170,6 +176,7 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
     view.layout = MeetingDetailLayout::of(meeting, activity,
                                           MeetingDetailLayout::Inputs{
                                               .storageError = services_.store.storageError().get(),
+                                              .saveFailure = saveFailure(meetingID),
                                               .recoveryNotice = services_.store.recoveryNotice().get(),
                                               .recordingSpace = recordingBlock ? recordingSpace(meetingID) : std::nullopt,
                                               .recordingCount = static_cast<std::int64_t>(groups.size()),

@@ -103,6 +103,8 @@ private:
     };
 
     std::optional<std::filesystem::path> materialFile(const Meeting& meeting, const MeetingAttachment& attachment) const;
+    // Why the meeting's last write failed; none while it is saved.
+    std::optional<StorageError> saveFailure(const UUID& meetingID) const;
     // The warning of the recording block for the meeting being recorded.
     std::optional<std::string> recordingSpace(const UUID& meetingID) const;
     std::shared_ptr<const PassageList> passages(PassageInputs inputs);
