@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/store/UnsavedMeetingText.h"
 #include "core/notes/EvidenceReview.h"
 
 namespace nolt {
@@ -56,6 +57,7 @@ MeetingDetailLayout MeetingDetailLayout::of(const Meeting& meeting, const Meetin
     layout.bandCap = active ? 120 : 200;
     layout.workingMinimumHeight = active ? 180 : 260;
     layout.storageError = inputs.storageError;
+    if (inputs.saveFailure) layout.unsaved = UnsavedMeetingText::sentence(*inputs.saveFailure);
     layout.recoveryNotice = inputs.recoveryNotice;
 
     layout.showsRecordingBlock = active || MeetingActivity::names(activity.stoppingID, meeting.id);
@@ -68,7 +70,7 @@ MeetingDetailLayout MeetingDetailLayout::of(const Meeting& meeting, const Meetin
         layout.receiptEndedAt = run.endedAt;
     }
 
-    layout.footer.push_back(std::string(savedHere));
+    layout.footer.push_back(std::string(inputs.saveFailure ? UnsavedMeetingText::label : savedHere));
     layout.footer.push_back(recordingCountText(inputs.recordingCount));
     if (meeting.lastModel) {
         layout.footer.push_back("· " + std::string(meeting.lastModel->providerName()) + " / " + meeting.lastModel->model);

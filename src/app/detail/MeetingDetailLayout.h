@@ -2,12 +2,14 @@
 // footer line say. While this meeting records, the status bar sits just below the header, the
 // band is capped at 120 points and the working area needs 180; otherwise the status bar scrolls
 // inside the band (capped at 200) above a working area of at least 260. The band shows, in
-// order: the storage error with "Retry save", the recovery notice, the status bar (when not
+// order: the storage error with "Retry save", the meeting's own not-saved mark while its last
+// write failed, the recovery notice, the status bar (when not
 // recording), then either the recording block (while this meeting records or its recording is
 // being stopped: the system-audio problem and route warnings, the banner warning and the
 // "Recording details" disclosure, the recording-space notice) or the receipt of the newest
 // capture run. A meeting played on another device hides the system-audio problem and the
-// system-audio warnings, since quiet system audio is expected there.
+// system-audio warnings, since quiet system audio is expected there. The footer says the meeting
+// is saved on this computer only while no write of it failed.
 //
 // Also the pane's reaction when the AI notes text changes (switch to the AI notes, drop the
 // copied-recap mark and a statement choice the new notes no longer hold).
@@ -24,6 +26,7 @@
 #include "app/library/MainWindowState.h"
 #include "core/capture/CaptureReceipt.h"
 #include "core/model/Meeting.h"
+#include "core/storage/StorageError.h"
 
 namespace nolt {
 
@@ -37,6 +40,8 @@ struct MeetingDetailLayout {
 
     struct Inputs {
         std::optional<std::string> storageError;
+        // Why the meeting's last write failed; none while it is saved.
+        std::optional<StorageError> saveFailure;
         std::optional<std::string> recoveryNotice;
         // The recording-space warning of the library's volume; none while there is room.
         std::optional<std::string> recordingSpace;
@@ -50,6 +55,8 @@ struct MeetingDetailLayout {
     double bandCap = 200;
     double workingMinimumHeight = 260;
     std::optional<std::string> storageError;
+    // The not-saved mark (UnsavedMeetingText::sentence).
+    std::optional<std::string> unsaved;
     std::optional<std::string> recoveryNotice;
     // The recording block shows (with `recordingNotices`, the details and the space notice).
     bool showsRecordingBlock = false;

@@ -88,11 +88,15 @@ std::optional<std::filesystem::path> MeetingDetailPresenter::materialFile(const 
     return file;
 }
 
-std::optional<std::string> MeetingDetailPresenter::recordingSpace() const {
-    const std::expected<std::uint64_t, FileError> free = services_.files.availableSpace(services_.store.root());
-    if (!free) return std::nullopt;
-    const auto bytes = static_cast<std::int64_t>(std::min<std::uint64_t>(*free, INT64_MAX));
-    return RecordingSpace::estimate(bytes).message();
+std::optional<StorageError> MeetingDetailPresenter::saveFailure(const UUID& meetingID) const {
+    const auto unsaved = services_.store.unsaved().get().find(meetingID);
+    if (unsaved == services_.store.unsaved().get().end()) return std::nullopt;
+    return unsaved->second.error;
+}
+
+std::optional<std::string> MeetingDetailPresenter::recordingSpace(const UUID& meetingID) const {
+    return RecordingSpace::folderWarning(services_.files, services_.store.repository().directory(meetingID),
+                                         services_.store.root());
 }
 
 std::shared_ptr<const PassageList> MeetingDetailPresenter::passages(PassageInputs inputs) {
@@ -172,8 +176,9 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
     view.layout = MeetingDetailLayout::of(meeting, activity,
                                           MeetingDetailLayout::Inputs{
                                               .storageError = services_.store.storageError().get(),
+                                              .saveFailure = saveFailure(meetingID),
                                               .recoveryNotice = services_.store.recoveryNotice().get(),
-                                              .recordingSpace = recordingBlock ? recordingSpace() : std::nullopt,
+                                              .recordingSpace = recordingBlock ? recordingSpace(meetingID) : std::nullopt,
                                               .recordingCount = static_cast<std::int64_t>(groups.size()),
                                           });
 

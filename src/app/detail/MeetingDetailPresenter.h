@@ -103,7 +103,10 @@ private:
     };
 
     std::optional<std::filesystem::path> materialFile(const Meeting& meeting, const MeetingAttachment& attachment) const;
-    std::optional<std::string> recordingSpace() const;
+    // Why the meeting's last write failed; none while it is saved.
+    std::optional<StorageError> saveFailure(const UUID& meetingID) const;
+    // The warning of the recording block for the meeting being recorded.
+    std::optional<std::string> recordingSpace(const UUID& meetingID) const;
     std::shared_ptr<const PassageList> passages(PassageInputs inputs);
 
     MeetingDetailServices& services_;

@@ -2,6 +2,7 @@
 
 #include "app/recorder/RecordingTitlePresentation.h"
 #include "app/store/LibrarySidebar.h"
+#include "app/store/UnsavedMeetingText.h"
 #include "core/model/MeetingTags.h"
 #include "core/notes/MeetingStatus.h"
 #include "core/text/CaseMapping.h"
@@ -104,7 +105,16 @@ std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& s
         for (const MeetingSearchResult& result : results) rows.push_back(texts.resultRow(result));
         return rows;
     }
-    return texts.meetingRows(listed);
+    rows = texts.meetingRows(listed);
+    // The mark lives in the store, not in the meeting: the remembered rows do not carry it.
+    if (!store.unsaved().get().empty()) {
+        for (LibraryRow& row : rows) {
+            if (store.isSaved(row.id)) continue;
+            row.phase = std::string(UnsavedMeetingText::label);
+            row.tone = LibraryRow::Tone::attention;
+        }
+    }
+    return rows;
 }
 
 std::optional<std::string> emptyText(const MeetingStore& store, const MainWindowState& state, std::size_t rowCount) {

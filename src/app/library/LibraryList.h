@@ -93,7 +93,8 @@ namespace LibraryList {
 // The meetings of the folder filter that carry every chosen tag, in the store's order.
 MeetingList sidebarMeetings(const MeetingStore& store, const MainWindowState& state);
 
-// The rows the list shows now.
+// The rows the list shows now; a meeting whose last write failed is marked "Not saved" in its
+// phase.
 std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& state, LibrarySearchService& search,
                              LibraryRowTexts& texts);
 

@@ -394,6 +394,9 @@ private:
     Task<std::expected<WrittenNotes, ProcessingError>> writeWithFallback(std::shared_ptr<const Meeting> snapshot,
                                                                          std::string materials);
     void fail(const UUID& id, Phase phase, const ProcessingError& error);
+    // `text` as it may be said of meeting `id` now: what waits to be written is written first,
+    // and a text claiming the work is saved loses that claim while the meeting is not.
+    std::string savedWorkText(const UUID& id, std::string_view text);
     // The usage record of one request, priced for the providers that charge.
     AIUsageRecord usageRecord(const AIUsageRecord::Kind& kind, const ModelChoice& choice, const PriceProfile& price,
                               std::optional<double> audioSeconds, std::optional<std::int64_t> inputTokens,

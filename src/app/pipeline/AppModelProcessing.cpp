@@ -4,6 +4,7 @@
 
 #include "app/importcenter/ImportProcessingPolicy.h"
 #include "app/pipeline/AppModel.h"
+#include "app/pipeline/SavedWorkClaim.h"
 #include "app/pipeline/ProviderDiagnostics.h"
 #include "core/async/Awaitables.h"
 #include "core/capture/RecordedAudioLevel.h"
@@ -209,8 +210,14 @@ void AppModel::fail(const UUID& id, Phase phase, const ProcessingError& error) {
         fields.set(DiagnosticField::provider, diagnosticValue(device.transcription.provider()));
         services_.log.log(DiagnosticCategory::transcription, "transcription.failed", DiagnosticLevel::error, fields);
     }
-    markState(id, Meeting::State::failed, error.message());
+    markState(id, Meeting::State::failed, savedWorkText(id, error.message()));
     busyID.set(std::nullopt);
+}
+
+std::string AppModel::savedWorkText(const UUID& id, std::string_view text) {
+    services_.store.flushPendingSaves();
+    if (services_.store.isSaved(id)) return std::string(text);
+    return SavedWorkClaim::withdrawn(text);
 }
 
 Task<bool> AppModel::modifyOnPool(UUID id, std::function<void(Meeting&)> change) {

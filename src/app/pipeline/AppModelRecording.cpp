@@ -155,7 +155,10 @@ Task<void> AppModel::watchCaptureHealth(std::uint64_t generation) {
 
         if (health.streamError) {
             markChoiceForReview();
-            alert.set("Recording stopped unexpectedly: " + *health.streamError + ". Saved segments are being finalized.");
+            std::string_view reason = *health.streamError;
+            // The reason is a sentence of its own: its full stop would double the one after it.
+            while (reason.ends_with('.')) reason.remove_suffix(1);
+            alert.set("Recording stopped unexpectedly: " + std::string(reason) + ". Saved segments are being finalized.");
             tasks_.spawn(stop(RecordingStopIntent::keep, true));
             co_return;
         }

@@ -171,6 +171,7 @@ Task<std::expected<AppModel::WrittenNotes, ProcessingError>> AppModel::writeWith
         WriterFallbackDecision decision =
             WriterFallback::decide(*error.aiError, current, environment, services_.vettedOllamaTags, builtInName);
         if (!decision.offer) co_return std::unexpected(std::move(error));
+        decision.offer->message = savedWorkText(snapshot->id, decision.offer->message);
         const WriterFallbackAnswer choice = co_await chooseWriterFallback(std::move(decision));
         if (choice.kind == WriterFallbackAnswer::Kind::openSettings && openAISettings) openAISettings();
         if (choice.kind == WriterFallbackAnswer::Kind::stop || choice.kind == WriterFallbackAnswer::Kind::openSettings) {

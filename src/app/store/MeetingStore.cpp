@@ -13,6 +13,7 @@ MeetingStore::MeetingStore(Services services, std::optional<std::filesystem::pat
     : services_(std::move(services)),
       repository_(root ? std::move(*root) : MeetingRepository::defaultRoot(), services_.files),
       saveTimer_(services_.loop, coalescedSaveDelay, DelayedCall::Restart::never, [this] { writePendingSaves(); }),
+      saveRetry_(services_.loop, services_.files, repository_.root(), [this] { writeUnsaved(); }),
       tasks_(services_.loop) {
     if (std::expected<void, FileError> made = services_.files.createFolderDurably(repository_.root()); !made) {
         const StorageError error = StorageError::file(made.error());
@@ -135,6 +136,9 @@ Task<void> MeetingStore::reload() {
     saveTimer_.cancel();
     pendingSaveIDs_.clear();
     savedLocalStates_.clear();
+    // The library on disk replaces every change that memory held, saved or not.
+    unsaved_.set({});
+    saveRetry_.recovered();
     settingsFileIsLegacy_ = false;
     savesHeld_ = false;
     clearRecoveryNotice();

@@ -14,6 +14,9 @@
 // state (recording, processing, failed and its error) writes only
 // "local/meeting-state/<ID>.json", never "meeting.json". Failures never reach the caller: they
 // become `storageError` (one sentence) and a "save.failed" event, and memory keeps the change.
+// A meeting whose write failed stays in `unsaved` and is written again by itself (SaveRetry:
+// soon after space is freed, else after a growing wait) and at every flush, until a write of it
+// succeeds.
 //
 // Opening: the constructor takes the library's write lock and starts loading on the worker
 // pool (settings, folders, meetings, launch recovery, leftovers of interrupted work); the main
@@ -34,6 +37,7 @@
 #include "app/store/LibraryLoad.h"
 #include "app/store/MeetingList.h"
 #include "app/store/MeetingWriter.h"
+#include "app/store/SaveRetry.h"
 #include "app/store/TranscriptionEngines.h"
 #include "core/async/DelayedCall.h"
 #include "core/async/MainLoop.h"
@@ -109,6 +113,17 @@ public:
     const Published<FolderDirectory>& folders() const { return folders_; }
     // The last storage failure as one sentence; none after a successful write.
     const Published<std::optional<std::string>>& storageError() const { return storageError_; }
+    // A meeting whose last write failed: why, and whether its document failed (else only its
+    // device-local state).
+    struct UnsavedMeeting {
+        StorageError error;
+        bool document = true;
+        bool operator==(const UnsavedMeeting&) const = default;
+    };
+    // The meetings whose last write failed; each leaves once a write of it succeeds.
+    const Published<std::map<UUID, UnsavedMeeting>>& unsaved() const { return unsaved_; }
+    // The meeting's changes are on disk, or on their way: none failed since its last good write.
+    bool isSaved(const UUID& id) const { return !unsaved_.get().contains(id); }
     // Every notice of the last reading (a restored backup, an unreadable file, replaced
     // characters), each naming its document and meeting; recoveryNotice() is them one a line.
     const Published<std::vector<std::string>>& recoveryNotices() const { return recoveryNotices_; }
@@ -158,8 +173,10 @@ public:
     [[nodiscard]] std::expected<void, StorageError> commit(Meeting meeting);
     // The settings, likewise: published only once both documents are written.
     [[nodiscard]] std::expected<void, StorageError> commitSettings(AppSettings settings);
-    // Writes every pending coalesced save and waits until everything handed to the writer is
-    // on disk: for deactivation, quit, backups and anything that reads the library from disk.
+    // Writes every pending coalesced save and every meeting whose write failed, and waits until
+    // everything handed to the writer is on disk: for deactivation, quit, backups and anything
+    // that reads the library from disk. Meetings still not saved after it are logged
+    // ("save.unsaved").
     void flushPendingSaves();
     // Waits until every write already handed to the writer is on disk, its outcome applied.
     void finishWrites();
@@ -232,6 +249,12 @@ private:
     // The state to write for `meeting`, recorded as written; none when the disk has it.
     std::optional<MeetingLocalState> nextLocalState(const Meeting& meeting);
     void delivered(const MeetingWriter::Outcome& outcome);
+    void markUnsaved(const UUID& id, const StorageError& error, bool document);
+    // A write of the meeting's document (and its state) or, with `document` false, of its state
+    // alone succeeded.
+    void markSaved(const UUID& id, bool document);
+    // Hands every meeting whose write failed to the writer again.
+    void writeUnsaved();
     void markCurrentVersion(const UUID& id);
     void writePendingSaves();
     void saveFolders();
@@ -255,6 +278,7 @@ private:
     bool selectingLoaded_ = false;
     Published<FolderDirectory> folders_;
     Published<std::optional<std::string>> storageError_;
+    Published<std::map<UUID, UnsavedMeeting>> unsaved_;
     Published<std::vector<std::string>> recoveryNotices_;
     Published<std::optional<std::string>> recoveryNotice_;
     Published<std::int64_t> reloadGeneration_{0};
@@ -270,6 +294,7 @@ private:
 
     std::unique_ptr<MeetingWriter> writer_;
     DelayedCall saveTimer_;
+    SaveRetry saveRetry_;
     TaskScope tasks_;
 };
 

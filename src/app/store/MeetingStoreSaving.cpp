@@ -133,7 +133,49 @@ void MeetingStore::writePendingSaves() {
 
 void MeetingStore::flushPendingSaves() {
     writePendingSaves();
+    // What failed before is tried again here too: a quit must not leave it behind unwritten.
+    writeUnsaved();
     finishWrites();
+    if (unsaved_.get().empty()) return;
+    services_.log.log(DiagnosticCategory::storage, "save.unsaved", DiagnosticLevel::error,
+                      {{DiagnosticField::count, DiagnosticValue::integer(static_cast<std::int64_t>(unsaved_.get().size()))}});
+}
+
+void MeetingStore::writeUnsaved() {
+    const std::map<UUID, UnsavedMeeting> unsaved = unsaved_.get();
+    for (const auto& [id, failure] : unsaved) {
+        if (!meeting(id)) {
+            // Removed since: nothing of it is left to write.
+            std::map<UUID, UnsavedMeeting> left = unsaved_.get();
+            left.erase(id);
+            unsaved_.set(std::move(left));
+        } else if (failure.document) {
+            pendingSaveIDs_.erase(id);
+            save(id);
+        } else {
+            saveLocalState(id);
+        }
+    }
+    if (unsaved_.get().empty()) saveRetry_.recovered();
+}
+
+void MeetingStore::markUnsaved(const UUID& id, const StorageError& error, bool document) {
+    std::map<UUID, UnsavedMeeting> unsaved = unsaved_.get();
+    const auto known = unsaved.find(id);
+    // A failed state write leaves a failed document as it was: the document is what is missing.
+    const bool failedDocument = document || (known != unsaved.end() && known->second.document);
+    unsaved.insert_or_assign(id, UnsavedMeeting{.error = error, .document = failedDocument});
+    unsaved_.set(std::move(unsaved));
+    saveRetry_.failed();
+}
+
+void MeetingStore::markSaved(const UUID& id, bool document) {
+    const auto known = unsaved_.get().find(id);
+    if (known == unsaved_.get().end() || (known->second.document && !document)) return;
+    std::map<UUID, UnsavedMeeting> unsaved = unsaved_.get();
+    unsaved.erase(id);
+    unsaved_.set(std::move(unsaved));
+    if (unsaved_.get().empty()) saveRetry_.recovered();
 }
 
 void MeetingStore::finishWrites() { writer_->finish(); }
@@ -170,6 +212,8 @@ std::expected<void, StorageError> MeetingStore::writeMeetingNow(const Meeting& m
         {.id = meeting.id, .meeting = std::make_shared<const Meeting>(meeting), .state = nextLocalState(meeting)});
     std::expected<void, StorageError> written = *outcome.meeting;
     outcome.meeting.reset();
+    // Before the state's outcome, which may mark the meeting again.
+    if (written) markSaved(meeting.id, true);
     delivered(outcome);
     if (written) markCurrentVersion(meeting.id);
     return written;
@@ -191,6 +235,7 @@ void MeetingStore::delivered(const MeetingWriter::Outcome& outcome) {
         } else {
             logFailure("meeting", outcome.meeting->error());
             storageError_.set("Could not save meeting: " + outcome.meeting->error().message());
+            markUnsaved(outcome.id, outcome.meeting->error(), true);
         }
     }
     if (outcome.state && !(outcome.stateWritten && *outcome.stateWritten)) {
@@ -201,6 +246,9 @@ void MeetingStore::delivered(const MeetingWriter::Outcome& outcome) {
     if (outcome.stateWritten && !*outcome.stateWritten) {
         logFailure("state", outcome.stateWritten->error());
         storageError_.set("Could not save meeting state: " + outcome.stateWritten->error().message());
+        markUnsaved(outcome.id, outcome.stateWritten->error(), false);
+    } else if (outcome.meeting ? outcome.meeting->has_value() : outcome.stateWritten.has_value()) {
+        markSaved(outcome.id, outcome.meeting.has_value());
     }
 }
 

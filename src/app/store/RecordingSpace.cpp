@@ -1,5 +1,9 @@
 #include "app/store/RecordingSpace.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
 namespace nolt::RecordingSpace {
 
 Estimate estimate(std::int64_t freeBytes) {
@@ -13,6 +17,18 @@ std::string describe(std::int64_t minutes) {
     if (minutes < 60) return std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes");
     if (minutes < 2'880) return std::to_string(minutes / 60) + (minutes < 120 ? " hour" : " hours");
     return std::to_string(minutes / 1'440) + " days";
+}
+
+std::optional<std::string> folderWarning(FileSystem& files, const std::filesystem::path& folder,
+                                         const std::filesystem::path& library) {
+    const std::expected<void, FileError> writable = files.checkAccess(folder, FileAccess::write);
+    if (!writable) {
+        const int number = writable.error().errorNumber;
+        if (number == EACCES || number == EPERM || number == EROFS) return std::string(unwritableMessage);
+    }
+    const std::expected<std::uint64_t, FileError> free = files.availableSpace(library);
+    if (!free) return std::nullopt;
+    return estimate(static_cast<std::int64_t>(std::min<std::uint64_t>(*free, INT64_MAX))).message();
 }
 
 std::optional<std::string> Estimate::message() const {

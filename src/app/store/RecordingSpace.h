@@ -1,11 +1,16 @@
 // How many minutes of recording still fit in a volume's free space, the warning level and the
 // sentence shown for it. 500 MB are never counted as usable; a minute of two-track recording
-// takes 2 MB. Pure functions; any thread.
+// takes 2 MB. A folder the recording cannot write to is warned about as that, not as a full
+// disk. Any thread.
 #pragma once
 
+#include "core/files/FileSystem.h"
+
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace nolt::RecordingSpace {
 
@@ -28,5 +33,15 @@ inline constexpr std::int64_t lowMinutes = 120;
 Estimate estimate(std::int64_t freeBytes);
 // "1 minute", "2 hours", "3 days": whole minutes, hours from 60 minutes, days from two days.
 std::string describe(std::int64_t minutes);
+
+inline constexpr std::string_view unwritableMessage =
+    "Nolt can't write to this meeting's folder: it is read-only or its permissions don't allow it. Nolt keeps what "
+    "is already saved.";
+
+// The warning for recording into `folder` of the library at `library`: unwritableMessage when
+// the folder cannot be written, else the estimate's sentence for the library volume's free
+// space; none when all is well or the space is unknown.
+std::optional<std::string> folderWarning(FileSystem& files, const std::filesystem::path& folder,
+                                         const std::filesystem::path& library);
 
 }  // namespace nolt::RecordingSpace

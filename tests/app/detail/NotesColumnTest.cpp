@@ -142,6 +142,37 @@ TEST(MeetingDetailLayout, aRecordingPutsTheStatusBarOnTopAndShowsItsBlock) {
     EXPECT_EQ(layout.footer, (std::vector<std::string>{"Saved on this computer", "· 1 recording"}));
 }
 
+TEST(MeetingDetailLayout, aMeetingWhoseLastWriteFailedIsMarkedNotSavedWithWhy) {
+    const auto fileError = [](int number) {
+        return StorageError::file(FileError::system(FileOperation::write, number, "/library/meeting.json"));
+    };
+    const struct {
+        const char* name;
+        std::optional<StorageError> failure;
+        std::optional<std::string> mark;
+        std::string footerStart;
+    } cases[] = {
+        {"saved", std::nullopt, std::nullopt, "Saved on this computer"},
+        {"disk full", fileError(ENOSPC), "Not saved \u2014 the disk is full. Nolt will try again.", "Not saved"},
+        {"read-only", fileError(EROFS),
+         "Not saved \u2014 Nolt may not write to the library folder. Nolt will try again.", "Not saved"},
+        {"another file error", fileError(EIO),
+         "Not saved \u2014 " + fileError(EIO).message() + " Nolt will try again.", "Not saved"},
+        {"a newer document left alone",
+         StorageError::document(StorageError::Kind::newerDocument, "meeting.json"),
+         "Not saved \u2014 " + StorageError::document(StorageError::Kind::newerDocument, "meeting.json").message(),
+         "Not saved"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeetingDetailLayout layout =
+            MeetingDetailLayout::of(test::detailMeeting(), {}, {.saveFailure = c.failure, .recordingCount = 1});
+        EXPECT_EQ(layout.unsaved, c.mark);
+        ASSERT_FALSE(layout.footer.empty());
+        EXPECT_EQ(layout.footer.front(), c.footerStart);
+    }
+}
+
 TEST(MeetingDetailLayout, otherwiseTheBandHoldsTheStatusBarAndTheNewestReceipt) {
     Meeting meeting = test::detailMeeting();
     CaptureRunSummary run;

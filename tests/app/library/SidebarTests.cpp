@@ -77,6 +77,30 @@ TEST_F(SidebarTest, RowsShowDatePhaseAndTags) {
     EXPECT_EQ(texts.meetingRow(*store->meeting(plain)).tone, LibraryRow::Tone::attention);
 }
 
+// A file where the meeting's folder belongs makes every write of it fail, as a disk that cannot
+// take it does; the row says so until a write goes through.
+TEST_F(SidebarTest, ARowSaysNotSavedWhileItsMeetingsLastWriteFailed) {
+    const UUID failing = add("Failing", 2);
+    add("Fine", 1);
+    const std::filesystem::path folder = store->repository().directory(failing);
+    std::filesystem::remove_all(folder);
+    writeFile(folder, "in the way");
+    change(failing, [](Meeting& m) { m.roughNotes = "Typed on a full disk"; });
+    store->finishWrites();
+    std::vector<LibraryRow> rows = LibraryList::rows(*store, state, *search, texts);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].phase, "Not saved");
+    EXPECT_EQ(rows[0].tone, LibraryRow::Tone::attention);
+    EXPECT_EQ(rows[1].phase, "Ready to capture");
+
+    std::filesystem::remove(folder);
+    std::filesystem::create_directories(folder);
+    store->flushPendingSaves();
+    rows = LibraryList::rows(*store, state, *search, texts);
+    EXPECT_EQ(rows[0].phase, "Ready to shape");
+    EXPECT_NE(readFile(folder / "meeting.json").find("Typed on a full disk"), std::string::npos);
+}
+
 // The rows of unchanged meetings are kept from the list before; a changed, added or removed
 // meeting shows as it is now.
 TEST_F(SidebarTest, RowsFollowEveryChangeOfTheirMeetings) {

@@ -142,6 +142,34 @@ TEST_F(ProcessingTest, AStopBetweenRecordingsKeepsWhatWasTranscribed) {
     EXPECT_EQ(meeting(id).error, std::string(ProcessingError::cancelledMessage));
 }
 
+// A folder where meeting.json belongs: the disk takes no new copy of the meeting.
+TEST_F(ProcessingTest, AStopAfterATranscriptThatCouldNotBeSavedDoesNotSayItIsSaved) {
+    const UUID id = newMeeting();
+    addRecording(id, Source::microphone, 0.1f);
+    addRecording(id, Source::system, 0.1f);
+    const std::filesystem::path document = store->repository().directory(id) / "meeting.json";
+    {
+        TaskScope scope(loop);
+        bool done = false;
+        ai.onTranscribe = [&] {
+            std::filesystem::remove(document);
+            std::filesystem::create_directories(document);
+            writeFile(document / "in-the-way", "x");
+            scope.stopAll();
+        };
+        scope.spawn(markDone(model->process(id, true, std::nullopt, false), done));
+        settle([&] { return !model->busyID.get() && !ai.transcriptions.empty(); });
+    }
+    EXPECT_EQ(meeting(id).transcribedArtifactIDs.size(), 1u);
+    EXPECT_FALSE(store->isSaved(id));
+    EXPECT_EQ(meeting(id).error, "Processing stopped. Use this meeting\u2019s processing button to try again.");
+
+    std::filesystem::remove_all(document);
+    store->flushPendingSaves();
+    EXPECT_TRUE(store->isSaved(id));
+    EXPECT_NE(readFile(document).find(meeting(id).transcribedArtifactIDs.front().text()), std::string::npos);
+}
+
 TEST_F(ProcessingTest, AStopDuringATranscriptionEndsTheRunAsStopped) {
     const UUID id = newMeeting();
     addRecording(id, Source::microphone, 0.1f);

@@ -232,7 +232,7 @@ TEST_F(RecordingTest, AStreamErrorStopsAndProcessesOnce) {
     loop.advance(1);
     settle([&] { return !model->stoppingID.get() && !model->busyID.get(); });
     EXPECT_EQ(model->alert.get(),
-              "Recording stopped unexpectedly: The microphone went away.. Saved segments are being finalized.");
+              "Recording stopped unexpectedly: The microphone went away. Saved segments are being finalized.");
     EXPECT_FALSE(model->activeID.get());
     EXPECT_EQ(meeting(id).captureRuns.size(), 1u);
     EXPECT_EQ(recordingDefaults.get<bool>(RecordingChoiceStore::needsReviewKey), true);

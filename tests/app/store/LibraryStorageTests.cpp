@@ -5,6 +5,7 @@
 #include "app/store/StoreFixtures.h"
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
+#include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/model/AudioRetentionOverride.h"
 #include "support/AsyncTesting.h"
@@ -130,6 +131,35 @@ TEST(RecordingSpace, estimatesAndSentences) {
                      {119, "1 hour"},     {120, "2 hours"},    {2879, "47 hours"},   {2880, "2 days"},
                      {4319, "2 days"},    {8640, "6 days"}};
     for (const auto& d : described) EXPECT_EQ(RecordingSpace::describe(d.minutes), d.text);
+}
+
+TEST(RecordingSpace, aFolderThatCannotBeWrittenIsNotCalledAFullDisk) {
+    TemporaryDirectory scratch;
+    const fs::path library = scratch / "Nolt";
+    const fs::path meetingFolder = library / "meetings" / "one";
+    fs::create_directories(meetingFolder);
+    PosixFileSystem posix;
+    const std::string almostFull = *RecordingSpace::Estimate{0, RecordingSpace::Level::critical}.message();
+    const struct {
+        const char* name;
+        int errorNumber;  // of the folder's write check; 0: writable
+        std::optional<std::uint64_t> freeBytes;
+        std::optional<std::string> warning;
+    } cases[] = {
+        {"read-only volume, nothing free", EROFS, 0, std::string(RecordingSpace::unwritableMessage)},
+        {"no permission, space free", EACCES, 10'000'000'000, std::string(RecordingSpace::unwritableMessage)},
+        {"not permitted", EPERM, 0, std::string(RecordingSpace::unwritableMessage)},
+        {"writable, almost full", 0, 0, almostFull},
+        {"writable, room enough", 0, 10'000'000'000, std::nullopt},
+        {"a folder not made yet", ENOENT, 10'000'000'000, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultInjectingFileSystem files(posix);
+        files.reportAvailableSpace(c.freeBytes);
+        if (c.errorNumber != 0) files.failOn(meetingFolder, c.errorNumber);
+        EXPECT_EQ(RecordingSpace::folderWarning(files, meetingFolder, library), c.warning);
+    }
 }
 
 }  // namespace

@@ -69,6 +69,13 @@ Item {
             }
             NoticeRow {
                 width: band.width
+                visible: pane.layoutInfo.unsaved !== ""
+                text: pane.layoutInfo.unsaved
+                symbol: "\u26A0"
+                tone: DetailTheme.problem
+            }
+            NoticeRow {
+                width: band.width
                 visible: pane.layoutInfo.recoveryNotice !== ""
                 text: pane.layoutInfo.recoveryNotice
                 symbol: "\u21BB"

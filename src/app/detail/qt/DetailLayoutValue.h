@@ -23,6 +23,7 @@ struct DetailLayoutValue {
     Q_PROPERTY(double bandCap MEMBER bandCap)
     Q_PROPERTY(double workingMinimumHeight MEMBER workingMinimumHeight)
     Q_PROPERTY(QString storageError MEMBER storageError)
+    Q_PROPERTY(QString unsaved MEMBER unsaved)
     Q_PROPERTY(QString recoveryNotice MEMBER recoveryNotice)
     Q_PROPERTY(bool showsRecordingBlock MEMBER showsRecordingBlock)
     Q_PROPERTY(QList<nolt::NoticeValue> recordingNotices MEMBER recordingNotices)
@@ -41,6 +42,7 @@ public:
     double bandCap = 200;
     double workingMinimumHeight = 260;
     QString storageError;
+    QString unsaved;
     QString recoveryNotice;
     bool showsRecordingBlock = false;
     QList<NoticeValue> recordingNotices;

@@ -266,6 +266,7 @@ DetailLayoutValue layoutValue(const MeetingDetailLayout& layout, const DateForma
     value.bandCap = layout.bandCap;
     value.workingMinimumHeight = layout.workingMinimumHeight;
     value.storageError = text(layout.storageError);
+    value.unsaved = text(layout.unsaved);
     value.recoveryNotice = text(layout.recoveryNotice);
     value.showsRecordingBlock = layout.showsRecordingBlock;
     value.hasRecordingDetails = layout.recordingDetails.has_value();
@@ -386,6 +387,7 @@ void MeetingDetailFacade::subscribe() {
     subscriptions_ += services_.consent.preferences().preferences().observe(later);
     subscriptions_ += store.folders().observe(later);
     subscriptions_ += store.storageError().observe(later);
+    subscriptions_ += store.unsaved().observe(later);
     subscriptions_ += store.recoveryNotice().observe(later);
     subscriptions_ += store.libraryOperation().observe(later);
     AppModel& model = services_.model;

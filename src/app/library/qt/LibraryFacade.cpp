@@ -66,6 +66,7 @@ LibraryFacade::LibraryFacade(MainWindow& window, QObject* parent)
         subscriptions_ += diagnostics->pendingIncident.observe([this] { notify(); });
     }
     subscriptions_ += store.folders().observe(everything);
+    subscriptions_ += store.unsaved().observe(everything);
     subscriptions_ += state.folderFilter.observe(everything);
     subscriptions_ += state.tagFilter.observe(everything);
     subscriptions_ += state.search.observe([this] {

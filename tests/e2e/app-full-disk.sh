@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# A library on a disk that fills up while a meeting is processed, on a fresh home whose library
+# folder is a small tmpfs of its own (as a person's second disk is), worked through the
+# accessibility tree by the names a person reads:
+#   - a spoken recording imported into a new meeting, then the disk filled and "Process audio"
+#     chosen: the transcript cannot be written, the library row and the meeting say "Not saved",
+#     the writer's question (no writer's model is downloaded) says the transcript is not saved
+#     yet, and after "Not now" nothing says it is saved;
+#   - space freed: Nolt writes the meeting by itself, the mark goes and the transcript is on disk;
+#   - the disk filled again, a note typed, space freed and SIGTERM sent at once: the note is on
+#     disk after the quit.
+# Screenshots of the writer's question, the meeting marked not saved and of it saved go to the
+# artifacts.
+#   app-full-disk.sh <nolt program> <artifacts folder>
+# Runs itself again in a private desktop session (desktop-session.sh). Mounting needs root: where
+# it is refused the script says so and exits with 77 (skipped).
+set -euo pipefail
+
+nolt="$1"
+artifacts="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+. "$here/desktop-session.sh" "$here/app-full-disk.sh" "$nolt" "$artifacts"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() { echo "app-full-disk: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+. "$here/window-tools.sh"
+. "$here/recording-tools.sh"
+window_wait=180
+
+# The library's own volume, empty, before nolt first starts.
+mkdir -p "$library"
+if ! mount -t tmpfs -o size=48m,mode=0700 tmpfs "$library" 2>/dev/null; then
+  echo "SKIPPED: cannot mount the tmpfs library this test needs (mounting needs root with CAP_SYS_ADMIN)" >&2
+  exit 77
+fi
+unmount_library() {
+  [ -n "${app:-}" ] && kill -KILL "$app" 2>/dev/null || true
+  umount "$library" 2>/dev/null || umount -l "$library"
+}
+trap unmount_library EXIT
+
+filler="$library/filler"
+fill_disk() { dd if=/dev/zero of="$filler" bs=64k status=none 2>/dev/null || true; }
+free_space() { rm -f "$filler"; }
+not_saved="Not saved — the disk is full. Nolt will try again."
+
+start_app
+press "Skip for now"
+wait_for_names "Library"
+
+voice="$XDG_RUNTIME_DIR/standup.wav"
+espeak-ng -v en-us -w "$voice" "the standup moves to half past nine on monday" || fail "espeak-ng failed"
+import_into_new_meeting "$voice"
+wait_for_names "Saved recordings (1)"
+
+# --- The disk fills while the meeting is processed --------------------------------------------
+fill_disk
+press "Process audio"
+wait_for_names "$not_saved"
+# No writer's model is downloaded on a fresh home: the writer's question comes, and says the
+# transcript is not saved.
+wait_for_names "Notes weren't written" "Not now"
+wait_for_name_starting "Gemma"
+read_names
+grep -q "Your transcript and rough notes are not saved yet; Nolt will try again.$" "$XDG_RUNTIME_DIR/accessible-names.txt" ||
+  fail "the writer's question does not say the transcript is not saved"
+screenshot e2e-full-disk-question.png
+press "Not now"
+wait_gone "Notes weren't written"
+wait_for_names "$not_saved"
+read_names
+grep -q ", Not saved$" "$XDG_RUNTIME_DIR/accessible-names.txt" || fail "no library row says the meeting is not saved"
+if grep -q "are saved" "$XDG_RUNTIME_DIR/accessible-names.txt"; then
+  fail "a text says the work is saved on a full disk: $(grep "are saved" "$XDG_RUNTIME_DIR/accessible-names.txt")"
+fi
+meetings_say 'not any(m.get("transcriptSegments") for m in meetings)' || fail "a transcript was written on a full disk"
+screenshot e2e-full-disk-not-saved.png
+
+# --- Space freed: written by itself -----------------------------------------------------------
+free_space
+wait_gone "$not_saved"
+wait_until "wrote the transcript once space was freed" meetings_say 'any(m.get("transcriptSegments") for m in meetings)'
+screenshot e2e-full-disk-saved.png
+
+# --- Full again, a note typed, then space freed and a quit at once -----------------------------
+fill_disk
+type_into "My notes" "Typed while the disk was full." --role text
+wait_for_names "$not_saved"
+free_space
+stop_app
+meetings_say 'any(m["roughNotes"] == "Typed while the disk was full." and m.get("transcriptSegments") for m in meetings)' ||
+  fail "the note typed on the full disk is not on disk after the quit"
+echo "app-full-disk: not saved while full, written when freed and at the quit; screenshots in $artifacts/e2e-full-disk-*.png"
