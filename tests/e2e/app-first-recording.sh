@@ -72,6 +72,16 @@ wait_for_names "$passage"
 took "the transcript showed \"$passage\""
 screenshot e2e-first-recording-transcript.png
 
+# A fresh home's writer has no model yet: the notes fail, and the question's own button opens
+# Settings, never shown before in this launch, on the tab it names.
+wait_for_names "Notes weren't written" "Open AI & cost"
+screenshot e2e-first-recording-notes-failed.png
+press "Open AI & cost"
+wait_for_settings_tab "AI & cost"
+wait_for_names "Choose how Nolt's AI works"
+screenshot e2e-first-recording-ai-settings.png
+close_settings
+
 stop_app
 
 # "Remember my choice" was left on, so the next launch's new meeting records at once.

@@ -22,6 +22,8 @@
 #                                 panel; waits until the panel closes
 #   settings_tab TITLE            presses the shown Settings window's tab titled TITLE
 #   open_settings_tab TITLE       Edit → "Settings…", then the tab titled TITLE
+#   wait_for_settings_tab TITLE   waits until the Settings window shows its tab titled TITLE chosen
+#   close_settings                closes the Settings window with Escape
 #   back_up_library_into FOLDER   the Storage tab's "Back Up Library…" with FOLDER typed into Qt's
 #                                 panel, which shows over the Settings window; waits for the end
 #   process_spoken_standup        imports a spoken sentence about the standup into a new meeting
@@ -206,6 +208,16 @@ back_up_library_into() {
 
 settings_tab() {
   press "$1" --within "Settings sections"
+}
+
+wait_for_settings_tab() {
+  a11y checked "$1" --within "Settings sections"
+}
+
+close_settings() {
+  a11y activate "Settings"
+  keys Escape
+  wait_gone "Settings sections"
 }
 
 open_settings_tab() {
