@@ -186,7 +186,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
     }
     if (settingsDraft_ && model) {
         recordingSettings_ =
-            std::make_unique<RecordingSettingsFacade>(*settingsDraft_, *model, QString::fromStdString(Locales::current()));
+            std::make_unique<RecordingSettingsFacade>(*settingsDraft_, QString::fromStdString(Locales::current()));
     }
     if (settingsDraft_ && model && needs_.speechModels && needs_.speechModelPresent) makeSpellingHelpers(*model);
     if (model && needs_.speechBenchmark && needs_.library) {

@@ -289,6 +289,26 @@ TestCase {
         settingsWindow.close()
     }
 
+    function test_theRecordingTabsReviewOpensTheSetupPageOverThisWindow() {
+        const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
+        App.settings.openTab("recording")
+        tryVerify(() => settingsWindow.visible)
+        waitForRendering(settingsWindow.contentItem)
+        compare(selectedTab(settingsWindow), "Recording")
+        const review = findText(settingsWindow.contentItem, "Review permissions and test audio")
+        verify(review && shown(review) && review.enabled)
+        mouseClick(review)
+        tryVerify(() => App.settings.recordingSetup.open)
+        const overlay = settingsWindow.Overlay.overlay
+        tryVerify(() => shown(findText(overlay, App.settings.recordingSetup.title)))
+        wait(300)  // the sheet fades in
+        waitForRendering(settingsWindow.contentItem)
+        grabImage(settingsWindow.contentItem).save(TestControl.artifactPath("settings-recording-setup-page"))
+        App.settings.recordingSetup.close()
+        tryVerify(() => !App.settings.recordingSetup.open)
+        settingsWindow.close()
+    }
+
     function test_saveSettingsShowsSavedAndAFailedWriteShowsTheStoresSentence() {
         const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
         App.settings.open()
