@@ -142,7 +142,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                          if (needs_.copyText) needs_.copyText(text.toStdString());
                                      },
                                  .openLink = openLink,
-                                 .openSettings = [this] { settings_->openTab(QStringLiteral("ai")); }},
+                                 .openSettings = [this](const QString& tab) { settings_->openTab(tab); }},
             model ? &model->speechAnalyzer() : nullptr);
     }
     if (model && needs_.speechModels) {
