@@ -85,6 +85,7 @@ EDITABLE = "org.a11y.atspi.EditableText"
 TEXT = "org.a11y.atspi.Text"
 PROPERTIES = "org.freedesktop.DBus.Properties"
 ROLE_PASSWORD_TEXT = 40
+STATE_CHECKED = 4
 STATE_FOCUSED = 12
 STATE_VISIBLE = 30
 # The action a control's activation performs, in order of preference; Qt names them so.
@@ -477,6 +478,13 @@ def focused(tree, args):
     print(tree.until(args.timeout, "an object with the keyboard focus", look))
 
 
+def checked(tree, args):
+    """Waits until the shown object named args.name is checked (a chosen tab, a ticked box)."""
+    tree.until(args.timeout, f"a shown object named {describe_target(args.name, args.role)} that is checked",
+               lambda: True if any(node.has_state(STATE_CHECKED) for node in tree.matches(args.name, args.role))
+               else None)
+
+
 def wait(tree, args):
     for name in args.names:
         tree.until(args.timeout, f"a shown object named {describe_target(name, args.role)}",
@@ -536,6 +544,7 @@ def parser():
     command("text", "name")
     command("focus", "name")
     command("focused")
+    command("checked", "name")
     command("write", "text")
     command("key").add_argument("keys", nargs="+")
     command("activate").add_argument("title", nargs="?")
@@ -544,7 +553,7 @@ def parser():
 
 
 COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "wait-next": wait_next, "gone": gone, "press": press,
-            "click": click, "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "write": write, "key": key,
+            "click": click, "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
             "activate": activate, "listen": listen}
 
 

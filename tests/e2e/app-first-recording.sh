@@ -8,8 +8,12 @@
 # meeting's "Stop recording" stops it, PocketSphinx transcribes it, and the transcript's first
 # passage shows in the window; the meeting's folder holds two finished tracks with sound in
 # them, each transcribed into passages that lie inside it, the two tracks' passages side by side
-# in time as they were spoken; a second launch's new meeting then records at once, the choice
-# remembered. Screenshots of the check's verdict and of the transcript go to the artifacts.
+# in time as they were spoken; the notes fail (the writer has no model yet) and each route into a
+# Settings tab opens that tab, before and after Settings was shown and closed: the question's
+# "Open AI & cost", the menu, "Change how Nolt's AI works", and the Recording tab's way into the
+# recording setup page, which shows over Settings; a second launch's new meeting then records at
+# once, the choice remembered. Screenshots of the check's verdict, the transcript, the failed
+# notes and the tabs opened go to the artifacts.
 #   app-first-recording.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -107,6 +111,49 @@ screenshot e2e-first-recording-transcript.png
 window_wait=180 wait_until "transcribed both tracks" both_transcribed
 why="$(check_passages_inside_recordings 2>&1)" || fail "$why"
 took "both tracks' passages lie inside their recordings"
+
+# A fresh home's writer has no model yet: the notes fail, and the question's own button opens
+# Settings, never shown before in this launch, on the tab it names.
+wait_for_names "Notes weren't written" "Open AI & cost"
+# Nothing is written while the question waits, and the meeting says so.
+wait_for_names "Waiting for your answer…"
+wait_gone "Creating notes…"
+screenshot e2e-first-recording-notes-failed.png
+press "Open AI & cost"
+wait_for_settings_tab "AI & cost"
+wait_for_names "Choose how Nolt's AI works"
+screenshot e2e-first-recording-ai-settings.png
+close_settings
+
+# Settings shown and closed once: the failed meeting's "Create notes" asks again; "Try again"
+# meets the same failure and says so, and the question's button opens the tab again.
+wait_for_names "Create notes"
+wait_gone "Creating notes…"
+press "Create notes"
+wait_for_names "Notes weren't written" "Try again"
+press "Try again"
+wait_for_name_starting "Trying again didn't change anything. "
+screenshot e2e-first-recording-tried-again.png
+press "Open AI & cost"
+wait_for_settings_tab "AI & cost"
+close_settings
+
+# The other routes into a tab: the menu opens Settings on Setup, whose "Change how Nolt's AI
+# works" opens AI & cost; the Recording tab's "Review permissions and test audio" opens the
+# recording setup page over the Settings window, its built-in row chosen as PocketSphinx is.
+press "Edit" --role "menu bar"
+press "Settings…" --role "menu item"
+wait_for_settings_tab "Setup"
+press "Change how Nolt's AI works"
+wait_for_settings_tab "AI & cost"
+settings_tab "Recording"
+press "Review permissions and test audio" --hidden
+a11y wait "Set up recording" --within "Settings"
+a11y checked "Built-in (no download) — lower accuracy" --within "Settings"
+screenshot e2e-first-recording-setup-page.png
+press "Done" --within "Settings"
+wait_gone "Set up recording"
+close_settings
 
 stop_app
 

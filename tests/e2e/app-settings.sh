@@ -44,10 +44,11 @@ launch() {
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >>"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
   app=$!
 }
+# The menu opens the window on its first tab, whichever was shown before.
 open_settings() {
   press "Edit"
   press "Settings…" --role "menu item"
-  wait_for_names "Settings sections"
+  wait_for_settings_tab "Setup"
 }
 
 # The meetings the desktop search finds for TERM, as gdbus prints them.
@@ -175,7 +176,7 @@ screenshot e2e-settings-demo.png
 
 # The demo's notes have an "Edit" button of their own: Settings opens with its shortcut here.
 keys ctrl+comma
-wait_for_names "Settings sections"
+wait_for_settings_tab "Setup"
 settings_tab "Help"
 press "Show the welcome and setup again"
 wait_for_names "Skip for now"

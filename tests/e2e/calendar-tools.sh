@@ -5,7 +5,6 @@
 #                             under $XDG_DATA_HOME/calendars, in TZ ($calendars is their parent)
 #   connect_khal_calendars    on Settings' "Calendar" tab: "Use this computer's calendars", khal's
 #                             folder chosen in the folder panel as a person picks it
-#   close_settings            closes the Settings window with Escape
 #   tray_registered           true once the tray item registered with dbusmock's
 #                             StatusNotifierWatcher; sets $tray_item to its bus name
 #   tray_lists_meeting TITLE  true once the tray menu lists TITLE, enabled, under "Start notes
@@ -44,12 +43,6 @@ connect_khal_calendars() {
   a11y wait "Use Folder" "Cancel" --within "Settings"
   choose_folder_in_settings "$calendars" "Use Folder"
   a11y wait "Calendars on this computer" --within "Settings"
-}
-
-close_settings() {
-  a11y activate "Settings"
-  keys Escape
-  wait_gone "Settings sections"
 }
 
 tray_item=""

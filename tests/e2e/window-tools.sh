@@ -21,7 +21,9 @@
 #   import_recordings FILE        File → "Import Recordings…" with FILE typed into Qt's own file
 #                                 panel; waits until the panel closes
 #   settings_tab TITLE            presses the shown Settings window's tab titled TITLE
-#   open_settings_tab TITLE       Edit → "Settings…", then the tab titled TITLE
+#   open_settings_tab TITLE       Edit → "Settings…", which opens on "Setup", then the tab TITLE
+#   wait_for_settings_tab TITLE   waits until the Settings window shows its tab titled TITLE chosen
+#   close_settings                closes the Settings window with Escape
 #   back_up_library_into FOLDER   the Storage tab's "Back Up Library…" with FOLDER typed into Qt's
 #                                 panel, which shows over the Settings window; waits for the end
 #   process_spoken_standup        imports a spoken sentence about the standup into a new meeting
@@ -208,9 +210,21 @@ settings_tab() {
   press "$1" --within "Settings sections"
 }
 
+wait_for_settings_tab() {
+  a11y checked "$1" --within "Settings sections"
+}
+
+close_settings() {
+  a11y activate "Settings"
+  keys Escape
+  wait_gone "Settings sections"
+}
+
 open_settings_tab() {
   press "Edit"
   press "Settings…" --role "menu item"
+  # The window opens on its first tab: only then is another chosen.
+  wait_for_settings_tab "Setup"
   settings_tab "$1"
 }
 
@@ -220,6 +234,7 @@ open_settings_tab() {
 use_ollama_for_notes() {
   press "Edit" --role "menu bar"
   press "Settings…" --role "menu item"
+  wait_for_settings_tab "Setup"
   settings_tab "AI & cost"
   a11y wait "Ollama (advanced)" "Set up Ollama and download a model" --hidden
   press "Set up Ollama and download a model" --hidden

@@ -25,6 +25,8 @@ struct MeetingActivity {
     std::optional<UUID> startingID;
     std::optional<UUID> stoppingID;
     std::optional<UUID> busyID;
+    // Processed, with the failed note writer's question open.
+    std::optional<UUID> writerQuestionID;
     std::optional<UUID> askingID;
     std::optional<UUID> speakerAnalysisID;
     bool diagnosticRunning = false;

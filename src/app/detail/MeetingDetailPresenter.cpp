@@ -50,6 +50,7 @@ MeetingActivity MeetingDetailPresenter::activity() const {
         .startingID = model.startingID.get(),
         .stoppingID = model.stoppingID.get(),
         .busyID = model.busyID.get(),
+        .writerQuestionID = model.writerQuestionID.get(),
         .askingID = model.askingID.get(),
         .speakerAnalysisID = model.speakerAnalysisID.get(),
         .diagnosticRunning = model.diagnosticRunning.get(),

@@ -16,7 +16,10 @@ std::optional<std::string> progressOf(const Meeting& meeting, const MeetingActiv
         return "Finishing audio…";
     }
     if (MeetingActivity::names(activity.startingID, id)) return "Starting…";
-    if (MeetingActivity::names(activity.busyID, id)) return "Creating notes…";
+    if (MeetingActivity::names(activity.busyID, id)) {
+        // Nothing is written while the failed writer's question waits.
+        return MeetingActivity::names(activity.writerQuestionID, id) ? "Waiting for your answer…" : "Creating notes…";
+    }
     if (MeetingActivity::names(activity.askingID, id)) return "Answering…";
     if (MeetingActivity::names(activity.speakerAnalysisID, id)) return "Finding speakers…";
     return std::nullopt;

@@ -1,6 +1,7 @@
 // The one next step a meeting's detail pane offers as its large button, and the small progress
 // indicator that replaces it while the app model works on the meeting: "Finishing audio…"
-// (until the stop's processing of the saved audio begins), "Starting…", "Creating notes…",
+// (until the stop's processing of the saved audio begins), "Starting…", "Creating notes…" (or
+// "Waiting for your answer…" while the failed note writer's question is open),
 // "Answering…", "Finding speakers…", in that order. The step is
 // the meeting's primary action (stop while this meeting records; process untranscribed audio;
 // review open decisions and actions, or copy the recap when none is open; create notes from

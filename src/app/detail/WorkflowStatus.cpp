@@ -40,6 +40,11 @@ WorkflowStatus WorkflowStatus::of(const Meeting& meeting, const MeetingActivity&
         }
         return {"Recording in progress", recordingDetail(meeting, activity), "record.circle.fill"};
     }
+    if (MeetingActivity::names(activity.writerQuestionID, meeting.id)) {
+        return {"Notes weren't written",
+                "Choose how to go on in Nolt's question. Your transcript and rough notes are saved.",
+                "exclamationmark.triangle.fill"};
+    }
     if (MeetingActivity::names(activity.busyID, meeting.id)) {
         return {"Creating your note",
                 "Nolt is transcribing new audio and shaping the note. Your draft stays available.",

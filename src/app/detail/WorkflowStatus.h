@@ -1,8 +1,9 @@
 // The status card of a meeting's detail pane in one title, one or two sentences and a symbol:
 // where the meeting stands and what to do next. The first rule that holds decides all three:
-// a recording of this meeting (paused first), its processing, its speaker analysis, a stored
-// failure, a no-speech result, audio waiting to be processed, notes to review, material to
-// shape, an audio check not yet passed on this computer, and otherwise ready. The recording,
+// a recording of this meeting (paused first), the failed note writer's open question, its
+// processing, its speaker analysis, a stored failure, a no-speech result, audio waiting to be
+// processed, notes to review, material to shape, an audio check not yet passed on this
+// computer, and otherwise ready. The recording,
 // processing and failure cases come from the app model and the meeting's own fields, so a
 // meeting stored as recording that nothing works on falls through to the later rules.
 //

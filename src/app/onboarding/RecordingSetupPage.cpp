@@ -45,12 +45,10 @@ std::optional<std::string> RecordingSetupPage::headsetNote() const {
 
 std::vector<RecordingSetupPage::EngineRow> RecordingSetupPage::engineRows() const {
     const ModelChoice& current = inputs_.transcription;
-    const ModelChoice builtIn = inputs_.speechAnalyzerAvailable ? TranscriptionDefaults::builtIn()
-                                                                : ModelChoice(AIProvider::onDevice, "auto");
     std::vector<EngineRow> rows{
         {"Built-in (no download) — lower accuracy",
          "PocketSphinx speech, which comes with Nolt. Works right away, and misses many words in real meetings.",
-         builtIn},
+         TranscriptionDefaults::pocketSphinx()},
         {"Whisper (one-time download) — best accuracy",
          "Runs on this computer after a one-time download. English and many other languages. The model's size "
          "follows this computer's memory and cores.",
@@ -59,12 +57,10 @@ std::vector<RecordingSetupPage::EngineRow> RecordingSetupPage::engineRows() cons
          "The English-only model. Slightly less accurate on the same clips; keep it if you already use it.",
          ModelChoice(AIProvider::whisper, "v2")},
     };
-    for (EngineRow& row : rows) {
-        // A whisper row needs its own version; the built-in row takes any of its models.
-        row.selected = row.choice.provider() == AIProvider::whisper
-                           ? current == row.choice
-                           : current.provider() == row.choice.provider() && !current.unknownProvider();
-    }
+    // The built-in row stands for either system speech choice in any language, as PocketSphinx
+    // serves both; a whisper row needs its own version.
+    rows[0].selected = TranscriptionDefaults::pocketSphinxServes(current);
+    for (std::size_t at = 1; at < rows.size(); ++at) rows[at].selected = current == rows[at].choice;
     return rows;
 }
 

@@ -40,9 +40,6 @@ public:
         bool recordingBusy = false;
         bool recordingActive = false;
         ModelChoice transcription;
-        // The system's speech analyzer can run here; else the built-in engine is the older
-        // recognizer.
-        bool speechAnalyzerAvailable = true;
         WhisperPreparationState preparation;
         std::optional<WhisperPreparationStep> preparationStep;
     };

@@ -1,6 +1,5 @@
 #include "app/onboarding/RecordingSetupPageModel.h"
 
-#include "app/speech/SystemSpeechModel.h"
 #include "core/text/Locales.h"
 #include "core/text/TimeZone.h"
 
@@ -46,8 +45,6 @@ RecordingSetupPage RecordingSetupPageModel::page() const {
                                                 model_.stoppingID.get(),
                                .recordingActive = model_.activeID.get().has_value(),
                                .transcription = model_.store().settings().get().device.transcription,
-                               .speechAnalyzerAvailable = model_.speechAnalyzer().state.get().kind !=
-                                                          SystemSpeechModelState::Kind::unavailable,
                                .preparation = speech_.whisperPreparation.get(),
                                .preparationStep = speech_.whisperPreparationStep.get()});
 }

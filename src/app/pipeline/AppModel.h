@@ -161,6 +161,9 @@ public:
     Published<std::optional<UUID>> startingID;
     Published<std::optional<UUID>> stoppingID;
     Published<std::optional<UUID>> busyID;
+    // The meeting whose failed note writer waits for the person's answer to the fallback
+    // question; busyID stays on it meanwhile, but nothing is being written.
+    Published<std::optional<UUID>> writerQuestionID;
     // Taken by a question about one meeting and by Find speakers while they run.
     Published<std::optional<UUID>> askingID;
     Published<std::optional<UUID>> speakerAnalysisID;

@@ -4,6 +4,7 @@
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/NoteWriterPrompt.h"
 #include "app/pipeline/ProviderDiagnostics.h"
+#include "app/pipeline/WriterFallbackPrompt.h"
 #include "app/writers/OnDeviceWriter.h"
 #include "core/async/Awaitables.h"
 
@@ -155,6 +156,8 @@ Task<std::expected<AIResult, ProcessingError>> AppModel::attemptWriter(ModelChoi
 Task<std::expected<AppModel::WrittenNotes, ProcessingError>> AppModel::writeWithFallback(
     std::shared_ptr<const Meeting> snapshot, std::string materials) {
     ModelChoice current = services_.store.settings().get().device.writing;
+    // Why the writer failed when the person chose to try it again.
+    std::optional<std::string> retriedReason;
     for (int questions = 0;; ++questions) {
         std::expected<AIResult, ProcessingError> answer = co_await attemptWriter(current, false, snapshot, materials);
         if (answer) co_return WrittenNotes{std::move(*answer), current};
@@ -172,12 +175,18 @@ Task<std::expected<AppModel::WrittenNotes, ProcessingError>> AppModel::writeWith
             WriterFallback::decide(*error.aiError, current, environment, services_.vettedOllamaTags, builtInName);
         if (!decision.offer) co_return std::unexpected(std::move(error));
         decision.offer->message = savedWorkText(snapshot->id, decision.offer->message);
+        std::string reason = WriterFallback::reasonText(*error.aiError, current, builtInName);
+        // Else the question after a retry reads as the first did, as if nothing had been tried.
+        if (retriedReason == reason) decision.offer->message.insert(0, WriterFallbackPrompt::sameFailureAgain);
+        writerQuestionID.set(snapshot->id);
         const WriterFallbackAnswer choice = co_await chooseWriterFallback(std::move(decision));
+        writerQuestionID.set(std::nullopt);
         if (choice.kind == WriterFallbackAnswer::Kind::openSettings && openAISettings) openAISettings();
         if (choice.kind == WriterFallbackAnswer::Kind::stop || choice.kind == WriterFallbackAnswer::Kind::openSettings) {
-            co_return std::unexpected(
-                ProcessingError::writerStopped(WriterFallback::reasonText(*error.aiError, current, builtInName)));
+            co_return std::unexpected(ProcessingError::writerStopped(reason));
         }
+        retriedReason.reset();
+        if (choice.kind == WriterFallbackAnswer::Kind::retry) retriedReason = std::move(reason);
         if (choice.kind == WriterFallbackAnswer::Kind::use) current = choice.choice;
     }
 }

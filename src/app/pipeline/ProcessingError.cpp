@@ -38,7 +38,8 @@ ProcessingError ProcessingError::budgetPaused(std::string sentence) {
 
 ProcessingError ProcessingError::writerStopped(std::string_view reason) {
     std::string text(reason);
-    text += " Your transcript and rough notes are saved; choose Process again when ready.";
+    // Named after the button the meeting then offers.
+    text += " Your transcript and rough notes are saved; choose Create notes when ready.";
     return {Kind::writerStopped, std::move(text), {}};
 }
 

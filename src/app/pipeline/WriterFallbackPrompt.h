@@ -19,6 +19,9 @@ namespace nolt::WriterFallbackPrompt {
 // for a model the recommendations do not list.
 using BuiltInName = std::function<std::string(const std::string& modelID)>;
 
+// Begins the message of a question asked again after "Try again" met the same failure.
+constexpr std::string_view sameFailureAgain = "Trying again didn't change anything. ";
+
 Prompt alert(const WriterFallbackDecision::Offer& offer, const BuiltInName& builtInName, bool aiSettings = false);
 // Whether a sentence sends the person to Settings → AI & cost.
 bool namesAISettings(std::string_view message);

@@ -4,6 +4,13 @@ namespace nolt::TranscriptionDefaults {
 
 ModelChoice builtIn() { return ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"); }
 
+ModelChoice pocketSphinx() { return ModelChoice(AIProvider::onDevice, "auto"); }
+
+bool pocketSphinxServes(const ModelChoice& choice) {
+    if (choice.unknownProvider()) return false;
+    return choice.provider() == AIProvider::onDevice || choice.provider() == AIProvider::systemSpeechAnalyzer;
+}
+
 ModelChoice whisper() { return ModelChoice(AIProvider::whisper, "v3"); }
 
 std::vector<AIProvider> transcriptionProviders(bool speechAnalyzerAvailable) {

@@ -13,6 +13,10 @@ namespace nolt::TranscriptionDefaults {
 
 // The system's speech analyzer, model "auto".
 ModelChoice builtIn();
+// PocketSphinx as this build stores it: the system's speech recognizer, model "auto".
+ModelChoice pocketSphinx();
+// Whether PocketSphinx transcribes for `choice`: it serves both system speech providers here.
+bool pocketSphinxServes(const ModelChoice& choice);
 // The neural model, "v3".
 ModelChoice whisper();
 

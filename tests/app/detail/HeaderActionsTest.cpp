@@ -122,6 +122,10 @@ TEST(PrimaryControl, theProgressIndicatorsComeInAFixedOrder) {
     EXPECT_EQ(primaryOf(meeting, activity, none).progress, "Answering…");
     activity.busyID = meeting.id;
     EXPECT_EQ(primaryOf(meeting, activity, none).progress, "Creating notes…");
+    // The failed writer's question is open: nothing is being created.
+    activity.writerQuestionID = meeting.id;
+    EXPECT_EQ(primaryOf(meeting, activity, none).progress, "Waiting for your answer…");
+    activity.writerQuestionID.reset();
     activity.startingID = meeting.id;
     EXPECT_EQ(primaryOf(meeting, activity, none).progress, "Starting…");
     activity.stoppingID = meeting.id;

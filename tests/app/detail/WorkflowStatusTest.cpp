@@ -85,6 +85,13 @@ TEST(WorkflowStatus, processingIsToldBeforeSpeakerFindingAndBothBeforeAStoredErr
     EXPECT_EQ(processing.detail, "Nolt is transcribing new audio and shaping the note. Your draft stays available.");
     EXPECT_EQ(processing.systemImage, WorkflowStatus::threeStars);
 
+    // The failed writer's question is open: the notes are not being shaped.
+    activity.writerQuestionID = meeting.id;
+    const WorkflowStatus asking = WorkflowStatus::of(meeting, activity);
+    EXPECT_EQ(asking.title, "Notes weren't written");
+    EXPECT_EQ(asking.detail, "Choose how to go on in Nolt's question. Your transcript and rough notes are saved.");
+    activity.writerQuestionID.reset();
+
     activity.busyID.reset();
     const WorkflowStatus speakers = WorkflowStatus::of(meeting, activity);
     EXPECT_EQ(speakers.title, "Finding speakers");

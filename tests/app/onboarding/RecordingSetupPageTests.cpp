@@ -110,7 +110,7 @@ TEST(RecordingSetupPageTest, StartRecordingNeedsAnInputAndASignOfTheOtherSide) {
     EXPECT_EQ(idle[0].label, "Done");
 }
 
-TEST(RecordingSetupPageTest, AWhisperRowNeedsItsVersionAndAnotherProviderIsNamed) {
+TEST(RecordingSetupPageTest, TheBuiltInRowIsPocketSphinxAWhisperRowNeedsItsVersionAndAnotherProviderIsNamed) {
     struct Case {
         const char* name;
         ModelChoice choice;
@@ -118,13 +118,14 @@ TEST(RecordingSetupPageTest, AWhisperRowNeedsItsVersionAndAnotherProviderIsNamed
         bool namesProvider;
     };
     const std::vector<Case> cases{
-        {"built-in, a language", ModelChoice(AIProvider::systemSpeechAnalyzer, "en-US"), {true, false, false}, false},
+        {"PocketSphinx as this build stores it", ModelChoice(AIProvider::onDevice, "auto"), {true, false, false}, false},
+        {"PocketSphinx, a language", ModelChoice(AIProvider::onDevice, "en-US"), {true, false, false}, false},
+        {"PocketSphinx under the analyzer's name", ModelChoice(AIProvider::systemSpeechAnalyzer, "en-US"),
+         {true, false, false}, false},
         {"whisper v3", ModelChoice(AIProvider::whisper, "v3"), {false, true, false}, false},
         {"whisper v2", ModelChoice(AIProvider::whisper, "v2"), {false, false, true}, false},
         {"whisper, another version", ModelChoice(AIProvider::whisper, "v9"), {false, false, false}, false},
         {"a cloud provider", ModelChoice(AIProvider::openAI, "whisper-1"), {false, false, false}, true},
-        {"the older recognizer while the analyzer runs", ModelChoice(AIProvider::onDevice, "auto"), {false, false, false},
-         false},
     };
     for (const Case& c : cases) {
         RecordingSetupPage::Inputs given = inputs();
@@ -135,12 +136,8 @@ TEST(RecordingSetupPageTest, AWhisperRowNeedsItsVersionAndAnotherProviderIsNamed
         EXPECT_EQ(selected, c.selected) << c.name;
         EXPECT_EQ(page.otherProviderNote().has_value(), c.namesProvider) << c.name;
     }
-    // Without the speech analyzer the built-in row is the older recognizer.
-    RecordingSetupPage::Inputs older = inputs();
-    older.speechAnalyzerAvailable = false;
-    older.transcription = ModelChoice(AIProvider::onDevice, "en-US");
-    EXPECT_TRUE(RecordingSetupPage(older).engineRows()[0].selected);
-    EXPECT_EQ(RecordingSetupPage(older).engineRows()[0].choice, ModelChoice(AIProvider::onDevice, "auto"));
+    // Chosen, the built-in row stores PocketSphinx as this build stores it.
+    EXPECT_EQ(RecordingSetupPage(inputs()).engineRows()[0].choice, ModelChoice(AIProvider::onDevice, "auto"));
 
     RecordingSetupPage::Inputs cloud = inputs();
     cloud.transcription = ModelChoice(AIProvider::openAI, "whisper-1");
@@ -262,6 +259,16 @@ TEST_F(RecordingSetupPageModelTest, ChoosingTheChosenBuiltInRowAgainKeepsItsLang
     EXPECT_EQ(store->settings().get().device.transcription, german);
 }
 
+TEST_F(RecordingSetupPageModelTest, TheBuiltInRowStoresPocketSphinxAsThisBuildStoresIt) {
+    page->show();
+    page->chooseEngine(1);
+    page->chooseEngine(0);
+    const ModelChoice stored = store->settings().get().device.transcription;
+    EXPECT_EQ(stored, ModelChoice(AIProvider::onDevice, "auto"));
+    EXPECT_EQ(stored.providerName(), "On-device (Apple Speech)");
+    EXPECT_TRUE(page->page().engineRows()[0].selected);
+}
+
 TEST_F(RecordingSetupPageModelTest, AnEngineRowBecomesTheSavedTranscriptionChoice) {
     page->show();
     page->chooseEngine(2);
@@ -274,6 +281,17 @@ TEST_F(RecordingSetupPageModelTest, AnEngineRowBecomesTheSavedTranscriptionChoic
     loop.runUntilIdle();
     EXPECT_EQ(speech->whisperPreparation.get(), WhisperPreparationState::ready("v2"));
     EXPECT_FALSE(page->page().prepareButton());
+}
+
+// The Setup and Recording tabs open the page only while no recording starts, runs or stops.
+TEST_F(RecordingSetupPageModelTest, ThePageIsNotOfferedWhileARecordingStartsRunsOrStops) {
+    EXPECT_TRUE(page->page().checkEnabled());
+    for (Published<std::optional<UUID>>* recording : {&model->startingID, &model->activeID, &model->stoppingID}) {
+        recording->set(UUID::random());
+        EXPECT_FALSE(page->page().checkEnabled());
+        recording->set(std::nullopt);
+        EXPECT_TRUE(page->page().checkEnabled());
+    }
 }
 
 TEST_F(RecordingSetupPageModelTest, ChoosingAnInputMakesItTheMicrophoneNoltRecords) {

@@ -146,6 +146,7 @@ protected:
         model->writerFallbackEnvironment = [this]() -> Task<WriterFallbackEnvironment> { co_return environment; };
         model->chooseWriterFallback = [this](WriterFallbackDecision decision) -> Task<WriterFallbackAnswer> {
             decisions.push_back(decision);
+            asked.push_back(model->writerQuestionID.get());
             WriterFallbackAnswer next = answers.empty() ? WriterFallbackAnswer{} : answers.front();
             if (!answers.empty()) answers.erase(answers.begin());
             co_return next;
@@ -157,6 +158,8 @@ protected:
                                           .ollamaModels = std::vector<std::string>{"llama3"},
                                           .embeddedModels = {"gemma"}};
     std::vector<WriterFallbackDecision> decisions;
+    // Which meeting the model said was asked about, at each question.
+    std::vector<std::optional<UUID>> asked;
     std::vector<WriterFallbackAnswer> answers;
 };
 
@@ -167,6 +170,34 @@ TEST_F(FallbackTest, TryingAgainEndsAfterTheFifthAttempt) {
     EXPECT_EQ(ai.writings.size(), 5u);
     EXPECT_EQ(decisions.size(), 4u);
     EXPECT_EQ(meeting(id).error, failure().message());
+    // Each question names the meeting while it is open, and none stays after the run.
+    EXPECT_EQ(asked, std::vector<std::optional<UUID>>(4, id));
+    EXPECT_FALSE(model->writerQuestionID.get());
+}
+
+TEST_F(FallbackTest, AQuestionAfterTryAgainSaysWhenNothingChanged) {
+    struct Case {
+        const char* name;
+        AIError second;
+        WriterFallbackAnswer first;
+        bool saysSo;
+    };
+    const std::vector<Case> cases{
+        {"the same failure after Try again", failure(), {WriterFallbackAnswer::Kind::retry, {}}, true},
+        {"another failure after Try again", AIError::providerMessage("The model ran out of memory."),
+         {WriterFallbackAnswer::Kind::retry, {}}, false},
+        {"the same failure of another writer", failure(),
+         {WriterFallbackAnswer::Kind::use, ModelChoice(AIProvider::ollama, "llama3")}, false},
+    };
+    for (const Case& c : cases) {
+        decisions.clear();
+        ai.writingAnswers = {std::unexpected(failure()), std::unexpected(c.second)};
+        answers = {c.first, {WriterFallbackAnswer::Kind::stop, {}}};
+        run(model->process(id, false, std::nullopt, false));
+        ASSERT_EQ(decisions.size(), 2u) << c.name;
+        EXPECT_FALSE(decisions[0].offer->message.starts_with(WriterFallbackPrompt::sameFailureAgain)) << c.name;
+        EXPECT_EQ(decisions[1].offer->message.starts_with(WriterFallbackPrompt::sameFailureAgain), c.saysSo) << c.name;
+    }
 }
 
 TEST_F(FallbackTest, NotNowStopsWithTheReason) {
@@ -175,7 +206,7 @@ TEST_F(FallbackTest, NotNowStopsWithTheReason) {
     run(model->process(id, false, std::nullopt, false));
     const std::string reason = WriterFallback::reasonText(failure(), ModelChoice(AIProvider::ollama, "mistral"));
     EXPECT_EQ(meeting(id).error,
-              reason + " Your transcript and rough notes are saved; choose Process again when ready.");
+              reason + " Your transcript and rough notes are saved; choose Create notes when ready.");
 }
 
 TEST_F(FallbackTest, AChosenAlternativeWritesTheNotes) {
@@ -220,7 +251,7 @@ TEST_F(FallbackTest, TheDefaultQuestionGoesThroughThePromptCenter) {
     EXPECT_EQ(shown.buttons[1].label, "Use llama3 on this computer");
     question()->dismiss();
     settle([&] { return done; });
-    EXPECT_TRUE(meeting(id).error->ends_with("choose Process again when ready."));
+    EXPECT_TRUE(meeting(id).error->ends_with("choose Create notes when ready."));
 }
 
 TEST_F(FallbackTest, ASentenceThatSendsThePersonToSettingsOffersToOpenIt) {
@@ -242,7 +273,7 @@ TEST_F(FallbackTest, ASentenceThatSendsThePersonToSettingsOffersToOpenIt) {
     question()->answer<std::size_t>(1);
     settle([&] { return done; });
     EXPECT_EQ(opened, 1);
-    EXPECT_TRUE(meeting(id).error->ends_with("choose Process again when ready."));
+    EXPECT_TRUE(meeting(id).error->ends_with("choose Create notes when ready."));
 }
 
 TEST(WriterFallbackPromptTest, ShowsTheFirstTwoAlternativesAndMapsTheButtons) {

@@ -140,10 +140,11 @@ void AISetupFacade::performFix(int itemIndex, int fixIndex) {
             return;
         case Kind::openAISettings:
             model_.expandedPath.set(model_.pathInUse());
-            if (hooks_.openSettings) hooks_.openSettings();
+            if (hooks_.openSettings) hooks_.openSettings(QStringLiteral("ai"));
             return;
         case Kind::manageStorage:
-            if (hooks_.openSettings) hooks_.openSettings();
+            // The disk problem is mended where the library's audio is managed.
+            if (hooks_.openSettings) hooks_.openSettings(QStringLiteral("storage"));
             return;
         default: model_.run(model_.perform(fix));
     }

@@ -63,11 +63,11 @@ class AISetupFacade : public QObject {
 
 public:
     // What the fixes that leave the model do: copy a command, open a web page, open Settings
-    // on the AI & cost tab.
+    // on the named tab ("ai" for the AI & cost tab, "storage" for the Storage tab).
     struct Hooks {
         std::function<void(const QString& text)> copyText;
         std::function<void(const QString& link)> openLink;
-        std::function<void()> openSettings;
+        std::function<void(const QString& tab)> openSettings;
     };
 
     // `speechModel`, when given, is the system speech model whose row the tab shows.

@@ -395,6 +395,7 @@ void MeetingDetailFacade::subscribe() {
     subscriptions_ += model.startingID.observe(later);
     subscriptions_ += model.stoppingID.observe(later);
     subscriptions_ += model.busyID.observe(later);
+    subscriptions_ += model.writerQuestionID.observe(later);
     subscriptions_ += model.askingID.observe(later);
     subscriptions_ += model.speakerAnalysisID.observe(later);
     subscriptions_ += model.diagnosticRunning.observe(later);

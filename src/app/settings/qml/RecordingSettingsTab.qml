@@ -107,11 +107,13 @@ Pane {
         }
         SettingsCaption { text: tab.recording ? tab.recording.echoCaption : "" }
         RecordingIndicatorSection { Layout.fillWidth: true }
+        // The recording setup page, over this window as the Setup tab's button opens it.
         Button {
+            readonly property RecordingSetupPageFacade setup: App.settings ? App.settings.recordingSetup : null
             text: tab.recording ? tab.recording.reviewSetupTitle : ""
-            enabled: tab.recording !== null && tab.recording.canReviewSetup
+            enabled: setup !== null && setup.canOpen
             Accessible.name: text
-            onClicked: tab.recording.reviewSetup()
+            onClicked: setup.show()
         }
 
         LiveSpeakerSettingsSection { Layout.fillWidth: true }

@@ -1,9 +1,10 @@
 // The Settings window's content: a tab bar of the tabs that hold a section, each with its
 // title and theme icon, the chosen tab's page (AI & cost holds the AI chooser), a divider and the bottom bar with the caption,
 // "Saved" after a successful save and "Save settings" (Ctrl+S). A refused or failed save shows
-// its sentence under "Could not save settings". Everything comes from App.settings; a tab is
-// chosen with the keyboard by Tab and Space or the arrow keys on the tabs, and from anywhere in
-// the window by Ctrl+Tab or Ctrl+Page Down (Ctrl+Shift+Tab or Ctrl+Page Up back).
+// its sentence under "Could not save settings". The recording setup page, which the Setup and
+// Recording tabs open, shows as a sheet of this window. Everything comes from App.settings; a
+// tab is chosen with the keyboard by Tab and Space or the arrow keys on the tabs, and from
+// anywhere in the window by Ctrl+Tab or Ctrl+Page Down (Ctrl+Shift+Tab or Ctrl+Page Up back).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -123,6 +124,8 @@ Pane {
             }
         }
     }
+
+    RecordingSetupPage { page: App.settings ? App.settings.recordingSetup : null }
 
     Dialog {
         id: saveErrorDialog

@@ -1,6 +1,7 @@
-// The Settings window: a window of its own at the fixed size of 760 by 740, hidden until the
-// Settings command asks for it, then shown in front on its first tab; each showing reloads the
-// draft from the saved settings. Escape or the window's close button hides it again; Ctrl+S saves.
+// The Settings window: a window of its own at the fixed size of 760 by 740, hidden until a
+// request asks for it (the Settings command, or a route that names a tab), then shown in front on
+// the tab asked for, else its first tab; each showing reloads the draft from the saved settings.
+// Escape or the window's close button hides it again; Ctrl+S saves.
 import QtQuick
 import QtQuick.Controls
 import Nolt
@@ -17,12 +18,12 @@ ApplicationWindow {
     maximumHeight: 740
     visible: false
 
-    onVisibleChanged: {
-        if (visible && App.settings) {
-            App.settings.shown()
-            view.selectTab(App.settings.initialTab)
-        }
-    }
+    // The tab the last request asked for.
+    property string requestedTab: ""
+
+    function showRequestedTab() { view.selectTab(settingsWindow.requestedTab) }
+
+    onVisibleChanged: if (visible && App.settings) App.settings.shown()
 
     SettingsView {
         id: view
@@ -49,9 +50,11 @@ ApplicationWindow {
     Connections {
         target: App.settings
         function onOpenRequested(tab: string) {
+            settingsWindow.requestedTab = tab !== "" ? tab : App.settings.initialTab
             settingsWindow.show()
-            // After the showing, which chooses the tab the window opens on.
-            if (tab !== "") view.selectTab(tab)
+            // Only after the showing's pass: its draft reload rebuilds rows that the layouts are
+            // still placing, and a tab changed in that pass lays out items already gone.
+            Qt.callLater(settingsWindow.showRequestedTab)
             settingsWindow.raise()
             settingsWindow.requestActivate()
         }

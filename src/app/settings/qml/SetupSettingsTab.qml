@@ -1,7 +1,7 @@
 // The Settings window's setup tab: where the AI work runs (the boundary card of the saved
 // choices and the way to the AI & cost tab), the AI health check, and the way into the
-// recording setup page, which opens as a sheet of this window and is off while a recording
-// runs, starts or stops.
+// recording setup page, which opens as a sheet of this window (the window's content holds it)
+// and is off while a recording runs, starts or stops.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -62,6 +62,4 @@ Pane {
             opacity: 0.7
         }
     }
-
-    RecordingSetupPage { page: tab.recording }
 }

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "app/guards/qt/RecordingIndicator.h"
-#include "app/pipeline/AppModel.h"
 #include "app/settings/RecordingSettings.h"
 #include "app/settings/SettingsDraft.h"
 #include "app/speakers/SpeakerEngineSettings.h"
@@ -27,13 +26,10 @@ const TranscriptionLanguagePicker::SystemLanguages systemLanguages{.supported = 
 
 }  // namespace
 
-RecordingSettingsFacade::RecordingSettingsFacade(SettingsDraft& draft, AppModel& model, QString locale, QObject* parent)
-    : QObject(parent), draft_(draft), model_(model), locale_(locale.toStdString()) {
+RecordingSettingsFacade::RecordingSettingsFacade(SettingsDraft& draft, QString locale, QObject* parent)
+    : QObject(parent), draft_(draft), locale_(locale.toStdString()) {
     subscriptions_ += draft_.draft().observe([this] { emit changed(); });
     subscriptions_ += draft_.vocabularyText().observe([this] { emit changed(); });
-    for (auto* recording : {&model_.activeID, &model_.startingID, &model_.stoppingID}) {
-        subscriptions_ += recording->observe([this] { emit changed(); });
-    }
 }
 
 QStringList RecordingSettingsFacade::engines() const {
@@ -226,14 +222,6 @@ QList<QString> RecordingSettingsFacade::speakerModels() const {
 
 QString RecordingSettingsFacade::speakerEngineFootnote() const {
     return QString::fromStdString(speakerSection(draft_).footnote);
-}
-
-bool RecordingSettingsFacade::canReviewSetup() const {
-    return !model_.activeID.get() && !model_.startingID.get() && !model_.stoppingID.get();
-}
-
-void RecordingSettingsFacade::reviewSetup() {
-    if (canReviewSetup()) model_.showingRecordingSetup.set(true);
 }
 
 QString RecordingSettingsFacade::vocabulary() const { return QString::fromStdString(draft_.vocabularyText().get()); }

@@ -2,10 +2,10 @@
 // engine picker (an engine change also sets that engine's model text), the engine's model (the
 // whisper.cpp model picker, or the "Model ID" field of the others), its language, the price per
 // audio minute of an API engine, the caption under the engine, the system audio picker with its
-// caption, echo reduction, the button that opens the recording setup (off while a recording
-// starts, runs or stops) and the personal vocabulary as typed. Every control edits the draft or
-// its vocabulary text; only "Save settings" stores them. Main thread; the draft and the app model
-// must outlive the facade.
+// caption, echo reduction, the title of the button that opens the recording setup page (the
+// page's own face opens it) and the personal vocabulary as typed. Every control edits the draft
+// or its vocabulary text; only "Save settings" stores them. Main thread; the draft must outlive
+// the facade.
 #pragma once
 
 #include <QObject>
@@ -20,7 +20,6 @@
 
 namespace nolt {
 
-class AppModel;
 class SettingsDraft;
 
 class RecordingSettingsFacade : public QObject {
@@ -48,7 +47,6 @@ class RecordingSettingsFacade : public QObject {
     // The floating recording pill, where this display server lets a window float.
     Q_PROPERTY(bool showIndicator READ showIndicator WRITE setShowIndicator NOTIFY changed)
     Q_PROPERTY(QString indicatorCaption READ indicatorCaption CONSTANT)
-    Q_PROPERTY(bool canReviewSetup READ canReviewSetup NOTIFY changed)
     Q_PROPERTY(QString vocabulary READ vocabulary WRITE setVocabulary NOTIFY changed)
     Q_PROPERTY(QString engineHeading READ engineHeading CONSTANT)
     Q_PROPERTY(QString providerLabel READ providerLabel CONSTANT)
@@ -75,7 +73,7 @@ class RecordingSettingsFacade : public QObject {
 
 public:
     // `locale` names the languages.
-    RecordingSettingsFacade(SettingsDraft& draft, AppModel& model, QString locale, QObject* parent = nullptr);
+    RecordingSettingsFacade(SettingsDraft& draft, QString locale, QObject* parent = nullptr);
 
     QString speakerEngineTitle() const;
     QString speakerEngineLabel() const;
@@ -112,7 +110,6 @@ public:
     bool showIndicator() const;
     void setShowIndicator(bool on);
     QString indicatorCaption() const;
-    bool canReviewSetup() const;
     QString vocabulary() const;
     void setVocabulary(const QString& text);
 
@@ -130,9 +127,6 @@ public:
     QString vocabularyLabel() const { return QStringLiteral("Names and terms, one per line"); }
     QString vocabularyCaption() const;
 
-    // Opens the recording setup sheet.
-    Q_INVOKABLE void reviewSetup();
-
 signals:
     void changed();
 
@@ -141,7 +135,6 @@ private:
     std::vector<TranscriptionLanguagePicker::Entry> languageEntries() const;
 
     SettingsDraft& draft_;
-    AppModel& model_;
     std::string locale_;
     Subscriptions subscriptions_;
 };

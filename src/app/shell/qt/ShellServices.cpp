@@ -142,7 +142,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                          if (needs_.copyText) needs_.copyText(text.toStdString());
                                      },
                                  .openLink = openLink,
-                                 .openSettings = [this] { settings_->openTab(QStringLiteral("ai")); }},
+                                 .openSettings = [this](const QString& tab) { settings_->openTab(tab); }},
             model ? &model->speechAnalyzer() : nullptr);
     }
     if (model && needs_.speechModels) {
@@ -186,7 +186,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
     }
     if (settingsDraft_ && model) {
         recordingSettings_ =
-            std::make_unique<RecordingSettingsFacade>(*settingsDraft_, *model, QString::fromStdString(Locales::current()));
+            std::make_unique<RecordingSettingsFacade>(*settingsDraft_, QString::fromStdString(Locales::current()));
     }
     if (settingsDraft_ && model && needs_.speechModels && needs_.speechModelPresent) makeSpellingHelpers(*model);
     if (model && needs_.speechBenchmark && needs_.library) {

@@ -2,7 +2,8 @@
 // panel says and enables as a key is typed, saved and used, what the subscription panel shows
 // for each sign-in and when it lets a tool write, when the system speech model's row shows and
 // what it says, how the chooser's rows follow, what the tab's advanced sections set in the
-// window's draft, and that the Settings window opens on the AI & cost tab when asked.
+// window's draft, that the Settings window opens on the AI & cost tab when asked, and that the
+// check's fixes that leave it open the tab that mends their problem.
 #include <QSignalSpy>
 #include <QTest>
 
@@ -321,6 +322,44 @@ private slots:
         QCOMPARE(opened.count(), 2);
         QCOMPARE(opened.at(0).at(0).toString(), QStringLiteral("ai"));
         QCOMPARE(opened.at(1).at(0).toString(), QString());
+    }
+
+    // Each fix that leaves the check opens the Settings tab where its problem is mended.
+    void aFixThatLeavesTheCheckOpensTheTabThatMendsIt() {
+        Parts parts;
+        AISetupModel model{{.loop = parts.services.loop,
+                            .store = *parts.store,
+                            .keys = parts.keyStore,
+                            .validator = APIKeyValidator(parts.transport, 10),
+                            .localPlan = [] { return LocalAIPlan{}; },
+                            .builtInName = {},
+                            .health = {.speechModelPresent = [](const ModelChoice&) { return false; },
+                                       .ollamaStatus = []() -> Task<LocalRuntimeStatus> { co_return LocalRuntimeStatus{}; },
+                                       .embeddedAvailable = [] { return false; },
+                                       .embeddedModels = [] { return std::set<std::string>{}; },
+                                       .subscription = {},
+                                       .freeDiskGB = [] { return std::optional<double>(2.0); }}}};
+        QStringList opened;
+        AISetupFacade facade(model, {.openSettings = [&](const QString& tab) { opened.push_back(tab); }});
+        facade.runHealthCheck();
+        parts.services.loop.runUntil([&] { return !model.health.get().empty() && !model.checkingHealth.get(); }, 5);
+        const std::vector<AIHealthItem>& items = model.health.get();
+        for (std::size_t item = 0; item < items.size(); ++item) {
+            for (std::size_t fix = 0; fix < items[item].fixes.size(); ++fix) {
+                const AIHealthFix::Kind kind = items[item].fixes[fix].kind;
+                if (kind != AIHealthFix::Kind::manageStorage && kind != AIHealthFix::Kind::openAISettings) continue;
+                opened.clear();
+                facade.performFix(static_cast<int>(item), static_cast<int>(fix));
+                QCOMPARE(opened, QStringList{kind == AIHealthFix::Kind::manageStorage ? QStringLiteral("storage")
+                                                                                       : QStringLiteral("ai")});
+            }
+        }
+        // The full disk's item offers its fix.
+        QVERIFY(std::ranges::any_of(items, [](const AIHealthItem& item) {
+            return std::ranges::any_of(item.fixes, [](const AIHealthFix& fix) {
+                return fix.kind == AIHealthFix::Kind::manageStorage;
+            });
+        }));
     }
 };
 

@@ -256,6 +256,59 @@ TestCase {
             "help-browser"])
     }
 
+    // The tab a request names is the one shown, on the window's first showing and on later ones.
+    function selectedTab(window) {
+        const tab = find(window.contentItem, (candidate) => candidate.autoExclusive === true && candidate.checked)
+        return tab ? tab.Accessible.name : ""
+    }
+    function test_aRequestedTabIsTheOneShown_data() {
+        return [
+            {tag: "AI & cost first", first: "ai", firstTitle: "AI & cost", then: "recording", thenTitle: "Recording"},
+            {tag: "Recording first", first: "recording", firstTitle: "Recording", then: "ai", thenTitle: "AI & cost"},
+            {tag: "the opening tab, then AI & cost", first: "", firstTitle: "Setup", then: "ai", thenTitle: "AI & cost"},
+            {tag: "AI & cost, then the opening tab", first: "ai", firstTitle: "AI & cost", then: "", thenTitle: "Setup"},
+        ]
+    }
+    function test_aRequestedTabIsTheOneShown(data) {
+        const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
+        const request = (name) => name === "" ? App.settings.open() : App.settings.openTab(name)
+        request(data.first)
+        tryVerify(() => settingsWindow.visible)
+        waitForRendering(settingsWindow.contentItem)
+        compare(selectedTab(settingsWindow), data.firstTitle)
+        settingsWindow.close()
+        tryVerify(() => !settingsWindow.visible)
+        request(data.then)
+        tryVerify(() => settingsWindow.visible)
+        waitForRendering(settingsWindow.contentItem)
+        compare(selectedTab(settingsWindow), data.thenTitle)
+        // Asked again while it is up, the window moves to the tab.
+        request(data.first)
+        waitForRendering(settingsWindow.contentItem)
+        compare(selectedTab(settingsWindow), data.firstTitle)
+        settingsWindow.close()
+    }
+
+    function test_theRecordingTabsReviewOpensTheSetupPageOverThisWindow() {
+        const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
+        App.settings.openTab("recording")
+        tryVerify(() => settingsWindow.visible)
+        waitForRendering(settingsWindow.contentItem)
+        compare(selectedTab(settingsWindow), "Recording")
+        const review = findText(settingsWindow.contentItem, "Review permissions and test audio")
+        verify(review && shown(review) && review.enabled)
+        mouseClick(review)
+        tryVerify(() => App.settings.recordingSetup.open)
+        const overlay = settingsWindow.Overlay.overlay
+        tryVerify(() => shown(findText(overlay, App.settings.recordingSetup.title)))
+        wait(300)  // the sheet fades in
+        waitForRendering(settingsWindow.contentItem)
+        grabImage(settingsWindow.contentItem).save(TestControl.artifactPath("settings-recording-setup-page"))
+        App.settings.recordingSetup.close()
+        tryVerify(() => !App.settings.recordingSetup.open)
+        settingsWindow.close()
+    }
+
     function test_saveSettingsShowsSavedAndAFailedWriteShowsTheStoresSentence() {
         const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
         App.settings.open()

@@ -1,7 +1,6 @@
 // The faces of the Recording and Help tabs and the window's tab list over the real store and app
 // model: an engine change sets that engine's model and rows, the vocabulary typed reaches the
-// save's check, a price typed in the person's locale, the recording setup button while a
-// recording runs; the comparison's engine preset, its run without samples and while recording;
+// save's check, a price typed in the person's locale; the comparison's engine preset, its run without samples and while recording;
 // the tabs shown once the backup row and the desktop search switch are given, and that switch.
 #include <QCoreApplication>
 #include <QLocale>
@@ -47,7 +46,7 @@ private slots:
         parts_ = std::make_unique<test::AppModelParts>();
         QVERIFY(parts_->open());
         draft_ = std::make_unique<SettingsDraft>(*parts_->store);
-        recording_ = std::make_unique<RecordingSettingsFacade>(*draft_, *parts_->model, QStringLiteral("en_US"));
+        recording_ = std::make_unique<RecordingSettingsFacade>(*draft_, QStringLiteral("en_US"));
         // A build without its sample recordings.
         benchmark_ = std::make_unique<SpeechBenchmark>(SpeechBenchmark::Services{.loop = parts_->loop,
                                                                                  .files = parts_->services.files,
@@ -112,17 +111,6 @@ private slots:
         QCOMPARE(recording().priceText(), QStringLiteral("0,006"));
         recording().setPriceText(QStringLiteral("not a price"));
         QCOMPARE(draft().device.transcriptionPrice.transcriptionPerMinute, 0.006);
-    }
-
-    void theRecordingSetupIsNotOfferedWhileARecordingRuns() {
-        QVERIFY(recording().canReviewSetup());
-        parts_->model->activeID.set(UUID::random());
-        QVERIFY(!recording().canReviewSetup());
-        recording().reviewSetup();
-        QVERIFY(!parts_->model->showingRecordingSetup.get());
-        parts_->model->activeID.set(std::nullopt);
-        recording().reviewSetup();
-        QVERIFY(parts_->model->showingRecordingSetup.get());
     }
 
     void theComparisonStartsOnTheTranscriptionEngine_data() {
