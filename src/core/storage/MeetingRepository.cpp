@@ -110,7 +110,7 @@ std::expected<void, StorageError> MeetingRepository::writeLocalState(const Meeti
         return writable;
     }
     const Path file = localStateURL(meetingID);
-    if (std::expected<void, FileError> created = files_->createFolderDurably(file.parent_path(), 0755, root_); !created) {
+    if (std::expected<void, FileError> created = files_->createFolderDurably(file.parent_path(), FileModes::privateFolder, root_); !created) {
         return std::unexpected(StorageError::file(created.error()));
     }
     const std::expected<std::string, StorageError> bytes = DocumentCoding::encoded(state);

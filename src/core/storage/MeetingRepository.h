@@ -6,7 +6,8 @@
 // tombstone in their folder.
 //
 // Every folder it makes has its parent synced, so a power loss cannot drop a folder whose
-// files were synced; "local/" must be a real folder, never a symbolic link.
+// files were synced; "local/" must be a real folder, never a symbolic link. What it creates is
+// private (folders 0700, files 0600) whatever the umask.
 //
 // Layout below `root` (<ID>: the identifier's upper-case text):
 //   meetings/<ID>/meeting.json, meeting.backup.json, meeting.v1.json, tombstone.json
