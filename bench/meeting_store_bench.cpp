@@ -111,7 +111,7 @@ void BM_LibraryLoadJob(benchmark::State& state) {
     for (auto _ : state) {
         LibraryLoad::Result loaded =
             LibraryLoad::run({.repository = repository, .deviceID = "BENCH", .now = Timestamp(800'000'000),
-                              .engines = {}, .defaults = AppSettings(), .sweepLeftovers = false},
+                              .engines = {}, .defaults = AppSettings(), .firstLoad = false},
                              services.services.files, services.services.audio);
         meetings = loaded.meetings.size();
         benchmark::DoNotOptimize(loaded);

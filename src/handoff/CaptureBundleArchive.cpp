@@ -26,16 +26,16 @@ struct StagingFolder {
 [[nodiscard]] std::expected<void, HandoffError> extractInto(const ZipArchiveReader& archive, const CaptureArchiveScreen& screen,
                                               const std::filesystem::path& staging, FileSystem& files) {
     // "segments" always exists in a bundle, even one without audio yet.
-    if (auto made = files.createFolder(staging / CaptureBundle::segmentsDirectoryName, 0755); !made) {
+    if (auto made = files.createFolder(staging / CaptureBundle::segmentsDirectoryName); !made) {
         return handoffFailure(made.error());
     }
     if (!screen.photoNames.empty()) {
-        if (auto made = files.createFolder(staging / CaptureBundle::photosDirectoryName, 0755); !made) {
+        if (auto made = files.createFolder(staging / CaptureBundle::photosDirectoryName); !made) {
             return handoffFailure(made.error());
         }
     }
     for (const CaptureArchiveScreen::Accepted& entry : screen.files) {
-        auto file = files.createExclusive(staging / entry.path, 0644);
+        auto file = files.createExclusive(staging / entry.path);
         if (!file) return handoffFailure(file.error());
         if (auto extracted = archive.extract(entry.index, entry.declaredSize, **file); !extracted) return extracted;
         if (auto synced = (*file)->sync(); !synced) return handoffFailure(synced.error());
@@ -120,11 +120,11 @@ std::expected<void, HandoffError> CaptureBundle::zip(const Path& destination) co
 
 std::expected<CaptureBundle, HandoffError> CaptureBundle::unzip(const Path& archivePath, const Path& destination,
                                                                 FileSystem& files) {
-    if (auto made = files.createFolder(destination, 0755); !made) return handoffFailure(made.error());
+    if (auto made = files.createFolder(destination); !made) return handoffFailure(made.error());
     StagingFolder staging{files, destination / (".unpacking-" + UUID::random().text())};
-    if (auto made = files.createFolder(staging.path, 0755); !made) return handoffFailure(made.error());
+    if (auto made = files.createFolder(staging.path); !made) return handoffFailure(made.error());
     const Path contents = staging.path / "contents";
-    if (auto made = files.createFolder(contents, 0755); !made) return handoffFailure(made.error());
+    if (auto made = files.createFolder(contents); !made) return handoffFailure(made.error());
     auto archive = ZipArchiveReader::open(archivePath);
     if (!archive) return std::unexpected(archive.error());
     auto entries = archive->entries();

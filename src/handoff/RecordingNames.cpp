@@ -63,7 +63,7 @@ std::expected<std::string, HandoffError> RecordingNames::rename(const UUID& reco
     if (!normalized) {
         return handoffFailure(CaptureSidecarError::of(CaptureSidecarError::Case::invalidRecordingTitle));
     }
-    if (auto made = files_->createFolder(directory_, 0755); !made) {
+    if (auto made = files_->createFolder(directory_); !made) {
         return handoffFailure(made.error());
     }
     JSONWriter writer(JSONStyle::compact);

@@ -32,7 +32,7 @@ struct TemporaryFile {
         return made;
     }
     TemporaryFile temporary{files, parent / ("." + UUID::random().text() + ".tmp")};
-    auto file = files.createExclusive(temporary.path, 0644);
+    auto file = files.createExclusive(temporary.path);
     if (!file) {
         // Only a full volume or quota is a lack of space; a folder that refuses the file says so.
         const FileError& refused = file.error();
@@ -97,7 +97,7 @@ struct TemporaryFile {
         toSync.push_back(parent);
         current = std::move(parent);
     }
-    if (auto made = files.createFolder(folder, 0755); !made) {
+    if (auto made = files.createFolder(folder); !made) {
         return handoffFailure(made.error());
     }
     for (const Path& made : toSync) {

@@ -14,6 +14,7 @@
 #include "segments/ADTSFrameScan.h"
 #include "segments/ADTSSegmentWriter.h"
 #include "segments/FFmpegAudioFileOpener.h"
+#include "support/FileModes.h"
 #include "support/TestSupport.h"
 
 namespace nolt {
@@ -106,6 +107,18 @@ TEST_F(ADTSSegmentWriterTest, ASegmentHoldsExactlyItsInputFramesAndABufferAcross
     // The uptime of the segment's start: now's uptime less the time since it.
     EXPECT_EQ(closed[0].artifact.clockAnchor->hostUptimeSeconds, 5000 - 98);
     EXPECT_EQ(names(), (std::vector<std::string>{"capture-journal.jsonl", "microphone-S-000.m4a", "microphone-S-001.m4a"}));
+}
+
+TEST_F(ADTSSegmentWriterTest, TheRecordingsAndTheirFolderAreTheOwnersAloneUnderAnOpenUmask) {
+    const test::ScopedUmask open022(022);
+    ADTSSegmentWriter writer(options(1.0), environment());
+    EXPECT_TRUE(writer.append(tone(48000, 1, 50000), kSessionStart));
+    // The segment still being written, then the finished recordings and the journal.
+    EXPECT_EQ(test::entriesNotPrivate(folder / "meeting"), std::vector<std::string>{});
+    ASSERT_EQ(writer.finish().size(), 2u);
+    journal->flush();
+    EXPECT_EQ(names(), (std::vector<std::string>{"capture-journal.jsonl", "microphone-S-000.m4a", "microphone-S-001.m4a"}));
+    EXPECT_EQ(test::entriesNotPrivate(folder / "meeting"), std::vector<std::string>{});
 }
 
 TEST_F(ADTSSegmentWriterTest, TheShortestSegmentIsATenthOfASecond) {

@@ -95,7 +95,7 @@ LibraryAskPreferences LibraryAskPreferencesFile::load() {
 }
 
 std::expected<void, FileError> LibraryAskPreferencesFile::save(const LibraryAskPreferences& preferences) {
-    if (std::expected<void, FileError> made = files_.createFolderDurably(root_ / "local", 0755, root_); !made) {
+    if (std::expected<void, FileError> made = files_.createFolderDurably(root_ / "local", FileModes::privateFolder, root_); !made) {
         return made;
     }
     // Written through the opened "local", so a link put in its place meanwhile is never followed.

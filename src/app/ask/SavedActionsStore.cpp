@@ -163,7 +163,7 @@ std::optional<std::string> SavedActionsStore::persist(std::vector<SavedAction> l
     // "local" is opened without following a link and written through that descriptor, so a
     // link put in its place after any check here cannot take the file elsewhere; the rename
     // over the name replaces a link there, never its target.
-    std::expected<void, FileError> made = files_.createFolderDurably(root_ / "local", 0755, root_);
+    std::expected<void, FileError> made = files_.createFolderDurably(root_ / "local", FileModes::privateFolder, root_);
     std::expected<OpenFolder, FileError> local =
         made ? files_.openFolder(root_ / "local") : std::expected<OpenFolder, FileError>(std::unexpected(made.error()));
     if (!local) {

@@ -170,7 +170,7 @@ void AssistantRequestService::start() {
         return;
     }
     started_ = true;
-    (void)services_.files.createFolderDurably(queue_.doneDirectory(), 0755, root_);
+    (void)services_.files.createFolderDurably(queue_.doneDirectory(), FileModes::privateFolder, root_);
     queue_.prune(pruneAge, services_.loop.clock().now());
     std::shared_ptr<Wake> wake = wake_;
     MainLoop& loop = services_.loop;

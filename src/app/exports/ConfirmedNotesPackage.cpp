@@ -130,10 +130,10 @@ Task<std::expected<Result, std::string>> exportPackage(Meeting meeting, AudioFil
         if (std::expected<bool, std::string> earlier = earlierPackage(files, folder); !earlier) {
             return std::unexpected(std::move(earlier.error()));
         }
-        if (auto made = checked(files.createFolderDurably(folder.parent_path())); !made) return made;
-        if (auto made = checked(files.createFolder(staging)); !made) return made;
+        if (auto made = checked(files.createFolderDurably(folder.parent_path(), FileModes::documentFolder)); !made) return made;
+        if (auto made = checked(files.createFolder(staging, FileModes::documentFolder)); !made) return made;
         if (!confirmed.empty()) {
-            if (auto made = checked(files.createFolder(clipFolder)); !made) return made;
+            if (auto made = checked(files.createFolder(clipFolder, FileModes::documentFolder)); !made) return made;
         }
         for (Planned& planned : confirmed) {
             if (!planned.recording) continue;
@@ -167,7 +167,7 @@ Task<std::expected<Result, std::string>> exportPackage(Meeting meeting, AudioFil
         outcome = co_await runOn(environment.workers, [&]() -> std::expected<void, std::string> {
             const MeetingExportDocument document =
                 MeetingExport::confirmedNotes(meeting, options, clips, &MeetingFileExport::speakers);
-            if (auto written = checked(files.replaceAtomically(staging / "notes.md", document.markdown())); !written) {
+            if (auto written = checked(files.replaceAtomically(staging / "notes.md", document.markdown(), FileModes::documentFile)); !written) {
                 return written;
             }
             if (auto written = environment.writePDF(document, staging / "notes.pdf", environment.pageSize, options.dateText);
@@ -175,7 +175,7 @@ Task<std::expected<Result, std::string>> exportPackage(Meeting meeting, AudioFil
                 return written;
             }
             const std::string text = readme(meeting.title, options.dateText, result, environment.appVersion);
-            if (auto written = checked(files.replaceAtomically(staging / "README.txt", text)); !written) return written;
+            if (auto written = checked(files.replaceAtomically(staging / "README.txt", text, FileModes::documentFile)); !written) return written;
             // Looked at again: the folder may have changed while the clips were cut.
             std::expected<bool, std::string> earlier = earlierPackage(files, folder);
             if (!earlier) return std::unexpected(std::move(earlier.error()));

@@ -194,7 +194,7 @@ std::expected<bool, FileError> place(const fs::path& source, const fs::path& des
         if (old && now && *old == *now) return false;
     }
     const fs::path folder = destination.parent_path();
-    if (std::expected<void, FileError> made = files.createFolderDurably(folder); !made) {
+    if (std::expected<void, FileError> made = files.createFolderDurably(folder, FileModes::documentFolder); !made) {
         return std::unexpected(made.error());
     }
     const fs::path partial = folder / (".nolt-partial-" + UUID::random().text());
@@ -203,7 +203,8 @@ std::expected<bool, FileError> place(const fs::path& source, const fs::path& des
     if (!input) {
         result = std::unexpected(input.error());
     } else if (std::expected<std::uint64_t, FileError> copied =
-                   ContainedFile::copyInto(files, **input, std::numeric_limits<std::uint64_t>::max(), partial);
+                   ContainedFile::copyInto(files, **input, std::numeric_limits<std::uint64_t>::max(), partial,
+                                           FileModes::documentFile);
                !copied) {
         result = std::unexpected(copied.error());
     } else if (std::expected<void, FileError> moved = files.rename(partial, destination); !moved) {
@@ -229,7 +230,7 @@ std::expected<MarkdownExportResult, MarkdownExportError> exportMeeting(const Mee
                                                                        const MarkdownExportOptions& options,
                                                                        const Environment& environment) {
     FileSystem& files = environment.files;
-    if (std::expected<void, FileError> made = files.createFolderDurably(to); !made) {
+    if (std::expected<void, FileError> made = files.createFolderDurably(to, FileModes::documentFolder); !made) {
         return std::unexpected(fileFailure(made.error()));
     }
     std::expected<ChosenNote, MarkdownExportError> chosen =
@@ -298,7 +299,7 @@ std::expected<MarkdownExportResult, MarkdownExportError> exportMeeting(const Mee
         result.outcome = MarkdownExportResult::Outcome::unchanged;
         return result;
     }
-    if (std::expected<void, FileError> written = files.replaceAtomically(chosen->file, note); !written) {
+    if (std::expected<void, FileError> written = files.replaceAtomically(chosen->file, note, FileModes::documentFile); !written) {
         return std::unexpected(fileFailure(written.error()));
     }
     result.outcome = chosen->existing ? MarkdownExportResult::Outcome::updated : MarkdownExportResult::Outcome::created;

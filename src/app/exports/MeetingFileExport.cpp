@@ -10,10 +10,10 @@ namespace nolt::MeetingFileExport {
 namespace {
 
 std::expected<void, std::string> replaced(FileSystem& files, const std::filesystem::path& destination, std::string_view bytes) {
-    if (std::expected<void, FileError> made = files.createFolderDurably(destination.parent_path()); !made) {
+    if (std::expected<void, FileError> made = files.createFolderDurably(destination.parent_path(), FileModes::documentFolder); !made) {
         return std::unexpected(made.error().message());
     }
-    if (std::expected<void, FileError> written = files.replaceAtomically(destination, bytes); !written) {
+    if (std::expected<void, FileError> written = files.replaceAtomically(destination, bytes, FileModes::documentFile); !written) {
         return std::unexpected(written.error().message());
     }
     return {};

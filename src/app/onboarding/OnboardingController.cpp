@@ -83,7 +83,7 @@ void OnboardingController::save(const OnboardingState& state) {
     FileSystem& files = services_.files;
     const std::filesystem::path folder = localFolder();
     if (!files.exists(folder)) {
-        if (!files.createFolder(folder, 0755)) return;
+        if (!files.createFolder(folder)) return;
     }
     const std::filesystem::path file = folder / fileName;
     const std::expected<std::string, FileError> previous = files.readFile(file, maxFileBytes);

@@ -166,7 +166,7 @@ std::optional<std::string> PeopleStore::persist(std::vector<ContinuityPerson> li
     std::string bytes = encoded(list);
     if (bytes.size() > mostFileBytes) return std::string(full);
     if (!local) {
-        if (std::expected<void, FileError> made = files_.createFolderDurably(folder, 0755, root_); !made) {
+        if (std::expected<void, FileError> made = files_.createFolderDurably(folder, FileModes::privateFolder, root_); !made) {
             return made.error().reason == FileErrorReason::symbolicLink ? std::string(linked) : made.error().message();
         }
         local = files_.openFolder(folder);

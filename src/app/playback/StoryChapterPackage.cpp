@@ -233,13 +233,15 @@ Task<std::expected<void, std::string>> StoryChapterPackage::exportChapter(StoryC
                 if (StoryChapter::digest(*bytes) != photo.imageSHA256) return refused(ChapterError::changedFile);
                 const std::optional<std::string> shared = services_.sharePhoto(*bytes);
                 if (!shared) return refused(ChapterError::unreadablePhoto);
-                if (auto written = files.replaceAtomically(staging / StoryChapterDocuments::photoName(i), *shared); !written) {
+                if (auto written = files.replaceAtomically(staging / StoryChapterDocuments::photoName(i), *shared,
+                                                        FileModes::documentFile);
+                    !written) {
                     return std::unexpected(written.error().message());
                 }
             }
             for (const auto& [name, text] : {std::pair<const char*, std::string>{"chapter.md", StoryChapterDocuments::markdown(chapter)},
                                              std::pair<const char*, std::string>{"index.html", StoryChapterDocuments::html(chapter)}}) {
-                if (auto written = files.replaceAtomically(staging / name, text); !written) {
+                if (auto written = files.replaceAtomically(staging / name, text, FileModes::documentFile); !written) {
                     return std::unexpected(written.error().message());
                 }
             }

@@ -10,7 +10,7 @@ std::filesystem::path LocalModelStore::partialFile(const GGUFFile& file) const {
 }
 
 std::expected<void, FileError> LocalModelStore::prepareRoot() {
-    return files_.createFolderDurably(root_, 0755, root_.parent_path());
+    return files_.createFolderDurably(root_, FileModes::privateFolder, root_.parent_path());
 }
 
 std::optional<std::int64_t> LocalModelStore::size(const std::filesystem::path& path) const {

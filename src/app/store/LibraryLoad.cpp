@@ -1,6 +1,7 @@
 #include "app/store/LibraryLoad.h"
 
 #include "app/store/LibraryLeftovers.h"
+#include "app/store/LibraryPrivateModes.h"
 #include "core/capture/LaunchRecovery.h"
 #include "core/storage/MeetingChanges.h"
 
@@ -60,7 +61,10 @@ void loadSettings(const Request& request, FileSystem& files, Result& result) {
 Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     Result result;
     const MeetingRepository& repository = request.repository;
-    if (request.sweepLeftovers) LibraryLeftovers::sweep(files, repository, request.now);
+    if (request.firstLoad) {
+        LibraryLeftovers::sweep(files, repository, request.now);
+        LibraryPrivateModes::tightenOnce(files, repository);
+    }
 
     loadSettings(request, files, result);
 

@@ -33,8 +33,9 @@ struct Request {
     TranscriptionEngines engines;
     // The settings to keep when "settings.json" gives none (the store's defaults).
     AppSettings defaults;
-    // Remove the leftovers of interrupted work first (LibraryLeftovers).
-    bool sweepLeftovers = false;
+    // Remove the leftovers of interrupted work first (LibraryLeftovers) and make an older
+    // library private (LibraryPrivateModes): the first load of the library only.
+    bool firstLoad = false;
 };
 
 // One write made while loading, in the order made.

@@ -49,22 +49,22 @@ struct LoadJob {
 
 }  // namespace
 
-std::move_only_function<LibraryLoad::Result()> MeetingStore::loadJob(bool sweepLeftovers) const {
+std::move_only_function<LibraryLoad::Result()> MeetingStore::loadJob(bool firstLoad) const {
     return LoadJob{.request = {.repository = repository_,
                                .deviceID = deviceID_,
                                .now = now(),
                                .engines = {},
                                .defaults = AppSettings(),
-                               .sweepLeftovers = sweepLeftovers},
+                               .firstLoad = firstLoad},
                    .files = &services_.files,
                    .audio = &services_.audio,
                    .engines = services_.engines};
 }
 
-Task<void> MeetingStore::load(bool sweepLeftovers) {
+Task<void> MeetingStore::load(bool firstLoad) {
     const std::uint64_t ticket = ++loadTicket_;
     loading_.set(true);
-    LibraryLoad::Result result = co_await runOn(services_.workers, loadJob(sweepLeftovers));
+    LibraryLoad::Result result = co_await runOn(services_.workers, loadJob(firstLoad));
     if (ticket != loadTicket_) co_return;
     publishLoaded(std::move(result));
 }

@@ -237,8 +237,8 @@ public:
 private:
     // Publishes the notices of a load, and their text one a line.
     void showNotices(std::vector<std::string> notices);
-    Task<void> load(bool sweepLeftovers);
-    std::move_only_function<LibraryLoad::Result()> loadJob(bool sweepLeftovers) const;
+    Task<void> load(bool firstLoad);
+    std::move_only_function<LibraryLoad::Result()> loadJob(bool firstLoad) const;
     void publishLoaded(LibraryLoad::Result result);
     MeetingList::Entry entry(const UUID& id) const;
     // Hands the meeting's document (and its state when it changed) to the writer.

@@ -73,7 +73,7 @@ Loaded load(const MeetingRepository& repository, FileSystem& files, const Transc
         legacy = false;
     }
     if (std::expected<void, FileError> made =
-            files.createFolderDurably(repository.deviceSettingsURL().parent_path(), 0755, repository.root());
+            files.createFolderDurably(repository.deviceSettingsURL().parent_path(), FileModes::privateFolder, repository.root());
         !made) {
         return std::unexpected(StorageError::file(made.error()));
     }

@@ -96,7 +96,7 @@ std::expected<void, AssistantRequestQueue::EnqueueError> AssistantRequestQueue::
                         AssistantFiles::kMaximumRequestFileBytes)});
     }
     const std::filesystem::path temporary = directory() / fmt::format(".{}.partial", request.id.text());
-    std::expected<std::unique_ptr<WritableFile>, FileError> file = files_->createExclusive(temporary, 0644);
+    std::expected<std::unique_ptr<WritableFile>, FileError> file = files_->createExclusive(temporary);
     if (!file) {
         return std::unexpected(QueueError::cannotCreate(file.error().errorNumber));
     }

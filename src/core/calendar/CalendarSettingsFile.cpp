@@ -52,7 +52,7 @@ std::expected<void, FileError> CalendarSettingsFile::save(const CalendarSettings
         setAside_ = std::move(*aside);
     }
     damaged_ = false;
-    if (std::expected<void, FileError> made = files_.createFolderDurably(path_.parent_path(), 0755, libraryRoot_);
+    if (std::expected<void, FileError> made = files_.createFolderDurably(path_.parent_path(), FileModes::privateFolder, libraryRoot_);
         !made) {
         return made;
     }

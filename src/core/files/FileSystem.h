@@ -2,6 +2,9 @@
 // lists through a FileSystem it is given, so that tests can hand it a FaultInjectingFileSystem
 // that fails a chosen write, sync or rename, makes short writes, or drops unsynced data.
 //
+// Everything is created private (FileModes::privateFile, privateFolder) unless the caller gives
+// another mode: an export passes FileModes::documentFile and documentFolder.
+//
 // The virtual methods are the primitives, one system operation each; PosixFileSystem
 // implements them. The non-virtual methods (readFile, replaceAtomically, sha256OfFile, exists,
 // isExecutableFile) are built from the primitives only, so a wrapper's faults reach them too.
@@ -26,6 +29,7 @@
 #include "core/base/SHA256.h"
 #include "core/files/FileError.h"
 #include "core/files/FileLock.h"
+#include "core/files/FileModes.h"
 #include "core/files/FileStatus.h"
 #include "core/files/OpenFolder.h"
 #include "core/files/ReadableFile.h"
@@ -59,11 +63,11 @@ public:
 
     // Creates a new file for writing (O_WRONLY, O_CREAT, O_EXCL, O_CLOEXEC) with `mode` before
     // the umask; fails with EEXIST when the name exists, whatever it names.
-    [[nodiscard]] virtual std::expected<std::unique_ptr<WritableFile>, FileError> createExclusive(const Path& path,
-                                                                                    mode_t mode = 0644) = 0;
+    [[nodiscard]] virtual std::expected<std::unique_ptr<WritableFile>, FileError> createExclusive(
+        const Path& path, mode_t mode = FileModes::privateFile) = 0;
 
-    // Opens for appending (O_WRONLY, O_APPEND, O_CREAT, O_CLOEXEC, mode 0644), creating the file
-    // when it is missing; every write lands at the end.
+    // Opens for appending (O_WRONLY, O_APPEND, O_CREAT, O_CLOEXEC, private mode), creating the
+    // file when it is missing; every write lands at the end. Only Nolt's own records append.
     [[nodiscard]] virtual std::expected<std::unique_ptr<WritableFile>, FileError> openForAppending(const Path& path) = 0;
 
     // rename(2): replaces an existing `to` in one step.
@@ -84,7 +88,7 @@ public:
     // checked); fails with EEXIST when the name exists.
     [[nodiscard]] virtual std::expected<void, FileError> createSymbolicLink(const Path& target, const Path& linkPath) = 0;
 
-    // Opens `path` (O_RDWR, O_CREAT, O_NOFOLLOW, mode 0644, creating the file when missing) and
+    // Opens `path` (O_RDWR, O_CREAT, O_NOFOLLOW, private mode, creating the file when missing) and
     // takes an exclusive flock(2) on it without waiting: fails with EWOULDBLOCK while another
     // open file holds it, in this process or another.
     [[nodiscard]] virtual std::expected<FileLock, FileError> lockExclusively(const Path& path) = 0;
@@ -107,7 +111,8 @@ public:
 
     // Creates the folder and every missing parent with `mode` before the umask; an existing
     // folder is success, an existing non-folder fails with EEXIST.
-    [[nodiscard]] virtual std::expected<void, FileError> createFolder(const Path& path, mode_t mode = 0755) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> createFolder(const Path& path,
+                                                                      mode_t mode = FileModes::privateFolder) = 0;
     // fsync of a folder: names created, renamed or removed in it are on the device afterwards.
     [[nodiscard]] virtual std::expected<void, FileError> syncFolder(const Path& path) = 0;
     // Opens `path` read-only, fsyncs it and closes it: makes another writer's bytes durable.
@@ -151,7 +156,7 @@ public:
         const OpenFolder& folder, const std::string& name) = 0;
     // createExclusive of `name` in `folder`.
     [[nodiscard]] virtual std::expected<std::unique_ptr<WritableFile>, FileError> createExclusiveIn(
-        const OpenFolder& folder, const std::string& name, mode_t mode = 0644) = 0;
+        const OpenFolder& folder, const std::string& name, mode_t mode = FileModes::privateFile) = 0;
     // renameat(2) of `from` to `to`, both in `folder`: replaces an existing `to` in one step (a
     // link there is itself replaced, never what it names).
     [[nodiscard]] virtual std::expected<void, FileError> renameIn(const OpenFolder& folder, const std::string& from,
@@ -174,7 +179,8 @@ public:
     // the new, never a mix. On any failure before the rename the old file is untouched and the
     // temporary file is removed. A failure of the final folder sync is returned although the
     // new content is in place (it may not survive a power loss).
-    [[nodiscard]] std::expected<void, FileError> replaceAtomically(const Path& path, std::string_view bytes, mode_t mode = 0644);
+    [[nodiscard]] std::expected<void, FileError> replaceAtomically(const Path& path, std::string_view bytes,
+                                                                   mode_t mode = FileModes::privateFile);
 
     // The whole content of `name` in `folder`, a link at the name refused, as readFile reads.
     [[nodiscard]] std::expected<std::string, FileError> readFileIn(const OpenFolder& folder, const std::string& name,
@@ -183,7 +189,8 @@ public:
     // replaceAtomically of `name` in `folder`: the temporary file is made, renamed over the
     // name and synced through the folder's descriptor.
     [[nodiscard]] std::expected<void, FileError> replaceAtomicallyIn(const OpenFolder& folder, const std::string& name,
-                                                                     std::string_view bytes, mode_t mode = 0644);
+                                                                     std::string_view bytes,
+                                                                     mode_t mode = FileModes::privateFile);
 
     // Creates the folder and every missing parent as createFolder does, one folder at a time,
     // and syncs the parent of each folder it made, and of `path` even when it existed (an
@@ -191,7 +198,9 @@ public:
     // synced files live in. With `within` (an ancestor of `path`), every folder below it on
     // the way to `path` must be a real folder: a symbolic link there fails with reason
     // symbolicLink (errorNumber ELOOP) and is never followed; `within` itself may be a link.
-    [[nodiscard]] std::expected<void, FileError> createFolderDurably(const Path& path, mode_t mode = 0755, const Path& within = {});
+    [[nodiscard]] std::expected<void, FileError> createFolderDurably(const Path& path,
+                                                                     mode_t mode = FileModes::privateFolder,
+                                                                     const Path& within = {});
 
     // The SHA-256 of the regular file at `path` (links followed), read in blocks.
     [[nodiscard]] std::expected<SHA256::Digest, FileError> sha256OfFile(const Path& path);

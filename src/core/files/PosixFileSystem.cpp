@@ -163,7 +163,7 @@ std::expected<std::unique_ptr<WritableFile>, FileError> PosixFileSystem::createE
 }
 
 std::expected<std::unique_ptr<WritableFile>, FileError> PosixFileSystem::openForAppending(const Path& path) {
-    return openWritable(path, O_APPEND, 0644);
+    return openWritable(path, O_APPEND, FileModes::privateFile);
 }
 
 std::expected<void, FileError> PosixFileSystem::rename(const Path& from, const Path& to) {
@@ -187,7 +187,7 @@ std::expected<void, FileError> PosixFileSystem::createSymbolicLink(const Path& t
 }
 
 std::expected<FileLock, FileError> PosixFileSystem::lockExclusively(const Path& path) {
-    int fd = openRetrying(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0644);
+    int fd = openRetrying(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, FileModes::privateFile);
     if (fd < 0) return failure(FileOperation::open, path);
     int locked;
     do {

@@ -1,5 +1,7 @@
 #include "core/index/IndexSession.h"
 
+#include "core/files/FileModes.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -53,7 +55,7 @@ std::optional<IndexSession> IndexSession::open(const std::filesystem::path& data
     const std::filesystem::path path = database.string() + "-session";
     int opened = -1;
     do {
-        opened = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        opened = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, FileModes::privateFile);
     } while (opened < 0 && errno == EINTR);
     if (opened < 0) {
         return std::nullopt;

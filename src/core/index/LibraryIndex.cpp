@@ -79,7 +79,7 @@ LibraryIndex::Result<std::unique_ptr<LibraryIndex>> LibraryIndex::open(LibraryRe
     // The library's own index lives in "local", which must be a real folder of the library.
     const std::filesystem::path within = url ? std::filesystem::path() : reader.root();
     std::filesystem::path file = url ? std::move(*url) : reader.root() / "local" / "index.sqlite";
-    if (std::expected<void, FileError> folder = reader.files().createFolderDurably(file.parent_path(), 0755, within);
+    if (std::expected<void, FileError> folder = reader.files().createFolderDurably(file.parent_path(), FileModes::privateFolder, within);
         !folder) {
         return std::unexpected(Failure{SQLITE_CANTOPEN, folder.error().message()});
     }

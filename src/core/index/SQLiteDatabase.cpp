@@ -1,6 +1,12 @@
 #include "core/index/SQLiteDatabase.h"
 
+#include "core/files/FileModes.h"
+
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <fmt/format.h>
 
@@ -124,6 +130,14 @@ std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::Statement::run(std:
 // --- SQLiteDatabase ------------------------------------------------------------------------------
 
 std::expected<SQLiteDatabase, SQLiteDatabase::Failure> SQLiteDatabase::open(const std::filesystem::path& path) {
+    // SQLite makes a missing database 0644 and gives its journal and WAL files the database's
+    // mode; an empty file made private here first is a new database to it, so all of them are
+    // the owner's alone. A failure here is left for SQLite to report.
+    int made;
+    do {
+        made = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, FileModes::privateFile);
+    } while (made < 0 && errno == EINTR);
+    if (made >= 0) ::close(made);
     sqlite3* handle = nullptr;
     const int result = sqlite3_open_v2(path.c_str(), &handle, kOpenFlags, nullptr);
     if (result != SQLITE_OK) {

@@ -3,10 +3,10 @@
 // step through result rows, and one error value that carries SQLite's (extended) result code
 // and message. It knows nothing of the index schema.
 //
-// Every connection is opened read-write, created when missing, in SQLite's serialized
-// ("full mutex") mode, with extended result codes on and a busy time-out of 5 s: a database
-// that another connection or process has locked is waited for that long before SQLITE_BUSY
-// comes back as a Failure.
+// Every connection is opened read-write, created when missing (private: 0600, as its journal
+// and WAL files then are), in SQLite's serialized ("full mutex") mode, with extended result codes
+// on and a busy time-out of 5 s: a database that another connection or process has locked is
+// waited for that long before SQLITE_BUSY comes back as a Failure.
 //
 // Move-only (it owns the connection and its statements). The statement cache is not safe for
 // concurrent changes: whoever shares one SQLiteDatabase between threads serialises every use

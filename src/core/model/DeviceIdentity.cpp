@@ -64,7 +64,7 @@ std::string load(FileSystem& files, const Clock& clock, const std::filesystem::p
     JSONWriter writer(JSONStyle::compact);
     record.toJSON(writer);
     std::expected<std::string, JSONError> text = std::move(writer).finish();
-    if (text && files.createFolderDurably(localDirectory, 0755, localDirectory.parent_path())) {
+    if (text && files.createFolderDurably(localDirectory, FileModes::privateFolder, localDirectory.parent_path())) {
         (void)files.replaceAtomically(path, *text);
     }
     return record.deviceID;

@@ -5,6 +5,8 @@
 #include "core/json/JSONDocument.h"
 #include "core/json/RecordCoding.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ranges>
@@ -95,7 +97,8 @@ Result<CopyResult> copyHashing(FileSystem& files, const Path& source, const Path
     auto input = files.openForReading(source, SymbolicLinks::refuse);
     if (!input) return std::unexpected(classify(input.error(), source));
     const FileStatus sourceStatus = (*input)->status();
-    auto output = files.createExclusive(target, sourceStatus.permissions & 0777);
+    // The owner's bits only: a backup holds the library, and the library is private.
+    auto output = files.createExclusive(target, sourceStatus.permissions & S_IRWXU);
     if (!output) return std::unexpected(classify(output.error(), target));
     SHA256 hasher;
     std::string chunk(kChunkBytes, '\0');

@@ -4,6 +4,8 @@
 #include "core/base/UUID.h"
 #include "core/retention/StagedFileCheck.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace nolt::LibraryBackup {
@@ -123,7 +125,8 @@ Result<std::int64_t> copyFile(FileSystem& files, const Path& source, const Path&
     auto input = files.openForReading(source, SymbolicLinks::refuse);
     if (!input) return std::unexpected(classify(input.error(), source));
     const FileStatus sourceStatus = (*input)->status();
-    auto output = files.createExclusive(target, sourceStatus.permissions & 0777);
+    // The owner's bits only: what a backup made before the library was private comes back private.
+    auto output = files.createExclusive(target, sourceStatus.permissions & S_IRWXU);
     if (!output) return std::unexpected(classify(output.error(), target));
     const auto limit = static_cast<std::uint64_t>(expected) + 1;
     std::uint64_t copied = 0;

@@ -31,8 +31,8 @@ namespace nolt::ContainedFile {
 }
 
 [[nodiscard]] std::expected<std::uint64_t, FileError> copyInto(FileSystem& files, ReadableFile& source, std::uint64_t maxBytes,
-                                                 const std::filesystem::path& target) {
-    std::expected<std::unique_ptr<WritableFile>, FileError> out = files.createExclusive(target, 0644);
+                                                 const std::filesystem::path& target, mode_t mode) {
+    std::expected<std::unique_ptr<WritableFile>, FileError> out = files.createExclusive(target, mode);
     if (!out) {
         return std::unexpected(out.error());
     }

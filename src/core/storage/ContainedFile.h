@@ -31,9 +31,9 @@ enum class Refusal {
                                                            std::string_view relative);
 
 // Creates `target` (which must not exist) with what `source` holds from its position on, at
-// most `maxBytes`, flushed and closed; gives the number of bytes copied. A failure leaves the
-// partial target for the caller to remove.
+// most `maxBytes`, flushed and closed, with `mode` (FileModes); gives the number of bytes copied.
+// A failure leaves the partial target for the caller to remove.
 [[nodiscard]] std::expected<std::uint64_t, FileError> copyInto(FileSystem& files, ReadableFile& source, std::uint64_t maxBytes,
-                                                 const std::filesystem::path& target);
+                                                 const std::filesystem::path& target, mode_t mode);
 
 }  // namespace nolt::ContainedFile

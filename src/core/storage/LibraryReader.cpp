@@ -4,6 +4,7 @@
 #include "core/json/JSONObject.h"
 #include "core/json/RecordReader.h"
 #include "core/storage/DocumentCoding.h"
+#include "core/storage/MeetingFolderLinks.h"
 #include "core/storage/MeetingFolderLookup.h"
 #include "core/storage/MeetingRepository.h"
 #include "core/text/Collator.h"
@@ -82,6 +83,9 @@ std::vector<LibraryReader::Entry> LibraryReader::entries() const {
             continue;
         }
         Path url = meetingsDirectory() / name / kMeetingFileName;
+        if (MeetingFolderLinks::refused(*files_, root_, url.parent_path())) {
+            continue;
+        }
         if (std::optional<Fingerprint> print = fingerprint(url, *files_)) {
             found.push_back(Entry{.id = *id, .fingerprint = *print, .url = std::move(url)});
         }
@@ -99,7 +103,7 @@ std::optional<LibraryReader::Fingerprint> LibraryReader::fingerprint(const Path&
 }
 
 std::optional<LibraryMeeting> LibraryReader::meeting(const Path& url) const {
-    if (!files_->exists(url)) {
+    if (!files_->exists(url) || MeetingFolderLinks::refused(*files_, root_, url.parent_path())) {
         return std::nullopt;
     }
     const int extraAttempts = std::max(retries, 0);

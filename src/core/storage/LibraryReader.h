@@ -9,8 +9,9 @@
 //
 // Every reader of the system is built with StorageDefaults::LibraryReader's 3 retries, 0.02 s
 // apart. A meeting folder whose name spells the identifier in another letter case is found by
-// meeting(id) and isTombstoned (MeetingFolderLookup.h). Meeting documents are decoded into the
-// lenient projection LibraryMeeting.
+// meeting(id) and isTombstoned (MeetingFolderLookup.h). A meeting folder that leads out of the
+// library through a link (MeetingFolderLinks.h) is neither listed nor read, as the app refuses
+// it. Meeting documents are decoded into the lenient projection LibraryMeeting.
 //
 // A plain value with no shared state and no cache: every call goes to the disk. Any number of
 // readers may run on any threads; the only blocking is meeting(at)'s pause between attempts, on
@@ -81,13 +82,15 @@ public:
     Path indexURL() const { return localDirectory() / "index.sqlite"; }
 
     // Each item of "meetings/" (hidden ones skipped) whose name is a UUID and whose
-    // "meeting.json" is, links followed, a regular file; in listing order. Reads no document.
+    // "meeting.json" is, links followed, a regular file, but for the refused folders of
+    // MeetingFolderLinks; in listing order. Reads no document.
     std::vector<Entry> entries() const;
     // stat(2) of the file, links followed; nothing unless it is a regular file.
     static std::optional<Fingerprint> fingerprint(const Path& file, FileSystem& files);
 
-    // The meeting document at `url`: nothing at once when no item is there; otherwise up to
-    // 1 + `retries` attempts with a pause before each retry, then the backup once.
+    // The meeting document at `url`: nothing at once when no item is there or its folder is
+    // refused (MeetingFolderLinks); otherwise up to 1 + `retries` attempts with a pause before
+    // each retry, then the backup once.
     std::optional<LibraryMeeting> meeting(const Path& url) const;
     // Where the meeting's document is: "meetings/<folder>/meeting.json" in the folder that
     // MeetingFolderLookup finds for the identifier (in either letter case).

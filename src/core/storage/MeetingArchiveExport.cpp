@@ -33,7 +33,8 @@ using Code = ArchiveError::Code;
     if (size == 0) {
         return std::unexpected(ArchiveError::named(Code::missingAudio, name));
     }
-    return copyChecked(files, **source, size, target, ArchiveError::named(Code::missingAudio, name));
+    return copyChecked(files, **source, size, target, FileModes::documentFile,
+                       ArchiveError::named(Code::missingAudio, name));
 }
 
 // Copies an attachment of the library into the staging folder and gives the size copied.
@@ -56,7 +57,8 @@ using Code = ArchiveError::Code;
         return std::unexpected(missing);
     }
     std::expected<void, ArchiveError> copied =
-        copyChecked(files, **source, static_cast<std::uint64_t>(*size), staging / attachment.relativePath, missing);
+        copyChecked(files, **source, static_cast<std::uint64_t>(*size), staging / attachment.relativePath,
+                    FileModes::documentFile, missing);
     if (!copied) {
         return std::unexpected(std::move(copied.error()));
     }
@@ -65,7 +67,7 @@ using Code = ArchiveError::Code;
 
 [[nodiscard]] std::expected<void, ArchiveError> writeDocument(FileSystem& files, const std::filesystem::path& file,
                                                 std::string_view bytes) {
-    if (std::expected<void, FileError> written = files.replaceAtomically(file, bytes); !written) {
+    if (std::expected<void, FileError> written = files.replaceAtomically(file, bytes, FileModes::documentFile); !written) {
         return std::unexpected(ArchiveError::file(written.error()));
     }
     return {};
@@ -99,7 +101,7 @@ bool safeSourcePath(std::string_view path) {
         return std::unexpected(ArchiveError::of(Code::destinationExists));
     }
     const StagingFolder staging(files, destination.parent_path(), ".nolt-export-");
-    if (std::expected<void, FileError> created = files.createFolder(staging.path() / "audio"); !created) {
+    if (std::expected<void, FileError> created = files.createFolder(staging.path() / "audio", FileModes::documentFolder); !created) {
         return std::unexpected(ArchiveError::file(created.error()));
     }
 
@@ -123,7 +125,8 @@ bool safeSourcePath(std::string_view path) {
         }
     }
     if (!copy.attachments.empty()) {
-        if (std::expected<void, FileError> created = files.createFolder(staging.path() / "attachments"); !created) {
+        if (std::expected<void, FileError> created = files.createFolder(staging.path() / "attachments", FileModes::documentFolder);
+            !created) {
             return std::unexpected(ArchiveError::file(created.error()));
         }
         for (MeetingAttachment& attachment : copy.attachments) {

@@ -29,9 +29,10 @@ private:
     std::filesystem::path path_;
 };
 
-// Copies the opened `source`, checked to hold `size` bytes, to `target`. A file that holds
-// fewer bytes by now fails with `shrunk`; the files layer's errors pass as fileSystem.
+// Copies the opened `source`, checked to hold `size` bytes, to `target`, created with `mode`. A
+// file that holds fewer bytes by now fails with `shrunk`; the files layer's errors pass as
+// fileSystem.
 [[nodiscard]] std::expected<void, ArchiveError> copyChecked(FileSystem& files, ReadableFile& source, std::uint64_t size,
-                                              const std::filesystem::path& target, ArchiveError shrunk);
+                                              const std::filesystem::path& target, mode_t mode, ArchiveError shrunk);
 
 }  // namespace nolt::MeetingArchive

@@ -160,7 +160,7 @@ bool isRealFolder(FileSystem& files, const std::filesystem::path& path) {
     }
     for (CheckedFile& file : checked) {
         if (std::expected<void, ArchiveError> copied =
-                copyChecked(files, *file.source, file.size, staging / file.relativePath, file.shrunk);
+                copyChecked(files, *file.source, file.size, staging / file.relativePath, FileModes::privateFile, file.shrunk);
             !copied) {
             return copied;
         }

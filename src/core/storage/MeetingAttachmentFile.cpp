@@ -18,7 +18,7 @@ std::string lowerCased(std::string_view text) { return CaseMapping::lowercased(t
 [[nodiscard]] std::expected<void, AttachmentError> storeCopy(FileSystem& files, ReadableFile& source, std::int64_t size,
                                                const std::filesystem::path& target) {
     const std::expected<std::uint64_t, FileError> copied =
-        ContainedFile::copyInto(files, source, static_cast<std::uint64_t>(size), target);
+        ContainedFile::copyInto(files, source, static_cast<std::uint64_t>(size), target, FileModes::privateFile);
     if (!copied) {
         return std::unexpected(AttachmentError::file(copied.error()));
     }

@@ -6,7 +6,13 @@
 // tombstone in their folder.
 //
 // Every folder it makes has its parent synced, so a power loss cannot drop a folder whose
-// files were synced; "local/" must be a real folder, never a symbolic link.
+// files were synced; "local/" must be a real folder, never a symbolic link. What it creates is
+// private (folders 0700, files 0600) whatever the umask.
+//
+// A meeting folder that leads out of the library through a link (MeetingFolderLinks.h) is never
+// loaded, written into or emptied: loading gives the notice of an unreadable "meeting.json" for
+// it, writing fails (symbolicLink), and deleting removes the link itself, never what it names,
+// before it leaves the tombstone in a real folder of that name.
 //
 // Layout below `root` (<ID>: the identifier's upper-case text):
 //   meetings/<ID>/meeting.json, meeting.backup.json, meeting.v1.json, tombstone.json
@@ -174,7 +180,8 @@ public:
     // --- Meetings ---------------------------------------------------------------------------
 
     // Every meeting of "meetings/" (hidden entries skipped), with deletions finished and local
-    // states applied. Never fails: an unlistable folder gives an empty library.
+    // states applied; a folder that leads out of the library gives only its notice. Never
+    // fails: an unlistable folder gives an empty library.
     Library loadMeetings() const;
 
     // The document a writer last wrote, for a writer that saves the same meeting again and
@@ -204,6 +211,8 @@ private:
     // The notice of reading `file` (see decode); `accept` takes the bytes that decode.
     std::optional<std::string> readDocument(const Path& file, const DocumentCheck& accept) const;
     [[nodiscard]] std::expected<void, StorageError> ensureWritable() const;
+    // Fails (symbolicLink) when the meeting folder `folder` is itself a link.
+    [[nodiscard]] std::expected<void, StorageError> refuseLinkedFolder(const Path& folder) const;
     // Removes every entry of a deleted meeting's folder but its tombstone.
     [[nodiscard]] std::expected<void, FileError> emptyDeletedFolder(const Path& folder) const;
     // A meeting document that is not valid UTF-8, read with each bad sequence as U+FFFD; none

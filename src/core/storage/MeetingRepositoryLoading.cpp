@@ -2,11 +2,18 @@
 // device-local states applied, and the folder list.
 #include "core/storage/MeetingRepository.h"
 
+#include "core/storage/MeetingFolderLinks.h"
 #include "core/storage/MeetingTombstone.h"
 #include "core/storage/StorageNotices.h"
 #include "core/text/Utf8.h"
 
 namespace nolt {
+
+namespace {
+
+constexpr std::string_view kMeetingDocumentName = "meeting.json";
+
+}  // namespace
 
 MeetingRepository::Library MeetingRepository::loadMeetings() const {
     Library library;
@@ -17,10 +24,16 @@ MeetingRepository::Library MeetingRepository::loadMeetings() const {
     }
     for (const std::string& name : *names) {
         const Path folder = meetingsRoot() / name;
+        // Before the tombstone: emptying a deleted folder must never reach through a link.
+        if (MeetingFolderLinks::refused(*files_, root_, folder)) {
+            library.notices.push_back(StorageNotices::aboutMeeting(
+                "", "meetings/" + name, StorageNotices::unreadable(kMeetingDocumentName)));
+            continue;
+        }
         if (finishDeletion(folder, library)) {
             continue;
         }
-        const Path file = folder / "meeting.json";
+        const Path file = folder / kMeetingDocumentName;
         Decoded<Meeting> read = decode<Meeting>(file);
         if (!read.value) {
             if (std::optional<Meeting> replaced = readWithReplacements(file)) {

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "support/FileModes.h"
 #include "support/ToolOutput.h"
 #include "app/exports/MarkdownNoteRenderer.h"
 #include "app/exports/MarkdownVaultExport.h"
@@ -189,6 +190,26 @@ TEST_F(MarkdownVaultExportTest, PandocReadsTheFrontMatterMarksTranscriptAndCopie
     EXPECT_EQ(test::readFile(vault.path() / "2024-05-01 Weekly sync/audio/mic.m4a"), "first take of the recording");
     EXPECT_EQ(test::readFile(vault.path() / "2024-05-01 Weekly sync/attachments/Launch - plan.pdf"), "%PDF-1.4 slides");
     EXPECT_TRUE(partialFiles().empty());
+}
+
+TEST_F(MarkdownVaultExportTest, TheNoteAndItsCopiesFollowTheUmaskAsAnEditorsSaveDoes) {
+    struct Case {
+        mode_t mask;
+        mode_t file;
+        mode_t folder;
+    };
+    for (const Case& c : {Case{022, 0644, 0755}, Case{002, 0664, 0775}, Case{077, 0600, 0700}}) {
+        SCOPED_TRACE(std::to_string(c.mask));
+        const test::ScopedUmask umask(c.mask);
+        const fs::path into = vault.path() / std::to_string(c.mask);
+        ASSERT_TRUE(MarkdownVaultExport::exportMeeting(meeting, library.path(), into, {}, environment));
+        EXPECT_EQ(test::modeOf(into), c.folder);
+        EXPECT_EQ(test::modeOf(into / "2024-05-01 Weekly sync.md"), c.file);
+        EXPECT_EQ(test::modeOf(into / "2024-05-01 Weekly sync"), c.folder);
+        EXPECT_EQ(test::modeOf(into / "2024-05-01 Weekly sync/audio"), c.folder);
+        EXPECT_EQ(test::modeOf(into / "2024-05-01 Weekly sync/audio/mic.m4a"), c.file);
+        EXPECT_EQ(test::modeOf(into / "2024-05-01 Weekly sync/attachments/Launch - plan.pdf"), c.file);
+    }
 }
 
 TEST_F(MarkdownVaultExportTest, WithoutTranscriptOrCopiesTheNoteSaysWhatWasNotExported) {

@@ -48,7 +48,7 @@ TEST_F(CaptureJournalTest, TheFirstAppendCreatesTheFolderAndFileAndSyncsTheFolde
     EXPECT_EQ(written(), std::vector<CaptureJournalEntry>{entry(0, Kind::sessionStart)});
     struct stat info {};
     ASSERT_EQ(::stat(journal.url().c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0644u & ~[] { mode_t mask = umask(0); umask(mask); return mask; }());
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
     // The parents of the two folders it made, then the meeting folder once the file is in it.
     EXPECT_EQ(files.calls(FileOperation::syncFolder), 3);
     const CaptureJournal::Stats stats = journal.stats();

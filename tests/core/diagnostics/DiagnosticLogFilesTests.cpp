@@ -12,6 +12,7 @@
 #include "core/base/Timestamp.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/files/PosixFileSystem.h"
+#include "support/FileModes.h"
 #include "support/TestSupport.h"
 
 namespace nolt {
@@ -107,6 +108,23 @@ class SilentMirror final : public DiagnosticMirror {
 public:
     void send(DiagnosticCategory, DiagnosticLevel, std::string_view) override {}
 };
+
+TEST(DiagnosticLogFiles, TheLogFolderAndEveryLogFileAreTheOwnersAloneUnderAnOpenUmask) {
+    const test::ScopedUmask open022(022);
+    TemporaryDirectory folder;
+    const std::filesystem::path state = folder / "state";
+    PosixFileSystem disk;
+    SystemClock clock;
+    SilentMirror mirror;
+    DiagnosticLog::Settings settings;
+    settings.directory = state / "Nolt" / "logs";
+    settings.maxFileBytes = 4000;
+    DiagnosticLog log(std::move(settings), disk, clock, mirror);
+    for (int i = 0; i < 12; ++i) test::logLineOfSize<1000>(log, {{DiagnosticField::count, DiagnosticValue::integer(i)}});
+    log.flush();
+    ASSERT_GE(log.logFiles().size(), 2u) << "rotated at least once";
+    EXPECT_EQ(test::entriesNotPrivate(state), std::vector<std::string>{});
+}
 
 TEST(DiagnosticLogFiles, DefaultLimitsRotateAbove2000000BytesThroughFourNumberedFiles) {
     TemporaryDirectory folder;

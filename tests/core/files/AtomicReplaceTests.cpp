@@ -29,7 +29,7 @@ TEST(AtomicReplace, WritesANewFileAndReplacesAnOldOne) {
     EXPECT_EQ(readFile(target), "{\"v\":2}");
     // A new file took the name: readers' fingerprints see a new inode.
     EXPECT_NE(files.status(target)->inode, first.inode);
-    EXPECT_EQ(files.status(target)->permissions & 0644, 0644u);
+    EXPECT_EQ(files.status(target)->permissions, 0600u);
     EXPECT_EQ(everyName(files, folder.path()), std::vector<std::string>{"meeting.json"});
 }
 

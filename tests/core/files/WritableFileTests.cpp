@@ -30,7 +30,7 @@ TEST_F(AppendFixture, OpenForAppendingCreatesTheFileAndAppendsAfterExistingLines
     auto fresh = folder / "fresh.jsonl";
     ASSERT_TRUE(files.openForAppending(fresh).value()->append("a\n"));
     EXPECT_EQ(readFile(fresh), "a\n");
-    EXPECT_EQ(files.status(fresh)->permissions & 0644, 0644u);
+    EXPECT_EQ(files.status(fresh)->permissions, 0600u);
 }
 
 TEST_F(AppendFixture, ShortWriteFollowedByEINTRStillAppendsTheWholeRecord) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "BackupTestSupport.h"
+#include "support/FileModes.h"
 #include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/FreedesktopTrash.h"
 #include "core/files/PosixFileSystem.h"
@@ -112,6 +113,23 @@ TEST(LibraryBackupCreate, CopiesTheLibraryContentVerifiedWithItsManifest) {
     fs::remove(f.destination / "library" / "settings.json");
     EXPECT_EQ(LibraryBackup::validate(f.disk, f.destination, [] { return false; }, [](auto&) {}).error(),
               LibraryBackupError::withPath(Kind::missingFile, "settings.json"));
+}
+
+TEST(LibraryBackupCreate, TheBackupAndALibraryRestoredFromItAreTheOwnersAloneUnderAnOpenUmask) {
+    const test::ScopedUmask open022(022);
+    BackupFixture f;
+    // A library an older version left readable by everyone.
+    ASSERT_EQ(test::modeOf(f.library / "meetings" / "A" / "meeting.json"), 0644u);
+    ASSERT_EQ(test::modeOf(f.library / "meetings" / "A"), 0755u);
+    auto manifest = LibraryBackup::create(f.disk, f.trash, f.request());
+    ASSERT_TRUE(manifest) << manifest.error().description();
+    EXPECT_EQ(test::entriesNotPrivate(f.destination), std::vector<std::string>{});
+
+    fs::remove_all(f.library);
+    auto restored = LibraryBackup::restore(f.disk, test::restoreRequest(f.destination, f.library));
+    ASSERT_TRUE(restored) << restored.error().description();
+    EXPECT_EQ(snapshot(f.library), kContent);
+    EXPECT_EQ(test::entriesNotPrivate(f.library), std::vector<std::string>{});
 }
 
 TEST(LibraryBackupCreate, NeverReplacesTheLibraryAFolderHoldingItOrAFolderThatIsNotABackup) {

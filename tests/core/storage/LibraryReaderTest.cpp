@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 
 namespace nolt {
@@ -143,6 +144,47 @@ TEST(LibraryReaderMeeting, FindsAFolderNamedInLowerCase) {
               meetingDocument(id, "Lower", 1));
     ASSERT_TRUE(library.reader.meeting(id));
     EXPECT_EQ(library.reader.meeting(id)->title, "Lower");
+}
+
+TEST(LibraryReaderMeeting, AFolderThatLeadsOutOfTheLibraryIsNeitherListedNorRead) {
+    struct Case {
+        std::string name;
+        // Makes the meeting's entry `folder` from its document, with files in `outside`.
+        std::function<void(const std::filesystem::path& folder, const std::filesystem::path& outside,
+                           const std::string& document)>
+            make;
+    };
+    const std::vector<Case> cases = {
+        {"the folder is a link",
+         [](const auto& folder, const auto& outside, const std::string& document) {
+             writeFile(outside / "meeting.json", document);
+             std::filesystem::create_directory_symlink(outside, folder);
+         }},
+        {"meeting.json is a link out of the library",
+         [](const auto& folder, const auto& outside, const std::string& document) {
+             writeFile(outside / "elsewhere.json", document);
+             std::filesystem::create_directories(folder);
+             std::filesystem::create_symlink(outside / "elsewhere.json", folder / "meeting.json");
+         }},
+        {"the backup is a link out of the library",
+         [](const auto& folder, const auto& outside, const std::string& document) {
+             writeFile(outside / "elsewhere.json", document);
+             std::filesystem::create_directories(folder);
+             writeFile(folder / "meeting.json", "{damaged");
+             std::filesystem::create_symlink(outside / "elsewhere.json", folder / "meeting.backup.json");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReaderLibrary library;
+        test::TemporaryDirectory outside;
+        const UUID id = UUID::random();
+        std::filesystem::create_directories(library.folder / "meetings");
+        c.make(library.folder / "meetings" / id.text(), outside.path(), meetingDocument(id, "Linked", 1));
+        EXPECT_TRUE(library.reader.entries().empty());
+        EXPECT_FALSE(library.reader.meeting(id));
+        EXPECT_TRUE(library.reader.allMeetings().empty());
+    }
 }
 
 TEST(LibraryReaderMeeting, AllMeetingsComeNewestFirstAndTiesKeepTheirOrder) {

@@ -214,7 +214,7 @@ bool render(const Document& source, QFile& file, const PDFPageSize& size, const 
 std::expected<void, std::string> write(const MeetingExportDocument& document, const std::filesystem::path& destination,
                                        PDFPageSize pageSize, const std::string& dateText, FileSystem& files) {
     const std::filesystem::path folder = destination.parent_path();
-    if (std::expected<void, FileError> made = files.createFolderDurably(folder); !made) {
+    if (std::expected<void, FileError> made = files.createFolderDurably(folder, FileModes::documentFolder); !made) {
         return std::unexpected(made.error().message());
     }
     const std::filesystem::path partial =
