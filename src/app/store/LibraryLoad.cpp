@@ -2,6 +2,7 @@
 
 #include "app/store/LibraryLeftovers.h"
 #include "core/capture/LaunchRecovery.h"
+#include "core/retention/LibraryBackupRecovery.h"
 #include "core/storage/MeetingChanges.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ void saveRecovered(const MeetingRepository& repository, Meeting& meeting, const 
 void loadSettings(const Request& request, FileSystem& files, Result& result) {
     SettingsDocuments::Loaded loaded = SettingsDocuments::load(request.repository, files, request.engines, request.defaults);
     result.settings = std::move(loaded.settings);
-    result.notices = std::move(loaded.notices);
+    std::ranges::move(loaded.notices, std::back_inserter(result.notices));
     result.settingsLegacy = loaded.legacy;
     if (result.settingsLegacy) {
         std::expected<void, StorageError> written =
@@ -60,7 +61,12 @@ void loadSettings(const Request& request, FileSystem& files, Result& result) {
 Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     Result result;
     const MeetingRepository& repository = request.repository;
-    if (request.sweepLeftovers) LibraryLeftovers::sweep(files, repository, request.now);
+    if (request.sweepLeftovers) {
+        // A restore cut off in its swap is finished or taken back before anything reads the
+        // library, or the library would read as the half of it that was left.
+        result.notices = LibraryBackup::recoverInterruptedWork(files, repository.root()).notices();
+        LibraryLeftovers::sweep(files, repository, request.now);
+    }
 
     loadSettings(request, files, result);
 
