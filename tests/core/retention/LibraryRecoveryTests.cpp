@@ -67,19 +67,37 @@ struct InterruptedFixture {
     std::vector<std::string> hidden() const { return namesStartingWith(share, "."); }
 };
 
-// The process dies at the nth call of `operation` of the restore, its rollback included, and
-// with `powerLoss` whatever was not synced is lost as well. The launch after it finds the
-// library whole: restored (and says it finished the restore) or as before (and says it put
-// it back), never empty or mixed, with the previous content whole in the safety copy after a
-// finished restore and no journal or staging folder left.
+// The launch after a restore was cut off: the library is whole, restored (and the launch says
+// it finished the restore, unless nothing was left to do) or as before (and it says it put it
+// back), never empty or mixed; after a finished restore the previous content is whole in the
+// safety copy, and no journal or staging folder is left.
+Restore launchAfterTheCut(InterruptedFixture& f) {
+    const bool journaled = fs::exists(LibraryRestoreJournal::location(f.library));
+    const LibraryBackup::InterruptedWork work = LibraryBackup::recoverInterruptedWork(f.disk, f.library);
+    const auto now = filesOf(snapshot(f.library));
+    EXPECT_TRUE(f.hidden().empty()) << f.hidden().front();
+    if (now == withThisMachine(kRecoveryBackedUp)) {
+        EXPECT_TRUE(work.restore == Restore::finished || (!journaled && work.restore == Restore::none));
+        EXPECT_EQ(filesOf(snapshot(f.safetyCopy())), kRecoveryCurrent);
+    } else {
+        EXPECT_EQ(now, withThisMachine(kRecoveryCurrent)) << "neither the previous library nor the restored one";
+        EXPECT_TRUE(work.restore == Restore::rolledBack || (!journaled && work.restore == Restore::none));
+        EXPECT_FALSE(fs::exists(f.safetyCopy()));
+    }
+    if (journaled) {
+        EXPECT_NE(work.restore, Restore::none);
+    }
+    return work.restore;
+}
+
+// The process dies at the nth call of `operation` of the restore, and with `powerLoss`
+// whatever was not synced is lost as well.
 TEST(LibraryRecovery, ARestoreKilledAtEveryStepIsFinishedOrPutBackAtTheNextLaunch) {
     const FileOperation operations[] = {FileOperation::rename, FileOperation::sync, FileOperation::syncFolder,
                                         FileOperation::remove, FileOperation::createFolder};
-    const auto restored = withThisMachine(kRecoveryBackedUp);
     for (bool powerLoss : {false, true}) {
         for (FileOperation operation : operations) {
-            int finishedSeen = 0;
-            int rolledBackSeen = 0;
+            int takenUp = 0;
             for (int n = 1;; ++n) {
                 SCOPED_TRACE(testing::Message() << "operation " << static_cast<int>(operation) << " call " << n
                                                 << (powerLoss ? " with the power" : ""));
@@ -92,33 +110,42 @@ TEST(LibraryRecovery, ARestoreKilledAtEveryStepIsFinishedOrPutBackAtTheNextLaunc
                 if (powerLoss) {
                     ASSERT_TRUE(files.dropUnsyncedData());
                 }
-                const bool journaled = fs::exists(LibraryRestoreJournal::location(f.library));
-
-                const LibraryBackup::InterruptedWork work = LibraryBackup::recoverInterruptedWork(f.disk, f.library);
-                const auto now = filesOf(snapshot(f.library));
-                EXPECT_TRUE(f.hidden().empty()) << f.hidden().front();
-                if (now == restored) {
-                    EXPECT_TRUE(work.restore == Restore::finished || (!journaled && work.restore == Restore::none));
-                    EXPECT_EQ(filesOf(snapshot(f.safetyCopy())), kRecoveryCurrent);
-                } else {
-                    EXPECT_EQ(now, withThisMachine(kRecoveryCurrent)) << "neither the previous library nor the restored one";
-                    EXPECT_TRUE(work.restore == Restore::rolledBack || (!journaled && work.restore == Restore::none));
-                    EXPECT_FALSE(fs::exists(f.safetyCopy()));
-                }
-                if (journaled) {
-                    EXPECT_NE(work.restore, Restore::none);
-                }
-                finishedSeen += work.restore == Restore::finished;
-                rolledBackSeen += work.restore == Restore::rolledBack;
+                const Restore restore = launchAfterTheCut(f);
+                takenUp += restore == Restore::finished || restore == Restore::rolledBack;
                 if (!killed) {
                     EXPECT_TRUE(succeeded);
                     break;
                 }
             }
             // Every operation is met while the swap runs, so some launch had a swap to take up.
-            EXPECT_GT(finishedSeen + rolledBackSeen, 0);
+            EXPECT_GT(takenUp, 0);
         }
     }
+}
+
+// A move of the swap fails, and the process dies one, two or three renames later: while the
+// journal records that the swap is being taken back, or as the previous content comes back.
+// The next launch finishes the swap or goes on taking it back.
+TEST(LibraryRecovery, ARestoreKilledWhileItTakesItsSwapBackIsFinishedOrPutBackAtTheNextLaunch) {
+    int putBack = 0;
+    for (int later : {1, 2, 3}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << "rename " << n << ", killed " << later << " later");
+            InterruptedFixture f;
+            FaultInjectingFileSystem files(f.disk);
+            files.failNth(FileOperation::rename, n, EIO);
+            files.killAt(FileOperation::rename, n + later);
+            const bool succeeded = LibraryBackup::restore(files, test::restoreRequest(f.backup, f.library)).has_value();
+            const bool failed = files.calls(FileOperation::rename) >= n;
+            files.clearFaults();
+            putBack += launchAfterTheCut(f) == Restore::rolledBack;
+            if (!failed) {
+                EXPECT_TRUE(succeeded);
+                break;
+            }
+        }
+    }
+    EXPECT_GT(putBack, 0);
 }
 
 TEST(LibraryRecovery, TheNoticeSaysWhatTheLaunchDid) {
