@@ -30,7 +30,8 @@ struct InterruptedWork {
         rolledBack,
         // Some of the previous content could not come back; `problem` names the safety copy.
         incomplete,
-        // The journal could not be read or the swap could not be taken up; nothing was moved.
+        // The journal could not be read, or names folders that are not the restore's own;
+        // nothing was moved.
         failed,
     };
 
