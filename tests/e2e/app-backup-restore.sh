@@ -8,7 +8,9 @@
 #   - the meeting is deleted ("More" → "Delete meeting", confirmed) and leaves the library;
 #   - "Restore from Backup…" with the backup's folder, "Restore" in the question over Settings,
 #     "Restored 1 meeting" over Settings, "Restart Nolt": nolt starts again and the meeting is in
-#     the library again, with the library as it was before the restore kept beside it.
+#     the library again, with the library as it was before the restore kept beside it;
+#   - a restore cut off by a kill in the middle of its swap: the next start finishes it, shows
+#     the whole library and says so.
 #   app-backup-restore.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -82,4 +84,28 @@ screenshot e2e-backup-meeting-back.png
 library="$XDG_DATA_HOME/Nolt"
 ls -d "$library (before restore "*")" >/dev/null 2>&1 || fail "the library before the restore was not kept beside it: $(ls "$XDG_DATA_HOME")"
 stop_app
-echo "app-backup-restore: backed up, meeting deleted, restored and back after the restart; screenshots in $artifacts/e2e-backup-*.png"
+
+# A restore killed after it moved the library's meetings aside and before it moved the backup's
+# in. What that kill leaves is put in place as the restore leaves it: the backup staged beside
+# the library, the meetings in the safety copy, and the journal of the swap at its first step.
+# Without the journal taken up, the next start would show an empty library.
+id="$(tr a-z A-Z </proc/sys/kernel/random/uuid)"
+staging="$XDG_DATA_HOME/.Nolt-restore-$id"
+aside="Nolt (before restore 2030-01-02 030405)"
+cp -r "$backup/library" "$staging"
+mkdir "$XDG_DATA_HOME/$aside"
+mv "$library/meetings" "$XDG_DATA_HOME/$aside/meetings"
+printf '{"kind":"nolt-restore-journal","safetyCopy":"%s","staging":".Nolt-restore-%s","step":"movingAside"}' \
+  "$aside" "$id" >"$XDG_DATA_HOME/.Nolt-restore.json"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >>"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
+app=$!
+wait_for_log '"event":"window.firstFrame"' 3
+wait_for_names "All meetings, 1 meeting" "$meeting"
+wait_for_name_starting "The restore was interrupted. Nolt finished it"
+screenshot e2e-backup-interrupted-restore.png
+[ ! -e "$staging" ] && [ ! -e "$XDG_DATA_HOME/.Nolt-restore.json" ] ||
+  fail "the interrupted restore left behind: $(ls -a "$XDG_DATA_HOME")"
+ls "$XDG_DATA_HOME/$aside/meetings/"*/meeting.json >/dev/null 2>&1 ||
+  fail "the library before the restore is not kept in \"$aside\": $(ls -R "$XDG_DATA_HOME/$aside" | head -20)"
+stop_app
+echo "app-backup-restore: backed up, meeting deleted, restored and back after the restart, an interrupted restore finished at the next start; screenshots in $artifacts/e2e-backup-*.png"

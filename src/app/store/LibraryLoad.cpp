@@ -3,6 +3,7 @@
 #include "app/store/LibraryLeftovers.h"
 #include "app/store/LibraryPrivateModes.h"
 #include "core/capture/LaunchRecovery.h"
+#include "core/retention/LibraryBackupRecovery.h"
 #include "core/storage/MeetingChanges.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ void saveRecovered(const MeetingRepository& repository, Meeting& meeting, const 
 void loadSettings(const Request& request, FileSystem& files, Result& result) {
     SettingsDocuments::Loaded loaded = SettingsDocuments::load(request.repository, files, request.engines, request.defaults);
     result.settings = std::move(loaded.settings);
-    result.notices = std::move(loaded.notices);
+    std::ranges::move(loaded.notices, std::back_inserter(result.notices));
     result.settingsLegacy = loaded.legacy;
     if (result.settingsLegacy) {
         std::expected<void, StorageError> written =
@@ -62,6 +63,9 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     Result result;
     const MeetingRepository& repository = request.repository;
     if (request.firstLoad) {
+        // A restore cut off in its swap is finished or taken back before anything reads the
+        // library, or the library would read as the half of it that was left.
+        result.notices = LibraryBackup::recoverInterruptedWork(files, repository.root()).notices();
         LibraryLeftovers::sweep(files, repository, request.now);
         LibraryPrivateModes::tightenOnce(files, repository);
     }

@@ -30,6 +30,9 @@ struct FaultInjectionState {
     // Seconds each call at an operation waits before it goes on (a slow or hung disk).
     std::array<double, static_cast<std::size_t>(FileOperation::setPermissions) + 1> delays GUARDED_BY(mutex) = {};
     std::vector<Fault> faults GUARDED_BY(mutex);
+    // The call that kills, and whether it came: from then on every call fails.
+    std::optional<std::pair<FileOperation, int>> killAt GUARDED_BY(mutex);
+    bool killed GUARDED_BY(mutex) = false;
     // Paths every call on which fails, with its errno.
     std::map<std::filesystem::path, int> failingPaths GUARDED_BY(mutex);
     // Files opened for writing here, with their size at the last successful sync.
@@ -50,6 +53,8 @@ struct FaultInjectionState {
     std::optional<Fault> next(FileOperation operation) {
         MutexLock lock(mutex);
         int call = ++count(operation);
+        if (killAt && killAt->first == operation && killAt->second == call) killed = true;
+        if (killed) return Fault{operation, call, true, EIO, 0};
         auto hit = std::find_if(faults.begin(), faults.end(), [&](const Fault& fault) {
             return fault.operation == operation && (fault.at == call || (fault.persistent && call > fault.at));
         });
@@ -264,6 +269,11 @@ void FaultInjectingFileSystem::failFrom(FileOperation operation, int n, int erro
     state_->arm(operation, n, true, errorNumber, 0);
 }
 
+void FaultInjectingFileSystem::killAt(FileOperation operation, int n) {
+    MutexLock lock(state_->mutex);
+    state_->killAt = std::pair(operation, state_->count(operation) + n);
+}
+
 void FaultInjectingFileSystem::shortWriteNth(int n, std::size_t bytes) {
     state_->arm(FileOperation::write, n, false, 0, std::max<std::size_t>(bytes, 1));
 }
@@ -276,6 +286,8 @@ void FaultInjectingFileSystem::failOn(const Path& path, int errorNumber) {
 void FaultInjectingFileSystem::clearFaults() {
     MutexLock lock(state_->mutex);
     state_->faults.clear();
+    state_->killAt.reset();
+    state_->killed = false;
     state_->failingPaths.clear();
     state_->delays.fill(0);
 }

@@ -37,6 +37,9 @@ public:
     void failNth(FileOperation operation, int n, int errorNumber = EIO);
     // Every call at `operation` from the nth on fails with `errorNumber`, until clearFaults().
     void failFrom(FileOperation operation, int n, int errorNumber = EIO);
+    // The nth call at `operation` from now, and every later call at any operation, fails with
+    // EIO without reaching the disk, until clearFaults(): the process died at that call.
+    void killAt(FileOperation operation, int n);
     // The nth write from now writes only its first `bytes` bytes (at least one) and reports that.
     void shortWriteNth(int n, std::size_t bytes);
     // Every call on `path` (any operation that names it) fails with `errorNumber`, until

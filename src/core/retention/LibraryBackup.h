@@ -8,6 +8,8 @@
 // kernel into a hidden staging folder beside the library, checking each copy against the
 // manifest on a thread of its own while the next file copies, then moves the library's content
 // into a visible safety copy and the restored files in, rolling everything back on failure.
+// That swap is journaled (RestoreSwap), so a launch after a kill finishes it or takes it back,
+// and the hidden folders of interrupted work are removed (LibraryBackupRecovery.h).
 // Paths that belong to this machine (`staysInPlace`) are never copied, moved or replaced.
 //
 // Every file operation goes through the given FileSystem; nothing is ever deleted

@@ -2,6 +2,7 @@
 #include "core/retention/LibraryBackup.h"
 
 #include "core/base/UUID.h"
+#include "core/retention/LibraryBackupRecovery.h"
 
 namespace nolt::LibraryBackup {
 
@@ -121,6 +122,11 @@ Result<LibraryBackupManifest> create(FileSystem& files, Trash& trash, const Crea
     std::string workingName = ".";
     workingName.append(destination.filename().string()).append(".partial-").append(UUID::random().text());
     const Path working = parent / workingName;
+    // What a backup cut off before this one left, then the record that finds this one's
+    // working folder should this one be cut off too. Without the record the backup still
+    // runs; only its leftovers would not be found.
+    (void)removeBackupLeftovers(files, root);
+    (void)recordBackupWorkingFolder(files, root, working);
     auto finish = [&]() -> Result<LibraryBackupManifest> {
         auto manifest = fillWorkingFolder(files, request, root, working, listed, total);
         if (!manifest) return manifest;
@@ -143,7 +149,8 @@ Result<LibraryBackupManifest> create(FileSystem& files, Trash& trash, const Crea
         return manifest;
     };
     auto result = finish();
-    if (!result) (void)files.removeTree(working);
+    // A working folder that could not be removed stays named, for the next launch.
+    if (result || files.removeTree(working) || !files.exists(working)) clearBackupWorkingFolder(files, root);
     return result;
 }
 

@@ -1,7 +1,9 @@
-// Putting a backup in place of the library, with a safety copy and a full rollback.
+// Putting a backup in place of the library: staging it, then the journaled swap (RestoreSwap).
 #include "core/retention/LibraryBackup.h"
 
 #include "core/base/UUID.h"
+#include "core/retention/LibraryBackupRecovery.h"
+#include "core/retention/LibraryRestoreSwap.h"
 #include "core/retention/StagedFileCheck.h"
 
 #include <sys/stat.h>
@@ -14,17 +16,6 @@ namespace {
 
 using Kind = LibraryBackupError::Kind;
 
-std::string joined(const std::string& relative, const std::string& name) {
-    return relative.empty() ? name : relative + "/" + name;
-}
-
-// Whether a folder holds a path that stays in place, so it cannot move whole.
-bool holdsStayingPath(const std::string& relative) {
-    std::string prefix = relative + "/";
-    if (std::string_view(searchIndexPrefix).starts_with(prefix)) return true;
-    return std::ranges::any_of(staysOnThisComputer, [&](std::string_view kept) { return kept.starts_with(prefix); });
-}
-
 Path uniqueLocation(FileSystem& files, const Path& wanted) {
     if (!files.exists(wanted)) return wanted;
     for (int number = 2;; ++number) {
@@ -32,86 +23,6 @@ Path uniqueLocation(FileSystem& files, const Path& wanted) {
         if (!files.exists(candidate)) return candidate;
     }
 }
-
-class Restorer {
-public:
-    Restorer(FileSystem& files, const Mover& mover, Path library, Path safetyCopy, Path staging)
-        : files_(files), mover_(mover), library_(std::move(library)), safety_(std::move(safetyCopy)),
-          staging_(std::move(staging)) {}
-
-    // Moves the library's content aside, except what stays in place. Links are moved as
-    // links: lstat decides what is a folder, so a linked folder is never entered.
-    std::expected<void, FileError> moveContent(const std::string& relative) {
-        auto names = files_.listFolder(relative.empty() ? library_ : library_ / relative, HiddenEntries::include);
-        if (!names) return std::unexpected(names.error());
-        for (const std::string& name : *names) {
-            std::string path = joined(relative, name);
-            if (staysInPlace(path)) continue;
-            auto status = files_.linkStatus(library_ / path);
-            if (!status) return std::unexpected(status.error());
-            if (holdsStayingPath(path) && status->isDirectory()) {
-                if (auto made = files_.createFolder(safety_ / path); !made) return made;
-                if (auto inner = moveContent(path); !inner) return inner;
-                continue;
-            }
-            // A link where a folder holds this machine's files stays, unentered; restoring
-            // into it then finds it in the way and rolls back.
-            if (holdsStayingPath(path) && status->isSymbolicLink()) continue;
-            if (auto moved = mover_(library_ / path, safety_ / path); !moved) return moved;
-            moved_.push_back(path);
-        }
-        return {};
-    }
-
-    // Moves the staged tree in, descending into folders that exist in the library (never into
-    // a link, which counts as a file in the way).
-    std::expected<void, LibraryBackupError> merge(const std::string& relative) {
-        auto names = files_.listFolder(relative.empty() ? staging_ : staging_ / relative, HiddenEntries::include);
-        if (!names) return std::unexpected(classify(names.error(), library_));
-        for (const std::string& name : *names) {
-            std::string path = joined(relative, name);
-            auto existing = files_.linkStatus(library_ / path);
-            if (existing && existing->isDirectory()) {
-                if (auto inner = merge(path); !inner) return inner;
-                continue;
-            }
-            if (existing || !existing.error().notFound()) {
-                return std::unexpected(LibraryBackupError::io("Could not restore " + path + ": a file is in the way."));
-            }
-            if (auto moved = mover_(staging_ / path, library_ / path); !moved) {
-                return std::unexpected(classify(moved.error(), library_));
-            }
-            placed_.push_back(path);
-        }
-        return {};
-    }
-
-    LibraryBackupError rollBack(const LibraryBackupError& cause) {
-        // What was placed came whole from the staging folder: it is restore's own copy.
-        for (auto path = placed_.rbegin(); path != placed_.rend(); ++path) (void)files_.removeTree(library_ / *path);
-        std::size_t back = 0;
-        for (auto path = moved_.rbegin(); path != moved_.rend(); ++path) {
-            Path target = library_ / *path;
-            (void)files_.createFolder(target.parent_path());
-            if (mover_(safety_ / *path, target)) ++back;
-        }
-        (void)files_.syncFolder(library_);
-        if (back == moved_.size()) {
-            (void)files_.removeTree(safety_);
-            return cause;
-        }
-        return LibraryBackupError::rollbackIncomplete(cause.description(), safety_);
-    }
-
-private:
-    FileSystem& files_;
-    const Mover& mover_;
-    Path library_;
-    Path safety_;
-    Path staging_;
-    std::vector<std::string> moved_;
-    std::vector<std::string> placed_;
-};
 
 constexpr std::uint64_t kCopyStepBytes = 8'388'608;
 
@@ -202,6 +113,8 @@ Result<RestoreResult> restore(FileSystem& files, const RestoreRequest& request) 
     }
     if (auto space = ensureSpace(files, total, parent); !space) return std::unexpected(space.error());
 
+    // What a restore cut off while staging left beside the library.
+    (void)removeRestoreLeftovers(files, library);
     // Built with append: g++ 12 warns falsely (-Wrestrict) on chained operator+ at -O3.
     std::string stagingName = ".";
     stagingName.append(library.filename().string()).append("-restore-").append(UUID::random().text());
@@ -217,18 +130,19 @@ Result<RestoreResult> restore(FileSystem& files, const RestoreRequest& request) 
     const Path safety = uniqueLocation(
         files, parent / (library.filename().string() + " (before restore " +
                          stamp(request.now, "yyyy-MM-dd HHmmss", request.zone) + ")"));
-    Restorer restorer(files, mover, library, safety, staging);
-    auto moveAll = [&]() -> Result<void> {
-        if (auto made = files.createFolder(safety); !made) return std::unexpected(classify(made.error(), library));
-        if (auto aside = restorer.moveContent(""); !aside) return std::unexpected(classify(aside.error(), library));
-        return restorer.merge("");
-    };
-    auto moved = moveAll();
-    Result<RestoreResult> result = moved ? Result<RestoreResult>(RestoreResult{std::move(*manifest), safety})
-                                         : std::unexpected(restorer.rollBack(moved.error()));
-    (void)files.syncFolder(library);
-    (void)files.syncFolder(parent);
-    (void)files.removeTree(staging);
+    // Recorded before the first move, so that a launch after a kill finds the swap.
+    const LibraryRestoreJournal journal{.staging = stagingName, .safetyCopy = safety.filename().string()};
+    if (auto written = journal.write(files, library); !written) {
+        // Its rename may have happened although its sync failed.
+        (void)LibraryRestoreJournal::remove(files, library);
+        (void)files.removeTree(staging);
+        return std::unexpected(classify(written.error(), parent));
+    }
+    RestoreSwap swap(files, mover, library, journal);
+    auto swapped = swap.complete();
+    Result<RestoreResult> result = swapped ? Result<RestoreResult>(RestoreResult{std::move(*manifest), safety})
+                                           : std::unexpected(swap.rollBack(swapped.error()));
+    swap.finish();
     return result;
 }
 

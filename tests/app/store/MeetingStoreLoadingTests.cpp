@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "core/retention/LibraryBackup.h"
 #include "core/storage/DocumentCoding.h"
 
 #include <set>
@@ -140,6 +141,39 @@ TEST_F(MeetingStoreLoading, leftoversOfInterruptedWorkAreSweptWhenTheLibraryOpen
     EXPECT_TRUE(std::filesystem::exists(requests / ".FRESH.partial"));
     EXPECT_TRUE(std::filesystem::exists(requests / "PENDING.json"));
     EXPECT_TRUE(store->meeting(kept.id));
+}
+
+// A restore killed once the meetings were moved aside and before the backup's came in: the
+// launch after it opens the whole restored library, not an empty one, and says what it did.
+TEST_F(MeetingStoreLoading, aRestoreCutOffInItsSwapIsFinishedBeforeTheLibraryIsRead) {
+    const Meeting first = meetingAt(-60, "Backed up first");
+    const Meeting second = meetingAt(-30, "Backed up second");
+    writer.write(first);
+    writer.write(second);
+    LibraryBackup::CreateRequest backup{.libraryRoot = root, .destination = scratch / "Backup", .now = Timestamp(1)};
+    ASSERT_TRUE(LibraryBackup::create(posix, trash, backup));
+    const Meeting later = meetingAt(0, "Made after the backup");
+    writer.write(later);
+
+    // The journal's first record is the first rename, the meetings folder moving aside the
+    // second; the process dies at the third.
+    FaultInjectingFileSystem dying(posix);
+    dying.killAt(FileOperation::rename, 3);
+    LibraryBackup::RestoreRequest restore{.backup = scratch / "Backup", .into = root, .now = Timestamp(2)};
+    ASSERT_FALSE(LibraryBackup::restore(dying, restore));
+    ASSERT_FALSE(std::filesystem::exists(root / "meetings"));
+
+    open();
+    waitForLoad();
+    std::set<std::string> titles;
+    for (const Meeting& meeting : store->meetings().get()) titles.insert(meeting.title);
+    EXPECT_EQ(titles, (std::set<std::string>{"Backed up first", "Backed up second"}));
+    ASSERT_FALSE(store->recoveryNotices().get().empty());
+    EXPECT_TRUE(store->recoveryNotices().get()[0].starts_with("The restore was interrupted. Nolt finished it"));
+    EXPECT_TRUE(std::filesystem::exists(scratch / ("library (before restore " +
+                                                   LibraryBackup::stamp(Timestamp(2), "yyyy-MM-dd HHmmss",
+                                                                        TimeZone::current()) + ")") / "meetings" /
+                                        later.id.text() / "meeting.json"));
 }
 
 TEST_F(MeetingStoreLoading, anOlderCombinedSettingsFileIsSplitDuringTheLoad) {

@@ -138,6 +138,28 @@ TEST(FaultInjection, CountsFromArmingAndPersistentFaultsLastUntilCleared) {
     EXPECT_EQ(files.calls(FileOperation::write), 7);
 }
 
+// A kill at the second rename: that rename and every later call of any kind do nothing, as
+// in a process that died there, until the faults are cleared.
+TEST(FaultInjection, AKillFailsItsCallAndEveryLaterOneUntilCleared) {
+    TemporaryDirectory folder;
+    PosixFileSystem disk;
+    FaultInjectingFileSystem files(disk);
+    writeFile(folder / "a", "a");
+    writeFile(folder / "b", "b");
+    files.killAt(FileOperation::rename, 2);
+    EXPECT_TRUE(files.rename(folder / "a", folder / "a2"));
+    EXPECT_TRUE(files.createFolder(folder / "made", 0755));
+    EXPECT_FALSE(files.rename(folder / "b", folder / "b2"));
+    EXPECT_FALSE(files.createFolder(folder / "after", 0755));
+    EXPECT_FALSE(files.linkStatus(folder / "a2"));
+    EXPECT_FALSE(files.removeFile(folder / "a2"));
+    EXPECT_FALSE(files.readFile(folder / "a2", 10));
+    files.clearFaults();
+    EXPECT_EQ(files.readFile(folder / "a2", 10), "a");
+    EXPECT_EQ(readFile(folder / "b"), "b");
+    EXPECT_FALSE(std::filesystem::exists(folder / "after"));
+}
+
 // A path made to fail is gone for every operation that names it, however it is spelt, while
 // the files beside it stay; clearing the faults brings it back.
 TEST(FaultInjection, APathMadeToFailIsGoneUntilCleared) {

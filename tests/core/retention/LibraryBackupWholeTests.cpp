@@ -1,6 +1,8 @@
-// Backup and restore as a person loses data: a restore killed at every step, a library of a
-// thousand meetings, and library work that must wait for a running backup or restore.
+// Backup and restore as a person loses data: a restore killed at every step and the launch
+// after it, a library of a thousand meetings, and library work that must wait for a running
+// backup or restore.
 #include "core/retention/LibraryBackup.h"
+#include "core/retention/LibraryBackupRecovery.h"
 #include "core/retention/LibraryOperationRunner.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,8 @@ TEST(LibraryRestoreKilled, AtEveryStepNoPreviousFileIsLostAndNoFileIsHalfWritten
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        // The next launch takes up what the kill cut off.
+        const auto work = LibraryBackup::recoverInterruptedWork(disk, library);
 
         auto now = filesOf(snapshot(library));
         auto aside = filesOf(snapshot(root / "share" / "Nolt (before restore 2025-03-05 140709)"));
@@ -95,11 +99,19 @@ TEST(LibraryRestoreKilled, AtEveryStepNoPreviousFileIsLostAndNoFileIsHalfWritten
                          (backedUp.contains(path) && backedUp.at(path) == content);
             EXPECT_TRUE(whole) << path << " is neither the previous nor the restored file";
         }
+        auto restored = backedUp;
+        restored.emplace("local/device.json", "this machine");
+        restored.emplace("models/m.gguf", "weights");
+        // Whole, either way: never the library with part of its content moved aside.
+        if (now == restored) {
+            EXPECT_NE(work.restore, LibraryBackup::InterruptedWork::Restore::rolledBack);
+        } else {
+            EXPECT_EQ(now, current);
+            EXPECT_NE(work.restore, LibraryBackup::InterruptedWork::Restore::finished);
+        }
+        EXPECT_TRUE(test::namesStartingWith(root / "share", ".").empty());
         if (WIFEXITED(status)) {
             EXPECT_EQ(WEXITSTATUS(status), 0);
-            auto restored = backedUp;
-            restored.emplace("local/device.json", "this machine");
-            restored.emplace("models/m.gguf", "weights");
             EXPECT_EQ(now, restored);
             EXPECT_GT(killAt, 10);
             break;

@@ -31,6 +31,8 @@ Item {
         y: Math.max(0, (symbolLabel.implicitHeight - implicitHeight) / 2)
         width: Math.max(0, row.width - x - (action.visible ? action.width + 8 : 0))
         text: row.text
+        // Notices name the person's folders and files.
+        textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         font.pixelSize: 12
     }
