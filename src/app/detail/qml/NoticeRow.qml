@@ -25,7 +25,6 @@ Item {
         Accessible.ignored: true
     }
     Label {
-        textFormat: Text.PlainText
         id: message
         x: symbolLabel.width + 6
         y: Math.max(0, (symbolLabel.implicitHeight - implicitHeight) / 2)
