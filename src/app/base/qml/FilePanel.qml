@@ -68,7 +68,7 @@ Dialog {
         panel.picked = []
         panel.missing = ""
         locationInput.text = path
-        list.currentIndex = -1
+        list.current = -1
     }
 
     function finish(paths) {
@@ -215,62 +215,78 @@ Dialog {
         }
     }
 
-    contentItem: Frame {
+    Frame {
+        anchors.fill: parent
         padding: 1
 
-        ListView {
-            id: list
+        ScrollView {
+            id: scroller
             anchors.fill: parent
             clip: true
-            currentIndex: -1
-            keyNavigationEnabled: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
-            Accessible.role: Accessible.List
-            Accessible.name: "Files"
 
-            model: FolderListModel {
-                id: entries
-                folder: panel.fileUrl(panel.folder)
-                showDirsFirst: true
-                showDotAndDotDot: false
-                showHidden: false
-                showFiles: panel.mode !== "chooseFolder"
-                caseSensitive: false
-                sortCaseSensitive: false
-                nameFilters: panel.nameFilters.length > 0 && panel.mode !== "chooseFolder"
-                             ? panel.globs(panel.nameFilters[Math.max(0, filterChoice.currentIndex)]) : []
-            }
+            Column {
+                id: list
+                width: scroller.availableWidth
+                Accessible.role: Accessible.List
+                Accessible.name: "Files"
 
-            // The arrow keys move the pick with the list's current entry.
-            function step(by: int) {
-                if (list.count === 0) return
-                list.currentIndex = Math.max(0, Math.min(list.count - 1, list.currentIndex + by))
-                if (list.currentItem) panel.pick(list.currentItem.path, list.currentItem.isFolder, false)
-            }
-            Keys.onUpPressed: list.step(-1)
-            Keys.onDownPressed: list.step(1)
-            Keys.onReturnPressed: if (list.currentItem) panel.openEntry(list.currentItem.path, list.currentItem.isFolder)
-            Keys.onEnterPressed: if (list.currentItem) panel.openEntry(list.currentItem.path, list.currentItem.isFolder)
+                // The entry the arrow keys and Return work on: the one clicked or stepped to last.
+                property int current: -1
 
-            delegate: ItemDelegate {
-                required property int index
-                required property string fileName
-                required property string filePath
-                required property bool fileIsDir
-                readonly property string path: filePath
-                readonly property bool isFolder: fileIsDir
-
-                width: ListView.view.width
-                text: fileIsDir ? fileName + "/" : fileName
-                Accessible.name: fileName
-                highlighted: panel.picked.indexOf(filePath) >= 0
-                // Several files are picked one click each, and a click again leaves one out.
-                onClicked: {
-                    list.currentIndex = index
-                    panel.pick(filePath, fileIsDir, panel.mode === "openFiles" && !fileIsDir)
+                function step(by: int) {
+                    if (entries.count === 0) return
+                    list.current = Math.max(0, Math.min(entries.count - 1, list.current + by))
+                    const row = rows.itemAt(list.current)
+                    if (row) row.forceActiveFocus()
+                    panel.pick(entries.get(list.current, "filePath"), entries.isFolder(list.current), false)
                 }
-                onDoubleClicked: panel.openEntry(filePath, fileIsDir)
+                function openCurrent() {
+                    if (list.current >= 0 && list.current < entries.count)
+                        panel.openEntry(entries.get(list.current, "filePath"), entries.isFolder(list.current))
+                }
+                Keys.onUpPressed: list.step(-1)
+                Keys.onDownPressed: list.step(1)
+                Keys.onReturnPressed: list.openCurrent()
+                Keys.onEnterPressed: list.openCurrent()
+
+                Repeater {
+                    id: rows
+                    model: FolderListModel {
+                        id: entries
+                        folder: panel.fileUrl(panel.folder)
+                        showDirsFirst: true
+                        showDotAndDotDot: false
+                        showHidden: false
+                        showFiles: panel.mode !== "chooseFolder"
+                        caseSensitive: false
+                        sortCaseSensitive: false
+                        nameFilters: panel.nameFilters.length > 0 && panel.mode !== "chooseFolder"
+                                     ? panel.globs(panel.nameFilters[Math.max(0, filterChoice.currentIndex)]) : []
+                    }
+
+                    delegate: ItemDelegate {
+                        required property string fileName
+                        required property bool fileIsDir
+
+                        width: parent ? parent.width : 0
+                        // A click gives the list the keyboard, so that Return opens what was clicked.
+                        focusPolicy: Qt.StrongFocus
+                        text: fileIsDir ? fileName + "/" : fileName
+                        Accessible.name: fileName
+                    }
+                    // The panel's own handlers, joined here: an entry sees only its model row.
+                    onItemAdded: (index, row) => {
+                        const path = entries.get(index, "filePath")
+                        const isFolder = entries.isFolder(index)
+                        row.highlighted = Qt.binding(() => panel.picked.indexOf(path) >= 0)
+                        // Several files are picked one click each, and a click again leaves one out.
+                        row.clicked.connect(() => {
+                            list.current = index
+                            panel.pick(path, isFolder, panel.mode === "openFiles" && !isFolder)
+                        })
+                        row.doubleClicked.connect(() => panel.openEntry(path, isFolder))
+                    }
+                }
             }
         }
         Label {

@@ -234,6 +234,10 @@ TestCase {
 
         mouseClick(entry("Older"))
         compare(panelField("File name").text, "budget.pdf")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => shownFolder() === exports + "/Older")
+        mouseClick(button("Parent Folder"))
+        tryVerify(() => shownFolder() === exports && entry("Reports") !== null)
         mouseDoubleClickSequence(entry("Reports"))
         tryVerify(() => shownFolder() === exports + "/Reports")
         compare(panelField("File name").text, "budget.pdf")
