@@ -118,7 +118,9 @@ Dialog {
         }
     }
 
-    readonly property bool canAccept: panel.mode === "chooseFolder" || (panel.mode === "saveFile" ? nameInput.text.trim() !== "" : panel.picked.length > 0)
+    // A folder panel can always take the folder shown; a save panel needs a name, an open panel a pick.
+    readonly property bool canAccept: panel.mode === "chooseFolder"
+        || (panel.mode === "saveFile" ? nameInput.text.trim() !== "" : panel.picked.length > 0)
 
     function acceptPanel() {
         if (!panel.canAccept) return
