@@ -74,16 +74,7 @@ open_settings_tab "Recording"
 wait_for_names "Import recordings" "Choose folder…" "No folder chosen" --hidden
 press "Choose folder…" --hidden
 a11y wait "Watch folder" "Cancel" --within "Settings"
-a11y activate "Settings"
-keys ctrl+l
-# Return opens the folder typed; the folder inside it is then picked and chosen.
-a11y write "$XDG_RUNTIME_DIR"
-keys Return
-wait_for_names "Watched recordings"
-# The panel's list of folders, its first (and only) folder made current, then chosen.
-keys Tab
-keys Home
-press "Watch folder"
+pick_in_file_panel "Settings" "$watched" "Watch folder"
 wait_for_names "$watched" --hidden
 # Below the fold of the Recording tab: pressed where it lies.
 press "Transcribe and write notes for imported recordings automatically" --hidden

@@ -248,6 +248,12 @@ Dialog {
                 }
                 Keys.onUpPressed: list.step(-1)
                 Keys.onDownPressed: list.step(1)
+                Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_Home) list.step(-entries.count)
+                    else if (event.key === Qt.Key_End) list.step(entries.count)
+                    else return
+                    event.accepted = true
+                }
                 Keys.onReturnPressed: list.openCurrent()
                 Keys.onEnterPressed: list.openCurrent()
 

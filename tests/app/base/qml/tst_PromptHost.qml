@@ -313,6 +313,12 @@ TestCase {
         keyClick(Qt.Key_Return)
         tryVerify(() => shownFolder() === folder)
         tryVerify(() => entry("song.m4a") !== null)
+        // The keyboard goes on to the list: Home picks its first entry, Return opens it.
+        keyClick(Qt.Key_Home)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => shownFolder() === folder + "/Inner")
+        mouseClick(button("Parent Folder"))
+        tryVerify(() => entry("song.m4a") !== null)
         mouseDoubleClickSequence(entry("song.m4a"))
         TestControl.settle()
         compare(TestControl.answer, folder + "/song.m4a")
