@@ -2,14 +2,14 @@
 # Recordings brought in as a person does it, on a fresh home with nothing written by the test
 # before nolt starts, worked through the accessibility tree by the names a person reads:
 #   - past the welcome ("Skip for now"), Settings → Recording → "Choose folder…" with a folder
-#     typed into the app's panel, and "Transcribe and write notes for imported recordings
-#     automatically" switched on; both are kept in local/import-preferences.json;
+#     gone to and clicked in the app's panel, and "Transcribe and write notes for imported
+#     recordings automatically" switched on; both are kept in local/import-preferences.json;
 #   - a recording moved into that folder becomes a meeting by itself, PocketSphinx transcribes it
 #     on its own, and its first passage shows in the meeting;
 #   - a Zoom local recording folder (an M4A and its captions) moved in becomes one meeting named
 #     after its topic; a WAV sox is still writing there is imported once, whole, when it is done;
-#   - File → "Import Recordings…" brings in a WAV and an MP3, one after the other (the app's own panel
-#     picks one file at a time), each a meeting of its own;
+#   - File → "Import Recordings…" brings in a WAV and an MP3, one after the other (each path typed
+#     into the panel's location field), each a meeting of its own;
 #   - the first of them chosen again shows "Already imported in “…”" in the progress panel, and
 #     "Import a copy" makes a second meeting of it;
 #   - File → "Import Granola CSV…" previews a CSV the test wrote with python3's csv module
