@@ -3,7 +3,7 @@
 # the test before nolt starts, worked through the accessibility tree by the names a person reads:
 #   - past the welcome ("Skip for now"), a recording imported with File → "Import Recordings…"
 #     becomes a meeting in the library;
-#   - Settings → Storage → "Back Up Library…": the folder typed into Qt's panel gets the backup,
+#   - Settings → Storage → "Back Up Library…": the folder typed into the app's panel gets the backup,
 #     and the panel and the "Backup complete" alert show over the Settings window;
 #   - the meeting is deleted ("More" → "Delete meeting", confirmed) and leaves the library;
 #   - "Restore from Backup…" with the backup's folder, "Restore" in the question over Settings,

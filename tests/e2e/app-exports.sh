@@ -6,17 +6,21 @@
 #     Recordings…" becomes a meeting, and "Process audio" transcribes it and writes its notes
 #     through a loopback OpenAI whose key the AI & cost tab keeps in a private keyring;
 #   - File → Export → "Export as Markdown…", its three switches kept on and "Choose Folder…", with
-#     a folder typed into the panel writes the meeting's note,
-#     which pandoc reads (front matter, transcript), and its recording beside it; the alert says
-#     "Exported “…”" with "Show in Files" and "Done";
+#     the vault gone to and picked in the app's file panel as a person does, writes the meeting's
+#     note, which pandoc reads (front matter, transcript), and its recording beside it; the alert
+#     says "Exported “…”" with "Show in Files" and "Done";
 #   - the meeting's "More" → "Export as Markdown…" again says the note is already up to date, and
 #     after the note is edited in the folder a new copy is written beside it;
-#   - File → Export → "PDF…", "Word (.docx)…", "Subtitles (SRT)…" and "Subtitles (VTT)…" save
-#     files that pdfinfo and pdftotext, pandoc and ffprobe read;
+#   - File → Export → "PDF…", "Word (.docx)…", "Subtitles (SRT)…" and "Subtitles (VTT)…", each
+#     with its folder gone to in the save panel (the first one opens in the home folder, the
+#     others where the last was saved), a name typed and Return, save files that pdfinfo and
+#     pdftotext, pandoc and ffprobe read;
 #   - the demo meeting's "Confirmed Notes Package…" from File → Export writes its README, notes
 #     (pandoc, pdfinfo) and one clip per confirmed statement (ffprobe), and again from the
-#     meeting's "More" menu, which holds every export. (Qt's own save panel opens an existing
-#     folder rather than returning it, so replacing a package is left to the unit tests.)
+#     meeting's "More" menu, which holds every export. (The save panel opens an existing folder
+#     rather than returning it, so replacing a package is left to the unit tests.)
+#   - with the desktop portal's file chooser on the bus (python3-dbusmock), "PDF…" saves where
+#     the portal's answer says.
 #   app-exports.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -35,7 +39,8 @@ window_wait=120
 # The notes are written by a loopback OpenAI whose key is kept in a private keyring.
 keyring=""
 provider_pid=""
-trap 'kill ${keyring:+"$keyring"} ${provider_pid:+"$provider_pid"} 2>/dev/null || true' EXIT
+portal=""
+trap 'kill ${keyring:+"$keyring"} ${provider_pid:+"$provider_pid"} ${portal:+"$portal"} 2>/dev/null || true' EXIT
 start_keyring
 /usr/bin/python3 "$here/openai-provider.py" "$XDG_RUNTIME_DIR/provider-requests.txt" sk-e2e-exports \
   "## Summary"$'\n'"- The budget review moves to Friday." >"$XDG_RUNTIME_DIR/provider.port" &
@@ -71,8 +76,8 @@ press "Process audio"
 wait_for_names "Summary"
 
 # Keeps the three switches of what each note includes, as they start (all on), and chooses the
-# vault in the folder panel that opens next over the main window: its parent typed and opened, the parent's one folder made current, then taken with the panel's
-# button ("Export" unless named).
+# vault in the folder panel that opens next over the main window: gone to and clicked, then
+# taken with the panel's button ("Export" unless named).
 choose_folder() {
   wait_for_names "Include audio (copied beside each note, linked from timestamps)" "Include attachments" "Include transcript"
   [ -z "${sheet_shot:-}" ] || screenshot "$sheet_shot"
@@ -80,17 +85,12 @@ choose_folder() {
   press "Choose Folder…"
   wait_gone "Include transcript"
   a11y wait "Cancel" --within "Nolt"
-  a11y activate "Nolt"
-  keys ctrl+l
-  a11y write "$(dirname "$vault")"
-  keys Return
-  wait_for_names "$(basename "$vault")"
-  keys Tab
-  keys Home
-  press "${1:-Export}" --role "push button"
+  pick_in_file_panel "Nolt" "$vault" "${1:-Export}"
 }
 
-vault="$XDG_RUNTIME_DIR/exports/Vault"
+# The person's own folders, where the panels open.
+files="$HOME/Exports"
+vault="$files/Vault"
 mkdir -p "$vault"
 press "File"
 press "Export" --role "menu item"
@@ -152,42 +152,42 @@ wait_gone "Show in Files"
 grep -q "My own line." "$note" || fail "the edited note was changed"
 [ -f "$stem (2).md" ] || fail "no new copy beside the edited note: $(ls "$vault")"
 
-# The file forms from File → Export, each saved under a path typed into the save panel.
+# The file forms from File → Export, each saved as a person does: the folder gone to in the save
+# panel, the name typed and Return. The first panel opens in the home folder, the later ones
+# where the last file was saved.
 save_as() {
   press "File"
   press "Export" --role "menu item"
   press "$1" --role "menu item"
-  a11y wait "Cancel" --within "Nolt"
-  a11y activate "Nolt"
-  keys ctrl+l
-  a11y write "$2"
-  keys Return
+  a11y wait "Cancel" "File name" --within "Nolt"
+  [ "$(a11y text "Location" --within "Nolt")" = "$3" ] || fail "the save panel opened in $(a11y text "Location" --within "Nolt"), not $3"
+  [ -z "${4:-}" ] || screenshot "$4"
+  save_in_file_panel "Nolt" "$(dirname "$2")" "$(basename "$2")"
   wait_for_names "Exported “budget-review”" "Done"
 }
-files="$XDG_RUNTIME_DIR/exports"
 press "File"
 press "Export" --role "menu item"
 wait_for_names "PDF…" "Word (.docx)…" "Subtitles (SRT)…" "Subtitles (VTT)…"
 screenshot e2e-exports-export-menu.png
 keys Escape
 keys Escape
-save_as "PDF…" "$files/budget-review.pdf"
+save_as "PDF…" "$files/budget-review.pdf" "$HOME" e2e-exports-pdf-panel.png
 screenshot e2e-exports-pdf-done.png
 press "Done"
 wait_gone "Show in Files"
 pdfinfo "$files/budget-review.pdf" | grep -Eq "^Pages: +1$" || fail "pdfinfo does not read a one-page PDF: $(pdfinfo "$files/budget-review.pdf" 2>&1)"
 pdftotext -layout "$files/budget-review.pdf" - | grep -Eq "Generated by Nolt +Page 1 of 1" || fail "the PDF has no footer"
 pdftoppm -r 60 -png -singlefile "$files/budget-review.pdf" "$artifacts/e2e-exports-pdf-page"
-save_as "Word (.docx)…" "$files/budget-review.docx"
+save_as "Word (.docx)…" "$files/budget-review.docx" "$files"
 press "Done"
 wait_gone "Show in Files"
 pandoc -s -f docx -t markdown "$files/budget-review.docx" | grep -q "budget-review" || fail "pandoc does not read the Word document"
-save_as "Subtitles (SRT)…" "$files/budget-review.srt"
+save_as "Subtitles (SRT)…" "$files/budget-review.srt" "$files"
 press "Done"
 [ "$(ffprobe -v error -show_entries stream=codec_name -of default=noprint_wrappers=1:nokey=1 "$files/budget-review.srt")" = subrip ] ||
   fail "ffprobe does not read the subtitles: $(cat "$files/budget-review.srt")"
 wait_gone "Show in Files"
-save_as "Subtitles (VTT)…" "$files/budget-review.vtt"
+save_as "Subtitles (VTT)…" "$files/budget-review.vtt" "$files"
 press "Done"
 wait_gone "Show in Files"
 [ "$(ffprobe -v error -show_entries stream=codec_name -of default=noprint_wrappers=1:nokey=1 "$files/budget-review.vtt")" = webvtt ] ||
@@ -246,6 +246,22 @@ name_package "$files/Shared package"
 press "Done"
 wait_gone "Show in Files"
 check_package "$files/Shared package"
+
+# The desktop portal's file chooser, once on the bus, is asked instead of the app's panel.
+/usr/bin/python3 -m dbusmock --session --template "$here/../support/services/dbusmock/file_chooser_portal.py" \
+  >"$XDG_RUNTIME_DIR/portal.out" 2>&1 &
+portal=$!
+gdbus wait --session --timeout 30 org.freedesktop.portal.Desktop || fail "no desktop portal"
+gdbus call --session --dest org.freedesktop.portal.Desktop --object-path /org/freedesktop/portal/desktop \
+  --method org.freedesktop.portal.Mock.SetAnswer 0 "['file://$files/From%20portal.pdf']" false >/dev/null ||
+  fail "the portal took no answer"
+press "File"
+press "Export" --role "menu item"
+press "PDF…" --role "menu item"
+wait_for_name_starting "Exported “Demo"
+press "Done"
+wait_gone "Show in Files"
+pdfinfo "$files/From portal.pdf" | grep -Eq "^Pages: +[0-9]+$" || fail "no PDF where the portal chose: $(ls "$files")"
 
 stop_app
 echo "app-exports: Markdown, PDF, Word, SRT, WebVTT and the confirmed notes package written and read back; screenshots in $artifacts/e2e-exports-*.png"

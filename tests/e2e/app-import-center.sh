@@ -2,14 +2,14 @@
 # Recordings brought in as a person does it, on a fresh home with nothing written by the test
 # before nolt starts, worked through the accessibility tree by the names a person reads:
 #   - past the welcome ("Skip for now"), Settings → Recording → "Choose folder…" with a folder
-#     typed into Qt's panel, and "Transcribe and write notes for imported recordings
-#     automatically" switched on; both are kept in local/import-preferences.json;
+#     gone to and clicked in the app's panel, and "Transcribe and write notes for imported
+#     recordings automatically" switched on; both are kept in local/import-preferences.json;
 #   - a recording moved into that folder becomes a meeting by itself, PocketSphinx transcribes it
 #     on its own, and its first passage shows in the meeting;
 #   - a Zoom local recording folder (an M4A and its captions) moved in becomes one meeting named
 #     after its topic; a WAV sox is still writing there is imported once, whole, when it is done;
-#   - File → "Import Recordings…" brings in a WAV and an MP3, one after the other (Qt's own panel
-#     picks one file at a time), each a meeting of its own;
+#   - File → "Import Recordings…" brings in a WAV and an MP3, one after the other (each path typed
+#     into the panel's location field), each a meeting of its own;
 #   - the first of them chosen again shows "Already imported in “…”" in the progress panel, and
 #     "Import a copy" makes a second meeting of it;
 #   - File → "Import Granola CSV…" previews a CSV the test wrote with python3's csv module
@@ -74,16 +74,7 @@ open_settings_tab "Recording"
 wait_for_names "Import recordings" "Choose folder…" "No folder chosen" --hidden
 press "Choose folder…" --hidden
 a11y wait "Watch folder" "Cancel" --within "Settings"
-a11y activate "Settings"
-keys ctrl+l
-# Return opens the folder typed; the folder inside it is then picked and chosen.
-a11y write "$XDG_RUNTIME_DIR"
-keys Return
-wait_for_names "Watched recordings"
-# The panel's list of folders, its first (and only) folder made current, then chosen.
-keys Tab
-keys Home
-press "Watch folder"
+pick_in_file_panel "Settings" "$watched" "Watch folder"
 wait_for_names "$watched" --hidden
 # Below the fold of the Recording tab: pressed where it lies.
 press "Transcribe and write notes for imported recordings automatically" --hidden

@@ -17,12 +17,11 @@
 #     phrases with its message and saves a heard-as phrase, its spelling and a second; the note's
 #     row shows, a later passage with the phrase is offered the spelling, and "Remove term note"
 #     takes both away again;
-#   - a new meeting's "Add" → "Import audio…" opens Qt's own file panel (no desktop portal runs
-#     on the private bus), which takes the typed path of a WAV file spoken by espeak-ng, and the
-#     meeting's file lists the imported recording; the File menu's "Import Recordings…" makes a
-#     meeting of another through the same panel.
-# Qt's panel names neither its path field (shown by Ctrl+L) nor its file rows, so the path is
-# typed into whatever field has the focus. A screenshot of each path goes to the artifacts.
+#   - a new meeting's "Add" → "Import audio…" opens the app's own file panel (no desktop portal
+#     runs on the private bus), which takes the path of a WAV file spoken by espeak-ng typed into
+#     its location field (Ctrl+L), and the meeting's file lists the imported recording; the File
+#     menu's "Import Recordings…" makes a meeting of another through the same panel.
+# A screenshot of each path goes to the artifacts.
 #   app-meeting-paths.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -160,7 +159,7 @@ wait_gone "Daniel Brooks → Daniel Brookes · after 00:30"
 wait_gone "Earlier correction: Daniel Brooks → Daniel Brookes"
 wait_for_meetings 'not demo.get("termNotes")' "the term note removed"
 
-# A recording imported into a new meeting through Qt's own file panel.
+# A recording imported into a new meeting through the app's own file panel.
 voice="$XDG_RUNTIME_DIR/standup.wav"
 espeak-ng -v en-us -w "$voice" "the standup moves to half past nine on monday" || fail "espeak-ng failed"
 import_into_new_meeting "$voice"

@@ -5,9 +5,9 @@
 # of the synced folder, kept in step by `rclone copy` as a sync tool would:
 #   - the recorder is paired through Settings → "Devices" and sends a first capture over the
 #     local network while cloud handoff is off: no cloud key comes with it;
-#   - "Choose synced folder…" takes the computer's copy in the folder panel and "Receive
-#     recordings through my synced folder" turns cloud handoff on: the keyring holds one cloud
-#     key, and the recorder, connecting again, is given exactly that key;
+#   - "Choose synced folder…" takes the computer's copy, gone to and clicked in the folder panel,
+#     and "Receive recordings through my synced folder" turns cloud handoff on: the keyring
+#     holds one cloud key, and the recorder, connecting again, is given exactly that key;
 #   - the folder's identity synced over, the recorder seals a second capture into its copy;
 #     synced back, "Check cloud recordings" imports it (the library lists two meetings under
 #     "From devices"), and the receipt the computer wrote, synced to the recorder, verifies
@@ -30,7 +30,8 @@ fail() { echo "app-recorder-cloud: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2
 . "$here/window-tools.sh"
 window_wait=120
 
-computer_copy="$XDG_RUNTIME_DIR/synced/Recorder Sync"
+# The computer's copy among the person's own folders, where the folder panel opens.
+computer_copy="$HOME/Sync/Recorder Sync"
 recorder_copy="$XDG_RUNTIME_DIR/recorder-synced"
 mkdir -p "$computer_copy" "$recorder_copy"
 sync_copy() { rclone copy --config /dev/null --quiet "$1" "$2" || fail "rclone could not copy $1 to $2"; }

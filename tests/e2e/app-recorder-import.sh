@@ -3,7 +3,7 @@
 # written by the test before nolt starts, worked through the accessibility tree by the names a
 # person reads:
 #   - past the welcome ("Skip for now"), File → "Import Recordings…" with a ".noltcapture"
-#     archive typed into Qt's panel; the archive is made here as a recorder packs one (python3's
+#     archive typed into the app's panel; the archive is made here as a recorder packs one (python3's
 #     zipfile) from espeak-ng speech encoded by FFmpeg, an FFmpeg photo and a marker;
 #   - the library's "From devices" lists the meeting; it shows "Recorded on Test recorder", its
 #     photo "Photo 00:06.jpg" and the marker "Decision · 00:04";

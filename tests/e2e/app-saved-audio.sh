@@ -6,7 +6,8 @@
 # recording opens the playback bar ("Pause playback", "Forward 15 seconds", the position and the
 # speed), whose sound reaches the speakers' monitor; played to its end, the Playback menu's
 # Ctrl+Alt+Space starts it over, "Pause playback" pauses it and Ctrl+Alt+Period closes it.
-# "Attach file…" then adds a photo that exiftool tagged with a place, and "Story chapters…" makes
+# "Attach file…" then adds a photo that exiftool tagged with a place, gone to and picked in the
+# file panel as a person does, and "Story chapters…" makes
 # a chapter of the first passage and the photo ("New chapter", "Preview sharing copy", "Save
 # reviewed chapter") that "Export folder…" writes as a folder: its clip is read by ffprobe, its
 # photo carries no place, and python3's html.parser finds the page's policy and no script. A screenshot of the bar goes to the artifacts.
@@ -73,18 +74,16 @@ wait_for_names "Resume playback"
 keys ctrl+alt+period
 wait_gone "Close playback"
 
-# A photo tagged with where it was taken, attached to the meeting.
-photo="$XDG_RUNTIME_DIR/porch.jpg"
+# A photo tagged with where it was taken, in the person's pictures, attached to the meeting.
+photo="$HOME/Pictures/porch.jpg"
+mkdir -p "$HOME/Pictures"
 ffmpeg -nostdin -loglevel error -f lavfi -i color=c=green:s=640x480 -frames:v 1 "$photo" || fail "ffmpeg made no photo"
 exiftool -q -overwrite_original -GPSLatitude=48.8584 -GPSLatitudeRef=N -GPSLongitude=2.2945 -GPSLongitudeRef=E "$photo"
 exiftool -s -GPSLatitude "$photo" | grep -q GPSLatitude || fail "exiftool did not tag the photo"
 press "Add"
 press "Attach file…" --role "menu item"
 wait_for_names "Attach" "Cancel"
-a11y activate
-keys ctrl+l
-a11y write "$photo"
-keys Return
+pick_in_file_panel "Nolt" "$photo" "Attach"
 wait_gone "Attach"
 wait_for_names "porch.jpg"
 

@@ -11,7 +11,7 @@
 #   - a recording imported with File → "Import Recordings…" is found by the desktop search
 #     (gdbus on org.gnome.Shell.SearchProvider2); the Assistant tab's switch off removes it from
 #     the search, on brings it back;
-#   - the Storage tab's "Back Up Library…" writes a backup into the folder typed into Qt's panel,
+#   - the Storage tab's "Back Up Library…" writes a backup into the folder typed into the app's panel,
 #     which, like the alert that ends it, shows over the Settings window;
 #   - the Help tab's "Compare speech engines" runs PocketSphinx on the build's sample and shows
 #     its word error line; "Show Diagnostic Logs" asks the file manager (a python3-dbusmock
@@ -139,7 +139,7 @@ wait_for_search roadmap none
 press "Show meeting titles and summaries in desktop search"
 wait_for_search roadmap some
 
-# Storage: a backup into a folder typed into Qt's panel.
+# Storage: a backup into a folder typed into the app's panel.
 settings_tab "Storage"
 wait_for_names "Back Up Library…"
 screenshot e2e-settings-storage.png

@@ -16,15 +16,26 @@
 #   read_names [--hidden]         prints the shown names into $XDG_RUNTIME_DIR/accessible-names.txt
 #   screenshot FILE               writes the screen to $artifacts/FILE
 #   import_into_new_meeting FILE  File → "New Meeting", then "Add" → "Import audio…" with FILE
-#                                 typed into Qt's own file panel; waits until the panel closes
+#                                 typed into the app's file panel; waits until the panel closes
 #   open_demo_meeting             File → "Open Demo Meeting" (which installs the demo the first time)
-#   import_recordings FILE        File → "Import Recordings…" with FILE typed into Qt's own file
-#                                 panel; waits until the panel closes
+#   import_recordings FILE        File → "Import Recordings…" with FILE typed into the app's own
+#                                 file panel; waits until the panel closes
+#   panel_open_folder WINDOW FOLDER
+#                                 in the app's file panel shown over the window titled WINDOW,
+#                                 goes to FOLDER as a person does: "Parent Folder" until the folder
+#                                 shown holds it (within the home; a folder outside it is typed
+#                                 into "Location"), then into each folder below, clicked and opened
+#                                 with Return
+#   save_in_file_panel WINDOW FOLDER NAME
+#                                 goes to FOLDER, types NAME into "File name" and presses Return
+#   pick_in_file_panel WINDOW PATH BUTTON
+#                                 goes to PATH's folder, clicks PATH's entry there (a file, or a
+#                                 folder to choose) and presses the panel's BUTTON
 #   settings_tab TITLE            presses the shown Settings window's tab titled TITLE
 #   open_settings_tab TITLE       Edit → "Settings…", which opens on "Setup", then the tab TITLE
 #   wait_for_settings_tab TITLE   waits until the Settings window shows its tab titled TITLE chosen
 #   close_settings                closes the Settings window with Escape
-#   back_up_library_into FOLDER   the Storage tab's "Back Up Library…" with FOLDER typed into Qt's
+#   back_up_library_into FOLDER   the Storage tab's "Back Up Library…" with FOLDER typed into the
 #                                 panel, which shows over the Settings window; waits for the end
 #   process_spoken_standup        imports a spoken sentence about the standup into a new meeting
 #                                 and chooses "Process audio"; waits for the notes' "Summary"
@@ -185,16 +196,56 @@ import_recordings() {
   wait_gone "Open"
 }
 
-# Takes the folder $1 in the file panel that the Settings window opened, with the panel's button
-# $2, as a person picks a folder: its parent typed into the location field, the folder clicked.
-choose_folder_in_settings() {
-  a11y activate "Settings"
-  keys ctrl+l
-  a11y write "$(dirname "$1")"
-  keys Return
-  a11y click "$(basename "$1")" --within "Settings"
-  press "$2" --within "Settings"
+# Waits until the file panel over the window $1 shows the folder $2.
+panel_waits_for() {
+  for _ in $(seq $((window_wait * 2))); do
+    [ "$(a11y_ask 1 text "Location" --within "$1" 2>/dev/null)" = "$2" ] && return 0
+    sleep 0.5
+  done
+  fail "the file panel never showed $2"
 }
+
+panel_open_folder() {
+  local window="$1" folder="$2" shown rest part
+  a11y activate "$window"
+  shown="$(a11y text "Location" --within "$window")"
+  while [ "$shown" != "$folder" ] && [[ "$folder" != "${shown%/}/"* ]] && [[ "$shown" == "$HOME"/* ]]; do
+    press "Parent Folder" --within "$window"
+    shown="$(dirname "$shown")"
+    panel_waits_for "$window" "$shown"
+  done
+  if [ "$shown" != "$folder" ] && [[ "$folder" != "${shown%/}/"* ]]; then
+    a11y type "Location" "$folder" --within "$window"
+    keys Return
+    shown="$folder"
+    panel_waits_for "$window" "$shown"
+  fi
+  rest="${folder#"$shown"}"
+  IFS=/ read -ra parts <<<"${rest#/}"
+  for part in "${parts[@]}"; do
+    [ -n "$part" ] || continue
+    a11y click "$part" --within "$window"
+    keys Return
+    shown="${shown%/}/$part"
+    panel_waits_for "$window" "$shown"
+  done
+}
+
+save_in_file_panel() {
+  panel_open_folder "$1" "$2"
+  a11y type "File name" "$3" --within "$1"
+  keys Return
+}
+
+pick_in_file_panel() {
+  panel_open_folder "$1" "$(dirname "$2")"
+  a11y click "$(basename "$2")" --within "$1"
+  press "$3" --within "$1"
+}
+
+# Takes the folder $1 in the file panel that the Settings window opened, with the panel's button
+# $2, as a person picks a folder: gone to in the panel and clicked.
+choose_folder_in_settings() { pick_in_file_panel "Settings" "$1" "$2"; }
 
 back_up_library_into() {
   press "Back Up Library…"

@@ -1,6 +1,10 @@
 #include "app/base/FilePanels.h"
 
 #include <string>
+#include <system_error>
+
+#include "core/files/HomeFolder.h"
+#include "platform/defaults/Defaults.h"
 
 namespace nolt {
 
@@ -14,7 +18,32 @@ Prompt failure(std::string_view why) {
                   .buttons = {{.label = "OK", .role = PromptButton::Role::primary}}};
 }
 
+bool isFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
 }  // namespace
+
+std::string FilePanels::lastFolderKey(std::string_view purpose) {
+    return "filePanel.lastFolder." + std::string(purpose);
+}
+
+std::filesystem::path FilePanels::startFolder(const std::string& purpose) const {
+    if (remembered_ && !purpose.empty()) {
+        const std::filesystem::path last = remembered_->get<std::string>(lastFolderKey(purpose)).value_or("");
+        if (isFolder(last)) return last;
+    }
+    const std::filesystem::path home = homeFolder();
+    return isFolder(home / "Documents") ? home / "Documents" : home;
+}
+
+void FilePanels::remember(const FilePanelRequest& request, const std::vector<std::filesystem::path>& chosen) {
+    if (!remembered_ || request.purpose.empty() || chosen.empty()) return;
+    const std::filesystem::path& first = chosen.front();
+    const bool folder = request.kind == FilePanelRequest::Kind::chooseFolder;
+    remembered_->set(lastFolderKey(request.purpose), (folder ? first : first.parent_path()).string());
+}
 
 Prompt FilePanels::prompt(const FilePanelRequest& request) {
     Prompt prompt;
@@ -47,9 +76,13 @@ Task<std::optional<std::filesystem::path>> FilePanels::choose(FilePanelRequest r
 }
 
 Task<std::vector<std::filesystem::path>> FilePanels::chooseFiles(FilePanelRequest request) {
+    if (request.directory.empty()) request.directory = startFolder(request.purpose);
     if (desktop_) {
         std::expected<std::vector<std::filesystem::path>, FileChooserError> answer = co_await desktop_->choose(request);
-        if (answer) co_return std::move(*answer);
+        if (answer) {
+            remember(request, *answer);
+            co_return std::move(*answer);
+        }
         if (answer.error().kind == FileChooserError::Kind::failed) {
             const std::size_t closed = co_await prompts_.ask(Question<std::size_t>(failure(answer.error().message()), 0));
             (void)closed;
@@ -58,6 +91,7 @@ Task<std::vector<std::filesystem::path>> FilePanels::chooseFiles(FilePanelReques
     }
     Question<std::vector<std::filesystem::path>> question(prompt(request), {});
     std::vector<std::filesystem::path> chosen = co_await prompts_.ask(std::move(question));
+    remember(request, chosen);
     co_return chosen;
 }
 

@@ -8,6 +8,11 @@
 // (std::function<Task<std::optional<path>>(FilePanelRequest)>) whose default is choose(), so
 // its tests answer without a panel.
 //
+// Every panel opens in a folder of the person's: the request's own, else the folder where the
+// last panel of the same purpose was answered (kept in `remembered` across runs: a chosen
+// folder itself, a chosen file's folder), else the home's Documents folder, else the home
+// folder; never the process's working folder, and never another purpose's last choice.
+//
 // Threads: the main thread. `prompts` and the chooser must outlive the panels.
 #pragma once
 
@@ -23,12 +28,16 @@
 
 namespace nolt {
 
+class Defaults;
+
 class FilePanels {
 public:
-    // Always the app's own panel.
-    explicit FilePanels(PromptCenter& prompts) : prompts_(prompts) {}
+    // Always the app's own panel. Without `remembered`, no purpose's last folder is kept.
+    explicit FilePanels(PromptCenter& prompts, Defaults* remembered = nullptr)
+        : prompts_(prompts), remembered_(remembered) {}
     // The desktop's chooser first.
-    FilePanels(PromptCenter& prompts, FileChooser& desktop) : prompts_(prompts), desktop_(&desktop) {}
+    FilePanels(PromptCenter& prompts, FileChooser& desktop, Defaults* remembered = nullptr)
+        : prompts_(prompts), desktop_(&desktop), remembered_(remembered) {}
 
     Task<std::optional<std::filesystem::path>> choose(FilePanelRequest request);
     Task<std::vector<std::filesystem::path>> chooseFiles(FilePanelRequest request);
@@ -37,10 +46,16 @@ public:
     static Prompt prompt(const FilePanelRequest& request);
     // The alert for the app's own panel failing to load, with Qt's reason.
     static Prompt ownPanelFailure(std::string_view reason);
+    // Where the last panel of `purpose` was answered is kept under this key.
+    static std::string lastFolderKey(std::string_view purpose);
 
 private:
+    std::filesystem::path startFolder(const std::string& purpose) const;
+    void remember(const FilePanelRequest& request, const std::vector<std::filesystem::path>& chosen);
+
     PromptCenter& prompts_;
     FileChooser* desktop_ = nullptr;
+    Defaults* remembered_ = nullptr;
 };
 
 }  // namespace nolt

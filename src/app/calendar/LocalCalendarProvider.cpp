@@ -42,7 +42,8 @@ Task<CalendarResult<std::vector<CalendarInfo>>> LocalCalendarProvider::calendars
 Task<CalendarResult<CalendarConnection>> LocalCalendarProvider::connect() {
     FilePanelRequest request{.kind = FilePanelRequest::Kind::chooseFolder,
                              .message = std::string(panelMessage),
-                             .acceptLabel = std::string(panelButton)};
+                             .acceptLabel = std::string(panelButton),
+                             .purpose = "calendarFolder"};
     const std::optional<std::filesystem::path> chosen = co_await services_.choose(std::move(request));
     if (!chosen) co_return std::unexpected(CalendarError::of(CalendarError::Kind::cancelled));
     CalendarResult<std::vector<CalendarInfo>> calendars = co_await calendarsIn(*chosen);

@@ -31,7 +31,8 @@ Task<FollowUpReminderProvider::Outcome<void>> VdirReminderProvider::authorize() 
                              .title = "Choose a task folder",
                              .message = "Choose the task folder that todoman reads, or one that vdirsyncer syncs. "
                                         "Nolt adds each follow-up there as its own task file.",
-                             .acceptLabel = "Use Folder"};
+                             .acceptLabel = "Use Folder",
+                             .purpose = "taskFolder"};
     std::optional<std::filesystem::path> chosen = co_await services_.chooseFolder(std::move(request));
     if (!chosen || !chosen->is_absolute()) co_return std::unexpected(denied());
     services_.defaults.set(folderKey, chosen->lexically_normal().string());

@@ -7,17 +7,17 @@
 
 namespace nolt {
 
-GranolaImport::GranolaImport(MainLoop& loop, MeetingStore& store, FileSystem& files, PromptCenter& prompts)
-    : store_(store), files_(files), prompts_(prompts), tasks_(loop) {}
+GranolaImport::GranolaImport(MainLoop& loop, MeetingStore& store, FileSystem& files, FilePanels& panels)
+    : store_(store), files_(files), panels_(panels), tasks_(loop) {}
 
 void GranolaImport::choose() { tasks_.spawn(chooseFile()); }
 
 Task<void> GranolaImport::chooseFile() {
     FilePanelRequest request{.kind = FilePanelRequest::Kind::openFile,
                              .message = std::string(panelMessage),
-                             .nameFilters = {"CSV files (*.csv)"}};
-    FilePanels panels(prompts_);
-    std::vector<std::filesystem::path> chosen = co_await panels.chooseFiles(std::move(request));
+                             .nameFilters = {"CSV files (*.csv)"},
+                             .purpose = "granolaImport"};
+    std::vector<std::filesystem::path> chosen = co_await panels_.chooseFiles(std::move(request));
     if (chosen.empty()) co_return;
     load(chosen.front());
 }

@@ -3,7 +3,7 @@
 // and the new ones become meetings without audio, marked as imported from "Granola CSV". Nothing
 // is imported while a backup or restore runs. Starts empty each time the sheet opens (reset()).
 //
-// Threads: the main loop's; the file is read there. The store and the prompts must outlive it.
+// Threads: the main loop's; the file is read there. The store and the panels must outlive it.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/base/PromptCenter.h"
 #include "app/base/Published.h"
 #include "app/importcenter/GranolaCSV.h"
 #include "app/store/MeetingStore.h"
@@ -21,6 +20,8 @@
 #include "core/files/FileSystem.h"
 
 namespace nolt {
+
+class FilePanels;
 
 class GranolaImport {
 public:
@@ -33,7 +34,7 @@ public:
         bool operator==(const State&) const = default;
     };
 
-    GranolaImport(MainLoop& loop, MeetingStore& store, FileSystem& files, PromptCenter& prompts);
+    GranolaImport(MainLoop& loop, MeetingStore& store, FileSystem& files, FilePanels& panels);
 
     const Published<State>& state() const { return state_; }
     void reset() { state_.set({}); }
@@ -58,7 +59,7 @@ private:
 
     MeetingStore& store_;
     FileSystem& files_;
-    PromptCenter& prompts_;
+    FilePanels& panels_;
     Published<State> state_;
     TaskScope tasks_;
 };

@@ -167,9 +167,9 @@ void ImportCenter::chooseAndImport() { tasks_.spawn(chooseAndImportFiles()); }
 Task<void> ImportCenter::chooseAndImportFiles() {
     FilePanelRequest request{.kind = FilePanelRequest::Kind::openFiles,
                              .title = std::string(importPanelTitle),
-                             .nameFilters = {ImportFileTypes::panelFilter()}};
-    FilePanels panels(services_.prompts);
-    std::vector<fs::path> chosen = co_await panels.chooseFiles(std::move(request));
+                             .nameFilters = {ImportFileTypes::panelFilter()},
+                             .purpose = "importAudio"};
+    std::vector<fs::path> chosen = co_await services_.panels.chooseFiles(std::move(request));
     if (chosen.empty()) co_return;
     co_await importURLs(std::move(chosen), std::nullopt, ImportLedger::Via::picker);
 }

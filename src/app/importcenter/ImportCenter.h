@@ -35,7 +35,6 @@
 #include "app/audioimport/ImportLedger.h"
 #include "app/audioimport/ImportPlan.h"
 #include "app/audioimport/WatchedFolderScan.h"
-#include "app/base/PromptCenter.h"
 #include "app/base/Published.h"
 #include "app/importcenter/ImportPreferences.h"
 #include "app/importcenter/ImportProcessingQueue.h"
@@ -53,6 +52,8 @@
 #include "app/store/AppSettings.h"
 
 namespace nolt {
+
+class FilePanels;
 
 class ImportCenter {
 public:
@@ -87,7 +88,7 @@ public:
         // Copying and measuring the files.
         ThreadPool& workers;
         // Asks with the open panel.
-        PromptCenter& prompts;
+        FilePanels& panels;
         // Recorder capture bundles; unset, each one fails with captureUnavailable.
         CaptureImport captureImport;
     };

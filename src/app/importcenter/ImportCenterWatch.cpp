@@ -2,8 +2,8 @@
 #include <utility>
 
 #include "app/audioimport/ImportFileTypes.h"
-#include "app/audioimport/ImportNaming.h"
 #include "app/base/FilePanels.h"
+#include "app/audioimport/ImportNaming.h"
 #include "app/importcenter/ImportCenter.h"
 #include "app/importcenter/ImportPlanner.h"
 #include "core/async/Awaitables.h"
@@ -51,9 +51,9 @@ void ImportCenter::chooseWatchedFolder() {
     tasks_.spawn([this]() -> Task<void> {
         FilePanelRequest request{.kind = FilePanelRequest::Kind::chooseFolder,
                                  .message = std::string(watchPanelMessage),
-                                 .acceptLabel = std::string(watchPanelButton)};
-        FilePanels panels(services_.prompts);
-        std::vector<fs::path> chosen = co_await panels.chooseFiles(std::move(request));
+                                 .acceptLabel = std::string(watchPanelButton),
+                                 .purpose = "watchedFolder"};
+        std::vector<fs::path> chosen = co_await services_.panels.chooseFiles(std::move(request));
         if (chosen.empty()) co_return;
         setWatchedFolder(chosen.front(), services_.loop.clock().now());
         startWatching();

@@ -157,7 +157,8 @@ void MainWindow::openImporter(const UUID& id) {
 Task<void> MainWindow::runImporter(UUID meetingID) {
     FilePanelRequest request{.kind = FilePanelRequest::Kind::openFile,
                              .title = std::string(importerTitle),
-                             .nameFilters = {ImportFileTypes::panelFilter()}};
+                             .nameFilters = {ImportFileTypes::panelFilter()},
+                             .purpose = "importAudio"};
     const std::optional<std::filesystem::path> file = co_await services_.choose(std::move(request));
     // The target was captured when the importer opened; a later one replaces it.
     if (services_.state.importTargetID.get() != meetingID) co_return;
@@ -189,7 +190,8 @@ void MainWindow::importMeetingBundle() {
 Task<void> MainWindow::runBundleImport() {
     FilePanelRequest request{.kind = FilePanelRequest::Kind::chooseFolder,
                              .message = std::string(bundlePanelMessage),
-                             .acceptLabel = std::string(bundlePanelButton)};
+                             .acceptLabel = std::string(bundlePanelButton),
+                             .purpose = "meetingBundle"};
     const std::optional<std::filesystem::path> folder = co_await services_.choose(std::move(request));
     if (!folder) co_return;
     std::expected<Meeting, MeetingArchive::ArchiveError> imported = services_.store.importArchive(*folder);

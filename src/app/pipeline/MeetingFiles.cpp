@@ -39,7 +39,8 @@ Task<void> MeetingFiles::exportBundle(Meeting meeting) {
     // Arguments of awaited calls are named values: g++ 12 destroys a temporary one twice.
     FilePanelRequest panel{.kind = FilePanelRequest::Kind::chooseFolder,
                            .message = "Choose a folder for a portable copy of this meeting, including retained audio.",
-                           .acceptLabel = "Export bundle"};
+                           .acceptLabel = "Export bundle",
+                           .purpose = "meetingBundle"};
     const std::optional<std::filesystem::path> folder = co_await services_.chooseFolder(std::move(panel));
     if (!folder) co_return;
     const std::filesystem::path destination = *folder / bundleFolderName(meeting);
@@ -57,7 +58,8 @@ Task<void> MeetingFiles::exportBundle(Meeting meeting) {
 Task<void> MeetingFiles::importBundle() {
     FilePanelRequest panel{.kind = FilePanelRequest::Kind::chooseFolder,
                            .message = "Choose a Nolt meeting bundle folder. Import creates a separate copy.",
-                           .acceptLabel = "Import meeting"};
+                           .acceptLabel = "Import meeting",
+                           .purpose = "meetingBundle"};
     const std::optional<std::filesystem::path> bundle = co_await services_.chooseFolder(std::move(panel));
     if (!bundle) co_return;
     auto read = [bundle = *bundle, meetings = services_.store.repository().meetingsRoot(),
@@ -77,7 +79,8 @@ Task<void> MeetingFiles::attachFiles(UUID meetingID) {
     FilePanelRequest panel{.kind = FilePanelRequest::Kind::openFiles,
                            .message = "Choose local meeting materials. Nolt copies them into this meeting and does not "
                                       "send them to an AI provider.",
-                           .acceptLabel = "Attach"};
+                           .acceptLabel = "Attach",
+                           .purpose = "attachment"};
     const std::vector<std::filesystem::path> chosen = co_await services_.chooseFiles(std::move(panel));
     std::string failures;
     for (const std::filesystem::path& file : chosen) {

@@ -344,7 +344,8 @@ Task<void> StoryChaptersSheet::runExport(UUID meetingID, StoryChapter chapter) {
                              .message = "Choose a new folder name. It will contain chapter.md, index.html, and only "
                                         "the selected audio clips and photos.",
                              .acceptLabel = "Export folder",
-                             .suggestedName = folderName(chapter.title)};
+                             .suggestedName = folderName(chapter.title),
+                             .purpose = "chapterExport"};
     std::optional<std::filesystem::path> destination = co_await services_.choose(std::move(request));
     if (!destination) co_return;
     change([&](State& s) {

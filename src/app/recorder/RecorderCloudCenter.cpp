@@ -66,7 +66,8 @@ void RecorderCloudCenter::chooseFolder() { tasks_.spawn(askForFolder()); }
 Task<void> RecorderCloudCenter::askForFolder() {
     FilePanelRequest request{.kind = FilePanelRequest::Kind::chooseFolder,
                              .message = std::string(panelMessage),
-                             .acceptLabel = std::string(panelButton)};
+                             .acceptLabel = std::string(panelButton),
+                             .purpose = "syncedFolder"};
     if (const std::optional<std::filesystem::path> before = folder()) request.directory = *before;
     const std::optional<std::filesystem::path> chosen = co_await services_.choose(std::move(request));
     if (chosen) keepFolder(*chosen);

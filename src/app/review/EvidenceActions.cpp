@@ -102,7 +102,8 @@ FilePanelRequest EvidenceActions::clipPanel(const TranscriptSegment& passage, co
         .acceptLabel = "Export clip",
         .suggestedName =
             services_.clips.suggestedFileName(meeting.title, TranscriptTimeline::meetingSeconds(passage, meeting)),
-        .nameFilters = {"MPEG-4 audio (*.m4a)"}};
+        .nameFilters = {"MPEG-4 audio (*.m4a)"},
+        .purpose = "clipExport"};
 }
 
 void EvidenceActions::exportClip(const TranscriptSegment& passage, const Meeting& meeting, double padding) {

@@ -114,12 +114,14 @@ AppServices::AppServices(Platform platform, Options options)
                         .photos = *platform_.devices.photos,
                         .clock = platform_.loop.clock(),
                         .locale = {}}),
+      panels_(platform_.devices.chooser ? FilePanels(platform_.prompts, *platform_.devices.chooser, &platform_.defaults)
+                                        : FilePanels(platform_.prompts, &platform_.defaults)),
       imports_({.loop = platform_.loop,
                 .store = store_,
                 .files = platform_.files,
                 .audio = *platform_.devices.audio,
                 .workers = workers_,
-                .prompts = platform_.prompts}),
+                .panels = panels_}),
       liveTranscript_({.loop = platform_.loop,
                        .defaults = platform_.defaults,
                        .makeEngine = [this](std::string_view locale) { return liveEngine(locale); },
@@ -160,8 +162,6 @@ AppServices::AppServices(Platform platform, Options options)
                       return ai_.complete(std::move(instructions), std::move(user), std::move(choice));
                   },
               .alert = [this](std::string text) { model_.alert.set(std::move(text)); }}),
-      folderPanels_(platform_.devices.chooser ? FilePanels(platform_.prompts, *platform_.devices.chooser)
-                                                : FilePanels(platform_.prompts)),
       nudges_({.loop = platform_.loop,
                 .model = model_,
                 .store = store_,
@@ -410,7 +410,7 @@ void AppServices::installHooks() {
             .files = platform_.files,
             .keys = *platform_.devices.keychain,
             .libraryRoot = libraryFolder_,
-            .choose = [this](FilePanelRequest request) { return folderPanels_.choose(std::move(request)); }});
+            .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); }});
         center->library = {
             .busy = [this] { return store_.libraryOperation().get().has_value(); },
             .meetingFor = [this](const UUID& captureID, const std::string& digest) -> std::optional<UUID> {
@@ -448,7 +448,7 @@ void AppServices::installHooks() {
             {.workers = workers_,
              .files = platform_.files,
              .defaults = platform_.defaults,
-             .choose = [this](FilePanelRequest request) { return folderPanels_.choose(std::move(request)); }},
+             .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); }},
             {.http = *platform_.devices.http,
              .keys = *platform_.devices.keychain,
              .openBrowser = [this](const std::string& url) { platform_.devices.desktop->openPrivately(url); },

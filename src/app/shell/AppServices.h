@@ -174,6 +174,9 @@ private:
     // The import center's recorder import (its calendar is the calendar center's); before the
     // center, whose suspended imports it must outlive.
     CaptureImporter captureImporter_;
+    // The file panels of the imports, the calendar folder and the synced folder; before the
+    // import center and the nudges (which own the calendar center) that ask with them.
+    FilePanels panels_;
     ImportCenter imports_;
     LiveTranscriptController liveTranscript_;
     LiveSpeakerController liveSpeakers_;
@@ -183,9 +186,6 @@ private:
     MonthlyBudget budget_;
     SpeakerFinder speakers_;
     MeetingBriefActions links_;
-    // The folder panel of the calendar folder and the synced folder; before the nudges, which
-    // own the calendar center.
-    FilePanels folderPanels_;
     CalendarCenter* calendarCenter_ = nullptr;
     MeetingNudges nudges_;
     SpeechModelPreparation speechModels_;

@@ -3,7 +3,6 @@
 #include "app/base/FilePanels.h"
 #include "core/async/Question.h"
 #include "core/files/FileSystem.h"
-#include "core/files/HomeFolder.h"
 #include "core/text/Locales.h"
 #include "core/text/TimeZone.h"
 
@@ -23,23 +22,16 @@ Prompt alert(std::string title, std::string message, std::vector<std::string> la
     return prompt;
 }
 
-std::filesystem::path documentsFolder(FileSystem& files) {
-    const std::filesystem::path documents = homeFolder() / "Documents";
-    const std::expected<FileStatus, FileError> found = files.status(documents);
-    return found && found->isDirectory() ? documents : homeFolder();
-}
-
-FilePanelRequest backupPanel(FileSystem& files, Timestamp now) {
+// Both open where the last backup was saved or restored from, the first time in Documents.
+FilePanelRequest backupPanel(Timestamp now) {
     return {.kind = FilePanelRequest::Kind::saveFile,
             .title = "Back Up Library",
-            .directory = documentsFolder(files),
-            .suggestedName = LibraryBackup::defaultName(now, TimeZone::current())};
+            .suggestedName = LibraryBackup::defaultName(now, TimeZone::current()),
+            .purpose = "libraryBackup"};
 }
 
-FilePanelRequest restorePanel(FileSystem& files) {
-    return {.kind = FilePanelRequest::Kind::chooseFolder,
-            .title = "Restore from Backup",
-            .directory = documentsFolder(files)};
+FilePanelRequest restorePanel() {
+    return {.kind = FilePanelRequest::Kind::chooseFolder, .title = "Restore from Backup", .purpose = "libraryBackup"};
 }
 
 Prompt failureAlert(LibraryBackupTexts::RestoreFailure failure) {
@@ -136,7 +128,7 @@ Task<void> LibraryBackupController::backUp() {
         co_await std::move(told);
         co_return;
     }
-    const FilePanelRequest request = backupPanel(files_, scope_.loop().clock().now());
+    const FilePanelRequest request = backupPanel(scope_.loop().clock().now());
     const std::optional<Path> destination = co_await hooks_.choose(request);
     if (!destination) co_return;
     start(LibraryBackupTexts::backingUpTitle);
@@ -173,7 +165,7 @@ Task<void> LibraryBackupController::restore() {
         co_await std::move(told);
         co_return;
     }
-    const FilePanelRequest request = restorePanel(files_);
+    const FilePanelRequest request = restorePanel();
     const std::optional<Path> backup = co_await hooks_.choose(request);
     if (!backup) co_return;
     LibraryBackup::Result<LibraryBackupManifest> manifest = LibraryBackup::readManifest(files_, *backup);

@@ -1,6 +1,7 @@
 // What a file chooser is asked for: a file to open, several files to open, a file to save (with
 // a suggested name) or a folder, with its title, message and accept button, the folder it opens
-// in and its name filters ("Audio (*.m4a *.wav)"). Plain value; any thread.
+// in and its name filters ("Audio (*.m4a *.wav)"), and what the app asks it for. Plain value;
+// any thread.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +23,9 @@ struct FileChooserRequest {
     std::filesystem::path directory;
     std::string suggestedName;
     std::vector<std::string> nameFilters;
+    // Which of the app's questions this is ("attachment", "syncedFolder"): a chooser without a
+    // `directory` opens where the last one of the same purpose was answered. Not shown.
+    std::string purpose;
 
     bool operator==(const FileChooserRequest&) const = default;
 };

@@ -4,10 +4,14 @@
 // alert when it fails.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/base/FilePanels.h"
+#include "app/capture/MemoryDefaults.h"
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
 #include "support/AsyncTesting.h"
+#include "support/TestSupport.h"
 
 namespace nolt {
 namespace {
@@ -137,7 +141,9 @@ TEST_F(FilePanelsWithADesktopChooserTest, TheDesktopsAnswerComesWithoutTheAppsPa
         loop.runUntilIdle();
         EXPECT_EQ(prompts.current().get(), nullptr);
         EXPECT_EQ(chosen, scenario.expected);
-        EXPECT_EQ(desktop.asked.back(), request);
+        FilePanelRequest asked = request;
+        asked.directory = desktop.asked.back().directory;
+        EXPECT_EQ(desktop.asked.back(), asked);
     }
 }
 
@@ -173,6 +179,99 @@ TEST_F(FilePanelsWithADesktopChooserTest, AFailedDesktopChooserIsSaidAndGivesNot
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(*chosen, Chosen());
     EXPECT_EQ(prompts.current().get(), nullptr);
+}
+
+// A home of the test's own, for where a panel without a folder of its own opens.
+class FilePanelsStartFolderTest : public FilePanelsWithADesktopChooserTest {
+protected:
+    FilePanelsStartFolderTest() {
+        if (const char* home = std::getenv("HOME")) savedHome = home;
+        setenv("HOME", home.path().c_str(), 1);
+    }
+    ~FilePanelsStartFolderTest() override {
+        if (savedHome) {
+            setenv("HOME", savedHome->c_str(), 1);
+        } else {
+            unsetenv("HOME");
+        }
+    }
+
+    // The folder the app's own panel opens in for `request`, answered with `answer`.
+    std::filesystem::path ownPanelFolder(FilePanels& panels, FilePanelRequest request,
+                                         std::vector<std::filesystem::path> answer) {
+        std::optional<std::vector<std::filesystem::path>> chosen;
+        asking.spawn(test::storeResult(panels.chooseFiles(std::move(request)), chosen));
+        loop.runUntilIdle();
+        EXPECT_NE(prompts.current().get(), nullptr);
+        if (!prompts.current().get()) return {};
+        const std::filesystem::path shown = prompts.current().get()->prompt().directory;
+        if (answer.empty()) {
+            prompts.current().get()->dismiss();
+        } else {
+            EXPECT_TRUE(prompts.current().get()->answer(std::move(answer)));
+        }
+        loop.runUntilIdle();
+        EXPECT_TRUE(chosen.has_value());
+        return shown;
+    }
+
+    test::TemporaryDirectory home;
+    std::optional<std::string> savedHome;
+    test::MemoryDefaults remembered;
+    FilePanels rememberingPanels{prompts, &remembered};
+};
+
+TEST_F(FilePanelsStartFolderTest, APanelWithoutAFolderOpensInTheHomesDocumentsElseTheHome) {
+    const FilePanelRequest request{.kind = FilePanelRequest::Kind::saveFile, .suggestedName = "Weekly sync.pdf"};
+    EXPECT_EQ(ownPanelFolder(panels, request, {}), home.path());
+    std::filesystem::create_directory(home / "Documents");
+    EXPECT_EQ(ownPanelFolder(panels, request, {}), home / "Documents");
+
+    // The desktop's chooser is told the same folder, never the process's working folder.
+    desktop.answer = std::vector<std::filesystem::path>{};
+    std::optional<Chosen> chosen;
+    asking.spawn(test::storeResult(desktopFirst.choose(request), chosen));
+    loop.runUntilIdle();
+    ASSERT_FALSE(desktop.asked.empty());
+    EXPECT_EQ(desktop.asked.back().directory, home / "Documents");
+    EXPECT_EQ(desktop.asked.back().suggestedName, "Weekly sync.pdf");
+}
+
+TEST_F(FilePanelsStartFolderTest, EachPurposeOpensWhereItsOwnLastPanelWasAnswered) {
+    const std::filesystem::path watched = home / "Recordings", synced = home / "Sync", exports = home / "Exports";
+    for (const auto& folder : {watched, synced, exports}) std::filesystem::create_directory(folder);
+    const FilePanelRequest watchedPanel{.kind = FilePanelRequest::Kind::chooseFolder, .purpose = "watchedFolder"};
+    const FilePanelRequest syncedPanel{.kind = FilePanelRequest::Kind::chooseFolder, .purpose = "syncedFolder"};
+    const FilePanelRequest clipPanel{.kind = FilePanelRequest::Kind::saveFile, .purpose = "clipExport"};
+
+    EXPECT_EQ(ownPanelFolder(rememberingPanels, watchedPanel, {watched}), home.path());
+    // Another purpose does not start at the folder the watched-folder panel chose.
+    EXPECT_EQ(ownPanelFolder(rememberingPanels, syncedPanel, {}), home.path());
+    EXPECT_EQ(ownPanelFolder(rememberingPanels, clipPanel, {exports / "clip.m4a"}), home.path());
+    EXPECT_EQ(ownPanelFolder(rememberingPanels, watchedPanel, {}), watched);
+    // A chosen file's folder; a cancel keeps what was remembered.
+    EXPECT_EQ(ownPanelFolder(rememberingPanels, clipPanel, {}), exports);
+    EXPECT_EQ(ownPanelFolder(rememberingPanels, clipPanel, {}), exports);
+    EXPECT_EQ(remembered.get<std::string>(FilePanels::lastFolderKey("watchedFolder")), watched.string());
+
+    // The folder the caller names wins; a remembered folder that is gone gives the home again.
+    FilePanelRequest named = syncedPanel;
+    named.directory = synced;
+    EXPECT_EQ(ownPanelFolder(rememberingPanels, named, {synced}), synced);
+    std::filesystem::remove(synced);
+    EXPECT_EQ(ownPanelFolder(rememberingPanels, syncedPanel, {}), home.path());
+
+    // The desktop's chooser remembers as well.
+    FilePanels rememberingDesktop{prompts, desktop, &remembered};
+    desktop.answer = std::vector<std::filesystem::path>{exports};
+    std::optional<Chosen> chosen;
+    asking.spawn(test::storeResult(rememberingDesktop.choose({.kind = FilePanelRequest::Kind::chooseFolder,
+                                                              .purpose = "calendarFolder"}),
+                                   chosen));
+    loop.runUntilIdle();
+    EXPECT_EQ(desktop.asked.back().directory, home.path());
+    EXPECT_EQ(ownPanelFolder(rememberingPanels, {.kind = FilePanelRequest::Kind::chooseFolder, .purpose = "calendarFolder"}, {}),
+              exports);
 }
 
 TEST(FilePanelsTexts, TheOwnPanelsFailureNamesWhatIsMissing) {

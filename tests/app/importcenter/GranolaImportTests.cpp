@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(GranolaImportTest, OneNewNoteIsImportedOnceAndCountedInTheSingular) {
-    GranolaImport granola(loop, *store, services.files, prompts);
+    GranolaImport granola(loop, *store, services.files, panels);
     granola.load(exportFile("Title,Summary,Created at\nRoadmap,We agreed on dates,2024-01-02\n"));
     ASSERT_EQ(granola.newRows().size(), 1u);
     ASSERT_TRUE(granola.canImport());

@@ -162,7 +162,7 @@ TEST_F(ImportCenterTest, CompressedAudioAndVideoWithSoundEachBecomeAMeeting) {
     // FFmpeg reads the files, as in the app.
     FFmpegAudioFileOpener ffmpeg(services.files);
     ImportCenter center({.loop = loop, .store = *store, .files = services.files, .audio = ffmpeg,
-                         .workers = services.workers, .prompts = prompts});
+                         .workers = services.workers, .panels = panels});
     run(center.importURLs({recording("Retro.mp3", MediaKind::mp3), recording("Board.m4a", MediaKind::m4a),
                            recording("Demo.mp4", MediaKind::videoWithSound), recording("Silent.mp4", MediaKind::videoOnly)},
                           std::nullopt, ImportLedger::Via::picker));

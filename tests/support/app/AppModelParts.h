@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/base/FilePanels.h"
 #include "app/calendar/MeetingNudges.h"
 #include "app/capture/FakeAudioSystem.h"
 #include "app/capture/FakeCapture.h"
@@ -58,7 +59,7 @@ public:
             .files = services.files,
             .audio = audioFiles,
             .workers = services.workers,
-            .prompts = prompts,
+            .panels = panels,
         });
         makeModel();
         return true;
@@ -173,6 +174,7 @@ public:
     MemoryDefaults recordingDefaults;
     MemoryDefaults defaults;
     PromptCenter prompts;
+    FilePanels panels{prompts};
     std::optional<PassageIssues> passageIssues;
     FakeSources sources;
     RecordingWriters writers;

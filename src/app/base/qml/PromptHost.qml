@@ -1,12 +1,11 @@
-// Shows the app's current question over its window: an alert with its buttons, or a file or
-// folder panel. Whatever closes it without a choice (Escape, the panel's Cancel) answers the
+// Shows the app's current question over its window: an alert with its buttons, or the app's own
+// file or folder panel. Whatever closes it without a choice (Escape, the panel's Cancel) answers the
 // asking task's fallback. The desktop portal's chooser, where there is one, was asked before
 // a panel question comes here. Every window that asks questions holds one host; the prompt
 // face says which window shows the current question (the one the person used last), and only
 // that window's host shows it.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Nolt
 
 Item {
@@ -99,47 +98,33 @@ Item {
         }
     }
 
-    FileDialog {
-        id: filePanel
-        objectName: "promptFilePanel"
+    // The app's own file and folder panel (FilePanel.qml), made the first time one is asked for:
+    // named here by its file only, so that a system without the module it needs still shows
+    // the alerts (the prompt face says why no panel shows).
+    property var panel: null
 
-        parentWindow: host.Window.window
-        title: App.prompts.title
-        fileMode: App.prompts.kind === "saveFile" ? FileDialog.SaveFile
-                : App.prompts.kind === "openFiles" ? FileDialog.OpenFiles : FileDialog.OpenFile
-        currentFolder: App.prompts.directory
-        nameFilters: App.prompts.nameFilters
-        // A panel's one button names its action ("Export clip"); none: the panel's own label.
-        acceptLabel: App.prompts.buttonLabels.length > 0 ? App.prompts.buttonLabels[0] : ""
-        onAccepted: App.prompts.chooseFiles(fileMode === FileDialog.OpenFiles ? selectedFiles : [selectedFile])
-        onRejected: App.prompts.dismissPanel()
-    }
-
-    FolderDialog {
-        id: folderPanel
-        objectName: "promptFolderPanel"
-
-        parentWindow: host.Window.window
-        title: App.prompts.title
-        currentFolder: App.prompts.directory
-        acceptLabel: App.prompts.buttonLabels.length > 0 ? App.prompts.buttonLabels[0] : ""
-        onAccepted: App.prompts.chooseFiles([selectedFolder])
-        onRejected: App.prompts.dismissPanel()
+    function filePanel() {
+        if (!host.panel) {
+            const made = Qt.createComponent("FilePanel.qml").createObject(host, {objectName: "promptFilePanel"})
+            made.chosen.connect((urls) => App.prompts.chooseFiles(urls))
+            made.dismissed.connect(() => App.prompts.dismissPanel())
+            host.panel = made
+        }
+        return host.panel
     }
 
     function present() {
         // A panel whose question was settled elsewhere (its task stopped) goes with it.
-        if (filePanel.visible) filePanel.close()
-        if (folderPanel.visible) folderPanel.close()
+        if (host.panel && host.panel.visible) host.panel.close()
         if (!host.presents()) return
-        const panel = App.prompts.panelToOpen()
-        if (panel === "file") {
-            if (App.prompts.kind === "saveFile" && App.prompts.suggestedName !== "")
-                filePanel.selectedFile = App.prompts.suggestedFile
-            filePanel.open()
-        } else if (panel === "folder") {
-            folderPanel.open()
-        }
+        if (App.prompts.panelToOpen() === "") return
+        const panel = host.filePanel()
+        panel.mode = App.prompts.kind
+        panel.title = App.prompts.title
+        panel.message = App.prompts.message
+        panel.acceptLabel = App.prompts.buttonLabels.length > 0 ? App.prompts.buttonLabels[0] : ""
+        panel.nameFilters = App.prompts.nameFilters
+        panel.show(App.prompts.directory, App.prompts.kind === "saveFile" ? App.prompts.suggestedName : "")
     }
 
     Connections {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QQmlComponent>
@@ -29,15 +31,12 @@ QString roleName(PromptButton::Role role) {
     return QStringLiteral("normal");
 }
 
-// Compiling both panels' implementations, from where Qt loads them when a panel opens, loads
-// every module they import.
+// Compiling the panel, from where the host loads it when a panel opens, loads every module it
+// imports.
 QString problemLoadingOwnPanels(QQmlEngine& engine) {
     QStringList reasons;
-    for (const char* panel : {"FileDialog", "FolderDialog"}) {
-        const QQmlComponent check(&engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/QtQuick/Dialogs/quickimpl/qml/%1.qml")
-                                                     .arg(QLatin1String(panel))));
-        for (const QQmlError& error : check.errors()) reasons.push_back(error.description());
-    }
+    const QQmlComponent check(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Nolt/FilePanel.qml")));
+    for (const QQmlError& error : check.errors()) reasons.push_back(error.description());
     return reasons.join(QStringLiteral("; "));
 }
 
@@ -141,19 +140,12 @@ void PromptCenterFacade::setToggle(int index, bool on) {
     emit togglesChanged();
 }
 
-QUrl PromptCenterFacade::directory() const {
-    if (!current_ || current_->prompt().directory.empty()) return {};
-    return QUrl::fromLocalFile(QString::fromStdString(current_->prompt().directory.string()));
+QString PromptCenterFacade::directory() const {
+    return current_ ? QString::fromStdString(current_->prompt().directory.string()) : QString();
 }
 
 QString PromptCenterFacade::suggestedName() const {
     return current_ ? text(current_->prompt().suggestedName) : QString();
-}
-
-QUrl PromptCenterFacade::suggestedFile() const {
-    if (!current_ || current_->prompt().suggestedName.empty()) return {};
-    const Prompt& prompt = current_->prompt();
-    return QUrl::fromLocalFile(QString::fromStdString((prompt.directory / prompt.suggestedName).string()));
 }
 
 QStringList PromptCenterFacade::nameFilters() const {
@@ -186,6 +178,19 @@ const QString& PromptCenterFacade::ownPanelProblem() {
         ownPanelProblem_ = engine ? problemLoadingOwnPanels(*engine) : QStringLiteral("no QML engine shows the app");
     }
     return *ownPanelProblem_;
+}
+
+QString PromptCenterFacade::resolvedPath(const QString& typed, const QString& folder) const {
+    QString path = typed;
+    if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/"))) path.replace(0, 1, QDir::homePath());
+    if (!QDir::isAbsolutePath(path)) path = folder + QLatin1Char('/') + path;
+    return QDir::cleanPath(path);
+}
+
+QString PromptCenterFacade::entryKind(const QString& path) const {
+    const QFileInfo entry(path);
+    if (entry.isDir()) return QStringLiteral("folder");
+    return entry.exists() ? QStringLiteral("file") : QString();
 }
 
 void PromptCenterFacade::choose(int index) {

@@ -1,8 +1,8 @@
 // The QML face of the prompt center: the question on screen (an alert's title, message and
 // buttons, or a file panel's kind, folder, suggested name and filters) and the ways to settle
 // it. Every property changes together, with currentChanged(), when the next question comes up.
-// Before a view opens the app's own file or folder panel it asks panelToOpen(): Qt's panel is
-// loaded on demand and, when its QML modules are missing, opening it anyway crashes inside Qt.
+// Before a view opens the app's own file or folder panel it asks panelToOpen(): the panel is
+// loaded on demand, and needs a QML module that a system may lack.
 //
 // Each window that can show questions adds itself as a host; a question shows over the host the
 // person used last (the last to have the keyboard focus) while it is shown, else over the main
@@ -47,10 +47,9 @@ class PromptCenterFacade : public QObject {
     // An alert's check boxes, and whether each is checked now.
     Q_PROPERTY(QStringList toggleLabels READ toggleLabels NOTIFY currentChanged)
     Q_PROPERTY(QVariantList toggleStates READ toggleStates NOTIFY togglesChanged)
-    Q_PROPERTY(QUrl directory READ directory NOTIFY currentChanged)
+    // The folder a panel opens in, as a local path.
+    Q_PROPERTY(QString directory READ directory NOTIFY currentChanged)
     Q_PROPERTY(QString suggestedName READ suggestedName NOTIFY currentChanged)
-    // A save panel's suggested name in its folder, as a file URL; empty without a name.
-    Q_PROPERTY(QUrl suggestedFile READ suggestedFile NOTIFY currentChanged)
     Q_PROPERTY(QStringList nameFilters READ nameFilters NOTIFY currentChanged)
     // The window that shows the current question; none while no host window is known.
     Q_PROPERTY(QWindow* window READ window NOTIFY currentChanged)
@@ -68,9 +67,8 @@ public:
     QStringList buttonRoles() const;
     QStringList toggleLabels() const;
     QVariantList toggleStates() const;
-    QUrl directory() const;
+    QString directory() const;
     QString suggestedName() const;
-    QUrl suggestedFile() const;
     QStringList nameFilters() const;
     QWindow* window() const { return presenter_; }
 
@@ -90,6 +88,11 @@ public:
     // or was closed without a choice; nothing when its question was settled already (its task
     // stopped), so that a panel closed late never answers the next question.
     Q_INVOKABLE void chooseFiles(const QList<QUrl>& files);
+    // For the panel: what the person typed (absolute, "~/…", or relative to the folder shown,
+    // with "." and "..") as a clean absolute path; and whether a path is a "folder", a "file"
+    // or nothing there ("").
+    Q_INVOKABLE QString resolvedPath(const QString& typed, const QString& folder) const;
+    Q_INVOKABLE QString entryKind(const QString& path) const;
     Q_INVOKABLE void dismissPanel();
     // The current question was closed without a choice: the asking task gets its fallback.
     Q_INVOKABLE void dismiss();

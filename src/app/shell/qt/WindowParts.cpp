@@ -106,7 +106,7 @@ std::string_view sheetSubsystem(WindowSheet sheet) {
 
 WindowParts::WindowParts(AppServices& services, Platform platform)
     : state_(platform.loop.clock(), platform.files),
-      panels_(platform.prompts, platform.chooser),
+      panels_(platform.prompts, platform.chooser, &platform.defaults),
       desktop_(platform.desktop),
       indexer_(std::make_unique<LocalMaterialIndexer>(platform.files)),
       clips_(std::make_unique<ClipExport>(services.workers(), platform.files)),
@@ -217,7 +217,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                                     QDir::homePath().toStdString());
     services.imports().removeStaleStaging();
     services.imports().startWatching();
-    granola_ = std::make_unique<GranolaImport>(platform.loop, services.store(), files, platform.prompts);
+    granola_ = std::make_unique<GranolaImport>(platform.loop, services.store(), files, panels_);
     granolaFace_ = std::make_unique<GranolaImportFacade>(*granola_, state_.showingGranolaImport, services.store());
     speakerActions_ = std::make_unique<SpeakerRosterActions>(services.store(), platform.loop.clock());
     speakersPanel_ = std::make_unique<SpeakersPanelFacade>(SpeakersPanelFacade::Services{

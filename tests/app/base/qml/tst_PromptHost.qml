@@ -38,15 +38,23 @@ TestCase {
         return find(Overlay.overlay, (item) => item instanceof Button && item.Accessible.name === label && item.visible)
     }
 
-    // The open panel's box of buttons: Qt's own panel is a popup in the window's overlay.
-    function panelButton(standardButton) {
-        const box = find(Overlay.overlay, (item) => item instanceof DialogButtonBox && item.visible)
-        return box ? box.standardButton(standardButton) : null
-    }
     function panel(name) {
         const found = findChild(host, name)
         return found && found.visible ? found : null
     }
+    // The open panel's field and list entries, by the names a person reads: the panel is a
+    // popup in the window's overlay.
+    function panelField(name) {
+        return find(Overlay.overlay, (item) => item instanceof TextField && item.Accessible.name === name && item.visible)
+    }
+    function entry(name) {
+        return find(Overlay.overlay, (item) => item instanceof ItemDelegate && item.Accessible.name === name && item.visible)
+    }
+    // Types as a person does, into the field that has the keyboard.
+    function typeText(text) {
+        for (const character of text) keyClick(character)
+    }
+    function shownFolder() { return panelField("Location").text }
 
     // A folder whose files do not change while a panel shows it (as /tmp's may, with other
     // tests running): this test's own.
@@ -187,13 +195,14 @@ TestCase {
         host = createTemporaryObject(hostComponent, testCase)
         TestControl.askPanel("saveFile", "Export Notes", steadyFolder, "Weekly sync (draft).md")
         tryVerify(() => panel("promptFilePanel") !== null)
-        const name = find(Overlay.overlay, (item) => item.objectName === "fileNameTextField")
+        const name = panelField("File name")
         verify(name)
         compare(name.text, "Weekly sync (draft).md")
+        tryVerify(() => entry("tst_PromptHost.qml") !== null)
         waitForRendering(testCase)
         grabImage(testCase).save(TestControl.artifactPath("prompt-save-panel"))
 
-        mouseClick(panelButton(DialogButtonBox.Open))
+        mouseClick(button("Save"))
         TestControl.settle()
         compare(TestControl.answer, steadyFolder + "/Weekly sync (draft).md")
         tryVerify(() => panel("promptFilePanel") === null)
@@ -202,11 +211,132 @@ TestCase {
     function test_folderPanelOpensAndItsCancelAnswersNothing() {
         host = createTemporaryObject(hostComponent, testCase)
         TestControl.askPanel("chooseFolder", "Choose a Folder for Exports", steadyFolder, "")
-        tryVerify(() => panel("promptFolderPanel") !== null)
-        mouseClick(panelButton(DialogButtonBox.Cancel))
+        tryVerify(() => panel("promptFilePanel") !== null)
+        mouseClick(button("Cancel"))
         TestControl.settle()
         compare(TestControl.answer, "fallback")
-        tryVerify(() => panel("promptFolderPanel") === null)
+        tryVerify(() => panel("promptFilePanel") === null)
+    }
+
+    // The name typed stays while the person goes through folders, and is saved in the folder
+    // shown, with Return or the panel's button; a file clicked names the one to replace.
+    function test_aNameTypedIntoTheSavePanelIsSavedWhereThePersonWent_data() {
+        return [{tag: "Return", accept: "Return"}, {tag: "button", accept: "Save"}]
+    }
+    function test_aNameTypedIntoTheSavePanelIsSavedWhereThePersonWent(data) {
+        host = createTemporaryObject(hostComponent, testCase)
+        const exports = TestControl.folderWith("Exports-" + data.tag, ["Reports/", "Older/", "old.pdf"])
+        TestControl.askPanel("saveFile", "Export PDF", exports, "2024-05-01 Weekly sync.pdf")
+        tryVerify(() => panel("promptFilePanel") !== null && entry("Reports") !== null)
+        // The stem is selected, ready to be typed over.
+        typeText("budget")
+        compare(panelField("File name").text, "budget.pdf")
+
+        mouseClick(entry("Older"))
+        compare(panelField("File name").text, "budget.pdf")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => shownFolder() === exports + "/Older")
+        mouseClick(button("Parent Folder"))
+        tryVerify(() => shownFolder() === exports && entry("Reports") !== null)
+        mouseDoubleClickSequence(entry("Reports"))
+        tryVerify(() => shownFolder() === exports + "/Reports")
+        compare(panelField("File name").text, "budget.pdf")
+        waitForRendering(testCase)
+        grabImage(testCase).save(TestControl.artifactPath("prompt-save-panel-empty-folder"))
+
+        if (data.accept === "Return") {
+            panelField("File name").forceActiveFocus()
+            keyClick(Qt.Key_Return)
+        } else {
+            mouseClick(button(data.accept))
+        }
+        TestControl.settle()
+        compare(TestControl.answer, exports + "/Reports/budget.pdf")
+        tryVerify(() => panel("promptFilePanel") === null)
+
+        TestControl.askPanel("saveFile", "Export PDF", exports, "2024-05-01 Weekly sync.pdf")
+        tryVerify(() => panel("promptFilePanel") !== null && entry("old.pdf") !== null)
+        mouseClick(entry("old.pdf"))
+        compare(panelField("File name").text, "old.pdf")
+        mouseClick(button("Save"))
+        TestControl.settle()
+        compare(TestControl.answer, exports + "/old.pdf")
+    }
+
+    // A folder panel answers the folder picked in its list, else the one it shows, even empty;
+    // never what an earlier panel chose.
+    function test_aFolderPanelChoosesThePickedFolderElseTheOneShown_data() {
+        return [{tag: "empty", entries: [], pick: "", expected: ""},
+                {tag: "picked", entries: ["Sync/", "Recordings/"], pick: "Sync", expected: "/Sync"},
+                {tag: "shown", entries: ["Sync/", "Recordings/"], pick: "", expected: ""}]
+    }
+    function test_aFolderPanelChoosesThePickedFolderElseTheOneShown(data) {
+        host = createTemporaryObject(hostComponent, testCase)
+        const earlier = TestControl.folderWith("Watched-" + data.tag, ["Inbox/"])
+        TestControl.askPanel("chooseFolder", "Choose a watched folder", earlier, "")
+        tryVerify(() => panel("promptFilePanel") !== null && entry("Inbox") !== null)
+        mouseClick(entry("Inbox"))
+        mouseClick(button("Open"))
+        TestControl.settle()
+        compare(TestControl.answer, earlier + "/Inbox")
+
+        const folder = TestControl.folderWith("Synced-" + data.tag, data.entries)
+        TestControl.askPanel("chooseFolder", "Choose synced folder", folder, "")
+        tryVerify(() => panel("promptFilePanel") !== null && shownFolder() === folder)
+        if (data.pick !== "") {
+            tryVerify(() => entry(data.pick) !== null)
+            mouseClick(entry(data.pick))
+        } else if (data.entries.length === 0) {
+            tryVerify(() => find(Overlay.overlay, (item) => item instanceof Label && item.text === "This folder is empty." && item.visible) !== null)
+        }
+        verify(button("Open").enabled)
+        mouseClick(button("Open"))
+        TestControl.settle()
+        compare(TestControl.answer, folder + data.expected)
+    }
+
+    // Ctrl+L and a path: a folder opens, a file is the answer; a path with nothing there says so.
+    function test_theLocationFieldOpensAFolderAndTakesAFile() {
+        host = createTemporaryObject(hostComponent, testCase)
+        const folder = TestControl.folderWith("Typed", ["Inner/", "song.m4a"])
+        TestControl.askPanel("openFile", "Import audio", steadyFolder, "")
+        tryVerify(() => panel("promptFilePanel") !== null)
+        keyClick(Qt.Key_L, Qt.ControlModifier)
+        tryVerify(() => panelField("Location").activeFocus)
+        typeText(folder + "/Nowhere")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => find(Overlay.overlay, (item) => item instanceof Label && item.text === "Nothing is at " + folder + "/Nowhere." && item.visible) !== null)
+        compare(TestControl.answer, "")
+
+        panelField("Location").selectAll()
+        typeText(folder + "/Inner/..")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => shownFolder() === folder)
+        tryVerify(() => entry("song.m4a") !== null)
+        // The keyboard goes on to the list: Home picks its first entry, Return opens it.
+        keyClick(Qt.Key_Home)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => shownFolder() === folder + "/Inner")
+        mouseClick(button("Parent Folder"))
+        tryVerify(() => entry("song.m4a") !== null)
+        mouseDoubleClickSequence(entry("song.m4a"))
+        TestControl.settle()
+        compare(TestControl.answer, folder + "/song.m4a")
+    }
+
+    function test_severalFilesArePickedOneClickEach() {
+        host = createTemporaryObject(hostComponent, testCase)
+        const folder = TestControl.folderWith("Materials", ["agenda.pdf", "notes.txt", "photo.png"])
+        TestControl.askPanel("openFiles", "Attach", folder, "")
+        tryVerify(() => panel("promptFilePanel") !== null && entry("photo.png") !== null)
+        verify(!button("Open").enabled)
+        mouseClick(entry("photo.png"))
+        mouseClick(entry("notes.txt"))
+        mouseClick(entry("agenda.pdf"))
+        mouseClick(entry("notes.txt"))
+        mouseClick(button("Open"))
+        TestControl.settle()
+        compare(TestControl.answer, folder + "/photo.png|" + folder + "/agenda.pdf")
     }
 
     function test_aStoppedTaskClosesItsPanelAndTheNextQuestionStays() {

@@ -176,12 +176,28 @@ void TestControl::askPanel(const QString& kind, const QString& title, const QStr
                              .suggestedName = suggestedName.toStdString()};
     if (kind == QLatin1String("saveFile")) request.kind = FilePanelRequest::Kind::saveFile;
     if (kind == QLatin1String("chooseFolder")) request.kind = FilePanelRequest::Kind::chooseFolder;
+    if (kind == QLatin1String("openFiles")) request.kind = FilePanelRequest::Kind::openFiles;
     setAnswer(QString());
     current->asking->spawn([this, request = std::move(request)]() -> Task<void> {
-        const std::optional<std::filesystem::path> chosen = co_await current->panels.choose(request);
-        setAnswer(chosen ? QString::fromStdString(chosen->string()) : QStringLiteral("fallback"));
+        const std::vector<std::filesystem::path> chosen = co_await current->panels.chooseFiles(request);
+        QStringList paths;
+        for (const std::filesystem::path& path : chosen) paths.push_back(QString::fromStdString(path.string()));
+        setAnswer(chosen.empty() ? QStringLiteral("fallback") : paths.join(QLatin1Char('|')));
     });
     settle();
+}
+
+QString TestControl::folderWith(const QString& name, const QStringList& entries) {
+    const QDir folder(QString::fromStdString((current->home.path() / name.toStdString()).string()));
+    folder.mkpath(QStringLiteral("."));
+    for (const QString& entry : entries) {
+        if (entry.endsWith(QLatin1Char('/'))) {
+            folder.mkpath(entry);
+        } else {
+            std::ofstream(folder.filePath(entry).toStdString());
+        }
+    }
+    return folder.path();
 }
 
 bool TestControl::finishBackup() {

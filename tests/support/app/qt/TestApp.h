@@ -84,13 +84,16 @@ public:
     Q_INVOKABLE void settle();
     Q_INVOKABLE void advance(double seconds);
     // A task asks an alert with these buttons (the first is primary, the last cancels; the
-    // fallback is "fallback"), or asks a file panel of `kind` ("openFile", "saveFile",
-    // "chooseFolder").
+    // fallback is "fallback"), or asks a file panel of `kind` ("openFile", "openFiles",
+    // "saveFile", "chooseFolder"); the answer of several files is their paths joined by "|".
     Q_INVOKABLE void askAlert(const QString& title, const QString& message, const QStringList& buttons);
     // An alert with check boxes, all starting checked; the answer reads "<button>:<1 or 0 per box>".
     Q_INVOKABLE void askChoice(const QString& title, const QStringList& toggles, const QStringList& buttons);
     Q_INVOKABLE void askPanel(const QString& kind, const QString& title, const QString& directory,
                               const QString& suggestedName);
+    // A new folder `name` in the app's home holding `entries` (a name ending in "/" is a
+    // folder, else an empty file); its path. A panel's fixture.
+    Q_INVOKABLE QString folderWith(const QString& name, const QStringList& entries);
     // Stops the asking tasks, as a feature that goes away would.
     Q_INVOKABLE void stopAsking();
     // Clears the store's selection, as deleting the last meeting of a list would.
