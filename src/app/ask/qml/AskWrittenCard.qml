@@ -49,6 +49,7 @@ Rectangle {
                 CheckBox {
                     text: App.ask.dontAskAgainLabel
                     checked: card.dontAskAgain
+                    AccessibleClick {}
                     onToggled: card.dontAskAgain = checked
                     font.pixelSize: 11
                 }
@@ -140,6 +141,7 @@ Rectangle {
                 font.pixelSize: 11
                 checkable: true
                 checked: parent.expanded
+                AccessibleClick {}
                 Accessible.name: text
                 onToggled: {
                     if (card.state_ === "answered") card.answerSourcesExpanded = checked

@@ -111,6 +111,7 @@ Dialog {
                     id: meetingBox
                     contentItem: PlainControlText { control: meetingBox }
                     checked: row.selected
+                    AccessibleClick {}
                     text: row.title
                     Layout.fillWidth: true
                     Accessible.name: row.title
