@@ -234,6 +234,16 @@ void TestControl::removeAllMeetings() {
     settle();
 }
 
+void TestControl::storeAudioCheck(bool passed) {
+    std::optional<AudioCheckReceipt> receipt;
+    if (passed) {
+        receipt = AudioCheckReceipt{.checkedAt = current->loop().clock().now(), .microphoneLevel = 0.4,
+                                    .systemLevel = 0.3};
+    }
+    current->model().audioCheckReceipt.set(std::move(receipt));
+    settle();
+}
+
 void TestControl::setCalendarConnected(bool connected) {
     CalendarOverview calendar;
     if (connected) {
