@@ -113,6 +113,9 @@ Rectangle {
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
                 color: palette.windowText
+                // Read-only text a screen reader reads word by word; left alone, a TextEdit here is
+                // a filler whose words it cannot reach.
+                Accessible.role: Accessible.EditableText
                 Accessible.name: qsTr("Written answer")
                 onLinkActivated: (link) => App.ask.openLink(link)
                 HoverHandler { cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor }
