@@ -244,6 +244,14 @@ void TestControl::storeAudioCheck(bool passed) {
     settle();
 }
 
+void TestControl::endPrivateSetup(bool failed) {
+    using Phase = PrivateAISetupRunner::Phase;
+    Phase ended{.kind = Phase::Case::ready};
+    if (failed) ended = {.kind = Phase::Case::failed, .text = "Nolt couldn't connect to the server."};
+    current->services().aiSetup().runner()->phase.set(std::move(ended));
+    settle();
+}
+
 void TestControl::setCalendarConnected(bool connected) {
     CalendarOverview calendar;
     if (connected) {
