@@ -24,9 +24,12 @@ deps:
 check-coawait:
 	@scripts/check-coawait.py src tests bench fuzz
 
-# Qt draws a computed text that looks like markup as rich text; every view must say its format.
+# Qt draws a computed text that looks like markup as rich text, so every view says its format;
+# a screen reader's action on a checkable control only flips its check, so each such control
+# stores it as a click does.
 check-views:
 	@scripts/check-text-formats.py src
+	@scripts/check-accessible-actions.py src
 
 build-debug: deps check-coawait check-views
 	@cmake --preset debug >/dev/null

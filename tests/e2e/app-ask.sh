@@ -131,6 +131,12 @@ open_ask
 [ "$(a11y text "Question")" = "When is the launch?" ] || fail "the window did not keep the question"
 press "Write an answer"
 wait_for_names "Written answer" "Ignored 1 citation that match no source."
+# A screen reader reads the answer itself, not only its name.
+answer="$(a11y text "Written answer" --role text)"
+case "$answer" in
+  *"The launch is set for Friday [1]. The budget is settled"*) ;;
+  *) fail "a screen reader reads the written answer as \"$answer\"" ;;
+esac
 wait_for_name_starting "Sources ("
 wait_until "counted the one cited source" sources_cited
 grep -q '"library": true' "$requests" || fail "the question did not reach the writer"

@@ -32,6 +32,14 @@ void FirstRun::skipSetup() {
 }
 
 void FirstRun::finishSetup() {
+    Published<std::optional<std::string>>& error = services_.model.recordingSetupError;
+    const bool failed = services_.privateSetup &&
+                        services_.privateSetup->phase.get().kind == PrivateAISetupRunner::Phase::Case::failed;
+    if (failed) {
+        error.set(std::string(privateSetupFailed));
+        return;
+    }
+    if (error.get() == privateSetupFailed) error.set(std::nullopt);
     leaveSetup();
     services_.onboarding.send({OnboardingFlow::Event::Kind::finishSetup});
 }

@@ -12,6 +12,7 @@
 #include "app/onboarding/OnboardingController.h"
 #include "app/onboarding/SetupFlowModel.h"
 #include "app/pipeline/AppModel.h"
+#include "app/writers/PrivateAISetupRunner.h"
 
 namespace nolt {
 
@@ -24,7 +25,12 @@ public:
         Defaults& defaults;
         // Shows a meeting in the window (the demo meeting once it opened).
         std::function<void(const UUID&)> openMeeting;
+        // The private AI setup; none: finishing never waits for it.
+        const PrivateAISetupRunner* privateSetup = nullptr;
     };
+
+    static constexpr std::string_view privateSetupFailed =
+        "Private AI isn't set up: its download failed. Choose Try again, or choose another way for the notes.";
 
     FirstRun(Services services, MainLoop& loop);
     FirstRun(const FirstRun&) = delete;
@@ -42,7 +48,8 @@ public:
     void back() { services_.onboarding.send({OnboardingFlow::Event::Kind::back}); }
     void next() { services_.onboarding.send({OnboardingFlow::Event::Kind::next}); }
     void skipSetup();
-    // Either finish button: the flow ends; the first run has no waiting recording to start.
+    // Either finish button: the flow ends; the first run has no waiting recording to start. While
+    // the private AI setup has failed, the flow stays and its message line says why.
     void finishSetup();
 
 private:

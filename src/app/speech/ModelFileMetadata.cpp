@@ -44,9 +44,10 @@ std::optional<std::pair<std::string_view, std::vector<std::string_view>>> resolv
     return std::pair{url.substr(0, pathStart), std::move(parts)};
 }
 
+// The network's own sentence already says what to do (check the connection, try again), so it
+// follows as said instead of inside a sentence that would say it a second time.
 std::string unreadable(const std::string& why) {
-    return "Nolt couldn't read this model's checksum from its host (" + why +
-           "), so nothing was downloaded. Check your connection and try again.";
+    return "Nolt couldn't read this model's checksum from its host, so nothing was downloaded. " + why;
 }
 
 Task<std::expected<HTTPResponse, std::string>> fetchText(HTTPTransport& transport, std::string url) {

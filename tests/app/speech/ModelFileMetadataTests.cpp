@@ -133,6 +133,19 @@ TEST_F(PublishedDigestTest, AFileWhoseDigestCannotBeHadIsNeverFetched) {
               "Nolt couldn't read this model's checksum from its host (error 503), so nothing was downloaded. Try again "
               "later.");
 
+    // Offline: the host cannot be reached, and the sentence says what to do once.
+    GGUFFile unreachable = file();
+    unreachable.url = "http://127.0.0.1:9" + path();
+    auto offline = download(unreachable);
+    ASSERT_FALSE(offline);
+    const std::string said = offline.error().message();
+    EXPECT_TRUE(said.starts_with("Nolt couldn't read this model's checksum from its host, so nothing was downloaded. "))
+        << said;
+    EXPECT_NE(said.find("connect"), std::string::npos) << said;
+    std::size_t tries = 0;
+    for (std::size_t at = said.find("try again"); at != std::string::npos; at = said.find("try again", at + 1)) ++tries;
+    EXPECT_EQ(tries, 1u) << said;
+
     GGUFFile elsewhere = file();
     elsewhere.url = server.url("/gemma.gguf");
     EXPECT_EQ(download(elsewhere), std::unexpected(ModelDownloadError::of(Kind::unverifiable)));

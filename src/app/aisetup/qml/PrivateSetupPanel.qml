@@ -47,6 +47,7 @@ ColumnLayout {
                 required property writerOptionValue modelData
                 text: modelData.noSpace === "" ? modelData.label : modelData.label + " — " + modelData.noSpace
                 checked: modelData.chosen
+                AccessibleClick {}
                 enabled: modelData.enabled
                 Accessible.name: text
                 onClicked: panel.steps.chooseWriter(modelData.id)

@@ -49,6 +49,7 @@ Rectangle {
                 CheckBox {
                     text: App.ask.dontAskAgainLabel
                     checked: card.dontAskAgain
+                    AccessibleClick {}
                     onToggled: card.dontAskAgain = checked
                     font.pixelSize: 11
                 }
@@ -112,6 +113,9 @@ Rectangle {
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
                 color: palette.windowText
+                // Read-only text a screen reader reads word by word; left alone, a TextEdit here is
+                // a filler whose words it cannot reach.
+                Accessible.role: Accessible.EditableText
                 Accessible.name: qsTr("Written answer")
                 onLinkActivated: (link) => App.ask.openLink(link)
                 HoverHandler { cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor }
@@ -140,6 +144,7 @@ Rectangle {
                 font.pixelSize: 11
                 checkable: true
                 checked: parent.expanded
+                AccessibleClick {}
                 Accessible.name: text
                 onToggled: {
                     if (card.state_ === "answered") card.answerSourcesExpanded = checked

@@ -177,6 +177,7 @@ Dialog {
                                 text: choiceTitle
                                 checkable: true
                                 checked: choiceChecked
+                                AccessibleClick {}
                                 onTriggered: App.ask.toggleTemplate(choiceID)
                             }
                         }
@@ -211,6 +212,7 @@ Dialog {
                 CheckBox {
                     text: qsTr("Confirmed only")
                     checked: App.ask.confirmedOnly
+                    AccessibleClick {}
                     onToggled: App.ask.confirmedOnly = checked
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Hide AI statements nobody has confirmed against the recording")

@@ -143,6 +143,7 @@ Dialog {
                                 text: choiceTitle
                                 checkable: true
                                 checked: choiceChecked
+                                AccessibleClick {}
                                 onTriggered: App.ask.editor.toggleTemplate(typeItem.choiceID)
                             }
                         }
@@ -158,6 +159,7 @@ Dialog {
                 Switch {
                     text: qsTr("Confirmed only")
                     checked: editorSheet.editor.confirmedOnly
+                    AccessibleClick {}
                     onToggled: editorSheet.editor.confirmedOnly = checked
                 }
                 Label { textFormat: Text.PlainText; text: editorSheet.editor.note; font.pixelSize: 11; opacity: 0.6; wrapMode: Text.Wrap; Layout.fillWidth: true }

@@ -24,6 +24,7 @@ ColumnLayout {
     Switch {
         text: "Let assistants make changes"
         checked: section.assistant !== null && section.assistant.allowsChanges
+        AccessibleClick {}
         Accessible.name: text
         onToggled: section.assistant.allowsChanges = checked
     }

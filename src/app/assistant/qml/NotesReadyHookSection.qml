@@ -29,6 +29,7 @@ ColumnLayout {
     Switch {
         text: "After notes are ready, run a script"
         checked: section.hooks !== null && section.hooks.enabled
+        AccessibleClick {}
         Accessible.name: text
         onToggled: section.hooks.enabled = checked
     }

@@ -59,6 +59,7 @@ Item {
                     width: Math.min(implicitWidth, 480)
                     text: modelData
                     checked: App.prompts.toggleStates[index] === true
+                    AccessibleClick {}
                     onToggled: App.prompts.setToggle(index, checked)
                 }
             }

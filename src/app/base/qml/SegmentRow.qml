@@ -50,6 +50,7 @@ RowLayout {
             checkable: true
             autoExclusive: true
             checked: segment.index === picker.currentIndex
+            AccessibleClick {}
             Layout.fillWidth: picker.fillsWidth
             Accessible.name: segment.modelData
             onClicked: picker.chosen(segment.index)

@@ -358,6 +358,7 @@ Dialog {
                     required property var modelData
                     text: modelData.text
                     checked: modelData.done
+                    AccessibleClick {}
                     Accessible.name: text
                     Layout.fillWidth: true
                     onToggled: App.preparation.setFollowUpDone(followUp.modelData.meetingID, followUp.modelData.key, checked)

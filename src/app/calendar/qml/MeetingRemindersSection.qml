@@ -19,6 +19,7 @@ ColumnLayout {
     Switch {
         text: "Offer to start notes when a video meeting begins"
         checked: section.calendars !== null && section.calendars.startNudges
+        AccessibleClick {}
         Accessible.name: text
         onToggled: if (section.calendars) section.calendars.setStartNudges(checked)
     }
@@ -29,6 +30,7 @@ ColumnLayout {
     Switch {
         text: "Offer to stop after a meeting goes quiet"
         checked: section.calendars !== null && section.calendars.endNudges
+        AccessibleClick {}
         Accessible.name: text
         onToggled: if (section.calendars) section.calendars.setEndNudges(checked)
     }

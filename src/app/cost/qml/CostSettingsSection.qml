@@ -32,6 +32,7 @@ ColumnLayout {
     Switch {
         text: section.cost?.budgetTitle ?? ""
         checked: section.cost?.budgetOn ?? false
+        AccessibleClick {}
         Accessible.name: text
         onToggled: section.cost.setBudgetOn(checked)
     }

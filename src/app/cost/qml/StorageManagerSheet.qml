@@ -109,8 +109,10 @@ Dialog {
                 spacing: 4
                 CheckBox {
                     id: meetingBox
+                    objectName: "storageRow" + row.index
                     contentItem: PlainControlText { control: meetingBox }
                     checked: row.selected
+                    AccessibleClick {}
                     text: row.title
                     Layout.fillWidth: true
                     Accessible.name: row.title
@@ -137,6 +139,7 @@ Dialog {
         RowLayout {
             spacing: 8
             Button {
+                objectName: "deleteSelectedAudio"
                 text: "Delete audio for selected…"
                 enabled: (sheet.rows?.selectedCount ?? 0) > 0 && !(sheet.storage?.working ?? false)
                 Accessible.name: text

@@ -79,6 +79,7 @@ ColumnLayout {
                 visible: column.info.showsRememberChoice
                 text: column.info.rememberChoiceTitle
                 checked: column.info.rememberChoice
+                AccessibleClick {}
                 font.pixelSize: DetailTheme.captionSize
                 onToggled: column.detail.setRememberChoice(checked)
             }

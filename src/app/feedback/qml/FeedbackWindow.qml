@@ -119,6 +119,7 @@ ApplicationWindow {
                     Accessible.name: text
                     font.pixelSize: 11
                     checked: feedbackWindow.feedback ? feedbackWindow.feedback.includePassageText : false
+                    AccessibleClick {}
                     onToggled: feedbackWindow.feedback.includePassageText = checked
                 }
                 Label {
@@ -139,6 +140,7 @@ ApplicationWindow {
                     text: "Include system details"
                     Accessible.name: text
                     checked: feedbackWindow.feedback ? feedbackWindow.feedback.includeDetails : true
+                    AccessibleClick {}
                     onToggled: feedbackWindow.feedback.includeDetails = checked
                 }
                 Button {
@@ -165,6 +167,7 @@ ApplicationWindow {
                     text: "Attach diagnostic log"
                     Accessible.name: text
                     checked: feedbackWindow.feedback ? feedbackWindow.feedback.attachLog : true
+                    AccessibleClick {}
                     onToggled: feedbackWindow.feedback.attachLog = checked
                 }
                 Label {

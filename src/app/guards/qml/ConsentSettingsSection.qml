@@ -24,6 +24,7 @@ ColumnLayout {
     Switch {
         text: "Remind me to share a disclosure when I start recording"
         checked: consentSection.consent !== null && consentSection.consent.remindOnStart
+        AccessibleClick {}
         Accessible.name: text
         onToggled: consentSection.consent.remindOnStart = checked
     }

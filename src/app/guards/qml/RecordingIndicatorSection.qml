@@ -15,6 +15,7 @@ ColumnLayout {
     Switch {
         text: "Show a floating recording indicator"
         checked: indicatorSection.recording !== null && indicatorSection.recording.showIndicator
+        AccessibleClick {}
         Accessible.name: text
         onToggled: indicatorSection.recording.showIndicator = checked
     }

@@ -65,6 +65,7 @@ Dialog {
             CheckBox {
                 text: "Needs attention only"
                 checked: sheet.recovery !== null && sheet.recovery.attentionOnly
+                AccessibleClick {}
                 onToggled: sheet.recovery.attentionOnly = checked
             }
         }

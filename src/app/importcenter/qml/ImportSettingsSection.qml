@@ -25,6 +25,7 @@ ColumnLayout {
         id: watchSwitch
         text: qsTr("Watch a folder for new recordings")
         checked: section.imports !== null && section.imports.watchEnabled
+        AccessibleClick {}
         Accessible.name: text
         onToggled: {
             section.imports.setWatching(checked)
@@ -69,6 +70,7 @@ ColumnLayout {
         id: processSwitch
         text: qsTr("Transcribe and write notes for imported recordings automatically")
         checked: section.imports !== null && section.imports.processOn
+        AccessibleClick {}
         enabled: section.imports !== null && section.imports.processAvailable
         Accessible.name: text
         onToggled: {

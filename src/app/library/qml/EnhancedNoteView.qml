@@ -210,13 +210,16 @@ FocusScope {
             }
         }
 
-        PassageTray {
-            visible: row.kind === "claim" && row.selected && row.note.hasTray
-            note: row.note
+        // Made only under the chosen statement: a hidden tray under every other one would put
+        // copies of its buttons, with no place on the screen, before them in a screen reader's list.
+        Loader {
+            active: row.kind === "claim" && row.selected && row.note.hasTray
+            visible: active
             Layout.fillWidth: true
             Layout.leftMargin: row.indent * 18 + 28
             Layout.topMargin: 4
             Layout.bottomMargin: 8
+            sourceComponent: PassageTray { note: row.note }
         }
 
         NoltColors { id: colors }

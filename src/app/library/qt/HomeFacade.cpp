@@ -12,6 +12,7 @@ HomeFacade::HomeFacade(MainWindow& window, OnboardingController& onboarding, Upc
     subscriptions_ += model.activeID.observe(changes);
     subscriptions_ += onboarding_.state().observe(changes);
     subscriptions_ += onboarding_.demoError().observe([this] { emit changed(); });
+    subscriptions_ += model.audioCheckReceipt.observe([this] { emit changed(); });
     subscriptions_ += store.recoveryNotice().observe([this] { emit changed(); });
     subscriptions_ += store.libraryOperation().observe([this] { emit changed(); });
     refresh();

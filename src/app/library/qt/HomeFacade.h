@@ -50,7 +50,8 @@ public:
     bool showsAllUnfinished() const { return showsAllUnfinished_; }
     HomeRowListModel* recent() { return &recent_; }
     UpcomingMeetingsFacade* upcoming() { return &upcoming_; }
-    bool showsSetupPrompt() const { return recent_.rowCount() == 0; }
+    // Until the person has a meeting of their own or a recording check has passed.
+    bool showsSetupPrompt() const { return recent_.rowCount() == 0 && !window_.model().audioCheckReceipt.get(); }
     QString demoError() const;
 
     Q_INVOKABLE void newMeeting() { window_.newMeeting(); }

@@ -50,6 +50,8 @@ public:
         std::function<std::optional<std::filesystem::path>()> demoAudio = [] { return std::nullopt; };
         // Knows of an unclean end of the previous run, for the crash prompt; none: no prompt.
         DiagnosticsCenter* diagnostics = nullptr;
+        // The private AI setup, which the first run's finish buttons refuse while it has failed.
+        const PrivateAISetupRunner* privateSetup = nullptr;
     };
 
     LibraryWindow(Services services, MainWindow::Hooks hooks);

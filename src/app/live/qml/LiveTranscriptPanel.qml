@@ -80,6 +80,7 @@ ColumnLayout {
             text: "Remember my choice"
             font.pixelSize: DetailTheme.captionSize
             checked: panel.live.remembersChoice
+            AccessibleClick {}
             ToolTip.visible: hovered
             ToolTip.text: "Use this call location for new meetings and revisit setup when the audio environment changes."
             onToggled: panel.live.setRemembersChoice(checked)

@@ -17,6 +17,7 @@ ColumnLayout {
     Switch {
         text: "Offer to start notes when a call app uses the microphone"
         checked: section.calls !== null && section.calls.enabled
+        AccessibleClick {}
         Accessible.name: text
         onToggled: if (section.calls) section.calls.setEnabled(checked)
     }
@@ -41,6 +42,7 @@ ColumnLayout {
             Switch {
                 text: row.modelData.name
                 checked: section.calls !== null && section.calls.switches[row.modelData.kind] === true
+                AccessibleClick {}
                 Accessible.name: text
                 onToggled: if (section.calls) section.calls.setAppOn(row.modelData.kind, checked)
             }

@@ -125,6 +125,7 @@ ColumnLayout {
                         text: qsTr("This computer")
                         checkable: true
                         checked: sheet.page !== null && !sheet.page.otherDevice
+                        AccessibleClick {}
                         onClicked: sheet.page.chooseOtherDevice(false)
                     }
                     Button {
@@ -132,12 +133,15 @@ ColumnLayout {
                         text: qsTr("Another device")
                         checkable: true
                         checked: sheet.page !== null && sheet.page.otherDevice
+                        AccessibleClick {}
                         onClicked: sheet.page.chooseOtherDevice(true)
                     }
                 }
                 CheckBox {
+                    objectName: "setupPageRemember"
                     text: sheet.page ? sheet.page.rememberTitle : ""
                     checked: sheet.page !== null && sheet.page.rememberChoice
+                    AccessibleClick {}
                     onToggled: sheet.page.setRememberChoice(checked)
                 }
                 Caption { text: sheet.page ? sheet.page.devicesCaption : "" }
@@ -160,8 +164,10 @@ ColumnLayout {
                         id: engine
                         required property setupEngineRowValue modelData
                         required property int index
+                        objectName: "setupPageEngine" + index
                         Layout.fillWidth: true
                         checked: modelData.selected
+                        AccessibleClick {}
                         text: modelData.title
                         Accessible.name: modelData.title
                         Accessible.description: modelData.subtitle

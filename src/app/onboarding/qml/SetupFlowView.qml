@@ -62,6 +62,7 @@ Item {
                         text: qsTr("This computer")
                         checkable: true
                         checked: !view.flow.otherDevice
+                        AccessibleClick {}
                         onClicked: view.flow.chooseOtherDevice(false)
                     }
                     Button {
@@ -69,6 +70,7 @@ Item {
                         text: qsTr("Another device")
                         checkable: true
                         checked: view.flow.otherDevice
+                        AccessibleClick {}
                         onClicked: view.flow.chooseOtherDevice(true)
                     }
                 }
@@ -76,6 +78,7 @@ Item {
                     objectName: "setupRemember"
                     text: view.flow.rememberTitle
                     checked: view.flow.rememberChoice
+                    AccessibleClick {}
                     onToggled: view.flow.setRememberChoice(checked)
                 }
                 Label {

@@ -55,6 +55,7 @@ ColumnLayout {
         objectName: "cloudSwitch"
         text: section.texts.enableTitle ?? ""
         checked: section.cloud !== null && section.cloud.enabled
+        AccessibleClick {}
         enabled: section.cloud !== null && (!section.cloud.busy || section.cloud.enabled)
         Accessible.name: text
         onToggled: {

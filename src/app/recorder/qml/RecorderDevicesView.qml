@@ -39,6 +39,7 @@ ColumnLayout {
     Switch {
         text: view.texts.enableTitle ?? ""
         checked: view.devices !== null && view.devices.enabled
+        AccessibleClick {}
         Accessible.name: text
         onToggled: view.devices.setEnabled(checked)
     }

@@ -159,6 +159,7 @@ ColumnLayout {
         CheckBox {
             text: qsTr("Auto-play")
             checked: item.review.autoPlay
+            AccessibleClick {}
             font.pixelSize: 11
             onToggled: item.review.autoPlay = checked
             ToolTip.visible: hovered

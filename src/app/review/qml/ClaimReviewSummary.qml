@@ -41,6 +41,7 @@ ColumnLayout {
         CheckBox {
             text: qsTr("Include unverified items, labeled “unverified”")
             checked: summary.review.includeUnverified
+            AccessibleClick {}
             onToggled: summary.review.includeUnverified = checked
         }
         Item { Layout.fillWidth: true }

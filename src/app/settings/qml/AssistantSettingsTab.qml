@@ -28,6 +28,7 @@ Pane {
         Switch {
             text: App.settings ? App.settings.systemSearchTitle : ""
             checked: App.settings !== null && App.settings.systemSearch
+            AccessibleClick {}
             Accessible.name: text
             onToggled: App.settings.systemSearch = checked
         }

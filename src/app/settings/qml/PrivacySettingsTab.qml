@@ -37,6 +37,7 @@ Pane {
         Switch {
             text: tab.privacy ? tab.privacy.switchTitle : ""
             checked: tab.privacy !== null && tab.privacy.sharing
+            AccessibleClick {}
             Accessible.name: text
             onToggled: tab.privacy.sharing = checked
         }
@@ -127,6 +128,7 @@ Pane {
             Switch {
                 text: tab.privacy ? tab.privacy.materialsTitle : ""
                 checked: App.settings !== null && App.settings.includeMaterials
+                AccessibleClick {}
                 Accessible.name: text
                 onToggled: App.settings.includeMaterials = checked
             }

@@ -102,6 +102,7 @@ Pane {
         Switch {
             text: tab.recording ? tab.recording.reduceEchoTitle : ""
             checked: tab.recording !== null && tab.recording.reduceEcho
+            AccessibleClick {}
             Accessible.name: text
             onToggled: tab.recording.reduceEcho = checked
         }

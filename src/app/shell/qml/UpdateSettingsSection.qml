@@ -87,6 +87,7 @@ ColumnLayout {
             CheckBox {
                 text: "Check for updates automatically"
                 checked: switches.modelData.automaticallyChecks
+                AccessibleClick {}
                 Accessible.name: text
                 onToggled: switches.modelData.automaticallyChecks = checked
             }
@@ -94,6 +95,7 @@ ColumnLayout {
                 text: switches.modelData.downloadsTitle
                 enabled: switches.modelData.downloadsEnabled
                 checked: switches.modelData.downloadsChecked
+                AccessibleClick {}
                 Accessible.name: text
                 Accessible.description: switches.modelData.downloadsNote
                 onToggled: switches.modelData.automaticallyDownloads = checked
@@ -110,6 +112,7 @@ ColumnLayout {
             CheckBox {
                 text: "Get beta updates"
                 checked: switches.modelData.betaUpdates
+                AccessibleClick {}
                 Accessible.name: text
                 onToggled: switches.modelData.betaUpdates = checked
             }

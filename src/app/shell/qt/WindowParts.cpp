@@ -206,7 +206,8 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                 .preparationEvent = services.links().preparationEvent,
                                 .root = services.libraryFolder(),
                                 .demoAudio = [&services, &files] { return DemoMeeting::bundledAudio(files, services.programFolder()); },
-                                .diagnostics = &platform.diagnostics},
+                                .diagnostics = &platform.diagnostics,
+                                .privateSetup = services.aiSetup().runner()},
         std::move(windowHooks));
     detail.onboarding = &library_->onboarding;
     detail.liveTranscript = &services.liveTranscript();

@@ -18,6 +18,7 @@ ColumnLayout {
     Switch {
         text: row.helper ? row.helper.switchTitle : ""
         checked: row.helper !== null && row.helper.enabled
+        AccessibleClick {}
         Accessible.name: text
         onToggled: row.helper.enabled = checked
     }

@@ -44,7 +44,7 @@ TestCase {
         return found.length > 0 ? found[0] : null
     }
 
-    // A part of the chosen statement's tray (every statement has its own, hidden while not chosen).
+    // A part of the chosen statement's tray (no other statement has one).
     function inTray(shown, name) {
         const column = findChild(shown, "noteColumn")
         const chosen = claimRows(column).filter((row) => row.selected)
@@ -139,6 +139,25 @@ TestCase {
         keyClick(Qt.Key_Escape)
         TestControl.settle()
         verify(!note.hasTray)
+    }
+
+    // Only the chosen statement holds a tray: a screen reader meets "Play 00:07" and "Confirm with
+    // this passage" once, where they are drawn, with no hidden copies before them.
+    function test_theChosenStatementsTrayButtonsAreTheOnlyOnes() {
+        const shown = showDemoNotes()
+        const column = findChild(shown, "noteColumn")
+        mouseClick(claimRow(column, "The launch is set for Friday"), 40, 8)
+        TestControl.settle()
+        verify(shown.notes.note.hasTray)
+        for (const name of ["playPassage", "confirmPassage", "chooseAnother"]) {
+            const found = claimRows(column).map((row) => findChild(row, name)).filter((item) => item !== null)
+            compare(found.length, 1, name + " is in one tray")
+            tryVerify(() => found[0].visible && found[0].width > 0 && found[0].height > 0, 5000, name + " is drawn")
+            verify(TestControl.accessibleInTree(found[0]), name + " is in the accessibility tree")
+        }
+        keyClick(Qt.Key_Escape)
+        TestControl.settle()
+        verify(!shown.notes.note.hasTray)
     }
 
     // A screen reader finds each statement as one element with its own two actions, and

@@ -5,8 +5,8 @@ import Nolt
 import NoltTest
 
 // The home screen: in a library that holds none of the person's own meetings, the setup prompt
-// and the sample conversation that cannot be opened and says why; today's calendar meetings
-// while a calendar is connected, and no calendar block without one.
+// until a recording check passes, and the sample conversation that cannot be opened and says
+// why; today's calendar meetings while a calendar is connected, and no calendar block without one.
 TestCase {
     id: testCase
     name: "HomeScreen"
@@ -53,6 +53,25 @@ TestCase {
         TestControl.settle()
         tryCompare(prompt, "visible", true)
         compare(error.visible, false)
+    }
+
+    // The prompt asks for the recording check only until one passes: Home drops it as soon as the
+    // check's result is stored, and shows it again once a failed check has cleared it.
+    function test_thePassedRecordingCheckEndsTheSetupPrompt() {
+        TestControl.removeAllMeetings()
+        const view = createTemporaryObject(content, testCase)
+        verify(view)
+        App.library.showHome()
+        TestControl.settle()
+        const prompt = findChild(view, "setupPrompt")
+        tryCompare(prompt, "visible", true)
+
+        TestControl.storeAudioCheck(true)
+        tryCompare(prompt, "visible", false)
+        verify(findChild(view, "recentSection").visible)
+
+        TestControl.storeAudioCheck(false)
+        tryCompare(prompt, "visible", true)
     }
 
     function test_todaysMeetingsShowWhileACalendarIsConnected() {

@@ -105,6 +105,32 @@ TestCase {
         verify(!App.onboarding.shown)
     }
 
+    // "Finish" refuses a private AI setup whose download failed, saying so on the flow's message
+    // line, and finishes once the setup is ready.
+    function test_finishRefusesAFailedPrivateSetupWithASentence() {
+        const view = showFirstRun()
+        clickNamed(view, "welcomeSetUp")
+        for (const counter of ["Step 2 of 4", "Step 3 of 4", "Step 4 of 4"]) {
+            clickNamed(view, "setupNext")
+            tryCompare(findChild(view, "setupStepCounter"), "text", counter)
+        }
+        TestControl.endPrivateSetup(true)
+        clickNamed(view, "setupNext")
+        verify(App.onboarding.shown, "the first run goes on")
+        compare(findChild(view, "setupStepCounter").text, "Step 4 of 4")
+        compare(App.onboarding.flow.message,
+                "Private AI isn't set up: its download failed. Choose Try again, or choose another way for the notes.")
+        verify(App.onboarding.flow.messageIsError)
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("first-run-private-setup-failed"))
+
+        TestControl.endPrivateSetup(false)
+        clickNamed(view, "setupNext")
+        tryCompare(findChild(view, "sidebar"), "visible", true)
+        verify(!App.onboarding.shown)
+        compare(App.onboarding.flow.message, "")
+    }
+
     function test_skippingShowsTheLibrary() {
         const view = showFirstRun()
         clickNamed(view, "welcomeSkip")

@@ -250,6 +250,24 @@ void TestControl::removeAllMeetings() {
     settle();
 }
 
+void TestControl::storeAudioCheck(bool passed) {
+    std::optional<AudioCheckReceipt> receipt;
+    if (passed) {
+        receipt = AudioCheckReceipt{.checkedAt = current->loop().clock().now(), .microphoneLevel = 0.4,
+                                    .systemLevel = 0.3};
+    }
+    current->model().audioCheckReceipt.set(std::move(receipt));
+    settle();
+}
+
+void TestControl::endPrivateSetup(bool failed) {
+    using Phase = PrivateAISetupRunner::Phase;
+    Phase ended{.kind = Phase::Case::ready};
+    if (failed) ended = {.kind = Phase::Case::failed, .text = "Nolt couldn't connect to the server."};
+    current->services().aiSetup().runner()->phase.set(std::move(ended));
+    settle();
+}
+
 void TestControl::setCalendarConnected(bool connected) {
     CalendarOverview calendar;
     if (connected) {

@@ -123,6 +123,12 @@ public:
     Q_INVOKABLE void failLibraryWrites(bool failing);
     // Removes every meeting of the library, as a person who deleted them all.
     Q_INVOKABLE void removeAllMeetings();
+    // The audio check's result is stored as at the end of a check: a passed check's receipt, or
+    // none after a failed one.
+    Q_INVOKABLE void storeAudioCheck(bool passed);
+    // The private AI setup's pass ends failed, as a download that cannot reach its host does, or
+    // ready.
+    Q_INVOKABLE void endPrivateSetup(bool failed);
     // A connected calendar with seven meetings left today (the first under way, with a video
     // link) whose last update failed; or, not connected, none at all.
     Q_INVOKABLE void setCalendarConnected(bool connected);
