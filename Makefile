@@ -1,7 +1,8 @@
 # Nolt: the two commands of the README, and a few for developers.
 #   make test   install what is missing, build (sanitized debug preset), lint the views (any
 #               qmllint warning fails), run every test through CTest
-#   make run    the same set-up, then build the programs (release preset) and start the main program
+#   make run    the same set-up, then build the programs (release preset: nolt, nolt-llm, nolt-mcp
+#               and what they load, no tests or benchmarks) and start the main program
 #   make bench  build the release preset and run the benchmarks under bench/
 #   make test-clang  the task layer and the app's base built by clang 16 and tested, the rest of
 #               the app's plain code checked by clang's front end (make test runs it after the
@@ -12,7 +13,8 @@
 #               (debootstrap minbase), as root with only HOME, PATH and CI=true set; the cache in
 #               /var/cache/nolt is shared with it
 
-JOBS ?= $(shell nproc)
+# The jobs make was given (make -j2 run), else every core; JOBS=<n> sets them for the builds too.
+JOBS ?= $(or $(patsubst -j%,%,$(filter -j%,$(MAKEFLAGS))),$(shell nproc))
 CTEST_ARGS ?=
 
 .PHONY: deps check-coawait check-views test test-quick test-clang test-minimal-root run bench build-debug build-release clean
@@ -56,7 +58,9 @@ test-clang: deps check-coawait
 test-minimal-root:
 	@scripts/test-minimal-root.sh JOBS=$(JOBS)
 
-run: build-release
+run: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target nolt nolt-llm nolt-mcp
 	@scripts/run.sh build/release/bin
 
 # llama-bench, the nolt-llm benchmark's reference, is built only for the benchmarks.

@@ -11,7 +11,7 @@ namespace nolt {
 
 namespace {
 
-std::unexpected<CaptureSidecarError> invalidPhoto() {
+std::unexpected<CaptureSidecarError> invalidSidecarPhoto() {
     return std::unexpected(CaptureSidecarError::of(CaptureSidecarError::Case::invalidPhoto));
 }
 
@@ -41,16 +41,16 @@ std::expected<CapturePhoto, CaptureSidecarError> CapturePhoto::make(UUID id, dou
 
 std::expected<void, CaptureSidecarError> CapturePhoto::validate() const {
     if (!std::isfinite(at) || at < 0) {
-        return invalidPhoto();
+        return invalidSidecarPhoto();
     }
     if (byteCount < 1 || byteCount > maximumBytes) {
-        return invalidPhoto();
+        return invalidSidecarPhoto();
     }
     if (caption && Graphemes::count(*caption) > maximumCaptionLength) {
-        return invalidPhoto();
+        return invalidSidecarPhoto();
     }
     if (!isLowerHexDigest(sha256)) {
-        return invalidPhoto();
+        return invalidSidecarPhoto();
     }
     return {};
 }
@@ -61,7 +61,7 @@ std::expected<void, CaptureSidecarError> CapturePhoto::verify(std::string_view b
     }
     if (static_cast<std::int64_t>(bytes.size()) != byteCount || SHA256::hexDigest(bytes) != sha256 ||
         !looksLikeJPEG(bytes)) {
-        return invalidPhoto();
+        return invalidSidecarPhoto();
     }
     return {};
 }

@@ -15,7 +15,7 @@ namespace nolt {
 
 namespace {
 
-const CloudHandoffKey* keyWithID(const std::vector<CloudHandoffKey>& keys, const UUID& id) {
+const CloudHandoffKey* cloudKeyWithID(const std::vector<CloudHandoffKey>& keys, const UUID& id) {
     const auto found = std::find_if(keys.begin(), keys.end(), [&](const CloudHandoffKey& key) { return key.id == id; });
     return found == keys.end() ? nullptr : &*found;
 }
@@ -145,7 +145,7 @@ std::expected<std::optional<CloudReceivedCapture>, HandoffError> CloudCaptureRec
         return handoffFailure(CloudHandoffError::downloading);
     }
     if (header->captureId != *id || !header->keyID) return handoffFailure(CloudHandoffError::conflict);
-    const CloudHandoffKey* key = keyWithID(keys, *header->keyID);
+    const CloudHandoffKey* key = cloudKeyWithID(keys, *header->keyID);
     if (key == nullptr) return handoffFailure(CloudHandoffError::keyMissing);
 
     State state{1, *id, key->id, location.accountFingerprint, digest, {}, std::nullopt, std::nullopt};
@@ -244,7 +244,7 @@ std::expected<void, HandoffError> CloudCaptureReceiver::acknowledge(const UUID& 
     std::expected<State, HandoffError> state = read(captureID);
     if (!state) return std::unexpected(state.error());
     if (state->accountFingerprint != location.accountFingerprint) return handoffFailure(CloudHandoffError::accountChanged);
-    const CloudHandoffKey* key = keyWithID(keys, state->keyID);
+    const CloudHandoffKey* key = cloudKeyWithID(keys, state->keyID);
     if (key == nullptr) return handoffFailure(CloudHandoffError::keyMissing);
     if (!state->receipt) {
         const std::optional<CaptureBundle> bundle = readyBundle(captureID);

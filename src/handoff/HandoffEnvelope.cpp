@@ -24,7 +24,7 @@ using Error = HandoffEnvelopeError;
 // Decrypted in pieces of this size, so opening into a file holds one piece beside the envelope.
 constexpr std::size_t kPieceBytes = 4 * 1024 * 1024;
 
-std::span<const std::uint8_t> bytesOf(std::string_view text) {
+std::span<const std::uint8_t> textBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
@@ -32,7 +32,7 @@ AESGCM::Key wrappingKey(const HandoffKey& key, const UUID& captureId) {
     std::string info = captureId.text();
     std::transform(info.begin(), info.end(), info.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
     const std::vector<std::uint8_t> derived =
-        HKDF::sha256(key.data, bytesOf(HandoffEnvelope::kHKDFSalt), bytesOf(info), AESGCM::kKeySize);
+        HKDF::sha256(key.data, textBytes(HandoffEnvelope::kHKDFSalt), textBytes(info), AESGCM::kKeySize);
     AESGCM::Key out{};
     std::copy(derived.begin(), derived.end(), out.begin());
     return out;
@@ -138,11 +138,11 @@ std::expected<UUID, HandoffError> openWith(
 
     AESGCM::Nonce nonce{};
     std::copy_n(header.nonce.begin(), AESGCM::kNonceSize, nonce.begin());
-    const std::span<const std::uint8_t> body = bytesOf(parts->body);
+    const std::span<const std::uint8_t> body = textBytes(parts->body);
     const std::span<const std::uint8_t> ciphertext = body.first(static_cast<std::size_t>(header.plaintextSize));
     AESGCM::Tag tag{};
     std::copy(body.end() - AESGCM::kTagSize, body.end(), tag.begin());
-    AESGCM::Decryption decryption(contentKey, nonce, bytesOf(parts->headerBytes));
+    AESGCM::Decryption decryption(contentKey, nonce, textBytes(parts->headerBytes));
     OPENSSL_cleanse(contentKey.data(), contentKey.size());
     std::vector<std::uint8_t> piece(std::min(kPieceBytes, ciphertext.size()));
     for (std::size_t at = 0; at < ciphertext.size(); at += kPieceBytes) {
@@ -206,7 +206,7 @@ std::expected<std::string, HandoffError> seal(std::string_view plaintext, const 
     std::copy(headerBytes->begin(), headerBytes->end(), envelope.begin() + 4);
     auto* out = reinterpret_cast<std::uint8_t*>(envelope.data()) + 4 + length;
     const AESGCM::Tag tag =
-        AESGCM::sealInto(contentKey, nonce, bytesOf(plaintext), bytesOf(*headerBytes), std::span(out, plaintext.size()));
+        AESGCM::sealInto(contentKey, nonce, textBytes(plaintext), textBytes(*headerBytes), std::span(out, plaintext.size()));
     OPENSSL_cleanse(contentKey.data(), contentKey.size());
     std::copy(tag.begin(), tag.end(), out + plaintext.size());
     return envelope;

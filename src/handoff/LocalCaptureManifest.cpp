@@ -20,12 +20,12 @@ namespace {
 
 constexpr std::int64_t kMaximumSegmentBytes = 8'388'608;
 
-std::unexpected<HandoffError> invalid() { return handoffFailure(LocalHandoffError::invalidMessage); }
+std::unexpected<HandoffError> invalidManifest() { return handoffFailure(LocalHandoffError::invalidMessage); }
 
 std::expected<void, HandoffError> isFolder(FileSystem& files, const std::filesystem::path& path) {
     std::expected<FileStatus, FileError> status = files.linkStatus(path);
     if (!status) return handoffFailure(status.error());
-    if (!status->isDirectory()) return invalid();
+    if (!status->isDirectory()) return invalidManifest();
     return {};
 }
 
@@ -86,11 +86,11 @@ std::expected<std::string, HandoffError> bytesMember(const JSONObject& object, s
 std::expected<void, HandoffError> checkPhotos(const LocalCaptureManifest& manifest, const CaptureSidecar& sidecar) {
     for (const WatchTransferFile& photo : *manifest.photos) {
         if (auto valid = photo.validate(); !valid) return valid;
-        if (photo.kind != WatchTransferFile::Kind::photo || photo.captureID != manifest.captureID) return invalid();
+        if (photo.kind != WatchTransferFile::Kind::photo || photo.captureID != manifest.captureID) return invalidManifest();
         const auto listed = std::find_if(sidecar.photos->begin(), sidecar.photos->end(),
                                          [&](const CapturePhoto& entry) { return entry.id.text() + ".jpg" == photo.name; });
         if (listed == sidecar.photos->end() || listed->byteCount != photo.byteCount || listed->sha256 != photo.sha256) {
-            return invalid();
+            return invalidManifest();
         }
     }
     return {};
@@ -103,14 +103,14 @@ std::expected<void, HandoffError> checkSegments(const LocalCaptureManifest& mani
         for (const auto& timing : *sidecar.segmentTimings) timed.insert(timing.name);
         std::set<std::string> named;
         for (const auto& segment : sorted) named.insert(segment.name);
-        if (timed != named) return invalid();
+        if (timed != named) return invalidManifest();
     }
     for (std::size_t at = 0; at < sorted.size(); ++at) {
         if (auto valid = sorted[at].validate(); !valid) return valid;
         // Numbered from 0001.aac with no gap, whatever order the list holds them in.
         if (sorted[at].captureID != manifest.captureID || sorted[at].kind != WatchTransferFile::Kind::segment ||
             sorted[at].name != CaptureBundle::segmentFileName(static_cast<int>(at) + CaptureBundle::firstSegmentIndex)) {
-            return invalid();
+            return invalidManifest();
         }
     }
     return {};
@@ -121,14 +121,14 @@ std::expected<void, HandoffError> checkTimes(const LocalCaptureManifest& manifes
     std::sort(pauses.begin(), pauses.end(), [](const auto& a, const auto& b) { return a.from < b.from; });
     Timestamp earliest = sidecar.startedAt;
     for (const auto& pause : pauses) {
-        if (pause.from < earliest) return invalid();
+        if (pause.from < earliest) return invalidManifest();
         earliest = pause.to;
     }
     std::expected<std::vector<CaptureMarker>, JSONError> markers = CaptureMarker::decode(manifest.markers);
     if (!markers) return handoffFailure(markers.error());
     const double duration = sidecar.endedAt->secondsSinceReferenceDate() - sidecar.startedAt.secondsSinceReferenceDate();
     for (const CaptureMarker& marker : *markers) {
-        if (!std::isfinite(marker.at) || marker.at < 0 || marker.at > duration + 1) return invalid();
+        if (!std::isfinite(marker.at) || marker.at < 0 || marker.at > duration + 1) return invalidManifest();
     }
     return {};
 }
@@ -143,7 +143,7 @@ std::expected<LocalCaptureManifest, HandoffError> LocalCaptureManifest::make(con
     if (!sidecarBytes) return std::unexpected(sidecarBytes.error());
     std::expected<CaptureSidecar, CaptureSidecarError> sidecar = CaptureSidecar::decode(*sidecarBytes);
     if (!sidecar) return handoffFailure(sidecar.error());
-    if (bundle.captureId() != sidecar->captureId) return invalid();
+    if (bundle.captureId() != sidecar->captureId) return invalidManifest();
 
     LocalCaptureManifest manifest;
     manifest.captureID = sidecar->captureId;
@@ -191,20 +191,20 @@ std::expected<void, HandoffError> LocalCaptureManifest::validate() const {
     std::expected<CaptureSidecar, CaptureSidecarError> decoded = CaptureSidecar::decode(sidecar);
     if (!decoded) return handoffFailure(decoded.error());
     const CaptureSidecar& record = *decoded;
-    if ((schemaVersion != 1 && schemaVersion != 2) || record.captureId != captureID) return invalid();
-    if (!record.endedAt) return invalid();
-    if (segments.empty() || segments.size() > kMaximumSegments) return invalid();
+    if ((schemaVersion != 1 && schemaVersion != 2) || record.captureId != captureID) return invalidManifest();
+    if (!record.endedAt) return invalidManifest();
+    if (segments.empty() || segments.size() > kMaximumSegments) return invalidManifest();
     if (static_cast<std::int64_t>(sidecar.size()) > kMaximumRecordBytes ||
         static_cast<std::int64_t>(markers.size()) > kMaximumRecordBytes ||
         (consent && static_cast<std::int64_t>(consent->size()) > kMaximumRecordBytes)) {
-        return invalid();
+        return invalidManifest();
     }
     const bool listsPhotos = record.photos && !record.photos->empty();
-    if (schemaVersion == 1 && (photos || listsPhotos)) return invalid();
-    if (schemaVersion == 2 && (!photos || !listsPhotos || photos->size() != record.photos->size())) return invalid();
+    if (schemaVersion == 1 && (photos || listsPhotos)) return invalidManifest();
+    if (schemaVersion == 2 && (!photos || !listsPhotos || photos->size() != record.photos->size())) return invalidManifest();
     std::set<std::string> names;
     for (const WatchTransferFile& file : transferFiles()) {
-        if (!names.insert(file.name).second) return invalid();
+        if (!names.insert(file.name).second) return invalidManifest();
     }
     if (photos) {
         if (auto checked = checkPhotos(*this, record); !checked) return checked;
@@ -212,7 +212,7 @@ std::expected<void, HandoffError> LocalCaptureManifest::validate() const {
     if (auto checked = checkSegments(*this, record); !checked) return checked;
     std::int64_t total = 0;
     for (const WatchTransferFile& file : transferFiles()) total += file.byteCount;
-    if (total > kMaximumTotalBytes) return invalid();
+    if (total > kMaximumTotalBytes) return invalidManifest();
     if (auto checked = checkTimes(*this, record); !checked) return checked;
     if (consent) {
         std::expected<HandoffConsent, JSONError> decodedConsent = HandoffConsent::decode(*consent);

@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kManifestName = "manifest.json";
 constexpr const char* kReceiptName = "receipt.json";
 
-std::unexpected<HandoffError> invalid() { return handoffFailure(LocalHandoffError::invalidMessage); }
+std::unexpected<HandoffError> invalidOutboxRecord() { return handoffFailure(LocalHandoffError::invalidMessage); }
 
 }  // namespace
 
@@ -28,14 +28,14 @@ std::expected<LocalCaptureManifest, HandoffError> LocalCaptureOutbox::readManife
     auto manifest = LocalCaptureManifest::decode(*bytes);
     if (!manifest) return manifest;
     if (auto valid = manifest->validate(); !valid) return std::unexpected(valid.error());
-    if (manifest->captureID != id) return invalid();
+    if (manifest->captureID != id) return invalidOutboxRecord();
     return manifest;
 }
 
 std::expected<LocalCaptureManifest, HandoffError> LocalCaptureOutbox::snapshot(const CaptureBundle& bundle) {
     const std::scoped_lock lock(serial_);
     const std::optional<UUID> id = bundle.captureId();
-    if (!id) return invalid();
+    if (!id) return invalidOutboxRecord();
     if (files_.exists(captureFolder(*id) / kManifestName)) {
         // Frozen: later changes to the bundle never reach a manifest already offered.
         return readManifest(*id);
@@ -58,7 +58,7 @@ std::expected<void, HandoffError> LocalCaptureOutbox::acknowledge(const LocalCap
     const std::scoped_lock lock(serial_);
     auto manifest = readManifest(receipt.captureID);
     if (!manifest) return std::unexpected(manifest.error());
-    if (!receipt.belongsTo(*manifest)) return invalid();
+    if (!receipt.belongsTo(*manifest)) return invalidOutboxRecord();
     auto bytes = receipt.encoded();
     if (!bytes) return std::unexpected(bytes.error());
     return TransferDisk::write(files_, *bytes, captureFolder(receipt.captureID) / kReceiptName);
@@ -83,7 +83,7 @@ std::expected<std::set<UUID>, HandoffError> LocalCaptureOutbox::deliveredCapture
         auto receipt = LocalCaptureReceipt::decode(*receiptBytes);
         if (!receipt) return std::unexpected(receipt.error());
         if (auto valid = manifest->validate(); !valid) return std::unexpected(valid.error());
-        if (receipt->captureID != *id || manifest->captureID != *id || !receipt->belongsTo(*manifest)) return invalid();
+        if (receipt->captureID != *id || manifest->captureID != *id || !receipt->belongsTo(*manifest)) return invalidOutboxRecord();
         delivered.insert(*id);
     }
     return delivered;

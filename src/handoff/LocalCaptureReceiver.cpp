@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kStateFileName = "state.json";
 
-std::unexpected<HandoffError> invalid() { return handoffFailure(LocalHandoffError::invalidMessage); }
+std::unexpected<HandoffError> invalidReceiverState() { return handoffFailure(LocalHandoffError::invalidMessage); }
 
 bool isInvalidPacket(const HandoffError& error) {
     const auto* watch = std::get_if<WatchTransferError>(&error);
@@ -126,9 +126,9 @@ std::expected<const LocalCaptureReceiver::State*, HandoffError> LocalCaptureRece
     if (!meeting) return std::unexpected(meeting.error());
     state.importedMeetingID = *meeting;
 
-    if (*version != 1 || state.manifest.captureID != id) return invalid();
+    if (*version != 1 || state.manifest.captureID != id) return invalidReceiverState();
     if (auto valid = state.manifest.validate(); !valid) return std::unexpected(valid.error());
-    if (state.receipt && !state.receipt->belongsTo(state.manifest)) return invalid();
+    if (state.receipt && !state.receipt->belongsTo(state.manifest)) return invalidReceiverState();
     if (status = files_.linkStatus(path); status) {
         return &kept_.insert_or_assign(id, Kept{std::move(state), *status}).first->second.state;
     }
@@ -214,7 +214,7 @@ std::expected<void, HandoffError> LocalCaptureReceiver::receive(const UUID& capt
     const LocalCaptureManifest& manifest = (*state)->manifest;
     const WatchTransferFile* descriptor = named(manifest.segments, name);
     if (descriptor == nullptr && manifest.photos) descriptor = named(*manifest.photos, name);
-    if (descriptor == nullptr || (*state)->receipt) return invalid();
+    if (descriptor == nullptr || (*state)->receipt) return invalidReceiverState();
     if (auto checked = checkFile(data, *descriptor); !checked) return checked;
     if (auto room = TransferDisk::checkStorage(files_, root_, data.size()); !room) return room;
     const Path target = bundlePath(captureID) / subfolder(*descriptor) / descriptor->name;

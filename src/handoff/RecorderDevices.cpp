@@ -28,7 +28,7 @@ std::expected<PairedRecorder, HandoffError> decodePeer(const JSONObject& object)
     return PairedRecorder{*id, *peerID, std::string(*name), Timestamp(*pairedAt)};
 }
 
-std::expected<RecorderDevices, HandoffError> decode(std::string_view bytes) {
+std::expected<RecorderDevices, HandoffError> decodeDevices(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) return handoffFailure(document.error());
     auto object = document->root().object();
@@ -69,7 +69,7 @@ std::expected<RecorderDevices, HandoffError> RecorderDevices::load(FileSystem& f
     if (!files.exists(path)) return RecorderDevices{};
     std::expected<std::string, HandoffError> bytes = TransferDisk::read(files, path, kMaximumFileBytes);
     if (!bytes) return std::unexpected(bytes.error());
-    std::expected<RecorderDevices, HandoffError> devices = decode(*bytes);
+    std::expected<RecorderDevices, HandoffError> devices = decodeDevices(*bytes);
     if (!devices) return devices;
     std::set<UUID> ids;
     const bool repeated = std::any_of(devices->peers.begin(), devices->peers.end(),

@@ -15,11 +15,11 @@ namespace {
 
 using Kind = WatchTransferFile::Kind;
 
-std::unexpected<HandoffError> invalidCapture() { return handoffFailure(WatchTransferError::invalidCapture); }
+std::unexpected<HandoffError> invalidSenderState() { return handoffFailure(WatchTransferError::invalidCapture); }
 
 std::expected<void, HandoffError> checkFile(const WatchTransferFile& file, const UUID& id, Kind kind) {
     if (auto valid = file.validate(); !valid) return valid;
-    if (file.captureID != id || file.kind != kind) return invalidCapture();
+    if (file.captureID != id || file.kind != kind) return invalidSenderState();
     return {};
 }
 
@@ -100,14 +100,14 @@ std::expected<WatchTransferSender::State, HandoffError> WatchTransferSender::Sta
 }
 
 std::expected<void, HandoffError> WatchTransferSender::State::check(const UUID& id) const {
-    if (schemaVersion != 1 || captureID != id) return invalidCapture();
+    if (schemaVersion != 1 || captureID != id) return invalidSenderState();
     std::set<std::string_view> names;
     for (const WatchTransferFile& segment : segments) names.insert(segment.name);
-    if (segments.size() > segmentLimit || names.size() != segments.size()) return invalidCapture();
+    if (segments.size() > segmentLimit || names.size() != segments.size()) return invalidSenderState();
     for (const std::string& name : acknowledged) {
-        if (!names.contains(name)) return invalidCapture();
+        if (!names.contains(name)) return invalidSenderState();
     }
-    if (completed && !manifest) return invalidCapture();
+    if (completed && !manifest) return invalidSenderState();
     for (const WatchTransferFile& segment : segments) {
         if (auto checked = checkFile(segment, id, Kind::segment); !checked) return checked;
     }

@@ -11,7 +11,7 @@ namespace nolt {
 
 namespace {
 
-constexpr int kIOBufferBytes = 64 * 1024;
+constexpr int kReadBufferBytes = 64 * 1024;
 
 std::unexpected<AudioFileError> openError(std::string detail) {
     return std::unexpected(AudioFileError{.step = AudioFileError::Step::open, .detail = std::move(detail)});
@@ -75,9 +75,9 @@ std::expected<std::unique_ptr<ContainerFileReader>, AudioFileError> ContainerFil
     std::unique_ptr<ContainerFileReader> reader(new ContainerFileReader());
     reader->file_ = std::move(file);
     reader->source_ = std::make_unique<Source>(Source{.descriptor = reader->file_->descriptor(), .limit = limit});
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kIOBufferBytes));
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kReadBufferBytes));
     if (!buffer) return openError(ffmpeg::errorText(AVERROR(ENOMEM)));
-    reader->io_.reset(avio_alloc_context(buffer, kIOBufferBytes, 0, reader->source_.get(), &readPacket, nullptr, &seek));
+    reader->io_.reset(avio_alloc_context(buffer, kReadBufferBytes, 0, reader->source_.get(), &readPacket, nullptr, &seek));
     if (!reader->io_) {
         av_free(buffer);
         return openError(ffmpeg::errorText(AVERROR(ENOMEM)));

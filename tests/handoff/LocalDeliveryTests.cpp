@@ -15,7 +15,7 @@ namespace nolt {
 namespace {
 
 namespace fs = std::filesystem;
-using Kind = LocalMessage::Kind;
+using MessageKind = LocalMessage::Kind;
 using Result = std::expected<void, HandoffError>;
 
 Task<std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError>> keyFor(std::optional<UUID> paired, UUID asked) {
@@ -95,7 +95,7 @@ Task<Result> ownSender(LocalChannel& channel, CaptureBundle bundle, LocalCapture
     if (!in) co_return in;
     const UUID id = manifest.captureID;
     const std::vector<WatchTransferFile> files = manifest.transferFiles();
-    LocalMessage hello(Kind::hello);
+    LocalMessage hello(MessageKind::hello);
     hello.manifest = std::move(manifest);
     Result offered = co_await channel.send(std::move(hello));
     if (!offered) co_return offered;
@@ -104,7 +104,7 @@ Task<Result> ownSender(LocalChannel& channel, CaptureBundle bundle, LocalCapture
     const std::vector<std::string> names = missing->names.value_or(std::vector<std::string>());
     auto answered = [&](const std::expected<LocalMessage, HandoffError>& saved) -> Result {
         if (!saved) return std::unexpected(saved.error());
-        if (saved->kind != Kind::saved || saved->captureID != id || !saved->names || saved->names->size() != 1) {
+        if (saved->kind != MessageKind::saved || saved->captureID != id || !saved->names || saved->names->size() != 1) {
             return handoffFailure(LocalHandoffError::invalidMessage);
         }
         onSaved(saved->names->front());
@@ -114,7 +114,7 @@ Task<Result> ownSender(LocalChannel& channel, CaptureBundle bundle, LocalCapture
         const auto file = std::find_if(files.begin(), files.end(), [&](const WatchTransferFile& f) { return f.name == name; });
         const fs::path folder = file->kind == WatchTransferFile::Kind::photo ? bundle.photosDirectory() : bundle.segmentsDirectory();
         const std::string bytes = test::readFile(folder / name);
-        LocalMessage segment(Kind::segment);
+        LocalMessage segment(MessageKind::segment);
         segment.captureID = id;
         segment.names = std::vector<std::string>{name};
         segment.data = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
@@ -131,13 +131,13 @@ Task<Result> ownSender(LocalChannel& channel, CaptureBundle bundle, LocalCapture
             if (Result checked = answered(saved); !checked) co_return checked;
         }
     }
-    LocalMessage done(Kind::done);
+    LocalMessage done(MessageKind::done);
     done.captureID = id;
     Result finished = co_await channel.send(std::move(done));
     if (!finished) co_return finished;
     auto ack = co_await channel.receive();
     if (!ack) co_return std::unexpected(ack.error());
-    if (ack->kind != Kind::ack || !ack->receipt) co_return handoffFailure(LocalHandoffError::invalidMessage);
+    if (ack->kind != MessageKind::ack || !ack->receipt) co_return handoffFailure(LocalHandoffError::invalidMessage);
     co_return Result();
 }
 
@@ -275,24 +275,24 @@ TEST_F(LocalDeliveryTest, RefusalsReachTheRecorderAsTheComputersSentence) {
 TEST_F(LocalDeliveryTest, TheRecorderRefusesBadAnswers) {
     const UUID id = manifest.captureID;
     auto missing = [](std::vector<std::string> names) {
-        LocalMessage reply(Kind::missing);
+        LocalMessage reply(MessageKind::missing);
         reply.names = std::move(names);
         return reply;
     };
     auto saved = [](UUID capture, std::string name) {
-        LocalMessage reply(Kind::saved);
+        LocalMessage reply(MessageKind::saved);
         reply.captureID = capture;
         reply.names = std::vector<std::string>{std::move(name)};
         return reply;
     };
     auto ack = [&](std::string digest, UUID capture) {
-        LocalMessage reply(Kind::ack);
+        LocalMessage reply(MessageKind::ack);
         reply.receipt = LocalCaptureReceipt::make(capture, std::move(digest), clock.time);
         return reply;
     };
     std::string upper = manifest.digest().value();
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    LocalMessage shortCloudKey(Kind::cloudKey);
+    LocalMessage shortCloudKey(MessageKind::cloudKey);
     shortCloudKey.data = std::vector<std::uint8_t>(47, 7);
     struct Case {
         const char* what;
@@ -302,12 +302,12 @@ TEST_F(LocalDeliveryTest, TheRecorderRefusesBadAnswers) {
     const std::vector<Case> cases = {
         {"a name asked twice", {missing({"0001.aac", "0001.aac"})}},
         {"a name outside the manifest", {missing({"0009.aac"})}},
-        {"no names", {LocalMessage(Kind::missing)}},
+        {"no names", {LocalMessage(MessageKind::missing)}},
         {"another capture saved", {missing({"0001.aac"}), saved(UUID::random(), "0001.aac")}},
         {"another file saved", {missing({"0001.aac"}), saved(id, "0002.aac")}},
         {"a receipt in upper case", {missing({}), ack(upper, id)}},
         {"a receipt for another capture", {missing({}), ack(manifest.digest().value(), UUID::random())}},
-        {"no receipt", {missing({}), LocalMessage(Kind::ack)}},
+        {"no receipt", {missing({}), LocalMessage(MessageKind::ack)}},
         {"a cloud key one byte short", {shortCloudKey}},
     };
     for (const Case& c : cases) {
@@ -333,18 +333,18 @@ TEST_F(LocalDeliveryTest, TheRecorderRefusesBadAnswers) {
 }
 
 TEST_F(LocalDeliveryTest, TheComputerRefusesMessagesOutOfTurn) {
-    auto about = [](Kind kind, std::optional<UUID> capture, std::vector<std::string> names = {}) {
+    auto about = [](MessageKind kind, std::optional<UUID> capture, std::vector<std::string> names = {}) {
         LocalMessage message(kind);
         message.captureID = capture;
         if (!names.empty()) message.names = std::move(names);
         return message;
     };
-    LocalMessage hello(Kind::hello);
+    LocalMessage hello(MessageKind::hello);
     hello.manifest = manifest;
-    LocalMessage segment = about(Kind::segment, manifest.captureID, {"0001.aac"});
+    LocalMessage segment = about(MessageKind::segment, manifest.captureID, {"0001.aac"});
     segment.data = std::vector<std::uint8_t>{1, 2, 3};
-    LocalMessage noData = about(Kind::segment, manifest.captureID, {"0001.aac"});
-    LocalMessage twoNames = about(Kind::segment, manifest.captureID, {"0001.aac", "0002.aac"});
+    LocalMessage noData = about(MessageKind::segment, manifest.captureID, {"0001.aac"});
+    LocalMessage twoNames = about(MessageKind::segment, manifest.captureID, {"0001.aac", "0002.aac"});
     twoNames.data = segment.data;
     struct Case {
         const char* what;
@@ -352,12 +352,12 @@ TEST_F(LocalDeliveryTest, TheComputerRefusesMessagesOutOfTurn) {
     };
     const std::vector<Case> cases = {
         {"a segment before any hello", {segment}},
-        {"done before any hello", {about(Kind::done, manifest.captureID)}},
-        {"a hello without a manifest", {LocalMessage(Kind::hello)}},
-        {"done for another capture", {hello, about(Kind::done, UUID::random())}},
+        {"done before any hello", {about(MessageKind::done, manifest.captureID)}},
+        {"a hello without a manifest", {LocalMessage(MessageKind::hello)}},
+        {"done for another capture", {hello, about(MessageKind::done, UUID::random())}},
         {"a segment without data", {hello, noData}},
         {"a segment with two names", {hello, twoNames}},
-        {"an unpair", {LocalMessage(Kind::unpair)}},
+        {"an unpair", {LocalMessage(MessageKind::unpair)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -20,7 +20,7 @@ bool isStop(const AIError& error) {
            error.subscriptionError->kind == Bridge::stopped;
 }
 
-bool containsCaseless(const std::string& text, std::string_view phrase) {
+bool containsPhrase(const std::string& text, std::string_view phrase) {
     return CaseMapping::caseFolded(text).find(CaseMapping::caseFolded(phrase)) != std::string::npos;
 }
 
@@ -90,7 +90,7 @@ std::string reasonText(const AIError& error, const ModelChoice& failed, const st
         return name + " couldn't be reached. Check your internet connection.";
     }
     const std::string sentence = error.message();
-    if (failed.provider() == AIProvider::ollama && containsCaseless(sentence, "not running")) {
+    if (failed.provider() == AIProvider::ollama && containsPhrase(sentence, "not running")) {
         return "Ollama isn't running. Start Ollama, then try again.";
     }
     return name + " failed: " + sentence;

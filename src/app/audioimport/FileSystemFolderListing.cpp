@@ -12,7 +12,7 @@ namespace {
 
 using Path = std::filesystem::path;
 
-std::string lowerExtension(const Path& path) { return CaseMapping::lowercased(path.extension().string()); }
+std::string listedExtension(const Path& path) { return CaseMapping::lowercased(path.extension().string()); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ std::expected<std::vector<WatchedFileEntry>, FileError> FileSystemFolderListing:
             listed.push_back({child, values->size, values->modifiedAt, values->createdAt, false, false});
             continue;
         }
-        const bool opened = depth <= 2 && (depth > 0 || isCardFolder(child)) && lowerExtension(child) != ".nolt" &&
+        const bool opened = depth <= 2 && (depth > 0 || isCardFolder(child)) && listedExtension(child) != ".nolt" &&
                             !rules_.isZoomFolder(name);
         if (!opened) {
             listed.push_back(folderEntry(child, *values));
@@ -77,7 +77,7 @@ WatchedFileEntry FileSystemFolderListing::folderEntry(const Path& folder, const 
 bool FileSystemFolderListing::isStillConverting(const Path& folder) {
     std::expected<std::vector<std::string>, FileError> names = files_.listFolder(folder, HiddenEntries::include);
     if (!names) return false;
-    return std::any_of(names->begin(), names->end(), [](const std::string& name) { return lowerExtension(name) == ".zoom"; });
+    return std::any_of(names->begin(), names->end(), [](const std::string& name) { return listedExtension(name) == ".zoom"; });
 }
 
 }  // namespace nolt

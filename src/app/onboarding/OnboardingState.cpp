@@ -35,7 +35,7 @@ std::string_view toRaw(const std::array<std::pair<Enum, std::string_view>, N>& t
     return std::ranges::find(table, value, &std::pair<Enum, std::string_view>::first)->second;
 }
 
-const KnownKeys& knownKeys() {
+const KnownKeys& onboardingStateKeys() {
     static const KnownKeys keys{"schemaVersion", "stage",         "setupStep", "setupStartedFromWelcome",
                                 "setupCompletedAt", "skippedAt", "demoMeetingIDs", "tourStep",
                                 "requestedSystemAudio"};
@@ -79,14 +79,14 @@ std::expected<OnboardingState, JSONError> OnboardingState::decoded(std::string_v
     }
     reader.lenient("tourStep", state.tourStep);
     reader.lenient("requestedSystemAudio", state.requestedSystemAudio, false);
-    reader.unknownFields(knownKeys(), state.unknownFields);
+    reader.unknownFields(onboardingStateKeys(), state.unknownFields);
     return std::move(reader).finish(std::move(state));
 }
 
 std::string OnboardingState::encoded() const {
     JSONWriter writer;
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, unknownFields, knownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, onboardingStateKeys());
     RecordCoding::encodeMember(writer, "schemaVersion", SchemaVersion::current);
     RecordCoding::encodeMember(writer, "stage", std::string(rawText(stage)));
     RecordCoding::encodeMember(writer, "setupStep", std::string(rawText(setupStep)));

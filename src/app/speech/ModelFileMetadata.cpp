@@ -19,7 +19,7 @@ bool isCommit(std::string_view text) {
     return text.size() == 40 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c); });
 }
 
-bool isDigest(std::string_view text) {
+bool isHexDigest(std::string_view text) {
     return text.size() == 64 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c); });
 }
 
@@ -122,7 +122,7 @@ std::expected<ModelFileMetadata, std::string> ModelFileMetadata::read(std::strin
         if (!details) return std::unexpected(std::string(kUnpublished));
         auto oid = details->optional<std::string_view>("oid");
         auto size = details->optional<std::int64_t>("size");
-        if (!oid || !*oid || !isDigest(**oid) || !size || !*size || **size < 1) {
+        if (!oid || !*oid || !isHexDigest(**oid) || !size || !*size || **size < 1) {
             return std::unexpected(std::string(kUnpublished));
         }
         return ModelFileMetadata{std::string(**oid), **size, {}};

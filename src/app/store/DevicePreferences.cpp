@@ -10,7 +10,7 @@ using RecordCoding::encodeMember;
 namespace {
 
 // The document's keys: this device's preferences and the schema version.
-const KnownKeys& knownKeys() {
+const KnownKeys& devicePreferenceKeys() {
     static const KnownKeys keys{DevicePreferences::deviceKeys(), {"schemaVersion"}};
     return keys;
 }
@@ -108,7 +108,7 @@ std::expected<DevicePreferences, JSONError> DevicePreferences::fromJSON(JSONElem
     reader.lenient("showRecordingIndicator", preferences.showRecordingIndicator, true);
     reader.lenient("parakeetVocabularyBoosting", preferences.whisperVocabularyBoosting, true);
     reader.lenient("callDetection", preferences.callDetection, CallDetectionPreferences());
-    reader.unknownFields(knownKeys(), preferences.unknownFields);
+    reader.unknownFields(devicePreferenceKeys(), preferences.unknownFields);
     return std::move(reader).finish(std::move(preferences));
 }
 
@@ -119,7 +119,7 @@ const ModelChoice& DevicePreferences::storedChoice(std::string_view key, const M
 }
 
 void DevicePreferences::encodeMembers(JSONWriter& writer) const {
-    RecordCoding::encodeUnknownFields(writer, unknownFields, knownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, devicePreferenceKeys());
     encodeMember(writer, "schemaVersion", SchemaVersion::current);
     encodeMember(writer, "writing", storedChoice("writing", writing));
     encodeMember(writer, "transcription", storedChoice("transcription", transcription));

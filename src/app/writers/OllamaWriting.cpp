@@ -10,11 +10,11 @@ namespace nolt {
 
 namespace {
 
-constexpr const char* kCouldNotCondense =
+constexpr const char* kOllamaCouldNotCondense =
     "The local model could not condense this long meeting. Try a larger model or process a shorter recording.";
 constexpr const char* kExceedsBudget =
     "This meeting exceeds the local model's context budget. Try a larger model or process a shorter recording.";
-constexpr int kLastPass = 3;
+constexpr int kLastOllamaPass = 3;
 
 }  // namespace
 
@@ -39,11 +39,11 @@ Task<OllamaClient::Result<AIResult>> OllamaClient::enhance(std::string instructi
         }
         std::string shorter = std::string(SectionCondensing::kHeader) + joined;
         if (Graphemes::count(shorter) >= Graphemes::count(text)) {
-            co_return std::unexpected(AIError::providerMessage(kCouldNotCondense));
+            co_return std::unexpected(AIError::providerMessage(kOllamaCouldNotCondense));
         }
         text = std::move(shorter);
         condensed = true;
-        if (pass == kLastPass) break;
+        if (pass == kLastOllamaPass) break;
     }
     if (static_cast<std::int64_t>(Graphemes::count(text)) > kLargestText) {
         co_return std::unexpected(AIError::providerMessage(kExceedsBudget));

@@ -11,7 +11,7 @@ namespace nolt {
 
 namespace {
 
-const KnownKeys& ownKeys() {
+const KnownKeys& accountRecordKeys() {
     static const KnownKeys keys{"id", "provider", "label", "calendars", "selectedCalendarIDs", "connectedAt"};
     return keys;
 }
@@ -93,7 +93,7 @@ std::expected<CalendarAccountRecord, JSONError> CalendarAccountRecord::read(JSON
         memberOrLost<std::vector<std::string>>(object, "selectedCalendarIDs", lostContent)
             .value_or(std::vector<std::string>());
     record.connectedAt = memberOrLost<Timestamp>(object, "connectedAt", lostContent).value_or(readAt);
-    std::expected<UnknownFields, JSONError> unknown = RecordCoding::unknownFields(element, ownKeys());
+    std::expected<UnknownFields, JSONError> unknown = RecordCoding::unknownFields(element, accountRecordKeys());
     if (unknown) {
         record.unknownFields = std::move(*unknown);
     }
@@ -102,7 +102,7 @@ std::expected<CalendarAccountRecord, JSONError> CalendarAccountRecord::read(JSON
 
 void CalendarAccountRecord::toJSON(JSONWriter& writer) const {
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, unknownFields, ownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, accountRecordKeys());
     RecordCoding::encodeMember(writer, "id", id);
     RecordCoding::encodeMember(writer, "provider", provider);
     RecordCoding::encodeMember(writer, "label", label);

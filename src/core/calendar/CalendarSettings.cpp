@@ -11,7 +11,7 @@ namespace nolt {
 
 namespace {
 
-const KnownKeys& ownKeys() {
+const KnownKeys& calendarSettingKeys() {
     static const KnownKeys keys{"schemaVersion", "accounts", "startNudges", "endNudges"};
     return keys;
 }
@@ -87,7 +87,7 @@ std::expected<CalendarSettings::Reading, JSONError> CalendarSettings::read(std::
     }
     settings.startNudges = flag(*object, "startNudges", reading.lostContent).value_or(true);
     settings.endNudges = flag(*object, "endNudges", reading.lostContent).value_or(settings.startNudges);
-    std::expected<UnknownFields, JSONError> unknown = RecordCoding::unknownFields(root, ownKeys());
+    std::expected<UnknownFields, JSONError> unknown = RecordCoding::unknownFields(root, calendarSettingKeys());
     if (unknown) {
         settings.unknownFields = std::move(*unknown);
     }
@@ -97,7 +97,7 @@ std::expected<CalendarSettings::Reading, JSONError> CalendarSettings::read(std::
 std::expected<std::string, JSONError> CalendarSettings::encoded() const {
     JSONWriter writer(JSONStyle::prettySorted);
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, unknownFields, ownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, calendarSettingKeys());
     writer.key("schemaVersion");
     writer.integer(currentVersion);
     writer.key("accounts");

@@ -19,7 +19,7 @@ struct KindInfo {
     double weight;
 };
 
-constexpr std::array<KindInfo, 11> kKinds{{
+constexpr std::array<KindInfo, 11> kEntryKinds{{
     {LibraryIndex::EntryKind::title, "title", 6.0},
     {LibraryIndex::EntryKind::claim, "claim", 4.5},
     {LibraryIndex::EntryKind::notes, "notes", 1.5},
@@ -33,7 +33,7 @@ constexpr std::array<KindInfo, 11> kKinds{{
     {LibraryIndex::EntryKind::tag, "tag", 5.5},
 }};
 
-const KindInfo& infoOf(LibraryIndex::EntryKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
+const KindInfo& infoOf(LibraryIndex::EntryKind kind) { return kEntryKinds[static_cast<std::size_t>(kind)]; }
 
 // Empties the database file in place: SQLite rewrites it as an empty database inside its own
 // write transaction, so other connections, in this process or another, keep a valid file and
@@ -51,14 +51,14 @@ const KindInfo& infoOf(LibraryIndex::EntryKind kind) { return kKinds[static_cast
 
 }  // namespace
 
-static_assert(kKinds.size() == LibraryIndex::allEntryKinds.size());
+static_assert(kEntryKinds.size() == LibraryIndex::allEntryKinds.size());
 
 std::string_view LibraryIndex::entryKindText(EntryKind kind) { return infoOf(kind).text; }
 
 double LibraryIndex::weight(EntryKind kind) { return infoOf(kind).weight; }
 
 std::optional<LibraryIndex::EntryKind> LibraryIndex::entryKindFromText(std::string_view text) {
-    for (const KindInfo& info : kKinds) {
+    for (const KindInfo& info : kEntryKinds) {
         if (info.text == text) {
             return info.kind;
         }

@@ -6,7 +6,7 @@ namespace nolt {
 
 namespace {
 
-const KnownKeys& knownKeys() {
+const KnownKeys& audioMomentKeys() {
     static const KnownKeys keys{"audioArtifactID", "seconds"};
     return keys;
 }
@@ -18,13 +18,13 @@ std::expected<AttachmentAudioMoment, JSONError> AttachmentAudioMoment::fromJSON(
     AttachmentAudioMoment moment;
     reader.required("audioArtifactID", moment.audioArtifactID);
     reader.required("seconds", moment.seconds);
-    reader.unknownFields(knownKeys(), moment.unknownFields);
+    reader.unknownFields(audioMomentKeys(), moment.unknownFields);
     return std::move(reader).finish(std::move(moment));
 }
 
 void AttachmentAudioMoment::toJSON(JSONWriter& writer) const {
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, unknownFields, knownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, audioMomentKeys());
     RecordCoding::encodeMember(writer, "audioArtifactID", audioArtifactID);
     RecordCoding::encodeMember(writer, "seconds", seconds);
     writer.endObject();

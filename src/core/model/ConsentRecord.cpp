@@ -13,7 +13,7 @@ namespace nolt {
 
 namespace {
 
-const KnownKeys& knownKeys() {
+const KnownKeys& consentRecordKeys() {
     static const KnownKeys keys{"status",  "statusChangedAt", "note", "markers", "reminderDismissedAt",
                                 "otherParticipantsRemovedAt"};
     return keys;
@@ -104,13 +104,13 @@ std::expected<ConsentRecord, JSONError> ConsentRecord::fromJSON(JSONElement elem
             record.unreadableRecords.insert_or_assign("markers", std::move((*markers)->unreadable));
         }
     }
-    reader.unknownFields(knownKeys(), record.unknownFields);
+    reader.unknownFields(consentRecordKeys(), record.unknownFields);
     return std::move(reader).finish(std::move(record));
 }
 
 void ConsentRecord::toJSON(JSONWriter& writer) const {
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, unknownFields, knownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, consentRecordKeys());
     RecordCoding::encodeMember(writer, "status", status);
     RecordCoding::encodeMember(writer, "statusChangedAt", statusChangedAt);
     RecordCoding::encodeMember(writer, "note", note);

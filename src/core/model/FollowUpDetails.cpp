@@ -10,7 +10,7 @@ namespace nolt {
 
 namespace {
 
-const KnownKeys& ownKeys() {
+const KnownKeys& followUpDetailKeys() {
     static const KnownKeys keys{"id", "claimKey", "modifiedAt", "owner", "dueDay", "waitingOn"};
     return keys;
 }
@@ -77,13 +77,13 @@ std::expected<FollowUpDetails, JSONError> FollowUpDetails::fromJSON(JSONElement 
     reader.optional("owner", details.owner);
     reader.optional("dueDay", details.dueDay);
     reader.optional("waitingOn", details.waitingOn);
-    reader.unknownFields(ownKeys(), details.unknownFields);
+    reader.unknownFields(followUpDetailKeys(), details.unknownFields);
     return std::move(reader).finish(std::move(details));
 }
 
 void FollowUpDetails::toJSON(JSONWriter& writer) const {
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, unknownFields, ownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, followUpDetailKeys());
     RecordCoding::encodeMember(writer, "id", id);
     RecordCoding::encodeMember(writer, "claimKey", claimKey);
     RecordCoding::encodeMember(writer, "modifiedAt", modifiedAt);

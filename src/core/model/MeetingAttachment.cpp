@@ -13,7 +13,7 @@ using RecordCoding::encodeMember;
 
 namespace {
 
-const KnownKeys& knownKeys() {
+const KnownKeys& attachmentKeys() {
     static const KnownKeys keys{"id",          "displayName",         "relativePath",       "addedAt",
                                 "byteCount",   "extractedText",       "textExtractionNote", "caption",
                                 "audioMoment", "captureMomentSeconds"};
@@ -76,13 +76,13 @@ std::expected<MeetingAttachment, JSONError> MeetingAttachment::fromJSON(JSONElem
     reader.optional("caption", attachment.caption);
     reader.optional("captureMomentSeconds", attachment.captureMomentSeconds);
     reader.optional("audioMoment", attachment.audioMoment);
-    reader.unknownFields(knownKeys(), attachment.unknownFields);
+    reader.unknownFields(attachmentKeys(), attachment.unknownFields);
     return std::move(reader).finish(std::move(attachment));
 }
 
 void MeetingAttachment::toJSON(JSONWriter& writer) const {
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, unknownFields, knownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, attachmentKeys());
     encodeMember(writer, "id", id);
     encodeMember(writer, "displayName", displayName);
     encodeMember(writer, "relativePath", relativePath);

@@ -15,7 +15,7 @@ using RecordCoding::encodeMember;
 
 namespace {
 
-const KnownKeys& knownKeys() {
+const KnownKeys& attendeeKeys() {
     static const KnownKeys keys{"id", "name", "email", "isOrganizer", "isSelf", "response", "source"};
     return keys;
 }
@@ -107,13 +107,13 @@ std::expected<MeetingAttendee, JSONError> MeetingAttendee::fromJSON(JSONElement 
     reader.lenient("response", attendee.response);
     reader.lenient("source", attendee.source, std::string("unknown"));
     // The value is an object, so gathering its other keys cannot fail.
-    reader.unknownFields(knownKeys(), attendee.unknownFields);
+    reader.unknownFields(attendeeKeys(), attendee.unknownFields);
     return std::move(reader).finish(std::move(attendee));
 }
 
 void MeetingAttendee::toJSON(JSONWriter& writer) const {
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, unknownFields, knownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, attendeeKeys());
     encodeMember(writer, "id", id);
     encodeMember(writer, "name", name);
     encodeMember(writer, "email", email);

@@ -8,7 +8,7 @@ using RecordCoding::encodeMember;
 
 namespace {
 
-const KnownKeys& knownKeys() {
+const KnownKeys& calendarEventKeys() {
     static const KnownKeys keys{"provider",       "eventID",      "seriesID", "icalUID",  "calendarName",
                                 "title",          "start",        "end",      "isAllDay", "conferenceURL",
                                 "conferenceKind", "contextTerms", "linkedAt"};
@@ -34,13 +34,13 @@ std::expected<MeetingCalendarEvent, JSONError> MeetingCalendarEvent::fromJSON(JS
     reader.lenient("contextTerms", event.contextTerms, std::vector<std::string>());
     reader.lenient("linkedAt", event.linkedAt);
     // The value is an object, so gathering its other keys cannot fail.
-    reader.unknownFields(knownKeys(), event.unknownFields);
+    reader.unknownFields(calendarEventKeys(), event.unknownFields);
     return std::move(reader).finish(std::move(event));
 }
 
 void MeetingCalendarEvent::toJSON(JSONWriter& writer) const {
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, unknownFields, knownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, calendarEventKeys());
     encodeMember(writer, "provider", provider);
     encodeMember(writer, "eventID", eventID);
     encodeMember(writer, "seriesID", seriesID);

@@ -17,7 +17,7 @@ namespace {
 
 // The 59 keys the document knows: its fields' keys and the legacy transcript, state and
 // error keys. None of them is ever kept as unknown.
-const KnownKeys& knownKeys() {
+const KnownKeys& meetingKeys() {
     // clang-format off
     static const KnownKeys keys{
         "id",                   "schemaVersion",     "title",
@@ -151,7 +151,7 @@ std::expected<Meeting, JSONError> Meeting::fromJSON(JSONElement element, const M
         }
     }
     reader.preserved("folderID", meeting.folderID);
-    reader.unknownFields(knownKeys(), meeting.unknownFields);
+    reader.unknownFields(meetingKeys(), meeting.unknownFields);
 
     if (meeting.schemaVersion >= SchemaVersion::current) {
         reader.defaulted("generatedTranscript", meeting.generatedTranscript);
@@ -177,7 +177,7 @@ std::expected<Meeting, JSONError> Meeting::fromJSON(JSONElement element, const M
 void Meeting::toJSON(JSONWriter& writer) const {
     const UnreadableRecords& unreadable = unreadableRecords;
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, unknownFields, knownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, meetingKeys());
     encodeMember(writer, "id", id);
     encodeMember(writer, "schemaVersion", std::max(schemaVersion, SchemaVersion::current));
     encodeMember(writer, "title", title);

@@ -10,7 +10,7 @@ namespace nolt {
 
 namespace {
 
-const KnownKeys& knownKeys() {
+const KnownKeys& noteTemplateKeys() {
     static const KnownKeys keys{"id", "baseTemplate", "title", "outline", "writingInstructions"};
     return keys;
 }
@@ -98,13 +98,13 @@ std::expected<NoteTemplate, JSONError> NoteTemplate::fromJSON(JSONElement elemen
     reader.lenient("outline", noteTemplate.outline, std::string());
     reader.lenient("writingInstructions", noteTemplate.writingInstructions, std::string());
     // The value is an object, so gathering its other keys cannot fail.
-    reader.unknownFields(knownKeys(), noteTemplate.unknownFields);
+    reader.unknownFields(noteTemplateKeys(), noteTemplate.unknownFields);
     return std::move(reader).finish(std::move(noteTemplate));
 }
 
 void NoteTemplate::toJSON(JSONWriter& writer) const {
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, unknownFields, knownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, noteTemplateKeys());
     RecordCoding::encodeMember(writer, "id", id);
     writer.key("baseTemplate");
     writer.string(baseTemplateRawValue());

@@ -10,7 +10,7 @@ namespace nolt {
 
 namespace {
 
-const KnownKeys& ownKeys() {
+const KnownKeys& chapterKeys() {
     static const KnownKeys keys{"id", "title", "body", "modifiedAt", "reviewedAt", "reviewSHA256", "sources", "photos"};
     return keys;
 }
@@ -58,13 +58,13 @@ std::expected<StoryChapter, JSONError> StoryChapter::fromJSON(JSONElement elemen
     reader.optional("reviewSHA256", chapter.reviewSHA256);
     reader.lossy("sources", chapter.sources, chapter.unreadableRecords);
     reader.lossy("photos", chapter.photos, chapter.unreadableRecords);
-    reader.unknownFields(ownKeys(), chapter.unknownFields);
+    reader.unknownFields(chapterKeys(), chapter.unknownFields);
     return std::move(reader).finish(std::move(chapter));
 }
 
 void StoryChapter::toJSON(JSONWriter& writer) const {
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, unknownFields, ownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, chapterKeys());
     RecordCoding::encodeMember(writer, "id", id);
     RecordCoding::encodeMember(writer, "title", title);
     RecordCoding::encodeMember(writer, "body", body);

@@ -9,7 +9,7 @@ namespace nolt {
 
 namespace {
 
-const KnownKeys& ownKeys() {
+const KnownKeys& chapterPhotoKeys() {
     static const KnownKeys keys{"attachmentID", "caption", "imageSHA256"};
     return keys;
 }
@@ -25,13 +25,13 @@ std::expected<StoryChapterPhoto, JSONError> StoryChapterPhoto::fromJSON(JSONElem
     reader.required("attachmentID", photo.attachmentID);
     reader.required("caption", photo.caption);
     reader.required("imageSHA256", photo.imageSHA256);
-    reader.unknownFields(ownKeys(), photo.unknownFields);
+    reader.unknownFields(chapterPhotoKeys(), photo.unknownFields);
     return std::move(reader).finish(std::move(photo));
 }
 
 void StoryChapterPhoto::toJSON(JSONWriter& writer) const {
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, unknownFields, ownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, chapterPhotoKeys());
     RecordCoding::encodeMember(writer, "attachmentID", attachmentID);
     RecordCoding::encodeMember(writer, "caption", caption);
     RecordCoding::encodeMember(writer, "imageSHA256", imageSHA256);

@@ -10,7 +10,7 @@ namespace nolt {
 
 namespace {
 
-const KnownKeys& ownKeys() {
+const KnownKeys& chapterSourceKeys() {
     static const KnownKeys keys{"segmentID", "audioArtifactID", "startSeconds", "endSeconds", "text", "audioSHA256"};
     return keys;
 }
@@ -34,13 +34,13 @@ std::expected<StoryChapterSource, JSONError> StoryChapterSource::fromJSON(JSONEl
     reader.required("endSeconds", source.endSeconds);
     reader.required("text", source.text);
     reader.required("audioSHA256", source.audioSHA256);
-    reader.unknownFields(ownKeys(), source.unknownFields);
+    reader.unknownFields(chapterSourceKeys(), source.unknownFields);
     return std::move(reader).finish(std::move(source));
 }
 
 void StoryChapterSource::toJSON(JSONWriter& writer) const {
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, unknownFields, ownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, chapterSourceKeys());
     RecordCoding::encodeMember(writer, "segmentID", segmentID);
     RecordCoding::encodeMember(writer, "audioArtifactID", audioArtifactID);
     RecordCoding::encodeMember(writer, "startSeconds", startSeconds);

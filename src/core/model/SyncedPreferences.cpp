@@ -10,7 +10,7 @@ using RecordCoding::encodeMember;
 
 namespace {
 
-const KnownKeys& knownKeys() {
+const KnownKeys& syncedPreferenceKeys() {
     static const KnownKeys keys{"schemaVersion",
                                 "retainAudio",
                                 "audioRetention",
@@ -77,13 +77,13 @@ std::expected<SyncedPreferences, JSONError> SyncedPreferences::fromJSON(JSONElem
             preferences.yourName = std::string(trimmed);
         }
     }
-    reader.unknownFields(knownKeys(), preferences.unknownFields);
+    reader.unknownFields(syncedPreferenceKeys(), preferences.unknownFields);
     return std::move(reader).finish(std::move(preferences));
 }
 
 void SyncedPreferences::toJSON(JSONWriter& writer) const {
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, unknownFields, knownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, syncedPreferenceKeys());
     encodeMember(writer, "schemaVersion", SchemaVersion::current);
     encodeMember(writer, "retainAudio", retainAudio());
     encodeMember(writer, "audioRetention", audioRetention);

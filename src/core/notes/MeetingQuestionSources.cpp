@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 38> kStopWords = {
     "our",  "the",   "their", "there", "this", "to",   "was",  "we",   "were",  "what",
     "when", "where", "which", "who",   "why",  "will", "with", "you"};
 
-constexpr std::string_view kMiddleDot = " \u00B7 ";
+constexpr std::string_view kSourceDot = " \u00B7 ";
 constexpr std::size_t kMaterialCharacters = 20'000;
 constexpr std::size_t kMaterialLines = 200;
 
@@ -165,7 +165,7 @@ std::vector<Candidate> passageCandidates(const Meeting& meeting, const Query& qu
         const double seconds = TranscriptTimeline::meetingSeconds(passage, meeting);
         MeetingAnswerSource source;
         source.kind = MeetingAnswerSource::Kind::transcript;
-        source.title = "Transcript" + std::string(kMiddleDot) + timestamp(seconds) + std::string(kMiddleDot) +
+        source.title = "Transcript" + std::string(kSourceDot) + timestamp(seconds) + std::string(kSourceDot) +
                        passage.source.rawValue;
         source.excerpt = excerpt(passage.text, query, kTextWindow);
         source.contentSHA256 = digest(passage.text);

@@ -9,7 +9,7 @@ namespace nolt {
 namespace {
 
 // Far above 500 entries; a larger file is damaged, not read.
-constexpr std::uint64_t kMaximumFileBytes = 16 * 1024 * 1024;
+constexpr std::uint64_t kMaximumLedgerBytes = 16 * 1024 * 1024;
 
 // Reads what can be read; false when anything could not.
 bool readLeniently(JSONElement root, RetentionLedger& ledger) {
@@ -78,7 +78,7 @@ RetentionLedger::Path RetentionLedger::url(const Path& libraryRoot) {
 
 RetentionLedger RetentionLedger::load(FileSystem& files, const Path& file) {
     RetentionLedger ledger;
-    auto bytes = files.readFile(file, kMaximumFileBytes);
+    auto bytes = files.readFile(file, kMaximumLedgerBytes);
     if (!bytes) {
         // Something is there but cannot be read: keep it for the person rather than replace it.
         if (bytes.error().notFound()) return ledger;

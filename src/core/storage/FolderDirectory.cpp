@@ -14,7 +14,7 @@ namespace nolt {
 
 namespace {
 
-const KnownKeys& knownKeys() {
+const KnownKeys& folderDirectoryKeys() {
     static const KnownKeys keys{"schemaVersion", "folders"};
     return keys;
 }
@@ -124,7 +124,7 @@ std::expected<FolderDirectory, JSONError> FolderDirectory::fromJSON(JSONElement 
         directory.folders = std::move((*stored)->records);
         directory.unreadableRecords = std::move((*stored)->unreadable);
     }
-    std::expected<UnknownFields, JSONError> unknown = RecordCoding::unknownFields(element, knownKeys());
+    std::expected<UnknownFields, JSONError> unknown = RecordCoding::unknownFields(element, folderDirectoryKeys());
     if (!unknown) {
         return std::unexpected(std::move(unknown.error()));
     }
@@ -134,7 +134,7 @@ std::expected<FolderDirectory, JSONError> FolderDirectory::fromJSON(JSONElement 
 
 void FolderDirectory::toJSON(JSONWriter& writer) const {
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, unknownFields, knownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, folderDirectoryKeys());
     RecordCoding::encodeMember(writer, "schemaVersion", std::max(schemaVersion, SchemaVersion::current));
     RecordCoding::encodeLossyArray(writer, "folders", folders, &unreadableRecords);
     writer.endObject();

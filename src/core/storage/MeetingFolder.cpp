@@ -11,7 +11,7 @@ namespace nolt {
 
 namespace {
 
-const KnownKeys& knownKeys() {
+const KnownKeys& meetingFolderKeys() {
     static const KnownKeys keys{"id", "name", "createdAt", "modifiedAt", "modifiedBy", "deletedAt", "deletedBy"};
     return keys;
 }
@@ -46,13 +46,13 @@ std::expected<MeetingFolder, JSONError> MeetingFolder::fromJSON(JSONElement elem
     reader.lenient("modifiedBy", folder.modifiedBy);
     reader.lenient("deletedAt", folder.deletedAt);
     reader.lenient("deletedBy", folder.deletedBy);
-    reader.unknownFields(knownKeys(), folder.unknownFields);
+    reader.unknownFields(meetingFolderKeys(), folder.unknownFields);
     return std::move(reader).finish(std::move(folder));
 }
 
 void MeetingFolder::toJSON(JSONWriter& writer) const {
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, unknownFields, knownKeys());
+    RecordCoding::encodeUnknownFields(writer, unknownFields, meetingFolderKeys());
     RecordCoding::encodeMember(writer, "id", id);
     RecordCoding::encodeMember(writer, "name", name);
     RecordCoding::encodeMember(writer, "createdAt", createdAt);

@@ -10,7 +10,7 @@ namespace {
 
 using Kind = HTTPError::Kind;
 
-HTTPError fileFailure(FileError error) {
+HTTPError downloadFileFailure(FileError error) {
     HTTPError failure = HTTPError::of(Kind::fileFailed);
     failure.file = std::move(error);
     return failure;
@@ -20,9 +20,9 @@ HTTPError fileFailure(FileError error) {
 
 std::expected<void, HTTPError> HTTPDownloadSink::prepare() {
     auto file = files_.openForAppending(path_);
-    if (!file) return std::unexpected(fileFailure(std::move(file.error())));
+    if (!file) return std::unexpected(downloadFileFailure(std::move(file.error())));
     auto size = (*file)->size();
-    if (!size) return std::unexpected(fileFailure(std::move(size.error())));
+    if (!size) return std::unexpected(downloadFileFailure(std::move(size.error())));
     // Resuming past the end would leave a hole of zeros in the file.
     if (*size < fromByte_) return std::unexpected(HTTPError::of(Kind::invalidRequest));
     file_ = std::move(*file);
@@ -57,7 +57,7 @@ std::expected<void, HTTPError> HTTPDownloadSink::begin(int status, const HTTPHea
         wrong.bytes = *result_.totalBytes;
         return std::unexpected(wrong);
     }
-    if (auto cut = file_->truncate(result_.startOffset); !cut) return std::unexpected(fileFailure(std::move(cut.error())));
+    if (auto cut = file_->truncate(result_.startOffset); !cut) return std::unexpected(downloadFileFailure(std::move(cut.error())));
     result_.fileBytes = result_.startOffset;
     feed_->replace(progress());
     return {};
@@ -70,7 +70,7 @@ std::expected<void, HTTPError> HTTPDownloadSink::body(std::string_view bytes) {
         longer.duringBody = true;
         return std::unexpected(longer);
     }
-    if (auto written = file_->append(bytes); !written) return std::unexpected(fileFailure(std::move(written.error())));
+    if (auto written = file_->append(bytes); !written) return std::unexpected(downloadFileFailure(std::move(written.error())));
     result_.fileBytes += bytes.size();
     unwrittenBack_ += bytes.size();
     if (unwrittenBack_ >= writebackBytes) {
@@ -84,7 +84,7 @@ std::expected<void, HTTPError> HTTPDownloadSink::body(std::string_view bytes) {
 void HTTPDownloadSink::finish(std::expected<void, HTTPError> outcome) {
     if (file_) {
         auto closed = file_->close();
-        if (outcome && !closed) outcome = std::unexpected(fileFailure(std::move(closed.error())));
+        if (outcome && !closed) outcome = std::unexpected(downloadFileFailure(std::move(closed.error())));
     }
     if (outcome) {
         feed_->finish(std::move(result_));

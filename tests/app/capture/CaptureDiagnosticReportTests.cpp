@@ -9,15 +9,15 @@ namespace {
 
 using Finding = CaptureDiagnosticTrack::Finding;
 using Engine = ResolvedSystemAudioEngine;
-const AudioArtifact::Source kMic = AudioArtifact::Source::microphone;
-const AudioArtifact::Source kSystem = AudioArtifact::Source::system;
+const AudioArtifact::Source kMicTrack = AudioArtifact::Source::microphone;
+const AudioArtifact::Source kSystemTrack = AudioArtifact::Source::system;
 
 CaptureDiagnosticTrack good(AudioArtifact::Source source) {
     return CaptureDiagnosticTrack{.source = std::move(source), .buffers = 80, .maxLevel = 0.2,
                                   .file = "/private/check/track.m4a", .durationSeconds = 8.0};
 }
 
-AudioRoute route(std::string input, std::string output) {
+AudioRoute audioRoute(std::string input, std::string output) {
     return AudioRoute{.input = {.id = input, .name = input + " name"}, .output = {.id = output, .name = output + " name"}};
 }
 
@@ -41,7 +41,7 @@ TEST(CaptureDiagnosticTrack, TheFirstMatchingRuleDecides) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CaptureDiagnosticTrack track{.source = kMic, .buffers = c.buffers, .maxLevel = c.level, .durationSeconds = c.duration};
+        CaptureDiagnosticTrack track{.source = kMicTrack, .buffers = c.buffers, .maxLevel = c.level, .durationSeconds = c.duration};
         if (c.file) track.file = "/private/check/mic.m4a";
         EXPECT_EQ(track.finding(), c.finding);
     }
@@ -60,27 +60,27 @@ TEST(CaptureDiagnosticTrack, AdviceFollowsFindingSourceAndEngine) {
     const std::string level = "Play this track. If you hear the expected sound, recording may be working; retry the "
                               "check to confirm its level.";
     const Case cases[] = {
-        {kMic, Finding::noSamples, Engine::applicationAudio,
+        {kMicTrack, Finding::noSamples, Engine::applicationAudio,
          "Check that the sound server is running. Choose a working microphone in the sound settings → Input, then retry."},
-        {kSystem, Finding::noSamples, Engine::outputMonitor,
+        {kSystemTrack, Finding::noSamples, Engine::outputMonitor,
          "Check that Nolt can record the output device's monitor. Quit and reopen Nolt after restarting the sound "
          "server, play sound from another app, then retry."},
-        {kSystem, Finding::noSamples, Engine::applicationAudio,
+        {kSystemTrack, Finding::noSamples, Engine::applicationAudio,
          "Check that Nolt can record the call app's playback stream. Quit and reopen Nolt after restarting the sound "
          "server, play sound from another app, then retry."},
         {AudioArtifact::Source::imported, Finding::noSamples, Engine::outputMonitor, "Check the source audio and retry."},
-        {kSystem, Finding::noRecording, Engine::applicationAudio, disk},
-        {kMic, Finding::levelUnavailable, Engine::outputMonitor, level},
-        {kSystem, Finding::levelUnavailable, Engine::applicationAudio, level},
-        {kMic, Finding::silent, Engine::outputMonitor,
+        {kSystemTrack, Finding::noRecording, Engine::applicationAudio, disk},
+        {kMicTrack, Finding::levelUnavailable, Engine::outputMonitor, level},
+        {kSystemTrack, Finding::levelUnavailable, Engine::applicationAudio, level},
+        {kMicTrack, Finding::silent, Engine::outputMonitor,
          "Check the input level and mute control in the sound settings → Input. Speak during the next test."},
-        {kSystem, Finding::silent, Engine::applicationAudio,
+        {kSystemTrack, Finding::silent, Engine::applicationAudio,
          "If sound was playing, the call app is probably playing to another output: choose the same output for it in "
          "the sound settings, then retry. Otherwise play audible sound from another app and retry."},
-        {kSystem, Finding::silent, Engine::outputMonitor,
+        {kSystemTrack, Finding::silent, Engine::outputMonitor,
          "Play audible sound from another app. Check that the app and this computer's output are not muted, then retry."},
         {AudioArtifact::Source::imported, Finding::silent, Engine::applicationAudio, "Check the source audio and retry."},
-        {kMic, Finding::signal, Engine::applicationAudio, std::nullopt},
+        {kMicTrack, Finding::signal, Engine::applicationAudio, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source.rawValue + " " + std::string(name(c.finding)));
@@ -102,7 +102,7 @@ TEST(CaptureDiagnosticReport, PassRulesShareTheirGates) {
         bool passed;
         bool microphonePassed;
     };
-    const CaptureDiagnosticReport both{.tracks = {good(kMic), good(kSystem)}};
+    const CaptureDiagnosticReport both{.tracks = {good(kMicTrack), good(kSystemTrack)}};
     auto with = [&](auto change) {
         CaptureDiagnosticReport report = both;
         change(report);
@@ -112,32 +112,32 @@ TEST(CaptureDiagnosticReport, PassRulesShareTheirGates) {
         {"two signal tracks", both, true, true},
         {"microphone only: the system track has no buffers",
          with([](auto& r) { r.tracks[1].buffers = 0; }), false, true},
-        {"three signal tracks", with([](auto& r) { r.tracks.push_back(good(kSystem)); }), false, true},
-        {"two signal tracks without a microphone track", with([](auto& r) { r.tracks = {good(kSystem), good(kSystem)}; }),
+        {"three signal tracks", with([](auto& r) { r.tracks.push_back(good(kSystemTrack)); }), false, true},
+        {"two signal tracks without a microphone track", with([](auto& r) { r.tracks = {good(kSystemTrack), good(kSystemTrack)}; }),
          true, false},
         {"one dropped buffer", with([](auto& r) { r.droppedBuffers = 1; }), false, false},
         {"a stream error", with([](auto& r) { r.streamError = "Stream ended"; }), false, false},
         {"the route changed and came back", with([](auto& r) {
              r.routeChangedDuringCheck = true;
-             r.routeAtStart = r.routeAtEnd = route("mic", "speakers");
+             r.routeAtStart = r.routeAtEnd = audioRoute("mic", "speakers");
          }), false, false},
         {"another output at the end", with([](auto& r) {
-             r.routeAtStart = route("mic", "speakers");
-             r.routeAtEnd = route("mic", "headset");
+             r.routeAtStart = audioRoute("mic", "speakers");
+             r.routeAtEnd = audioRoute("mic", "headset");
          }), false, false},
         {"a renamed device is the same route", with([](auto& r) {
-             r.routeAtStart = route("mic", "speakers");
+             r.routeAtStart = audioRoute("mic", "speakers");
              r.routeAtEnd = r.routeAtStart;
              r.routeAtEnd->output.name = "Renamed";
          }), true, true},
-        {"no route at the start skips the route gate", with([](auto& r) { r.routeAtEnd = route("mic", "speakers"); }),
+        {"no route at the start skips the route gate", with([](auto& r) { r.routeAtEnd = audioRoute("mic", "speakers"); }),
          true, true},
         {"no output at start and end: both identities absent", with([](auto& r) {
-             r.routeAtStart = r.routeAtEnd = route("mic", "");
+             r.routeAtStart = r.routeAtEnd = audioRoute("mic", "");
          }), true, true},
         {"an output that appeared", with([](auto& r) {
-             r.routeAtStart = route("mic", "");
-             r.routeAtEnd = route("mic", "speakers");
+             r.routeAtStart = audioRoute("mic", "");
+             r.routeAtEnd = audioRoute("mic", "speakers");
          }), false, false},
     };
     for (const Case& c : cases) {

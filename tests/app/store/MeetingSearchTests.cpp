@@ -6,7 +6,7 @@
 namespace nolt::test {
 namespace {
 
-std::vector<std::string> titlesOf(const std::vector<MeetingSearchResult>& results) {
+std::vector<std::string> resultTitles(const std::vector<MeetingSearchResult>& results) {
     std::vector<std::string> titles;
     for (const MeetingSearchResult& result : results) titles.push_back(result.title);
     return titles;
@@ -129,7 +129,7 @@ TEST(MeetingSearch, ofEqualPlacesHoldingDifferentWordsTheEarlierIsTheResult) {
 TEST(MeetingSearch, equalScoresListNewerFirstAndKeepTheGivenOrderOtherwise) {
     const MeetingList meetings = MeetingList::of({meetingTitled("plan A", 1), meetingTitled("plan B", 3),
                                         meetingTitled("plan C", 3)});
-    EXPECT_EQ(titlesOf(MeetingSearch::results(meetings, "plan", {})),
+    EXPECT_EQ(resultTitles(MeetingSearch::results(meetings, "plan", {})),
               (std::vector<std::string>{"plan B", "plan C", "plan A"}));
 }
 
@@ -155,7 +155,7 @@ TEST(MeetingSearch, filtersAndQueriesWithoutWords) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         const std::vector<MeetingSearchResult> found = MeetingSearch::results(meetings, c.query, folders);
-        EXPECT_EQ(titlesOf(found), c.titles);
+        EXPECT_EQ(resultTitles(found), c.titles);
         if (c.firstSource && !found.empty()) {
             EXPECT_EQ(found[0].source, c.firstSource);
             EXPECT_EQ(found[0].excerpt, c.firstExcerpt);

@@ -16,7 +16,7 @@ namespace nolt::test {
 namespace {
 
 using Case = PrivateSetupStep::Kind::Case;
-using State = PrivateSetupStep::State;
+using StepState = PrivateSetupStep::State;
 using Phase = PrivateAISetupRunner::Phase;
 using Done = PrivateSetupActions::Done;
 
@@ -95,7 +95,7 @@ TEST(PrivateSetupPlanner, StepsFollowThePlanAndTheWriter) {
     for (const auto& c : cases) {
         const auto steps = PrivateSetupPlanner::steps(c.plan, c.writer);
         EXPECT_EQ(titles(steps), c.titles);
-        for (const auto& step : steps) EXPECT_EQ(step.state, State::pending());
+        for (const auto& step : steps) EXPECT_EQ(step.state, StepState::pending());
     }
 
     const auto full = PrivateSetupPlanner::steps(plan(AIProvider::whisper, 0.6, true), ollama("qwen3:4b"));
@@ -170,7 +170,7 @@ protected:
         actions.statusAnswers.back().complete(std::move(status));
         loop.runUntilIdle();
     }
-    State state(std::size_t index) const { return runner.steps.get().at(index).state; }
+    StepState state(std::size_t index) const { return runner.steps.get().at(index).state; }
 
     ManualLoop loop;
     ScriptedActions actions;
@@ -191,28 +191,28 @@ TEST_F(PrivateSetupRunnerTest, OllamaNotInstalledStopsTheRunUntilResumed) {
     runner.start(plan(AIProvider::whisper, 0.6), ollama("gemma4:e2b-it-qat"));
     loop.runUntilIdle();
     EXPECT_EQ(runner.phase.get().kind, Phase::Case::running);
-    EXPECT_EQ(state(0), State::running("Preparing\u2026 the first download can take a few minutes."));
+    EXPECT_EQ(state(0), StepState::running("Preparing\u2026 the first download can take a few minutes."));
     settle(0);
-    EXPECT_EQ(state(0), State::done("Ready"));
-    EXPECT_EQ(state(1), State::running("Looking for Ollama\u2026"));
+    EXPECT_EQ(state(0), StepState::done("Ready"));
+    EXPECT_EQ(state(1), StepState::running("Looking for Ollama\u2026"));
     answerStatus(LocalRuntimeStatus::of(LocalRuntimeStatus::Kind::notInstalled));
     const std::string install = "Install Ollama, open it, then choose Continue setup.";
-    EXPECT_EQ(state(1), State::needsAction(install));
+    EXPECT_EQ(state(1), StepState::needsAction(install));
     EXPECT_EQ(runner.phase.get(), (Phase{Phase::Case::needsAction, install}));
-    EXPECT_EQ(state(2), State::pending());
+    EXPECT_EQ(state(2), StepState::pending());
 
     // Started but not answering, then running with the model already there.
     runner.resume();
     loop.runUntilIdle();
-    EXPECT_EQ(state(1), State::running("Looking for Ollama\u2026"));
+    EXPECT_EQ(state(1), StepState::running("Looking for Ollama\u2026"));
     answerStatus(LocalRuntimeStatus::of(LocalRuntimeStatus::Kind::notRunning));
     EXPECT_EQ(runner.phase.get().text, "Open Ollama, then choose Continue setup.");
     runner.resume();
     loop.runUntilIdle();
     answerStatus(LocalRuntimeStatus::running({"Gemma4:e2b-it-qat", "gemma4:e2b-it-qat"}));
-    EXPECT_EQ(state(1), State::done("Running"));
-    EXPECT_EQ(state(2), State::done("Already downloaded"));
-    EXPECT_EQ(state(3), State::running("Writing a short test note\u2026"));
+    EXPECT_EQ(state(1), StepState::done("Running"));
+    EXPECT_EQ(state(2), StepState::done("Already downloaded"));
+    EXPECT_EQ(state(3), StepState::running("Writing a short test note\u2026"));
     settle(actions.calls.size() - 1);
     EXPECT_EQ(runner.phase.get().kind, Phase::Case::ready);
     EXPECT_EQ(actions.names(), (std::vector<std::string>{"transcription v3", "status", "status", "status",
@@ -236,15 +236,15 @@ TEST_F(PrivateSetupRunnerTest, ProgressReadsAsTheStepsSay) {
         std::optional<double> fraction;
         std::string text;
     } analyzerTexts[] = {{0.999, "Downloading the system speech model\u2026 99%"}, {std::nullopt, "Checking the system speech model\u2026"}};
-    EXPECT_EQ(state(1), State::running("Checking the system speech model\u2026"));
+    EXPECT_EQ(state(1), StepState::running("Checking the system speech model\u2026"));
     for (const auto& each : analyzerTexts) {
         actions.calls[1].fraction(each.fraction);
         loop.runUntilIdle();
-        EXPECT_EQ(state(1), State::running(each.text, each.fraction));
+        EXPECT_EQ(state(1), StepState::running(each.text, each.fraction));
     }
     settle(1);
     answerStatus(LocalRuntimeStatus::running({"QWEN3:4b"}));
-    EXPECT_EQ(state(3), State::running("Starting download\u2026"));
+    EXPECT_EQ(state(3), StepState::running("Starting download\u2026"));
     const struct {
         std::string status;
         std::optional<double> fraction;
@@ -258,16 +258,16 @@ TEST_F(PrivateSetupRunnerTest, ProgressReadsAsTheStepsSay) {
     for (const auto& each : pulls) {
         actions.calls[3].progress(each.status, each.fraction);
         loop.runUntilIdle();
-        EXPECT_EQ(state(3), State::running(each.text, each.fraction));
+        EXPECT_EQ(state(3), StepState::running(each.text, each.fraction));
     }
     settle(3, std::unexpected(AIError::providerMessage("Ollama: disk full")));
-    EXPECT_EQ(state(3), State::failed("Ollama: disk full"));
+    EXPECT_EQ(state(3), StepState::failed("Ollama: disk full"));
     EXPECT_EQ(runner.phase.get(), (Phase{Phase::Case::failed, "Ollama: disk full"}));
     // A late report of the ended step changes nothing.
     actions.calls[3].progress("pulling 1a2b3c", 0.7);
     loop.runUntilIdle();
-    EXPECT_EQ(state(3), State::failed("Ollama: disk full"));
-    EXPECT_EQ(state(4), State::pending());
+    EXPECT_EQ(state(3), StepState::failed("Ollama: disk full"));
+    EXPECT_EQ(state(4), StepState::pending());
 
     // Trying again runs only what is left, from the failed step on.
     runner.resume();
@@ -281,11 +281,11 @@ TEST_F(PrivateSetupRunnerTest, BuiltInProgressAndAFailedTestNote) {
     loop.runUntilIdle();
     actions.calls[0].progress("Downloading\u2026 1.2 GB of 4.5 GB", 0.257);
     loop.runUntilIdle();
-    EXPECT_EQ(state(0), State::running("Downloading\u2026 1.2 GB of 4.5 GB (25%)", 0.257));
+    EXPECT_EQ(state(0), StepState::running("Downloading\u2026 1.2 GB of 4.5 GB (25%)", 0.257));
     settle(0);
-    EXPECT_EQ(state(0), State::done("Downloaded and checked"));
+    EXPECT_EQ(state(0), StepState::done("Downloaded and checked"));
     settle(1, std::unexpected(AIError::providerMessage("The note writer stopped.")));
-    EXPECT_EQ(state(1), State::failed("The note writer stopped."));
+    EXPECT_EQ(state(1), StepState::failed("The note writer stopped."));
     runner.resume();
     loop.runUntilIdle();
     EXPECT_EQ(actions.names(), (std::vector<std::string>{"download gemma-e2b", "verify gemma-e2b", "verify gemma-e2b"}));
@@ -316,7 +316,7 @@ TEST_F(PrivateSetupRunnerTest, AResetOrANewStartLeavesTheOldPassWithoutEffect) {
     loop.runUntilIdle();
     settle(1, std::unexpected(AIError::providerMessage("Old failure.")));
     EXPECT_EQ(runner.phase.get().kind, Phase::Case::running);
-    EXPECT_EQ(state(0), State::running("Preparing\u2026 the first download can take a few minutes."));
+    EXPECT_EQ(state(0), StepState::running("Preparing\u2026 the first download can take a few minutes."));
     EXPECT_EQ(actions.names(), (std::vector<std::string>{"download gemma-e2b", "transcription v3", "transcription v3"}));
     EXPECT_TRUE(ready.empty());
 }

@@ -23,7 +23,7 @@ namespace {
 using test::AskTestLibrary;
 using test::AskTestMeeting;
 
-constexpr double kDay = 86'400;
+constexpr double kSecondsPerDay = 86'400;
 
 std::string key(const AskTestMeeting& meeting, std::size_t index) {
     return NoteDocument(meeting.enhancedNotes).claims().at(index).key;
@@ -95,7 +95,7 @@ protected:
     AskTestMeeting pricingMeeting(std::string title, double daysAgo) const {
         AskTestMeeting meeting;
         meeting.title = std::move(title);
-        meeting.createdAt = Timestamp(now_.secondsSinceReferenceDate() - daysAgo * kDay);
+        meeting.createdAt = Timestamp(now_.secondsSinceReferenceDate() - daysAgo * kSecondsPerDay);
         meeting.enhancedNotes =
             "## Decisions\n- Keep pricing flat for the beta.\n\n## Action items\n- Ana sends the pricing deck.\n\n"
             "## Notes\n- Pricing came up twice.\n";
@@ -494,7 +494,7 @@ TEST_F(LibraryAskTest, RecentSourcesFilterTemplatesDatesAndDemo) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].meetingTitle, "General");
     EXPECT_EQ(engine().recentSources({}, {10, 1}).size(), 2u);
-    const AskFilters older{.to = Timestamp(now_.secondsSinceReferenceDate() - 1.5 * kDay)};
+    const AskFilters older{.to = Timestamp(now_.secondsSinceReferenceDate() - 1.5 * kSecondsPerDay)};
     const std::vector<AskEvidence> dated = engine().recentSources(older, {10, 1});
     ASSERT_EQ(dated.size(), 1u);
     EXPECT_EQ(dated[0].meetingTitle, "General");

@@ -8,7 +8,7 @@
 namespace nolt {
 namespace {
 
-using Kind = CaptureTimeline::Event::Kind;
+using EventKind = CaptureTimeline::Event::Kind;
 using Placement = CaptureTimelineBuilder::Placement;
 using test::kMic;
 using test::kSystem;
@@ -20,8 +20,8 @@ CaptureTimelineBuilder started() {
     return builder;
 }
 
-std::vector<Kind> kinds(const CaptureTimelineBuilder& builder) {
-    std::vector<Kind> found;
+std::vector<EventKind> kinds(const CaptureTimelineBuilder& builder) {
+    std::vector<EventKind> found;
     for (const auto& event : builder.timeline().events) found.push_back(event.kind);
     return found;
 }
@@ -41,15 +41,15 @@ TEST(CaptureTimelineBuilder, GapsAndClockRestartsAroundTheSourcesEnd) {
         double candidate;  // where the presentation time places the buffer
         double elapsed;
         Placement placement;
-        std::vector<Kind> events;
+        std::vector<EventKind> events;
     };
     const std::vector<Case> cases = {
         {"0.5 s late is no gap", 0.75, 1.0, {0.75, 0.85, false}, {}},
-        {"later than 0.5 s is a gap", 0.85, 1.0, {0.85, 0.95, false}, {Kind::gap}},
+        {"later than 0.5 s is a gap", 0.85, 1.0, {0.85, 0.95, false}, {EventKind::gap}},
         {"0.01 s early overlaps without an event", 0.24, 1.0, {0.24, 0.34, false}, {}},
         {"exactly 0.02 s early is no restart", 0.23, 1.0, {0.23, 0.33, false}, {}},
-        {"earlier is a restart placed by its arrival", 0.22, 1.0, {0.9, 1.0, true}, {Kind::clockRestart}},
-        {"a restart never goes before the end", 0.0, 0.3, {0.25, 0.35, true}, {Kind::clockRestart}},
+        {"earlier is a restart placed by its arrival", 0.22, 1.0, {0.9, 1.0, true}, {EventKind::clockRestart}},
+        {"a restart never goes before the end", 0.0, 0.3, {0.25, 0.35, true}, {EventKind::clockRestart}},
     };
     for (const Case& c : cases) {
         CaptureTimelineBuilder builder = started();
@@ -80,15 +80,15 @@ TEST(CaptureTimelineBuilder, FormatChangesBeginNewSegments) {
     const Placement placed = builder.place(kMic, 0.1, 0.1, 44100, 1, 0.2);
     EXPECT_TRUE(placed.startsNewSegment);
     ASSERT_EQ(builder.timeline().events.size(), 1u);
-    EXPECT_EQ(builder.timeline().events[0].kind, Kind::formatChange);
+    EXPECT_EQ(builder.timeline().events[0].kind, EventKind::formatChange);
     EXPECT_EQ(builder.timeline().events[0].detail, "48 kHz stereo → 44.1 kHz mono");
     EXPECT_TRUE(builder.place(kMic, 0.2, 0.1, 44100, 2, 0.3).startsNewSegment);
     EXPECT_EQ(builder.timeline().events.back().detail, "44.1 kHz mono → 44.1 kHz stereo");
 
     // Within one call the restart comes before the format change.
     builder.place(kMic, 0.0, 0.1, 16000, 2, 5);
-    EXPECT_EQ(kinds(builder).back(), Kind::formatChange);
-    EXPECT_EQ(kinds(builder)[kinds(builder).size() - 2], Kind::clockRestart);
+    EXPECT_EQ(kinds(builder).back(), EventKind::formatChange);
+    EXPECT_EQ(kinds(builder)[kinds(builder).size() - 2], EventKind::clockRestart);
 }
 
 TEST(CaptureTimelineBuilder, DescribesFormats) {
@@ -102,7 +102,7 @@ TEST(CaptureTimelineBuilder, ALateFirstBufferIsMissingUnlessThePauseExplainsIt) 
     CaptureTimelineBuilder late;
     late.place(kSystem, 50.0, 0.02, 48000, 2, 7.0);
     ASSERT_EQ(late.timeline().events.size(), 1u);
-    EXPECT_EQ(late.timeline().events[0].kind, Kind::missing);
+    EXPECT_EQ(late.timeline().events[0].kind, EventKind::missing);
     EXPECT_EQ(late.timeline().events[0].source, kSystem);
     EXPECT_NEAR(late.timeline().events[0].endSeconds, 6.98, 1e-9);
 
@@ -110,7 +110,7 @@ TEST(CaptureTimelineBuilder, ALateFirstBufferIsMissingUnlessThePauseExplainsIt) 
     paused.pause(1);
     paused.resume(4);
     paused.place(kSystem, 50.0, 0.02, 48000, 2, 7.0);
-    EXPECT_EQ(kinds(paused), (std::vector<Kind>{Kind::paused, Kind::resumed}));
+    EXPECT_EQ(kinds(paused), (std::vector<EventKind>{EventKind::paused, EventKind::resumed}));
 }
 
 TEST(CaptureTimelineBuilder, AfterAResumeTheNextBufferStartsASegmentAndIsNoGap) {
@@ -119,13 +119,13 @@ TEST(CaptureTimelineBuilder, AfterAResumeTheNextBufferStartsASegmentAndIsNoGap) 
     builder.pause(2);
     builder.resume(30);
     builder.resume(31);
-    EXPECT_EQ(kinds(builder), (std::vector<Kind>{Kind::paused, Kind::resumed}));
+    EXPECT_EQ(kinds(builder), (std::vector<EventKind>{EventKind::paused, EventKind::resumed}));
     EXPECT_TRUE(builder.place(kMic, 1030.0, 0.1, 48000, 1, 30.1).startsNewSegment);
     EXPECT_FALSE(builder.place(kMic, 1030.1, 0.1, 48000, 1, 30.2).startsNewSegment);
     // A source that had not started is not affected.
     EXPECT_FALSE(builder.place(kSystem, 0.0, 0.1, 48000, 1, 30.2).startsNewSegment);
     // Late by 30 s, but all but 1.1 s of that paused: not missing.
-    EXPECT_EQ(kinds(builder), (std::vector<Kind>{Kind::paused, Kind::resumed}));
+    EXPECT_EQ(kinds(builder), (std::vector<EventKind>{EventKind::paused, EventKind::resumed}));
 }
 
 TEST(CaptureTimelineBuilder, WritesExtendOrBeginSegmentsByTheWritersNumberAndPath) {
@@ -158,14 +158,14 @@ TEST(CaptureTimelineBuilder, FailedWritesFoldWithinASecondAndReportTheFirstFailu
     fail(kMic, 0.5);
     fail(kMic, 3.5);
     std::vector<CaptureTimeline::Event> mic = builder.timeline().eventsFor(kMic);
-    std::erase_if(mic, [](const auto& event) { return event.kind == Kind::gap; });  // before the buffer at 3.5
+    std::erase_if(mic, [](const auto& event) { return event.kind == EventKind::gap; });  // before the buffer at 3.5
     ASSERT_EQ(mic.size(), 3u);
-    EXPECT_EQ(mic[0].kind, Kind::writeFailure);
+    EXPECT_EQ(mic[0].kind, EventKind::writeFailure);
     EXPECT_EQ(mic[0].detail, "disk full");
-    EXPECT_EQ(mic[1].kind, Kind::droppedBuffers);
+    EXPECT_EQ(mic[1].kind, EventKind::droppedBuffers);
     EXPECT_EQ(mic[1].count, 2);
     EXPECT_NEAR(mic[1].endSeconds, 0.6, 1e-9);
-    EXPECT_EQ(mic[2].kind, Kind::droppedBuffers);
+    EXPECT_EQ(mic[2].kind, EventKind::droppedBuffers);
     EXPECT_EQ(mic[2].count, 1);
 }
 
@@ -173,7 +173,7 @@ TEST(CaptureTimelineBuilder, StreamErrorsAreNeverFolded) {
     CaptureTimelineBuilder builder;
     builder.recordStreamError("one", 1);
     builder.recordStreamError("one", 1);
-    EXPECT_EQ(kinds(builder), (std::vector<Kind>{Kind::streamError, Kind::streamError}));
+    EXPECT_EQ(kinds(builder), (std::vector<EventKind>{EventKind::streamError, EventKind::streamError}));
     EXPECT_EQ(builder.timeline().events[0].source, std::nullopt);
 }
 
@@ -197,7 +197,7 @@ TEST(CaptureTimelineBuilder, FinishMarksSavedSegmentsAndAddsStoppedEarlyAndMissi
         EXPECT_EQ(timeline.eventsFor(kMic).size(), c.stoppedEarly ? 1u : 0u) << c.name;
         const auto system = timeline.eventsFor(kSystem);
         ASSERT_EQ(system.size(), 1u);
-        EXPECT_EQ(system[0].kind, Kind::missing);
+        EXPECT_EQ(system[0].kind, EventKind::missing);
         EXPECT_EQ(system[0].endSeconds, 60);
     }
     CaptureTimelineBuilder unsaved;

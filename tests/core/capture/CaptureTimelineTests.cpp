@@ -8,7 +8,7 @@
 namespace nolt {
 namespace {
 
-using Kind = CaptureTimeline::Event::Kind;
+using EventKind = CaptureTimeline::Event::Kind;
 using Range = CaptureTimeline::Range;
 using Ranges = std::vector<Range>;
 using test::event;
@@ -62,21 +62,21 @@ TEST(CaptureTimeline, PausesOpenAndCloseByTheirEvents) {
         bool endedWhilePaused;
     };
     const std::vector<Case> cases = {
-        {"paused at 10 to the end", {event(Kind::paused, 10, 10)}, 30, {{10, 30}}, true},
-        {"a live run has no open pause yet", {event(Kind::paused, 10, 10)}, 0, {}, true},
+        {"paused at 10 to the end", {event(EventKind::paused, 10, 10)}, 30, {{10, 30}}, true},
+        {"a live run has no open pause yet", {event(EventKind::paused, 10, 10)}, 0, {}, true},
         {"a second pause while paused is ignored",
-         {event(Kind::paused, 10, 10), event(Kind::paused, 12, 12), event(Kind::resumed, 20, 20)}, 30, {{10, 20}}, false},
-        {"a resume without a pause", {event(Kind::resumed, 5, 5)}, 30, {}, false},
+         {event(EventKind::paused, 10, 10), event(EventKind::paused, 12, 12), event(EventKind::resumed, 20, 20)}, 30, {{10, 20}}, false},
+        {"a resume without a pause", {event(EventKind::resumed, 5, 5)}, 30, {}, false},
         {"resumed, then a gap",
-         {event(Kind::paused, 1, 1), event(Kind::resumed, 3, 3), event(Kind::gap, 4, 5, kMic)}, 30, {{1, 3}}, false},
-        {"resumed, then paused", {event(Kind::resumed, 1, 1), event(Kind::paused, 4, 4)}, 30, {{4, 30}}, true},
+         {event(EventKind::paused, 1, 1), event(EventKind::resumed, 3, 3), event(EventKind::gap, 4, 5, kMic)}, 30, {{1, 3}}, false},
+        {"resumed, then paused", {event(EventKind::resumed, 1, 1), event(EventKind::paused, 4, 4)}, 30, {{4, 30}}, true},
     };
     for (const Case& c : cases) {
         const CaptureTimeline timeline{.sessionSeconds = c.sessionSeconds, .events = c.events};
         EXPECT_EQ(timeline.pausedRanges(), c.paused) << c.name;
         EXPECT_EQ(timeline.endedWhilePaused(), c.endedWhilePaused) << c.name;
     }
-    const CaptureTimeline paused{.sessionSeconds = 30, .events = {event(Kind::paused, 10, 10)}};
+    const CaptureTimeline paused{.sessionSeconds = 30, .events = {event(EventKind::paused, 10, 10)}};
     EXPECT_EQ(paused.pausedSeconds(), 20);
 }
 
@@ -85,7 +85,7 @@ TEST(CaptureTimeline, CoveredRangesAreSavedSegmentsLessGapsAndDrops) {
         .sessionSeconds = 60,
         .segments = {segment(kMic, 0, 20, true), segment(kMic, 20, 40), segment(kMic, 40, 60, false),
                      segment(kSystem, 0, 60, true)},
-        .events = {event(Kind::gap, 5, 7, kMic), event(Kind::droppedBuffers, 30, 31, kMic), event(Kind::gap, 1, 2)},
+        .events = {event(EventKind::gap, 5, 7, kMic), event(EventKind::droppedBuffers, 30, 31, kMic), event(EventKind::gap, 1, 2)},
     };
     EXPECT_EQ(timeline.coveredRanges(kMic), (Ranges{{0, 5}, {7, 30}, {31, 40}}));
     EXPECT_EQ(timeline.recordedSeconds(kMic), 37);
@@ -107,13 +107,13 @@ TEST(CaptureTimeline, MissingRangesHonourTheTolerances) {
     };
     const std::vector<Case> cases = {
         {"no audio in an unpaused run", {}, {}, 60, {{0, 60}}},
-        {"no audio around a pause", {}, {event(Kind::paused, 20, 20), event(Kind::resumed, 30, 30)}, 60, {{0, 20}, {30, 60}}},
+        {"no audio around a pause", {}, {event(EventKind::paused, 20, 20), event(EventKind::resumed, 30, 30)}, 60, {{0, 20}, {30, 60}}},
         {"an interior stretch of 0.9 s", {segment(kMic, 0, 50), segment(kMic, 50.9, 100)}, {}, 100, {}},
         {"an interior stretch of 1.0 s", {segment(kMic, 0, 50), segment(kMic, 51, 100)}, {}, 100, {{50, 51}}},
         {"4.9 s at the start", {segment(kMic, 4.9, 100)}, {}, 100, {}},
         {"5.0 s at the start", {segment(kMic, 5, 100)}, {}, 100, {{0, 5}}},
         {"4 s at the end", {segment(kMic, 0, 96)}, {}, 100, {}},
-        {"a gap inside a segment", {segment(kMic, 0, 100)}, {event(Kind::gap, 40, 42, kMic)}, 100, {{40, 42}}},
+        {"a gap inside a segment", {segment(kMic, 0, 100)}, {event(EventKind::gap, 40, 42, kMic)}, 100, {{40, 42}}},
         {"a negative length", {}, {}, -5, {}},
     };
     for (const Case& c : cases) {
@@ -141,7 +141,7 @@ TEST(CaptureTimeline, TruncateShortensToTheDecodedSecondsOnly) {
 TEST(CaptureTimeline, JSONFormRoundTripsWithItsKeysInOrder) {
     CaptureTimeline timeline{.sessionSeconds = 61.5,
                              .segments = {segment(kMic, 0, 60.25, true, "a/b.m4a")},
-                             .events = {event(Kind::droppedBuffers, 1, 2, kMic), event(Kind::paused, 3, 3)}};
+                             .events = {event(EventKind::droppedBuffers, 1, 2, kMic), event(EventKind::paused, 3, 3)}};
     timeline.segments[0].sampleRate = 48000;
     timeline.segments[0].savedSeconds = 60;
     timeline.events[0].count = 3;

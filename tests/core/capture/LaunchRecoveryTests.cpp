@@ -11,7 +11,7 @@ namespace nolt {
 namespace {
 
 using EntryKind = CaptureJournalEntry::Kind;
-using State = Meeting::State;
+using MeetingState = Meeting::State;
 using test::kMic;
 using test::kSession;
 using test::segment;
@@ -39,7 +39,7 @@ TEST_F(LaunchRecoveryTest, AMeetingInOrderIsReturnedUnchanged) {
     file(name, 2);
     const auto saved = segment(kMic, 0, 2, std::nullopt, name);
     journal({start(), open(saved, 0), close(saved, 0), line(EntryKind::sessionStop, 2)});
-    Meeting meeting = this->meeting(State::ready);
+    Meeting meeting = this->meeting(MeetingState::ready);
     meeting.audio.push_back(listed(name));
     const LaunchRecovery::Result result = recover(meeting);
     EXPECT_FALSE(result.needsSave);
@@ -48,11 +48,11 @@ TEST_F(LaunchRecoveryTest, AMeetingInOrderIsReturnedUnchanged) {
 
 TEST_F(LaunchRecoveryTest, AMeetingLeftProcessingBecomesFailed) {
     file("microphone-" + kSession + "-000.m4a", 2);
-    Meeting meeting = this->meeting(State::processing);
+    Meeting meeting = this->meeting(MeetingState::processing);
     meeting.audio.push_back(listed("microphone-" + kSession + "-000.m4a"));
     const LaunchRecovery::Result result = recover(meeting);
     EXPECT_TRUE(result.needsSave);
-    EXPECT_EQ(result.meeting.state, State::failed);
+    EXPECT_EQ(result.meeting.state, MeetingState::failed);
     EXPECT_EQ(result.meeting.error, kClosedBefore);
 }
 
@@ -60,9 +60,9 @@ TEST_F(LaunchRecoveryTest, AnInterruptedRecordingGetsCaptureRecoverysAccountOnly
     const std::string name = "microphone-" + kSession + "-000.m4a";
     file(name, 3);
     journal({start(), open(segment(kMic, 0, 0, std::nullopt, name), 0), line(EntryKind::heartbeat, 2)});
-    const LaunchRecovery::Result result = recover(meeting(State::recording));
+    const LaunchRecovery::Result result = recover(meeting(MeetingState::recording));
     EXPECT_TRUE(result.needsSave);
-    EXPECT_EQ(result.meeting.state, State::failed);
+    EXPECT_EQ(result.meeting.state, MeetingState::failed);
     const CaptureTimeline& timeline = *result.meeting.captureRuns.at(0).timeline;
     EXPECT_EQ(result.meeting.error, *CaptureReceipt::interruptionSummary(timeline) + " " +
                                         *CaptureReceipt(result.meeting.captureRuns[0]).nextStep);
@@ -77,7 +77,7 @@ TEST_F(LaunchRecoveryTest, UnclaimedCaptureFilesAreAttached) {
     file(".microphone-hidden-1.m4a", 1);
     file("notes-1.m4a", 1);
     file("system-ABC-8.aac", 1);
-    const LaunchRecovery::Result result = recover(meeting(State::ready));
+    const LaunchRecovery::Result result = recover(meeting(MeetingState::ready));
     ASSERT_EQ(result.meeting.audio.size(), 3u);
     const auto& audio = result.meeting.audio;
     // Listed by name, in byte order: capitals first.
@@ -90,7 +90,7 @@ TEST_F(LaunchRecoveryTest, UnclaimedCaptureFilesAreAttached) {
     EXPECT_EQ(audio[2].segment, 7);
     EXPECT_EQ(audio[2].durationSeconds, std::nullopt);
     EXPECT_EQ(audio[2].capturedByDeviceID, "this-device");
-    EXPECT_EQ(result.meeting.state, State::failed);
+    EXPECT_EQ(result.meeting.state, MeetingState::failed);
     EXPECT_EQ(result.meeting.error, kRecovered + " " + kEmpty + " " + kRecovered + " " + kRecovered);
 }
 
@@ -98,13 +98,13 @@ TEST_F(LaunchRecoveryTest, FilesThatCaptureRecoveryHandledAreNotAttachedAgain) {
     const std::string name = "microphone-" + kSession + "-000.m4a";
     file(name, 0);  // judged undecodable by the journaled run
     journal({start(), open(segment(kMic, 0, 0, std::nullopt, name), 0)});
-    const LaunchRecovery::Result result = recover(meeting(State::recording));
+    const LaunchRecovery::Result result = recover(meeting(MeetingState::recording));
     EXPECT_TRUE(result.meeting.audio.empty());
     EXPECT_EQ(result.meeting.error->find(kEmpty), std::string::npos);
 }
 
 TEST_F(LaunchRecoveryTest, MissingRecordingsAreCountedOnce) {
-    Meeting meeting = this->meeting(State::ready);
+    Meeting meeting = this->meeting(MeetingState::ready);
     meeting.audio = {listed("gone-1.m4a"), listed("gone-2.m4a"), listed("removed.m4a"), listed("../outside.m4a")};
     meeting.audio[2].removedAt = Timestamp(5);
     file("present.m4a", 1);

@@ -8,14 +8,14 @@ namespace {
 
 using namespace test;
 
-SyncedPreferences readable(std::string_view text) {
+SyncedPreferences readablePreferences(std::string_view text) {
     std::expected<SyncedPreferences, JSONError> preferences = decoded<SyncedPreferences>(text);
     EXPECT_TRUE(preferences) << text;
     return preferences.value_or(SyncedPreferences());
 }
 
 TEST(SyncedPreferencesTest, AnEmptyDocumentReadsAsNewAndWritesEveryKey) {
-    const SyncedPreferences preferences = readable("{}");
+    const SyncedPreferences preferences = readablePreferences("{}");
     EXPECT_EQ(preferences, SyncedPreferences());
     EXPECT_EQ(encoded(preferences), R"({"schemaVersion":2,"retainAudio":true,"audioRetention":{"mode":"keepForever"},)"
                                     R"("includeMeetingMaterialsInAI":false,"vocabulary":[],"noteTemplates":[],)"
@@ -37,13 +37,13 @@ TEST(SyncedPreferencesTest, RetentionFromThePolicyOrTheLegacyFlag) {
         {R"({"audioRetention":"deleteAfterDays","retainAudio":false})", AudioRetentionPolicy::deleteAfterProcessing()},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(readable(c.stored).audioRetention, c.policy) << c.stored;
+        EXPECT_EQ(readablePreferences(c.stored).audioRetention, c.policy) << c.stored;
     }
-    EXPECT_NE(encoded(readable(cases[4].stored)).find(R"("retainAudio":true)"), std::string::npos);
+    EXPECT_NE(encoded(readablePreferences(cases[4].stored)).find(R"("retainAudio":true)"), std::string::npos);
 }
 
 TEST(SyncedPreferencesTest, RetainAudioChangesOnlyWhatItMust) {
-    SyncedPreferences preferences = readable(R"({"audioRetention":{"mode":"archive"}})");
+    SyncedPreferences preferences = readablePreferences(R"({"audioRetention":{"mode":"archive"}})");
     EXPECT_TRUE(preferences.retainAudio());
     preferences.setRetainAudio(true);
     EXPECT_EQ(preferences.audioRetention.mode.rawValue, "archive");
@@ -67,11 +67,11 @@ TEST(SyncedPreferencesTest, MonthlyBudgetOfZeroStaysABudget) {
         {R"({"monthlyBudgetUSD":null})", {}}, {R"({"monthlyBudgetUSD":"25"})", {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(readable(c.stored).monthlyBudgetUSD, c.budget) << c.stored;
+        EXPECT_EQ(readablePreferences(c.stored).monthlyBudgetUSD, c.budget) << c.stored;
     }
     SyncedPreferences blocked;
     blocked.monthlyBudgetUSD = 0;
-    EXPECT_EQ(readable(encoded(blocked)).monthlyBudgetUSD, 0.0);
+    EXPECT_EQ(readablePreferences(encoded(blocked)).monthlyBudgetUSD, 0.0);
     EXPECT_EQ(encoded(SyncedPreferences()).find("monthlyBudgetUSD"), std::string::npos);
 }
 
@@ -81,19 +81,19 @@ TEST(SyncedPreferencesTest, OnlyThreeValuesFailTheWholeRead) {
           R"({"vocabulary":"Nolt"})", R"({"vocabulary":["Nolt",5]})"}) {
         EXPECT_FALSE(decoded<SyncedPreferences>(bad)) << bad;
     }
-    EXPECT_TRUE(readable(R"({"includeMeetingMaterialsInAI":true})").includeMeetingMaterialsInAI);
-    EXPECT_FALSE(readable(R"({"includeMeetingMaterialsInAI":null,"vocabulary":null})").includeMeetingMaterialsInAI);
+    EXPECT_TRUE(readablePreferences(R"({"includeMeetingMaterialsInAI":true})").includeMeetingMaterialsInAI);
+    EXPECT_FALSE(readablePreferences(R"({"includeMeetingMaterialsInAI":null,"vocabulary":null})").includeMeetingMaterialsInAI);
 }
 
 TEST(SyncedPreferencesTest, VocabularyIsKeptExactly) {
-    const SyncedPreferences preferences = readable(R"({"vocabulary":["Nolt"," OKR ","Nolt"]})");
+    const SyncedPreferences preferences = readablePreferences(R"({"vocabulary":["Nolt"," OKR ","Nolt"]})");
     EXPECT_EQ(preferences.vocabulary, (std::vector<std::string>{"Nolt", " OKR ", "Nolt"}));
     EXPECT_EQ(jsonValue(encoded(preferences)).object()->at("vocabulary"), jsonValue(R"(["Nolt"," OKR ","Nolt"])"));
 }
 
 TEST(SyncedPreferencesTest, UnreadableNoteTemplatesAreKeptAfterTheReadableOnes) {
     const SyncedPreferences preferences =
-        readable(R"({"noteTemplates":[{"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","title":"A"},{"title":"no id"},)"
+        readablePreferences(R"({"noteTemplates":[{"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","title":"A"},{"title":"no id"},)"
                  R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","title":"C"}]})");
     ASSERT_EQ(preferences.noteTemplates.size(), 2u);
     EXPECT_EQ(preferences.unreadableNoteTemplates, std::vector<JSONValue>{jsonValue(R"({"title":"no id"})")});
@@ -101,14 +101,14 @@ TEST(SyncedPreferencesTest, UnreadableNoteTemplatesAreKeptAfterTheReadableOnes) 
     ASSERT_EQ(written.size(), 3u);
     EXPECT_EQ(written[2], jsonValue(R"({"title":"no id"})"));
 
-    const SyncedPreferences notAList = readable(R"({"noteTemplates":"A"})");
+    const SyncedPreferences notAList = readablePreferences(R"({"noteTemplates":"A"})");
     EXPECT_TRUE(notAList.noteTemplates.empty());
     EXPECT_TRUE(notAList.unreadableNoteTemplates.empty());
 }
 
 TEST(SyncedPreferencesTest, DefaultPresetTextIsKeptUntilAssigned) {
-    EXPECT_EQ(readable(R"({"defaultMeetingTemplate":"oneOnOne"})").defaultMeetingTemplate(), MeetingTemplate::oneOnOne);
-    SyncedPreferences preferences = readable(R"({"defaultMeetingTemplate":"retro"})");
+    EXPECT_EQ(readablePreferences(R"({"defaultMeetingTemplate":"oneOnOne"})").defaultMeetingTemplate(), MeetingTemplate::oneOnOne);
+    SyncedPreferences preferences = readablePreferences(R"({"defaultMeetingTemplate":"retro"})");
     EXPECT_EQ(preferences.defaultMeetingTemplate(), MeetingTemplate::general);
     EXPECT_NE(encoded(preferences).find(R"("defaultMeetingTemplate":"retro")"), std::string::npos);
     preferences.setDefaultMeetingTemplate(MeetingTemplate::lecture);
@@ -118,14 +118,14 @@ TEST(SyncedPreferencesTest, DefaultPresetTextIsKeptUntilAssigned) {
 
 TEST(SyncedPreferencesTest, NameIdentifierVersionAndUnknownKeys) {
     const SyncedPreferences preferences =
-        readable(R"({"theme":"dark","schemaVersion":3,"yourName":"  Ann Lee\n","defaultNoteTemplateID":"not an id",)"
+        readablePreferences(R"({"theme":"dark","schemaVersion":3,"yourName":"  Ann Lee\n","defaultNoteTemplateID":"not an id",)"
                  R"("includeMeetingMaterialsInAI":true})");
     EXPECT_EQ(preferences.yourName, "Ann Lee");
     EXPECT_FALSE(preferences.defaultNoteTemplateID);
     EXPECT_TRUE(preferences.includeMeetingMaterialsInAI);
     const std::string text = encoded(preferences);
     EXPECT_EQ(text.rfind(R"({"theme":"dark","schemaVersion":2,)", 0), 0u) << text;
-    EXPECT_FALSE(readable(R"({"yourName":"   "})").yourName);
+    EXPECT_FALSE(readablePreferences(R"({"yourName":"   "})").yourName);
 
     SyncedPreferences named;
     named.yourName = " Ann ";

@@ -12,8 +12,8 @@ namespace {
 using TranscriptSubtitles::Cue;
 using TranscriptSubtitles::passageCues;
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfiniteTime = std::numeric_limits<double>::infinity();
+constexpr double kUndefinedTime = std::numeric_limits<double>::quiet_NaN();
 
 std::string word(std::size_t characters, char letter = 'a') { return std::string(characters, letter); }
 
@@ -88,7 +88,7 @@ TEST(TranscriptSubtitles, TimesCuesInProportionToTheirCharacters) {
 }
 
 TEST(TranscriptSubtitles, GivesNoCuesForAnUnusableRange) {
-    for (const double duration : {0.0, -1.0, kNaN}) {
+    for (const double duration : {0.0, -1.0, kUndefinedTime}) {
         EXPECT_TRUE(passageCues("words", 5, duration, {}).empty()) << duration;
     }
     EXPECT_TRUE(passageCues("words", -1, 2, {}).empty());
@@ -138,7 +138,7 @@ TEST(TranscriptSubtitles, KeepsNamesAndTextsFromBreakingTheCueStructure) {
 TEST(TranscriptSubtitles, RefusesCuesWithUnusableTimes) {
     const TranscriptSubtitles::ExportError invalid{};
     for (const Cue& bad : std::vector<Cue>{{-1, 2, {}, {"x"}}, {2, 2, {}, {"x"}}, {3, 2, {}, {"x"}},
-                                           {0, kInfinity, {}, {"x"}}, {kNaN, 1, {}, {"x"}}, {0, 1e16, {}, {"x"}}}) {
+                                           {0, kInfiniteTime, {}, {"x"}}, {kUndefinedTime, 1, {}, {"x"}}, {0, 1e16, {}, {"x"}}}) {
         const std::vector<Cue> cues = {{0, 1, {}, {"fine"}}, bad};
         EXPECT_EQ(TranscriptSubtitles::srt(cues), std::unexpected(invalid)) << bad.start << " " << bad.end;
         EXPECT_EQ(TranscriptSubtitles::vtt(cues), std::unexpected(invalid)) << bad.start << " " << bad.end;

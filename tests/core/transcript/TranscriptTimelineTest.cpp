@@ -16,21 +16,21 @@ using test::passage;
 using test::recording;
 
 constexpr double kNaNSeconds = std::numeric_limits<double>::quiet_NaN();
-const AudioArtifact::Source kMic = AudioArtifact::Source::microphone;
-const AudioArtifact::Source kSystem = AudioArtifact::Source::system;
+const AudioArtifact::Source kMicSource = AudioArtifact::Source::microphone;
+const AudioArtifact::Source kSystemSource = AudioArtifact::Source::system;
 
 TEST(TranscriptTimeline, PlacesPassagesOnTheMeetingClock) {
-    const AudioArtifact late = recording(kMic, 0, 95.0);
-    const AudioArtifact early = recording(kSystem, 0, -30.0);
-    const AudioArtifact untimed = recording(kMic, 2, std::nullopt);
-    const AudioArtifact negative = recording(kSystem, -1, std::nullopt);
+    const AudioArtifact late = recording(kMicSource, 0, 95.0);
+    const AudioArtifact early = recording(kSystemSource, 0, -30.0);
+    const AudioArtifact untimed = recording(kMicSource, 2, std::nullopt);
+    const AudioArtifact negative = recording(kSystemSource, -1, std::nullopt);
     Meeting meeting = meetingWith({late, early, untimed, negative});
     // A recording known only from its transcription record.
     AudioArtifact recordOnly = recording(AudioArtifact::Source::imported, 1, 40.0);
     meeting.transcriptionRecords.push_back(test::recordOf(recordOnly));
-    const AudioArtifact unknown = recording(kMic, 5, 300.0);
+    const AudioArtifact unknown = recording(kMicSource, 5, 300.0);
     // A recording without a start of its own takes its record's.
-    const AudioArtifact recordStart = recording(kSystem, 3, std::nullopt);
+    const AudioArtifact recordStart = recording(kSystemSource, 3, std::nullopt);
     meeting.audio.push_back(recordStart);
     meeting.transcriptionRecords.push_back(test::recordOf(recordStart));
     meeting.transcriptionRecords.back().recordedAt = kMeetingStart + 20;
@@ -62,8 +62,8 @@ TEST(TranscriptTimeline, PlacesPassagesOnTheMeetingClock) {
 }
 
 TEST(TranscriptTimeline, OrdersPassagesOfAllTracks) {
-    const AudioArtifact mic = recording(kMic, 0, 0.0);
-    const AudioArtifact system = recording(kSystem, 0, 10.0);
+    const AudioArtifact mic = recording(kMicSource, 0, 0.0);
+    const AudioArtifact system = recording(kSystemSource, 0, 10.0);
     Meeting meeting = meetingWith({mic, system});
     meeting.transcriptSegments = {passage(mic, kNaNSeconds, 1, "a"), passage(mic, 20, 21, "b"), passage(system, 0, 1, "c"),
                                   passage(mic, 10, 11, "d"), passage(mic, 2, 3, ""),     passage(system, kNaNSeconds, 1, "e")};
@@ -123,8 +123,8 @@ TEST(TranscriptTimeline, DerivesRecordingPausesFromTheCaptureRuns) {
 }
 
 TEST(TranscriptTimeline, RendersTheMergedTranscript) {
-    const AudioArtifact mic = recording(kMic, 0, 0.0);
-    AudioArtifact call = recording(kSystem, 0, 60.0);
+    const AudioArtifact mic = recording(kMicSource, 0, 0.0);
+    AudioArtifact call = recording(kSystemSource, 0, 60.0);
     call.label = "";
     AudioArtifact imported = recording(AudioArtifact::Source("phone memo"), 0, 7500.0);
     imported.label = "Voice memo";
@@ -135,7 +135,7 @@ TEST(TranscriptTimeline, RendersTheMergedTranscript) {
         passage(mic, 0.9, 2, " Good morning. "), passage(mic, 125, 130, "\n"),   passage(call, 5, 6, "Hi all."),
         passage(mic, 65, 66, "Same second."),     passage(imported, 0, 3, "Memo"), passage(mic, kNaNSeconds, 1, "Lost")};
     // A recording without a record is not rendered.
-    const AudioArtifact orphan = recording(kMic, 0, 1.0);
+    const AudioArtifact orphan = recording(kMicSource, 0, 1.0);
     meeting.transcriptSegments.push_back(passage(orphan, 1, 2, "Orphan"));
     meeting.captureRuns = {captureRun(65, event("paused", 0) + "," + event("resumed", 90))};
 

@@ -12,11 +12,11 @@ using test::fromJSONText;
 using test::toJSONText;
 
 constexpr std::string_view kArtifact = "6F3C2A4E-1B7D-4C8E-9A0F-2D5E8B1C4A7F";
-const std::string kChoice = R"({"provider":"OpenAI","model":"whisper-1"})";
+const std::string kRecordChoice = R"({"provider":"OpenAI","model":"whisper-1"})";
 
 std::string recordText(std::string_view members) {
     return std::string(R"({"audioArtifactID":")") + std::string(kArtifact) + R"(","source":"microphone","segment":2,)" +
-           R"("text":"Hello","choice":)" + kChoice + std::string(members.empty() ? "" : ",") + std::string(members) + "}";
+           R"("text":"Hello","choice":)" + kRecordChoice + std::string(members.empty() ? "" : ",") + std::string(members) + "}";
 }
 
 TEST(TranscriptionRecord, WritesItsKeysInOrderAndOnlyThosePresent) {
@@ -30,7 +30,7 @@ TEST(TranscriptionRecord, WritesItsKeysInOrderAndOnlyThosePresent) {
     record.processedAt = Timestamp(794'000'000.5);
     EXPECT_EQ(toJSONText(record), R"({"id":"A1B2C3D4-E5F6-4789-8ABC-DEF012345678","audioArtifactID":")" +
                                       std::string(kArtifact) + R"(","source":"system","segment":3,"text":"Hi",)" +
-                                      R"("choice":)" + kChoice + R"(,"processedAt":794000000.5})");
+                                      R"("choice":)" + kRecordChoice + R"(,"processedAt":794000000.5})");
 
     record.recordedAt = Timestamp(793'999'000);
     record.noSpeech = true;
@@ -39,7 +39,7 @@ TEST(TranscriptionRecord, WritesItsKeysInOrderAndOnlyThosePresent) {
     record.language = TranscriptionLanguage::code("de-CH");
     const std::string full = toJSONText(record);
     EXPECT_EQ(full, R"({"id":"A1B2C3D4-E5F6-4789-8ABC-DEF012345678","audioArtifactID":")" + std::string(kArtifact) +
-                        R"(","source":"system","segment":3,"recordedAt":793999000,"text":"Hi","choice":)" + kChoice +
+                        R"(","source":"system","segment":3,"recordedAt":793999000,"text":"Hi","choice":)" + kRecordChoice +
                         R"(,"processedAt":794000000.5,"noSpeech":true,"vocabulary":["Nolt"],"boostedTerms":[],)"
                         R"("language":"de-CH"})");
     EXPECT_EQ(fromJSONText<TranscriptionRecord>(full), record);

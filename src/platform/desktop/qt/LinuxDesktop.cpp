@@ -11,7 +11,7 @@ namespace nolt {
 
 namespace {
 
-QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString qStringOf(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QUrl fileURL(const std::filesystem::path& path) { return QUrl::fromLocalFile(QString::fromStdString(path.string())); }
 
@@ -30,13 +30,13 @@ LinuxDesktop::LinuxDesktop(Trash& trash, QDBusConnection bus, QObject* parent)
     : QObject(parent), trash_(trash), bus_(std::move(bus)) {}
 
 bool LinuxDesktop::open(std::string_view url) {
-    const QUrl link(toQString(url));
+    const QUrl link(qStringOf(url));
     if (!link.isValid() || link.scheme().isEmpty()) return false;
     return QDesktopServices::openUrl(link);
 }
 
 void LinuxDesktop::openPrivately(std::string_view url) {
-    const QString link = toQString(url);
+    const QString link = qStringOf(url);
     if (!bus_.isConnected()) {
         open(url);
         return;
@@ -80,6 +80,6 @@ std::expected<std::filesystem::path, FileError> LinuxDesktop::trash(const std::f
     return trash_.moveToTrash(std::filesystem::absolute(path).lexically_normal());
 }
 
-void LinuxDesktop::copyText(std::string_view text) { QGuiApplication::clipboard()->setText(toQString(text)); }
+void LinuxDesktop::copyText(std::string_view text) { QGuiApplication::clipboard()->setText(qStringOf(text)); }
 
 }  // namespace nolt

@@ -9,16 +9,16 @@ namespace nolt {
 
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.Notifications");
-const QString path = QStringLiteral("/org/freedesktop/Notifications");
+const QString notificationsService = QStringLiteral("org.freedesktop.Notifications");
+const QString notificationsPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString interface = QStringLiteral("org.freedesktop.Notifications");
 
-QDBusMessage methodCall(const QString& method) { return QDBusMessage::createMethodCall(service, path, interface, method); }
+QDBusMessage methodCall(const QString& method) { return QDBusMessage::createMethodCall(notificationsService, notificationsPath, interface, method); }
 
-QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString notificationText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The reply to `message`, delivered on the awaiting task's loop. `context` owns the wait.
-Task<QDBusMessage> replyTo(QDBusConnection bus, QDBusMessage message, QObject* context) {
+Task<QDBusMessage> notifierReply(QDBusConnection bus, QDBusMessage message, QObject* context) {
     Completion<QDBusMessage> answered;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message), context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [answered](QDBusPendingCallWatcher* done) {
@@ -46,10 +46,10 @@ NotifyError errorOf(const QDBusMessage& reply) {
 
 FreedesktopNotifier::FreedesktopNotifier(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
     if (!bus_.isConnected()) return;
-    bus_.connect(service, path, interface, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint,QString)));
-    bus_.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
+    bus_.connect(notificationsService, notificationsPath, interface, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint,QString)));
+    bus_.connect(notificationsService, notificationsPath, interface, QStringLiteral("NotificationClosed"), this,
                  SLOT(onNotificationClosed(uint,uint)));
-    bus_.connect(service, path, interface, QStringLiteral("ActivationToken"), this,
+    bus_.connect(notificationsService, notificationsPath, interface, QStringLiteral("ActivationToken"), this,
                  SLOT(onActivationToken(uint,QString)));
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(methodCall(QStringLiteral("GetCapabilities"))), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
@@ -61,11 +61,11 @@ FreedesktopNotifier::FreedesktopNotifier(QDBusConnection bus, QObject* parent) :
 Task<std::expected<NotificationID, NotifyError>> FreedesktopNotifier::post(Notification notification) {
     if (!bus_.isConnected()) co_return std::unexpected(NotifyError{NotifyError::Kind::unavailable, {}});
     if (!capabilities_) {
-        const QDBusMessage answer = co_await replyTo(bus_, methodCall(QStringLiteral("GetCapabilities")), this);
+        const QDBusMessage answer = co_await notifierReply(bus_, methodCall(QStringLiteral("GetCapabilities")), this);
         takeCapabilities(answer);
         if (answer.type() == QDBusMessage::ErrorMessage) co_return std::unexpected(errorOf(answer));
     }
-    const QDBusMessage reply = co_await replyTo(bus_, notifyCall(notification), this);
+    const QDBusMessage reply = co_await notifierReply(bus_, notifyCall(notification), this);
     if (reply.type() == QDBusMessage::ErrorMessage) co_return std::unexpected(errorOf(reply));
     const NotificationID id = reply.arguments().value(0).toUInt();
     if (reply.type() != QDBusMessage::ReplyMessage || id == 0) {
@@ -128,16 +128,16 @@ void FreedesktopNotifier::takeCapabilities(const QDBusMessage& reply) {
 }
 
 QDBusMessage FreedesktopNotifier::notifyCall(const Notification& notification) const {
-    QStringList actions{toQString(Notification::defaultAction), QString()};
+    QStringList actions{notificationText(Notification::defaultAction), QString()};
     if (supportsActions()) {
-        for (const NotificationAction& action : notification.actions) actions << toQString(action.key) << toQString(action.label);
+        for (const NotificationAction& action : notification.actions) actions << notificationText(action.key) << notificationText(action.label);
     }
-    QString body = toQString(notification.body);
+    QString body = notificationText(notification.body);
     if (capabilities_->contains(QStringLiteral("body-markup"))) body = body.toHtmlEscaped();
     QDBusMessage message = methodCall(QStringLiteral("Notify"));
     // Only an id still ours is replaced; the service would make a new one for any other anyway.
     const uint replaces = shown_.contains(notification.replaces) ? notification.replaces : 0;
-    message << QStringLiteral("Nolt") << replaces << QString() << toQString(notification.title) << body << actions
+    message << QStringLiteral("Nolt") << replaces << QString() << notificationText(notification.title) << body << actions
             << QVariantMap() << int{-1};
     return message;
 }

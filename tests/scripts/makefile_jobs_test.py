@@ -1,0 +1,42 @@
+"""What `make run` and `make test` build, and with how many jobs, read from make's dry run."""
+
+import os
+import subprocess
+import unittest
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+
+
+def dry_run(*arguments):
+    environment = {key: value for key, value in os.environ.items() if key not in ("JOBS", "MAKEFLAGS", "MFLAGS")}
+    done = subprocess.run(["make", "--no-print-directory", "-n", "-C", str(ROOT), *arguments],
+                          capture_output=True, text=True, env=environment, check=True)
+    return done.stdout.splitlines()
+
+
+def builds(lines, preset):
+    return [line for line in lines if line.startswith(f"cmake --build --preset {preset} ")]
+
+
+class MakefileJobs(unittest.TestCase):
+    def test_run_builds_only_the_programs_with_the_jobs_it_was_given(self):
+        cases = {
+            "make's jobs": (["-j2"], "2"),
+            "JOBS over make's jobs": (["-j3", "JOBS=1"], "1"),
+            "every core": ([], str(len(os.sched_getaffinity(0)))),
+        }
+        for name, (arguments, jobs) in cases.items():
+            with self.subTest(name):
+                self.assertEqual(builds(dry_run(*arguments, "run"), "release"),
+                                 [f"cmake --build --preset release -j {jobs} --target nolt nolt-llm nolt-mcp"])
+
+    def test_test_builds_with_the_jobs_it_was_given(self):
+        lines = dry_run("-j2", "test")
+        self.assertEqual(builds(lines, "debug"), ["cmake --build --preset debug -j 2",
+                                                  "cmake --build --preset debug -j 2 --target all_qmllint"])
+        self.assertIn("ctest --preset debug -j 2 ", lines)
+
+
+if __name__ == "__main__":
+    unittest.main()
