@@ -18,7 +18,11 @@
 # and helpers of one name with different parameters would become one overload set, so each file
 # names its helpers after what they do. NOLT_UNITY=OFF and NOLT_TEST_UNITY=OFF compile every file
 # alone, as a developer may want while changing one.
-option(NOLT_UNITY "Compile the libraries' files in batches" ON)
+#
+# Library batches are off by default: a test program links every object of a static library that
+# holds a symbol it needs, so batched libraries about double the sanitized test programs on disk
+# (the debug bin/ folder grew from 12 to 25 GB) until the build collects unused sections.
+option(NOLT_UNITY "Compile the libraries' files in batches" OFF)
 set(NOLT_UNITY_BATCH 8 CACHE STRING "Library files per batch")
 option(NOLT_TEST_UNITY "Compile the test programs' files in batches" ON)
 set(NOLT_TEST_UNITY_BATCH 16 CACHE STRING "Test files per batch")
