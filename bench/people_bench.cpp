@@ -7,8 +7,13 @@
 //   BM_PersonContinuity: a person linked to 2,000 meetings, each with a recording on disk and
 //   passages of the person's named speaker: the page's build (reviewed history and audible
 //   passages) against PeopleContinuity::passages alone; the p95 ratio's target is at most 1.2.
+//   BM_PeopleRows: the People list's rows over a library of 10,000 meetings with transcripts and
+//   500 profiles, as the page asks them after every library change (the visible meetings' ids,
+//   then each profile's count), against building the id set alone, interleaved; the p95
+//   ratio's target is at most 3 (the counts and the names' collation come on top of the ids).
 // Each iteration is timed; the library is made in a fresh temporary folder for each run.
 
+#include "app/people/PeopleBrowser.h"
 #include "app/people/PeopleStore.h"
 #include "app/people/PersonPage.h"
 #include "core/files/PosixFileSystem.h"
@@ -212,7 +217,56 @@ void BM_PersonContinuity(benchmark::State& state) {
     judge(state, "Person page over 2,000 meetings vs its passages alone, p95", page, direct, 1.2);
 }
 
+void BM_PeopleRows(benchmark::State& state) {
+    std::vector<Meeting> meetings;
+    for (int index = 0; index < 10'000; ++index) {
+        Meeting meeting{Timestamp(index * 3600.0)};
+        meeting.title = fmt::format("Meeting {}", index);
+        for (int p = 0; p < 200; ++p) {
+            TranscriptSegment passage;
+            passage.startSeconds = p * 4.0;
+            passage.endSeconds = p * 4.0 + 3;
+            passage.text = fmt::format("Passage {} of meeting {}, long enough to weigh what a transcript weighs.", p, index);
+            meeting.transcriptSegments.push_back(passage);
+        }
+        meetings.push_back(std::move(meeting));
+    }
+    const MeetingList library = MeetingList::of(std::move(meetings));
+    const std::set<UUID> demo{library[0].id};
+    std::vector<ContinuityPerson> people;
+    for (std::size_t index = 0; index < PeopleStore::mostPeople; ++index) {
+        ContinuityPerson person{.id = UUID::random(), .name = fmt::format("Person {:03}", index), .aliases = {}, .notes = {},
+                                .conversations = {}};
+        for (std::size_t link = 0; link < 20; ++link) person.conversations.emplace_back(library[(index * 20 + link) % library.size()].id);
+        people.push_back(std::move(person));
+    }
+    const Collator order = Collator::fileBrowserOrder("en_US");
+    std::vector<double> rows;
+    std::vector<double> ids;
+    for (auto _ : state) {
+        SteadyClock::time_point start = SteadyClock::now();
+        const std::vector<PeopleBrowser::Row> listed =
+            PeopleBrowser::rows(people, "", PeopleBrowser::libraryMeetingIDs(library, demo), order);
+        rows.push_back(milliseconds(start));
+        benchmark::DoNotOptimize(listed);
+        start = SteadyClock::now();
+        std::set<UUID> visible;
+        for (const Meeting& meeting : library) {
+            if (!demo.contains(meeting.id)) visible.insert(meeting.id);
+        }
+        ids.push_back(milliseconds(start));
+        benchmark::DoNotOptimize(visible);
+        if (listed.size() != people.size() || visible.size() != library.size() - 1) {
+            state.SkipWithError("the rows or the ids lost something");
+            break;
+        }
+    }
+    report(state, rows, ids);
+    judge(state, "People rows over 10,000 meetings vs their id set alone, p95", rows, ids, 3);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PeopleLoadAndSave)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PersonContinuity)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeopleRows)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();

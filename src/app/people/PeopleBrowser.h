@@ -13,11 +13,10 @@
 #include "core/base/UUID.h"
 #include "core/model/Meeting.h"
 #include "core/speakers/ContinuityPerson.h"
+#include "app/store/MeetingList.h"
 #include "core/text/Collator.h"
 
 namespace nolt {
-
-class MeetingList;
 
 namespace PeopleBrowser {
 
@@ -42,11 +41,18 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
-// The store's meetings in its order, without the demo meetings.
-std::vector<Meeting> libraryMeetings(const MeetingList& meetings, const std::set<UUID>& demoMeetingIDs);
+// The store's meetings in its order, without the demo meetings; the store's own shared
+// meetings, not copies, so asking on every library change stays cheap at any size.
+MeetingList libraryMeetings(const MeetingList& meetings, const std::set<UUID>& demoMeetingIDs);
+// The identifiers of those meetings.
+std::set<UUID> libraryMeetingIDs(const MeetingList& meetings, const std::set<UUID>& demoMeetingIDs);
 
 // "<n> linked conversations", the same words for every number.
 std::string linkedCount(std::size_t count);
+
+// Whether any profile's name or alias contains `search`, as rows() matches them: the browser's
+// empty state needs no counts.
+bool anyMatches(const std::vector<ContinuityPerson>& people, std::string_view search);
 
 // The profiles whose name or an alias contains `search` (as typed; case and accents ignored;
 // empty keeps all), sorted by name with `order`, equal names in store order; each counted over

@@ -14,9 +14,9 @@ bool named(const MeetingSpeaker& speaker) { return speaker.name && !Whitespace::
 
 }  // namespace
 
-PersonConversationsEditor::PersonConversationsEditor(ContinuityPerson person, std::vector<Meeting> meetings)
+PersonConversationsEditor::PersonConversationsEditor(ContinuityPerson person, MeetingList meetings)
     : person_(std::move(person)), meetings_(std::move(meetings)) {
-    for (PeopleContinuity::Candidate& candidate : PeopleContinuity::candidates(person_, meetings_)) {
+    for (PeopleContinuity::Candidate& candidate : PeopleContinuity::candidates(person_, meetings_.entries())) {
         candidates_.emplace(candidate.meetingID, std::move(candidate));
     }
     for (const ContinuityPerson::Conversation& link : person_.conversations) {
@@ -50,10 +50,7 @@ void PersonConversationsEditor::setSpeakerSelected(const UUID& meetingID, const 
 }
 
 const Meeting* PersonConversationsEditor::meeting(const UUID& id) const {
-    for (const Meeting& candidate : meetings_) {
-        if (candidate.id == id) return &candidate;
-    }
-    return nullptr;
+    return meetings_.find(id);
 }
 
 std::size_t PersonConversationsEditor::unavailableCount() const {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/store/MeetingList.h"
 #include "core/model/Meeting.h"
 #include "core/speakers/ContinuityPerson.h"
 #include "core/speakers/PeopleContinuity.h"
@@ -55,7 +56,7 @@ public:
         bool operator==(const Row&) const = default;
     };
 
-    PersonConversationsEditor(ContinuityPerson person, std::vector<Meeting> meetings);
+    PersonConversationsEditor(ContinuityPerson person, MeetingList meetings);
 
     const ContinuityPerson& person() const { return person_; }
     std::string title() const { return "Conversations with " + person_.name; }
@@ -91,7 +92,7 @@ private:
     const Meeting* meeting(const UUID& id) const;
 
     ContinuityPerson person_;
-    std::vector<Meeting> meetings_;
+    MeetingList meetings_;
     std::map<UUID, PeopleContinuity::Candidate> candidates_;
     std::set<UUID> selected_;
     std::map<UUID, std::set<UUID>> speakers_;

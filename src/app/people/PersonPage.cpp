@@ -57,8 +57,7 @@ std::optional<ContinuityPerson> PersonPage::person() const {
 PersonPage::Request PersonPage::requestNow() const {
     Request request;
     if (std::optional<ContinuityPerson> shown = person()) {
-        const std::vector<Meeting> meetings = services_.meetings();
-        request.meetings = PeopleContinuity::conversations(*shown, meetings);
+        request.meetings = PeopleContinuity::conversations(*shown, services_.meetings().entries());
         request.person = std::move(*shown);
     }
     request.yourName = services_.store.settings().get().synced.yourName;

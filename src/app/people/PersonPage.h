@@ -20,6 +20,7 @@
 
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/store/MeetingList.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
 #include "core/notes/ProjectHistory.h"
@@ -79,8 +80,9 @@ public:
         FileSystem& files;
         MeetingStore& store;
         PeopleStore& people;
-        // The library's meetings without the demo meetings, in the store's order.
-        std::function<std::vector<Meeting>()> meetings;
+        // The library's meetings without the demo meetings, in the store's order; shared, as
+        // the store holds them.
+        std::function<MeetingList()> meetings;
         std::function<void(const UUID& meetingID)> openMeeting;
         // Opens the meeting with its notes beside the confirming passage.
         std::function<void(const UUID& meetingID, const UUID& segmentID)> openAtPassage;

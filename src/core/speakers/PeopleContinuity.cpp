@@ -17,13 +17,27 @@ namespace nolt::PeopleContinuity {
 
 namespace {
 
+std::vector<const Meeting*> pointersTo(std::span<const Meeting> meetings) {
+    std::vector<const Meeting*> pointers;
+    pointers.reserve(meetings.size());
+    for (const Meeting& meeting : meetings) pointers.push_back(&meeting);
+    return pointers;
+}
+
+std::vector<const Meeting*> pointersTo(std::span<const std::shared_ptr<const Meeting>> meetings) {
+    std::vector<const Meeting*> pointers;
+    pointers.reserve(meetings.size());
+    for (const std::shared_ptr<const Meeting>& meeting : meetings) pointers.push_back(meeting.get());
+    return pointers;
+}
+
 // The linked meetings of the list, newest first; equal times by identifier.
-std::vector<const Meeting*> linkedMeetings(const ContinuityPerson& person, std::span<const Meeting> meetings) {
+std::vector<const Meeting*> linkedMeetings(const ContinuityPerson& person, const std::vector<const Meeting*>& meetings) {
     const std::set<UUID> linked = person.meetingIDs();
     std::vector<const Meeting*> found;
-    for (const Meeting& meeting : meetings) {
-        if (linked.contains(meeting.id)) {
-            found.push_back(&meeting);
+    for (const Meeting* meeting : meetings) {
+        if (linked.contains(meeting->id)) {
+            found.push_back(meeting);
         }
     }
     std::stable_sort(found.begin(), found.end(), [](const Meeting* a, const Meeting* b) {
@@ -32,31 +46,7 @@ std::vector<const Meeting*> linkedMeetings(const ContinuityPerson& person, std::
     return found;
 }
 
-bool hasUsableTimes(const TranscriptSegment& segment) {
-    return std::isfinite(segment.startSeconds) && std::isfinite(segment.endSeconds) && segment.startSeconds >= 0 &&
-           segment.startSeconds < segment.endSeconds;
-}
-
-bool recordingKept(const Meeting& meeting, const UUID& recording) {
-    return std::any_of(meeting.audio.begin(), meeting.audio.end(), [&](const AudioArtifact& artifact) {
-        return artifact.id == recording && !artifact.isRemoved();
-    });
-}
-
-}  // namespace
-
-std::string ValidationError::message() const {
-    return "Use a name up to 100 characters, at most 20 aliases, and notes up to 4,000 characters. Conversation "
-           "links must be unique.";
-}
-
-std::string nameKey(std::string_view text) {
-    return Normalization::nfc(CaseMapping::lowercased(Whitespace::collapsed(text)));
-}
-
-std::string Passage::id() const { return meetingID.text() + ":" + segment.id.text(); }
-
-std::vector<Meeting> conversations(const ContinuityPerson& person, std::span<const Meeting> meetings) {
+std::vector<Meeting> linkedCopies(const ContinuityPerson& person, const std::vector<const Meeting*>& meetings) {
     std::vector<Meeting> linked;
     for (const Meeting* meeting : linkedMeetings(person, meetings)) {
         linked.push_back(*meeting);
@@ -64,15 +54,15 @@ std::vector<Meeting> conversations(const ContinuityPerson& person, std::span<con
     return linked;
 }
 
-std::vector<Candidate> candidates(const ContinuityPerson& person, std::span<const Meeting> meetings) {
+std::vector<Candidate> candidatesAmong(const ContinuityPerson& person, const std::vector<const Meeting*>& meetings) {
     const std::set<UUID> linked = person.meetingIDs();
     const std::set<std::string> keys = person.nameKeys();
     const auto matches = [&](const std::optional<std::string>& name) { return name && keys.contains(nameKey(*name)); };
 
     std::vector<const Meeting*> unlinked;
-    for (const Meeting& meeting : meetings) {
-        if (!linked.contains(meeting.id)) {
-            unlinked.push_back(&meeting);
+    for (const Meeting* meeting : meetings) {
+        if (!linked.contains(meeting->id)) {
+            unlinked.push_back(meeting);
         }
     }
     std::stable_sort(unlinked.begin(), unlinked.end(),
@@ -102,6 +92,46 @@ std::vector<Candidate> candidates(const ContinuityPerson& person, std::span<cons
     return found;
 }
 
+bool hasUsableTimes(const TranscriptSegment& segment) {
+    return std::isfinite(segment.startSeconds) && std::isfinite(segment.endSeconds) && segment.startSeconds >= 0 &&
+           segment.startSeconds < segment.endSeconds;
+}
+
+bool recordingKept(const Meeting& meeting, const UUID& recording) {
+    return std::any_of(meeting.audio.begin(), meeting.audio.end(), [&](const AudioArtifact& artifact) {
+        return artifact.id == recording && !artifact.isRemoved();
+    });
+}
+
+}  // namespace
+
+std::string ValidationError::message() const {
+    return "Use a name up to 100 characters, at most 20 aliases, and notes up to 4,000 characters. Conversation "
+           "links must be unique.";
+}
+
+std::string nameKey(std::string_view text) {
+    return Normalization::nfc(CaseMapping::lowercased(Whitespace::collapsed(text)));
+}
+
+std::string Passage::id() const { return meetingID.text() + ":" + segment.id.text(); }
+
+std::vector<Meeting> conversations(const ContinuityPerson& person, std::span<const Meeting> meetings) {
+    return linkedCopies(person, pointersTo(meetings));
+}
+
+std::vector<Meeting> conversations(const ContinuityPerson& person, std::span<const std::shared_ptr<const Meeting>> meetings) {
+    return linkedCopies(person, pointersTo(meetings));
+}
+
+std::vector<Candidate> candidates(const ContinuityPerson& person, std::span<const Meeting> meetings) {
+    return candidatesAmong(person, pointersTo(meetings));
+}
+
+std::vector<Candidate> candidates(const ContinuityPerson& person, std::span<const std::shared_ptr<const Meeting>> meetings) {
+    return candidatesAmong(person, pointersTo(meetings));
+}
+
 std::vector<Passage> passages(const ContinuityPerson& person, std::span<const Meeting> meetings,
                               std::optional<std::string_view> yourName, std::int64_t limit, std::stop_token stop) {
     std::vector<Passage> result;
@@ -114,7 +144,7 @@ std::vector<Passage> passages(const ContinuityPerson& person, std::span<const Me
         links.emplace(link.meetingID, &link);
     }
 
-    for (const Meeting* meeting : linkedMeetings(person, meetings)) {
+    for (const Meeting* meeting : linkedMeetings(person, pointersTo(meetings))) {
         if (stop.stop_requested()) {
             return result;
         }

@@ -43,10 +43,32 @@ TEST(PeopleBrowserTest, SearchesNamesAndAliasesAndSortsLikeAFileBrowser) {
     EXPECT_TRUE(names("  ").empty()) << "blanks are searched as typed";
     EXPECT_EQ(PeopleBrowser::rows(people, "jose", visible, order)[0].caption, "1 linked conversations");
 
+}
+
+TEST(PeopleBrowserTest, TheLibrarysMeetingsAreTheStoresOwnWithoutTheDemo) {
+    Meeting first = meetingAt(1, "First");
     Meeting demo = meetingAt(2, "Demo");
-    const std::vector<Meeting> library = PeopleBrowser::libraryMeetings(MeetingList::of({shown, demo}), {demo.id});
-    ASSERT_EQ(library.size(), 1u);
-    EXPECT_EQ(library[0].id, shown.id);
+    Meeting last = meetingAt(3, "Last");
+    const MeetingList store = MeetingList::of({first, demo, last});
+    const MeetingList library = PeopleBrowser::libraryMeetings(store, {demo.id});
+    ASSERT_EQ(library.size(), 2u);
+    // The same objects the store holds: listing the library shares its meetings, never copies them.
+    EXPECT_EQ(library.entries()[0], store.entries()[0]);
+    EXPECT_EQ(library.entries()[1], store.entries()[2]);
+    EXPECT_EQ(PeopleBrowser::libraryMeetingIDs(store, {demo.id}), (std::set<UUID>{first.id, last.id}));
+    EXPECT_TRUE(PeopleBrowser::libraryMeetings(MeetingList::of({demo}), {demo.id}).empty());
+}
+
+TEST(PeopleBrowserTest, AnyMatchesAsTheRowsMatch) {
+    const std::vector<ContinuityPerson> people{named("José Álvarez", {"Pepe"}), named("Client 1")};
+    const struct {
+        std::string_view search;
+        bool matches;
+    } cases[] = {{"", true}, {"jose", true}, {"pep", true}, {"client", true}, {"nobody", false}, {"  ", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PeopleBrowser::anyMatches(people, c.search), c.matches) << c.search;
+    }
+    EXPECT_FALSE(PeopleBrowser::anyMatches({}, "")) << "no profiles, nothing matches";
 }
 
 TEST(PersonEditorTest, OtherNamesAreOneALineAndTheStoreCleansThem) {
@@ -92,7 +114,7 @@ TEST(PersonConversationsEditorTest, SuggestsByNamePagesAndSavesTheChosenSpeakers
     const UUID speaker = UUID::random();
     meetings[10].speakers.push_back(MeetingSpeaker{.id = speaker, .name = "  nana ", .voices = {}});
     meetings[20].attendees.push_back(MeetingAttendee{.name = "Ana  SOUZA"});
-    PersonConversationsEditor editor(ana, meetings);
+    PersonConversationsEditor editor(ana, MeetingList::of(meetings));
     std::vector<PersonConversationsEditor::Row> rows = editor.rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].title, "Weekly 20") << "newest first";

@@ -38,7 +38,7 @@ protected:
             .files = services.files,
             .store = *store,
             .people = *people,
-            .meetings = [this] { return store->meetings().get().copies(); },
+            .meetings = [this] { return store->meetings().get(); },
             .openMeeting = [](const UUID&) {},
             .openAtPassage = [](const UUID&, const UUID&) {},
             .play = [this](const TranscriptSegment& passage, const UUID&) { played.push_back(passage.text); },

@@ -115,7 +115,13 @@ TEST(PeopleContinuityTest, ConversationsAreTheLinkedMeetingsNewestFirst) {
     EXPECT_EQ(idsOf(people::conversations(anna, meetings)),
               (std::vector<UUID>{meetings[2].id, meetings[0].id, meetings[1].id}))
         << "equal times by identifier; a link to a meeting not passed is ignored";
-    EXPECT_TRUE(people::conversations(anna, {}).empty());
+    EXPECT_TRUE(people::conversations(anna, std::span<const Meeting>{}).empty());
+
+    // Shared meetings answer the same, the linked ones copied out.
+    std::vector<std::shared_ptr<const Meeting>> shared;
+    for (const Meeting& m : meetings) shared.push_back(std::make_shared<const Meeting>(m));
+    EXPECT_EQ(people::conversations(anna, shared), people::conversations(anna, meetings));
+    EXPECT_EQ(people::candidates(anna, shared), people::candidates(anna, meetings));
 }
 
 // One meeting in which Dana, linked to the profile, holds the call track.

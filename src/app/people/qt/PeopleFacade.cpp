@@ -35,7 +35,7 @@ PeopleFacade::~PeopleFacade() = default;
 
 bool PeopleFacade::libraryBusy() const { return services_.store.libraryOperation().get().has_value(); }
 
-std::vector<Meeting> PeopleFacade::meetings() const {
+MeetingList PeopleFacade::meetings() const {
     return PeopleBrowser::libraryMeetings(services_.store.meetings().get(), services_.demoMeetingIDs());
 }
 
@@ -48,8 +48,7 @@ void PeopleFacade::setSearch(const QString& search) {
 }
 
 QVariantList PeopleFacade::rows() const {
-    std::set<UUID> visible;
-    for (const Meeting& meeting : meetings()) visible.insert(meeting.id);
+    const std::set<UUID> visible = PeopleBrowser::libraryMeetingIDs(services_.store.meetings().get(), services_.demoMeetingIDs());
     QVariantList list;
     for (const PeopleBrowser::Row& row : PeopleBrowser::rows(services_.people.people.get(), s(search_), visible, order_)) {
         list.append(QVariantMap{{"id", q(row.id.text())}, {"name", q(row.name)}, {"caption", q(row.caption)}});
@@ -57,11 +56,12 @@ QVariantList PeopleFacade::rows() const {
     return list;
 }
 
+// The empty state asks only whether a profile matches: the rows' counts walk the library.
 QString PeopleFacade::emptyNote() const {
-    if (!rows().isEmpty()) return {};
+    if (PeopleBrowser::anyMatches(services_.people.people.get(), s(search_))) return {};
     return q(search_.isEmpty() ? PeopleBrowser::emptyNote : PeopleBrowser::noMatches);
 }
-bool PeopleFacade::showsAddFirst() const { return search_.isEmpty() && rows().isEmpty(); }
+bool PeopleFacade::showsAddFirst() const { return search_.isEmpty() && services_.people.people.get().empty(); }
 bool PeopleFacade::canAdd() const { return services_.people.canEdit.get() && !libraryBusy(); }
 QString PeopleFacade::error() const { return q(services_.people.error.get().value_or("")); }
 QString PeopleFacade::footer() const { return q(PeopleBrowser::footer); }

@@ -21,6 +21,7 @@
 #include "app/people/PersonConversationsEditor.h"
 #include "app/people/PersonEditor.h"
 #include "app/people/PersonPage.h"
+#include "app/store/MeetingList.h"
 #include "core/text/Collator.h"
 #include "core/text/DateFormatter.h"
 
@@ -165,7 +166,7 @@ signals:
 
 private:
     bool libraryBusy() const;
-    std::vector<Meeting> meetings() const;
+    MeetingList meetings() const;
     std::vector<ProjectHistory::Entry> sectionEntries(const QString& section) const;
     QString date(Timestamp time) const;
 

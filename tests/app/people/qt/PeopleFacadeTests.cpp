@@ -30,6 +30,7 @@ private:
     std::unique_ptr<PersonPage> page_;
     std::unique_ptr<PeopleFacade> face_;
     UUID meeting_;
+    std::set<UUID> demo_;
 
 private slots:
     void init() {
@@ -44,7 +45,7 @@ private slots:
             .files = parts_->services.files,
             .store = store,
             .people = parts_->model->people(),
-            .meetings = [&store] { return store.meetings().get().copies(); },
+            .meetings = [&store] { return store.meetings().get(); },
             .openMeeting = [](const UUID&) {},
             .openAtPassage = [](const UUID&, const UUID&) {},
             .play = [](const TranscriptSegment&, const UUID&) {},
@@ -53,13 +54,41 @@ private slots:
         face_ = std::make_unique<PeopleFacade>(PeopleFacade::Services{.store = store,
                                                                        .people = parts_->model->people(),
                                                                        .page = *page_,
-                                                                       .demoMeetingIDs = [] { return std::set<UUID>{}; },
+                                                                       .demoMeetingIDs = [this] { return demo_; },
                                                                        .locale = "en_US"});
     }
     void cleanup() {
         face_.reset();
         page_.reset();
         parts_.reset();
+        demo_.clear();
+    }
+
+    // The list counts the library's own conversations, the demo left out, and its empty state
+    // follows the profiles and the search, not the meetings.
+    void listsWithoutTheDemoAndSaysWhenNothingMatches() {
+        const UUID demo = parts_->newMeeting();
+        demo_ = {demo};
+        ContinuityPerson ana{.id = UUID::random(), .name = "Ana Souza", .aliases = {"Nana"}, .notes = {}, .conversations = {}};
+        ana.conversations = {ContinuityPerson::Conversation(meeting_), ContinuityPerson::Conversation(demo),
+                             ContinuityPerson::Conversation(UUID::random())};
+        QVERIFY(parts_->model->people().save(ana, std::nullopt));
+        QCOMPARE(face_->rows().size(), 1);
+        QCOMPARE(face_->rows()[0].toMap()["caption"].toString(), QStringLiteral("1 linked conversations"));
+        QVERIFY(face_->emptyNote().isEmpty());
+        QVERIFY(!face_->showsAddFirst());
+
+        const struct {
+            const char* search;
+            int rows;
+            QString emptyNote;
+        } cases[] = {{"nana", 1, {}}, {"SOUZA", 1, {}}, {"zz", 0, QStringLiteral("No matching people")}};
+        for (const auto& c : cases) {
+            face_->setSearch(QString::fromUtf8(c.search));
+            QCOMPARE(face_->rows().size(), c.rows);
+            QCOMPARE(face_->emptyNote(), c.emptyNote);
+            QVERIFY2(!face_->showsAddFirst(), c.search);
+        }
     }
 
     void addsLinksAndRemovesAPerson() {
