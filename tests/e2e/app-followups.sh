@@ -82,14 +82,7 @@ wait_for_names "Add a Reminders copy" "Status" "Pending" "Add to Reminders"
 screenshot e2e-followups-preview.png
 press "Add to Reminders" --role "push button"
 a11y wait "Use Folder" --within "Nolt"
-a11y activate "Nolt"
-keys ctrl+l
-a11y write "$(dirname "$tasks")"
-keys Return
-wait_for_names "$(basename "$tasks")"
-keys Tab
-keys Home
-press "Use Folder" --role "push button"
+pick_in_file_panel "Nolt" "$tasks" "Use Folder"
 wait_for_names "Added to Follow-ups in your task folder. Its copy stays separate from Nolt." "Check the Reminders copy"
 screenshot e2e-followups-added.png
 wait_until "wrote the task into the folder" task_written

@@ -174,14 +174,7 @@ wait_for_names "Include audio (copied beside each note, linked from timestamps)"
 press "Choose Folder…"
 wait_gone "Include transcript"
 a11y wait "Cancel" --within "Nolt"
-a11y activate "Nolt"
-keys ctrl+l
-a11y write "$(dirname "$vault")"
-keys Return
-wait_for_names "$(basename "$vault")"
-keys Tab
-keys Home
-press "Export" --role "push button"
+pick_in_file_panel "Nolt" "$vault" "Export"
 wait_for_names "Exported “Budget review”" "Done"
 read_names
 for take in "../../../outside/escape.m4a" "linked.m4a"; do

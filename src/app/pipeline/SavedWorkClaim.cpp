@@ -10,7 +10,7 @@ namespace {
 // Each claim of the processing texts, and what stands in its place.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kClaims{{
     // ProcessingError::writerStopped
-    {" Your transcript and rough notes are saved; choose Process again when ready.", " Choose Process again when ready."},
+    {" Your transcript and rough notes are saved; choose Create notes when ready.", " Choose Create notes when ready."},
     // WriterFallback's question
     {" Your transcript and rough notes are saved.", " Your transcript and rough notes are not saved yet; Nolt will try again."},
     // ProcessingError::cancelled

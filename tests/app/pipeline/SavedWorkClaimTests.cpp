@@ -23,7 +23,7 @@ TEST(SavedWorkClaim, everyProcessingTextThatClaimsSavedWorkLosesTheClaim) {
         {"stopped", ProcessingError::cancelled().message(),
          "Processing stopped. Use this meeting\u2019s processing button to try again."},
         {"writer stopped", ProcessingError::writerStopped("Ollama isn't running.").message(),
-         "Ollama isn't running. Choose Process again when ready."},
+         "Ollama isn't running. Choose Create notes when ready."},
         {"the writer fallback's question", offered.offer->message,
          offered.offer->message.substr(0, offered.offer->message.find(" Your transcript")) +
              " Your transcript and rough notes are not saved yet; Nolt will try again."},

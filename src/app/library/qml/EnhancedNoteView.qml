@@ -219,7 +219,11 @@ FocusScope {
             Layout.leftMargin: row.indent * 18 + 28
             Layout.topMargin: 4
             Layout.bottomMargin: 8
+            // The linter reads the row's id inside the loaded component as an outside name; the
+            // component is made in the row's own context, where it is found.
+            // qmllint disable unqualified
             sourceComponent: PassageTray { note: row.note }
+            // qmllint enable unqualified
         }
 
         NoltColors { id: colors }

@@ -22,6 +22,8 @@ ApplicationWindow {
     property string requestedTab: ""
 
     function showRequestedTab() { view.selectTab(settingsWindow.requestedTab) }
+    // The next turn of the event loop.
+    Timer { id: afterShowing; interval: 0; onTriggered: settingsWindow.showRequestedTab() }
 
     onVisibleChanged: if (visible && App.settings) App.settings.shown()
 
@@ -54,7 +56,7 @@ ApplicationWindow {
             settingsWindow.show()
             // Only after the showing's pass: its draft reload rebuilds rows that the layouts are
             // still placing, and a tab changed in that pass lays out items already gone.
-            Qt.callLater(settingsWindow.showRequestedTab)
+            afterShowing.restart()
             settingsWindow.raise()
             settingsWindow.requestActivate()
         }

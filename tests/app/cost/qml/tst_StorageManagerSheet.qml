@@ -42,15 +42,14 @@ TestCase {
         compare(sheet.rows.selectedCount, 0)
         verify(!remove.enabled)
 
+        // The action is finished in the event loop's next turn, as a screen reader's would be.
         verify(TestControl.performAccessibleAction(box(), row.action))
-        TestControl.settle()
-        compare(sheet.rows.selectedCount, 1)
+        tryVerify(() => { TestControl.settle(); return sheet.rows.selectedCount === 1 }, 5000, "the row is selected")
         verify(box().checked)
         verify(remove.enabled)
 
         verify(TestControl.performAccessibleAction(box(), row.action))
-        TestControl.settle()
-        compare(sheet.rows.selectedCount, 0)
+        tryVerify(() => { TestControl.settle(); return sheet.rows.selectedCount === 0 }, 5000, "the row is deselected")
         verify(!box().checked)
         verify(!remove.enabled)
         sheet.close()
