@@ -121,7 +121,7 @@ espeak-ng -v en-us -w "$XDG_RUNTIME_DIR/standup.wav" "the standup moves to half 
 import_into_new_meeting "$XDG_RUNTIME_DIR/standup.wav"
 wait_for_names "Saved recordings (1)"
 press "Process audio"
-wait_for_log '"event":"transcription.finish".*"provider":"On-device (Parakeet)","result":"speech"'
+wait_for_log '"event":"transcription.finish".*"provider":"On-device (whisper.cpp)","result":"speech"'
 # The writer's 2,048 tokens of noise take minutes in the sanitized build on a loaded machine.
 window_wait=900 wait_for_log '"event":"writing.finish"'
 grep -q '"event":"writing.finish".*"provider":"On-device writing (built in)"' "$log" || fail "the built-in writer did not write the notes"

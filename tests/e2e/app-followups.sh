@@ -3,7 +3,7 @@
 # nothing written by the test, only through the accessibility tree by the names a person reads:
 #   - "Try a demo meeting (2 min)"; Edit → "Reviewed Follow-ups…" lists Priya's confirmed action;
 #   - "Plan…": an owner and a due day, "Save plan"; the card shows the plan;
-#   - "Add to Reminders…", "Add to Reminders": an empty task folder chosen in the folder panel,
+#   - "Add to task folder…", "Add to task folder": an empty task folder chosen in the folder panel,
 #     the success sentence; todoman lists the task with the owner in its notes and the due day;
 #   - the action ticked off leaves "Pending" and stands under "Completed" (the window opened again
 #     with Ctrl+Shift+F);
@@ -60,7 +60,7 @@ wait_gone "Skip tour"
 press "Edit" --role "menu bar"
 press "Reviewed Follow-ups…" --role "menu item"
 wait_for_names "Reviewed follow-ups" "Search reviewed follow-ups" "Pending" "Completed" "1 pending" \
-  "Plan…" "Add to Reminders…" "Listen to source" "Open meeting" "Copy visible actions"
+  "Plan…" "Add to task folder…" "Listen to source" "Open meeting" "Copy visible actions"
 a11y wait "$action" --role "check box"
 screenshot e2e-followups-window.png
 
@@ -77,21 +77,21 @@ wait_for_names "Owner: Priya Raman · Due: 2026-10-06"
 
 # --- The task copy, in a task folder chosen the first time --------------------------------------
 mkdir -p "$tasks"
-press "Add to Reminders…"
-wait_for_names "Add a Reminders copy" "Status" "Pending" "Add to Reminders"
+press "Add to task folder…"
+wait_for_names "Add a task folder copy" "Status" "Pending" "Add to task folder"
 screenshot e2e-followups-preview.png
-press "Add to Reminders" --role "push button"
+press "Add to task folder" --role "push button"
 a11y wait "Use Folder" --within "Nolt"
 pick_in_file_panel "Nolt" "$tasks" "Use Folder"
-wait_for_names "Added to Follow-ups in your task folder. Its copy stays separate from Nolt." "Check the Reminders copy"
+wait_for_names "Added to Follow-ups in your task folder. Its copy stays separate from Nolt." "Check the task folder copy"
 screenshot e2e-followups-added.png
 wait_until "wrote the task into the folder" task_written
 listed="$(todoman_tasks)"
 echo "$listed" | grep -qxF "$action|Owner: Priya Raman/Source: Demo: Product launch sync|2026-10-06" ||
   fail "todoman did not list the task as Nolt made it: $listed"
-press "Done" --within "Check the Reminders copy"
-wait_gone "Check the Reminders copy"
-wait_for_names "Check Reminders copy…"
+press "Done" --within "Check the task folder copy"
+wait_gone "Check the task folder copy"
+wait_for_names "Check task folder copy…"
 
 # --- Ticked off, it moves to "Completed" --------------------------------------------------------
 press "$action" --role "check box"

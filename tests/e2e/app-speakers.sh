@@ -106,12 +106,12 @@ press "Save name"
 wait_for_names "Options for Omar"
 wait_for_meeting 'sorted(s.get("name") for s in meeting["speakers"]) == ["Omar", "Priya"]' "the chip's name saved"
 
-# Settings' Recording tab: Nolt's own voice separation is here; the NVIDIA model is not, and
-# nothing offers to download it.
+# Settings' Recording tab: Nolt's own voice separation is here; the NVIDIA model is not, so it
+# is neither offered nor listed, and nothing offers to download it.
 open_settings_tab "Recording"
 # The section lies below the fold of the grown tab: found where it lies.
-wait_for_names "Speaker model" "Standard (VBx) · On this computer" "NVIDIA Nemotron 3 · Not available on this computer" \
-  --hidden
+wait_for_names "Speaker model" "Standard (VBx) · On this computer" --hidden
+wait_gone "NVIDIA Nemotron 3 · Not available on this computer"
 wait_gone "Download"
 screenshot e2e-speakers-settings.png
 

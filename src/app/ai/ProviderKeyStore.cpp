@@ -6,9 +6,10 @@
 namespace nolt {
 
 std::string ProviderKeyStore::SaveError::message() const {
-    // A locked or missing keyring has its own sentence, which says what to do.
+    // A locked or missing keyring has its own sentence, which says what to do. Any other refusal
+    // is most often the same cause seen late; the error code is for the diagnostic log only.
     if (cause.kind == KeyStoreError::Kind::failed) {
-        return "Your keyring could not save the key (error " + std::to_string(cause.code) + ").";
+        return "Your keyring could not save the key. Unlock your keyring (or start it) and try again.";
     }
     return cause.message();
 }

@@ -3,9 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/capture/SystemAudioEngineName.h"
 #include "core/base/MutexLock.h"
 
 namespace nolt {
+
+namespace {
+
+// The engine by the name Settings gives it (displayName), which the report a person sends
+// repeats; log values are literals.
+DiagnosticValue engineValue(ResolvedSystemAudioEngine engine) {
+    return engine == ResolvedSystemAudioEngine::applicationAudio ? DiagnosticValue::token("Other apps only (beta)")
+                                                                 : DiagnosticValue::token("Standard");
+}
+
+}  // namespace
 
 std::shared_ptr<AudioCapture> AudioCapture::make(Options options, Environment environment) {
     return std::shared_ptr<AudioCapture>(new AudioCapture(std::move(options), environment));
@@ -58,7 +70,7 @@ std::expected<void, CaptureStartError> AudioCapture::start() {
                                            ? DiagnosticValue::token("fellBack")
                                            : DiagnosticValue::token("microphoneOnly");
         environment_.log.log(DiagnosticCategory::capture, "systemAudio.engine",
-                             {{DiagnosticField::engine, DiagnosticValue::name(plan.system)},
+                             {{DiagnosticField::engine, engineValue(plan.system)},
                               {DiagnosticField::echoReduction, DiagnosticValue::boolean(echoReduction)},
                               {DiagnosticField::result, result}});
         recording_ = true;

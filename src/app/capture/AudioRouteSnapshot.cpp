@@ -10,6 +10,8 @@ std::optional<AudioRouteSnapshot::Device> deviceOf(const AudioDevice& device) {
     return AudioRouteSnapshot::Device{device.id, device.name.empty() ? "Unknown device" : device.name};
 }
 
+// Wireless earbuds that people name by their brand: their own microphone is often not the
+// input Nolt records.
 bool mentionsAirPods(const std::optional<AudioRouteSnapshot::Device>& device) {
     return device && TextFolding::contains(device->name, "airpods", {.diacriticInsensitive = false});
 }
@@ -34,9 +36,9 @@ std::optional<AudioRouteIdentity> AudioRouteSnapshot::identity() const {
 std::string AudioRouteSnapshot::routeAdvice() const {
     if (!output || !mentionsAirPods(output)) return matchAdvice;
     if (mentionsAirPods(input))
-        return "AirPods are selected for input and output. Speak into them and play call audio during the "
+        return "Your headset is selected for input and output. Speak into it and play call audio during the "
                "saved-audio check.";
-    return "Sound is going to AirPods, but Nolt's input is " + (input ? input->name : std::string("No input selected")) +
+    return "Sound is going to " + output->name + ", but Nolt's input is " + (input ? input->name : std::string("No input selected")) +
            ". This may be intentional. Speak into the microphone you expect to use, then play back the saved mic "
            "check.";
 }

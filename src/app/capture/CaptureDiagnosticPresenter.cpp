@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/capture/AudioRouteIdentity.h"
+#include "app/capture/SystemAudioEngineName.h"
 
 namespace nolt {
 
@@ -154,15 +155,13 @@ std::optional<CaptureDiagnosticPresenter::ReportSection> CaptureDiagnosticPresen
         AudioRouteIdentity::of(report.routeAtStart) != AudioRouteIdentity::of(report.routeAtEnd)) {
         section.routeCard = Card{"Audio devices changed during the check",
                                  "The microphone or output route changed while Nolt was recording the test.",
-                                 "Settle the AirPods and call-app devices, then run the check again.", std::nullopt};
+                                 "Settle the headset and call-app devices, then run the check again.", std::nullopt};
     }
     if (report.fallbackNotice) {
         section.engineLine = *report.fallbackNotice;
         section.engineLineIsNotice = true;
     } else {
-        section.engineLine = std::string("System audio engine: ") +
-                             (report.engine == ResolvedSystemAudioEngine::outputMonitor ? "Standard"
-                                                                                          : "Call app audio only (beta)");
+        section.engineLine = "System audio engine: " + std::string(displayName(report.engine));
     }
     section.summary.passed = otherDevice() ? report.microphonePassed() : report.passed();
     section.summary.text = !section.summary.passed ? "Follow the steps below, then run the check again"
@@ -197,7 +196,7 @@ std::string CaptureDiagnosticPresenter::technicalDetails() const {
     lines.emplace_back("Nolt audio check");
     lines.push_back("System: " + facts_.systemVersion);
     lines.push_back(std::string("Sound server: ") + (facts_.soundServerReachable ? "reachable" : "not reachable"));
-    std::string engine = "System audio engine: " + std::string(storedText(report ? report->engine : state_.systemAudioEngine));
+    std::string engine = "System audio engine: " + std::string(displayName(report ? report->engine : state_.systemAudioEngine));
     if (report && report->fallbackNotice) engine += " (" + *report->fallbackNotice + ")";
     lines.push_back(std::move(engine));
     lines.push_back("Call app audio probe: " + facts_.probeVerdict.value_or("not run"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/store/UnsavedMeetingText.h"
+#include "core/model/ShownProvider.h"
 #include "core/notes/EvidenceReview.h"
 
 namespace nolt {
@@ -73,7 +74,7 @@ MeetingDetailLayout MeetingDetailLayout::of(const Meeting& meeting, const Meetin
     layout.footer.push_back(std::string(inputs.saveFailure ? UnsavedMeetingText::label : savedHere));
     layout.footer.push_back(recordingCountText(inputs.recordingCount));
     if (meeting.lastModel) {
-        layout.footer.push_back("· " + std::string(meeting.lastModel->providerName()) + " / " + meeting.lastModel->model);
+        layout.footer.push_back("· " + std::string(shownProviderName(*meeting.lastModel)) + " / " + meeting.lastModel->model);
     }
     if (meeting.inputTokens && meeting.outputTokens) {
         layout.footer.push_back("· " + std::to_string(*meeting.inputTokens) + " in / " +

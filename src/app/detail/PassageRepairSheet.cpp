@@ -7,6 +7,7 @@
 #include "app/speech/PassageRepair.h"
 #include "app/speech/PersonalVocabulary.h"
 #include "core/model/MeetingCalendarLink.h"
+#include "core/model/ShownProvider.h"
 #include "core/text/Whitespace.h"
 #include "core/transcript/MeetingPassages.h"
 #include "core/transcript/MeetingTermContext.h"
@@ -196,7 +197,7 @@ Task<std::optional<std::string>> PassageRepairSheet::recognize(std::uint64_t ses
     if (candidate.empty()) co_return std::string(PassageRepair::kNoWords);
     change([&](Form& f) {
         f.candidate = candidate;
-        f.candidateEngine = std::string(used.providerName());
+        f.candidateEngine = std::string(shownProviderName(used));
         f.accepted = candidate;
     });
     co_return std::nullopt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/playback/SavedAudioActions.h"
+#include "core/model/ShownProvider.h"
 #include "core/notes/MeetingStatus.h"
 #include "core/text/AudioTimeText.h"
 #include "core/text/CaseMapping.h"
@@ -16,10 +17,7 @@ std::optional<std::string> lastTranscription(const Meeting& meeting) {
                                     [](const TranscriptionRecord& record) { return !record.foundNoSpeech(); });
     if (found == meeting.transcriptionRecords.rend()) return std::nullopt;
     const std::string language = !found->language ? "language not recorded" : found->language->displayName();
-    // The engine as a person knows it; a provider of a newer version by its stored text.
-    const ModelChoice& choice = found->choice;
-    const std::string_view engine = choice.unknownProvider() ? choice.providerName() : choice.provider().displayName();
-    return "Last transcribed with " + std::string(engine) + " · " + language;
+    return "Last transcribed with " + std::string(shownProviderName(found->choice)) + " · " + language;
 }
 
 std::optional<TranscriptPane::ClaimBanner> bannerOf(const std::vector<EvidenceClaim>& claims,

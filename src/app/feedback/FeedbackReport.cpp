@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/capture/SystemAudioEngineName.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"
 
@@ -114,8 +115,7 @@ void FeedbackSnapshot::noteRecording(const AudioRouteSnapshot& route, ResolvedSy
     systemAudio = access.systemAudio;
     speech = access.speech;
     const bool otherApps = engine == ResolvedSystemAudioEngine::applicationAudio;
-    // The names the Settings picker gives them.
-    systemAudioEngine = otherApps ? "Other apps only (beta)" : "Standard";
+    systemAudioEngine = displayName(engine);
     systemAudioOnly = otherApps ? std::optional(access.systemAudioOnly) : std::nullopt;
 }
 

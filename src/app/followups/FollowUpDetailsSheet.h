@@ -24,8 +24,8 @@ public:
     static constexpr std::string_view explanation =
         "Choose the details yourself. Saving changes this action's plan, not its source note or evidence.";
     static constexpr std::string_view separateCopy =
-        "Adding a copy to Reminders is a separate action. Completing or editing a task here does not update its "
-        "Reminders copy.";
+        "Adding a copy to the task folder is a separate action. Completing or editing a task here does not update its "
+        "task folder copy.";
     static constexpr std::string_view unreadableWarning =
         "The saved due day is unreadable. Choose a new day or turn off Set a due day before saving.";
     static constexpr std::string_view unreadableRefusal =

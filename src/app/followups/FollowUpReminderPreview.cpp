@@ -11,12 +11,12 @@ FollowUpReminderPreview::FollowUpReminderPreview(ReviewedFollowUps::Item item, S
       attempts_(services_.loop) {}
 
 std::string_view FollowUpReminderPreview::title() const {
-    return hasReceipt() ? "Check the Reminders copy" : "Add a Reminders copy";
+    return hasReceipt() ? "Check the task folder copy" : "Add a task folder copy";
 }
 
 std::string_view FollowUpReminderPreview::actionLabel() const {
     if (busy()) return "Checking\u2026";
-    return hasReceipt() ? "Check existing copy" : "Add to Reminders";
+    return hasReceipt() ? "Check existing copy" : "Add to task folder";
 }
 
 bool FollowUpReminderPreview::stillCurrent() const {

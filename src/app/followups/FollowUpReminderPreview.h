@@ -1,4 +1,4 @@
-// The Reminders copy sheet of one reviewed follow-up: what the task will hold (fixed when the
+// The task folder copy sheet of one reviewed follow-up: what the task will hold (fixed when the
 // sheet opens), and the one attempt at a time that adds it or checks the copy made before. The
 // attempt is refused as stale when a backup or restore runs, the action no longer stands as
 // shown, or its current plan is invalid or differs from what the sheet shows.
@@ -28,7 +28,7 @@ public:
         "A copy goes to the task folder you choose, which todoman reads and vdirsyncer can sync through that folder's "
         "account. It includes the action, planning details, and a link back to this meeting. No recording is included.";
     static constexpr std::string_view separate =
-        "The copy stays separate. Nolt does not overwrite existing reminders or automatically sync later edits and "
+        "The copy stays separate. Nolt does not overwrite existing tasks or automatically sync later edits and "
         "completion.";
 
     struct Services {
@@ -44,9 +44,9 @@ public:
     const FollowUpReminderPayload& payload() const { return payload_; }
     bool hasReceipt() const { return services_.exporter.hasReceipt(payload_); }
     bool busy() const { return services_.exporter.busyTokens().get().contains(payload_.token); }
-    // "Check the Reminders copy" or "Add a Reminders copy".
+    // "Check the task folder copy" or "Add a task folder copy".
     std::string_view title() const;
-    // "Checking…", "Check existing copy" or "Add to Reminders".
+    // "Checking…", "Check existing copy" or "Add to task folder".
     std::string_view actionLabel() const;
     const std::optional<FollowUpReminderExport::Result>& result() const { return result_; }
     const std::optional<std::string>& error() const { return error_; }

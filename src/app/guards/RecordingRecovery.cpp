@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "core/model/ShownProvider.h"
 #include "core/notes/MeetingStatus.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/TextFolding.h"
@@ -73,10 +74,7 @@ std::string processingDescription(const Item& item, const DevicePreferences& dev
     std::string names;
     bool off = false;
     for (const ModelChoice* choice : choices) {
-        // The name this platform shows; a provider this version does not know, as stored.
-        const std::string_view name =
-            choice->unknownProvider() ? std::string_view(*choice->unknownProvider()) : choice->provider().displayName();
-        names += (names.empty() ? "" : " \u2192 ") + std::string(name);
+        names += (names.empty() ? "" : " \u2192 ") + std::string(shownProviderName(*choice));
         off = off || sendsOff(*choice);
     }
     return "Uses " + names + ". " +

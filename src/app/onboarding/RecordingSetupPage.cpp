@@ -40,7 +40,7 @@ std::optional<std::string> RecordingSetupPage::headsetNote() const {
         return std::nullopt;
     }
     return "A call app may use its own microphone setting. Match it to the input above, then run the saved-audio "
-           "check with your AirPods connected.";
+           "check with your headset connected.";
 }
 
 std::vector<RecordingSetupPage::EngineRow> RecordingSetupPage::engineRows() const {

@@ -2,14 +2,15 @@
 
 namespace nolt {
 
+// Log values are literals; these are the names AIProvider::displayName gives.
 DiagnosticValue diagnosticValue(AIProvider provider) {
     switch (provider.value()) {
-        case AIProvider::onDevice: return DiagnosticValue::token("On-device (Apple Speech)");
-        case AIProvider::systemSpeechAnalyzer: return DiagnosticValue::token("On-device (Apple SpeechAnalyzer)");
-        case AIProvider::whisper: return DiagnosticValue::token("On-device (Parakeet)");
+        case AIProvider::onDevice: return DiagnosticValue::token("On-device (PocketSphinx)");
+        case AIProvider::systemSpeechAnalyzer: return DiagnosticValue::token("On-device (PocketSphinx)");
+        case AIProvider::whisper: return DiagnosticValue::token("On-device (whisper.cpp)");
         case AIProvider::ollama: return DiagnosticValue::token("Ollama (local)");
         case AIProvider::embeddedLlama: return DiagnosticValue::token("On-device writing (built in)");
-        case AIProvider::systemLanguageModel: return DiagnosticValue::token("On-device writing (Apple Intelligence)");
+        case AIProvider::systemLanguageModel: return DiagnosticValue::token("On-device writing (system model)");
         case AIProvider::openAI: return DiagnosticValue::token("OpenAI");
         case AIProvider::anthropic: return DiagnosticValue::token("Anthropic");
         case AIProvider::gemini: return DiagnosticValue::token("Gemini");

@@ -1,4 +1,5 @@
-// A provider as processing's log lines name it: its stored text. Pure: any thread.
+// A provider as processing's log lines and the report a person sends name it: the name Settings
+// shows, so the log says what really ran on this computer. Pure: any thread.
 #pragma once
 
 #include "core/diagnostics/DiagnosticValue.h"

@@ -32,8 +32,9 @@ struct UpdateAvailability {
     // The reason while off; empty while on.
     std::string offReason() const;
 
+    // True of every build: none carries a feed of its own.
     static constexpr std::string_view notSetUp =
-        "Updates are off in development builds. Set an update feed and its public signing key to get updates.";
+        "Updates are off until ~/.config/Nolt names an update feed and its public signing key.";
 
     bool operator==(const UpdateAvailability&) const = default;
 };

@@ -25,7 +25,7 @@ Transcription transcriptionFor(const std::string& speechID, double size, bool ol
         return {ModelChoice(AIProvider::whisper, "v3"), "whisper.cpp v3", environment.whisperV3Downloaded ? 0 : size};
     }
     if (speechID == "apple-speechtranscriber" && (!older || environment.speechAnalyzerAvailable)) {
-        return {ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"), "Apple's built-in speech", size};
+        return {ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"), "PocketSphinx speech (built in)", size};
     }
     return {ModelChoice(AIProvider::onDevice, "auto"), "On-device speech (built in)", size};
 }
@@ -180,8 +180,8 @@ std::string LocalWriterOption::plainLabel() const {
     }
     switch (kind.kind) {
         case Case::systemBuiltIn:
-            return needsSystemLanguageModel ? "Apple's built-in model (turn on Apple Intelligence)"
-                                          : "Apple's built-in model (no download)";
+            return needsSystemLanguageModel ? "The platform's built-in model (not turned on)"
+                                          : "The platform's built-in model (no download)";
         case Case::ollama:
             if (id.starts_with("ollama:")) return base + " in my Ollama (already downloaded)";
             if (alreadyInstalled) return base + " (already downloaded)";

@@ -74,7 +74,7 @@ Task<std::expected<void, AIError>> LocalWhisperTranscriber::prepareSpellingHelpe
 Task<std::expected<std::shared_ptr<NeuralSpeechModel>, AIError>> LocalWhisperTranscriber::manager(
     std::string model, WhisperPreparationProgress progress) {
     const std::optional<std::string> file = choice_.fileName(model);
-    if (!file) co_return std::unexpected(AIError::providerMessage("Choose Parakeet v2 or v3 in Settings."));
+    if (!file) co_return std::unexpected(AIError::providerMessage("Choose whisper.cpp v2 or v3 in Settings."));
     if (auto found = managers_.find(model); found != managers_.end()) co_return found->second;
 
     if (fetch_) {
@@ -91,7 +91,7 @@ Task<std::expected<std::shared_ptr<NeuralSpeechModel>, AIError>> LocalWhisperTra
     if (stop) co_return std::unexpected(stopped());
     if (!loaded) {
         co_return std::unexpected(AIError::providerMessage(
-            fmt::format("Could not prepare the local Parakeet model: {}. Check your connection for the first download, "
+            fmt::format("Could not prepare the local whisper.cpp model: {}. Check your connection for the first download, "
                         "then retry.",
                         loaded.error().description)));
     }

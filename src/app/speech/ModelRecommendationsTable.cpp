@@ -28,17 +28,17 @@ Table::Engine writer(std::string id, std::string name, double downloadGB, std::s
 Table makeTable() {
     Table table;
     for (Table::Engine engine : {
-             speechEngine("parakeet-v3-coreml", "Parakeet v3 (on-device)", 0.47),
-             speechEngine("parakeet-ultra-coreml", "Parakeet Ultra (on-device)", 0.6),
-             speechEngine("apple-speechtranscriber", "Apple on-device speech", 0),
-             speechEngine("apple-sfspeech-legacy", "Apple speech (legacy)", 0),
+             speechEngine("parakeet-v3-coreml", "whisper.cpp v3 (on-device)", 0.47),
+             speechEngine("parakeet-ultra-coreml", "whisper.cpp v3 large (on-device)", 0.6),
+             speechEngine("apple-speechtranscriber", "PocketSphinx (on-device)", 0),
+             speechEngine("apple-sfspeech-legacy", "PocketSphinx (legacy)", 0),
              speechEngine("ollama-gemma4-e2b-audio", "Gemma 4 audio via Ollama (experimental)", 4.3),
              speechEngine("vibevoice-asr-4bit", "VibeVoice ASR with speakers (experimental)", 5.71),
          }) {
         table.speech.emplace(engine.id, std::move(engine));
     }
     for (Table::Engine engine : {
-             Table::Engine{"apple-foundation-models", "Apple Intelligence (on-device)", 0, std::nullopt, std::nullopt,
+             Table::Engine{"apple-foundation-models", "The platform's built-in model (on-device)", 0, std::nullopt, std::nullopt,
                            std::nullopt},
              writer("gemma4-e2b-it-qat", "Gemma 4 E2B (small, fast)", 4.3, "gemma4:e2b-it-qat", 3.8,
                     "gemma-4-E2B_q4_0-it.gguf", 3349516256,

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/model/ShownProvider.h"
+
 namespace nolt::PassageRepair {
 
 ModelChoice choice(std::string_view entry, const ModelChoice& deviceChoice, bool speechAnalyzerAvailable) {
@@ -19,7 +21,7 @@ std::optional<std::string> rangeError(double start, double end) {
 
 std::optional<std::string> offDeviceNotice(const ModelChoice& choice) {
     if (!choice.provider().sendsDataOffDevice()) return std::nullopt;
-    return "Retrying with " + std::string(choice.providerName()) + " sends this selected audio clip to that provider.";
+    return "Retrying with " + std::string(shownProviderName(choice)) + " sends this selected audio clip to that provider.";
 }
 
 std::string revisionEngine(const std::string& accepted, const std::string& candidate, const std::string& candidateEngine) {

@@ -15,7 +15,7 @@ namespace nolt::PassageRepair {
 inline constexpr std::string_view kCurrentEngine = "Current engine";
 // The system's own recognizer (on Linux, PocketSphinx).
 inline constexpr std::string_view kBuiltIn = "Built-in recognizer";
-inline constexpr std::string_view kWhisper = "Parakeet v3";
+inline constexpr std::string_view kWhisper = "whisper.cpp v3";
 
 inline constexpr std::string_view kPassageGone = "This passage is no longer available.";
 inline constexpr std::string_view kInvalidRange = "Choose a valid range in seconds from this recording.";
@@ -27,7 +27,7 @@ inline constexpr std::string_view kChangedBeforeAccept =
 inline constexpr std::string_view kTeachBothForms =
     "To suggest later corrections, change this passage from the exact misheard phrase to the correct spelling, then "
     "enter both forms.";
-inline constexpr std::string_view kFirstRetryDownloads = "The first retry may download the Parakeet model.";
+inline constexpr std::string_view kFirstRetryDownloads = "The first retry may download the whisper.cpp model.";
 // The clip is cut with this much more audio on each side.
 inline constexpr double kClipPadding = 0.25;
 

@@ -19,15 +19,15 @@ std::string SystemSpeechModelState::message() const {
         }
         case Kind::unsupported: {
             const std::string name = Locales::displayName(identifier, Locales::current()).value_or(identifier);
-            return "The system speech model doesn't support " + name + ". Choose Parakeet v3 (multilingual) instead.";
+            return "The system speech model doesn't support " + name + ". Choose whisper.cpp v3 (multilingual) instead.";
         }
         case Kind::unavailable:
             return "The built-in speech analyzer isn't available on Linux, so Nolt transcribes with its on-device "
                    "speech recognizer.";
         case Kind::failed:
             return offline ? "Couldn't download the system speech model. Check your internet connection and try again, or "
-                             "choose Parakeet in Settings."
-                           : "Couldn't download the system speech model. Try again later, or choose Parakeet in Settings.";
+                             "choose whisper.cpp in Settings."
+                           : "Couldn't download the system speech model. Try again later, or choose whisper.cpp in Settings.";
     }
     return {};
 }

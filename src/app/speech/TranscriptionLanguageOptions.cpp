@@ -29,7 +29,7 @@ std::string TranscriptionLanguageOptions::help() const {
     // The system recognizer here installs no languages on demand, so no language is ever marked
     // as not downloaded, and the help says only what Auto does.
     if (usesSystemSpeech()) return "Auto uses your computer's language.";
-    if (isWhisperV2(*this)) return "Parakeet v2 understands English only. Choose v3 for other languages.";
+    if (isWhisperV2(*this)) return "whisper.cpp v2 understands English only. Choose v3 for other languages.";
     return "Auto works for all 25 languages; choosing one helps when the meeting is in a language that shares letters "
            "with another.";
 }

@@ -44,7 +44,7 @@ TEST_F(AudioCaptureStart, aPlanThatStartsReportsItsEngineAndEchoReduction) {
     EXPECT_EQ(health.echoReduction, true);
     const auto engine = eventsNamed("systemAudio.engine");
     ASSERT_EQ(engine.size(), 1u);
-    EXPECT_NE(engine[0].find("\"echoReduction\":true,\"engine\":\"coreAudioTap\",\"result\":\"asPlanned\""),
+    EXPECT_NE(engine[0].find("\"echoReduction\":true,\"engine\":\"Other apps only (beta)\",\"result\":\"asPlanned\""),
               std::string::npos)
         << engine[0];
     capture->stop();

@@ -17,15 +17,16 @@ TEST(AudioRouteSnapshot, devicesIdentityAndAdvice) {
         bool hasIdentity;
         std::string advice;
     };
-    const std::string airPodsOut = "Sound is going to AirPods, but Nolt's input is ";
+    const std::string airPodsOut = ", but Nolt's input is ";
     const std::string airPodsTail =
         ". This may be intentional. Speak into the microphone you expect to use, then play back the saved mic check.";
     const Case cases[] = {
-        {{{"", "Mic"}, {"bt.sink", "Anna's AirPods"}}, false, airPodsOut + "No input selected" + airPodsTail},
+        {{{"", "Mic"}, {"bt.sink", "Anna's AirPods"}}, false,
+         "Sound is going to Anna's AirPods" + airPodsOut + "No input selected" + airPodsTail},
         {{{"alsa.mic", "Built-in Microphone"}, {"bt.sink", "AirPods Pro"}}, true,
-         airPodsOut + "Built-in Microphone" + airPodsTail},
+         "Sound is going to AirPods Pro" + airPodsOut + "Built-in Microphone" + airPodsTail},
         {{{"bt.source", "AIRPODS input"}, {"bt.sink", "my airpods"}}, true,
-         "AirPods are selected for input and output. Speak into them and play call audio during the saved-audio "
+         "Your headset is selected for input and output. Speak into it and play call audio during the saved-audio "
          "check."},
         {{{"bt.source", "AirPods"}, {"speakers", "Speakers"}}, true, matchAdvice},
         {{{"alsa.mic", "Mic"}, {"", ""}}, false, matchAdvice},

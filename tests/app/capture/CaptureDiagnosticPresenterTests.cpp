@@ -163,6 +163,7 @@ TEST(CaptureDiagnosticPresenter, DisturbancesGetTheirCards) {
     // An unknown route at the start against a known one at the end shows the route card.
     ASSERT_TRUE(section.routeCard.has_value());
     EXPECT_EQ(section.routeCard->title, "Audio devices changed during the check");
+    EXPECT_EQ(section.routeCard->nextStep, "Settle the headset and call-app devices, then run the check again.");
     ASSERT_TRUE(section.droppedCard.has_value());
     EXPECT_EQ(section.droppedCard->detail, "1 audio buffers were dropped.");
     ASSERT_TRUE(section.streamCard.has_value());
@@ -185,7 +186,7 @@ TEST(CaptureDiagnosticPresenter, TechnicalDetails) {
               "Nolt audio check\n"
               "System: Debian GNU/Linux 12 (bookworm)\n"
               "Sound server: reachable\n"
-              "System audio engine: screenCaptureKit\n"
+              "System audio engine: Standard\n"
               "Call app audio probe: not run\n"
               "No track report\n"
               "Dropped buffers: 0\n"
@@ -208,7 +209,7 @@ TEST(CaptureDiagnosticPresenter, TechnicalDetails) {
               "Nolt audio check\n"
               "System: Linux\n"
               "Sound server: not reachable\n"
-              "System audio engine: coreAudioTap (Fell back.)\n"
+              "System audio engine: Other apps only (beta) (Fell back.)\n"
               "Call app audio probe: granted\n"
               "microphone: signal, 80 buffers, level 0.200, duration 8.0 s\n"
               "system: levelUnavailable, 80 buffers, level unavailable, duration no readable duration\n"

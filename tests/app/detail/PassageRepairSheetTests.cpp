@@ -148,7 +148,8 @@ TEST_F(PassageRepairSheetTest, aRetryRecognisesTheClipAndOffersItAsTheReplacemen
     EXPECT_FALSE(form().running);
     EXPECT_EQ(form().candidate, "We ship on Friday.");
     EXPECT_EQ(form().accepted, "We ship on Friday.");
-    EXPECT_EQ(form().candidateEngine, store->settings().get().device.transcription.providerName());
+    // The engine by the name a person reads (this store transcribes with PocketSphinx).
+    EXPECT_EQ(form().candidateEngine, "On-device (PocketSphinx)");
     EXPECT_FALSE(form().error);
     EXPECT_FALSE(clipsLeft());
 }
@@ -219,7 +220,7 @@ TEST_F(PassageRepairSheetTest, closingDuringARetryDropsItsResultButStillRemovesT
 }
 
 TEST_F(PassageRepairSheetTest, acceptingStoresTheCorrectionWithTheEngineThatMadeIt) {
-    const std::string provider = std::string(store->settings().get().device.transcription.providerName());
+    const std::string provider = "On-device (PocketSphinx)";
     struct Case {
         bool retried;
         std::optional<std::string> edit;

@@ -366,6 +366,7 @@ TEST(TranscriptPane, theLastTranscriptionNamesTheEngineThatRanNotItsStoredText) 
     const std::vector<Case> cases = {
         {ModelChoice(AIProvider::onDevice, "auto"), "On-device (PocketSphinx)"},
         {ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"), "On-device (PocketSphinx)"},
+        {ModelChoice(AIProvider::whisper, "v3"), "On-device (whisper.cpp)"},
         {ModelChoice(AIProvider::openAI, "whisper-1"), "OpenAI"},
         {*newer, "Some later engine"},
     };

@@ -1,4 +1,4 @@
-// The Reminders copy of a follow-up: its payload (token, notes, link, hash bytes), the link
+// The task folder copy of a follow-up: its payload (token, notes, link, hash bytes), the link
 // test, the receipts file's refresh and save, and each step of `add` against a scripted
 // provider that suspends at every call, including the receipt limit.
 #include "app/followups/FollowUpReminderExport.h"

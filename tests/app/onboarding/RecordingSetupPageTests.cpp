@@ -110,6 +110,15 @@ TEST(RecordingSetupPageTest, StartRecordingNeedsAnInputAndASignOfTheOtherSide) {
     EXPECT_EQ(idle[0].label, "Done");
 }
 
+TEST(RecordingSetupPageTest, EarbudsNamedByTheirBrandGetTheHeadsetNote) {
+    RecordingSetupPage::Inputs given = inputs();
+    given.route = {kRoute.input, AudioRouteSnapshot::Device{"bluez_output.1", "Anna's AirPods"}};
+    EXPECT_EQ(RecordingSetupPage(given).headsetNote(),
+              "A call app may use its own microphone setting. Match it to the input above, then run the saved-audio "
+              "check with your headset connected.");
+    EXPECT_FALSE(RecordingSetupPage(inputs()).headsetNote());
+}
+
 TEST(RecordingSetupPageTest, TheBuiltInRowIsPocketSphinxAWhisperRowNeedsItsVersionAndAnotherProviderIsNamed) {
     struct Case {
         const char* name;

@@ -28,7 +28,8 @@ TEST(UpdateAvailability, onlyAnHTTPSFeedWithAWellFormedKeyTurnsUpdatesOn) {
          }) {
         const UpdateAvailability availability = UpdateAvailability::of(off);
         EXPECT_FALSE(availability.isOn()) << off.feedURL << " " << off.publicKey;
-        EXPECT_EQ(availability.offReason(), UpdateAvailability::notSetUp);
+        EXPECT_EQ(availability.offReason(),
+                  "Updates are off until ~/.config/Nolt names an update feed and its public signing key.");
     }
 }
 

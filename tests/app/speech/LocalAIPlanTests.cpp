@@ -113,7 +113,7 @@ TEST(LocalAIPlan, OffersAndPreselectsWritersByTier) {
     const LocalAIPlan twice = plan(machine(Architecture::arm64, 16, 26), bothGemma);
     EXPECT_EQ(twice.writerOptions.back().plainLabel(), "Gemma 4 E2B in my Ollama (already downloaded)");
     const LocalAIPlan off = plan(machine(Architecture::arm64, 8, 26), withRuntime(false));
-    EXPECT_EQ(off.writerOptions.front().plainLabel(), "Apple's built-in model (turn on Apple Intelligence)");
+    EXPECT_EQ(off.writerOptions.front().plainLabel(), "The platform's built-in model (not turned on)");
 }
 
 TEST(LocalAIPlan, CountsWhatAPartialDownloadHolds) {

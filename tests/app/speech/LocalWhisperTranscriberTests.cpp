@@ -195,9 +195,9 @@ TEST_F(LocalWhisperTranscriberTest, FailuresSayWhatToDo) {
     engine.files.erase("ggml-small.bin");
     const Case cases[] = {
         {"another version", "v4", "/recordings/meeting.m4a",
-         AIError::providerMessage("Choose Parakeet v2 or v3 in Settings.")},
+         AIError::providerMessage("Choose whisper.cpp v2 or v3 in Settings.")},
         {"no model file", "v3", "/recordings/meeting.m4a",
-         AIError::providerMessage("Could not prepare the local Parakeet model: the model file ggml-small.bin is "
+         AIError::providerMessage("Could not prepare the local whisper.cpp model: the model file ggml-small.bin is "
                                   "missing. Check your connection for the first download, then retry.")},
         {"no recording", "v2", "/recordings/missing.m4a",
          AIError::providerMessage("Nolt could not open a recording: No such file.")},

@@ -28,8 +28,8 @@ TEST(PassageRepair, RefusesRangesThatAreNoStretchOfAudio) {
 }
 
 TEST(PassageRepair, StoresTheEngineOfACorrection) {
-    EXPECT_EQ(PassageRepair::revisionEngine("ship Friday", "ship Friday", "On-device (Apple Speech)"),
-              "On-device (Apple Speech)");
+    EXPECT_EQ(PassageRepair::revisionEngine("ship Friday", "ship Friday", "On-device (PocketSphinx)"),
+              "On-device (PocketSphinx)");
     EXPECT_EQ(PassageRepair::revisionEngine("ship on Friday", "ship Friday", "OpenAI"), "manual after OpenAI");
     EXPECT_EQ(PassageRepair::revisionEngine("ship on Friday", "", ""), "manual");
 }

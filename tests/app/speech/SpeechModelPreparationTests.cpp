@@ -91,12 +91,12 @@ TEST_F(SpeechModelPreparationTest, ProgressNeverFallsBackAndALateReportChangesNo
 }
 
 TEST_F(SpeechModelPreparationTest, AFailedPreparationCanBeFollowedByASuccessfulOne) {
-    outcome = std::unexpected(AIError::providerMessage("Could not prepare the local Parakeet model: offline."));
+    outcome = std::unexpected(AIError::providerMessage("Could not prepare the local whisper.cpp model: offline."));
     start(models.prepareWhisper("v2"));
     reportFromAnotherThread(downloading(0.3));
     loop.advance(5);
     EXPECT_EQ(models.whisperPreparation.get(),
-              State::failed("v2", "Could not prepare the local Parakeet model: offline."));
+              State::failed("v2", "Could not prepare the local whisper.cpp model: offline."));
     EXPECT_FALSE(models.whisperPreparationStep.get());
     outcome = {};
     start(models.prepareWhisper("v2"));
@@ -120,11 +120,11 @@ TEST_F(SpeechModelPreparationTest, MeetingWorkStopsAModelVersionButNotTheSpellin
     loop.advance(5);
     EXPECT_EQ(models.spellingHelperPreparation.get(), SpellingHelperPreparationState::ready());
 
-    outcome = std::unexpected(AIError::providerMessage("Could not prepare Parakeet's spelling helper: offline."));
+    outcome = std::unexpected(AIError::providerMessage("Could not prepare whisper.cpp's spelling helper: offline."));
     start(models.prepareSpellingHelper("v3"));
     loop.advance(5);
     EXPECT_EQ(models.spellingHelperPreparation.get(),
-              SpellingHelperPreparationState::failed("Could not prepare Parakeet's spelling helper: offline."));
+              SpellingHelperPreparationState::failed("Could not prepare whisper.cpp's spelling helper: offline."));
 }
 
 }  // namespace

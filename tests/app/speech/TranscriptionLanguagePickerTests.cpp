@@ -14,7 +14,7 @@ TEST(TranscriptionLanguageOptions, WordsEachEngine) {
     EXPECT_EQ((TranscriptionLanguageOptions{AIProvider::onDevice, "auto"}).autoLabel(), "Auto (your computer's language)");
     EXPECT_EQ((TranscriptionLanguageOptions{AIProvider::whisper, "V2"}).autoLabel(), "Auto (English)");
     EXPECT_EQ((TranscriptionLanguageOptions{AIProvider::whisper, "V2"}).help(),
-              "Parakeet v2 understands English only. Choose v3 for other languages.");
+              "whisper.cpp v2 understands English only. Choose v3 for other languages.");
     EXPECT_EQ((TranscriptionLanguageOptions{AIProvider::whisper, "v3"}).autoLabel(), "Auto (all 25 languages)");
 }
 

@@ -61,7 +61,7 @@ TEST_F(LivePrivateSetupActionsTest, EachStepReachesItsEngine) {
     EXPECT_EQ(server.requests().size(), sent);
 
     EXPECT_EQ(finish(actions.prepareTranscription({AIProvider::whisper, "v7"})).error().message(),
-              "Choose Parakeet v2 or v3 in Settings.");
+              "Choose whisper.cpp v2 or v3 in Settings.");
     EXPECT_FALSE(finish(actions.prepareTranscription({AIProvider::whisper, "v3"})));  // no model file here
     // The analyzer's model is unavailable on Linux, which is no failure of the step.
     EXPECT_TRUE(finish(actions.prepareSystemSpeechAnalyzer({})));

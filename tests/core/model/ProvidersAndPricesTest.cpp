@@ -1,6 +1,7 @@
 #include "core/model/AIProvider.h"
 #include "core/model/ModelChoice.h"
 #include "core/model/PriceProfile.h"
+#include "core/model/ShownProvider.h"
 #include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,26 @@ TEST(AIProviderTest, EachStoredTextLooksUpItsOwnProviderExactly) {
     EXPECT_FALSE(AIProvider::fromText("openai"));
     EXPECT_FALSE(decoded<AIProvider>(R"("openai")"));
     EXPECT_EQ(decoded<AIProvider>(R"("Groq")"), AIProvider(AIProvider::groq));
+}
+
+TEST(AIProviderTest, ShowsTheEngineThatRunsHereWhileKeepingTheStoredText) {
+    const std::vector<std::pair<AIProvider, std::string_view>> shown = {
+        {AIProvider::onDevice, "On-device (PocketSphinx)"},
+        {AIProvider::systemSpeechAnalyzer, "On-device (PocketSphinx)"},
+        {AIProvider::whisper, "On-device (whisper.cpp)"},
+        {AIProvider::systemLanguageModel, "On-device writing (system model)"},
+        {AIProvider::embeddedLlama, "On-device writing (built in)"},
+        {AIProvider::openAI, "OpenAI"},
+    };
+    for (const auto& [provider, name] : shown) EXPECT_EQ(provider.displayName(), name) << provider.id();
+
+    std::expected<ModelChoice, JSONError> whisper = decoded<ModelChoice>(R"js({"provider":"On-device (Parakeet)","model":"v3"})js");
+    ASSERT_TRUE(whisper);
+    EXPECT_EQ(shownProviderName(*whisper), "On-device (whisper.cpp)");
+    EXPECT_EQ(encoded(*whisper), R"js({"provider":"On-device (Parakeet)","model":"v3"})js");
+    std::expected<ModelChoice, JSONError> newer = decoded<ModelChoice>(R"({"provider":"Future engine","model":"x"})");
+    ASSERT_TRUE(newer);
+    EXPECT_EQ(shownProviderName(*newer), "Future engine");
 }
 
 TEST(AIProviderTest, FactsFollowWhereEachProviderRuns) {

@@ -79,7 +79,7 @@ Dialog {
             onTextChanged: if (text !== sheet.plan.waitingOn) sheet.plan.waitingOn = text
         }
         Label {
-            text: "Adding a copy to Reminders is a separate action. Completing or editing a task here does not update its Reminders copy."
+            text: "Adding a copy to the task folder is a separate action. Completing or editing a task here does not update its task folder copy."
             opacity: 0.6
             font.pixelSize: 11
             wrapMode: Text.Wrap

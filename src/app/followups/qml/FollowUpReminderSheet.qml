@@ -1,4 +1,4 @@
-// "Add a Reminders copy" / "Check the Reminders copy": what the task will hold, and the one
+// "Add a task folder copy" / "Check the task folder copy": what the task will hold, and the one
 // attempt that adds it to the chosen task folder or checks the copy made before.
 import QtQuick
 import QtQuick.Controls

@@ -87,7 +87,7 @@ QVariantList ReviewedFollowUpsFacade::rows() const {
             {"source", q(item.meeting->title + " \u00B7 " + dates_.format(item.meeting->createdAt) + " \u00B7 " +
                          item.passageTime())},
             {"plan", q(ReviewedFollowUps::detailsText(item.details()))},
-            {"remindersLabel", copied ? QStringLiteral("Check Reminders copy\u2026") : QStringLiteral("Add to Reminders\u2026")},
+            {"remindersLabel", copied ? QStringLiteral("Check task folder copy\u2026") : QStringLiteral("Add to task folder\u2026")},
         });
     }
     return list;

@@ -203,8 +203,9 @@ QList<QString> RecordingSettingsFacade::speakerEngines() const { return texts(sp
 int RecordingSettingsFacade::speakerEngineIndex() const { return speakerSection(draft_).index; }
 
 void RecordingSettingsFacade::setSpeakerEngineIndex(int index) {
-    const SpeakerEnginePreference chosen = SpeakerEngineSettings::preferenceAt(index);
-    if (chosen == settingsOf(draft_).device.speakerEngine) return;
+    const SpeakerEnginePreference stored = settingsOf(draft_).device.speakerEngine;
+    const SpeakerEnginePreference chosen = SpeakerEngineSettings::preferenceAt(index, stored);
+    if (chosen == stored) return;
     draft_.edit([chosen](AppSettings& settings) { settings.device.speakerEngine = chosen; });
 }
 
