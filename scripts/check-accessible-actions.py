@@ -56,18 +56,9 @@ def findings(path):
 
 
 def main(arguments):
-    files = []
-    for argument in arguments:
-        root = Path(argument)
-        files += sorted(root.rglob("*.qml")) if root.is_dir() else [root]
-    count = 0
-    for path in files:
-        for line, kind, reaction in findings(path):
-            print(f"{path}:{line}: {kind} with a bound `checked` reacts only in {reaction}; a screen "
-                  "reader's toggle stores nothing (give it an AccessibleClick {}, or react in "
-                  "onCheckedChanged)", file=sys.stderr)
-            count += 1
-    return 1 if count else 0
+    return _qml.run(arguments, findings, lambda kind, reaction: f"{kind} with a bound `checked` reacts only in "
+                    f"{reaction}; a screen reader's toggle stores nothing (give it an AccessibleClick {{}}, or "
+                    "react in onCheckedChanged)")
 
 
 if __name__ == "__main__":

@@ -104,18 +104,24 @@ def findings(path):
     return found
 
 
-def main(arguments):
+def run(arguments, find, say):
+    """Reports each finding of `find` in the views named by `arguments` (files or folders) as
+    "path:line: " and what `say` makes of the rest of it; 1 when there is one, else 0."""
     files = []
     for argument in arguments:
         root = Path(argument)
         files += sorted(root.rglob("*.qml")) if root.is_dir() else [root]
     count = 0
     for path in files:
-        for line, kind, shown in findings(path):
-            print(f"{path}:{line}: {kind} shows `{shown}` without a textFormat (Text.PlainText, "
-                  "or the notes' renderer's Text.StyledText)", file=sys.stderr)
+        for line, *rest in find(path):
+            print(f"{path}:{line}: {say(*rest)}", file=sys.stderr)
             count += 1
     return 1 if count else 0
+
+
+def main(arguments):
+    return run(arguments, findings, lambda kind, shown: f"{kind} shows `{shown}` without a textFormat "
+               "(Text.PlainText, or the notes' renderer's Text.StyledText)")
 
 
 if __name__ == "__main__":

@@ -2,11 +2,17 @@
 no engine, app, place or permission of another system. The spellings below are the only ones
 left, each for its reason; comments are not searched."""
 
+import importlib.util
 import re
 import unittest
 from pathlib import Path
 
-APP = Path(__file__).resolve().parents[2] / "src" / "app"
+TOP = Path(__file__).resolve().parents[2]
+APP = TOP / "src" / "app"
+# The view checks' reading of comments serves the C++ as well.
+_spec = importlib.util.spec_from_file_location("check_text_formats", TOP / "scripts" / "check-text-formats.py")
+_views = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_views)
 WORDS = re.compile(r"Parakeet|Apple|AirPods|Reminders|Nemotron|screenCaptureKit|macCall|\bMac\b|macOS")
 STRING = re.compile(r'"(?:[^"\\\n]|\\.)*"')
 
@@ -23,30 +29,6 @@ ALLOWED = {
 }
 
 
-def without_comments(text):
-    """The text with // and /* */ comments blanked, strings and line numbers kept."""
-    out, i, n = list(text), 0, len(text)
-    while i < n:
-        if text.startswith("//", i):
-            end = text.find("\n", i)
-            end = n if end < 0 else end
-            out[i:end] = " " * (end - i)
-            i = end
-        elif text.startswith("/*", i):
-            end = text.find("*/", i + 2)
-            end = n if end < 0 else end + 2
-            out[i:end] = [c if c == "\n" else " " for c in text[i:end]]
-            i = end
-        elif text[i] == '"':
-            k = i + 1
-            while k < n and text[k] != '"' and text[k] != "\n":
-                k += 2 if text[k] == "\\" else 1
-            i = k + 1
-        else:
-            i += 1
-    return "".join(out)
-
-
 def findings(root):
     """(file, line, spelling, literal) of every listed word inside a string literal."""
     found = []
@@ -54,7 +36,7 @@ def findings(root):
         if path.suffix not in (".cpp", ".h", ".qml"):
             continue
         name = path.relative_to(root).as_posix()
-        for number, line in enumerate(without_comments(path.read_text()).splitlines(), 1):
+        for number, line in enumerate(_views.blank_comments(path.read_text()).splitlines(), 1):
             for literal in STRING.findall(line):
                 for word in WORDS.findall(literal):
                     found.append((name, number, word, literal))
@@ -73,9 +55,9 @@ class LinuxWords(unittest.TestCase):
 
     def test_comments_are_not_searched_but_literals_are(self):
         source = '// Parakeet\n/* AirPods */\nauto a = "On-device (Parakeet)"; // "Mac"\n'
-        self.assertEqual(without_comments(source).count("Parakeet"), 1)
-        self.assertNotIn("AirPods", without_comments(source))
-        self.assertNotIn("Mac", without_comments(source))
+        self.assertEqual(_views.blank_comments(source).count("Parakeet"), 1)
+        self.assertNotIn("AirPods", _views.blank_comments(source))
+        self.assertNotIn("Mac", _views.blank_comments(source))
 
 
 if __name__ == "__main__":
