@@ -132,10 +132,12 @@ std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::Statement::run(std:
 std::expected<SQLiteDatabase, SQLiteDatabase::Failure> SQLiteDatabase::open(const std::filesystem::path& path) {
     // SQLite makes a missing database 0644 and gives its journal and WAL files the database's
     // mode; an empty file made private here first is a new database to it, so all of them are
-    // the owner's alone. A failure here is left for SQLite to report.
+    // the owner's alone. Only a missing file is made: closing a descriptor of a database that
+    // another connection of this process holds would drop that connection's POSIX locks. A
+    // failure here is left for SQLite to report.
     int made;
     do {
-        made = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, FileModes::privateFile);
+        made = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, FileModes::privateFile);
     } while (made < 0 && errno == EINTR);
     if (made >= 0) ::close(made);
     sqlite3* handle = nullptr;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -24,6 +27,37 @@ protected:
 
     test::TemporaryDirectory folder_;
 };
+
+// Whether another process sees this process's shared lock on the database file (the range SQLite
+// locks for readers, from its pending byte on): the answer of a child process that looks, 0 when
+// it sees one.
+int sharedLockSeenFromAnotherProcess(const std::filesystem::path& file) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int descriptor = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        if (descriptor < 0) _exit(2);
+        struct flock wanted {};
+        wanted.l_type = F_WRLCK;
+        wanted.l_whence = SEEK_SET;
+        wanted.l_start = 0x40000000 + 2;
+        wanted.l_len = 510;
+        if (fcntl(descriptor, F_GETLK, &wanted) != 0) _exit(2);
+        _exit(wanted.l_type == F_UNLCK ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A second connection of this process must not drop the locks the first holds: another process
+// would then take the database for unused and checkpoint or remove its write-ahead log under it.
+TEST_F(SQLiteDatabaseTest, OpeningAgainKeepsTheLocksOfAConnectionAlreadyOpen) {
+    SQLiteDatabase first = openDatabase();
+    ASSERT_TRUE(first.execute("PRAGMA journal_mode=WAL; CREATE TABLE t(x); INSERT INTO t VALUES(1)"));
+    ASSERT_EQ(sharedLockSeenFromAnotherProcess(folder_ / "test.sqlite"), 0);
+    SQLiteDatabase second = openDatabase();
+    EXPECT_EQ(sharedLockSeenFromAnotherProcess(folder_ / "test.sqlite"), 0);
+}
 
 TEST_F(SQLiteDatabaseTest, PreparedStatementsAreCachedByTheirExactText) {
     SQLiteDatabase database = openDatabase();
