@@ -13,6 +13,15 @@ ELEMENT = re.compile(r"(?<![\w.])(Text|Label)\s*\{")
 LITERAL = re.compile(r"""^(?:qsTr\(\s*)?(?:"(?:[^"\\\n]|\\.)*"|'(?:[^'\\\n]|\\.)*')\s*\)?$|^-?\d+(?:\.\d+)?$""")
 
 
+def string_end(text, start):
+    """Where the string literal opened at `start` ends (just past its closing quote, or its line's
+    end when it has none)."""
+    quote, k, n = text[start], start + 1, len(text)
+    while k < n and text[k] != quote and text[k] != "\n":
+        k += 2 if text[k] == "\\" else 1
+    return k + 1
+
+
 def blank_comments(text):
     """The text with comments turned into spaces, strings kept (positions and lines kept)."""
     out, i, n = list(text), 0, len(text)
@@ -28,10 +37,7 @@ def blank_comments(text):
             out[i:end] = [c if c == "\n" else " " for c in text[i:end]]
             i = end
         elif text[i] in "\"'":
-            quote, k = text[i], i + 1
-            while k < n and text[k] != quote and text[k] != "\n":
-                k += 2 if text[k] == "\\" else 1
-            i = k + 1
+            i = string_end(text, i)
         else:
             i += 1
     return "".join(out)
@@ -44,11 +50,9 @@ def top_level_properties(body):
     while i < n:
         c = body[i]
         if c in "\"'":
-            k = i + 1
-            while k < n and body[k] != c and body[k] != "\n":
-                k += 2 if body[k] == "\\" else 1
-            current.append(body[i:k + 1])
-            i = k + 1
+            end = string_end(body, i)
+            current.append(body[i:end])
+            i = end
             continue
         if c in "{([":
             depth += 1
@@ -69,10 +73,7 @@ def closing_brace(text, open_index):
     while i < n:
         c = text[i]
         if c in "\"'":
-            k = i + 1
-            while k < n and text[k] != c and text[k] != "\n":
-                k += 2 if text[k] == "\\" else 1
-            i = k + 1
+            i = string_end(text, i)
             continue
         if c == "{":
             depth += 1
