@@ -54,7 +54,11 @@ TestCase {
     function typeText(text) {
         for (const character of text) keyClick(character)
     }
-    function shownFolder() { return panelField("Location").text }
+    // "" while the panel is not shown (between two folders, on a busy machine), so a wait goes on.
+    function shownFolder() {
+        const field = panelField("Location")
+        return field ? field.text : ""
+    }
 
     // A folder whose files do not change while a panel shows it (as /tmp's may, with other
     // tests running): this test's own.
