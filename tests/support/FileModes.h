@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,14 @@ public:
 private:
     mode_t previous_;
 };
+
+// What a document the person asked for is made with under each umask: an editor's save's modes.
+struct UmaskModes {
+    mode_t mask;
+    mode_t file;
+    mode_t folder;
+};
+inline constexpr std::array<UmaskModes, 3> documentModes{{{022, 0644, 0755}, {002, 0664, 0775}, {077, 0600, 0700}}};
 
 // The permission bits of `path` itself (a link is not followed).
 inline mode_t modeOf(const std::filesystem::path& path) {

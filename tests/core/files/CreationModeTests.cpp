@@ -65,12 +65,7 @@ TEST(CreationModes, EveryWayOfCreatingIsPrivateByDefaultWhateverTheUmask) {
 }
 
 TEST(CreationModes, ADocumentsModesFollowTheUmask) {
-    struct Case {
-        mode_t mask;
-        mode_t file;
-        mode_t folder;
-    };
-    for (const Case& c : {Case{022, 0644, 0755}, Case{002, 0664, 0775}, Case{077, 0600, 0700}}) {
+    for (const test::UmaskModes& c : test::documentModes) {
         SCOPED_TRACE(std::to_string(c.mask));
         const ScopedUmask umask(c.mask);
         TemporaryDirectory folder;
