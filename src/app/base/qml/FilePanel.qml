@@ -273,7 +273,9 @@ Dialog {
                     }
 
                     delegate: ItemDelegate {
+                        required property int index
                         required property string fileName
+                        required property string filePath
                         required property bool fileIsDir
 
                         width: parent ? parent.width : 0
@@ -283,16 +285,16 @@ Dialog {
                         Accessible.name: fileName
                     }
                     // The panel's own handlers, joined here: an entry sees only its model row.
+                    // They read the row when clicked, since the model may refresh a row in place
+                    // (a folder's listing changing under it) and give the entry another file.
                     onItemAdded: (index, row) => {
-                        const path = entries.get(index, "filePath")
-                        const isFolder = entries.isFolder(index)
-                        row.highlighted = Qt.binding(() => panel.picked.indexOf(path) >= 0)
+                        row.highlighted = Qt.binding(() => panel.picked.indexOf(row.filePath) >= 0)
                         // Several files are picked one click each, and a click again leaves one out.
                         row.clicked.connect(() => {
-                            list.current = index
-                            panel.pick(path, isFolder, panel.mode === "openFiles" && !isFolder)
+                            list.current = row.index
+                            panel.pick(row.filePath, row.fileIsDir, panel.mode === "openFiles" && !row.fileIsDir)
                         })
-                        row.doubleClicked.connect(() => panel.openEntry(path, isFolder))
+                        row.doubleClicked.connect(() => panel.openEntry(row.filePath, row.fileIsDir))
                     }
                 }
             }

@@ -47,8 +47,11 @@ TestCase {
     function panelField(name) {
         return find(Overlay.overlay, (item) => item instanceof TextField && item.Accessible.name === name && item.visible)
     }
+    // An entry only once its list has placed it: until the list's next polish a new entry lies
+    // over another, and a click at its place would reach that one.
     function entry(name) {
-        return find(Overlay.overlay, (item) => item instanceof ItemDelegate && item.Accessible.name === name && item.visible)
+        const found = find(Overlay.overlay, (item) => item instanceof ItemDelegate && item.Accessible.name === name && item.visible)
+        return found && !isPolishScheduled(found.parent) ? found : null
     }
     // Types as a person does, into the field that has the keyboard.
     function typeText(text) {
@@ -265,6 +268,25 @@ TestCase {
         mouseClick(button("Save"))
         TestControl.settle()
         compare(TestControl.answer, exports + "/old.pdf")
+    }
+
+    // Another program renames a file while the panel shows its folder: the listing changes in
+    // place, and each entry still stands for the file it names.
+    function test_anEntryStandsForItsFileAfterTheFolderChangesUnderThePanel() {
+        host = createTemporaryObject(hostComponent, testCase)
+        const folder = TestControl.folderWith("Changing", ["b.txt", "c.txt"])
+        TestControl.askPanel("saveFile", "Export Notes", folder, "notes.md")
+        tryVerify(() => panel("promptFilePanel") !== null && entry("b.txt") !== null && entry("c.txt") !== null)
+        verify(TestControl.renameIn(folder, "b.txt", "d.txt"))
+        tryVerify(() => entry("d.txt") !== null && entry("b.txt") === null, 10000)
+
+        mouseClick(entry("c.txt"))
+        compare(panelField("File name").text, "c.txt")
+        mouseClick(entry("d.txt"))
+        compare(panelField("File name").text, "d.txt")
+        mouseClick(button("Save"))
+        TestControl.settle()
+        compare(TestControl.answer, folder + "/d.txt")
     }
 
     // A folder panel answers the folder picked in its list, else the one it shows, even empty;

@@ -200,6 +200,10 @@ QString TestControl::folderWith(const QString& name, const QStringList& entries)
     return folder.path();
 }
 
+bool TestControl::renameIn(const QString& folder, const QString& from, const QString& to) {
+    return QDir(folder).rename(from, to);
+}
+
 bool TestControl::finishBackup() {
     return current->loop().runUntil([] { return !current->backup->activity().get(); }, 30);
 }

@@ -94,6 +94,8 @@ public:
     // A new folder `name` in the app's home holding `entries` (a name ending in "/" is a
     // folder, else an empty file); its path. A panel's fixture.
     Q_INVOKABLE QString folderWith(const QString& name, const QStringList& entries);
+    // Renames `from` to `to` inside `folder`, as another program would while a panel shows it.
+    Q_INVOKABLE bool renameIn(const QString& folder, const QString& from, const QString& to);
     // Stops the asking tasks, as a feature that goes away would.
     Q_INVOKABLE void stopAsking();
     // Clears the store's selection, as deleting the last meeting of a list would.
