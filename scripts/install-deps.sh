@@ -8,8 +8,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 export NOLT_CACHE="${NOLT_CACHE:-/var/cache/nolt}"
 
-# One list: the build tools, the libraries of ARCHITECTURE.md's dependency table that the
-# current code uses, and the programs the tests drive as real peers.
+# One list: the build tools, the libraries that ARCHITECTURE.md's programs and libraries link
+# (its first section), and the programs the tests drive as real peers.
 packages=(
   g++ make cmake ninja-build pkg-config git ca-certificates xz-utils
   libgtest-dev libgmock-dev libbenchmark-dev
