@@ -11,8 +11,10 @@
 # in time as they were spoken; the notes fail (the writer has no model yet) and each route into a
 # Settings tab opens that tab, before and after Settings was shown and closed: the question's
 # "Open AI & cost", the menu, "Change how Nolt's AI works", and the Recording tab's way into the
-# recording setup page, which shows over Settings; a second launch's new meeting then records at
-# once, the choice remembered. Screenshots of the check's verdict, the transcript, the failed
+# recording setup page, which shows over Settings. The road then goes again in the same run: a
+# second recording, and an import of a spoken file picked in the file panel, each transcribed
+# into passages inside its own recording. A second launch's new meeting then records at once, the
+# choice remembered. Screenshots of the check's verdict, the transcript, the failed
 # notes and the tabs opened go to the artifacts.
 #   app-first-recording.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
@@ -45,9 +47,10 @@ both_transcribed() { meetings_say 'len(meetings[0]["transcribedArtifactIDs"]) >=
 # Fails unless every passage lies inside its own recording (as ffprobe measures it) and each
 # track's passages begin before the other's end: spoken at once, neither track's passages may
 # come wholly after the other's.
+#   check_passages_inside_recordings MEETING_FILE [one]   (one: an import, a single track)
 check_passages_inside_recordings() {
-  meeting_files | head -1 | xargs -r /usr/bin/python3 -c 'import json, os, subprocess, sys
-path = sys.argv[1]
+  /usr/bin/python3 -c 'import json, os, subprocess, sys
+path, tracks = sys.argv[1], sys.argv[2]
 meeting = json.load(open(path))
 lengths = {}
 for artifact in meeting["audio"]:
@@ -62,13 +65,24 @@ for passage in meeting["transcriptSegments"]:
         sys.exit("the passage %r lies at %.2f-%.2f s of a %.2f s recording" % (passage["text"], start, end, length))
     first, last = sides.get(passage["source"], (start, end))
     sides[passage["source"]] = (min(first, start), max(last, end))
+if tracks == "one":
+    sys.exit(0 if sides else "no passage")
 if set(sides) != {"microphone", "system"}:
     sys.exit("passages on %s only" % sorted(sides))
 (mic_first, mic_last), (call_first, call_last) = sides["microphone"], sides["system"]
 if not (mic_first < call_last and call_first < mic_last):
     sys.exit("the microphone passages at %.2f-%.2f s and the call passages at %.2f-%.2f s do not overlap"
-             % (mic_first, mic_last, call_first, call_last))'
+             % (mic_first, mic_last, call_first, call_last))' "$1" "${2:-two}"
 }
+
+# Whether the meeting file $1 has $2 tracks transcribed.
+transcribed_tracks() {
+  /usr/bin/python3 -c 'import json, sys
+meeting = json.load(open(sys.argv[1]))
+sys.exit(len(meeting.get("transcribedArtifactIDs", [])) < int(sys.argv[2]) or not meeting.get("transcriptSegments"))' "$1" "$2"
+}
+# Every meeting's file once $1 meetings are in the library.
+meeting_count_is() { [ "$(meeting_files | wc -l)" -ge "$1" ]; }
 
 # Qt offers its accessibility tree only when asked to or when a screen reader runs.
 start_app
@@ -109,7 +123,8 @@ wait_for_names "$passage"
 took "the transcript showed \"$passage\""
 screenshot e2e-first-recording-transcript.png
 window_wait=180 wait_until "transcribed both tracks" both_transcribed
-why="$(check_passages_inside_recordings 2>&1)" || fail "$why"
+first_meeting="$(meeting_files | head -1)"
+why="$(check_passages_inside_recordings "$first_meeting" 2>&1)" || fail "$why"
 took "both tracks' passages lie inside their recordings"
 
 # A fresh home's writer has no model yet: the notes fail, and the question's own button opens
@@ -154,6 +169,47 @@ screenshot e2e-first-recording-setup-page.png
 press "Done" --within "Settings"
 wait_gone "Set up recording"
 close_settings
+
+# The same road again in this run: a second two-track recording, whose times start at its own
+# first sample as the first one's did, and then an import of a spoken file chosen in the file
+# panel by going to its folder and clicking it.
+press "File"
+press "New Meeting" --role "menu item"
+wait_for_names "Start recording"
+press "Start recording"
+wait_for_log '"event":"recording.start"' 2
+speak_both 1
+finish_speaking
+press "Stop recording" --within "Nolt"
+wait_for_log '"event":"recording.stop"' 2
+window_wait=180 wait_until "two meetings" meeting_count_is 2
+second_meeting="$(meeting_files | grep -v -x -F "$first_meeting" | head -1)"
+window_wait=180 wait_until "transcribed the second recording's tracks" transcribed_tracks "$second_meeting" 2
+why="$(check_passages_inside_recordings "$second_meeting" 2>&1)" || fail "the second recording: $why"
+took "the second recording's passages lie inside its recordings"
+wait_for_names "Notes weren't written" "Not now"
+press "Not now"
+wait_gone "Notes weren't written"
+
+spoken="$HOME/Recordings/Standup notes.wav"
+mkdir -p "$(dirname "$spoken")"
+espeak-ng -w "$spoken" "The budget review moves to Thursday. Maria sends the figures before then." ||
+  fail "no spoken file"
+press "File"
+press "Import Recordings…" --role "menu item"
+wait_for_names "Open" "Cancel"
+pick_in_file_panel "Nolt" "$spoken" "Open"
+window_wait=180 wait_until "three meetings" meeting_count_is 3
+imported="$(meeting_files | grep -v -x -F -e "$first_meeting" -e "$second_meeting" | head -1)"
+wait_for_name_starting "Standup notes, "
+row="$(a11y names | grep -m1 '^Standup notes, ' || true)"
+press "$row"
+wait_for_names "Saved recordings (1)"
+press "Process audio"
+window_wait=180 wait_until "transcribed the import" transcribed_tracks "$imported" 1
+why="$(check_passages_inside_recordings "$imported" one 2>&1)" || fail "the import: $why"
+took "the import's passages lie inside its recording"
+screenshot e2e-first-recording-import.png
 
 stop_app
 
