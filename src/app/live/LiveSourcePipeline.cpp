@@ -35,6 +35,9 @@ void LiveSourcePipeline::run() {
     thread_ = std::thread([this] {
         ThreadStart::run();
         drain();
+        // Freeing a recognizer can take seconds (a decoder's dictionary): done here, so that
+        // whoever destroys the finished pipeline, the main thread included, does not wait.
+        recognizer_.reset();
         done_.store(true);
     });
 }

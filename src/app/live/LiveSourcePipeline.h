@@ -7,7 +7,8 @@
 //
 // Threads: made, run and cancelled on the main thread; `emit` is called on the pipeline's
 // thread; watch() on any. The destructor cancels and waits for the thread, which is then
-// between two chunks or inside one recognizer call.
+// between two chunks or inside one recognizer call. The thread frees the recognizer before it
+// ends.
 #pragma once
 
 #include <atomic>

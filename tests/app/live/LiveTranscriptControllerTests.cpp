@@ -8,6 +8,8 @@
 #include <functional>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "app/capture/MemoryDefaults.h"
 #include "app/live/LiveTranscriptController.h"
@@ -33,6 +35,8 @@ struct Script {
     // Every append answers this result (text empty: none).
     std::string words = "hello";
     std::atomic<int> started = 0;
+    // The threads the recognizers were freed on.
+    std::vector<std::thread::id> freedOn;
 
     void release() {
         {
@@ -52,6 +56,10 @@ struct Script {
 class ScriptedRecognizer final : public LiveRecognizer {
 public:
     explicit ScriptedRecognizer(Script& script) : script_(script) {}
+    ~ScriptedRecognizer() override {
+        const std::lock_guard lock(script_.mutex);
+        script_.freedOn.push_back(std::this_thread::get_id());
+    }
     std::expected<void, LivePauseReason> start() override {
         ++script_.started;
         script_.waitWhile(&Script::holdStart);
@@ -193,6 +201,25 @@ TEST_F(LiveControllerTest, TheSwitchStopsAndRestartsTheSourcesKeepingTheirText) 
     controller->setEnabled(true);
     EXPECT_EQ(phase(Source::microphone), K::starting);
     EXPECT_EQ(controller->state().get().states.at(Source::microphone).pipelinesStarted, 2);
+}
+
+// Freeing a recognizer can take seconds (PocketSphinx's dictionary): a pipeline frees its own
+// on its thread, whether it was switched off or finished by the stop, never on the main thread.
+TEST_F(LiveControllerTest, EveryRecognizerIsFreedOnItsPipelinesThread) {
+    begin();
+    deliver(Source::microphone, 1.0);
+    ASSERT_TRUE(waitFor([&] { return !controller->rows().empty(); }));
+    controller->setEnabled(false);
+    controller->setEnabled(true);
+    deliver(Source::microphone, 2.0);
+    ASSERT_TRUE(waitFor([&] { return controller->rows().size() >= 2; }));
+    bool stopped = false;
+    stopInTask(stopped);
+    ASSERT_TRUE(waitFor([&] { return stopped; }));
+    controller.reset();
+    const std::lock_guard lock(script.mutex);
+    EXPECT_GE(script.freedOn.size(), 3u);
+    for (const std::thread::id thread : script.freedOn) EXPECT_NE(thread, std::this_thread::get_id());
 }
 
 // 17-N4: a language the engine has no model for pauses (with the switch on) or stays off; it is
