@@ -1,11 +1,10 @@
 // This computer's side of the local handoff from paired recorders: the list of paired recorders
 // ("local/recorder-devices.json"), the switch for local handoff, the TLS listener it runs while
 // handoff is on and some key exists (a paired recorder's, an invitation's bootstrap key, or an
-// expired invitation's for expiredGraceSeconds), the
-// pairing invitation (six-digit code, pairing link, 120 seconds, at most five counted attempts,
-// an attempt being a connection that named the invitation and so reached the code step)
-// with the four words the person compares on both devices, unpairing, and one status and one
-// error line for the Devices settings tab.
+// expired invitation's for expiredGraceSeconds), the pairing invitation (six-digit code, pairing
+// link, 120 seconds, at most five counted attempts, an attempt being a connection that named the
+// invitation and so reached the code step) with the four words the person compares on both
+// devices, unpairing, and one status and one error line for the Devices settings tab.
 //
 // Every connection the listener accepts is served by an exchange task: the computer's challenge,
 // then either a paired recorder's proof and its delivery into the hidden inbox beside the
@@ -13,10 +12,10 @@
 // recorder's hello, the shown words, the person's answer in `answerWords`, the pair key kept in
 // the keyring and this computer's proof. While the listener runs, its announcement is on DNS-SD
 // through the advertiser: the TXT record changes in place as invitations start and end, and the
-// service is withdrawn when the listener stops; a refused announcement is the error line. While the
-// announcement cannot reach the network (no Avahi service, or a refusal) the status says it is
-// not ready, and why when the error line does not. Pair keys live only in the keyring; nothing reads the
-// keyring while handoff is off.
+// service is withdrawn when the listener stops; a refused announcement is the error line. While
+// the announcement cannot reach the network (no Avahi service, or a refusal) the status says
+// handoff is not ready, and why when the error line does not. Pair keys live only in the
+// keyring; nothing reads the keyring while handoff is off.
 //
 // While cloud handoff is on (`cloudHandoffOn`), each recorder that proves its pair key on a
 // connection is given the cloud keys of the keyring right after `authenticated`, one cloudKey
