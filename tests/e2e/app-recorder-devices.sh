@@ -11,6 +11,8 @@
 #   - the recorder makes a capture with a photo and a marker and sends it: the library lists it
 #     under "From devices" and shows "Recorded on Test recorder", its photo and its marker;
 #   - after a restart the recorder is still listed; "Unpair Test recorder" removes it and its key.
+# No Avahi service serves this session (its system bus leads nowhere), so the status says that
+# handoff is not ready and why: the recorder here is given the port instead of finding it.
 #   app-recorder-devices.sh <nolt program> <recorder peer program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -20,10 +22,12 @@ peer_program="$2"
 artifacts="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$artifacts"
+export DBUS_SYSTEM_BUS_ADDRESS="unix:path=/nonexistent/nolt-e2e-no-system-bus"
 . "$here/desktop-session.sh" "$here/app-recorder-devices.sh" "$nolt" "$peer_program" "$artifacts"
 
 log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
 fail() { echo "app-recorder-devices: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+not_ready="Not ready for local handoff. Nolt can't be found on the local network because the Avahi service isn't running on this computer."
 . "$here/window-tools.sh"
 window_wait=120
 
@@ -38,7 +42,7 @@ screenshot recorder-devices-off.png
 press "Receive recordings on the local network"
 wait_for_names "Pair a recorder to receive recordings"
 press "Pair a recorder"
-wait_for_names "Pairing QR code" "Ready for local handoff" "Copy pairing link"
+wait_for_names "Pairing QR code" "$not_ready" "Copy pairing link"
 pairing_link_from_screen recorder-devices-pairing.png
 
 port="$(ss -ltnpH | grep "pid=$app," | awk '{ n = split($4, part, ":"); print part[n] }' | head -1)"
@@ -77,7 +81,7 @@ quit_recorder
 stop_app
 start_app
 open_settings_tab "Devices"
-wait_for_names "Unpair Test recorder" "Ready for local handoff"
+wait_for_names "Unpair Test recorder" "$not_ready"
 press "Unpair Test recorder"
 wait_for_names "No recorders paired yet." "Pair a recorder to receive recordings"
 [ "$(handoff_keys)" -eq 0 ] || fail "the pair key stayed in the keyring after Unpair"

@@ -172,7 +172,10 @@ TEST(SegmentCrashLoop, RecoveryKeepsAllButTheLastSecond) {
             listed += static_cast<double>((*reader)->length()) / (*reader)->sampleRate();
         }
         if (run.finished) {
-            EXPECT_TRUE(result.meeting.captureRuns.empty());
+            // A run that stopped before the kill is recorded from its journal, whole.
+            ASSERT_EQ(result.meeting.captureRuns.size(), 1u);
+            ASSERT_TRUE(result.meeting.captureRuns[0].timeline);
+            EXPECT_FALSE(result.meeting.captureRuns[0].timeline->interruption);
             EXPECT_NEAR(listed, kRunSeconds, 0.05);
             return;
         }

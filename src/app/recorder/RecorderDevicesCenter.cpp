@@ -141,7 +141,6 @@ void RecorderDevicesCenter::cancelPairing() {
 
 void RecorderDevicesCenter::expirePairing(const UUID& pairID) {
     if (!pending_ || pending_->pairID() != pairID) return;
-    expiry_ = 0;
     accepted_ = false;
     expired_ = std::move(pending_);
     pending_.reset();
@@ -149,8 +148,20 @@ void RecorderDevicesCenter::expirePairing(const UUID& pairID) {
     confirmation.set(std::nullopt);
     incomingName.set(std::nullopt);
     pairingChannelID_.reset();
+    std::weak_ptr<RecorderDevicesCenter*> weak = self_;
+    expiry_ = services_.loop.after(expiredGraceSeconds, MainLoop::Precision::coarse, [weak, pairID] {
+        const auto alive = weak.lock();
+        if (alive && *alive) (*alive)->forgetExpired(pairID);
+    });
     restartListener();
-    status.set(std::string(statusExpired));
+    status.set(listeningStatus());
+}
+
+void RecorderDevicesCenter::forgetExpired(const UUID& pairID) {
+    if (!expired_ || expired_->pairID() != pairID) return;
+    expiry_ = 0;
+    expired_.reset();
+    restartListener();
 }
 
 void RecorderDevicesCenter::forget(const PairedRecorder& recorder) {
@@ -192,9 +203,12 @@ std::expected<void, HandoffError> RecorderDevicesCenter::countPairingAttempt() {
     return notPaired();
 }
 
-void RecorderDevicesCenter::failedHandshake(std::optional<UUID>) {
-    // A wrong code typed on the recorder, or a recorder this computer forgot.
-    (void)countPairingAttempt();
+void RecorderDevicesCenter::failedHandshake(std::optional<UUID> identity) {
+    // Only a recorder that named the invitation reached the code step: its key, which the code
+    // gives, was wrong. A scan, stray bytes or a recorder this computer forgot are no attempt at
+    // the code, and must not use up the invitation.
+    const LocalPairing* pairing = currentPairing();
+    if (pairing && identity == pairing->pairID()) (void)countPairingAttempt();
 }
 
 // --- The listener -------------------------------------------------------------------------------
@@ -262,12 +276,13 @@ Task<void> RecorderDevicesCenter::applyListener(std::uint64_t generation) {
         listener_ = std::move(*started);
         port.set(listener_->port());
     }
-    status.set(std::string(expired_ ? statusExpired : statusReady));
+    status.set(listeningStatus());
     publishAnnouncement();
 }
 
 void RecorderDevicesCenter::stopListener() {
     listener_.reset();
+    unannounced_.reset();
     port.set(std::nullopt);
     for (auto& [id, open] : channels_) open.channel->close();
     announce(std::nullopt);
@@ -309,10 +324,22 @@ void RecorderDevicesCenter::announce(std::optional<Announcement> next) {
     advertised_ = std::move(next);
 }
 
-void RecorderDevicesCenter::advertiserChanged(const ServiceAdvertiser::Status& status) {
-    if (status.state == ServiceAdvertiser::Status::State::failed && status.error && announcement.get()) {
-        error.set(status.error->message());
+void RecorderDevicesCenter::advertiserChanged(const ServiceAdvertiser::Status& news) {
+    using State = ServiceAdvertiser::Status::State;
+    if (news.state == State::failed && news.error && announcement.get()) error.set(news.error->message());
+    const bool off = news.state == State::failed || (news.state == State::waiting && news.error);
+    unannounced_ = off ? std::optional(news) : std::nullopt;
+    if (listener_) status.set(listeningStatus());
+}
+
+std::string RecorderDevicesCenter::listeningStatus() const {
+    if (unannounced_) {
+        using State = ServiceAdvertiser::Status::State;
+        // A refusal is the error line already; an absent service is said nowhere else.
+        if (unannounced_->state == State::failed || !unannounced_->error) return std::string(statusNotReady);
+        return std::string(statusNotReady) + ". " + unannounced_->error->message();
     }
+    return std::string(expired_ ? statusExpired : statusReady);
 }
 
 // --- One connection -----------------------------------------------------------------------------

@@ -1,9 +1,10 @@
 // This computer's side of the local handoff from paired recorders: the list of paired recorders
 // ("local/recorder-devices.json"), the switch for local handoff, the TLS listener it runs while
-// handoff is on and some key exists (a paired recorder's or an invitation's bootstrap key), the
-// pairing invitation (six-digit code, pairing link, 120 seconds, at most five counted attempts)
-// with the four words the person compares on both devices, unpairing, and one status and one
-// error line for the Devices settings tab.
+// handoff is on and some key exists (a paired recorder's, an invitation's bootstrap key, or an
+// expired invitation's for expiredGraceSeconds), the pairing invitation (six-digit code, pairing
+// link, 120 seconds, at most five counted attempts, an attempt being a connection that named the
+// invitation and so reached the code step) with the four words the person compares on both
+// devices, unpairing, and one status and one error line for the Devices settings tab.
 //
 // Every connection the listener accepts is served by an exchange task: the computer's challenge,
 // then either a paired recorder's proof and its delivery into the hidden inbox beside the
@@ -11,8 +12,10 @@
 // recorder's hello, the shown words, the person's answer in `answerWords`, the pair key kept in
 // the keyring and this computer's proof. While the listener runs, its announcement is on DNS-SD
 // through the advertiser: the TXT record changes in place as invitations start and end, and the
-// service is withdrawn when the listener stops; a refused announcement is the error line. Pair keys live only in the keyring; nothing reads the
-// keyring while handoff is off.
+// service is withdrawn when the listener stops; a refused announcement is the error line. While
+// the announcement cannot reach the network (no Avahi service, or a refusal) the status says
+// handoff is not ready, and why when the error line does not. Pair keys live only in the
+// keyring; nothing reads the keyring while handoff is off.
 //
 // While cloud handoff is on (`cloudHandoffOn`), each recorder that proves its pair key on a
 // connection is given the cloud keys of the keyring right after `authenticated`, one cloudKey
@@ -69,11 +72,17 @@ public:
     static constexpr std::string_view statusOff = "Local handoff is off";
     static constexpr std::string_view statusNoKeys = "Pair a recorder to receive recordings";
     static constexpr std::string_view statusReady = "Ready for local handoff";
+    // Recorders find this computer only through its DNS-SD announcement: while it is not on
+    // the network the listener waits in vain.
+    static constexpr std::string_view statusNotReady = "Not ready for local handoff";
     static constexpr std::string_view statusExpired = "Pairing expired. Choose Pair a recorder to try again.";
     static constexpr std::string_view attemptLimit = "Pairing reached its attempt limit. Start a new pairing.";
     static constexpr std::string_view fallbackName = "Nolt computer";
     static constexpr std::string_view attentionNotice =
         "A received recording needs attention. Open File → Import Recordings to try it again.";
+    // An expired invitation's key is kept this long, so a recorder that read the code just
+    // before the end is told it expired; then the listener no longer waits for it.
+    static constexpr double expiredGraceSeconds = 120;
     static constexpr double importSeconds = 10;
     static constexpr int maximumAttempts = 5;
     static constexpr std::size_t maximumChannels = 4;
@@ -178,8 +187,11 @@ private:
     void closePairingChannels();
     void publishAnnouncement();
     void announce(std::optional<Announcement> next);
-    void advertiserChanged(const ServiceAdvertiser::Status& status);
+    void advertiserChanged(const ServiceAdvertiser::Status& news);
+    // The status while the listener runs.
+    std::string listeningStatus() const;
     void expirePairing(const UUID& pairID);
+    void forgetExpired(const UUID& pairID);
     void failedHandshake(std::optional<UUID> identity);
     std::expected<void, HandoffError> countPairingAttempt();
     const LocalPairing* currentPairing() const;
@@ -217,6 +229,8 @@ private:
     std::unique_ptr<RecorderListenerThread> listener_;
     // What the advertiser holds: none until an announcement was accepted.
     std::optional<Announcement> advertised_;
+    // Why the announcement is not on the network, as the advertiser last said; none while it is.
+    std::optional<ServiceAdvertiser::Status> unannounced_;
     // Tells the listener's thread whether the center is still there.
     std::shared_ptr<RecorderDevicesCenter*> self_;
     // Last: its tasks end before anything they use.

@@ -36,7 +36,8 @@ std::string describe(std::int64_t minutes);
 
 inline constexpr std::string_view unwritableMessage =
     "Nolt can't write to this meeting's folder: it is read-only or its permissions don't allow it. Nolt keeps what "
-    "is already saved.";
+    "is already saved. To record here, make the folder writable again: mount its drive read-write, or give your "
+    "account write permission on it.";
 
 // The warning for recording into `folder` of the library at `library`: unwritableMessage when
 // the folder cannot be written, else the estimate's sentence for the library volume's free

@@ -101,6 +101,9 @@ AssistantTools::Result AssistantTools::file(const AssistantRequest& request) {
         if (queue && queue->kind == AssistantRequestQueue::QueueError::Kind::duplicate) {
             return std::unexpected(AssistantToolError::tool("That request was already filed."));
         }
+        if (queue && queue->kind == AssistantRequestQueue::QueueError::Kind::full) {
+            return std::unexpected(AssistantToolError::tool(std::string(queueFullMessage)));
+        }
         return std::unexpected(AssistantToolError::tool(
             "Nolt could not save the request: " + AssistantRequestQueue::describe(filed.error())));
     }

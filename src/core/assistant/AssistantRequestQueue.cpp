@@ -35,6 +35,9 @@ std::string AssistantRequestQueue::QueueError::description() const {
     if (kind == Kind::duplicate) {
         return fmt::format("duplicate({})", id.text());
     }
+    if (kind == Kind::full) {
+        return fmt::format("full({})", maximumWaiting);
+    }
     return fmt::format("cannotCreate(\"{}\")", text);
 }
 
@@ -73,6 +76,15 @@ bool AssistantRequestQueue::isKnown(const UUID& id) const {
     return files_->exists(requestURL(id)) || files_->exists(resultURL(id)) || files_->exists(doneURL(id));
 }
 
+std::size_t AssistantRequestQueue::waiting() const {
+    std::expected<std::vector<std::string>, FileError> names = files_->listFolder(directory(), HiddenEntries::skip);
+    if (!names) {
+        return 0;
+    }
+    return static_cast<std::size_t>(
+        std::count_if(names->begin(), names->end(), [](const std::string& name) { return pendingID(name).has_value(); }));
+}
+
 std::expected<void, AssistantRequestQueue::EnqueueError> AssistantRequestQueue::enqueue(
     const AssistantRequest& request) const {
     if (auto valid = request.validate(); !valid) {
@@ -80,6 +92,9 @@ std::expected<void, AssistantRequestQueue::EnqueueError> AssistantRequestQueue::
     }
     if (isKnown(request.id)) {
         return std::unexpected(QueueError::duplicate(request.id));
+    }
+    if (waiting() >= maximumWaiting) {
+        return std::unexpected(QueueError::full());
     }
     if (auto created = AssistantFiles::createPrivateFolder(*files_, root_, doneDirectory()); !created) {
         return std::unexpected(created.error());

@@ -8,6 +8,10 @@
 //   pending  "<ID>.json";
 //   answered "<ID>.result.json" written atomically, then the request renamed into "done".
 //
+// At most maximumWaiting requests wait at once: an assistant left filing while the app is closed
+// fills no disk. Two programs filing at the same moment may each see room for the last one, so
+// the bound holds to within the number of programs filing at once.
+//
 // An id is known while any of its request, result or done file exists, so ids are never
 // reused. Request and result files are read with size bounds; a larger file is unreadable, and
 // a request whose encoding exceeds the request bound is refused before anything is written.
@@ -29,6 +33,7 @@
 #include "core/files/FileSystem.h"
 #include "core/json/JSONError.h"
 
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <functional>
@@ -41,6 +46,9 @@ namespace nolt {
 
 class AssistantRequestQueue {
 public:
+    // How many filed requests may wait for the app; a request beyond is refused as full.
+    static constexpr std::size_t maximumWaiting = 100;
+
     struct Pending {
         UUID id;  // from the file name
         std::filesystem::path url;
@@ -49,14 +57,15 @@ public:
     };
 
     struct QueueError {
-        enum class Kind { duplicate, cannotCreate };
+        enum class Kind { duplicate, cannotCreate, full };
         Kind kind = Kind::duplicate;
         UUID id;           // for duplicate
         std::string text;  // for cannotCreate: the system's description of the error number
 
         static QueueError duplicate(UUID id) { return QueueError{Kind::duplicate, id, {}}; }
         static QueueError cannotCreate(int errorNumber);
-        // `duplicate(<ID>)` or `cannotCreate("<text>")`.
+        static QueueError full() { return QueueError{Kind::full, UUID(), {}}; }
+        // `duplicate(<ID>)`, `cannotCreate("<text>")` or `full(<maximumWaiting>)`.
         std::string description() const;
         bool operator==(const QueueError&) const = default;
     };
@@ -77,6 +86,8 @@ public:
     std::filesystem::path doneURL(const UUID& id) const;
 
     bool isKnown(const UUID& id) const;
+    // The requests filed and not yet answered, readable or not.
+    std::size_t waiting() const;
     [[nodiscard]] std::expected<void, EnqueueError> enqueue(const AssistantRequest& request) const;
     // Readable requests by createdAt, then id text; unreadable ones after them by file-name id.
     std::vector<Pending> pending() const;

@@ -50,6 +50,11 @@ public:
     static constexpr std::string_view changesOffMessage =
         "Changes by assistants are turned off. The person can turn them on in Nolt \u2192 Settings \u2192 Assistant "
         "\u2192 \"Let assistants make changes\". Reading still works.";
+    // The queue holds AssistantRequestQueue::maximumWaiting requests the app has not answered.
+    static constexpr std::string_view queueFullMessage =
+        "Nolt already has 100 changes waiting to be applied (it may not be running), so this change was not filed. "
+        "Ask the person to open Nolt so it applies the waiting changes, then try again.";
+    static_assert(AssistantRequestQueue::maximumWaiting == 100, "queueFullMessage names the bound");
 
     // `clock` gives request times and paces index re-syncs (by default the system's); `zone` is
     // the zone of every date argument and date text; `verifier` gives meetings' statements.

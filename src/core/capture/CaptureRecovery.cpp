@@ -74,23 +74,55 @@ AudioArtifact artifactFor(const Context& context, const CaptureJournal::Replay& 
     return artifact;
 }
 
-void registerStoppedSession(const Context& context, const CaptureJournal::Replay& replay) {
+// The run's buffer counts, drops and clock restarts as its journal tells them, and its timeline.
+void fillFromJournal(CaptureHealth& health, const CaptureJournal::Replay& replay, const CaptureTimeline& timeline) {
+    const auto buffersOf = [&](const Source& source) {
+        const auto found = replay.buffers.find(source.rawValue);
+        return found == replay.buffers.end() ? std::int64_t(0) : found->second;
+    };
+    health.microphoneBuffers = buffersOf(Source::microphone);
+    health.systemBuffers = buffersOf(Source::system);
+    for (const CaptureTimeline::Event& event : timeline.events) {
+        if (event.kind == Kind::droppedBuffers) health.droppedBuffers += event.count.value_or(0);
+        if (event.kind == Kind::clockRestart) ++health.clockRestarts;
+    }
+    health.timeline = timeline;
+}
+
+// A run that stopped: saved files the meeting is missing get listed, and a run the meeting has
+// no summary of (the app ended between the stop and the save that records it) gets one from
+// the journal and the files still there. A run whose files are all gone, as a discarded one's
+// are, gets no summary.
+void recoverStoppedSession(const Context& context, const CaptureJournal::Replay& replay, bool summarised) {
     std::set<std::string, std::less<>> listed;
     for (const AudioArtifact& artifact : context.meeting.audio) listed.insert(artifact.relativePath);
-    std::vector<AudioArtifact> artifacts;
+    std::vector<AudioArtifact> saved;
+    std::vector<AudioArtifact> missing;
     for (const Segment& segment : replay.timeline.segments) {
-        if (segment.saved != true || listed.contains(segment.relativePath)) continue;
+        if (segment.saved != true) continue;
         const std::optional<std::filesystem::path> path = fileOf(context, segment);
         if (!path) continue;
         const std::optional<double> seconds = savedLength(context, *path);
         if (!seconds) continue;
-        artifacts.push_back(artifactFor(context, replay, segment, seconds));
-        listed.insert(segment.relativePath);
+        saved.push_back(artifactFor(context, replay, segment, seconds));
+        if (listed.insert(segment.relativePath).second) missing.push_back(saved.back());
     }
-    if (artifacts.empty()) return;
-    registerArtifacts(artifacts, context.meeting);
+    if (!summarised && !saved.empty()) {
+        const Timestamp start = replay.startedAt.value_or(context.meeting.startedAt.value_or(context.now));
+        const Timestamp end = start + std::max(replay.timeline.sessionSeconds, replay.lastEntrySeconds);
+        CaptureHealth health{.startedAt = start};
+        health.sessionID = replay.session;
+        fillFromJournal(health, replay, replay.timeline);
+        context.meeting.captureRuns.push_back(
+            CaptureRunSummaries::summary(health, saved, context.directory, end, context.audio));
+        if (!context.meeting.startedAt) context.meeting.startedAt = start;
+        if (!context.meeting.endedAt || context.meeting.state == Meeting::State::recording) context.meeting.endedAt = end;
+        context.outcome.changed = true;
+    }
+    if (missing.empty()) return;
+    registerArtifacts(missing, context.meeting);
     context.outcome.changed = true;
-    const std::size_t count = artifacts.size();
+    const std::size_t count = missing.size();
     context.outcome.messages.push_back(fmt::format(
         "Nolt listed {} saved recording{} that the meeting was missing. Review or retry transcription.", count,
         count == 1 ? "" : "s"));
@@ -173,19 +205,9 @@ void recoverInterruptedSession(const Context& context, const CaptureJournal::Rep
     const Timestamp end = start + length;
     CaptureHealth health{.startedAt = start};
     health.sessionID = replay.session;
-    const auto buffersOf = [&](const Source& source) {
-        const auto found = replay.buffers.find(source.rawValue);
-        return found == replay.buffers.end() ? std::int64_t(0) : found->second;
-    };
-    health.microphoneBuffers = buffersOf(Source::microphone);
-    health.systemBuffers = buffersOf(Source::system);
-    for (const CaptureTimeline::Event& event : timeline.events) {
-        if (event.kind == Kind::droppedBuffers) health.droppedBuffers += event.count.value_or(0);
-        if (event.kind == Kind::clockRestart) ++health.clockRestarts;
-    }
+    fillFromJournal(health, replay, timeline);
     if (auto peak = peaks.find(Source::microphone); peak != peaks.end()) health.maxMicrophoneLevel = peak->second;
     if (auto peak = peaks.find(Source::system); peak != peaks.end()) health.maxSystemLevel = peak->second;
-    health.timeline = timeline;
 
     const CaptureRunSummary summary = CaptureRunSummaries::summary(health, artifacts, end);
     context.meeting.captureRuns.push_back(summary);
@@ -274,7 +296,7 @@ Outcome recover(Meeting& meeting, const std::filesystem::path& directory, const 
         }
         outcome.handledPaths.insert(runFiles.begin(), runFiles.end());
         if (replay->stopped) {
-            registerStoppedSession(context, *replay);
+            recoverStoppedSession(context, *replay, isKnown(session));
         } else if (!isKnown(session)) {
             recoverInterruptedSession(context, *replay, runFiles);
         }

@@ -1,6 +1,8 @@
 // Capture recovery: brings a meeting record in line with the recording runs that its
 // folder's capture journal describes. A run that stopped cleanly but whose saved files are
-// missing from the meeting gets them listed; a run that ended without a "sessionStop" line
+// missing from the meeting gets them listed, and a run summary from the journal when the meeting
+// has none (the app ended between the stop and the save that records it) and some of its files
+// remain; a run that ended without a "sessionStop" line
 // (the app quit unexpectedly) has its open segment files decoded to learn how much survived,
 // receives an interruption record and a run summary, and the person is told what was
 // recovered. Runs already summarised are left alone, so recovery stays quiet on repeat.

@@ -9,6 +9,12 @@
 #include "support/platform/MemoryKeyStore.h"
 #include "RecorderDevicesFixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <map>
 
@@ -161,6 +167,56 @@ TEST(RecorderDevicesCenterTest, FiveWrongCodesPassAndTheSixthEndsTheInvitation) 
     EXPECT_EQ(center.status.get(), RecorderDevicesCenter::statusNoKeys);
 }
 
+// Connects to the listener over plain TCP, writes `bytes`, ends its side and reads until the
+// listener closes the connection, which it does after telling the center of the handshake.
+void strayConnection(std::uint16_t port, std::string_view bytes) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    const timeval wait{.tv_sec = 10, .tv_usec = 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    if (!bytes.empty()) ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    ::shutdown(socket, SHUT_WR);
+    char buffer[512];
+    while (::recv(socket, buffer, sizeof buffer, 0) > 0) {
+    }
+    ::close(socket);
+}
+
+TEST(RecorderDevicesCenterTest, OnlyConnectionsThatReachTheCodeStepUseUpAttempts) {
+    Fixture fixture;
+    RecorderDevicesCenter& center = *fixture.center;
+    center.beginPairing();
+    ASSERT_TRUE(fixture.settle([&] { return center.port.get().has_value(); }));
+    const std::uint16_t port = *center.port.get();
+    const std::vector<std::string> strays = {"", "GET / HTTP/1.0\r\n\r\n", std::string(64, '\x16'),
+                                             std::string("\x16\x03\x01\x00\x05hello", 10)};
+    for (int round = 0; round < 3; ++round) {
+        for (const std::string& bytes : strays) strayConnection(port, bytes);
+        // A TLS client under a pair id that is not the invitation's.
+        std::vector<std::uint8_t> key(32, static_cast<std::uint8_t>(round));
+        const auto other = fixture.await(PairingBootstrap::connect({fixture.route()}, UUID::random(), key, 10, 10));
+        EXPECT_FALSE(other);
+    }
+    fixture.runPending();
+    EXPECT_EQ(center.pairAttempts(), 0);
+    ASSERT_TRUE(center.invitation.get());
+    EXPECT_FALSE(center.error.get());
+
+    // A wrong code names the invitation: that one counts.
+    PairingLink wrong = *PairingLink::read(*center.pairingLink());
+    wrong.code = wrong.code == "000000" ? "000001" : "000000";
+    EXPECT_FALSE(fixture.await(fixture.offer(wrong.text())));
+    ASSERT_TRUE(fixture.settle([&] { return center.pairAttempts() == 1; }));
+    fixture.runPending();
+    EXPECT_EQ(center.pairAttempts(), 1);
+    EXPECT_TRUE(center.invitation.get());
+}
+
 TEST(RecorderDevicesCenterTest, AnExpiredInvitationKeepsItsKeySoTheRecorderIsToldItExpired) {
     Fixture fixture;
     RecorderDevicesCenter& center = *fixture.center;
@@ -193,6 +249,25 @@ TEST(RecorderDevicesCenterTest, AnExpiredInvitationKeepsItsKeySoTheRecorderIsTol
     center.beginPairing();
     ASSERT_TRUE(fixture.settle([&] { return center.status.get() == RecorderDevicesCenter::statusReady; }));
     EXPECT_EQ(center.pairAttempts(), 0);
+}
+
+TEST(RecorderDevicesCenterTest, AnExpiredInvitationIsListenedForOnlyAWhile) {
+    Fixture fixture;
+    RecorderDevicesCenter& center = *fixture.center;
+    center.beginPairing();
+    ASSERT_TRUE(fixture.settle([&] { return center.port.get().has_value(); }));
+    fixture.loop.advance(LocalPairing::kLifetimeSeconds);
+    ASSERT_TRUE(fixture.settle([&] { return center.status.get() == RecorderDevicesCenter::statusExpired; }));
+    fixture.loop.advance(RecorderDevicesCenter::expiredGraceSeconds - 1);
+    fixture.runPending();
+    EXPECT_TRUE(center.port.get()) << "a late recorder is still told the invitation expired";
+
+    // Nothing paired needs the listener any more: it stops and nothing is announced.
+    fixture.loop.advance(1);
+    ASSERT_TRUE(fixture.settle([&] { return !center.port.get(); }));
+    EXPECT_EQ(center.status.get(), RecorderDevicesCenter::statusNoKeys);
+    EXPECT_FALSE(center.announcement.get());
+    EXPECT_EQ(fixture.advertised->calls.back(), "withdraw");
 }
 
 TEST(RecorderDevicesCenterTest, APairedRecorderDeliversIntoTheInboxAndEachCaptureIsImportedOnce) {
@@ -424,6 +499,40 @@ TEST(RecorderDevicesCenterTest, ARefusedAnnouncementIsTheErrorLine) {
     EXPECT_EQ(center.error.get(), refused.message());
     ASSERT_EQ(fixture.advertised->calls.size(), 1u);
     EXPECT_TRUE(fixture.advertised->calls.front().starts_with("advertise Nolt-"));
+}
+
+TEST(RecorderDevicesCenterTest, WhileTheAnnouncementIsOffTheNetworkTheStatusSaysNotReadyAndWhy) {
+    using State = ServiceAdvertiser::Status::State;
+    Fixture fixture;
+    RecorderDevicesCenter& center = *fixture.center;
+    center.beginPairing();
+    ASSERT_TRUE(fixture.settle([&] { return center.port.get().has_value(); }));
+    const std::string name = center.announcement.get()->name;
+    const DNSSDError absent{DNSSDError::Kind::unavailable, "no system bus"};
+    const DNSSDError refused{DNSSDError::Kind::failed, "collision"};
+    struct Case {
+        const char* name;
+        ServiceAdvertiser::Status news;
+        std::string status;
+        std::optional<std::string> error;
+    };
+    const std::vector<Case> cases = {
+        {"no Avahi service", {State::waiting, name, absent}, "Not ready for local handoff. " + absent.message(),
+         std::nullopt},
+        {"the service came", {State::announced, name, std::nullopt}, std::string(RecorderDevicesCenter::statusReady),
+         std::nullopt},
+        {"the service refused", {State::failed, name, refused}, "Not ready for local handoff", refused.message()},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        fixture.advertiser->statusChanged(testCase.news);
+        ASSERT_TRUE(fixture.settle([&] { return center.status.get() == testCase.status; })) << center.status.get();
+        EXPECT_EQ(center.error.get(), testCase.error);
+    }
+    // Switched off, the status is that and no longer the announcement's.
+    center.setEnabled(false);
+    ASSERT_TRUE(fixture.settle([&] { return !center.port.get(); }));
+    EXPECT_EQ(center.status.get(), RecorderDevicesCenter::statusOff);
 }
 
 TEST(RecorderDevicesCenterTest, SwitchingOffDuringTheWordsEndsEverything) {

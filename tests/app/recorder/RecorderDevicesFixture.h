@@ -78,6 +78,8 @@ struct DevicesFixture {
     std::unique_ptr<RecorderDevicesCenter> center;
     TaskScope recorder{loop};
     std::shared_ptr<RecordingAdvertiser::Log> advertised;
+    // The center's advertiser, for telling the center what DNS-SD did; owned by the center.
+    RecordingAdvertiser* advertiser = nullptr;
 
     explicit DevicesFixture(KeyStore& store) : keys(store) { make(); }
 
@@ -85,6 +87,7 @@ struct DevicesFixture {
         center.reset();
         auto advertiser = std::make_unique<RecordingAdvertiser>();
         advertised = advertiser->log;
+        this->advertiser = advertiser.get();
         center = std::make_unique<RecorderDevicesCenter>(RecorderDevicesCenter::Services{
             .loop = loop, .files = test::diskFiles(), .keys = keys, .libraryRoot = home.path(), .hostName = "Desk",
             .listenAddress = "127.0.0.1", .advertiser = std::move(advertiser)});

@@ -146,7 +146,10 @@ TEST(RecordingSpace, aFolderThatCannotBeWrittenIsNotCalledAFullDisk) {
         std::optional<std::uint64_t> freeBytes;
         std::optional<std::string> warning;
     } cases[] = {
-        {"read-only volume, nothing free", EROFS, 0, std::string(RecordingSpace::unwritableMessage)},
+        {"read-only volume, nothing free", EROFS, 0,
+         "Nolt can't write to this meeting's folder: it is read-only or its permissions don't allow it. Nolt keeps "
+         "what is already saved. To record here, make the folder writable again: mount its drive read-write, or give "
+         "your account write permission on it."},
         {"no permission, space free", EACCES, 10'000'000'000, std::string(RecordingSpace::unwritableMessage)},
         {"not permitted", EPERM, 0, std::string(RecordingSpace::unwritableMessage)},
         {"writable, almost full", 0, 0, almostFull},

@@ -136,6 +136,31 @@ TEST_F(AssistantToolsTest, AChangeIsQueuedWhenTheAppDoesNotAnswerInTime) {
     EXPECT_LE(*std::max_element(pauses.begin(), pauses.end()), 0.1);
 }
 
+TEST_F(AssistantToolsTest, TheWaitingQueueIsCappedAndTheAssistantIsToldSo) {
+    allowChanges();
+    tools.writeTimeout = 0;
+    const auto term = [&](std::size_t index) {
+        return call("add_term", R"({"term":"Term )" + std::to_string(index) + R"("})");
+    };
+    for (std::size_t index = 0; index < AssistantRequestQueue::maximumWaiting; ++index) {
+        ASSERT_TRUE(term(index)) << index;
+    }
+    const auto refused = term(AssistantRequestQueue::maximumWaiting);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message,
+              "Nolt already has 100 changes waiting to be applied (it may not be running), so this change was not "
+              "filed. Ask the person to open Nolt so it applies the waiting changes, then try again.");
+    EXPECT_EQ(tools.requests().pending().size(), AssistantRequestQueue::maximumWaiting);
+
+    // Once the app answers one, there is room for one more.
+    const UUID answered = tools.requests().pending().front().id;
+    ASSERT_TRUE(tools.requests().complete(
+        answered, AssistantRequestResult::make(answered, AssistantRequestResult::Status::applied, std::nullopt,
+                                               std::string("Added."), Timestamp(1))));
+    EXPECT_TRUE(term(AssistantRequestQueue::maximumWaiting + 1));
+    EXPECT_FALSE(term(AssistantRequestQueue::maximumWaiting + 2));
+}
+
 TEST_F(AssistantToolsTest, TheAppsAnswerEndsTheWaitAsSoonAsItIsThere) {
     Meeting meeting = AssistantTestLibrary::meeting("Launch", Timestamp(700'000'000));
     library.write(meeting);

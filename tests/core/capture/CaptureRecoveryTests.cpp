@@ -82,11 +82,72 @@ TEST_F(CaptureRecoveryTest, AStoppedRunGetsItsMissingSavedFilesListed) {
     ASSERT_TRUE(added.clockAnchor.has_value());
     EXPECT_EQ(added.clockAnchor->hostUptimeSeconds, 1030);
     EXPECT_EQ(added.capturedByDeviceID, "recording-device");
-    EXPECT_TRUE(meeting.captureRuns.empty());
     EXPECT_TRUE(outcome.handledPaths.contains(kMicFile1));
+    // The app ended before the stop's save: the run is summarised from its journal.
+    ASSERT_EQ(meeting.captureRuns.size(), 1u);
+    EXPECT_EQ(meeting.captureRuns[0].id, *UUID::parse(kSession));
 
-    // All listed now: quiet.
+    // All listed and summarised now: quiet.
+    const Meeting recovered = meeting;
     EXPECT_TRUE(recover(meeting).messages.empty());
+    EXPECT_EQ(meeting, recovered);
+}
+
+// The app ended right after a stop, before the save that records the run: the meeting is still
+// recording, and the run is summarised from its journal like an interrupted one, once.
+TEST_F(CaptureRecoveryTest, AStoppedRunTheMeetingHasNoSummaryOfIsSummarisedOnce) {
+    struct Case {
+        const char* name;
+        bool summarised;     // the meeting already holds the run's summary
+        bool filesOnDisk;    // a discarded run's files are gone
+        std::size_t runs;    // summaries afterwards
+    };
+    const std::vector<Case> cases = {
+        {"killed after the stop", false, true, 1},
+        {"saved after the stop", true, true, 1},
+        {"discarded", false, false, 0},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto mic = segment(kMic, 0, 40, std::nullopt, kMicFile);
+        const auto system = segment(kSystem, 0, 40, std::nullopt, kSystemFile);
+        CaptureJournalEntry stop = line(Kind::sessionStop, 40);
+        stop.buffers = CaptureJournalEntry::CountsBySource{{"microphone", 400}, {"system", 390}};
+        journal({start(), open(mic, 0), open(system, 1), close(mic, 0), close(system, 1), stop});
+        removeFile(kMicFile);
+        removeFile(kSystemFile);
+        if (testCase.filesOnDisk) {
+            file(kMicFile, 40, 0.2f);
+            file(kSystemFile, 40, 0.3f);
+        }
+        Meeting meeting = this->meeting(Meeting::State::recording);
+        if (testCase.summarised) {
+            CaptureRunSummary known;
+            known.id = *UUID::parse(kSession);
+            meeting.captureRuns.push_back(known);
+        }
+        recover(meeting);
+        ASSERT_EQ(meeting.captureRuns.size(), testCase.runs);
+        EXPECT_EQ(meeting.audio.size(), testCase.filesOnDisk ? 2u : 0u);
+        if (testCase.summarised || testCase.runs == 0) continue;
+        const CaptureRunSummary& run = meeting.captureRuns[0];
+        EXPECT_EQ(run.id, *UUID::parse(kSession));
+        EXPECT_EQ(run.startedAt, kRunStart);
+        EXPECT_EQ(run.endedAt, kRunStart + 40);
+        EXPECT_EQ(run.microphoneBuffers, 400);
+        EXPECT_EQ(run.systemBuffers, 390);
+        EXPECT_EQ(run.microphoneFiles, 1);
+        EXPECT_EQ(run.systemFiles, 1);
+        ASSERT_TRUE(run.timeline.has_value());
+        EXPECT_FALSE(run.timeline->interruption.has_value()) << "a stopped run was not interrupted";
+        EXPECT_EQ(run.timeline->segments.size(), 2u);
+        EXPECT_EQ(meeting.startedAt, kRunStart);
+        EXPECT_EQ(meeting.endedAt, kRunStart + 40);
+
+        const Meeting recovered = meeting;
+        EXPECT_TRUE(recover(meeting).messages.empty());
+        EXPECT_EQ(meeting, recovered);
+    }
 }
 
 TEST_F(CaptureRecoveryTest, AnInterruptedRunIsRebuiltFromWhatDecodes) {

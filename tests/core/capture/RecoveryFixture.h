@@ -63,6 +63,12 @@ public:
         audio.add(folder() / name, SampleFile::mono(std::vector<float>(static_cast<std::size_t>(seconds * 48000), level)));
     }
 
+    // The file gone from disk, as a discarded recording's is.
+    void removeFile(const std::string& name) {
+        std::filesystem::remove(folder() / name);
+        audio.remove(folder() / name);
+    }
+
     Meeting meeting(Meeting::State state) const {
         Meeting made(Timestamp(0));
         made.state = state;

@@ -30,6 +30,7 @@ struct SampleFile {
 class SampleAudioFiles final : public AudioFileOpener {
 public:
     void add(const std::filesystem::path& path, SampleFile file) { files_[path] = std::move(file); }
+    void remove(const std::filesystem::path& path) { files_.erase(path); }
     int opened() const { return opened_; }
 
     std::expected<std::unique_ptr<AudioFileReader>, AudioFileError> open(const std::filesystem::path& path) override {

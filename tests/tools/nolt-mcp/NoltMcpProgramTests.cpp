@@ -1,5 +1,8 @@
 // nolt-mcp as a program: its command line (options, library choice, exit statuses, what goes to
-// standard output and to standard error) and the connection test against the real program.
+// standard output and to standard error), the connection test against the real program, and a
+// change refused while the app has the most requests it lets wait.
+#include "core/assistant/AssistantAccess.h"
+#include "core/assistant/AssistantRequestQueue.h"
 #include "core/assistant/MCPHandshake.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/process/ChildProcess.h"
@@ -151,6 +154,29 @@ TEST(NoltMcpProgram, NeverEmptiesADamagedSharedIndex) {
     EXPECT_EQ(test::readFile(library / "local" / "index.sqlite"), damaged);
     // The private index it fell back to is gone with the process.
     EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
+}
+
+TEST(NoltMcpProgram, AChangeBeyondTheWaitingRequestsIsRefusedAndNotFiled) {
+    test::TemporaryDirectory library;
+    std::filesystem::create_directories(library / "meetings");
+    PosixFileSystem files;
+    ASSERT_TRUE(AssistantAccess::setAllowsChanges(true, library.path(), Timestamp(1), files));
+    // The app is closed: what earlier calls filed is still waiting.
+    const AssistantRequestQueue queue(library.path(), files);
+    for (std::size_t index = 0; index < AssistantRequestQueue::maximumWaiting; ++index) {
+        ASSERT_TRUE(queue.enqueue(AssistantRequest::addTerm("Term " + std::to_string(index), std::nullopt,
+                                                            std::nullopt, "Claude", UUID::random(), Timestamp(2))));
+    }
+    const Outcome served =
+        run({"--library", library.path().string()}, {},
+            R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"add_term","arguments":{"term":"One more"}}})");
+    EXPECT_EQ(served.status, 0);
+    EXPECT_NE(served.output.find("\"isError\":true"), std::string::npos) << served.output;
+    EXPECT_NE(served.output.find("Nolt already has 100 changes waiting to be applied (it may not be running), so this "
+                                 "change was not filed."),
+              std::string::npos)
+        << served.output;
+    EXPECT_EQ(queue.pending().size(), AssistantRequestQueue::maximumWaiting);
 }
 
 }  // namespace

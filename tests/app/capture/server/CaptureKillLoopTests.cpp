@@ -9,10 +9,13 @@
 // NOLT_KILL_CHILD_WRITER set and only its child test selected. It says after every buffer
 // that reached its writer how much of that source its timeline covers, so the test knows
 // what was written up to the kill. The kill points come from a seed printed at the start (NOLT_KILL_LOOP_SEED
-// replays one); a few children run at once, each in a folder of its own.
+// replays one); a few children run at once, each in a folder of its own. Other children stop
+// their capture and are killed as soon as they say so, before any meeting could record the run:
+// recovery then has to give the run its record from the journal, with both tracks whole.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -50,6 +53,9 @@ using namespace std::chrono_literals;
 constexpr const char* kFolderVariable = "NOLT_KILL_CHILD_FOLDER";
 constexpr const char* kWriterVariable = "NOLT_KILL_CHILD_WRITER";
 constexpr const char* kSeedVariable = "NOLT_KILL_LOOP_SEED";
+// Set: the child stops its capture after this many milliseconds, says "stopped" and waits.
+constexpr const char* kStopVariable = "NOLT_KILL_CHILD_STOP_MS";
+constexpr int kStoppedRuns = 3;
 constexpr int kKills = 20;
 constexpr int kRunsAtOnce = 5;
 // A child that was never killed stops by itself after this long.
@@ -120,6 +126,14 @@ TEST(CaptureKillChild, RecordsUntilKilled) {
     });
     ASSERT_TRUE(capture->start());
     say("recording");
+    if (const char* stopAfter = std::getenv(kStopVariable)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoll(stopAfter)));
+        capture->stop();
+        say("stopped");
+        // The kill comes now, where the app would save the run into its meeting.
+        std::this_thread::sleep_for(kLongestRun);
+        return;
+    }
     std::this_thread::sleep_for(kLongestRun);
     capture->stop();
     say("done");
@@ -240,6 +254,48 @@ TEST_P(CaptureKillLoop, recoveryAttachesEachTrackUpToTheLastSecondsTheWriterHold
     std::cout << "kill loop (" << writer.name << "): " << kKills << " kills, worst loss microphone "
               << worstLoss["microphone"] << " s, system " << worstLoss["system"] << " s, " << attached
               << " tracks attached\n";
+}
+
+TEST_P(CaptureKillLoop, aKillRightAfterStopKeepsTheRunAndBothTracks) {
+    const WriterCase& writer = GetParam();
+    CrashRun::forEach(kStoppedRuns, kStoppedRuns, [&](int index) {
+        const std::chrono::milliseconds stopAfter = 3000ms + 500ms * index;
+        SCOPED_TRACE(fmt::format("run {} stopped {} ms after the start", index, stopAfter.count()));
+        const TemporaryDirectory folder;
+        const CrashRun run = CrashRun::run(
+            "CaptureKillChild.RecordsUntilKilled",
+            {std::string(kFolderVariable) + "=" + folder.path().string(), std::string(kWriterVariable) + "=" + writer.name,
+             std::string(kStopVariable) + "=" + std::to_string(stopAfter.count())},
+            [&](const std::string& line) -> std::optional<std::chrono::milliseconds> {
+                if (line == "stopped") return 0ms;
+                return std::nullopt;
+            });
+        ASSERT_TRUE(run.killed);
+        ASSERT_TRUE(std::find(run.lines.begin(), run.lines.end(), "stopped") != run.lines.end());
+
+        PosixFileSystem files;
+        FFmpegAudioFileOpener audio(files);
+        const LaunchRecovery::Result result = CrashRun::recoverMeeting(folder.path(), files, audio);
+        ASSERT_EQ(result.meeting.captureRuns.size(), 1u);
+        const CaptureRunSummary& summary = result.meeting.captureRuns[0];
+        ASSERT_TRUE(summary.timeline.has_value());
+        EXPECT_FALSE(summary.timeline->interruption.has_value()) << "the run stopped before the kill";
+        EXPECT_GE(summary.microphoneFiles, 1);
+        EXPECT_GE(summary.systemFiles, 1);
+        std::map<std::string, double> listed;
+        for (const AudioArtifact& artifact : result.meeting.audio) {
+            const std::optional<double> decoded = CaptureRecovery::decodableSeconds(audio, folder / artifact.relativePath);
+            ASSERT_TRUE(decoded.has_value()) << artifact.relativePath;
+            listed[artifact.source.rawValue] += *decoded;
+        }
+        // A stopped run's files are finished: the kill after the stop takes nothing of either track.
+        const Written written = writtenBy(run);
+        for (const Source& source : {Source::microphone, Source::system}) {
+            const double wrote = written.seconds.contains(source.rawValue) ? written.seconds.at(source.rawValue) : 0;
+            EXPECT_GT(listed[source.rawValue], 0) << source.rawValue;
+            EXPECT_NEAR(summary.timeline->recordedSeconds(source), wrote, kDecodingSlack) << source.rawValue;
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, CaptureKillLoop, ::testing::ValuesIn(kWriterCases),
