@@ -112,17 +112,14 @@ ColumnLayout {
         }
 
         footer: DialogButtonBox {
-            Button {
-                text: qsTr("Cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
+            standardButtons: Dialog.Cancel
             Button {
                 text: (section.models?.deleteButton ?? "")
                 palette.buttonText: "#b3261e"
                 Accessible.name: text
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
                 onClicked: section.models.confirmDelete()
             }
+            onRejected: confirmation.close()
         }
     }
 }

@@ -500,6 +500,51 @@ TestCase {
         SignalSpy {}
     }
 
+    // A model's "Delete…" asks first: Cancel and Escape keep it, the dialog's button deletes it.
+    // The app writes its notes with this model, and the row and the question say so.
+    function test_aDownloadedModelIsDeletedOnlyOnceConfirmed() {
+        const name = TestControl.placePartialWriterModel(1500)
+        const window = createTemporaryObject(settingsWindowComponent, testCase)
+        App.settings.openTab("storage")
+        tryVerify(() => window.visible)
+        const view = window.contentItem
+        const overlay = window.Overlay.overlay
+        const models = App.settings.privateModels
+        const inDialog = (text) => find(overlay, (candidate) => candidate.text === text && shown(candidate))
+        tryVerify(() => findShown(view, name) !== null, 5000, "no row of " + name)
+        verify(find(view, (candidate) => typeof candidate.text === "string" && shown(candidate)
+            && candidate.text.endsWith(" \u00b7 download paused")))
+        verify(findShown(view, "In use"))
+        const remove = find(view, (candidate) => candidate.text === "Delete…" && candidate.Accessible.name === "Delete… " + name)
+        verify(remove && shown(remove))
+        const ways = [
+            {tag: "Cancel", close: () => mouseClick(inDialog("Cancel"))},
+            {tag: "Escape", close: () => keyClick(Qt.Key_Escape)},
+        ]
+        for (const way of ways) {
+            mouseClick(remove)
+            tryVerify(() => inDialog("Delete " + name + "?") !== null, 5000, way.tag)
+            verify(inDialog("Nolt writes your notes with this model. After deleting it, set up private AI again or "
+                + "choose another writer. Your meetings are not affected."), way.tag)
+            if (way.tag === "Cancel") {
+                wait(300)  // the dialog fades in
+                grabImage(view).save(TestControl.artifactPath("settings-storage-delete-model"))
+            }
+            way.close()
+            tryVerify(() => !models.confirming, 5000, way.tag)
+            tryVerify(() => inDialog("Delete " + name + "?") === null, 5000, way.tag)
+            verify(window.visible && findShown(view, name), way.tag)
+        }
+        mouseClick(remove)
+        tryVerify(() => inDialog(models.deleteButton) !== null)
+        verify(models.deleteButton.startsWith("Delete ") && models.deleteButton !== "Delete " + name + "?")
+        mouseClick(inDialog(models.deleteButton))
+        tryVerify(() => findShown(view, models.emptyText) !== null)
+        verify(!findShown(view, name))
+        verify(!models.confirming)
+        window.close()
+    }
+
     function test_theMaterialsSwitchEditsOnlyTheDraft() {
         App.settings.shown()
         const view = createTemporaryObject(settingsView, testCase)
