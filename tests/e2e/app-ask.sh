@@ -157,7 +157,7 @@ press "Actions"
 press "Manage saved actions…" --role "menu item"
 wait_for_names "Saved actions" "Starters — customize a copy" "Save action"
 press "Weekly recap" --within "Saved actions"
-wait_until "named the starter's copy as a copy" field_shows "Name" "Weekly recap (my copy)"
+wait_until "named the starter's copy as a copy" field_shows "Action name" "Weekly recap (my copy)"
 press "Save action"
 wait_for_names "Your actions" "Delete"
 screenshot e2e-ask-actions.png

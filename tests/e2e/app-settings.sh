@@ -11,6 +11,8 @@
 #   - a recording imported with File → "Import Recordings…" is found by the desktop search
 #     (gdbus on org.gnome.Shell.SearchProvider2); the Assistant tab's switch off removes it from
 #     the search, on brings it back;
+#   - the Storage tab shows "Private AI models" below its own rows, and its "Show in File
+#     Manager" asks the file manager to show the models' folder;
 #   - the Storage tab's "Back Up Library…" writes a backup into the folder typed into the app's panel,
 #     which, like the alert that ends it, shows over the Settings window;
 #   - the Help tab's "Compare speech engines" runs PocketSphinx on the build's sample and shows
@@ -139,10 +141,25 @@ wait_for_search roadmap none
 press "Show meeting titles and summaries in desktop search"
 wait_for_search roadmap some
 
-# Storage: a backup into a folder typed into the app's panel.
+# Storage: the downloaded note-writing models after the library's own rows (none yet), and the
+# folder they are kept in shown in the file manager.
 settings_tab "Storage"
 wait_for_names "Back Up Library…"
 screenshot e2e-settings-storage.png
+wait_for_names "Private AI models" --hidden
+xdotool mousemove 380 400 click --repeat 15 --delay 50 5
+wait_for_names "Private AI models" "No note-writing models downloaded. Set up private AI in AI & cost to add one." \
+  "Show in File Manager"
+screenshot e2e-settings-storage-models.png
+press "Show in File Manager"
+for _ in $(seq 100); do
+  calls="$(gdbus call --session --dest org.freedesktop.FileManager1 --object-path /org/freedesktop/FileManager1 \
+    --method org.freedesktop.DBus.Mock.GetCalls)"
+  case "$calls" in *ShowItems*Nolt/models*) break ;; esac
+  sleep 0.1
+done
+case "$calls" in *ShowItems*Nolt/models*) ;; *) fail "the file manager was not asked to show the models: $calls" ;; esac
+xdotool mousemove 380 400 click --repeat 15 --delay 50 4
 backup="$XDG_RUNTIME_DIR/Nolt backup"
 back_up_library_into "$backup"
 [ -f "$backup/manifest.json" ] && [ -d "$backup/library" ] ||

@@ -107,6 +107,9 @@ public:
     LocalAIPlan localPlan() const;
 
     EmbeddedLlamaRuntime& builtInWriter() { return writer_; }
+    // The folder of the downloaded models, and the table that names the writers' files.
+    LocalModelStore& modelStore() { return modelStore_; }
+    const ModelRecommendations& recommendations() const { return options_.recommendations; }
     OllamaWriterRuntime& ollamaRuntime() { return ollamaRuntime_; }
     OllamaClient& ollama() { return ollama_; }
     SubscriptionClient& subscriptionTools() { return subscriptions_; }

@@ -18,6 +18,10 @@
 
 namespace nolt::TemplateSettings {
 
+inline constexpr std::string_view heading = "Your note templates";
+inline constexpr std::string_view introCaption =
+    "Choose one in a meeting to shape its draft outline and generated note. Each meeting keeps a copy, so editing "
+    "or deleting a template here does not change older meetings.";
 inline constexpr std::string_view browseTitle = "Browse starter templates…";
 inline constexpr std::string_view presetMenuTitle = "Create from preset";
 inline constexpr std::string_view blankTitle = "Blank template";

@@ -1,11 +1,23 @@
 #include "app/shell/TrayStatus.h"
 
+#include "app/shell/AppCommand.h"
+
 namespace nolt::TrayStatus {
 
 namespace {
+// The menu bar's keys for what a row does; the tray's "New meeting" starts notes, which no menu
+// command does.
+std::string keysOf(TrayRow::Action action) {
+    switch (action) {
+    case TrayRow::Action::pauseOrResume: return std::string(AppCommands::shortcut(AppCommand::pauseOrResumeRecording));
+    case TrayRow::Action::stop: return std::string(AppCommands::shortcut(AppCommand::stopRecording));
+    default: return {};
+    }
+}
+
 TrayRow text(std::string title) { return TrayRow{TrayRow::Kind::text, TrayRow::Action::none, std::move(title), false, {}}; }
 TrayRow action(TrayRow::Action which, std::string title, bool enabled = true) {
-    return TrayRow{TrayRow::Kind::action, which, std::move(title), enabled, {}};
+    return TrayRow{TrayRow::Kind::action, which, std::move(title), enabled, {}, keysOf(which)};
 }
 TrayRow separator() { return TrayRow{TrayRow::Kind::separator, TrayRow::Action::none, {}, false, {}}; }
 

@@ -47,6 +47,9 @@ struct TrayRow {
     bool enabled = true;
     // The calendar event a "Start notes for" row starts (CalendarEvent::key).
     std::string eventKey;
+    // The keys of the menu bar's command that does what the row does ("Ctrl+Shift+P"); empty
+    // for none.
+    std::string shortcut;
 
     bool operator==(const TrayRow&) const = default;
 };

@@ -1,7 +1,8 @@
 // The tray item's badge and its text, accessible label and menu rows for idle, recording, paused and
-// unhealthy recordings, and with an update waiting.
+// unhealthy recordings, and with an update waiting; and the keys a row shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
 #include "app/shell/TrayStatus.h"
 
@@ -59,6 +60,27 @@ TEST(TrayStatus, aRecordingShowsItsHealthAndControls) {
     EXPECT_EQ(rows[0].kind, TrayRow::Kind::text);
     EXPECT_EQ(rows[2].action, Action::pauseOrResume);
     EXPECT_EQ(TrayStatus::rows({.recording = true})[0].title, "Pause recording");
+}
+
+// A row shows the keys of the menu bar's command that does the same; the tray's "New meeting"
+// starts notes, which "New Meeting" (Ctrl+N) does not.
+TEST(TrayStatus, aRowShowsTheKeysOfTheMenuCommandThatDoesTheSame) {
+    struct Case {
+        TrayInputs inputs;
+        std::string title;
+        std::string keys;
+    };
+    for (const Case& c : std::vector<Case>{{{.recording = true}, "Pause recording", "Ctrl+Shift+P"},
+                                           {{.recording = true, .paused = true}, "Resume recording", "Ctrl+Shift+P"},
+                                           {{.recording = true}, "Stop recording", ""},
+                                           {{.recording = true}, "Copy disclosure", ""},
+                                           {{}, "New meeting", ""},
+                                           {{}, "Open Nolt", ""}}) {
+        const std::vector<TrayRow> rows = TrayStatus::rows(c.inputs);
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const TrayRow& r) { return r.title == c.title; });
+        ASSERT_NE(row, rows.end()) << c.title;
+        EXPECT_EQ(row->shortcut, c.keys) << c.title;
+    }
 }
 
 TEST(TrayStatus, aWaitingUpdateStandsAboveTheLastSeparator) {

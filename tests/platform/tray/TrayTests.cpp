@@ -1,13 +1,14 @@
 // The tray item over a private session bus: with a StatusNotifierWatcher and a host (the
 // dbusmock status_notifier_watcher template) it registers and serves its status, icon, badge
-// text and menu to another process (gdbus), and a click on a menu row chooses its entry; with
-// no watcher it is not available and nothing fails.
+// text and menu (with an entry's keys) to another process (gdbus), and a click on a menu row
+// chooses its entry; with no watcher it is not available and nothing fails.
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/tray/qt/DBusMenuTypes.h"
 #include "platform/tray/qt/StatusNotifierTray.h"
 #include "support/qt/DBusMockCalls.h"
 #include "support/qt/NamedSuiteMain.h"
@@ -52,7 +53,7 @@ private slots:
         tray.setIcon(square(Qt::red));
         tray.setToolTip(QStringLiteral("Nolt · recording"));
         tray.setMenu({{TrayMenuEntry::Kind::text, QStringLiteral("Recording 0:05"), false},
-                      {TrayMenuEntry::Kind::action, QStringLiteral("Pause recording"), true},
+                      {TrayMenuEntry::Kind::action, QStringLiteral("Pause recording"), true, QStringLiteral("Ctrl+Shift+P")},
                       {TrayMenuEntry::Kind::separator, QString(), false},
                       {TrayMenuEntry::Kind::action, QStringLiteral("New meeting"), false}});
         tray.show();
@@ -86,6 +87,9 @@ private slots:
                  qPrintable(layout));
         QVERIFY2(layout.contains(QStringLiteral("'type': <'separator'>")), qPrintable(layout));
         QVERIFY2(layout.contains(QStringLiteral("'label': <'Pause recording'>")), qPrintable(layout));
+        // Its keys as the menu's host shows them beside the label; the others have none.
+        QVERIFY2(layout.contains(QStringLiteral("'shortcut': <[['Control', 'Shift', 'P']]>")), qPrintable(layout));
+        QCOMPARE(layout.count(QStringLiteral("'shortcut'")), 1);
 
         QSignalSpy chosen(&tray, &StatusNotifierTray::entryChosen);
         call(QString::fromLatin1(StatusNotifierTray::menuPath), QStringLiteral("com.canonical.dbusmenu.Event"),
@@ -119,6 +123,22 @@ private slots:
         QCOMPARE(changed.size(), 0);
         tray.setMenu({{TrayMenuEntry::Kind::action, QStringLiteral("New meeting"), true}});
         QCOMPARE(itemProperty("Title"), QStringLiteral("(<'Nolt'>,)"));
+    }
+
+    // A menu entry's keys as the dbusmenu host reads them: the modifiers by name, then the key,
+    // one list a press.
+    void keysAreNamedAsTheMenuHostReadsThem() {
+        const std::vector<std::pair<QString, DBusMenuShortcut>> rows{
+            {QStringLiteral("Ctrl+Shift+P"), {{"Control", "Shift", "P"}}},
+            {QStringLiteral("Ctrl+Alt+Left"), {{"Control", "Alt", "Left"}}},
+            {QStringLiteral("Ctrl++"), {{"Control", "plus"}}},
+            {QStringLiteral("Alt+-"), {{"Alt", "minus"}}},
+            {QStringLiteral("Meta+F1"), {{"Super", "F1"}}},
+            {QStringLiteral("Ctrl+K, Ctrl+S"), {{"Control", "K"}, {"Control", "S"}}},
+        };
+        for (const auto& [keys, expected] : rows) {
+            QCOMPARE(dbusMenuShortcut(QKeySequence(keys, QKeySequence::PortableText)), expected);
+        }
     }
 };
 

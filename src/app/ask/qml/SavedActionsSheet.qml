@@ -75,17 +75,22 @@ Dialog {
                 TextField {
                     objectName: "actionName"
                     Layout.fillWidth: true
-                    placeholderText: qsTr("Name")
-                    Accessible.name: qsTr("Name")
+                    placeholderText: qsTr("Action name")
+                    Accessible.name: qsTr("Action name")
                     text: editorSheet.editor.name
                     onTextEdited: editorSheet.editor.name = text
                 }
-                Label { text: qsTr("Instructions"); font.bold: true }
+                Label {
+                    textFormat: Text.PlainText
+                    text: qsTr("What should Nolt do?")
+                    font.bold: true
+                    Accessible.role: Accessible.Heading
+                }
                 TextArea {
                     Layout.fillWidth: true
                     Layout.minimumHeight: 130
                     wrapMode: TextEdit.Wrap
-                    Accessible.name: qsTr("Instructions")
+                    Accessible.name: qsTr("What should Nolt do?")
                     text: editorSheet.editor.instructions
                     onTextChanged: if (text !== editorSheet.editor.instructions) editorSheet.editor.instructions = text
                     background: Rectangle { radius: 6; color: palette.base; border.width: 1; border.color: Qt.rgba(0.5, 0.5, 0.5, 0.3) }

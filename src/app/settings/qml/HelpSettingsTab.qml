@@ -1,4 +1,5 @@
-// The help tab: "Get help" with the troubleshooting and help pages and the diagnostic logs, the
+// The help tab: "Get help" with "Send Feedback…", the troubleshooting and help pages, where
+// feedback goes and the diagnostic logs, the
 // update section while an update wrapper exists, the welcome and the demo meeting again, the
 // speech engine comparison on the build's samples, and where things are kept.
 import QtQuick
@@ -21,21 +22,34 @@ Pane {
         ColumnLayout {
             spacing: 8
             Layout.fillWidth: true
-            visible: App.settings !== null && (App.settings.helpLinks || tab.rows !== null)
+            visible: App.settings !== null && (App.settings.helpLinks || App.settings.canSendFeedback || tab.rows !== null)
             SettingsHeading { text: App.settings ? App.settings.helpHeading : "" }
             RowLayout {
                 spacing: 8
-                visible: App.settings !== null && App.settings.helpLinks
+                visible: App.settings !== null && (App.settings.helpLinks || App.settings.canSendFeedback)
                 Button {
+                    visible: App.settings !== null && App.settings.canSendFeedback
+                    text: App.settings ? App.settings.feedbackTitle : ""
+                    Accessible.name: text
+                    onClicked: App.settings.sendFeedback()
+                }
+                Button {
+                    visible: App.settings !== null && App.settings.helpLinks
                     text: App.settings ? App.settings.supportTitle : ""
                     Accessible.name: text
                     onClicked: App.settings.openSupport()
                 }
                 Button {
+                    visible: App.settings !== null && App.settings.helpLinks
                     text: App.settings ? App.settings.guideTitle : ""
                     Accessible.name: text
                     onClicked: App.settings.openGuide()
                 }
+            }
+            SettingsCaption {
+                textFormat: Text.PlainText
+                visible: App.settings !== null && App.settings.canSendFeedback
+                text: App.settings ? App.settings.feedbackCaption : ""
             }
             Button {
                 visible: tab.rows !== null

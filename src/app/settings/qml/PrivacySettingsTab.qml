@@ -1,8 +1,8 @@
-// The privacy tab: the audio retention controls on the draft; "Help improve Nolt" with the
-// usage-count switch (it acts at once), what it means, the disclosure "View what is shared"
-// (the example count as sent, where counts go, the last send) and the link to the privacy
-// policy; then "Privacy" with the draft's switch for indexed meeting materials in AI notes;
-// between them, "Recording consent". Texts come from App.settings.privacy.
+// The privacy tab, top to bottom: "Recording consent"; "Help improve Nolt" with the usage-count
+// switch (it acts at once), what it means, the disclosure "View what is shared" (the example
+// count as sent, where counts go, the last send) and the link to the privacy policy; then
+// "Privacy" with the audio retention controls and the switch for indexed meeting materials in
+// AI notes, both on the draft. Texts come from App.settings.privacy.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -20,12 +20,9 @@ Pane {
         width: tab.availableWidth
         spacing: 10
 
-        Loader {
-            active: App.settings !== null && App.settings.retention !== null
-            visible: active
+        ConsentSettingsSection {
             Layout.fillWidth: true
             Layout.bottomMargin: 12
-            sourceComponent: RetentionSettingsControls { retention: App.settings.retention }
         }
         Label {
             textFormat: Text.PlainText
@@ -108,11 +105,6 @@ Pane {
             onClicked: tab.privacy.openPrivacyPage()
         }
 
-        ConsentSettingsSection {
-            Layout.fillWidth: true
-            Layout.topMargin: 12
-        }
-
         ColumnLayout {
             visible: App.settings !== null && App.settings.canSave
             Layout.fillWidth: true
@@ -124,6 +116,13 @@ Pane {
                 font.bold: true
                 font.pixelSize: 15
                 Accessible.role: Accessible.Heading
+            }
+            Loader {
+                active: App.settings !== null && App.settings.retention !== null
+                visible: active
+                Layout.fillWidth: true
+                Layout.bottomMargin: 6
+                sourceComponent: RetentionSettingsControls { retention: App.settings.retention }
             }
             Switch {
                 text: tab.privacy ? tab.privacy.materialsTitle : ""

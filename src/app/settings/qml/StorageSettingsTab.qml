@@ -1,6 +1,6 @@
 // The storage tab: the library's disk use with the storage manager and the recently deleted
-// audio, the library backup row with the last backup and its two commands, and the progress
-// sheet while one runs.
+// audio, the library backup row with the last backup and its two commands, the downloaded
+// note-writing models after them, and the progress sheet while a backup runs.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -29,6 +29,13 @@ Pane {
         LibraryBackupSettingsRow {
             visible: App.libraryBackup !== null
             Layout.fillWidth: true
+        }
+        Loader {
+            active: App.settings !== null && App.settings.privateModels !== null
+            visible: active
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            sourceComponent: PrivateAIModelsSection { models: App.settings.privateModels }
         }
     }
 

@@ -1,4 +1,4 @@
-// The templates tab: the adding row ("Browse starter templates…", "Create from preset",
+// The templates tab: "Your note templates" with what a template does, the adding row ("Browse starter templates…", "Create from preset",
 // "Blank template", disabled at the limit), the picker of what new meetings start with, one
 // section per note template of the draft (name, outline, guidance with its counter, delete), and
 // the closing caption. Every control edits the draft through App.settings.templates.
@@ -32,6 +32,7 @@ Pane {
             font.pixelSize: 15
             Accessible.role: Accessible.Heading
         }
+        SettingsCaption { textFormat: Text.PlainText; text: tab.texts.intro }
         RowLayout {
             spacing: 8
             enabled: tab.templates !== null && tab.templates.canAdd

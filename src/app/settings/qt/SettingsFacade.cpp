@@ -36,8 +36,8 @@ SettingsTabs::Contents SettingsFacade::contents() const {
             .templates = faces_.templates != nullptr,
             .usageCounts = faces_.privacy != nullptr,
             .updater = faces_.updates != nullptr,
-            .help = helpLinks() || faces_.helpRows != nullptr,
-            .storage = faces_.libraryBackup != nullptr || faces_.storage != nullptr,
+            .help = helpLinks() || canSendFeedback() || faces_.helpRows != nullptr,
+            .storage = faces_.libraryBackup != nullptr || faces_.storage != nullptr || faces_.privateModels != nullptr,
             .assistant = faces_.systemSearchEnabled && faces_.setSystemSearchEnabled,
             .assistantRequests = faces_.assistant != nullptr,
             .liveSpeakers = faces_.liveSpeakers != nullptr,
@@ -107,6 +107,16 @@ void SettingsFacade::openGuide() {
 
 void SettingsFacade::openSupport() {
     if (faces_.openLink) faces_.openLink(text(NoltLinks::support));
+}
+
+QString SettingsFacade::feedbackCaption() const {
+    return QStringLiteral("Send feedback directly to ") + faces_.supportAddress +
+           QStringLiteral(" from Nolt, or open an email. You choose which details to include; audio is never sent "
+                          "automatically.");
+}
+
+void SettingsFacade::sendFeedback() {
+    if (faces_.sendFeedback) faces_.sendFeedback();
 }
 
 void SettingsFacade::open() { emit openRequested(QString()); }

@@ -32,6 +32,7 @@ class LibraryBackupFacade;
 class LiveSpeakerControlsFacade;
 class OllamaSetupFacade;
 class PrivacySettingsFacade;
+class PrivateAIModelsFacade;
 class ConsentSettingsFacade;
 class RecordingSetupPageFacade;
 class RecordingSettingsFacade;
@@ -59,6 +60,7 @@ class SettingsFacade : public QObject {
     Q_MOC_INCLUDE("AICostAdvancedFacade.h")
     Q_MOC_INCLUDE("CostSettingsFacade.h")
     Q_MOC_INCLUDE("PrivacySettingsFacade.h")
+    Q_MOC_INCLUDE("PrivateAIModelsFacade.h")
     Q_MOC_INCLUDE("ConsentSettingsFacade.h")
     Q_MOC_INCLUDE("RecordingSetupPageFacade.h")
     Q_MOC_INCLUDE("RetentionSettingsFacade.h")
@@ -89,6 +91,8 @@ class SettingsFacade : public QObject {
     // The Assistant tab's changes by assistants and its setup sheet; null leaves them out.
     Q_PROPERTY(nolt::AssistantSettingsFacade* assistant READ assistant CONSTANT)
     Q_PROPERTY(nolt::StorageFacade* storage READ storage CONSTANT)
+    // The Storage tab's "Private AI models" section; null leaves it out.
+    Q_PROPERTY(nolt::PrivateAIModelsFacade* privateModels READ privateModels CONSTANT)
     Q_PROPERTY(nolt::CalendarsSectionFacade* calendars READ calendars CONSTANT)
     Q_PROPERTY(nolt::RecorderDevicesFacade* devices READ devices CONSTANT)
     // The Devices tab's encrypted cloud handoff section; null leaves it out.
@@ -113,6 +117,9 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(QString saveCaption READ saveCaption CONSTANT)
     Q_PROPERTY(QString saveErrorTitle READ saveErrorTitle CONSTANT)
     Q_PROPERTY(bool helpLinks READ helpLinks CONSTANT)
+    Q_PROPERTY(bool canSendFeedback READ canSendFeedback CONSTANT)
+    Q_PROPERTY(QString feedbackTitle READ feedbackTitle CONSTANT)
+    Q_PROPERTY(QString feedbackCaption READ feedbackCaption CONSTANT)
     Q_PROPERTY(QString helpHeading READ helpHeading CONSTANT)
     Q_PROPERTY(QString supportTitle READ supportTitle CONSTANT)
     Q_PROPERTY(QString guideTitle READ guideTitle CONSTANT)
@@ -148,6 +155,8 @@ public:
         CallDetectionFacade* callDetection = nullptr;
         // The storage tab's disk use, recently deleted audio and storage manager.
         StorageFacade* storage = nullptr;
+        // The storage tab's downloaded note-writing models, after its own section.
+        PrivateAIModelsFacade* privateModels = nullptr;
         // The privacy tab's audio retention controls, on the draft.
         RetentionSettingsFacade* retention = nullptr;
         // The AI & cost tab's "AI cost" section, on the draft.
@@ -164,6 +173,10 @@ public:
         std::function<void(bool)> setSystemSearchEnabled;
         // Hands a web address to the desktop's browser; the help tab's links need it.
         std::function<void(const QString&)> openLink;
+        // Opens the "Send Feedback" window in front; the help tab's button needs it.
+        std::function<void()> sendFeedback;
+        // Where feedback goes by e-mail, named in the help tab's caption.
+        QString supportAddress;
     };
 
     explicit SettingsFacade(Faces faces, QObject* parent = nullptr);
@@ -187,6 +200,7 @@ public:
     LibraryBackupFacade* libraryBackup() const { return faces_.libraryBackup; }
     AssistantSettingsFacade* assistant() const { return faces_.assistant; }
     StorageFacade* storage() const { return faces_.storage; }
+    PrivateAIModelsFacade* privateModels() const { return faces_.privateModels; }
     CalendarsSectionFacade* calendars() const { return faces_.calendars; }
     RecorderDevicesFacade* devices() const { return faces_.devices; }
     RecorderCloudFacade* cloud() const { return faces_.cloud; }
@@ -228,6 +242,12 @@ public:
     QString whereText() const;
     Q_INVOKABLE void openGuide();
     Q_INVOKABLE void openSupport();
+
+    // The help tab's "Send Feedback…" and the caption under the "Get help" buttons.
+    bool canSendFeedback() const { return static_cast<bool>(faces_.sendFeedback); }
+    QString feedbackTitle() const { return QStringLiteral("Send Feedback…"); }
+    QString feedbackCaption() const;
+    Q_INVOKABLE void sendFeedback();
 
     // Brings the window up (the Settings command) on the tab it opens on.
     Q_INVOKABLE void open();

@@ -98,7 +98,8 @@ QList<TemplateChoice> TemplateSettingsFacade::presets() const {
 TemplateTexts TemplateSettingsFacade::texts() const {
     using namespace TemplateSettings;
     TemplateTexts texts;
-    texts.heading = QStringLiteral("Note templates");
+    texts.heading = qtext(heading);
+    texts.intro = qtext(introCaption);
     texts.browse = qtext(browseTitle);
     texts.presetMenu = qtext(presetMenuTitle);
     texts.blank = qtext(blankTitle);

@@ -1,5 +1,5 @@
 // The fixed texts of the Settings window's templates tab and of its starter browser, by what they
-// name: the tab's heading, adding row, picker, template sections and closing caption, and the
+// name: the tab's heading and its caption, adding row, picker, template sections and closing caption, and the
 // browser's title, introduction, list, sections, guide link, caption, empty state and buttons.
 //
 // Threads: a plain value, made and read on the main thread.
@@ -15,6 +15,7 @@ struct TemplateTexts {
     Q_GADGET
     QML_VALUE_TYPE(templateTexts)
     Q_PROPERTY(QString heading MEMBER heading)
+    Q_PROPERTY(QString intro MEMBER intro)
     Q_PROPERTY(QString browse MEMBER browse)
     Q_PROPERTY(QString presetMenu MEMBER presetMenu)
     Q_PROPERTY(QString blank MEMBER blank)
@@ -36,6 +37,7 @@ struct TemplateTexts {
     Q_PROPERTY(QString add MEMBER add)
 public:
     QString heading;
+    QString intro;
     QString browse;
     QString presetMenu;
     QString blank;

@@ -11,7 +11,7 @@ MenuBar {
         width: visible ? implicitWidth : 0
     }
 
-    Menu {
+    CommandMenu {
         title: App.commands ? App.commands.menuTitle("file") : ""
         CommandMenuItem { name: "newMeeting" }
         CommandMenuItem { name: "importRecordings" }
@@ -22,7 +22,7 @@ MenuBar {
         CommandMenuItem { name: "backUpLibrary" }
         CommandMenuItem { name: "restoreFromBackup" }
         CommandSeparator { before: "exportMarkdown" }
-        Menu {
+        CommandMenu {
             title: "Export"
             CommandMenuItem { name: "exportMarkdown" }
             CommandMenuItem { name: "exportAllMarkdown" }
@@ -37,7 +37,7 @@ MenuBar {
         CommandSeparator { before: "quit" }
         CommandMenuItem { name: "quit" }
     }
-    Menu {
+    CommandMenu {
         title: App.commands ? App.commands.menuTitle("edit") : ""
         CommandMenuItem { name: "askYourMeetings" }
         CommandMenuItem { name: "reviewSpeakers" }
@@ -47,19 +47,19 @@ MenuBar {
         CommandSeparator { before: "settings" }
         CommandMenuItem { name: "settings" }
     }
-    Menu {
+    CommandMenu {
         title: App.commands ? App.commands.menuTitle("recording") : ""
         CommandMenuItem { name: "pauseOrResumeRecording" }
         CommandMenuItem { name: "stopRecording" }
     }
-    Menu {
+    CommandMenu {
         title: App.commands ? App.commands.menuTitle("playback") : ""
         CommandMenuItem { name: "pauseOrResumeSavedAudio" }
         CommandMenuItem { name: "back15Seconds" }
         CommandMenuItem { name: "forward15Seconds" }
         CommandMenuItem { name: "stopPlayback" }
     }
-    Menu {
+    CommandMenu {
         title: App.commands ? App.commands.menuTitle("help") : ""
         CommandMenuItem { name: "help" }
         CommandMenuItem { name: "troubleshooting" }

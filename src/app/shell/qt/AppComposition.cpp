@@ -321,6 +321,8 @@ void AppComposition::Parts::startShellServices() {
             .speechModelPresent =
                 [this](const std::string& version) { return services->engines().speechModelPresent(version); },
             .speechBenchmark = &services->speechBenchmark(),
+            .modelStore = &services->engines().modelStore(),
+            .recommendations = &services->engines().recommendations(),
             .libraryBackup = &backup->facade(),
             .retention = &services->retention(),
             .budget = &services->budget(),

@@ -2,8 +2,18 @@
 
 namespace nolt {
 
-CommandFacade::CommandFacade(QString name, QString shortcut, std::function<void()> action, QObject* parent)
-    : QObject(parent), name_(std::move(name)), shortcut_(std::move(shortcut)), action_(std::move(action)) {}
+CommandFacade::CommandFacade(QString name, QKeySequence::StandardKey standardKey, QString shortcut,
+                             std::function<void()> action, QObject* parent)
+    : QObject(parent), name_(std::move(name)), shortcut_(std::move(shortcut)), action_(std::move(action)) {
+    const QList<QKeySequence> bound = QKeySequence::keyBindings(standardKey);
+    if (standardKey == QKeySequence::UnknownKey || bound.isEmpty()) return;
+    standardKey_ = standardKey;
+    shortcut_ = bound.front().toString(QKeySequence::PortableText);
+}
+
+QString CommandFacade::shortcutText() const {
+    return QKeySequence(shortcut_, QKeySequence::PortableText).toString(QKeySequence::NativeText);
+}
 
 void CommandFacade::trigger() {
     if (enabled()) action_();

@@ -13,6 +13,17 @@ namespace nolt {
 
 namespace {
 QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
+
+// The desktop's own keys for the commands every application has.
+QKeySequence::StandardKey standardKey(AppCommand command) {
+    switch (command) {
+    case AppCommand::newMeeting: return QKeySequence::New;
+    case AppCommand::quit: return QKeySequence::Quit;
+    case AppCommand::settings: return QKeySequence::Preferences;
+    case AppCommand::help: return QKeySequence::HelpContents;
+    default: return QKeySequence::UnknownKey;
+    }
+}
 }  // namespace
 
 CommandsFacade::CommandsFacade(Sources sources, Actions actions, QObject* parent) : QObject(parent), sources_(sources) {
@@ -20,7 +31,7 @@ CommandsFacade::CommandsFacade(Sources sources, Actions actions, QObject* parent
         // A command is offered when this composition hands it an action.
         std::function<void()> action;
         if (auto found = actions.find(command); found != actions.end()) action = std::move(found->second);
-        auto facade = std::make_unique<CommandFacade>(text(AppCommands::name(command)),
+        auto facade = std::make_unique<CommandFacade>(text(AppCommands::name(command)), standardKey(command),
                                                       text(AppCommands::shortcut(command)), std::move(action));
         // Handed to QML by command(), kept here.
         QQmlEngine::setObjectOwnership(facade.get(), QQmlEngine::CppOwnership);

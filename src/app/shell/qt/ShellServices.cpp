@@ -50,6 +50,7 @@
 #include "app/shell/qt/CommandsFacade.h"
 #include "app/shell/qt/TrayController.h"
 #include "app/shell/qt/UpdateSettingsFacade.h"
+#include "app/writers/qt/PrivateAIModelsFacade.h"
 #include "app/store/LibrarySearchService.h"
 #include "app/store/MeetingStore.h"
 #include "core/files/HomeFolder.h"
@@ -178,6 +179,13 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
             .retention = *needs_.retention,
             .reveal = [&desktop = needs_.desktop](const std::filesystem::path& folder) { desktop.reveal(folder); }});
     }
+    if (needs_.store && needs_.modelStore && needs_.recommendations) {
+        privateModels_ = std::make_unique<PrivateAIModelsFacade>(PrivateAIModelsFacade::Services{
+            .models = *needs_.modelStore,
+            .recommendations = *needs_.recommendations,
+            .store = *needs_.store,
+            .reveal = [&desktop = needs_.desktop](const std::filesystem::path& folder) { desktop.reveal(folder); }});
+    }
     if (settingsDraft_ && needs_.budget) {
         cost_ = std::make_unique<CostSettingsFacade>(*settingsDraft_, *needs_.store, *needs_.budget);
     }
@@ -253,12 +261,15 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                 .liveSpeakers = liveSpeakers_.get(),
                                 .callDetection = callDetection_.get(),
                                 .storage = storage_.get(),
+                                .privateModels = privateModels_.get(),
                                 .retention = retention_.get(),
                                 .cost = cost_.get(),
                                 .calendars = calendars_.get(),
                                 .devices = recorderDevices_.get(),
                                 .cloud = recorderCloud_.get(),
-                                .openLink = openLink};
+                                .openLink = openLink,
+                                .sendFeedback = needs_.sendFeedback,
+                                .supportAddress = QStringLiteral(NOLT_SUPPORT_ADDRESS)};
     if (needs_.store && needs_.search) {
         faces.systemSearchEnabled = [this] { return SystemSearchIndexer::isEnabled(needs_.defaults); };
         faces.setSystemSearchEnabled = [this](bool on) { setSystemSearchEnabled(on); };

@@ -58,6 +58,8 @@ class RecorderDevicesCenter;
 class RecorderDevicesFacade;
 class CallDetectionFacade;
 class LiveTranscriptController;
+class LocalModelStore;
+class ModelRecommendations;
 class LibraryWindow;
 class MainLoop;
 class MeetingConsentActions;
@@ -67,6 +69,7 @@ class MeetingStore;
 class OllamaClient;
 class OllamaSetupFacade;
 class PrivacySettingsFacade;
+class PrivateAIModelsFacade;
 class PromptCenter;
 class RecordingSetupPageFacade;
 class RecordingSetupPageModel;
@@ -164,6 +167,10 @@ public:
         std::function<bool(const std::string& version)> speechModelPresent;
         // The Help tab's speech engine comparison.
         SpeechBenchmark* speechBenchmark = nullptr;
+        // The downloaded models and the table naming the writers' files, behind the Storage
+        // tab's "Private AI models" section; the section is left out without them.
+        LocalModelStore* modelStore = nullptr;
+        const ModelRecommendations* recommendations = nullptr;
         // The Storage tab's backup row.
         LibraryBackupFacade* libraryBackup = nullptr;
         // The app's audio retention: the Storage tab's disk use and manager, and the Privacy
@@ -228,6 +235,7 @@ private:
     std::unique_ptr<UpdateSettingsFacade> updates_;
     std::unique_ptr<PrivacySettingsFacade> privacy_;
     std::unique_ptr<StorageFacade> storage_;
+    std::unique_ptr<PrivateAIModelsFacade> privateModels_;
     std::unique_ptr<LiveSpeakerControlsFacade> liveSpeakers_;
     std::unique_ptr<CalendarsSectionFacade> calendars_;
     std::unique_ptr<RecorderDevicesFacade> recorderDevices_;

@@ -101,7 +101,8 @@ void TrayController::refresh() {
         const TrayMenuEntry::Kind kind = row.kind == TrayRow::Kind::separator ? TrayMenuEntry::Kind::separator
                                          : row.kind == TrayRow::Kind::text    ? TrayMenuEntry::Kind::text
                                                                               : TrayMenuEntry::Kind::action;
-        entries.push_back(TrayMenuEntry{kind, QString::fromStdString(row.title), row.enabled});
+        entries.push_back(
+            TrayMenuEntry{kind, QString::fromStdString(row.title), row.enabled, QString::fromStdString(row.shortcut)});
     }
     const TrayStatus::Badge badge = TrayStatus::badge(now.recording, now.paused, now.needsAttention);
     tray_.setIcon(BrandIcon::image(iconSize, badge));

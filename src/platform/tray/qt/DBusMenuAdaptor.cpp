@@ -21,6 +21,10 @@ QVariantMap DBusMenuAdaptor::propertiesOf(int id) const {
     QString label = entry.label;
     properties.insert(QStringLiteral("label"), label.replace(QLatin1Char('_'), QStringLiteral("__")));
     if (entry.kind == TrayMenuEntry::Kind::text || !entry.enabled) properties.insert(QStringLiteral("enabled"), false);
+    if (!entry.shortcut.isEmpty()) {
+        const QKeySequence keys(entry.shortcut, QKeySequence::PortableText);
+        properties.insert(QStringLiteral("shortcut"), QVariant::fromValue(dbusMenuShortcut(keys)));
+    }
     return properties;
 }
 

@@ -21,6 +21,26 @@ TrayPixmap TrayPixmap::of(const QImage& image) {
     return pixmap;
 }
 
+DBusMenuShortcut dbusMenuShortcut(const QKeySequence& keys) {
+    DBusMenuShortcut presses;
+    for (int at = 0; at < keys.count(); ++at) {
+        const QKeyCombination press = keys[at];
+        const Qt::KeyboardModifiers modifiers = press.keyboardModifiers();
+        QStringList names;
+        if (modifiers & Qt::MetaModifier) names << QStringLiteral("Super");
+        if (modifiers & Qt::ControlModifier) names << QStringLiteral("Control");
+        if (modifiers & Qt::AltModifier) names << QStringLiteral("Alt");
+        if (modifiers & Qt::ShiftModifier) names << QStringLiteral("Shift");
+        QString key = QKeySequence(press.key()).toString(QKeySequence::PortableText);
+        // The two keys whose names are the separator and a modifier mark.
+        if (key == QLatin1String("+")) key = QStringLiteral("plus");
+        if (key == QLatin1String("-")) key = QStringLiteral("minus");
+        names << key;
+        presses << names;
+    }
+    return presses;
+}
+
 void registerTrayTypes() {
     qDBusRegisterMetaType<TrayPixmap>();
     qDBusRegisterMetaType<TrayPixmaps>();
@@ -28,6 +48,7 @@ void registerTrayTypes() {
     qDBusRegisterMetaType<DBusMenuNode>();
     qDBusRegisterMetaType<DBusMenuItemProperties>();
     qDBusRegisterMetaType<DBusMenuItemPropertiesList>();
+    qDBusRegisterMetaType<DBusMenuShortcut>();
 }
 
 QDBusArgument& operator<<(QDBusArgument& argument, const TrayPixmap& pixmap) {

@@ -1,12 +1,15 @@
 // The values of the StatusNotifierItem and com.canonical.dbusmenu interfaces as QtDBus marshals
 // them: an icon pixmap "(iiay)" (ARGB32 in network byte order), a tool tip "(sa(iiay)ss)", a
 // menu layout node "(ia{sv}av)" whose children are nodes wrapped in variants, and the
-// properties of one item "(ia{sv})". registerTypes() must run before an adaptor is exported.
+// properties of one item "(ia{sv})", and an item's keys "aas" (one list a key press: the
+// modifiers "Control", "Alt", "Shift", "Super", then the key). registerTypes() must run before
+// an adaptor is exported.
 // Plain values.
 #pragma once
 
 #include <QDBusArgument>
 #include <QImage>
+#include <QKeySequence>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -41,6 +44,9 @@ struct DBusMenuItemProperties {
     QVariantMap properties;
 };
 using DBusMenuItemPropertiesList = QList<DBusMenuItemProperties>;
+
+using DBusMenuShortcut = QList<QStringList>;
+DBusMenuShortcut dbusMenuShortcut(const QKeySequence& keys);
 
 void registerTrayTypes();
 

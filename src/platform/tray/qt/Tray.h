@@ -18,6 +18,8 @@ struct TrayMenuEntry {
     Kind kind = Kind::action;
     QString label;
     bool enabled = true;
+    // The keys shown beside the label, as a key sequence's portable text; empty for none.
+    QString shortcut;
     bool operator==(const TrayMenuEntry&) const = default;
 };
 

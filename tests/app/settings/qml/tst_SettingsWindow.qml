@@ -429,6 +429,122 @@ TestCase {
         grabImage(view).save(TestControl.artifactPath("settings-help-links"))
     }
 
+    // A text of the shown tab, not of the tab bar.
+    function inTabBar(item) {
+        for (let at = item; at; at = at.parent) {
+            if (at.objectName === "settingsSections") return true
+        }
+        return false
+    }
+    function findShown(view, text) {
+        return find(view, (candidate) => candidate.text === text && shown(candidate) && !inTabBar(candidate))
+    }
+
+    // Each tab's sections and texts as a person reads them: top to bottom, a row left to right.
+    function test_aTabShowsItsSectionsInOrder_data() {
+        return [
+            {tag: "Templates", tab: "Templates", gone: ["Note templates"], texts: ["Your note templates",
+                "Choose one in a meeting to shape its draft outline and generated note. Each meeting keeps a copy, so "
+                + "editing or deleting a template here does not change older meetings.",
+                "Browse starter templates…", "Create from preset", "Blank template", "Use for new meetings"]},
+            {tag: "Privacy", tab: "Privacy", gone: [], texts: ["Recording consent",
+                "Remind me to share a disclosure when I start recording", "Help improve Nolt",
+                "Share anonymous usage counts", "Read the privacy policy", "Privacy", "Audio recordings",
+                "Include indexed meeting materials when creating AI notes"]},
+            {tag: "Help", tab: "Help", gone: [], texts: ["Get help", "Send Feedback…", "Troubleshooting", "Nolt Help",
+                App.settings.feedbackCaption, "Show Diagnostic Logs", "Welcome and demo"]},
+            {tag: "Storage", tab: "Storage", gone: [], texts: ["Storage", "Manage storage…", "Backups",
+                "Private AI models", "No note-writing models downloaded. Set up private AI in AI & cost to add one.",
+                "Show in File Manager"]},
+        ]
+    }
+    function test_aTabShowsItsSectionsInOrder(data) {
+        const window = createTemporaryObject(settingsWindowComponent, testCase)
+        App.settings.openTab(data.tab.toLowerCase())
+        tryVerify(() => window.visible)
+        const view = window.contentItem
+        waitForRendering(view)
+        let before = null
+        for (const text of data.texts) {
+            const item = findShown(view, text)
+            verify(item, "no " + text)
+            const at = item.mapToItem(view, 0, 0)
+            if (before) {
+                const below = at.y >= before.at.y + before.item.height - 1
+                const besides = Math.abs(at.y - before.at.y) < 4 && at.x > before.at.x
+                verify(below || besides, text + " is not after " + before.item.text)
+            }
+            before = {item: item, at: at}
+        }
+        for (const text of data.gone) verify(!findShown(view, text), text)
+        grabImage(view).save(TestControl.artifactPath("settings-" + data.tab.toLowerCase() + "-sections"))
+        window.close()
+    }
+
+    function test_sendFeedbackOpensTheFeedbackWindowAndTheCaptionSaysWhereItGoes() {
+        const view = createTemporaryObject(settingsView, testCase)
+        openTab(view, "Help")
+        const caption = App.settings.feedbackCaption
+        const address = caption.substring("Send feedback directly to ".length, caption.indexOf(" from Nolt, "))
+        verify(/^[^@ ]+@[^@ ]+$/.test(address), address)
+        compare(caption, "Send feedback directly to " + address + " from Nolt, or open an email. You choose which "
+            + "details to include; audio is never sent automatically.")
+        const feedbackOpenings = signalSpy.createObject(testCase, {target: App.feedback, signalName: "openRequested"})
+        mouseClick(findShown(view, "Send Feedback…"))
+        compare(feedbackOpenings.count, 1)
+        feedbackOpenings.destroy()
+    }
+
+    Component {
+        id: signalSpy
+        SignalSpy {}
+    }
+
+    // A model's "Delete…" asks first: Cancel and Escape keep it, the dialog's button deletes it.
+    // The app writes its notes with this model, and the row and the question say so.
+    function test_aDownloadedModelIsDeletedOnlyOnceConfirmed() {
+        const name = TestControl.placePartialWriterModel(1500)
+        const window = createTemporaryObject(settingsWindowComponent, testCase)
+        App.settings.openTab("storage")
+        tryVerify(() => window.visible)
+        const view = window.contentItem
+        const overlay = window.Overlay.overlay
+        const models = App.settings.privateModels
+        const inDialog = (text) => find(overlay, (candidate) => candidate.text === text && shown(candidate))
+        tryVerify(() => findShown(view, name) !== null, 5000, "no row of " + name)
+        verify(find(view, (candidate) => typeof candidate.text === "string" && shown(candidate)
+            && candidate.text.endsWith(" \u00b7 download paused")))
+        verify(findShown(view, "In use"))
+        const remove = find(view, (candidate) => candidate.text === "Delete…" && candidate.Accessible.name === "Delete… " + name)
+        verify(remove && shown(remove))
+        const ways = [
+            {tag: "Cancel", close: () => mouseClick(inDialog("Cancel"))},
+            {tag: "Escape", close: () => keyClick(Qt.Key_Escape)},
+        ]
+        for (const way of ways) {
+            mouseClick(remove)
+            tryVerify(() => inDialog("Delete " + name + "?") !== null, 5000, way.tag)
+            verify(inDialog("Nolt writes your notes with this model. After deleting it, set up private AI again or "
+                + "choose another writer. Your meetings are not affected."), way.tag)
+            if (way.tag === "Cancel") {
+                wait(300)  // the dialog fades in
+                grabImage(view).save(TestControl.artifactPath("settings-storage-delete-model"))
+            }
+            way.close()
+            tryVerify(() => !models.confirming, 5000, way.tag)
+            tryVerify(() => inDialog("Delete " + name + "?") === null, 5000, way.tag)
+            verify(window.visible && findShown(view, name), way.tag)
+        }
+        mouseClick(remove)
+        tryVerify(() => inDialog(models.deleteButton) !== null)
+        verify(models.deleteButton.startsWith("Delete ") && models.deleteButton !== "Delete " + name + "?")
+        mouseClick(inDialog(models.deleteButton))
+        tryVerify(() => findShown(view, models.emptyText) !== null)
+        verify(!findShown(view, name))
+        verify(!models.confirming)
+        window.close()
+    }
+
     function test_theMaterialsSwitchEditsOnlyTheDraft() {
         App.settings.shown()
         const view = createTemporaryObject(settingsView, testCase)

@@ -64,7 +64,9 @@ TestCase {
         const file = menuNamed(bar, "File")
         const newMeeting = itemNamed(file, "New Meeting")
         verify(newMeeting && newMeeting.command.available && newMeeting.enabled)
-        compare(newMeeting.action.shortcut, "Ctrl+N")
+        // The desktop's standard keys for a new document, Ctrl+N.
+        compare(newMeeting.action.shortcut, StandardKey.New)
+        compare(newMeeting.command.shortcut, "Ctrl+N")
         verify(entryCalled(file, "name", "importRecordings").command.available)
         const edit = menuNamed(bar, "Edit")
         verify(entryCalled(edit, "name", "reviewSpeakers").command.available)
@@ -102,6 +104,57 @@ TestCase {
         const quits = TestControl.count("quit")
         keyClick(Qt.Key_Q, Qt.ControlModifier)
         compare(TestControl.count("quit"), quits + 1)
+    }
+
+    function find(item, test) {
+        if (!item) return null
+        if (test(item)) return item
+        const children = item.children || []
+        for (let i = 0; i < children.length; ++i) {
+            const found = find(children[i], test)
+            if (found) return found
+        }
+        return null
+    }
+
+    // The commands' entries of an open menu and of its open submenus.
+    function checkKeysShown(menu, seen) {
+        menu.open()
+        tryVerify(() => menu.opened)
+        for (let i = 0; i < menu.count; ++i) {
+            const entry = menu.itemAt(i)
+            if (entry && entry.subMenu) {
+                checkKeysShown(entry.subMenu, seen)
+                continue
+            }
+            if (!entry || entry.keysText === undefined || !entry.shown) continue
+            const keys = find(entry.contentItem, (candidate) => candidate.objectName === "menuKeys")
+            verify(keys, entry.name)
+            if (entry.command.shortcut === "") {
+                verify(!keys.visible, entry.name + " shows keys it has not")
+            } else {
+                verify(keys.visible && keys.width > 0, entry.name + " hides its keys")
+                compare(keys.text, entry.command.shortcutText)
+                // Beside its title, which stays whole.
+                const title = entry.contentItem.children[0]
+                verify(!title.truncated && keys.mapToItem(entry, 0, 0).x >= title.mapToItem(entry, title.implicitWidth, 0).x,
+                       entry.name)
+                seen[entry.name] = keys.text
+            }
+        }
+        menu.close()
+        tryVerify(() => !menu.visible)
+    }
+
+    function test_everyEntryWithKeysShowsThemBesideItsTitle() {
+        const window = createTemporaryObject(mainWindow, testCase)
+        const bar = window.menuBar
+        const seen = {}
+        for (let i = 0; i < bar.count; ++i) checkKeysShown(bar.menuAt(i), seen)
+        const expected = {"newMeeting": "Ctrl+N", "importRecordings": "Ctrl+Shift+I", "exportMarkdown": "Ctrl+Shift+E",
+                          "quit": "Ctrl+Q", "askYourMeetings": "Ctrl+K", "reviewedFollowUps": "Ctrl+Shift+F",
+                          "pauseOrResumeRecording": "Ctrl+Shift+P", "back15Seconds": "Ctrl+Alt+Left"}
+        for (const name in expected) compare(seen[name], expected[name], name)
     }
 
     function test_grabTheOpenFileEditAndHelpMenus() {

@@ -1,4 +1,6 @@
-// The menu commands' QML face: which separators show for the commands a composition offers.
+// The menu commands' QML face: which separators show for the commands a composition offers,
+// and which keys each command takes.
+#include <QKeySequence>
 #include <QTest>
 
 #include <set>
@@ -47,6 +49,41 @@ private slots:
                 if (face->separatorShown()) shown.insert(face->name());
             }
             QVERIFY2(shown == row.separators, row.name);
+        }
+    }
+
+    // New, Quit, Settings and Help take the desktop's standard keys where it has them (the test
+    // platform's keys are those of another desktop than the app's: both cases are met); the
+    // other commands keep their own.
+    void theCommandsEveryAppHasTakeTheDesktopsStandardKeys() {
+        struct Row {
+            AppCommand command;
+            QKeySequence::StandardKey key;
+            QString own;
+        };
+        const std::vector<Row> rows{
+            {AppCommand::newMeeting, QKeySequence::New, QStringLiteral("Ctrl+N")},
+            {AppCommand::quit, QKeySequence::Quit, QStringLiteral("Ctrl+Q")},
+            {AppCommand::settings, QKeySequence::Preferences, QStringLiteral("Ctrl+,")},
+            {AppCommand::help, QKeySequence::HelpContents, QStringLiteral("Ctrl+?")},
+            {AppCommand::askYourMeetings, QKeySequence::UnknownKey, QStringLiteral("Ctrl+K")},
+            {AppCommand::exportMarkdown, QKeySequence::UnknownKey, QStringLiteral("Ctrl+Shift+E")},
+            {AppCommand::openDemoMeeting, QKeySequence::UnknownKey, QString()},
+        };
+        const CommandsFacade commands({}, {});
+        for (const Row& row : rows) {
+            const std::string_view name = AppCommands::name(row.command);
+            const CommandFacade* face = commands.command(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+            QVERIFY(face);
+            const QList<QKeySequence> bound = QKeySequence::keyBindings(row.key);
+            if (row.key != QKeySequence::UnknownKey && !bound.isEmpty()) {
+                QCOMPARE(face->standardKey(), static_cast<int>(row.key));
+                QCOMPARE(face->shortcut(), bound.front().toString(QKeySequence::PortableText));
+            } else {
+                QCOMPARE(face->standardKey(), 0);
+                QCOMPARE(face->shortcut(), row.own);
+            }
+            QCOMPARE(face->shortcutText(), QKeySequence(face->shortcut()).toString(QKeySequence::NativeText));
         }
     }
 };

@@ -17,6 +17,7 @@
 #include "app/onboarding/DemoMeeting.h"
 #include "app/onboarding/OnboardingController.h"
 #include "app/pipeline/AppModel.h"
+#include "app/pipeline/LocalAIEngines.h"
 #include "app/settings/NoltLinks.h"
 #include "app/settings/UsageMetrics.h"
 #include "app/settings/qt/SettingsFacade.h"
@@ -262,6 +263,16 @@ void TestControl::storeAudioCheck(bool passed) {
     }
     current->model().audioCheckReceipt.set(std::move(receipt));
     settle();
+}
+
+QString TestControl::placePartialWriterModel(int bytes) {
+    LocalAIEngines& engines = current->services().engines();
+    const std::vector<ModelRecommendations::Engine> writers = engines.recommendations().embeddedWriters();
+    if (writers.empty() || !writers.front().gguf) qFatal("TestControl: no built-in writer model in the table");
+    const std::filesystem::path part = engines.modelStore().partialFile(*writers.front().gguf);
+    std::filesystem::create_directories(part.parent_path());
+    std::ofstream(part, std::ios::binary) << std::string(static_cast<std::size_t>(bytes), 'x');
+    return QString::fromStdString(engines.builtInWriterName(writers.front().id));
 }
 
 void TestControl::endPrivateSetup(bool failed) {

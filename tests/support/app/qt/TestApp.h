@@ -131,6 +131,9 @@ public:
     // The private AI setup's pass ends failed, as a download that cannot reach its host does, or
     // ready.
     Q_INVOKABLE void endPrivateSetup(bool failed);
+    // The first built-in writer's model file in the library's model folder as an interrupted
+    // download leaves it: `bytes` bytes of its partial file; its name.
+    Q_INVOKABLE QString placePartialWriterModel(int bytes);
     // A connected calendar with seven meetings left today (the first under way, with a video
     // link) whose last update failed; or, not connected, none at all.
     Q_INVOKABLE void setCalendarConnected(bool connected);

@@ -1,0 +1,67 @@
+#include "app/writers/qt/PrivateAIModelsFacade.h"
+
+#include <QVariantMap>
+
+#include "app/store/MeetingStore.h"
+
+namespace nolt {
+
+namespace {
+QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
+}  // namespace
+
+PrivateAIModelsFacade::PrivateAIModelsFacade(Services services, QObject* parent)
+    : QObject(parent), services_(std::move(services)), section_(services_.models, services_.recommendations) {
+    subscriptions_ += section_.rows.observe([this] { emit changed(); });
+    subscriptions_ += section_.pendingDelete.observe([this] { emit changed(); });
+    subscriptions_ += section_.error.observe([this] { emit changed(); });
+    subscriptions_ += services_.store.settings().observe([this] { emit changed(); });
+}
+
+ModelChoice PrivateAIModelsFacade::writing() const { return services_.store.settings().get().device.writing; }
+
+QString PrivateAIModelsFacade::emptyText() const { return text(PrivateAIModelsSection::kEmptyText); }
+
+QVariantList PrivateAIModelsFacade::rows() const {
+    QVariantList shown;
+    const ModelChoice choice = writing();
+    for (const PrivateAIModelsSection::Row& row : section_.rows.get()) {
+        shown.push_back(QVariantMap{{QStringLiteral("id"), QString::fromStdString(row.id)},
+                                    {QStringLiteral("name"), QString::fromStdString(row.name)},
+                                    {QStringLiteral("size"), QString::fromStdString(row.sizeText())},
+                                    {QStringLiteral("inUse"), PrivateAIModelsSection::inUse(row, choice)}});
+    }
+    return shown;
+}
+
+QString PrivateAIModelsFacade::error() const { return QString::fromStdString(section_.error.get().value_or("")); }
+
+QString PrivateAIModelsFacade::footer() const { return QString::fromStdString(section_.footerText()); }
+
+QString PrivateAIModelsFacade::deleteTitle() const {
+    const auto& row = section_.pendingDelete.get();
+    return row ? QString::fromStdString(PrivateAIModelsSection::deleteTitle(*row)) : QString();
+}
+
+QString PrivateAIModelsFacade::deleteButton() const {
+    const auto& row = section_.pendingDelete.get();
+    return row ? QString::fromStdString(PrivateAIModelsSection::deleteButton(*row)) : QString();
+}
+
+QString PrivateAIModelsFacade::deleteMessage() const {
+    const auto& row = section_.pendingDelete.get();
+    return row ? QString::fromStdString(PrivateAIModelsSection::deleteMessage(*row, writing())) : QString();
+}
+
+void PrivateAIModelsFacade::askToDelete(const QString& id) {
+    for (const PrivateAIModelsSection::Row& row : section_.rows.get()) {
+        if (row.id == id.toStdString()) section_.askToDelete(row);
+    }
+}
+
+void PrivateAIModelsFacade::revealFolder() {
+    const std::filesystem::path folder = section_.folderToReveal();
+    if (services_.reveal) services_.reveal(folder);
+}
+
+}  // namespace nolt
