@@ -1,5 +1,6 @@
 #include "handoff/LocalCaptureOutbox.h"
 
+#include "core/base/MutexLock.h"
 #include "handoff/TransferDisk.h"
 
 namespace nolt {
@@ -33,7 +34,7 @@ std::expected<LocalCaptureManifest, HandoffError> LocalCaptureOutbox::readManife
 }
 
 std::expected<LocalCaptureManifest, HandoffError> LocalCaptureOutbox::snapshot(const CaptureBundle& bundle) {
-    const std::scoped_lock lock(serial_);
+    const MutexLock lock(serial_);
     const std::optional<UUID> id = bundle.captureId();
     if (!id) return invalidOutboxRecord();
     if (files_.exists(captureFolder(*id) / kManifestName)) {
@@ -55,7 +56,7 @@ std::expected<LocalCaptureManifest, HandoffError> LocalCaptureOutbox::snapshot(c
 }
 
 std::expected<void, HandoffError> LocalCaptureOutbox::acknowledge(const LocalCaptureReceipt& receipt) {
-    const std::scoped_lock lock(serial_);
+    const MutexLock lock(serial_);
     auto manifest = readManifest(receipt.captureID);
     if (!manifest) return std::unexpected(manifest.error());
     if (!receipt.belongsTo(*manifest)) return invalidOutboxRecord();
@@ -65,7 +66,7 @@ std::expected<void, HandoffError> LocalCaptureOutbox::acknowledge(const LocalCap
 }
 
 std::expected<std::set<UUID>, HandoffError> LocalCaptureOutbox::deliveredCaptureIDs() {
-    const std::scoped_lock lock(serial_);
+    const MutexLock lock(serial_);
     auto names = files_.listFolder(root_, HiddenEntries::skip);
     if (!names) return handoffFailure(names.error());
     std::set<UUID> delivered;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "core/base/Clock.h"
+#include "core/base/Mutex.h"
 #include "core/base/UUID.h"
 #include "core/files/FileSystem.h"
 #include "handoff/CaptureBundle.h"
@@ -21,7 +22,6 @@
 #include <expected>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <set>
 
 namespace nolt {
@@ -52,12 +52,14 @@ private:
     LocalCaptureOutbox(Path root, FileSystem& files, const Clock& clock);
 
     Path captureFolder(const UUID& id) const { return root_ / id.text(); }
-    [[nodiscard]] std::expected<LocalCaptureManifest, HandoffError> readManifest(const UUID& id) const;
+    [[nodiscard]] std::expected<LocalCaptureManifest, HandoffError> readManifest(const UUID& id) const
+        REQUIRES(serial_);
 
     Path root_;
     FileSystem& files_;
     const Clock& clock_;
-    std::mutex serial_;
+    // Held for each whole operation: it guards the folder's records rather than a member.
+    Mutex serial_;
 };
 
 }  // namespace nolt

@@ -93,9 +93,6 @@ public:
     // Why `program` may not run, or none when it may.
     static std::optional<std::string> refusal(FileSystem& files, const std::filesystem::path& program);
 
-    // For tests: the time limit of the runs.
-    void setRunLimit(std::chrono::milliseconds limit) { limit_ = limit; }
-
 private:
     Task<void> runIfEnabled(std::string input);
 

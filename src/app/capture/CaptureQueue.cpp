@@ -13,11 +13,6 @@ namespace nolt {
 CaptureQueue::CaptureQueue(std::string label, const Clock& clock, Priority priority)
     : label_(std::move(label)), clock_(clock), worker_([this, priority] { run(priority); }) {}
 
-bool CaptureQueue::isRealtime() const {
-    MutexLock lock(mutex_);
-    return realtime_;
-}
-
 CaptureQueue::~CaptureQueue() {
     {
         MutexLock lock(mutex_);
@@ -59,14 +54,13 @@ void CaptureQueue::cancel(TimerID timer) {
 void CaptureQueue::run(Priority priority) {
     ThreadStart::run();
     nameCurrentThread(label_);
-    bool realtime = false;
     if (priority == Priority::realtime) {
         sched_param parameter{};
         parameter.sched_priority = 5;
-        realtime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameter) == 0;
+        // Refused without the right to real-time scheduling: the worker then runs as any other.
+        (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameter);
     }
     MutexLock lock(mutex_);
-    realtime_ = realtime;
     for (;;) {
         if (!jobs_.empty()) {
             Job job = std::move(jobs_.front());

@@ -37,8 +37,6 @@ public:
     TimerID after(double seconds, Precision precision, Job job) override;
     void cancel(TimerID timer) override;
     bool isCurrent() const override { return std::this_thread::get_id() == worker_.get_id(); }
-    // Whether the worker got its real-time priority.
-    bool isRealtime() const;
     const Clock& clock() const override { return clock_; }
 
 private:
@@ -55,7 +53,6 @@ private:
     std::unordered_map<TimerID, double> dueByTimer_ GUARDED_BY(mutex_);
     TimerID lastTimer_ GUARDED_BY(mutex_) = 0;
     bool stopping_ GUARDED_BY(mutex_) = false;
-    bool realtime_ GUARDED_BY(mutex_) = false;
     std::thread worker_;
 };
 

@@ -28,7 +28,7 @@ HangWatchdog::HangWatchdog(MainLoop& loop, std::function<void(const std::string&
 
 HangWatchdog::~HangWatchdog() {
     {
-        const std::lock_guard lock(mutex_);
+        const MutexLock lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
@@ -43,7 +43,7 @@ void HangWatchdog::watch() {
     std::uint64_t sent = 0;
     Clock::time_point sentAt{};
     bool sampled = false;
-    std::unique_lock lock(mutex_);
+    MutexLock lock(mutex_);
     while (!stopping_) {
         if (heartbeat_->answered.load(std::memory_order_acquire) == sent) {
             sampled = false;
@@ -60,7 +60,9 @@ void HangWatchdog::watch() {
             lock.lock();
             continue;
         }
-        wake_.wait_for(lock, beat, [this] { return stopping_; });
+        const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(beat);
+        while (!stopping_ && wake_.wait_until(lock, until) == std::cv_status::no_timeout) {
+        }
     }
 }
 

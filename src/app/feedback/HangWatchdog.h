@@ -12,14 +12,14 @@
 
 #include <sys/types.h>
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "core/async/MainLoop.h"
+#include "core/base/ConditionVariable.h"
+#include "core/base/Mutex.h"
 
 namespace nolt {
 
@@ -47,9 +47,9 @@ private:
     Settings settings_;
     const pid_t mainThread_;
     std::shared_ptr<Heartbeat> heartbeat_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stopping_ = false;
+    Mutex mutex_;
+    ConditionVariable wake_;
+    bool stopping_ GUARDED_BY(mutex_) = false;
     std::thread thread_;
 };
 

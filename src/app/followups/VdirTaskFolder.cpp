@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/base/MutexLock.h"
 #include "core/base/UUID.h"
 #include "core/files/FileSystem.h"
 #include "core/model/FollowUpDetails.h"
@@ -54,7 +55,7 @@ void matchesIn(FileSystem& files, const std::filesystem::path& folder, const std
 }
 
 std::string calendarText(const FollowUpReminderPayload& payload, const std::string& uid) {
-    const std::lock_guard held(libicalLock());
+    const MutexLock held(libicalLock());
     Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Nolt//Nolt follow-ups//EN"));
@@ -90,7 +91,7 @@ bool isUnwritable(const FileError& error) {
 }  // namespace
 
 std::vector<std::string> taskURLs(const std::string& calendar) {
-    const std::lock_guard held(libicalLock());
+    const MutexLock held(libicalLock());
     std::vector<std::string> urls;
     Component root(icalparser_parse_string(calendar.c_str()));
     if (!root) return urls;

@@ -220,20 +220,6 @@ Task<void> ImportCenter::importURLs(std::vector<std::filesystem::path> urls, std
     scheduleClearingImported();
 }
 
-Task<AudioImporter::Outcome> ImportCenter::importCapture(std::filesystem::path bundle, ImportLedger::Via via) {
-    if (const std::optional<LibraryActivity::Operation> running = services_.store.libraryOperation().get()) {
-        co_return AudioImporter::Outcome::failed(
-            LibraryActivity::busyMessage(*running, LibraryBusyAction::importRecordings));
-    }
-    const UUID id = append({.name = std::string(devicePrefix) + bundle.filename().string(), .via = via,
-                            .captureURL = bundle});
-    co_await turn();
-    AudioImporter::Outcome outcome = co_await runJob(id, false);
-    release();
-    scheduleClearingImported();
-    co_return outcome;
-}
-
 Task<void> ImportCenter::importAnyway(UUID jobID) {
     const auto& list = jobs_.get();
     const auto found = std::ranges::find(list, jobID, &Job::id);

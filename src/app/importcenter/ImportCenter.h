@@ -111,10 +111,6 @@ public:
     const CaptureImport& captureImport() const { return services_.captureImport; }
     // Gives the center its recorder import once that exists (before any job runs).
     void connectCaptureImport(CaptureImport import) { services_.captureImport = std::move(import); }
-    // A capture bundle received from a device (its folder in an inbox, or an archive) as one
-    // job of the queue, listed like any other; completes with its outcome once it has run in
-    // its turn. The bundle is left where it is.
-    Task<AudioImporter::Outcome> importCapture(std::filesystem::path bundle, ImportLedger::Via via);
 
     // --- Jobs ---------------------------------------------------------------------------------
 
@@ -168,8 +164,6 @@ public:
     Task<void> importExistingWatchedFiles();
     // Which entries of the watched folder are recordings to import.
     static WatchedFolderRules watchRules();
-    // The watch's listing, replaceable by tests.
-    void setListing(std::unique_ptr<WatchedFolderListing> listing) { listing_ = std::move(listing); }
 
     static constexpr std::string_view importPanelTitle = "Import";
     static constexpr std::string_view watchPanelMessage =

@@ -97,7 +97,6 @@ public:
     DiagnosticsCenter* diagnostics() { return services_.diagnostics; }
     LibrarySearchService& search() { return services_.search; }
     const Published<std::optional<CalendarEvent>>& preparationEvent() const { return services_.preparationEvent; }
-    Timestamp loopNow() const { return services_.loop.clock().now(); }
 
     // --- The window -------------------------------------------------------------------------
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/base/MutexLock.h"
+
 namespace nolt {
 
 LiveAudioHandoff::LiveAudioHandoff(std::int64_t capacity)
@@ -14,7 +16,7 @@ void LiveAudioHandoff::offer(LiveAudioChunk chunk) {
     std::optional<LiveAudioChunk> dropped;
     bool wake = false;
     {
-        const std::lock_guard lock(mutex_);
+        const MutexLock lock(mutex_);
         ++counts_.offered;
         if (finished_) return;
         if (count_ == ring_.size()) {
@@ -33,9 +35,9 @@ void LiveAudioHandoff::offer(LiveAudioChunk chunk) {
 }
 
 std::optional<LiveAudioChunk> LiveAudioHandoff::take() {
-    std::unique_lock lock(mutex_);
+    MutexLock lock(mutex_);
     consumerWaits_ = true;
-    ready_.wait(lock, [&] { return count_ > 0 || finished_; });
+    while (count_ == 0 && !finished_) ready_.wait(lock);
     consumerWaits_ = false;
     if (count_ == 0) return std::nullopt;
     std::optional<LiveAudioChunk> chunk = std::move(ring_[head_]);
@@ -47,14 +49,14 @@ std::optional<LiveAudioChunk> LiveAudioHandoff::take() {
 
 void LiveAudioHandoff::finish() {
     {
-        const std::lock_guard lock(mutex_);
+        const MutexLock lock(mutex_);
         finished_ = true;
     }
     ready_.notify_all();
 }
 
 LiveAudioHandoff::Counts LiveAudioHandoff::counts() const {
-    const std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     return counts_;
 }
 

@@ -7,13 +7,13 @@
 // finish() on any; one short lock guards the queue and the counts.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "app/live/LiveAudioChunk.h"
+#include "core/base/ConditionVariable.h"
+#include "core/base/Mutex.h"
 
 namespace nolt {
 
@@ -42,17 +42,17 @@ public:
 
 private:
     const std::int64_t capacity_;
-    mutable std::mutex mutex_;
-    std::condition_variable ready_;
+    mutable Mutex mutex_;
+    ConditionVariable ready_;
     // A ring of `capacity` places, so that an offer never allocates: `count_` chunks wait from
     // `head_` on.
-    std::vector<std::optional<LiveAudioChunk>> ring_;
-    std::size_t head_ = 0;
-    std::size_t count_ = 0;
-    bool finished_ = false;
+    std::vector<std::optional<LiveAudioChunk>> ring_ GUARDED_BY(mutex_);
+    std::size_t head_ GUARDED_BY(mutex_) = 0;
+    std::size_t count_ GUARDED_BY(mutex_) = 0;
+    bool finished_ GUARDED_BY(mutex_) = false;
     // The consumer waits in take(): only then does an offer wake it.
-    bool consumerWaits_ = false;
-    Counts counts_;
+    bool consumerWaits_ GUARDED_BY(mutex_) = false;
+    Counts counts_ GUARDED_BY(mutex_);
 };
 
 }  // namespace nolt

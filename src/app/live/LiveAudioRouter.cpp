@@ -2,13 +2,15 @@
 
 #include <utility>
 
+#include "core/base/MutexLock.h"
+
 namespace nolt {
 
 void LiveAudioRouter::receive(const CaptureBuffer& buffer, const AudioArtifact::Source& source, double start,
                               double duration) {
     std::shared_ptr<LiveAudioHandoff> handoff;
     {
-        const std::lock_guard lock(mutex_);
+        const MutexLock lock(mutex_);
         const auto found = handoffs_.find(source);
         if (found == handoffs_.end()) return;
         handoff = found->second;
@@ -19,7 +21,7 @@ void LiveAudioRouter::receive(const CaptureBuffer& buffer, const AudioArtifact::
 void LiveAudioRouter::install(std::shared_ptr<LiveAudioHandoff> handoff, const AudioArtifact::Source& source) {
     std::shared_ptr<LiveAudioHandoff> retired;
     {
-        const std::lock_guard lock(mutex_);
+        const MutexLock lock(mutex_);
         const auto found = handoffs_.find(source);
         if (found != handoffs_.end() && found->second == handoff) return;
         if (found != handoffs_.end()) {
@@ -34,7 +36,7 @@ void LiveAudioRouter::install(std::shared_ptr<LiveAudioHandoff> handoff, const A
 void LiveAudioRouter::removeAll() {
     std::map<AudioArtifact::Source, std::shared_ptr<LiveAudioHandoff>> retired;
     {
-        const std::lock_guard lock(mutex_);
+        const MutexLock lock(mutex_);
         retired.swap(handoffs_);
     }
     for (const auto& [source, handoff] : retired) handoff->finish();

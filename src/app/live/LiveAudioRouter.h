@@ -7,10 +7,10 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 
 #include "app/live/LiveAudioHandoff.h"
 #include "app/live/LiveAudioReceiver.h"
+#include "core/base/Mutex.h"
 
 namespace nolt {
 
@@ -23,8 +23,8 @@ public:
     void removeAll();
 
 private:
-    std::mutex mutex_;
-    std::map<AudioArtifact::Source, std::shared_ptr<LiveAudioHandoff>> handoffs_;
+    Mutex mutex_;
+    std::map<AudioArtifact::Source, std::shared_ptr<LiveAudioHandoff>> handoffs_ GUARDED_BY(mutex_);
 };
 
 }  // namespace nolt

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/base/MutexLock.h"
 #include "core/base/ThreadStart.h"
 
 namespace nolt {
@@ -44,7 +45,7 @@ void LiveSourcePipeline::run() {
 
 void LiveSourcePipeline::cancel() {
     {
-        const std::lock_guard lock(mutex_);
+        const MutexLock lock(mutex_);
         ended_ = true;
     }
     cancelled_.store(true);
@@ -52,19 +53,19 @@ void LiveSourcePipeline::cancel() {
 }
 
 LiveSourcePipeline::Watch LiveSourcePipeline::watch() const {
-    const std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     return watch_;
 }
 
 void LiveSourcePipeline::setBusy(std::optional<double> since, bool starting) {
-    const std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     watch_.busySince = since;
     watch_.busyStarting = starting;
 }
 
 void LiveSourcePipeline::end(LivePipelineEvent event) {
     {
-        const std::lock_guard lock(mutex_);
+        const MutexLock lock(mutex_);
         if (std::exchange(ended_, true)) return;
     }
     emit_(std::move(event));
@@ -74,7 +75,7 @@ void LiveSourcePipeline::publish(std::vector<LiveRecognizerResult>& results) {
     for (LiveRecognizerResult& result : results) {
         if (cancelled_.load()) break;
         if (hasWords(result.passage.text)) {
-            const std::lock_guard lock(mutex_);
+            const MutexLock lock(mutex_);
             watch_.lastWordsAt = clock_.monotonicSeconds();
             watch_.audibleSecondsWithoutWords = 0;
         }
@@ -100,7 +101,7 @@ void LiveSourcePipeline::drain() {
             if (!start) return end({.kind = LivePipelineEvent::Kind::failed, .reason = start.error()});
             started = true;
             {
-                const std::lock_guard lock(mutex_);
+                const MutexLock lock(mutex_);
                 watch_.lastWordsAt = clock_.monotonicSeconds();
             }
             emit_({.kind = LivePipelineEvent::Kind::ready});
@@ -113,7 +114,7 @@ void LiveSourcePipeline::drain() {
         }
         if (const std::optional<std::span<const float>> samples = converter.convert(chunk->buffer)) {
             if (level(*samples) >= kAudibleLevel) {
-                const std::lock_guard lock(mutex_);
+                const MutexLock lock(mutex_);
                 watch_.lastAudibleAt = clock_.monotonicSeconds();
                 watch_.audibleSecondsWithoutWords += chunk->duration;
             }

@@ -14,7 +14,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -23,6 +22,7 @@
 #include "app/live/LivePipelineEvent.h"
 #include "app/live/LiveRecognizer.h"
 #include "core/base/Clock.h"
+#include "core/base/Mutex.h"
 
 namespace nolt {
 
@@ -72,9 +72,9 @@ private:
     std::unique_ptr<LiveRecognizer> recognizer_;
     const Clock& clock_;
     Emit emit_;
-    mutable std::mutex mutex_;
-    Watch watch_;
-    bool ended_ = false;
+    mutable Mutex mutex_;
+    Watch watch_ GUARDED_BY(mutex_);
+    bool ended_ GUARDED_BY(mutex_) = false;
     std::atomic<bool> cancelled_ = false;
     std::atomic<bool> done_ = false;
     std::thread thread_;

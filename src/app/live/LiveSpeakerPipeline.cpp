@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/live/LiveAudioConverter.h"
+#include "core/base/MutexLock.h"
 #include "core/base/ThreadStart.h"
 #include "core/base/UUID.h"
 
@@ -37,12 +38,12 @@ void LiveSpeakerPipeline::cancel() {
 }
 
 std::optional<double> LiveSpeakerPipeline::busySince() const {
-    const std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     return busySince_;
 }
 
 void LiveSpeakerPipeline::setBusy(std::optional<double> since) {
-    const std::lock_guard lock(mutex_);
+    const MutexLock lock(mutex_);
     busySince_ = since;
 }
 

@@ -14,7 +14,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -23,6 +22,7 @@
 #include "app/live/LiveAudioHandoff.h"
 #include "app/live/LiveSpeakerEngine.h"
 #include "core/base/Clock.h"
+#include "core/base/Mutex.h"
 
 namespace nolt {
 
@@ -70,8 +70,8 @@ private:
     std::unique_ptr<LiveSpeakerEngine> engine_;
     const Clock& clock_;
     Emit emit_;
-    mutable std::mutex mutex_;
-    std::optional<double> busySince_;
+    mutable Mutex mutex_;
+    std::optional<double> busySince_ GUARDED_BY(mutex_);
     std::atomic<bool> cancelled_ = false;
     std::atomic<bool> done_ = false;
     std::thread thread_;

@@ -1,18 +1,19 @@
 #include "app/live/WhisperLiveEngine.h"
 
-#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <utility>
 #include <vector>
 
+#include "core/base/Mutex.h"
+#include "core/base/MutexLock.h"
 #include "core/text/Locales.h"
 
 namespace nolt {
 
 struct WhisperLiveEngine::SharedModel {
-    std::mutex mutex;
-    std::weak_ptr<NeuralSpeechModel> loaded;
+    Mutex mutex;
+    std::weak_ptr<NeuralSpeechModel> loaded GUARDED_BY(mutex);
 };
 
 namespace {
@@ -48,7 +49,7 @@ public:
     explicit WhisperLiveRecognizer(Needs needs) : needs_(std::move(needs)) {}
 
     std::expected<void, LivePauseReason> start() override {
-        std::lock_guard lock(needs_.shared->mutex);
+        const MutexLock lock(needs_.shared->mutex);
         model_ = needs_.shared->loaded.lock();
         if (model_) return {};
         std::expected<std::shared_ptr<NeuralSpeechModel>, NeuralSpeechError> loaded = needs_.speech.load(needs_.modelFile);

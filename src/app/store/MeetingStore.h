@@ -206,8 +206,6 @@ public:
     [[nodiscard]] std::expected<void, StorageError> insertImported(Meeting meeting, bool select);
     // The meetings with an import key not yet in the library; 0 while a backup or restore runs.
     int importExternalMeetings(std::vector<Meeting> meetings);
-    [[nodiscard]] std::expected<MeetingAttachment, MeetingAttachmentFile::AttachmentError> addAttachment(
-        const std::filesystem::path& file, const UUID& meetingID);
     void setAttachmentExtraction(std::optional<std::string> text, std::optional<std::string> note,
                                  const UUID& attachmentID, const UUID& meetingID);
     // Moves the attachment's file to the Trash and removes its record.

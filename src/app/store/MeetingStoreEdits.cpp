@@ -114,17 +114,6 @@ int MeetingStore::importExternalMeetings(std::vector<Meeting> meetings) {
     return static_cast<int>(kept.size());
 }
 
-std::expected<MeetingAttachment, MeetingAttachmentFile::AttachmentError> MeetingStore::addAttachment(
-    const std::filesystem::path& file, const UUID& meetingID) {
-    using AttachmentError = MeetingAttachmentFile::AttachmentError;
-    if (!meeting(meetingID)) return std::unexpected(AttachmentError::of(AttachmentError::Code::unavailable));
-    std::expected<MeetingAttachment, AttachmentError> added = MeetingAttachmentFile::add(
-        file, repository_.directory(meetingID), services_.files, services_.loop.clock());
-    if (!added) return added;
-    modify(meetingID, [&](Meeting& meeting) { meeting.attachments.push_back(*added); }, SaveTiming::immediate);
-    return added;
-}
-
 void MeetingStore::setAttachmentExtraction(std::optional<std::string> text, std::optional<std::string> note,
                                            const UUID& attachmentID, const UUID& meetingID) {
     const Meeting* current = meeting(meetingID);

@@ -117,25 +117,4 @@ double AskQuery::coverage(std::string_view candidate) const {
     return static_cast<double>(covered) / static_cast<double>(topicStems.size());
 }
 
-std::string_view AskQuery::rawValue(Intent intent) {
-    switch (intent) {
-        case Intent::decisions:
-            return "decisions";
-        case Intent::actions:
-            return "actions";
-        case Intent::any:
-            return "any";
-    }
-    return "any";
-}
-
-std::optional<AskQuery::Intent> AskQuery::intentFromRawValue(std::string_view text) {
-    for (const Intent intent : {Intent::decisions, Intent::actions, Intent::any}) {
-        if (rawValue(intent) == text) {
-            return intent;
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace nolt

@@ -31,9 +31,6 @@ struct AskQuery {
     // 1 when the topic has no terms. Letter case does not matter.
     double coverage(std::string_view text) const;
 
-    // "decisions", "actions", "any"; and back, none for any other text.
-    static std::string_view rawValue(Intent intent);
-    static std::optional<Intent> intentFromRawValue(std::string_view text);
 
     // The fixed English word lists, compared with whole lower-case words.
     static const std::unordered_set<std::string_view>& decisionWords();

@@ -201,15 +201,6 @@ std::string_view MeetingBrief::title(Section section) {
     return {};
 }
 
-std::optional<MeetingBrief::Section> MeetingBrief::sectionFromRawValue(std::string_view raw) {
-    for (const Section section : {Section::decisions, Section::openActions, Section::unansweredQuestions, Section::terms}) {
-        if (rawValue(section) == raw) {
-            return section;
-        }
-    }
-    return std::nullopt;
-}
-
 std::vector<Meeting> MeetingBrief::related(const Subject& subject, const std::vector<Meeting>& meetings,
                                                    int limit) {
     const Collator titles = Collator::caseInsensitive(Locales::current());

@@ -48,7 +48,6 @@ struct MeetingBrief {
     static std::string_view rawValue(Section section);
     // "Decisions last time", "Open action items", "Unanswered questions", "Terms to expect".
     static std::string_view title(Section section);
-    static std::optional<Section> sectionFromRawValue(std::string_view rawValue);
 
     struct Bullet {
         // "<section>|<MEETING ID>|<statement key>", or with "ask|<question id>",

@@ -3,12 +3,12 @@
 // which run on different workers, must never use it at the same time. Any thread.
 #pragma once
 
-#include <mutex>
+#include "core/base/Mutex.h"
 
 namespace nolt {
 
-inline std::mutex& libicalLock() {
-    static std::mutex lock;
+inline Mutex& libicalLock() {
+    static Mutex lock;
     return lock;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "core/base/MutexLock.h"
 #include "core/files/ReadableFile.h"
 #include "platform/calendar/LibicalLock.h"
 
@@ -304,8 +305,8 @@ std::expected<std::vector<EventKitEventSnapshot>, ReadError> events(FileSystem& 
                                                                     const TimeZone& zone, EventCache* cache) {
     EventCache unused;
     EventCache& kept = cache ? *cache : unused;
-    const std::lock_guard cached(kept.lock);
-    const std::lock_guard held(libicalLock());
+    const MutexLock cached(kept.lock);
+    const MutexLock held(libicalLock());
     icalerror_set_errors_are_fatal(0);
     std::vector<EventKitEventSnapshot> out;
     std::map<std::string, EventCache::Entry, std::less<>> read;

@@ -15,6 +15,7 @@
 // Threads: any thread; calls are serialised inside (libical's zone tables are shared).
 #pragma once
 
+#include "core/base/Mutex.h"
 #include "core/base/Timestamp.h"
 #include "core/calendar/EventKitEventSnapshot.h"
 #include "core/files/FileSystem.h"
@@ -23,7 +24,6 @@
 #include <expected>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -60,8 +60,8 @@ public:
         std::vector<EventKitEventSnapshot> events;
     };
 
-    std::mutex lock;
-    std::map<std::string, Entry, std::less<>> entries;
+    Mutex lock;
+    std::map<std::string, Entry, std::less<>> entries GUARDED_BY(lock);
 };
 
 // The occurrences of the calendars' events that overlap [start, end), by calendar, then file

@@ -36,8 +36,6 @@ public:
     PocketSphinxDecoder& operator=(const PocketSphinxDecoder&) = delete;
 
     ps_decoder_t* get() const { return decoder_; }
-    // Frames per second of the acoustic front end, the unit of word times.
-    double frameRate() const { return frameRate_; }
 
     // The words of the current hypothesis, fillers left out, timed from `offset` seconds: where
     // the first sample of the decoder's stream lies. The decoder counts its frames from the

@@ -69,14 +69,10 @@ TEST(AskQueryTest, StemsWithTheFirstFittingRule) {
     }
 }
 
-TEST(AskQueryTest, WordListsAndIntentTexts) {
+TEST(AskQueryTest, WordLists) {
     EXPECT_EQ(AskQuery::decisionWords().size(), 18u);
     EXPECT_EQ(AskQuery::actionWords().size(), 15u);
     EXPECT_EQ(AskQuery::questionWords().size(), 68u);
-    for (const AskQuery::Intent intent : {AskQuery::Intent::decisions, AskQuery::Intent::actions, AskQuery::Intent::any}) {
-        EXPECT_EQ(AskQuery::intentFromRawValue(AskQuery::rawValue(intent)), intent);
-    }
-    EXPECT_FALSE(AskQuery::intentFromRawValue("Any"));
 }
 
 }  // namespace

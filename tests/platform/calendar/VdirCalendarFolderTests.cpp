@@ -4,6 +4,7 @@
 // Europe/Berlin.
 #include "platform/calendar/VdirCalendarFolder.h"
 
+#include "core/base/MutexLock.h"
 #include "core/files/PosixFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -176,7 +177,10 @@ TEST(VdirCalendarFolder, ACacheGivesWhatAFreshReadGivesAndRereadsOnlyChangedFile
     test::writeFile(root / "work" / "b.ics", oneEvent("b", "Second, moved room"));
     std::filesystem::remove(root / "work" / "a.ics");
     EXPECT_EQ(titles(start), std::vector<std::string>{"Second, moved room"});
-    EXPECT_EQ(cache.entries.size(), 1u);
+    {
+        const MutexLock held(cache.lock);
+        EXPECT_EQ(cache.entries.size(), 1u);
+    }
     // Another interval reads the files again.
     EXPECT_TRUE(titles(start + 86400).empty());
 }

@@ -38,10 +38,10 @@ AISetupFacade::AISetupFacade(AISetupModel& model, Hooks hooks, SystemSpeechModel
     : QObject(parent),
       model_(model),
       hooks_(std::move(hooks)),
-      keys_(new APIKeyPanelFacade(model, this)),
+      keys_(new APIKeyPanelFacade(model, hooks_.openLink, this)),
       subscriptionPanel_(new SubscriptionPanelFacade(model, {.copyText = hooks_.copyText, .openLink = hooks_.openLink}, this)),
       speechModelRow_(speechModel ? new SystemSpeechRowFacade(model.store(), *speechModel, this) : nullptr),
-      privateSetup_(model.runner() ? new PrivateSetupFacade(model, *model.runner(), this) : nullptr) {
+      privateSetup_(model.runner() ? new PrivateSetupFacade(model, *model.runner(), hooks_.openLink, this) : nullptr) {
     auto changed = [this] { emit this->changed(); };
     subscriptions_ += model_.expandedPath.observe(changed);
     subscriptions_ += model_.plan.observe(changed);

@@ -1,8 +1,5 @@
 #include "app/aisetup/qt/APIKeyPanelFacade.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 #include "app/ai/APIKeyProviderInfo.h"
 #include "app/aisetup/AISetupModel.h"
 
@@ -16,7 +13,9 @@ using Kind = APIKeyState::Kind;
 
 }  // namespace
 
-APIKeyPanelFacade::APIKeyPanelFacade(AISetupModel& model, QObject* parent) : QObject(parent), model_(model) {
+APIKeyPanelFacade::APIKeyPanelFacade(AISetupModel& model, std::function<void(const QString& link)> openLink,
+                                     QObject* parent)
+    : QObject(parent), model_(model), openLink_(std::move(openLink)) {
     auto changed = [this] { emit this->changed(); };
     subscriptions_ += model_.keyText.observe(changed);
     subscriptions_ += model_.keyStates.observe(changed);
@@ -165,7 +164,9 @@ void APIKeyPanelFacade::edit(const QString& typed) { model_.editKey(provider(), 
 void APIKeyPanelFacade::check() { model_.run(model_.checkKey(provider())); }
 void APIKeyPanelFacade::saveAnyway() { model_.run(model_.saveKey(provider(), std::nullopt)); }
 void APIKeyPanelFacade::remove() { model_.run(model_.removeKey(provider())); }
-void APIKeyPanelFacade::openKeyPage() { QDesktopServices::openUrl(QUrl(text(info().keyPage))); }
+void APIKeyPanelFacade::openKeyPage() {
+    if (openLink_) openLink_(text(info().keyPage));
+}
 void APIKeyPanelFacade::useForNotes() { model_.useKeyProvider(info(), std::nullopt); }
 void APIKeyPanelFacade::setModelID(const QString& model) { model_.setWritingModel(model.toStdString()); }
 void APIKeyPanelFacade::setPrices(double inputPerMillion, double outputPerMillion) {

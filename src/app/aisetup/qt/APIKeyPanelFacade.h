@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 #include "app/base/Subscriptions.h"
 #include "core/model/AIProvider.h"
 
@@ -60,7 +62,8 @@ class APIKeyPanelFacade : public QObject {
     Q_PROPERTY(QString budgetText READ budgetText NOTIFY changed)
 
 public:
-    APIKeyPanelFacade(AISetupModel& model, QObject* parent = nullptr);
+    // `openLink` hands the provider's key page to the desktop's browser.
+    APIKeyPanelFacade(AISetupModel& model, std::function<void(const QString& link)> openLink, QObject* parent = nullptr);
 
     QStringList providers() const;
     int providerIndex() const { return index_; }
@@ -122,6 +125,7 @@ private:
     QString providerText() const;
 
     AISetupModel& model_;
+    std::function<void(const QString& link)> openLink_;
     int index_ = 0;
     QString budgetText_;
     Subscriptions subscriptions_;

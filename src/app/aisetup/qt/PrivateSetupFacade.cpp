@@ -1,8 +1,5 @@
 #include "app/aisetup/qt/PrivateSetupFacade.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 #include "app/aisetup/AISetupModel.h"
 #include "app/aisetup/PrivateSetupPanel.h"
 
@@ -26,8 +23,9 @@ QString stateName(PrivateSetupStep::State::Case state) {
 
 }  // namespace
 
-PrivateSetupFacade::PrivateSetupFacade(AISetupModel& model, PrivateAISetupRunner& runner, QObject* parent)
-    : QObject(parent), model_(model), runner_(runner) {
+PrivateSetupFacade::PrivateSetupFacade(AISetupModel& model, PrivateAISetupRunner& runner,
+                                       std::function<void(const QString& link)> openLink, QObject* parent)
+    : QObject(parent), model_(model), runner_(runner), openLink_(std::move(openLink)) {
     auto changed = [this] { emit this->changed(); };
     subscriptions_ += model_.plan.observe(changed);
     subscriptions_ += model_.selectedWriterID.observe(changed);
@@ -109,7 +107,9 @@ void PrivateSetupFacade::act(int action) {
     switch (static_cast<Action>(action)) {
         case Action::pause:
         case Action::cancel: runner_.cancel(); break;
-        case Action::getOllama: QDesktopServices::openUrl(QUrl(text(PrivateSetupPanel::ollamaDownloadPage))); break;
+        case Action::getOllama:
+            if (openLink_) openLink_(text(PrivateSetupPanel::ollamaDownloadPage));
+            break;
         case Action::continueSetup:
         case Action::tryAgain:
         case Action::resumeDownload: runner_.resume(); break;

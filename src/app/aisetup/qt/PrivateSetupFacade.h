@@ -10,6 +10,8 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 #include "app/aisetup/qt/PrivateButtonValue.h"
 #include "app/aisetup/qt/PrivateStepValue.h"
 #include "app/aisetup/qt/WriterOptionValue.h"
@@ -38,7 +40,9 @@ class PrivateSetupFacade : public QObject {
     Q_PROPERTY(QString ollamaNote READ ollamaNote NOTIFY changed)
 
 public:
-    PrivateSetupFacade(AISetupModel& model, PrivateAISetupRunner& runner, QObject* parent = nullptr);
+    // `openLink` hands Ollama's download page to the desktop's browser.
+    PrivateSetupFacade(AISetupModel& model, PrivateAISetupRunner& runner,
+                       std::function<void(const QString& link)> openLink, QObject* parent = nullptr);
 
     QString pickerCaption() const;
     bool pickerShown() const;
@@ -65,6 +69,7 @@ signals:
 private:
     AISetupModel& model_;
     PrivateAISetupRunner& runner_;
+    std::function<void(const QString& link)> openLink_;
     Subscriptions subscriptions_;
 };
 

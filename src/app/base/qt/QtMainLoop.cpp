@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include "core/base/MutexLock.h"
+
 namespace nolt {
 
 namespace {
@@ -48,7 +50,7 @@ QtMainLoop::~QtMainLoop() {
 void QtMainLoop::post(Job job) {
     bool wake = false;
     {
-        std::lock_guard lock(mutex_);
+        const MutexLock lock(mutex_);
         jobs_.push_back(std::move(job));
         wake = !std::exchange(wakePending_, true);
     }
@@ -59,7 +61,7 @@ void QtMainLoop::drain() {
     // Local, so a drain inside a job (a nested event loop) takes its own batch.
     std::vector<Job> ready = std::move(spare_);
     {
-        std::lock_guard lock(mutex_);
+        const MutexLock lock(mutex_);
         ready.swap(jobs_);
         wakePending_ = false;
     }

@@ -9,12 +9,12 @@
 // run yet.
 #pragma once
 
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
 #include "core/async/MainLoop.h"
 #include "core/base/Clock.h"
+#include "core/base/Mutex.h"
 
 class QObject;
 class QTimer;
@@ -47,9 +47,9 @@ private:
     const Clock& clock_;
     QObject* context_;
 
-    std::mutex mutex_;
-    std::vector<Job> jobs_;
-    bool wakePending_ = false;
+    Mutex mutex_;
+    std::vector<Job> jobs_ GUARDED_BY(mutex_);
+    bool wakePending_ GUARDED_BY(mutex_) = false;
     // The storage of the last batch run, handed back to the queue at the next drain.
     std::vector<Job> spare_;
 

@@ -1,8 +1,5 @@
 #include "app/calendar/qt/UpcomingMeetingsFacade.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 #include "core/text/Locales.h"
 
 namespace nolt {
@@ -41,7 +38,7 @@ void UpcomingMeetingsFacade::retry() {
 
 void UpcomingMeetingsFacade::join(const QString& eventKey) {
     const CalendarEvent* found = event(eventKey);
-    if (found && found->conference) QDesktopServices::openUrl(QUrl(QString::fromStdString(found->conference->url)));
+    if (found && found->conference && services_.openLink) services_.openLink(found->conference->url);
 }
 
 void UpcomingMeetingsFacade::prepare(const QString& eventKey) {

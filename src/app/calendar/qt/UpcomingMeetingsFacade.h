@@ -11,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <string>
 
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
@@ -46,6 +47,8 @@ public:
         Published<std::optional<CalendarEvent>>& preparationEvent;
         // Fetches the calendars again.
         std::function<void()> refresh;
+        // Hands a meeting's video link to the desktop's browser.
+        std::function<void(const std::string& link)> openLink;
     };
 
     explicit UpcomingMeetingsFacade(Services services, QObject* parent = nullptr);

@@ -788,11 +788,6 @@ void MeetingDetailFacade::showSource(const QString& passageID) {
     if (!passage) return;
     withMeeting([&](const UUID& meetingID) { actions_.showSource(*passage, meetingID); });
 }
-void MeetingDetailFacade::confirmStatement(const QString& claimKey, const QString& passageID) {
-    const std::optional<UUID> passage = uuid(passageID);
-    if (!passage) return;
-    withMeeting([&](const UUID& meetingID) { actions_.confirm(claimKey.toStdString(), *passage, meetingID); });
-}
 void MeetingDetailFacade::removeConfirmation(const QString& claimKey) {
     withMeeting([&](const UUID& meetingID) { actions_.removeConfirmation(claimKey.toStdString(), meetingID); });
 }

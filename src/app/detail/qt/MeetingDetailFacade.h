@@ -168,7 +168,6 @@ public:
     // --- The statements of the AI notes (for the enhanced note view) --------------------------
     Q_INVOKABLE void chooseAnother(const QString& claimKey);
     Q_INVOKABLE void showSource(const QString& passageID);
-    Q_INVOKABLE void confirmStatement(const QString& claimKey, const QString& passageID);
     Q_INVOKABLE void removeConfirmation(const QString& claimKey);
     Q_INVOKABLE void exportClip(const QString& passageID);
 

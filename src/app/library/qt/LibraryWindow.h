@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "app/base/FilePanels.h"
 #include "app/calendar/qt/UpcomingMeetingsFacade.h"
@@ -37,6 +38,8 @@ public:
         // The calendar center's account state and today's meetings, and fetching them again.
         const Published<CalendarOverview>& calendar;
         std::function<void()> refreshCalendar;
+        // Hands a calendar meeting's video link to the desktop's browser.
+        std::function<void(const std::string& link)> openLink;
         MainWindowState& state;
         FilePanels& panels;
         FileSystem& files;

@@ -198,6 +198,8 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                 .nudges = services.nudges(),
                                 .calendar = services.calendar().overview,
                                 .refreshCalendar = [&services] { services.calendar().requestRefresh(); },
+                                // Whether the browser could be started is not reported.
+                                .openLink = [this](const std::string& link) { (void)desktop_.open(link); },
                                 .state = state_,
                                 .panels = panels_,
                                 .files = files,
