@@ -24,7 +24,6 @@ ColumnLayout {
         color: DetailTheme.secondaryText
         wrapMode: Text.WordWrap
         font.pixelSize: DetailTheme.captionSize
-        width: blocks.rowWidth
     }
 
     // The Report issue menu of the passage `reportMenu.passageID`.
@@ -72,16 +71,18 @@ ColumnLayout {
     CappedHeightScroll {
         id: blocks
         objectName: "transcriptBlocks"
-        // The passages are what a person reads here: the blocks take at most two fifths of the
-        // column, never so much that the list falls below its readable height.
+        // The passages are what a person reads here: they keep their readable height and at
+        // least 45% of the column.
         cap: Math.max(column.height / 4,
-                      Math.min(column.height * 0.4,
-                               column.height - header.implicitHeight - column.belowRoom - 3 * column.spacing
-                               - (claimBanner.visible ? claimBanner.implicitHeight + column.spacing : 0)
-                               - (playback.visible ? playback.implicitHeight + column.spacing : 0)))
+                      column.height - header.implicitHeight - Math.max(column.belowRoom, column.height * 0.45)
+                      - 3 * column.spacing
+                      - (claimBanner.visible ? claimBanner.implicitHeight + column.spacing : 0)
+                      - (playback.visible ? playback.implicitHeight + column.spacing : 0))
         // Rows keep clear of the scroll bar.
         readonly property real rowWidth: blocks.width - (blocks.scrolls ? 14 : 0)
         Layout.fillWidth: true
+        // Its cap keeps it small enough: the column never squeezes it further.
+        Layout.minimumHeight: implicitHeight
         Layout.preferredHeight: implicitHeight
 
         ColumnLayout {
@@ -159,10 +160,11 @@ ColumnLayout {
             Item { Layout.fillWidth: true }
         }
 
-        NoteLine { text: column.info.otherDeviceNote }
-        NoteLine { text: column.info.showsLanguage ? column.info.lastTranscribed : "" }
-        NoteLine { text: column.info.importNote }
+        NoteLine { text: column.info.otherDeviceNote; width: blocks.rowWidth }
+        NoteLine { text: column.info.showsLanguage ? column.info.lastTranscribed : ""; width: blocks.rowWidth }
+        NoteLine { text: column.info.importNote; width: blocks.rowWidth }
         NoteLine {
+            width: blocks.rowWidth
             text: column.info.silenceGuidance
             color: column.info.silenceExpected ? DetailTheme.secondaryText : DetailTheme.caution
         }
