@@ -12,6 +12,10 @@ namespace nolt {
 MeetingQuestionsSheet::MeetingQuestionsSheet(Services services)
     : draft(std::string()), services_(std::move(services)), tasks_(services_.loop) {
     subscriptions_ += services_.showQuestions.observe([this](bool shown) { opened(shown); });
+    // A recording that starts needs its controls in view, not the sheet over them.
+    subscriptions_ += services_.model.activeID.observe([this](const std::optional<UUID>& recording) {
+        if (recording && open()) close();
+    });
     opened(services_.showQuestions.get());
 }
 

@@ -3,7 +3,8 @@
 // and numbered sources (which the answer cites, which no longer match the meeting, and which
 // can be played or opened), and the field to ask another. The answering is MeetingQuestions';
 // the sheet keeps only the draft, which stays when a question is refused so it can be mended.
-// Closing the sheet does not stop an answer being written; it is stored when it arrives.
+// Closing the sheet does not stop an answer being written; it is stored when it arrives. A
+// recording that starts closes the sheet.
 //
 // Threads: the main thread. Everything in Services must outlive the sheet.
 #pragma once

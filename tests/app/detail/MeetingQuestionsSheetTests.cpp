@@ -1,5 +1,6 @@
 // The questions sheet as the window opens it: an answered question empties the field and shows
-// its sources, a refused one keeps the draft with its sentence, and a passage source plays.
+// its sources, a refused one keeps the draft with its sentence, a passage source plays, and a
+// recording that starts closes it.
 #include "app/review/MeetingQuestionsSheet.h"
 
 #include "DetailFixture.h"
@@ -62,6 +63,21 @@ TEST_F(MeetingQuestionsSheetTest, ARefusedQuestionKeepsItsDraftAndItsSentenceSta
     EXPECT_EQ(sheet().draft.get(), "");
     sheet().close();
     EXPECT_FALSE(window.showQuestions.get());
+}
+
+TEST_F(MeetingQuestionsSheetTest, ARecordingThatStartsClosesTheSheetAndOneUnderWayKeepsItOpen) {
+    const UUID other = newMeeting();
+    startRecording(other);
+    EXPECT_FALSE(sheet().open());
+    EXPECT_FALSE(window.showQuestions.get());
+
+    // Opened while the recording goes on, it stays through the recording and its end.
+    window.showQuestions.set(true);
+    loop.advance(3);
+    EXPECT_TRUE(sheet().open());
+    run(model->stop(RecordingStopIntent::discard, false));
+    EXPECT_FALSE(model->activeID.get());
+    EXPECT_TRUE(sheet().open());
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ Flickable {
     clip: true
     interactive: scroll.scrolls
     boundsBehavior: scroll.scrolls ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar { policy: scroll.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+    // No bar while everything shows: it would only sit over the content.
+    ScrollBar.vertical: ScrollBar { policy: scroll.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
     Column {
         id: holder

@@ -4,6 +4,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Nolt
 
 Item {
@@ -15,8 +16,26 @@ Item {
     readonly property bool showsLive: pane.detail.live !== null && pane.detail.live.shown
 
     objectName: "meetingDetailPane"
-    onMeetingIDChanged: pane.detail.meetingID = pane.meetingID
+    onMeetingIDChanged: {
+        pane.closePopups(pane)
+        pane.detail.meetingID = pane.meetingID
+    }
     Component.onCompleted: pane.detail.meetingID = pane.meetingID
+
+    // Closes the menus and lists open under `object`. They belong to the meeting shown: another
+    // meeting can be chosen by keyboard or by a screen reader, and no click outside closes them.
+    function closePopups(object) {
+        if (!object) return
+        // The templates' types: every style's menus, lists and popups derive from them.
+        if (object instanceof T.Popup) {
+            object.close()
+            return
+        }
+        if (object instanceof T.ComboBox) object.popup.close()
+        const data = object.data
+        if (!data) return
+        for (let i = 0; i < data.length; ++i) pane.closePopups(data[i])
+    }
 
     Label {
         anchors.centerIn: parent

@@ -1,6 +1,7 @@
 // The transcript and audio column of a meeting's detail: the header with the Full text or
-// Passages switch, where the call plays, the notes about the audio, the statement being linked,
-// the saved recordings, the speakers, and the passage list with its find field, or the full
+// Passages switch; where the call plays, the language, the notes about the audio, the saved
+// recordings and the speakers, scrolling in the room the passages leave them; the statement
+// being linked, the playback bar, and the passage list with its find field, or the full
 // transcript text to edit.
 import QtQuick
 import QtQuick.Controls
@@ -14,6 +15,16 @@ ColumnLayout {
 
     objectName: "transcriptPane"
     spacing: 8
+    // The height the passages, or the full text, keep below the blocks above them.
+    readonly property real belowRoom: column.info.showsPassages ? passagesBox.Layout.minimumHeight : 120
+
+    // A note on the transcript, shown when it says something.
+    component NoteLine: Label {
+        visible: text !== ""
+        color: DetailTheme.secondaryText
+        wrapMode: Text.WordWrap
+        font.pixelSize: DetailTheme.captionSize
+    }
 
     // The Report issue menu of the passage `reportMenu.passageID`.
     function openReport(passageID, available, anchor) {
@@ -35,6 +46,7 @@ ColumnLayout {
     }
 
     RowLayout {
+        id: header
         Layout.fillWidth: true
         Label {
             textFormat: Text.PlainText
@@ -54,98 +66,121 @@ ColumnLayout {
         }
     }
 
-    ColumnLayout {
-        objectName: "captureModeBox"
-        spacing: 4
+    // What sits above the passages scrolls within the room they leave: a long meeting's
+    // recordings and speakers would otherwise squeeze the passage list to a line on a laptop.
+    CappedHeightScroll {
+        id: blocks
+        objectName: "transcriptBlocks"
+        // The passages are what a person reads here: they keep their readable height and at
+        // least 45% of the column.
+        cap: Math.max(column.height / 4,
+                      column.height - header.implicitHeight - Math.max(column.belowRoom, column.height * 0.45)
+                      - 3 * column.spacing
+                      - (claimBanner.visible ? claimBanner.implicitHeight + column.spacing : 0)
+                      - (playback.visible ? playback.implicitHeight + column.spacing : 0))
+        // Rows keep clear of the scroll bar.
+        readonly property real rowWidth: blocks.width - (blocks.scrolls ? 14 : 0)
         Layout.fillWidth: true
-        Label {
-            textFormat: Text.PlainText
-            text: column.info.captureModeTitle
-            font.pixelSize: DetailTheme.captionSize
-            font.weight: Font.DemiBold
-        }
-        RowLayout {
-            spacing: 8
-            SegmentRow {
-                objectName: "captureMode"
-                titles: Array.from(column.info.captureModes)
-                currentIndex: column.info.otherDevice ? 1 : 0
-                fillsWidth: false
-                Accessible.name: column.info.captureModeTitle
-                onChosen: (index) => column.detail.setOtherDevice(index === 1)
-            }
-            CheckBox {
-                objectName: "rememberChoice"
-                visible: column.info.showsRememberChoice
-                text: column.info.rememberChoiceTitle
-                checked: column.info.rememberChoice
-                AccessibleClick {}
-                font.pixelSize: DetailTheme.captionSize
-                onToggled: column.detail.setRememberChoice(checked)
-            }
-        }
-    }
+        // Its cap keeps it small enough: the column never squeezes it further.
+        Layout.minimumHeight: implicitHeight
+        Layout.preferredHeight: implicitHeight
 
-    RowLayout {
-        objectName: "languageBox"
-        visible: column.info.showsLanguage
-        spacing: 8
-        Layout.fillWidth: true
-        Label {
-            text: "Transcription language"
-            font.pixelSize: DetailTheme.captionSize
-            font.weight: Font.DemiBold
-        }
-        ComboBox {
-            id: languageMenu
-            objectName: "languageMenu"
-            model: column.info.languages
-            textRole: "label"
-            currentIndex: column.info.languageIndex
-            implicitContentWidthPolicy: ComboBox.WidestText
-            font.pixelSize: DetailTheme.captionSize
-            Accessible.name: "Transcription language"
-            ToolTip.visible: hovered
-            ToolTip.text: column.info.languageHelp
-            delegate: ItemDelegate {
-                id: languageRow
-                required property languageEntry modelData
-                readonly property bool divider: languageRow.modelData.divider
-                width: ListView.view ? ListView.view.width : implicitWidth
-                enabled: !languageRow.divider
-                text: languageRow.divider ? "" : languageRow.modelData.label
+        ColumnLayout {
+            objectName: "captureModeBox"
+            spacing: 4
+            width: blocks.rowWidth
+            Label {
+                textFormat: Text.PlainText
+                text: column.info.captureModeTitle
                 font.pixelSize: DetailTheme.captionSize
-                implicitHeight: languageRow.divider ? 9 : implicitContentHeight + topPadding + bottomPadding
-                Rectangle {
-                    visible: languageRow.divider
-                    anchors.centerIn: parent
-                    width: parent.width - 16
-                    height: 1
-                    color: DetailTheme.quaternaryFill
+                font.weight: Font.DemiBold
+            }
+            RowLayout {
+                spacing: 8
+                SegmentRow {
+                    objectName: "captureMode"
+                    titles: Array.from(column.info.captureModes)
+                    currentIndex: column.info.otherDevice ? 1 : 0
+                    fillsWidth: false
+                    Accessible.name: column.info.captureModeTitle
+                    onChosen: (index) => column.detail.setOtherDevice(index === 1)
+                }
+                CheckBox {
+                    objectName: "rememberChoice"
+                    visible: column.info.showsRememberChoice
+                    text: column.info.rememberChoiceTitle
+                    checked: column.info.rememberChoice
+                    AccessibleClick {}
+                    font.pixelSize: DetailTheme.captionSize
+                    onToggled: column.detail.setRememberChoice(checked)
                 }
             }
-            onActivated: (index) => column.detail.setTranscriptionLanguage(index)
         }
-        Item { Layout.fillWidth: true }
-    }
 
-    // A note on the transcript, shown when it says something.
-    component NoteLine: Label {
-        visible: text !== ""
-        color: DetailTheme.secondaryText
-        wrapMode: Text.WordWrap
-        font.pixelSize: DetailTheme.captionSize
-        Layout.fillWidth: true
-    }
-    NoteLine { text: column.info.otherDeviceNote }
-    NoteLine { text: column.info.showsLanguage ? column.info.lastTranscribed : "" }
-    NoteLine { text: column.info.importNote }
-    NoteLine {
-        text: column.info.silenceGuidance
-        color: column.info.silenceExpected ? DetailTheme.secondaryText : DetailTheme.caution
+        RowLayout {
+            objectName: "languageBox"
+            visible: column.info.showsLanguage
+            spacing: 8
+            width: blocks.rowWidth
+            Label {
+                text: "Transcription language"
+                font.pixelSize: DetailTheme.captionSize
+                font.weight: Font.DemiBold
+            }
+            ComboBox {
+                id: languageMenu
+                objectName: "languageMenu"
+                model: column.info.languages
+                textRole: "label"
+                currentIndex: column.info.languageIndex
+                implicitContentWidthPolicy: ComboBox.WidestText
+                font.pixelSize: DetailTheme.captionSize
+                Accessible.name: "Transcription language"
+                ToolTip.visible: hovered
+                ToolTip.text: column.info.languageHelp
+                delegate: ItemDelegate {
+                    id: languageRow
+                    required property languageEntry modelData
+                    readonly property bool divider: languageRow.modelData.divider
+                    width: ListView.view ? ListView.view.width : implicitWidth
+                    enabled: !languageRow.divider
+                    text: languageRow.divider ? "" : languageRow.modelData.label
+                    font.pixelSize: DetailTheme.captionSize
+                    implicitHeight: languageRow.divider ? 9 : implicitContentHeight + topPadding + bottomPadding
+                    Rectangle {
+                        visible: languageRow.divider
+                        anchors.centerIn: parent
+                        width: parent.width - 16
+                        height: 1
+                        color: DetailTheme.quaternaryFill
+                    }
+                }
+                onActivated: (index) => column.detail.setTranscriptionLanguage(index)
+            }
+            Item { Layout.fillWidth: true }
+        }
+
+        NoteLine { text: column.info.otherDeviceNote; width: blocks.rowWidth }
+        NoteLine { text: column.info.showsLanguage ? column.info.lastTranscribed : ""; width: blocks.rowWidth }
+        NoteLine { text: column.info.importNote; width: blocks.rowWidth }
+        NoteLine {
+            width: blocks.rowWidth
+            text: column.info.silenceGuidance
+            color: column.info.silenceExpected ? DetailTheme.secondaryText : DetailTheme.caution
+        }
+
+        SavedRecordingBox {
+            width: blocks.rowWidth
+        }
+
+        SpeakersPanel {
+            visible: column.info.showsSpeakers
+            width: blocks.rowWidth
+        }
     }
 
     Rectangle {
+        id: claimBanner
         objectName: "claimBanner"
         visible: column.info.hasClaimBanner
         radius: 8
@@ -182,27 +217,23 @@ ColumnLayout {
         }
     }
 
-    SavedRecordingBox {
-        Layout.fillWidth: true
-    }
-
     SavedAudioPlaybackView {
+        id: playback
         meetingID: column.detail.meetingID
-        Layout.fillWidth: true
-    }
-
-    SpeakersPanel {
-        visible: column.info.showsSpeakers
         Layout.fillWidth: true
     }
 
     // The passages with their find field.
     ColumnLayout {
+        id: passagesBox
         visible: column.info.showsPassages
         spacing: 6
         Layout.fillWidth: true
         Layout.fillHeight: true
+        Layout.minimumHeight: findField.implicitHeight + (filterRow.visible ? filterRow.implicitHeight + spacing : 0)
+                              + spacing + passages.Layout.minimumHeight
         TextField {
+            id: findField
             objectName: "findField"
             placeholderText: column.info.findPlaceholder
             // Named by its placeholder, so a screen reader user can find the passages too.
@@ -212,6 +243,7 @@ ColumnLayout {
             onTextEdited: column.detail.transcriptQuery = text
         }
         RowLayout {
+            id: filterRow
             visible: column.info.hasFilter
             Label {
                 textFormat: Text.PlainText

@@ -10,6 +10,7 @@
 
 #include <charconv>
 
+#include "app/guards/PillPlacement.h"
 #include "core/diagnostics/DiagnosticLog.h"
 
 namespace nolt {
@@ -18,7 +19,6 @@ namespace {
 
 using Mode = RecordingIndicatorState::Mode;
 
-constexpr int kMargin = 12;
 constexpr std::string_view kPillView = "qrc:/qt/qml/Nolt/RecordingPill.qml";
 
 DiagnosticValue kindOf(Mode mode) {
@@ -78,10 +78,14 @@ std::optional<QPoint> parsePosition(const std::string& text) {
     return QPoint(x, y);
 }
 
+PillPlacement::Area areaOf(const QRect& visible) {
+    return {visible.x(), visible.y(), visible.width(), visible.height()};
+}
+
 QPoint clamped(QPoint origin, QSize size, const QRect& visible) {
-    const int x = std::min(std::max(origin.x(), visible.left()), std::max(visible.left(), visible.right() + 1 - size.width()));
-    const int y = std::min(std::max(origin.y(), visible.top()), std::max(visible.top(), visible.bottom() + 1 - size.height()));
-    return {x, y};
+    const PillPlacement::Point inside =
+        PillPlacement::clamped({origin.x(), origin.y()}, size.width(), size.height(), areaOf(visible));
+    return {inside.x, inside.y};
 }
 
 }  // namespace
@@ -169,7 +173,8 @@ void RecordingIndicator::place(bool keepPosition) {
     if (!screen) return;
     const QRect visible = screen->availableGeometry();
     const QSize size = pill_->size();
-    QPoint origin(visible.right() + 1 - size.width() - kMargin, visible.top() + kMargin);
+    const PillPlacement::Point first = PillPlacement::defaultOrigin(areaOf(visible), size.width(), size.height());
+    QPoint origin(first.x, first.y);
     if (keepPosition && pill_->isVisible()) {
         origin = pill_->position();
     } else if (std::optional<std::string> stored =

@@ -49,6 +49,11 @@ ItemDelegate {
         App.library.openMeeting(entry.meetingID)
     }
     Keys.onMenuPressed: if (!entry.isResult) openMenu()
+    // A row put aside for reuse, as a deleted meeting's is, is only culled and reads one past the
+    // list's end, which the accessibility tree still shows as an unnamed meeting: hide it until
+    // it is used again.
+    ListView.onPooled: visible = false
+    ListView.onReused: visible = true
 
     // Asks the list for its move-to-folder menu, filled for this row's meeting.
     signal menuRequested(string meeting)

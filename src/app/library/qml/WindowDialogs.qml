@@ -21,6 +21,13 @@ Item {
         visible: App.library.deleteOpen
         closePolicy: Popup.CloseOnEscape
         onRejected: App.library.dismissDelete()
+        Label {
+            objectName: "deleteMeetingMessage"
+            textFormat: Text.PlainText
+            text: qsTr("Nolt removes its notes, transcript, recordings and attached files from this computer. This can't be undone.")
+            wrapMode: Text.Wrap
+            width: 360
+        }
         footer: DialogFooter {
             Button { objectName: "deleteMeetingButton"; text: qsTr("Delete meeting"); onClicked: App.library.confirmDelete() }
             Button { text: qsTr("Cancel"); onClicked: App.library.dismissDelete() }

@@ -17,8 +17,9 @@ Dialog {
     closePolicy: Popup.CloseOnEscape
     onRejected: App.onboarding.sheet.close()
 
-    width: 680
-    height: 680
+    // Inside a laptop's window: the flow scrolls.
+    width: Math.min(680, parent ? parent.width - 40 : 680)
+    height: Math.min(680, parent ? parent.height - 40 : 680)
 
     contentItem: Item {
         // Made afresh each time the sheet opens, so the flow re-reads the devices.

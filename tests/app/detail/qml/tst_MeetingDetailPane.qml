@@ -254,6 +254,36 @@ TestCase {
         tryCompare(language, "currentText", "Settings: Auto (all 25 languages)")
     }
 
+    // A list or menu left open over one meeting is not painted over the next one shown.
+    function test_openMenusCloseWhenAnotherMeetingIsShown_data() {
+        return [
+            { "tag": "language list", "open": (pane) => {
+                const menu = findChild(pane, "languageMenu")
+                menu.popup.open()
+                return menu.popup
+            } },
+            { "tag": "template menu", "open": (pane) => {
+                mouseClick(findChild(pane, "templateButton"))
+                return findChild(pane, "templateMenu")
+            } },
+            { "tag": "more menu", "open": (pane) => {
+                findChild(pane, "moreButton").clicked()
+                return findChild(pane, "moreMenu")
+            } },
+        ]
+    }
+
+    function test_openMenusCloseWhenAnotherMeetingIsShown(data) {
+        const shown = show("handedOff")
+        const popup = data.open(shown.pane)
+        tryCompare(popup, "opened", true)
+        const next = DetailTestControl.meeting("handedOff")
+        shown.pane.meetingID = next
+        TestControl.settle()
+        compare(App.meetingDetail.meetingID, next)
+        tryCompare(popup, "visible", false)
+    }
+
     function test_theHeaderAddsAndRemovesTagsAndFilesTheMeeting() {
         const shown = show("draft")
         const folder = findChild(shown.pane, "folderButton")

@@ -250,6 +250,9 @@ TestCase {
             const button = findChild(Overlay.overlay, "deleteMeetingButton")
             return button && button.visible
         })
+        // It says what goes, and that it cannot be brought back.
+        compare(findChild(Overlay.overlay, "deleteMeetingMessage").text,
+                "Nolt removes its notes, transcript, recordings and attached files from this computer. This can't be undone.")
         const planning = rowTitled(list, "Quarterly planning")
         App.library.openMeeting(planning.meetingID)
         TestControl.settle()
@@ -261,6 +264,11 @@ TestCase {
         verify(rowTitled(list, "Quarterly planning"))
         verify(!rowTitled(list, "Demo: Product launch sync"))
         verify(!App.library.deleteOpen)
+        // The deleted meeting's row leaves no unnamed row for a screen reader.
+        const shownRows = Array.from(list.contentItem.children).filter(
+            (item) => item.meetingID !== undefined && item.visible && TestControl.accessibleInTree(item))
+        compare(shownRows.map((item) => item.Accessible.name).filter((name) => name.startsWith(", ")), [])
+        compare(shownRows.length, 4)
     }
 
     function test_theMeetingDestinationWithoutASelectionInvitesAFirstNote() {

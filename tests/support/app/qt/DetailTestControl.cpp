@@ -101,6 +101,25 @@ QString DetailTestControl::meeting(const QString& state) {
             meeting.roughNotes = "Budget, launch";
             meeting.enhancedNotes = "## Decisions\n- Ship on Friday.\n\n## Actions\n- Ana sends the slides.";
         });
+    } else if (state == QLatin1String("twoTracks")) {
+        // A call of a laptop's first hour: both sides recorded, long enough that its passages
+        // need their list's whole height.
+        const AudioArtifact microphone = addRecording(id);
+        const AudioArtifact call =
+            LibraryEdits::addRecording(store, id, AudioArtifact::Source::system, WaveFiles::level(24, 0.2f)).first;
+        std::vector<std::string> mine;
+        std::vector<std::string> theirs;
+        for (int passage = 1; passage <= 20; ++passage) {
+            mine.push_back("My point number " + std::to_string(passage) + " about the launch plan.");
+            theirs.push_back("Their answer number " + std::to_string(passage) + " about the budget.");
+        }
+        addPassages(id, microphone, mine);
+        addPassages(id, call, theirs);
+        change(id, [](Meeting& meeting) {
+            meeting.state = Meeting::State::ready;
+            meeting.roughNotes = "Budget, launch";
+            meeting.enhancedNotes = "## Decisions\n- Ship on Friday.\n\n## Actions\n- Ana sends the slides.";
+        });
     } else if (state == QLatin1String("failed")) {
         change(id, [](Meeting& meeting) {
             meeting.state = Meeting::State::failed;

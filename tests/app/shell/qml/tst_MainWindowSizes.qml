@@ -1,0 +1,164 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Nolt
+import NoltTest
+
+// The main window on a laptop's screen: at 1280x800 and 1024x700, and at what a maximised
+// window keeps of them under a title bar and a panel. Each view and sheet fits inside the
+// window, the meeting's passage list keeps a readable height and nothing is drawn over the
+// detail pane's footer.
+TestCase {
+    id: testCase
+    name: "MainWindowSizes"
+    when: windowShown
+    visible: true
+
+    Component {
+        id: mainWindow
+        Main {}
+    }
+
+    // Screens as a person has them, and the window they give: the whole screen, or maximised.
+    readonly property var sizes: [
+        { "name": "1280x800", "width": 1280, "height": 800 },
+        { "name": "1280x800-maximised", "width": 1280, "height": 728 },
+        { "name": "1024x700", "width": 1024, "height": 700 },
+        { "name": "1024x700-maximised", "width": 1024, "height": 640 },
+    ]
+    // Below this a list shows about two passages and reads as broken.
+    readonly property real readableHeight: 120
+
+    property var window: null
+
+    function cleanup() {
+        App.library.dismissSheet()
+        DetailTestControl.endWork()
+    }
+
+    function open(size) {
+        window = createTemporaryObject(mainWindow, testCase)
+        verify(window)
+        window.width = size.width
+        window.height = size.height
+        tryVerify(() => window.width === size.width && window.height === size.height)
+        return window
+    }
+
+    function grab(name) {
+        waitForRendering(window.contentItem)
+        grabImage(window.contentItem.parent).save(TestControl.artifactPath("window-" + name))
+    }
+
+    // The item's rectangle in the window's content.
+    function area(item) {
+        const at = item.mapToItem(window.contentItem, 0, 0)
+        return { "top": at.y, "bottom": at.y + item.height, "left": at.x, "right": at.x + item.width }
+    }
+
+    function showMeeting(state) {
+        const id = DetailTestControl.meeting(state)
+        App.library.openMeeting(id)
+        TestControl.settle()
+        tryVerify(() => findChild(window.contentItem, "meetingDetailPane") !== null)
+        const pane = findChild(window.contentItem, "meetingDetailPane")
+        tryCompare(App.meetingDetail, "exists", true)
+        waitForItemPolished(pane)
+        return pane
+    }
+
+    function test_theMeetingsPassagesStayReadableAboveTheFooter_data() {
+        return sizes.map((size) => ({ "tag": size.name, "size": size }))
+    }
+
+    function test_theMeetingsPassagesStayReadableAboveTheFooter(data) {
+        open(data.size)
+        const pane = showMeeting("twoTracks")
+        const list = findChild(pane, "passageList")
+        tryVerify(() => list.count === 40)
+        waitForItemPolished(list)
+        TestControl.settle()
+        waitForRendering(window.contentItem)
+        grab("meeting-" + data.tag)
+
+        const footer = area(findChild(pane, "footer"))
+        const passages = area(list)
+        verify(list.visible, "the passage list is shown")
+        verify(passages.bottom - passages.top >= readableHeight,
+               "the passage list is " + (passages.bottom - passages.top) + " px high")
+        verify(passages.bottom <= footer.top, "the passages end at " + passages.bottom + ", the footer starts at " + footer.top)
+        verify(area(findChild(pane, "transcriptPane")).bottom <= footer.top + 0.5, "the transcript column ends above the footer")
+        verify(area(findChild(pane, "notesWorkspace")).bottom <= footer.top + 0.5, "the notes end above the footer")
+        verify(footer.bottom <= window.contentItem.height, "the footer is inside the window")
+    }
+
+    // Each sheet a meeting or the sidebar opens, opened and closed as a person does.
+    readonly property var sheets: [
+        { "name": "story-chapters", "object": "storyChaptersSheet",
+          "open": () => App.meetingDetail.secondary("storyChapters"), "close": () => App.storyChapters.close() },
+        { "name": "story-chapter-editor", "object": "storyChaptersSheet",
+          "open": () => {
+              App.meetingDetail.secondary("storyChapters")
+              TestControl.settle()
+              App.storyChapters.newChapter()
+          },
+          "close": () => {
+              App.storyChapters.closeEditor()
+              App.storyChapters.close()
+          } },
+        { "name": "recording-setup", "object": "recordingSetupSheet",
+          "open": () => App.meetingDetail.checkRecording(), "close": () => App.onboarding.sheet.close() },
+        { "name": "ask-your-meetings", "object": "libraryAskSheet",
+          "open": () => App.library.openLibraryAsk(), "close": () => App.ask.close() },
+        { "name": "recording-recovery", "object": "recordingRecoverySheet",
+          "open": () => App.library.openRecordingRecovery(), "close": () => App.library.recovery.close() },
+        { "name": "reviewed-follow-ups", "object": "reviewedFollowUpsSheet",
+          "open": () => App.library.openReviewedFollowUps(), "close": () => App.reviewedFollowUps.done() },
+    ]
+
+    function test_eachSheetFitsInTheWindow_data() {
+        return sizes.map((size) => ({ "tag": size.name, "size": size }))
+    }
+
+    function test_eachSheetFitsInTheWindow(data) {
+        open(data.size)
+        showMeeting("twoTracks")
+        const frame = window.contentItem.parent
+        for (const sheet of sheets) {
+            sheet.open()
+            TestControl.settle()
+            let popup = null
+            tryVerify(() => {
+                // A sheet is no visual child of the window's content, but the window holds it.
+                popup = findChild(window, sheet.object)
+                return popup !== null && popup.opened
+            }, 5000, sheet.name + " opens")
+            waitForRendering(window.contentItem)
+            grab("sheet-" + sheet.name + "-" + data.tag)
+            // Where it is drawn: the item that holds its content, whatever it is centred in.
+            const drawn = popup.contentItem.parent
+            const at = drawn.mapToItem(frame, 0, 0)
+            verify(at.x >= 0 && at.y >= 0, sheet.name + " starts at " + at.x + ", " + at.y)
+            verify(at.x + drawn.width <= frame.width && at.y + drawn.height <= frame.height,
+                   sheet.name + " of " + drawn.width + "x" + drawn.height + " at " + at.x + ", " + at.y
+                   + " reaches past the window of " + frame.width + "x" + frame.height)
+            sheet.close()
+            TestControl.settle()
+            tryVerify(() => !popup.visible, 5000, sheet.name + " closes")
+        }
+    }
+
+    function test_homeFitsInTheWindow_data() {
+        return sizes.map((size) => ({ "tag": size.name, "size": size }))
+    }
+
+    function test_homeFitsInTheWindow(data) {
+        open(data.size)
+        App.library.showHome()
+        TestControl.settle()
+        grab("home-" + data.tag)
+        const column = findChild(window.contentItem, "detailColumn")
+        verify(area(column).bottom <= window.contentItem.height)
+        verify(area(column).right <= window.contentItem.width)
+    }
+}
