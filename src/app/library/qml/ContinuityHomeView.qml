@@ -147,6 +147,14 @@ ScrollView {
                 Item { Layout.fillWidth: true }
                 Button { objectName: "homeAsk"; text: qsTr("Ask your meetings…"); onClicked: App.home.openLibraryAsk() }
             }
+            // The library is still being read: neither its meetings nor the empty library's prompt yet.
+            RowLayout {
+                objectName: "homeLoading"
+                visible: App.home.loading
+                spacing: 8
+                BusyIndicator { running: parent.visible; implicitWidth: 24; implicitHeight: 24 }
+                Label { textFormat: Text.PlainText; text: qsTr("Loading meetings…"); opacity: 0.7 }
+            }
             Repeater {
                 model: App.home.recent
                 ConversationRow {}

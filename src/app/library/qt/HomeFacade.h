@@ -33,6 +33,8 @@ class HomeFacade : public QObject {
     Q_PROPERTY(bool showsAllUnfinished READ showsAllUnfinished NOTIFY changed)
     Q_PROPERTY(nolt::HomeRowListModel* recent READ recent CONSTANT)
     Q_PROPERTY(bool showsSetupPrompt READ showsSetupPrompt NOTIFY changed)
+    // The library is still being read: "Loading meetings…" in place of the recent ones.
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     // Today's calendar meetings.
     Q_PROPERTY(nolt::UpcomingMeetingsFacade* upcoming READ upcoming CONSTANT)
     // The last failure to open the sample meeting; empty when none.
@@ -50,8 +52,11 @@ public:
     bool showsAllUnfinished() const { return showsAllUnfinished_; }
     HomeRowListModel* recent() { return &recent_; }
     UpcomingMeetingsFacade* upcoming() { return &upcoming_; }
-    // Until the person has a meeting of their own or a recording check has passed.
-    bool showsSetupPrompt() const { return recent_.rowCount() == 0 && !window_.model().audioCheckReceipt.get(); }
+    bool showsSetupPrompt() const {
+        return HomeScreen::showsSetupPrompt(loading_, recent_.rowCount() > 0,
+                                            window_.model().audioCheckReceipt.get().has_value());
+    }
+    bool loading() const { return loading_; }
     QString demoError() const;
 
     Q_INVOKABLE void newMeeting() { window_.newMeeting(); }
@@ -78,6 +83,7 @@ private:
     HomeRowListModel attention_;
     HomeRowListModel recent_;
     bool showsAllUnfinished_ = false;
+    bool loading_ = false;
     Subscriptions subscriptions_;
 };
 
