@@ -2,9 +2,9 @@
 // recording in progress, the meetings that need the person ("Pick up where you left off": not
 // the one recording, in the recover phase or with saved audio not yet transcribed; at most five
 // rows and, from six on, the way to all unfinished recordings), the six newest of the person's
-// own meetings, or the setup prompt when there are none. Demo meetings are never the person's
-// own work: a meeting is a demo when its identifier is among `demoMeetingIDs` or one of its
-// recordings is the demo recording.
+// own meetings, or the setup prompt when there are none once the library is read. Demo
+// meetings are never the person's own work: a meeting is a demo when its identifier is among
+// `demoMeetingIDs` or one of its recordings is the demo recording.
 //
 // Pure functions; the main thread (as the store's).
 #pragma once

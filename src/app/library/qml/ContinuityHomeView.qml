@@ -1,5 +1,6 @@
 // The home screen: ways to begin, the recording in progress, the store's notice, unfinished
-// work, the continuity entry points, and the recent conversations or the setup prompt.
+// work, the continuity entry points, and the recent conversations (the library's loading state
+// while it is read) or the setup prompt.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
