@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The whole app on a library of ten thousand small meetings (two transcript passages each),
-# written with the core's writer into the default library folder of a fresh home. Until the
-# library is read the window shows the library's own loading state ("Loading meetings…"), never
-# what an empty library shows ("Start with a short recording check", "All meetings, 0
-# meetings"); a screenshot of it goes to the artifacts. nolt is then quit with SIGTERM while its
-# index catches up with the library. Through all of it the main thread is never silent for the
-# hang watchdog's limit: the watchdog's reports, logged as "crashReport.received" of kind hang,
-# are the signal.
+# written with the core's writer into the default library folder of a fresh home. A first
+# launch is quit with SIGTERM while it still reads the library. In a second, until the library
+# is read the window shows the library's own loading state ("Loading meetings…"), never what an
+# empty library shows ("Start with a short recording check", "All meetings, 0 meetings"); a
+# screenshot of it goes to the artifacts. It is quit while its index catches up with the
+# library. Through all of it the main thread is never silent for the hang watchdog's limit: the
+# watchdog's reports, logged as "crashReport.received" of kind hang, are the signal.
 #   app-ten-thousand-meetings.sh <nolt program> <library writer> <recording> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -28,10 +28,26 @@ window_wait=600
 "$writer" "$XDG_DATA_HOME/Nolt" "$recording" 10000 2 >/dev/null || fail "the library could not be written"
 [ "$(find "$XDG_DATA_HOME/Nolt/meetings" -name meeting.json | wc -l)" -eq 10000 ] || fail "the library lacks meetings"
 
-loaded() { grep -q '"event":"library.loaded"' "$log"; }
+# The launches share one log: a launch's events are those after the ones logged before it.
+logged() {
+  local count
+  count="$(grep -c "\"event\":\"$1\"" "$log" 2>/dev/null)" || true
+  echo "${count:-0}"
+}
+loaded() { [ "$(logged library.loaded)" -gt "$loads_before" ]; }
 hangs() { grep '"event":"crashReport.received"' "$log" | grep -c '"kind":"hang"' || true; }
 
+loads_before=0
 start_app
+loaded && fail "the library was read before the first frame"
+stop_app
+[ "$(hangs)" -eq 0 ] || fail "the hang watchdog reported $(hangs) hang(s) while nolt quit during the load"
+
+loads_before="$(logged library.loaded)"
+shown_before="$(logged window.libraryShown)"
+frames_before="$(logged window.firstFrame)"
+start_app
+wait_for_log '"event":"window.firstFrame"' $((frames_before + 1))
 screenshot e2e-ten-thousand-first-frame.png
 # Each look at the window while the library is read; one that the load's end overtook may show
 # either state, so only the empty library's names are refused there.
@@ -55,14 +71,13 @@ while :; do
     loading_seen=1
   fi
 done
-cp "$log" "$artifacts/ten-thousand-log.txt"
 [ "$loading_seen" -eq 1 ] || fail "the library was read before the window could be looked at: nothing was shown while it loaded"
 
-wait_for_log '"event":"window.libraryShown"'
+wait_for_log '"event":"window.libraryShown"' $((shown_before + 1))
 wait_for_name_starting "Quarterly business review 10000, "
 # The search index's first sync over the whole library starts as the list shows: the quit
 # comes in the middle of it.
 stop_app
 [ "$(hangs)" -eq 0 ] || fail "the hang watchdog reported $(hangs) hang(s) while the library loaded or nolt quit"
 [ "$(find "$XDG_DATA_HOME/Nolt/meetings" -name meeting.json | wc -l)" -eq 10000 ] || fail "meetings were lost"
-echo "app-ten-thousand-meetings: the library loaded and nolt quit with no hang report; first frame in $artifacts/e2e-ten-thousand-first-frame.png"
+echo "app-ten-thousand-meetings: nolt quit during the load and after it with no hang report; first frame in $artifacts/e2e-ten-thousand-first-frame.png"
