@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Start-up of the desktop app: from starting `nolt` to the first frame of its main window that
 # lists the library's meetings, under Xvfb inside a private D-Bus session, with nolt pinned to
-# two cores (taskset -c 0,1). Targets: under 1000 ms with an empty library, under 1500 ms with a
-# library of 1,000 meetings (the generated library of the end-to-end run, written by
-# test_e2e_library_writer).
+# two cores (taskset; which ones, below). Targets: under 1000 ms with an empty library, under
+# 1500 ms with a library of 1,000 meetings (the generated library of the end-to-end run, written by
+# test_e2e_library_writer). The cores are those BENCH_CPUS names when it is set (as make bench
+# pins every benchmark), else 0,1; NOLT_START_BENCH_CORES overrides both.
 #
 # Each run starts nolt on a fresh home (an empty library is created, or the generated one is
 # written first) and times, from outside, how long until its log shows
@@ -19,8 +20,8 @@ set -euo pipefail
 
 bin="$(cd "${1:?usage: nolt_start_bench.sh <bin folder>}" && pwd)"
 runs="${NOLT_START_BENCH_RUNS:-7}"
-# The two cores nolt is pinned to.
-cores="${NOLT_START_BENCH_CORES:-0,1}"
+# The cores nolt is pinned to: the run's own, or else two.
+cores="${NOLT_START_BENCH_CORES:-${BENCH_CPUS:-0,1}}"
 [ -x "$bin/nolt" ] || { echo "nolt_start_bench: $bin/nolt is not built" >&2; exit 1; }
 
 if [ -z "${NOLT_START_BENCH_INSIDE:-}" ]; then

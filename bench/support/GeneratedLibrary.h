@@ -1,6 +1,6 @@
 // A library folder of `count` generated meetings, written with the tests' meeting writer as the
-// app leaves its own: the seeded generator's meetings (notes, tags, forty transcript passages
-// each), an hour apart, with titles of some variety, each with its two recordings on disk (hard
+// app leaves its own: the seeded generator's meetings (notes, tags, `passages` transcript
+// passages each, forty unless told), an hour apart, with titles of some variety, each with its two recordings on disk (hard
 // links to one real recording, copied first beside the library so the links stay on one file
 // system) and fingerprinted as the app fingerprints its recordings, so a start neither hashes
 // every track again nor saves each meeting. Most are transcribed and ready to review; every
@@ -24,7 +24,8 @@ namespace nolt::bench {
 
 // `adjust`, when given, sees each meeting (with its index) before it is written.
 inline void writeGeneratedLibrary(const std::filesystem::path& root, const std::filesystem::path& recording,
-                                  int count, const std::function<void(Meeting&, int)>& adjust = {}) {
+                                  int count, const std::function<void(Meeting&, int)>& adjust = {},
+                                  std::size_t passages = 40) {
     static const char* const titles[] = {"Weekly planning",     "Design review",        "Customer call with Acme",
                                          "Budget sync",         "Hiring loop debrief",  "Launch retrospective",
                                          "One-on-one",          "Roadmap walkthrough",  "Support escalation",
@@ -39,7 +40,7 @@ inline void writeGeneratedLibrary(const std::filesystem::path& root, const std::
     const std::expected<AudioFingerprint, FileError> fingerprint = AudioFingerprint::content(shared, files);
     if (!fingerprint) throw std::runtime_error("generated library: the shared recording cannot be read");
     for (int index = 0; index < count; ++index) {
-        Meeting meeting = generator.meeting(static_cast<std::size_t>(index), 40);
+        Meeting meeting = generator.meeting(static_cast<std::size_t>(index), passages);
         meeting.title = std::string(titles[index % 10]) + " " + std::to_string(index + 1);
         meeting.state = index % 17 == 3 ? Meeting::State::failed : Meeting::State::ready;
         meeting.setTags({words[index % 8], words[(index / 8) % 8]});

@@ -1,8 +1,8 @@
 // Writes the generated library of the window benchmark into a folder, for the end-to-end run of
 // the whole app on a large library. The newest meeting also gets a material, a text file with
 // its extracted text and a caption, so that one meeting shows notes, transcript and materials;
-// its identifier is printed.
-//   test_e2e_library_writer <library folder> <recording> <meetings>
+// its identifier is printed. The meetings have forty transcript passages each unless told.
+//   test_e2e_library_writer <library folder> <recording> <meetings> [<passages>]
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -20,13 +20,14 @@ constexpr std::string_view materialText = "Launch checklist\nBilling fix verifie
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <library folder> <recording> <meetings>\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s <library folder> <recording> <meetings> [<passages>]\n", argv[0]);
         return 2;
     }
     try {
         const std::filesystem::path root = argv[1];
         const int count = std::atoi(argv[3]);
+        const std::size_t passages = argc == 5 ? static_cast<std::size_t>(std::atoi(argv[4])) : 40;
         std::optional<nolt::UUID> newest;
         nolt::MeetingAttachment material;
         nolt::bench::writeGeneratedLibrary(root, argv[2], count, [&](nolt::Meeting& meeting, int index) {
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
             material.caption = "From the planning board";
             meeting.attachments.push_back(material);
             newest = meeting.id;
-        });
+        }, passages);
         if (!newest) throw std::runtime_error("no meeting was written");
         const std::filesystem::path file = nolt::test::MeetingFileWriter(root).meetingFolder(*newest) / material.relativePath;
         std::filesystem::create_directories(file.parent_path());

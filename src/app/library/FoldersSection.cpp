@@ -9,7 +9,8 @@ namespace nolt::FoldersSection {
 
 namespace {
 
-std::string accessibleName(const std::string& title, std::int64_t count) {
+std::string accessibleName(const std::string& title, std::int64_t count, bool loading) {
+    if (loading) return title + ", loading";
     return title + ", " + std::to_string(count) + " meeting" + (count == 1 ? "" : "s");
 }
 
@@ -35,7 +36,7 @@ std::vector<FolderRowItem> rows(const MeetingStore& store, const MainWindowState
         FolderRowItem row{.filter = filter, .title = std::move(title), .icon = std::move(icon), .count = count,
                           .selected = onMeetings && state.folderFilter.get() == filter, .dropTarget = dropTarget,
                           .help = std::move(help)};
-        row.accessibleName = accessibleName(row.title, count);
+        row.accessibleName = accessibleName(row.title, count, store.loading().get());
         rows.push_back(std::move(row));
     };
     add(SidebarFolderFilter::all(), "All meetings", "tray.full", false);

@@ -26,7 +26,8 @@ struct FolderRowItem {
     // Meetings can be dropped on it (folders and "Unfiled").
     bool dropTarget = false;
     std::string help;
-    // "Design, 1 meeting", "Design, 2 meetings".
+    // "Design, 1 meeting", "Design, 2 meetings"; "Design, loading" while the library is read
+    // (the view shows no count then).
     std::string accessibleName;
     bool operator==(const FolderRowItem&) const = default;
 };

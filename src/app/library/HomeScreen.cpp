@@ -27,6 +27,7 @@ std::optional<std::string> HomeScreen::recordingBanner(const MeetingStore& store
 HomeScreen::Lists HomeScreen::lists(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs,
                                     const std::optional<UUID>& activeID) const {
     Lists lists;
+    lists.loading = store.loading().get();
     std::size_t unfinished = 0;
     // The newest by creation time, newest first, kept as the pass goes: a meeting enters only
     // when strictly newer than one kept, so equal times keep the store's order (a stable sort).

@@ -118,6 +118,8 @@ std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& s
 }
 
 std::optional<std::string> emptyText(const MeetingStore& store, const MainWindowState& state, std::size_t rowCount) {
+    // Until the library is read, no count or empty folder is the truth yet.
+    if (store.loading().get()) return std::string(loadingText);
     if (rowCount > 0 || !state.search.get().empty() || store.meetings().get().empty()) return std::nullopt;
     return std::string(state.tagFilter.get().empty() ? "No meetings in this folder" : "No meetings with these tags");
 }

@@ -98,8 +98,12 @@ MeetingList sidebarMeetings(const MeetingStore& store, const MainWindowState& st
 std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& state, LibrarySearchService& search,
                              LibraryRowTexts& texts);
 
-// The line under a filtered list that shows nothing: "No meetings with these tags", "No
-// meetings in this folder"; none when rows show, a search runs or the library is empty.
+// What the list says while the library is still being read, whatever it shows meanwhile.
+inline constexpr std::string_view loadingText = "Loading meetings…";
+
+// The line under the list: loadingText while the library is read; once it is, under a filtered
+// list that shows nothing, "No meetings with these tags", "No meetings in this folder"; none
+// when rows show, a search runs or the library is empty.
 std::optional<std::string> emptyText(const MeetingStore& store, const MainWindowState& state, std::size_t rowCount);
 // "No matching meetings" shows: a search text and no result.
 bool noMatches(const MainWindowState& state, std::size_t rowCount);

@@ -76,7 +76,9 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     result.folders = std::move(folders.value);
     if (folders.notice) result.notices.push_back(std::move(*folders.notice));
 
-    MeetingRepository::Library library = repository.loadMeetings();
+    MeetingRepository::Library library = repository.loadMeetings(request.stop);
+    // Stopped: nothing of a partial library is recovered, migrated or published.
+    if (request.stop.stop_requested()) return result;
     result.meetingsRead = static_cast<int>(library.meetings.size());
     std::ranges::move(library.notices, std::back_inserter(result.notices));
     result.localStates = std::move(library.localStates);

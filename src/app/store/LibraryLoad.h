@@ -21,6 +21,7 @@
 
 #include <map>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct Request {
     // Remove the leftovers of interrupted work first (LibraryLeftovers) and make an older
     // library private (LibraryPrivateModes): the first load of the library only.
     bool firstLoad = false;
+    // Requested when nobody waits for the result any more (the store is going): the load ends
+    // after the meeting at hand, writing nothing more, and its result is partial.
+    std::stop_token stop;
 };
 
 // One write made while loading, in the order made.

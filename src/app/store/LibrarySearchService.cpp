@@ -44,7 +44,10 @@ LibrarySearchService::LibrarySearchService(MainLoop& loop, std::filesystem::path
     });
 }
 
-LibrarySearchService::~LibrarySearchService() = default;
+LibrarySearchService::~LibrarySearchService() {
+    // Before the worker drains its jobs: each then ends after the meeting at hand.
+    stopping_.request_stop();
+}
 
 void LibrarySearchService::start() {
     if (started_) return;
@@ -76,10 +79,11 @@ Task<void> LibrarySearchService::prepareInBackground() {
         co_await sleepFor(0);
     }
     if (pending.empty()) co_return;
-    auto job = [pending = std::move(pending)] {
+    auto job = [pending = std::move(pending), stop = stopping_.get_token()] {
         std::vector<std::pair<UUID, MeetingSearchDocument>> prepared;
         prepared.reserve(pending.size());
         for (const MeetingList::Entry& meeting : pending) {
+            if (stop.stop_requested()) break;
             prepared.emplace_back(meeting->id, MeetingSearchDocument::of(*meeting));
         }
         return prepared;
@@ -90,7 +94,11 @@ Task<void> LibrarySearchService::prepareInBackground() {
 }
 
 std::expected<LibrarySearchService::Synced, LibraryIndex::Failure> LibrarySearchService::syncOnWorker(
-    WorkerState& state, const LibraryReader& reader, std::shared_ptr<LibraryIndex> lookup, bool rebuild) {
+    WorkerState& state, const LibraryReader& reader, std::shared_ptr<LibraryIndex> lookup, bool rebuild,
+    std::stop_token stop) {
+    // Only the service's end stops a job, and nobody waits for its outcome then.
+    const auto stopped = [] { return std::unexpected(LibraryIndex::Failure::interrupted()); };
+    if (stop.stop_requested()) return stopped();
     if (!state.writer) {
         // The file is the library's one index, which the ask engine and the assistant tools read
         // too: it stores each meeting's statements, or they would find none once this sync ran.
@@ -99,8 +107,9 @@ std::expected<LibrarySearchService::Synced, LibraryIndex::Failure> LibrarySearch
         if (!opened) return std::unexpected(opened.error());
         state.writer = std::move(*opened);
     }
-    LibraryIndex::Result<LibraryIndex::SyncReport> report = rebuild ? state.writer->rebuild() : state.writer->sync();
+    LibraryIndex::Result<LibraryIndex::SyncReport> report = rebuild ? state.writer->rebuild(stop) : state.writer->sync(stop);
     if (!report) return std::unexpected(report.error());
+    if (report->stopped) return stopped();
     // A rebuild or a repair replaced the file's content: the lookup opens it anew.
     if (rebuild || !lookup || report->rebuiltAfterDamage) {
         LibraryIndex::Result<std::unique_ptr<LibraryIndex>> opened = LibraryIndex::open(reader, std::nullopt, false);
@@ -116,8 +125,8 @@ std::expected<LibrarySearchService::Synced, LibraryIndex::Failure> LibrarySearch
 
 Task<LibrarySearchService::SyncResult> LibrarySearchService::sync(bool rebuild) {
     // A named job: g++ 12 destroys a capturing temporary twice inside a co_await expression.
-    auto job = [state = workerState_, reader = reader_, lookup = lookup_, rebuild] {
-        return syncOnWorker(*state, reader, lookup, rebuild);
+    auto job = [state = workerState_, reader = reader_, lookup = lookup_, rebuild, stop = stopping_.get_token()] {
+        return syncOnWorker(*state, reader, lookup, rebuild, stop);
     };
     std::expected<Synced, LibraryIndex::Failure> outcome = co_await runOn(worker_, std::move(job));
     if (!outcome) {

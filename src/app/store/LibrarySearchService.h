@@ -11,6 +11,11 @@
 // owns one service per library folder for the life of the process; other readers of the
 // library keep the same index file in step through their own index objects.
 //
+// Destroying the service stops the worker's sync, rebuild or preparation after the meeting at
+// hand and lets its queued jobs end at once, so that a quit never waits for a large library to
+// be indexed. Nothing is lost: the meeting files are the truth, the index keeps every meeting it
+// committed, whole, and the next sync indexes the rest.
+//
 // Threads: the main thread (the loop's) only. The writer index lives on the worker; the lookup
 // index serves searches here and is read by the worker after each sync under its own lock.
 #pragma once
@@ -36,6 +41,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -106,7 +112,8 @@ private:
     };
 
     [[nodiscard]] static std::expected<Synced, LibraryIndex::Failure> syncOnWorker(WorkerState& state, const LibraryReader& reader,
-                                                                     std::shared_ptr<LibraryIndex> lookup, bool rebuild);
+                                                                     std::shared_ptr<LibraryIndex> lookup, bool rebuild,
+                                                                     std::stop_token stop);
     Task<SyncResult> sync(bool rebuild);
     Task<void> syncInBackground();
     // Prepares, on the worker, the meetings the search has not prepared yet, so that the first
@@ -132,6 +139,8 @@ private:
     // The meetings prepared for scoring, kept across keystrokes.
     MeetingSearchCache searchCache_;
     bool started_ = false;
+    // Requested by the destructor; the worker's jobs look for it.
+    std::stop_source stopping_;
     Subscription observation_;
     // Declared late: destroyed first, so no sync starts or finishes into a half-gone service.
     // The worker drains its queued jobs when it goes; their results are then dropped.

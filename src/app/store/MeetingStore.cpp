@@ -31,6 +31,8 @@ MeetingStore::MeetingStore(Services services, std::optional<std::filesystem::pat
     tasks_.spawn(load(true));
 }
 
+MeetingStore::~MeetingStore() { stopping_.request_stop(); }
+
 namespace {
 
 // The worker's part of a load, made outside the coroutine so that no aggregate is built or
@@ -55,7 +57,8 @@ std::move_only_function<LibraryLoad::Result()> MeetingStore::loadJob(bool firstL
                                .now = now(),
                                .engines = {},
                                .defaults = AppSettings(),
-                               .firstLoad = firstLoad},
+                               .firstLoad = firstLoad,
+                               .stop = stopping_.get_token()},
                    .files = &services_.files,
                    .audio = &services_.audio,
                    .engines = services_.engines};

@@ -21,7 +21,8 @@
 // Opening: the constructor takes the library's write lock and starts loading on the worker
 // pool (settings, folders, meetings, launch recovery, leftovers of interrupted work); the main
 // thread stays free and the result is published when it is ready (`loading` turns false).
-// Meetings added while loading are kept in front of the loaded ones.
+// Meetings added while loading are kept in front of the loaded ones. Destroying the store stops
+// a load still under way after the meeting it reads, so that a quit never waits for it.
 //
 // Restore: holdSaves() writes what is pending and then holds every later write (edits stay in
 // memory) until reload() replaces the library with what is on disk, dropping them, or
@@ -68,6 +69,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,8 @@ public:
     // loading it. Never fails: problems end up in storageError and recoveryNotice.
     MeetingStore(Services services, std::optional<std::filesystem::path> root = std::nullopt,
                  double coalescedSaveDelay = 0.5);
+    // Stops a load still reading the library: a quit never waits for a large one to be read.
+    ~MeetingStore();
     MeetingStore(const MeetingStore&) = delete;
     MeetingStore& operator=(const MeetingStore&) = delete;
 
@@ -289,6 +293,8 @@ private:
     bool savesHeld_ = false;
     // Counts loads, so that the result of one superseded by a reload is dropped.
     std::uint64_t loadTicket_ = 0;
+    // Requested by the destructor; every load's job looks for it.
+    std::stop_source stopping_;
 
     std::unique_ptr<MeetingWriter> writer_;
     DelayedCall saveTimer_;

@@ -31,6 +31,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -79,6 +80,9 @@ public:
         int removed = 0;     // meetings whose file is gone
         int unreadable = 0;  // changed files that cannot be read or name another meeting
         bool rebuiltAfterDamage = false;
+        // Cut short by a stop: what was written is kept (a rebuild keeps the old content), and
+        // the next sync goes on from there.
+        bool stopped = false;
 
         bool changed() const { return added + updated + removed > 0; }
         bool operator==(const SyncReport&) const = default;
@@ -210,11 +214,14 @@ public:
     // Brings the index in step with the meeting files: changed, new and gone meetings only,
     // compared by fingerprint. A file found damaged is emptied and fully rebuilt (the report
     // says so). A meeting file that cannot be read is remembered by its fingerprint and not read
-    // again until it changes.
-    [[nodiscard]] Result<SyncReport> sync();
+    // again until it changes. A stop requested through `stop` (from any thread) ends it after
+    // the meeting at hand, committing the meetings written so far: every row stays whole, and
+    // the meetings not reached are found changed by the next sync.
+    [[nodiscard]] Result<SyncReport> sync(std::stop_token stop = {});
     // Indexes every meeting again, replacing the whole content in one transaction: other
-    // connections see the old index until the new one is complete.
-    [[nodiscard]] Result<SyncReport> rebuild();
+    // connections see the old index until the new one is complete. A stop rolls the
+    // transaction back, leaving the old content.
+    [[nodiscard]] Result<SyncReport> rebuild(std::stop_token stop = {});
     // The `modified` time of each indexed meeting that has one.
     [[nodiscard]] Result<std::map<UUID, Timestamp>> indexedModificationDates();
     [[nodiscard]] Result<std::int64_t> meetingCount();
@@ -283,8 +290,8 @@ private:
     template <class Body>
     auto perform(Body&& body) -> decltype(body(std::declval<SQLiteDatabase&>()));
 
-    [[nodiscard]] Result<SyncReport> syncLocked(bool fullRebuild);
-    [[nodiscard]] Result<SyncReport> rebuildLocked(SQLiteDatabase& database);
+    [[nodiscard]] Result<SyncReport> syncLocked(bool fullRebuild, std::stop_token stop = {});
+    [[nodiscard]] Result<SyncReport> rebuildLocked(SQLiteDatabase& database, std::stop_token stop);
     [[nodiscard]] Result<std::unordered_map<UUID, Stored>> indexedFingerprints(SQLiteDatabase& database);
     // The indexed fingerprints, read again only when the file changed since they were last read.
     [[nodiscard]] Result<const std::unordered_map<UUID, Stored>*> currentFingerprints(SQLiteDatabase& database);

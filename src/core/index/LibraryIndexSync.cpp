@@ -64,9 +64,9 @@ template <class Work>
 
 }  // namespace
 
-LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::sync() {
+LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::sync(std::stop_token stop) {
     std::lock_guard lock(mutex_);
-    Result<SyncReport> report = syncLocked(false);
+    Result<SyncReport> report = syncLocked(false, stop);
     if (report) {
         return report;
     }
@@ -76,21 +76,21 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::sync() {
     if (Result<void> reset = this->reset(); !reset) {
         return std::unexpected(reset.error());
     }
-    Result<SyncReport> rebuilt = syncLocked(true);
+    Result<SyncReport> rebuilt = syncLocked(true, stop);
     if (rebuilt) {
         rebuilt->rebuiltAfterDamage = true;
     }
     return rebuilt;
 }
 
-LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuild() {
+LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuild(std::stop_token stop) {
     std::lock_guard lock(mutex_);
     if (!database_) {
         if (Result<void> reset = this->reset(); !reset) {
             return std::unexpected(reset.error());
         }
     }
-    Result<SyncReport> report = syncLocked(true);
+    Result<SyncReport> report = syncLocked(true, stop);
     if (report || !isDamage(report.error())) {
         return report;
     }
@@ -98,16 +98,19 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuild() {
     if (Result<void> reset = this->reset(); !reset) {
         return std::unexpected(reset.error());
     }
-    return syncLocked(true);
+    return syncLocked(true, stop);
 }
 
-LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool fullRebuild) {
+LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool fullRebuild, std::stop_token stop) {
     if (!database_) {
         return std::unexpected(Failure{SQLITE_MISUSE, "index closed"});
     }
+    if (stop.stop_requested()) {
+        return SyncReport{.stopped = true};
+    }
     SQLiteDatabase& database = *database_;
     if (fullRebuild) {
-        return rebuildLocked(database);
+        return rebuildLocked(database, stop);
     }
 
     Result<const std::unordered_map<UUID, Stored>*> stored = currentFingerprints(database);
@@ -148,11 +151,16 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
     dropCopies();
 
     // Each batch's files are read before its transaction, so the write lock is never held
-    // while files are read.
+    // while files are read. A stop is looked for before each meeting, read or written: the
+    // meetings written so far are committed, each whole, and the rest wait for the next sync.
     for (std::size_t start = 0; start == 0 || start < candidates.size(); start += kBatch) {
         std::vector<std::pair<const LibraryReader::Entry*, LibraryMeeting>> kept;
         const std::size_t end = std::min(candidates.size(), start + kBatch);
         for (std::size_t i = start; i < end; ++i) {
+            if (stop.stop_requested()) {
+                report.stopped = true;
+                break;
+            }
             const LibraryReader::Entry& entry = *candidates[i];
             std::optional<LibraryMeeting> meeting = reader_.meeting(entry.url);
             if (!meeting || meeting->id != entry.id) {
@@ -190,6 +198,10 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
                 }
             }
             for (const auto& [entry, meeting] : kept) {
+                if (stop.stop_requested()) {
+                    report.stopped = true;
+                    break;
+                }
                 const auto row = current->find(entry->id);
                 if (row == current->end()) {
                     if (Result<void> done = write(database, meeting, entry->fingerprint, std::nullopt); !done) {
@@ -217,17 +229,19 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
         if (!written) {
             return std::unexpected(written.error());
         }
-        if (candidates.empty()) {
+        if (candidates.empty() || report.stopped) {
             break;
         }
     }
-    if (report.added + report.updated > kLargeWrite) {
+    // Not while stopping: the journal's size limit trims the log at a later reset anyway.
+    if (report.added + report.updated > kLargeWrite && !report.stopped) {
         truncateLog(database);
     }
     return report;
 }
 
-LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLiteDatabase& database) {
+LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLiteDatabase& database,
+                                                                           std::stop_token stop) {
     // One transaction replaces the whole content, so other connections see the old index until
     // the new one is complete. The files are read a few ahead of the writing, so that a large
     // library is never held in memory at once.
@@ -255,6 +269,7 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
     (void)database.forEachRow("PRAGMA cache_size", {},
                               [&](const SQLiteDatabase::Row& row) { cacheSize = row.int64(0); });
     (void)database.execute(IndexSchema::rebuildCacheSize);
+    bool stopped = false;
     Result<void> written = inTransaction(database, [&]() -> Result<void> {
         if (Result<void> cleared = database.execute(IndexSchema::clearContent); !cleared) {
             return cleared;
@@ -263,6 +278,11 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
             return begun;
         }
         for (const LibraryReader::Entry& entry : files) {
+            if (stop.stop_requested()) {
+                // Rolled back: half a rebuild would hide the meetings not reached yet.
+                stopped = true;
+                return std::unexpected(Failure::interrupted());
+            }
             const std::unique_ptr<PreparedMeeting> prepared = meetings.next();
             if (!prepared) {
                 ++report.unreadable;
@@ -286,6 +306,9 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
     }
     if (!written) {
         unreadable_.clear();
+        if (stopped) {
+            return SyncReport{.stopped = true};
+        }
         return std::unexpected(written.error());
     }
     truncateLog(database);

@@ -53,6 +53,8 @@ public:
         int primaryCode() const { return code & 0xFF; }
         // "SQLite error <code>: <detail>".
         std::string message() const;
+        // Work its caller ended on purpose before it was done (SQLite's "interrupted", 9).
+        static Failure interrupted() { return Failure{9, "interrupted"}; }
 
         bool operator==(const Failure&) const = default;
     };

@@ -54,6 +54,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -181,8 +182,9 @@ public:
 
     // Every meeting of "meetings/" (hidden entries skipped), with deletions finished and local
     // states applied; a folder that leads out of the library gives only its notice. Never
-    // fails: an unlistable folder gives an empty library.
-    Library loadMeetings() const;
+    // fails: an unlistable folder gives an empty library. A stop requested through `stop` (from
+    // any thread) ends the reading after the meeting at hand, with the meetings read so far.
+    Library loadMeetings(std::stop_token stop = {}) const;
 
     // The document a writer last wrote, for a writer that saves the same meeting again and
     // again: a current file holding exactly these bytes is known to decode (they were encoded

@@ -15,7 +15,7 @@ constexpr std::string_view kMeetingDocumentName = "meeting.json";
 
 }  // namespace
 
-MeetingRepository::Library MeetingRepository::loadMeetings() const {
+MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop) const {
     Library library;
     const std::expected<std::vector<std::string>, FileError> names =
         files_->listFolder(meetingsRoot(), HiddenEntries::skip);
@@ -23,6 +23,9 @@ MeetingRepository::Library MeetingRepository::loadMeetings() const {
         return library;
     }
     for (const std::string& name : *names) {
+        if (stop.stop_requested()) {
+            break;
+        }
         const Path folder = meetingsRoot() / name;
         // Before the tombstone: emptying a deleted folder must never reach through a link.
         if (MeetingFolderLinks::refused(*files_, root_, folder)) {

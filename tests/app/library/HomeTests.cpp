@@ -4,6 +4,7 @@
 #include "app/onboarding/DemoMeeting.h"
 #include "core/ask/HedgeCheck.h"
 #include "core/text/TimeZone.h"
+#include "support/HeldWorkers.h"
 
 namespace nolt::test {
 namespace {
@@ -31,6 +32,33 @@ TEST_F(HomeTest, AnEmptyOrDemoOnlyLibraryShowsTheSetupPrompt) {
     demos.insert(listed);
     EXPECT_TRUE(home.lists(*store, demos, std::nullopt).recent.empty());
     EXPECT_TRUE(DemoMeeting::isDemo(*store->meeting(demo), {}));
+}
+
+// While the library is read, the page shows the loading state and never the empty library's
+// setup prompt; once it is read, an empty library shows the prompt.
+TEST_F(HomeTest, WhileTheLibraryLoadsNoSetupPromptShows) {
+    bool loaded = false;
+    TaskScope scope(loop);
+    HeldWorkers held(services.workers);
+    scope.spawn(markDone(store->reload(), loaded));
+    settle([&] { return store->loading().get(); });
+    EXPECT_TRUE(home.lists(*store, demos, std::nullopt).loading);
+    held.release();
+    settle([&] { return loaded; });
+    EXPECT_FALSE(home.lists(*store, demos, std::nullopt).loading);
+
+    struct Case {
+        bool loading;
+        bool hasRecent;
+        bool checkPassed;
+        bool prompt;
+    };
+    for (const Case& c : {Case{true, false, false, false}, Case{false, false, false, true}, Case{false, true, false, false},
+                          Case{false, false, true, false}, Case{true, true, true, false}}) {
+        SCOPED_TRACE(::testing::Message() << "loading " << c.loading << ", recent " << c.hasRecent << ", check "
+                                          << c.checkPassed);
+        EXPECT_EQ(HomeScreen::showsSetupPrompt(c.loading, c.hasRecent, c.checkPassed), c.prompt);
+    }
 }
 
 TEST_F(HomeTest, FiveUnfinishedMeetingsShowFiveRowsAndASixthAddsTheWayToAll) {

@@ -6,6 +6,7 @@
 #include "app/library/FoldersSection.h"
 #include "app/library/LibraryList.h"
 #include "core/text/TimeZone.h"
+#include "support/HeldWorkers.h"
 
 namespace nolt::test {
 namespace {
@@ -58,6 +59,27 @@ TEST_F(SidebarTest, EmptyStatesSayWhyNothingShows) {
     EXPECT_EQ(LibraryList::askTitle(state), std::nullopt);
     state.search.set("budget ");
     EXPECT_EQ(LibraryList::askTitle(state), "Ask your meetings about “budget ”");
+}
+
+// While the library is read the list says so, and no folder claims a count it does not know yet,
+// as an empty library would: "All meetings, 0 meetings".
+TEST_F(SidebarTest, WhileTheLibraryLoadsTheListAndFoldersSayItLoads) {
+    MeetingFileWriter(root).write(Meeting{Timestamp(10)});
+    bool loaded = false;
+    TaskScope scope(loop);
+    // The store's worker is held, so the load is still running while the sidebar is read.
+    HeldWorkers held(services.workers);
+    scope.spawn(markDone(store->reload(), loaded));
+    settle([&] { return store->loading().get(); });
+    const auto expectSidebar = [&](const std::optional<std::string>& emptyText, const std::string& allMeetings) {
+        EXPECT_EQ(LibraryList::emptyText(*store, state, LibraryList::rows(*store, state, *search, texts).size()),
+                  emptyText);
+        EXPECT_EQ(FoldersSection::rows(*store, state).front().accessibleName, allMeetings);
+    };
+    expectSidebar("Loading meetings…", "All meetings, loading");
+    held.release();
+    settle([&] { return loaded; });
+    expectSidebar(std::nullopt, "All meetings, 1 meeting");
 }
 
 TEST_F(SidebarTest, RowsShowDatePhaseAndTags) {

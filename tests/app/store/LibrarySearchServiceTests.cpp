@@ -2,6 +2,7 @@
 
 #include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/PosixFileSystem.h"
+#include "core/storage/StorageTestSupport.h"
 #include "support/DiskFiles.h"
 #include "support/MeetingFileWriter.h"
 #include "support/TestSupport.h"
@@ -10,7 +11,9 @@
 #include "support/AsyncTesting.h"
 #include "core/async/ManualLoop.h"
 
+#include <atomic>
 #include <filesystem>
+#include <future>
 
 #include "core/ask/LibraryAsk.h"
 
@@ -229,6 +232,49 @@ TEST_F(SearchFixture, aRebuildWhileASyncWaitsRunsAfterItAndReportsItself) {
     loop.advance(LibrarySearchService::debounceSeconds);
     waitForRevision(afterRebuild + 1);
     EXPECT_EQ(service->status().get().kind, LibrarySearchService::Status::Kind::ready);
+}
+
+// Destroying the service while it indexes a large library (as a quit does) stops the sync
+// after the meeting at hand instead of waiting for the rest; the next service's sync indexes
+// every meeting.
+TEST_F(SearchFixture, destroyingTheServiceStopsItsSyncAndTheNextSyncCompletesTheIndex) {
+    constexpr int total = 400;
+    std::vector<Meeting> list;
+    for (int i = 0; i < total; ++i) list.push_back(savedMeeting("Meeting " + std::to_string(i), i + 1));
+    store(std::move(list));
+    // The worker waits at the fifth meeting it reads until the test is about to destroy the
+    // service, so that the sync is under way then.
+    HookedFileSystem hooked(test::diskFiles());
+    std::promise<void> reach;
+    std::future<void> reached = reach.get_future();
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> reads = 0;
+    hooked.afterOpenForReading = [&](const std::filesystem::path& path) {
+        if (path.filename() != "meeting.json" || ++reads != 5) return;
+        reach.set_value();
+        released.wait();
+    };
+    makeService(hooked);
+    service->start();
+    loop.runUntilIdle();
+    // Waited for on this thread: the worker posts nothing to the loop on its way there.
+    ASSERT_EQ(reached.wait_for(std::chrono::duration<double>(searchTimeout)), std::future_status::ready);
+    release.set_value();
+    service.reset();
+    EXPECT_LT(reads.load(), total) << "the sync went on through the library";
+
+    LibraryIndex::Result<std::unique_ptr<LibraryIndex>> index =
+        LibraryIndex::open(LibraryReader(library.path(), 0, 0, test::diskFiles()), std::nullopt, false);
+    ASSERT_TRUE(index) << index.error().message();
+    LibraryIndex::Result<std::int64_t> indexed = (*index)->meetingCount();
+    ASSERT_TRUE(indexed);
+    EXPECT_LT(*indexed, total);
+
+    makeService();
+    service->start();
+    waitForStatus(LibrarySearchService::Status::Kind::ready);
+    EXPECT_EQ(service->status().get().meetings, total);
 }
 
 }  // namespace

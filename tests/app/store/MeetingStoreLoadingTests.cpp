@@ -2,6 +2,7 @@
 
 #include "core/retention/LibraryBackup.h"
 #include "core/storage/DocumentCoding.h"
+#include "support/HeldWorkers.h"
 
 #include <set>
 
@@ -301,6 +302,40 @@ TEST_F(MeetingStoreLoading, editsHeldForARestoreThatReplacedNothingAreWrittenAft
     store->resumeSaves();
     store->finishWrites();
     EXPECT_NE(test::readFile(meetingFile(meeting.id)).find("Kept"), std::string::npos);
+}
+
+// A store destroyed while it still reads a large library (as a quit does) stops the reading
+// after the meeting at hand instead of finishing it for nobody; the next store reads it all.
+TEST_F(MeetingStoreLoading, aStoreDestroyedWhileItLoadsStopsReadingTheLibrary) {
+    constexpr int total = 300;
+    for (int i = 0; i < total; ++i) writer.write(meetingAt(-i, "Meeting " + std::to_string(i)));
+    int before = files.calls(FileOperation::open);
+    open();
+    waitForLoad();
+    const int whole = files.calls(FileOperation::open) - before;
+    store.reset();
+
+    before = files.calls(FileOperation::open);
+    store = std::make_unique<MeetingStore>(MeetingStore::Services{.loop = loop,
+                                                                  .workers = workers,
+                                                                  .files = files,
+                                                                  .trash = trash,
+                                                                  .audio = audio,
+                                                                  .log = log,
+                                                                  .engines = [] { return TranscriptionEngines{}; }},
+                                           root);
+    // The load's job goes to the workers at the loop's first turn.
+    loop.runUntilIdle();
+    ASSERT_TRUE(store->loading().get());
+    store.reset();
+    // Every worker picks up a holding job only once the load's job has ended.
+    test::HeldWorkers ended(workers);
+    EXPECT_LT(files.calls(FileOperation::open) - before, whole / 2) << "the load read on through the library";
+    ended.release();
+
+    open();
+    waitForLoad();
+    EXPECT_EQ(store->meetings().get().size(), static_cast<std::size_t>(total));
 }
 
 }  // namespace

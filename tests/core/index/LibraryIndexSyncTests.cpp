@@ -1,12 +1,16 @@
 #include "core/index/LibraryIndex.h"
 
 #include "IndexTestLibrary.h"
+#include "core/storage/StorageTestSupport.h"
 #include "support/DiskFiles.h"
 #include "support/TestSupport.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <stop_token>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +245,63 @@ TEST_F(LibraryIndexSyncTest, ARebuildDoesNotLeaveAWriteAheadLogAsLargeAsTheDatab
     const std::uintmax_t log = std::filesystem::exists(wal) ? std::filesystem::file_size(wal) : 0;
     EXPECT_GT(database, 500'000u);
     EXPECT_LT(log, database / 10);
+}
+
+// A stop asked for while the index reads the library (here: as the nth meeting file opens)
+// ends the work at once. An incremental sync keeps the batches it committed, each meeting whole,
+// and drops the batch it was reading; a rebuild keeps the old content. The next sync completes it.
+TEST_F(LibraryIndexSyncTest, AStoppedSyncKeepsWhatItCommittedAndTheNextOneCompletesIt) {
+    struct Case {
+        const char* name;
+        bool rebuild;
+        int meetings;
+        int stopAtRead;
+        std::int64_t kept;
+    };
+    for (const Case& c : {Case{"before its first batch is written", false, 60, 25, 0},
+                          Case{"after a batch of 200 was committed", false, 260, 230, 200},
+                          Case{"a rebuild over a complete index", true, 60, 25, 60}}) {
+        SCOPED_TRACE(c.name);
+        test::TemporaryDirectory folder;
+        test::TestLibrary library(folder / "Library");
+        for (int i = 0; i < c.meetings; ++i) {
+            test::TestMeeting meeting;
+            meeting.title = "Meeting " + std::to_string(i);
+            library.write(meeting);
+        }
+        test::HookedFileSystem hooked(test::diskFiles());
+        std::stop_source stopping;
+        std::atomic<bool> counting = !c.rebuild;
+        std::atomic<int> reads = 0;
+        hooked.afterOpenForReading = [&](const std::filesystem::path& path) {
+            if (counting && path.filename() == "meeting.json" && ++reads == c.stopAtRead) stopping.request_stop();
+        };
+        auto opened = LibraryIndex::open(LibraryReader(library.root(), 0, 0, hooked), std::nullopt, true);
+        ASSERT_TRUE(opened) << opened.error().message();
+        LibraryIndex& index = **opened;
+        if (c.rebuild) {
+            ASSERT_TRUE(index.sync());
+            counting = true;
+        }
+
+        const auto stopped = c.rebuild ? index.rebuild(stopping.get_token()) : index.sync(stopping.get_token());
+        ASSERT_TRUE(stopped) << stopped.error().message();
+        EXPECT_TRUE(stopped->stopped);
+        EXPECT_LT(reads.load(), c.meetings) << "the files after the stop are not read";
+        EXPECT_EQ(*index.meetingCount(), c.kept);
+        if (!c.rebuild) {
+            EXPECT_EQ(stopped->added, c.kept);
+        }
+
+        const auto next = index.sync();
+        ASSERT_TRUE(next) << next.error().message();
+        EXPECT_FALSE(next->stopped);
+        EXPECT_EQ(next->added, c.meetings - c.kept);
+        EXPECT_EQ(*index.meetingCount(), c.meetings);
+        EXPECT_EQ(queryRows(index.url(), "SELECT COUNT(DISTINCT rowid / 1000000) FROM entries"),
+                  (Rows{{std::to_string(c.meetings)}}))
+            << "each meeting has its entries";
+    }
 }
 
 }  // namespace

@@ -84,7 +84,16 @@ Item {
                             Layout.fillWidth: true
                         }
                     }
-                    HomeEmptyState { Layout.preferredWidth: 480; Layout.margins: 40 }
+                    RowLayout {
+                        objectName: "noSelectionLoading"
+                        visible: App.library.loading
+                        spacing: 8
+                        Layout.margins: 40
+                        BusyIndicator { running: parent.visible }
+                        Label { textFormat: Text.PlainText; text: qsTr("Loading meetings…"); opacity: 0.7 }
+                    }
+                    // The invitation to a first meeting waits until the library is read.
+                    HomeEmptyState { visible: !App.library.loading; Layout.preferredWidth: 480; Layout.margins: 40 }
                 }
             }
         }

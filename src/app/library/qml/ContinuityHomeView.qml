@@ -1,5 +1,6 @@
 // The home screen: ways to begin, the recording in progress, the store's notice, unfinished
-// work, the continuity entry points, and the recent conversations or the setup prompt.
+// work, the continuity entry points, and the recent conversations (the library's loading state
+// while it is read) or the setup prompt.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -146,6 +147,14 @@ ScrollView {
                 Label { text: qsTr("Recent conversations"); font.pixelSize: 20; font.bold: true; Accessible.role: Accessible.Heading }
                 Item { Layout.fillWidth: true }
                 Button { objectName: "homeAsk"; text: qsTr("Ask your meetings…"); onClicked: App.home.openLibraryAsk() }
+            }
+            // The library is still being read: neither its meetings nor the empty library's prompt yet.
+            RowLayout {
+                objectName: "homeLoading"
+                visible: App.home.loading
+                spacing: 8
+                BusyIndicator { running: parent.visible; implicitWidth: 24; implicitHeight: 24 }
+                Label { textFormat: Text.PlainText; text: qsTr("Loading meetings…"); opacity: 0.7 }
             }
             Repeater {
                 model: App.home.recent

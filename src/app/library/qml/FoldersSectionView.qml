@@ -168,8 +168,10 @@ ColumnLayout {
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
+            // No count until the library is read: its accessible name says it is loading.
             Label {
                 textFormat: Text.PlainText
+                visible: !App.library.loading
                 text: row.count
                 font.pixelSize: 11
                 opacity: 0.6

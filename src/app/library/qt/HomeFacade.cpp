@@ -9,6 +9,7 @@ HomeFacade::HomeFacade(MainWindow& window, OnboardingController& onboarding, Upc
     AppModel& model = window_.model();
     auto changes = [this] { refresh(); };
     subscriptions_ += store.meetings().observe(changes);
+    subscriptions_ += store.loading().observe(changes);
     subscriptions_ += model.activeID.observe(changes);
     subscriptions_ += onboarding_.state().observe(changes);
     subscriptions_ += onboarding_.demoError().observe([this] { emit changed(); });
@@ -27,6 +28,7 @@ void HomeFacade::refresh() {
     attention_.assign(std::move(lists.attention));
     showsAllUnfinished_ = lists.showsAllUnfinished;
     recent_.assign(std::move(lists.recent));
+    loading_ = lists.loading;
     emit changed();
 }
 

@@ -1,7 +1,7 @@
 // The home screen's QML face (App.home): the recording banner, the store's notice, the
-// unfinished meetings and the recent conversations (or the setup prompt), with the commands of
-// its buttons, among them opening the sample meeting: the demo already in the library, else a
-// new one installed. Every scalar property changes with changed().
+// unfinished meetings and the recent conversations (or the setup prompt; while the library is
+// read, its loading state instead of either), with the commands of its buttons, among them
+// opening the sample meeting: the demo already in the library, else a new one installed. Every scalar property changes with changed().
 //
 // Threads: the main thread. The window, the first run's controller and the calendar block must
 // outlive it.
@@ -33,6 +33,8 @@ class HomeFacade : public QObject {
     Q_PROPERTY(bool showsAllUnfinished READ showsAllUnfinished NOTIFY changed)
     Q_PROPERTY(nolt::HomeRowListModel* recent READ recent CONSTANT)
     Q_PROPERTY(bool showsSetupPrompt READ showsSetupPrompt NOTIFY changed)
+    // The library is still being read: "Loading meetings…" in place of the recent ones.
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     // Today's calendar meetings.
     Q_PROPERTY(nolt::UpcomingMeetingsFacade* upcoming READ upcoming CONSTANT)
     // The last failure to open the sample meeting; empty when none.
@@ -50,8 +52,11 @@ public:
     bool showsAllUnfinished() const { return showsAllUnfinished_; }
     HomeRowListModel* recent() { return &recent_; }
     UpcomingMeetingsFacade* upcoming() { return &upcoming_; }
-    // Until the person has a meeting of their own or a recording check has passed.
-    bool showsSetupPrompt() const { return recent_.rowCount() == 0 && !window_.model().audioCheckReceipt.get(); }
+    bool showsSetupPrompt() const {
+        return HomeScreen::showsSetupPrompt(loading_, recent_.rowCount() > 0,
+                                            window_.model().audioCheckReceipt.get().has_value());
+    }
+    bool loading() const { return loading_; }
     QString demoError() const;
 
     Q_INVOKABLE void newMeeting() { window_.newMeeting(); }
@@ -78,6 +83,7 @@ private:
     HomeRowListModel attention_;
     HomeRowListModel recent_;
     bool showsAllUnfinished_ = false;
+    bool loading_ = false;
     Subscriptions subscriptions_;
 };
 

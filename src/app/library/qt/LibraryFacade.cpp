@@ -62,6 +62,7 @@ LibraryFacade::LibraryFacade(MainWindow& window, QObject* parent)
         notify();
     };
     subscriptions_ += store.meetings().observe(everything);
+    subscriptions_ += store.loading().observe(everything);
     if (DiagnosticsCenter* diagnostics = window_.diagnostics()) {
         subscriptions_ += diagnostics->pendingIncident.observe([this] { notify(); });
     }

@@ -43,6 +43,8 @@ class LibraryFacade : public QObject {
     // The recording recovery window; null where the window has none.
     Q_PROPERTY(nolt::RecordingRecoveryFacade* recovery READ recovery CONSTANT)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    // The library is still being read: the folders show no count yet.
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool noMatches READ noMatches NOTIFY changed)
     // Empty when the ask row is hidden.
     Q_PROPERTY(QString askTitle READ askTitle NOTIFY changed)
@@ -96,6 +98,7 @@ public:
     // Set once, before the views read it.
     void setRecovery(RecordingRecoveryFacade* recovery) { recovery_ = recovery; }
     QString emptyText() const;
+    bool loading() const { return window_.store().loading().get(); }
     bool noMatches() const;
     QString askTitle() const;
     MenuItemListModel* tools() { return &tools_; }
