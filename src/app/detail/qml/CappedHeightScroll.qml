@@ -18,8 +18,7 @@ Flickable {
     clip: true
     interactive: scroll.scrolls
     boundsBehavior: scroll.scrolls ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-    // No bar while everything shows: it would only sit over the content.
-    ScrollBar.vertical: ScrollBar { policy: scroll.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+    ScrollBar.vertical: ScrollBar { policy: scroll.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
 
     Column {
         id: holder

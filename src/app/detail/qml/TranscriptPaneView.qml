@@ -79,7 +79,9 @@ ColumnLayout {
                       - (claimBanner.visible ? claimBanner.implicitHeight + column.spacing : 0)
                       - (playback.visible ? playback.implicitHeight + column.spacing : 0))
         // Rows keep clear of the scroll bar.
-        readonly property real rowWidth: blocks.width - (blocks.scrolls ? 14 : 0)
+        // Always, not only while it scrolls: a width that followed the bar would rewrap the rows,
+        // change their height and flip the bar again inside one layout pass.
+        readonly property real rowWidth: blocks.width - 14
         Layout.fillWidth: true
         // Its cap keeps it small enough: the column never squeezes it further.
         Layout.minimumHeight: implicitHeight
