@@ -73,15 +73,17 @@ TestCase {
         tryVerify(() => findChild(sheet, "followUpsFooter").text === "1 pending")
         grab("reviewed-follow-ups")
 
+        // The list is computed on the workers: the rows follow each change.
         App.reviewedFollowUps.query = "no such thing"
-        compare(App.reviewedFollowUps.rows.length, 0)
+        tryCompare(App.reviewedFollowUps.rows, "length", 0)
         compare(App.reviewedFollowUps.emptyTitle, "No matching follow-ups")
         compare(App.reviewedFollowUps.emptyHint, "Try a different action or meeting name.")
         compare(App.reviewedFollowUps.footer, "0 pending matching")
         grab("reviewed-follow-ups-no-match")
         App.reviewedFollowUps.query = "   "
-        compare(App.reviewedFollowUps.footer, "1 pending matching")
+        tryCompare(App.reviewedFollowUps, "footer", "1 pending matching")
         App.reviewedFollowUps.query = ""
+        tryCompare(App.reviewedFollowUps, "footer", "1 pending")
 
         App.reviewedFollowUps.copyVisible()
         compare(App.reviewedFollowUps.copyLabel, "Copied")
@@ -90,12 +92,13 @@ TestCase {
         compare(App.reviewedFollowUps.copyLabel, "Copy visible actions")
         compare(App.reviewedFollowUps.emptyTitle, "No pending reviewed follow-ups")
         App.reviewedFollowUps.completed = true
-        compare(App.reviewedFollowUps.footer, "1 completed")
+        tryCompare(App.reviewedFollowUps, "footer", "1 completed")
         compare(App.reviewedFollowUps.rows[0].hint, "Uncheck to return to pending work")
         App.reviewedFollowUps.setItemCompleted(0, false)
         tryCompare(App.reviewedFollowUps, "footer", "0 completed")
         compare(App.reviewedFollowUps.emptyTitle, "No completed follow-ups")
         App.reviewedFollowUps.completed = false
+        tryCompare(App.reviewedFollowUps, "footer", "1 pending")
 
         App.reviewedFollowUps.planItem(0)
         const plan = App.reviewedFollowUps.plan
@@ -109,7 +112,7 @@ TestCase {
         plan.owner = "Priya Raman"
         plan.save()
         tryVerify(() => !plan.shown)
-        compare(App.reviewedFollowUps.rows[0].plan, "Owner: Priya Raman")
+        tryVerify(() => App.reviewedFollowUps.rows[0].plan === "Owner: Priya Raman")
 
         App.reviewedFollowUps.remindItem(0)
         const reminder = App.reviewedFollowUps.reminder
