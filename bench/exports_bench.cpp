@@ -3,12 +3,17 @@
 // 1 MB recording and notes, exported with copies of their audio into an empty folder, against
 // `cp -r` of the same meeting folders into an empty folder. The export should stay within 1.5
 // times the plain copy, median against median: the notes cost little beside the audio.
+// BM_MarkdownExportAgainstDurableCopy times the same export against `cp -r` followed by
+// `sync -f` of the copy, the same bytes made as durable as the export makes them; the export
+// should stay within 1.5 times that. Before each run, untimed, both targets are removed and
+// their file system synced, so neither side pays for the other's writes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/exports/MarkdownVaultExport.h"
 #include "core/files/PosixFileSystem.h"
@@ -60,14 +65,19 @@ Library& library() {
     return made;
 }
 
-bool copyTree(const fs::path& from, const fs::path& to) {
-    std::expected<ChildProcess, ChildProcessError> cp =
-        ChildProcess::spawn({.program = "cp", .arguments = {"-r", from.string(), to.string()}, .captureErrorOutput = false});
-    if (!cp) return false;
-    cp->closeInput();
-    const std::expected<ExitStatus, ChildProcessError> ended = cp->wait(std::chrono::minutes(1));
+bool succeeds(std::string program, std::vector<std::string> arguments) {
+    std::expected<ChildProcess, ChildProcessError> child = ChildProcess::spawn(
+        {.program = std::move(program), .arguments = std::move(arguments), .captureErrorOutput = false});
+    if (!child) return false;
+    child->closeInput();
+    const std::expected<ExitStatus, ChildProcessError> ended = child->wait(std::chrono::minutes(1));
     return ended && ended->succeeded();
 }
+
+bool copyTree(const fs::path& from, const fs::path& to) { return succeeds("cp", {"-r", from.string(), to.string()}); }
+
+// `sync -f`: syncfs(2) of the file system that holds `path`.
+bool syncFileSystemOf(const fs::path& path) { return succeeds("sync", {"-f", path.string()}); }
 
 // The export and the copy as a pair in random interleaved order; both targets are removed
 // untimed before every run, so each run writes into an empty place.
@@ -93,6 +103,29 @@ void BM_MarkdownExportAgainstCopy(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MarkdownExportAgainstCopy)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MarkdownExportAgainstDurableCopy(benchmark::State& state) {
+    Library& source = library();
+    PosixFileSystem files;
+    const MarkdownVaultExport::Environment environment{files, "bench", TimeZone::utc()};
+    const fs::path vault = source.root / "vault";
+    const fs::path copy = source.root / "copy";
+    auto exported = [&] {
+        return MarkdownVaultExport::exportAll(source.meetings, vault, {}, environment).results.size() == 100;
+    };
+    auto copied = [&] { return copyTree(source.root / "meetings", copy) && syncFileSystemOf(copy); };
+    auto emptied = [&] {
+        std::error_code error;
+        fs::remove_all(vault, error);
+        fs::remove_all(copy, error);
+        return !error && syncFileSystemOf(source.root);
+    };
+    for (auto _ : state) {
+        bench::reportPair(state, "Markdown export of 100 meetings vs cp -r + sync -f",
+                          bench::timePair(9, exported, copied, emptied), 1.5);
+    }
+}
+BENCHMARK(BM_MarkdownExportAgainstDurableCopy)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace nolt

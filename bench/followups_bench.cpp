@@ -3,6 +3,9 @@
 //   each (the demo meeting's notes with three more actions, every action confirmed); p95 target
 //   under 20 ms. /0 parses every meeting's notes; /1 is a redraw of the window, whose cache keeps
 //   the notes of unchanged meetings parsed.
+//   BM_ReviewedFollowUpsMainThread: what of that list is left to the main thread now that the
+//   workers parse the notes (ReviewedFollowUpsWork): finding each candidate's confirming passage
+//   and asking about its recording; p95 target under 20 ms.
 //   BM_TaskCopyFullScan: copying an action with no receipt into a vdir folder of 2,000 tasks (the
 //   scan of every task file for the action's link, then the new task written and linked in),
 //   against a plain libical parse of the same files in the same run; the p95 ratio's target is
@@ -77,6 +80,27 @@ void BM_ReviewedFollowUpsItems(benchmark::State& state) {
                         percentile(measured, 0.95), 20, "ms");
 }
 BENCHMARK(BM_ReviewedFollowUpsItems)->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReviewedFollowUpsMainThread(benchmark::State& state) {
+    std::vector<std::shared_ptr<const Meeting>> meetings;
+    for (int i = 0; i < 1000; ++i) meetings.push_back(std::make_shared<const Meeting>(withFiveConfirmedActions(1000.0 + i)));
+    const ReviewedFollowUps::HasAudio playable = [](const TranscriptSegment&, const Meeting&) { return true; };
+    const std::vector<ReviewedFollowUps::Candidate> candidates = ReviewedFollowUps::candidates(meetings, false, "");
+    std::vector<double> measured;
+    std::size_t listed = 0;
+    for (auto _ : state) {
+        const auto start = SteadyClock::now();
+        const std::vector<ReviewedFollowUps::Item> items = ReviewedFollowUps::confirmed(candidates, false, playable);
+        measured.push_back(milliseconds(start));
+        listed = items.size();
+        benchmark::DoNotOptimize(items.data());
+    }
+    state.counters["items"] = static_cast<double>(listed);
+    state.counters["p95_ms"] = percentile(measured, 0.95);
+    bench::summaryBound("Follow-ups: main thread's part of the pending list of 1,000 meetings, p95",
+                        percentile(measured, 0.95), 20, "ms");
+}
+BENCHMARK(BM_ReviewedFollowUpsMainThread)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TaskCopyFullScan(benchmark::State& state) {
     PosixFileSystem files;

@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "app/exports/MarkdownNoteRenderer.h"
+#include "app/exports/StagedFiles.h"
 #include "core/base/SHA256.h"
 #include "core/files/SafePath.h"
-#include "core/storage/ContainedFile.h"
 #include "core/storage/MeetingAttachmentFile.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
@@ -56,20 +56,36 @@ struct ChosenNote {
     std::optional<fs::path> edited;
 };
 
+// One export's meetings, staged together and named together.
+struct Batch {
+    explicit Batch(FileSystem& files) : files(files), staged(files) {}
+
+    // What a note's name holds for the meetings staged after it: the staged text, else the file's.
+    std::optional<std::string> noteText(const fs::path& note) {
+        if (const auto found = notes.find(note); found != notes.end()) return found->second;
+        if (!files.exists(note)) return std::nullopt;
+        return files.readFile(note, kMaxNoteBytes).value_or("");
+    }
+
+    FileSystem& files;
+    StagedFiles staged;
+    std::map<fs::path, std::string> notes;
+};
+
 std::expected<ChosenNote, MarkdownExportError> chooseNote(const Meeting& meeting, const fs::path& folder,
-                                                         const std::string& base, FileSystem& files) {
+                                                         const std::string& base, Batch& batch) {
     std::optional<fs::path> edited;
     for (int n = 1; n <= kCandidates; ++n) {
         const std::string stem = n == 1 ? base : fmt::format("{} ({})", base, n);
         const fs::path note = folder / (stem + ".md");
-        if (files.exists(note)) {
-            const Ownership owner = ownership(files.readFile(note, kMaxNoteBytes).value_or(""));
+        if (const std::optional<std::string> text = batch.noteText(note)) {
+            const Ownership owner = ownership(*text);
             if (!owner.isNolt || owner.id != meeting.id) continue;
             if (owner.intact) return ChosenNote{note, stem, true, edited};
             if (!edited) edited = note;
             continue;
         }
-        if (files.exists(folder / stem)) continue;
+        if (batch.files.exists(folder / stem)) continue;
         return ChosenNote{note, stem, false, edited};
     }
     return std::unexpected(MarkdownExportError{std::string(MarkdownExportError::noFreeName)});
@@ -183,7 +199,8 @@ std::optional<fs::path> safeSource(std::string_view relativePath, const fs::path
     return source;
 }
 
-std::expected<bool, FileError> place(const fs::path& source, const fs::path& destination, FileSystem& files) {
+std::expected<bool, FileError> place(const fs::path& source, const fs::path& destination, FileSystem& files,
+                                     StagedFiles& staged, std::size_t group) {
     const std::expected<FileStatus, FileError> from = files.status(source);
     if (!from) return std::unexpected(from.error());
     const std::expected<FileStatus, FileError> to = files.linkStatus(destination);
@@ -194,47 +211,61 @@ std::expected<bool, FileError> place(const fs::path& source, const fs::path& des
         if (old && now && *old == *now) return false;
     }
     const fs::path folder = destination.parent_path();
-    if (std::expected<void, FileError> made = files.createFolderDurably(folder, FileModes::documentFolder); !made) {
+    // The folder is made durable with the files, by the staging's sync.
+    if (std::expected<void, FileError> made = files.createFolder(folder, FileModes::documentFolder); !made) {
         return std::unexpected(made.error());
     }
-    const fs::path partial = folder / (".nolt-partial-" + UUID::random().text());
-    std::expected<bool, FileError> result = true;
+    const fs::path partial = StagedFiles::partialIn(folder);
     std::expected<std::unique_ptr<ReadableFile>, FileError> input = files.openForReading(source, SymbolicLinks::refuse);
-    if (!input) {
-        result = std::unexpected(input.error());
-    } else if (std::expected<std::uint64_t, FileError> copied =
-                   ContainedFile::copyInto(files, **input, std::numeric_limits<std::uint64_t>::max(), partial,
-                                           FileModes::documentFile);
-               !copied) {
-        result = std::unexpected(copied.error());
-    } else if (std::expected<void, FileError> moved = files.rename(partial, destination); !moved) {
-        result = std::unexpected(moved.error());
+    if (!input) return std::unexpected(input.error());
+    std::expected<std::unique_ptr<WritableFile>, FileError> output = files.createExclusive(partial, FileModes::documentFile);
+    if (!output) return std::unexpected(output.error());
+    std::expected<void, FileError> written;
+    if (std::expected<std::uint64_t, FileError> copied =
+            (*output)->copyFrom(**input, std::numeric_limits<std::uint64_t>::max());
+        !copied) {
+        written = std::unexpected(copied.error());
+    } else {
+        written = (*output)->close();
     }
-    (void)files.removeFile(partial);
-    return result;
+    if (!written) {
+        output->reset();
+        (void)files.removeFile(partial);
+        return std::unexpected(written.error());
+    }
+    staged.add(group, partial, destination);
+    return true;
 }
 
 namespace {
 
-// The note about to link to the copies is written durably; so must their names be, with one
-// sync of their folder for all of them.
-std::expected<void, FileError> namesDurable(bool placedAny, const fs::path& folder, FileSystem& files) {
-    if (!placedAny) return {};
-    return files.syncFolder(folder);
+// Writes the note under a temporary name in its folder, to be named with its copies.
+std::expected<void, FileError> stageNote(const fs::path& file, const std::string& note, Batch& batch, std::size_t group) {
+    FileSystem& files = batch.files;
+    const fs::path partial = StagedFiles::partialIn(file.parent_path());
+    std::expected<std::unique_ptr<WritableFile>, FileError> output = files.createExclusive(partial, FileModes::documentFile);
+    if (!output) return std::unexpected(output.error());
+    std::expected<void, FileError> written = (*output)->append(note);
+    if (written) written = (*output)->close();
+    if (!written) {
+        output->reset();
+        (void)files.removeFile(partial);
+        return written;
+    }
+    batch.staged.add(group, partial, file);
+    batch.notes[file] = note;
+    return {};
 }
 
-}  // namespace
-
-std::expected<MarkdownExportResult, MarkdownExportError> exportMeeting(const Meeting& meeting, const fs::path& from,
-                                                                       const fs::path& to,
-                                                                       const MarkdownExportOptions& options,
-                                                                       const Environment& environment) {
+// Stages one meeting's copies, then its note; nothing is named yet.
+std::expected<MarkdownExportResult, MarkdownExportError> stageMeeting(const Meeting& meeting, const fs::path& from,
+                                                                      const fs::path& to,
+                                                                      const MarkdownExportOptions& options,
+                                                                      const Environment& environment, Batch& batch,
+                                                                      std::size_t group) {
     FileSystem& files = environment.files;
-    if (std::expected<void, FileError> made = files.createFolderDurably(to, FileModes::documentFolder); !made) {
-        return std::unexpected(fileFailure(made.error()));
-    }
     std::expected<ChosenNote, MarkdownExportError> chosen =
-        chooseNote(meeting, to, baseName(meeting, environment.timeZone), files);
+        chooseNote(meeting, to, baseName(meeting, environment.timeZone), batch);
     if (!chosen) return std::unexpected(chosen.error());
 
     MarkdownExportResult result{.meetingID = meeting.id, .title = meeting.title, .file = chosen->file};
@@ -244,7 +275,6 @@ std::expected<MarkdownExportResult, MarkdownExportError> exportMeeting(const Mee
         result.warnings.emplace_back("Recording is still in progress, so its audio was not exported.");
     } else if (options.includeAudio) {
         std::set<std::string> used;
-        bool placedAny = false;
         for (const AudioArtifact& recording : meeting.audio) {
             if (recording.isRemoved()) continue;
             const std::string name = uniqueName(fs::path(recording.relativePath).filename().string(), used);
@@ -253,18 +283,14 @@ std::expected<MarkdownExportResult, MarkdownExportError> exportMeeting(const Mee
                 result.warnings.push_back("Recording " + recording.relativePath + " is missing or unreadable.");
                 continue;
             }
-            const std::expected<bool, FileError> placed = place(*source, companion / "audio" / name, files);
+            const std::expected<bool, FileError> placed =
+                place(*source, companion / "audio" / name, files, batch.staged, group);
             if (!placed) return std::unexpected(fileFailure(placed.error()));
-            placedAny = placedAny || *placed;
             layout.audioFiles[recording.id] = name;
-        }
-        if (std::expected<void, FileError> durable = namesDurable(placedAny, companion / "audio", files); !durable) {
-            return std::unexpected(fileFailure(durable.error()));
         }
     }
     if (options.includeAttachments) {
         std::set<std::string> used;
-        bool placedAny = false;
         for (const MeetingAttachment& attachment : meeting.attachments) {
             const std::string name = uniqueName(sanitizedFileName(attachment.displayName), used);
             const std::optional<fs::path> source = MeetingAttachmentFile::safeRelativePath(attachment.relativePath)
@@ -274,14 +300,10 @@ std::expected<MarkdownExportResult, MarkdownExportError> exportMeeting(const Mee
                 result.warnings.push_back("Attachment " + attachment.displayName + " is missing or unreadable.");
                 continue;
             }
-            const std::expected<bool, FileError> placed = place(*source, companion / "attachments" / name, files);
+            const std::expected<bool, FileError> placed =
+                place(*source, companion / "attachments" / name, files, batch.staged, group);
             if (!placed) return std::unexpected(fileFailure(placed.error()));
-            placedAny = placedAny || *placed;
             layout.attachmentFiles[attachment.id] = name;
-        }
-        if (std::expected<void, FileError> durable = namesDurable(placedAny, companion / "attachments", files);
-            !durable) {
-            return std::unexpected(fileFailure(durable.error()));
         }
     }
 
@@ -295,11 +317,11 @@ std::expected<MarkdownExportResult, MarkdownExportError> exportMeeting(const Mee
     const std::string hashed = "---\n" + front + "\n---\n" + body;
     const std::string note = "---\n" + front + "\n" + std::string(kHashPrefix) + sha256(hashed) + "\n---\n" + body;
 
-    if (chosen->existing && files.readFile(chosen->file, kMaxNoteBytes).value_or("") == note) {
+    if (chosen->existing && batch.noteText(chosen->file).value_or("") == note) {
         result.outcome = MarkdownExportResult::Outcome::unchanged;
         return result;
     }
-    if (std::expected<void, FileError> written = files.replaceAtomically(chosen->file, note, FileModes::documentFile); !written) {
+    if (std::expected<void, FileError> written = stageNote(chosen->file, note, batch, group); !written) {
         return std::unexpected(fileFailure(written.error()));
     }
     result.outcome = chosen->existing ? MarkdownExportResult::Outcome::updated : MarkdownExportResult::Outcome::created;
@@ -308,6 +330,48 @@ std::expected<MarkdownExportResult, MarkdownExportError> exportMeeting(const Mee
         result.edited = *chosen->edited;
     }
     return result;
+}
+
+struct Source {
+    const Meeting& meeting;
+    const fs::path& folder;
+};
+
+using Exported = std::expected<MarkdownExportResult, MarkdownExportError>;
+
+// Stages every meeting, then names all their files at once: a meeting is reported exported only
+// when its files are durable under their names.
+std::vector<Exported> exportTogether(const std::vector<Source>& sources, const fs::path& to,
+                                     const MarkdownExportOptions& options, const Environment& environment) {
+    std::vector<Exported> outcomes;
+    if (std::expected<void, FileError> made = environment.files.createFolderDurably(to, FileModes::documentFolder); !made) {
+        outcomes.assign(sources.size(), std::unexpected(fileFailure(made.error())));
+        return outcomes;
+    }
+    Batch batch(environment.files);
+    for (std::size_t group = 0; group < sources.size(); ++group) {
+        outcomes.push_back(stageMeeting(sources[group].meeting, sources[group].folder, to, options, environment, batch, group));
+        if (!outcomes.back()) batch.staged.discard(group);
+    }
+    const std::expected<std::map<std::size_t, FileError>, FileError> published = batch.staged.publish(to);
+    for (std::size_t group = 0; group < outcomes.size(); ++group) {
+        if (!outcomes[group]) continue;
+        if (!published) {
+            outcomes[group] = std::unexpected(fileFailure(published.error()));
+        } else if (const auto failed = published->find(group); failed != published->end()) {
+            outcomes[group] = std::unexpected(fileFailure(failed->second));
+        }
+    }
+    return outcomes;
+}
+
+}  // namespace
+
+std::expected<MarkdownExportResult, MarkdownExportError> exportMeeting(const Meeting& meeting, const fs::path& from,
+                                                                       const fs::path& to,
+                                                                       const MarkdownExportOptions& options,
+                                                                       const Environment& environment) {
+    return std::move(exportTogether({Source{meeting, from}}, to, options, environment).front());
 }
 
 MarkdownExportSummary exportAll(std::vector<Pair> meetings, const fs::path& to, const MarkdownExportOptions& options,
@@ -319,16 +383,20 @@ MarkdownExportSummary exportAll(std::vector<Pair> meetings, const fs::path& to, 
         return a.first.id.text() < b.first.id.text();
     });
     MarkdownExportSummary summary;
+    std::vector<Source> sources;
     for (const auto& [meeting, folder] : meetings) {
         if (meeting.state == Meeting::State::recording) {
             summary.skipped.push_back(meeting.title);
             continue;
         }
-        std::expected<MarkdownExportResult, MarkdownExportError> result = exportMeeting(meeting, folder, to, options, environment);
-        if (result) {
-            summary.results.push_back(std::move(*result));
+        sources.push_back(Source{meeting, folder});
+    }
+    std::vector<Exported> outcomes = exportTogether(sources, to, options, environment);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (outcomes[i]) {
+            summary.results.push_back(std::move(*outcomes[i]));
         } else {
-            summary.failures.push_back(meeting.title + ": " + result.error().description);
+            summary.failures.push_back(sources[i].meeting.title + ": " + outcomes[i].error().description);
         }
     }
     return summary;

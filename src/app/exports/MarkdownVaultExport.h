@@ -3,9 +3,10 @@
 // beside it "<stem>/audio/" and "<stem>/attachments/" with copies the note links to. A later
 // export recognises its own note by the identifier and rewrites it only while the hash still
 // matches; a note the person edited is left alone and a new one is written beside it. Nothing
-// else in the folder is changed or removed: copies are placed through ".nolt-partial-<UUID>"
-// files that are always removed, and a copy already there is kept when its content hash
-// matches the source's. The copies' names are made durable before the note that links to them.
+// else in the folder is changed or removed: the notes and copies are written as
+// ".nolt-partial-<UUID>" files, made durable all together and only then renamed (StagedFiles),
+// and a copy already there is kept when its content hash matches the source's. A meeting is
+// reported exported only once its files are durable under their names.
 //
 // Stateless functions; any thread. `files` must be safe to use from the calling thread.
 #pragma once
@@ -25,6 +26,10 @@
 #include "core/files/FileSystem.h"
 #include "core/model/Meeting.h"
 #include "core/text/TimeZone.h"
+
+namespace nolt {
+class StagedFiles;
+}
 
 namespace nolt::MarkdownVaultExport {
 
@@ -70,10 +75,10 @@ std::string sanitizedFileName(std::string_view name);
 std::string uniqueName(std::string_view name, std::set<std::string>& used);
 std::optional<std::filesystem::path> safeSource(std::string_view relativePath, const std::filesystem::path& folder,
                                                 FileSystem& files);
-// Copies `source` to `destination` unless a copy of the same content is there; true when it put
-// a new copy in place, whose name its folder has still to make durable.
+// Copies `source` to a temporary file staged in `staged` (in `group`) to become `destination`,
+// unless a copy of the same content is there; true when it staged a new copy.
 [[nodiscard]] std::expected<bool, FileError> place(const std::filesystem::path& source, const std::filesystem::path& destination,
-                                                   FileSystem& files);
+                                                   FileSystem& files, StagedFiles& staged, std::size_t group);
 std::string sha256(std::string_view text);
 
 }  // namespace nolt::MarkdownVaultExport

@@ -87,8 +87,8 @@ std::string Item::passageTime() const {
     return AudioTimeText::clock(seconds);
 }
 
-std::vector<Item> items(std::span<const std::shared_ptr<const Meeting>> meetings, bool completed, std::string_view query,
-                        const HasAudio& hasAudio, std::string_view locale, ActionCache* cache) {
+std::vector<Candidate> candidates(std::span<const std::shared_ptr<const Meeting>> meetings, bool completed,
+                                  std::string_view query, std::string_view locale, ActionCache* cache) {
     const std::string_view search = Whitespace::trimmed(query);
     const TextFolding::FoldOptions fold{.locale = locale};
     std::vector<std::shared_ptr<const Meeting>> ordered(meetings.begin(), meetings.end());
@@ -96,25 +96,38 @@ std::vector<Item> items(std::span<const std::shared_ptr<const Meeting>> meetings
         if (a->createdAt != b->createdAt) return b->createdAt < a->createdAt;
         return a->id.text() < b->id.text();
     });
-    std::vector<Item> result;
-    std::unordered_set<std::string> taken;
+    std::vector<Candidate> result;
     for (const std::shared_ptr<const Meeting>& meeting : ordered) {
         std::vector<EvidenceClaim> parsed;
         if (!cache) parsed = actionsOf(*meeting);
         const std::vector<EvidenceClaim>& actions = cache ? cache->actions(meeting) : parsed;
-        if (actions.empty()) continue;
-        const EvidenceReview::AudioTest available = availableIn(*meeting, hasAudio);
         for (const EvidenceClaim& claim : actions) {
             if (isCompleted(*meeting, claim.key) != completed) continue;
             if (!search.empty() && !matches(*meeting, claim, search, fold)) continue;
-            std::optional<TranscriptSegment> passage = EvidenceReview::confirmedSegment(claim, *meeting, available);
-            if (!passage) continue;
-            if (!taken.insert(meeting->id.text() + ":" + claim.key).second) continue;
-            result.push_back(Item{meeting, claim, std::move(*passage), completed});
+            result.push_back(Candidate{meeting, claim});
         }
     }
     if (cache) cache->prune();
     return result;
+}
+
+std::vector<Item> confirmed(std::span<const Candidate> candidates, bool completed, const HasAudio& hasAudio) {
+    std::vector<Item> result;
+    std::unordered_set<std::string> taken;
+    for (const Candidate& candidate : candidates) {
+        const Meeting& meeting = *candidate.meeting;
+        std::optional<TranscriptSegment> passage =
+            EvidenceReview::confirmedSegment(candidate.claim, meeting, availableIn(meeting, hasAudio));
+        if (!passage) continue;
+        if (!taken.insert(meeting.id.text() + ":" + candidate.claim.key).second) continue;
+        result.push_back(Item{candidate.meeting, candidate.claim, std::move(*passage), completed});
+    }
+    return result;
+}
+
+std::vector<Item> items(std::span<const std::shared_ptr<const Meeting>> meetings, bool completed, std::string_view query,
+                        const HasAudio& hasAudio, std::string_view locale, ActionCache* cache) {
+    return confirmed(candidates(meetings, completed, query, locale, cache), completed, hasAudio);
 }
 
 std::vector<Item> items(std::span<const Meeting> meetings, bool completed, std::string_view query,

@@ -68,6 +68,21 @@ private:
     std::unordered_map<const Meeting*, Entry> entries_;
 };
 
+// An action statement of the given completion that matches the search, before its confirming
+// passage is looked for.
+struct Candidate {
+    std::shared_ptr<const Meeting> meeting;
+    EvidenceClaim claim;
+};
+
+// The half of items() that parses the notes, asking nothing of the recordings: newest meeting
+// first, note order within one. Any thread (the cache one thread at a time).
+std::vector<Candidate> candidates(std::span<const std::shared_ptr<const Meeting>> meetings, bool completed,
+                                  std::string_view query, std::string_view locale = {}, ActionCache* cache = nullptr);
+// The other half: the candidates confirmed against a passage `hasAudio` finds playable, each
+// statement of a meeting once.
+std::vector<Item> confirmed(std::span<const Candidate> candidates, bool completed, const HasAudio& hasAudio);
+
 // The store's shared meetings are kept by the items as they are, never copied. With a cache,
 // notes already parsed for the same shared meeting are not parsed again.
 std::vector<Item> items(std::span<const std::shared_ptr<const Meeting>> meetings, bool completed, std::string_view query,

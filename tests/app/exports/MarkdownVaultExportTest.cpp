@@ -373,6 +373,91 @@ TEST_F(MarkdownVaultExportTest, ExportAllNamesMeetingsAsOneAfterTheOtherAndSurvi
     EXPECT_EQ(temporaryFiles(vault.path()), std::vector<std::string>{});
 }
 
+// Three meetings of one export, each with its recording and slides.
+std::vector<MarkdownVaultExport::Pair> threeMeetings(const Meeting& meeting, const fs::path& library) {
+    std::vector<MarkdownVaultExport::Pair> pairs;
+    for (const char* title : {"Weekly sync", "Retro", "Planning"}) {
+        Meeting each = meeting;
+        each.id = UUID::random();
+        each.title = title;
+        pairs.emplace_back(std::move(each), library);
+    }
+    return pairs;
+}
+
+// Every name the export gave holds all of its bytes; `notes` counts the notes found.
+void expectNamedFilesWhole(const fs::path& folder, std::size_t& notes) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || name.starts_with(".nolt-partial-")) continue;
+        if (entry.path().extension() == ".md") {
+            ++notes;
+            EXPECT_TRUE(MarkdownVaultExport::ownership(test::readFile(entry.path())).intact) << entry.path();
+        } else if (name == "mic.m4a") {
+            EXPECT_EQ(test::readFile(entry.path()), "first take of the recording") << entry.path();
+        } else {
+            EXPECT_EQ(test::readFile(entry.path()), "%PDF-1.4 slides") << entry.path();
+        }
+    }
+}
+
+TEST_F(MarkdownVaultExportTest, ExportAllWaitsForTheDiskOnceForAllFilesNotOncePerFile) {
+    FaultInjectingFileSystem counted(files);
+    const MarkdownVaultExport::Environment watched{counted, environment.appVersion, environment.timeZone};
+    const MarkdownExportSummary summary =
+        MarkdownVaultExport::exportAll(threeMeetings(meeting, library.path()), vault.path() / "Meetings", {}, watched);
+    ASSERT_TRUE(summary.failures.empty()) << summary.failures.front();
+    ASSERT_EQ(summary.results.size(), 3u);
+    // One sync of the file system before the renames and one after; the new export folder's
+    // own name is synced in its parent.
+    EXPECT_EQ(counted.calls(FileOperation::sync), 2);
+    EXPECT_LE(counted.calls(FileOperation::syncFolder), 2);
+    EXPECT_EQ(counted.calls(FileOperation::rename), 9);
+}
+
+TEST_F(MarkdownVaultExportTest, AFailedOrInterruptedSyncFailsTheExportAndNeverNamesUnsyncedBytes) {
+    struct Case {
+        const char* what;
+        FileOperation operation;
+        int nth;
+        bool killed;
+        // Nothing may carry its final name, before or after the power loss.
+        bool nothingNamed;
+    };
+    const std::vector<Case> cases{
+        {"the first sync fails", FileOperation::sync, 1, false, true},
+        {"the second sync fails", FileOperation::sync, 2, false, false},
+        {"killed at the first sync", FileOperation::sync, 1, true, true},
+        {"killed at the fourth rename", FileOperation::rename, 4, true, false},
+        {"killed at the second sync", FileOperation::sync, 2, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path into = vault.path() / c.what;
+        FaultInjectingFileSystem faulty(files);
+        const MarkdownVaultExport::Environment watched{faulty, environment.appVersion, environment.timeZone};
+        if (c.killed) {
+            faulty.killAt(c.operation, c.nth);
+        } else {
+            faulty.failNth(c.operation, c.nth);
+        }
+        const MarkdownExportSummary summary =
+            MarkdownVaultExport::exportAll(threeMeetings(meeting, library.path()), into, {}, watched);
+        EXPECT_TRUE(summary.results.empty());
+        EXPECT_EQ(summary.failures.size(), 3u);
+        if (!c.killed && c.nothingNamed) {
+            EXPECT_EQ(temporaryFiles(into), std::vector<std::string>{});
+        }
+        faulty.clearFaults();
+        ASSERT_TRUE(faulty.dropUnsyncedData());
+        std::size_t notes = 0;
+        expectNamedFilesWhole(into, notes);
+        if (c.nothingNamed) {
+            EXPECT_EQ(notes, 0u);
+        }
+    }
+}
+
 std::string repeated(std::string_view text, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += text;

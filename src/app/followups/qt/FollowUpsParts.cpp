@@ -45,6 +45,8 @@ FollowUpsParts::FollowUpsParts(Services services) {
         },
         *exporter_, services.locale);
     window_ = std::make_unique<ReviewedFollowUpsFacade>(ReviewedFollowUpsFacade::Services{
+        .loop = services.loop,
+        .workers = services.workers,
         .store = services.store,
         .exporter = *exporter_,
         .showing = services.showingWindow,

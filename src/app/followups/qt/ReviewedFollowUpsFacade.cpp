@@ -2,8 +2,6 @@
 
 #include <QVariantMap>
 
-#include <map>
-
 #include "app/followups/FollowUpReminderPayload.h"
 #include "app/followups/qt/FollowUpPlanFacade.h"
 #include "app/followups/qt/FollowUpReminderFacade.h"
@@ -21,7 +19,11 @@ QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_
 ReviewedFollowUpsFacade::ReviewedFollowUpsFacade(Services services, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
-      dates_(services_.locale, DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::omitted, TimeZone::current()) {
+      dates_(services_.locale, DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::omitted, TimeZone::current()),
+      work_(ReviewedFollowUpsWork::Services{.loop = services_.loop,
+                                            .workers = services_.workers,
+                                            .hasAudio = services_.hasAudio,
+                                            .locale = services_.locale}) {
     subscriptions_ += services_.showing.observe([this](bool showing) {
         if (showing) {
             recompute();
@@ -39,18 +41,14 @@ ReviewedFollowUpsFacade::ReviewedFollowUpsFacade(Services services, QObject* par
 }
 
 void ReviewedFollowUpsFacade::recompute() {
-    // Each recording's file is looked at once per computation.
-    std::map<std::string, bool> answers;
-    const ReviewedFollowUps::HasAudio cached = [this, &answers](const TranscriptSegment& passage, const Meeting& meeting) {
-        const std::string key = meeting.id.text() + ":" + passage.audioArtifactID.text();
-        const auto known = answers.find(key);
-        if (known != answers.end()) return known->second;
-        const bool playable = services_.hasAudio(passage, meeting);
-        answers.emplace(key, playable);
-        return playable;
-    };
-    items_ = ReviewedFollowUps::items(services_.store.meetings().get().entries(), completed_, query_, cached,
-                                      services_.locale, &actions_);
+    const auto& entries = services_.store.meetings().get().entries();
+    ReviewedFollowUpsWork::Request request{.completed = completed_, .query = query_};
+    request.meetings.assign(entries.begin(), entries.end());
+    work_.request(std::move(request), [this](std::vector<ReviewedFollowUps::Item> items) {
+        items_ = std::move(items);
+        emit changed();
+    });
+    // The search and the status show at once; the rows follow.
     emit changed();
 }
 

@@ -2,7 +2,8 @@
 // completed confirmed actions of the whole library, searched, each with its check box, plan,
 // Reminders copy, "Listen to source" and "Open meeting", and the visible list copied as text.
 // The list is computed again whenever the library, the search, the status or the receipts
-// change, asking about each recording's file once per computation.
+// change: the notes are parsed on the workers (ReviewedFollowUpsWork) and the rows change when
+// the newest computation is back, asking about each recording's file once per computation.
 //
 // Threads: the main thread. Everything in Services must outlive the facade.
 #pragma once
@@ -20,13 +21,16 @@
 #include "app/base/Subscriptions.h"
 #include "app/followups/FollowUpReminderExport.h"
 #include "app/followups/ReviewedFollowUps.h"
+#include "app/followups/ReviewedFollowUpsWork.h"
 #include "core/text/DateFormatter.h"
 
 namespace nolt {
 
 class FollowUpPlanFacade;
 class FollowUpReminderFacade;
+class MainLoop;
 class MeetingStore;
+class ThreadPool;
 
 class ReviewedFollowUpsFacade : public QObject {
     Q_OBJECT
@@ -47,6 +51,8 @@ class ReviewedFollowUpsFacade : public QObject {
 
 public:
     struct Services {
+        MainLoop& loop;
+        ThreadPool& workers;
         MeetingStore& store;
         const FollowUpReminderExport& exporter;
         // The window shows the sheet.
@@ -98,9 +104,9 @@ private:
     bool completed_ = false;
     bool copied_ = false;
     std::vector<ReviewedFollowUps::Item> items_;
-    // The notes' actions of the meetings listed, parsed once per version of a meeting.
-    ReviewedFollowUps::ActionCache actions_;
     Subscriptions subscriptions_;
+    // Last, so that no computation publishes into a facade going away.
+    ReviewedFollowUpsWork work_;
 };
 
 }  // namespace nolt

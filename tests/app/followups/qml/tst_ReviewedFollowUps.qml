@@ -52,6 +52,14 @@ TestCase {
         return createTemporaryObject(component, testCase)
     }
 
+    // The list is computed on the workers and published on the app's loop.
+    function waitFor(check, message) {
+        tryVerify(() => {
+            TestControl.settle()
+            return check()
+        }, 5000, message)
+    }
+
     function grab(name) {
         waitForRendering(testCase)
         grabImage(testCase).save(TestControl.artifactPath(name))
@@ -64,7 +72,7 @@ TestCase {
         tryVerify(() => App.reviewedFollowUps.shown)
         const sheet = findChild(shown, "reviewedFollowUpsSheet")
         verify(sheet)
-        tryCompare(App.reviewedFollowUps.rows, "length", 1)
+        waitFor(() => App.reviewedFollowUps.rows.length === 1, "the action is listed")
         compare(App.reviewedFollowUps.rows[0].text, testCase.action)
         compare(App.reviewedFollowUps.rows[0].hint, "Check to mark completed")
         compare(App.reviewedFollowUps.rows[0].remindersLabel, "Add to task folder…")
@@ -73,29 +81,32 @@ TestCase {
         tryVerify(() => findChild(sheet, "followUpsFooter").text === "1 pending")
         grab("reviewed-follow-ups")
 
+        // The list is computed on the workers: the rows follow each change.
         App.reviewedFollowUps.query = "no such thing"
-        compare(App.reviewedFollowUps.rows.length, 0)
+        waitFor(() => App.reviewedFollowUps.rows.length === 0, "nothing matches")
         compare(App.reviewedFollowUps.emptyTitle, "No matching follow-ups")
         compare(App.reviewedFollowUps.emptyHint, "Try a different action or meeting name.")
         compare(App.reviewedFollowUps.footer, "0 pending matching")
         grab("reviewed-follow-ups-no-match")
         App.reviewedFollowUps.query = "   "
-        compare(App.reviewedFollowUps.footer, "1 pending matching")
+        waitFor(() => App.reviewedFollowUps.footer === "1 pending matching", "1 pending matching")
         App.reviewedFollowUps.query = ""
+        waitFor(() => App.reviewedFollowUps.footer === "1 pending", "1 pending")
 
         App.reviewedFollowUps.copyVisible()
         compare(App.reviewedFollowUps.copyLabel, "Copied")
         App.reviewedFollowUps.setItemCompleted(0, true)
-        tryCompare(App.reviewedFollowUps, "footer", "0 pending")
+        waitFor(() => App.reviewedFollowUps.footer === "0 pending", "0 pending")
         compare(App.reviewedFollowUps.copyLabel, "Copy visible actions")
         compare(App.reviewedFollowUps.emptyTitle, "No pending reviewed follow-ups")
         App.reviewedFollowUps.completed = true
-        compare(App.reviewedFollowUps.footer, "1 completed")
+        waitFor(() => App.reviewedFollowUps.footer === "1 completed", "1 completed")
         compare(App.reviewedFollowUps.rows[0].hint, "Uncheck to return to pending work")
         App.reviewedFollowUps.setItemCompleted(0, false)
-        tryCompare(App.reviewedFollowUps, "footer", "0 completed")
+        waitFor(() => App.reviewedFollowUps.footer === "0 completed", "0 completed")
         compare(App.reviewedFollowUps.emptyTitle, "No completed follow-ups")
         App.reviewedFollowUps.completed = false
+        waitFor(() => App.reviewedFollowUps.footer === "1 pending", "1 pending")
 
         App.reviewedFollowUps.planItem(0)
         const plan = App.reviewedFollowUps.plan
@@ -109,7 +120,7 @@ TestCase {
         plan.owner = "Priya Raman"
         plan.save()
         tryVerify(() => !plan.shown)
-        compare(App.reviewedFollowUps.rows[0].plan, "Owner: Priya Raman")
+        waitFor(() => App.reviewedFollowUps.rows[0].plan === "Owner: Priya Raman", "the plan is listed")
 
         App.reviewedFollowUps.remindItem(0)
         const reminder = App.reviewedFollowUps.reminder
