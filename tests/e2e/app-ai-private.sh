@@ -87,7 +87,7 @@ wait_for_names "Spelling helper downloaded. whisper.cpp uses your vocabulary fro
 wait_gone "Download spelling helper (the speech model it uses)"
 screenshot e2e-ai-private-spelling-ready.png
 settings_tab "AI & cost"
-wait_for_names "Audio → whisper.cpp v3 on this computer"
+wait_for_names "Audio → Whisper v3 on this computer"
 # The recording setup page's transcription card has the same row, over the stored switch.
 settings_tab "Setup"
 press "Review devices and test audio"

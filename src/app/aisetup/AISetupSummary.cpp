@@ -1,5 +1,7 @@
 #include "app/aisetup/AISetupSummary.h"
 
+#include "app/speech/WhisperModelName.h"
+
 namespace nolt {
 
 namespace {
@@ -23,7 +25,7 @@ std::string AISetupSummary::transcriptionName(const ModelChoice& choice) {
     switch (choice.provider().value()) {
         case AIProvider::onDevice: return "PocketSphinx (legacy) on this computer";
         case AIProvider::systemSpeechAnalyzer: return "PocketSphinx speech on this computer";
-        case AIProvider::whisper: return "whisper.cpp " + model + " on this computer";
+        case AIProvider::whisper: return WhisperModelName::of(model) + " on this computer";
         case AIProvider::ollama: return "Ollama " + model + " on this computer";
         case AIProvider::openAI: return "OpenAI (" + model + ")";
         case AIProvider::groq: return "Groq (" + model + ")";

@@ -46,9 +46,11 @@ void useSpelling(MeetingStore& store, const UUID& meetingID, const MeetingTermSu
 
 std::string quote(const Meeting& meeting, const TranscriptHit& hit, const std::optional<std::string>& yourName) {
     const std::optional<std::string_view> you = yourName ? std::optional<std::string_view>(*yourName) : std::nullopt;
-    std::optional<std::string> label = MeetingSpeakers::speakerRoster(meeting, you).name(hit.segment.id);
-    if (!label) label = hit.segment.source == AudioArtifact::Source::microphone ? "Mic" : "System";
-    return "> [" + *label + " " + AudioTimeText::clock(hit.meetingSeconds) + "] " + hit.segment.text;
+    // An uncertain passage is quoted under its side's name, as the detail shows that side.
+    const std::string label = MeetingSpeakers::speakerRoster(meeting, you)
+                                  .name(hit.segment.id)
+                                  .value_or(MeetingSpeakers::trackName(meeting, hit.segment.source, you));
+    return "> [" + label + " " + AudioTimeText::clock(hit.meetingSeconds) + "] " + hit.segment.text;
 }
 
 bool addPassage(MeetingStore& store, const UUID& meetingID, const TranscriptHit& hit,

@@ -11,7 +11,6 @@
 #include "core/notes/MeetingNoteHeading.h"
 #include "core/retention/MeetingConsent.h"
 #include "core/speakers/MeetingSpeakers.h"
-#include "core/speakers/SpeakerTranscript.h"
 #include "core/text/AudioTimeText.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
@@ -279,7 +278,7 @@ std::string Renderer::marker(const EvidenceClaim& claim) const {
     const auto found = confirmed_.find(claim.key);
     if (found == confirmed_.end()) return " " + std::string(kUnverified);
     if (std::optional<std::string> link = timeLink(found->second)) return std::string(kConfirmed) + *link;
-    return std::string(kConfirmed) + clockOf(found->second) + " (" + sourceLabel(found->second.source) + ")";
+    return std::string(kConfirmed) + clockOf(found->second) + " (" + speakerLabel(found->second) + ")";
 }
 
 std::string Renderer::annotated(std::string_view line, std::size_t count, std::size_t& cursor) const {
@@ -383,9 +382,7 @@ std::string Renderer::questionsSection() const {
 }
 
 std::string Renderer::speakerLabel(const TranscriptSegment& passage) const {
-    const SpeakerRoster::Attribution* attribution = roster_.attribution(passage.id);
-    if (attribution && attribution->isUncertain()) return sourceLabel(passage.source) + " \u00B7 speaker uncertain";
-    return SpeakerTranscript::distinctName(passage.id, roster_).value_or(sourceLabel(passage.source));
+    return MeetingSpeakers::passageSpeaker(roster_, meeting_, passage, options_.yourName);
 }
 
 std::string Renderer::transcriptSection() const {

@@ -32,8 +32,11 @@ MeetingExport::Speakers speakers(const Meeting& meeting, const std::optional<std
         const SpeakerRoster::Attribution* attribution = roster.attribution(passage.id);
         if (attribution && attribution->isUncertain()) {
             result.uncertain.insert(passage.id);
-        } else if (std::optional<std::string> name = roster.distinctName(passage.id)) {
-            result.distinctNames.emplace(passage.id, std::move(*name));
+        } else if (std::optional<std::string> name = roster.name(passage.id)) {
+            result.names.emplace(passage.id, std::move(*name));
+        }
+        if (!result.trackNames.contains(passage.source.rawValue)) {
+            result.trackNames.emplace(passage.source.rawValue, MeetingSpeakers::trackName(meeting, passage.source, yourName));
         }
     }
     return result;

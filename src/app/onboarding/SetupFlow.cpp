@@ -1,6 +1,30 @@
 #include "app/onboarding/SetupFlow.h"
 
+#include "core/text/CaseMapping.h"
+#include "core/text/Whitespace.h"
+
+#include <algorithm>
+#include <array>
+
 namespace nolt {
+
+namespace {
+
+// Input names that say only what kind of device it is; read into a sentence they sound like a
+// missing word ("Nolt records Microphone.").
+constexpr std::array<std::string_view, 9> kGenericInputs{
+    "microphone", "mic", "input", "default", "built-in microphone", "internal microphone",
+    "built-in audio", "headset microphone", "default input"};
+
+// The input as a sentence names it: "your microphone" for a generic or empty name, else the
+// device's own name in typographic quotes, so that a name like "Room" reads as a name.
+std::string inputInSentence(std::string_view name) {
+    const std::string folded = CaseMapping::caseFolded(Whitespace::trimmed(name));
+    if (folded.empty() || std::ranges::find(kGenericInputs, folded) != kGenericInputs.end()) return "your microphone";
+    return "\u201C" + std::string(Whitespace::trimmed(name)) + "\u201D";
+}
+
+}  // namespace
 
 std::string SetupFlow::counter() const {
     return "Step " + std::to_string(static_cast<int>(inputs_.step) + 1) + " of " + std::to_string(stepCount);
@@ -44,7 +68,7 @@ SetupFlow::Status SetupFlow::microphoneStatus() const {
     if (!inputs_.route.input) {
         return {"No microphone is available to the sound server.", false, "mic.slash"};
     }
-    return {"Nolt records " + inputs_.route.input->name +
+    return {"Nolt records " + inputInSentence(inputs_.route.input->name) +
                 ". The saved-audio check in two steps confirms Nolt really hears you.",
             true, "checkmark.circle.fill"};
 }

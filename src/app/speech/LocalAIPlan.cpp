@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/speech/WhisperModelName.h"
 #include "core/text/Whitespace.h"
 
 namespace nolt {
@@ -22,7 +23,7 @@ struct Transcription {
 
 Transcription transcriptionFor(const std::string& speechID, double size, bool older, const LocalAIEnvironment& environment) {
     if (speechID == "parakeet-v3-coreml" || speechID == "parakeet-ultra-coreml") {
-        return {ModelChoice(AIProvider::whisper, "v3"), "whisper.cpp v3", environment.whisperV3Downloaded ? 0 : size};
+        return {ModelChoice(AIProvider::whisper, "v3"), std::string(WhisperModelName::v3), environment.whisperV3Downloaded ? 0 : size};
     }
     if (speechID == "apple-speechtranscriber" && (!older || environment.speechAnalyzerAvailable)) {
         return {ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"), "PocketSphinx speech (built in)", size};

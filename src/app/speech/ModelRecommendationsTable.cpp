@@ -28,8 +28,8 @@ Table::Engine writer(std::string id, std::string name, double downloadGB, std::s
 Table makeTable() {
     Table table;
     for (Table::Engine engine : {
-             speechEngine("parakeet-v3-coreml", "whisper.cpp v3 (on-device)", 0.47),
-             speechEngine("parakeet-ultra-coreml", "whisper.cpp v3 large (on-device)", 0.6),
+             speechEngine("parakeet-v3-coreml", "Whisper v3 (on-device)", 0.47),
+             speechEngine("parakeet-ultra-coreml", "Whisper v3 large (on-device)", 0.6),
              speechEngine("apple-speechtranscriber", "PocketSphinx (on-device)", 0),
              speechEngine("apple-sfspeech-legacy", "PocketSphinx (legacy)", 0),
              speechEngine("ollama-gemma4-e2b-audio", "Gemma 4 audio via Ollama (experimental)", 4.3),

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/speech/WhisperModelName.h"
 #include "core/model/ModelChoice.h"
 
 namespace nolt::PassageRepair {
@@ -15,7 +16,7 @@ namespace nolt::PassageRepair {
 inline constexpr std::string_view kCurrentEngine = "Current engine";
 // The system's own recognizer (on Linux, PocketSphinx).
 inline constexpr std::string_view kBuiltIn = "Built-in recognizer";
-inline constexpr std::string_view kWhisper = "whisper.cpp v3";
+inline constexpr std::string_view kWhisper = WhisperModelName::v3;
 
 inline constexpr std::string_view kPassageGone = "This passage is no longer available.";
 inline constexpr std::string_view kInvalidRange = "Choose a valid range in seconds from this recording.";

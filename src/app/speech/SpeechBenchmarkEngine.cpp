@@ -1,5 +1,7 @@
 #include "app/speech/SpeechBenchmarkEngine.h"
 
+#include "app/speech/WhisperModelName.h"
+
 #include <array>
 
 namespace nolt {
@@ -16,8 +18,8 @@ struct Row {
 constexpr std::array<Row, 5> kRows = {{
     {SpeechBenchmarkEngine::systemSpeechAnalyzer, "System speech analyzer (on-device)", AIProvider::systemSpeechAnalyzer, "auto"},
     {SpeechBenchmarkEngine::systemSpeechRecognizer, "PocketSphinx (on-device)", AIProvider::onDevice, "auto"},
-    {SpeechBenchmarkEngine::whisper, "whisper.cpp v2 (English)", AIProvider::whisper, "v2"},
-    {SpeechBenchmarkEngine::whisperV3, "whisper.cpp v3 (multilingual)", AIProvider::whisper, "v3"},
+    {SpeechBenchmarkEngine::whisper, WhisperModelName::v2English, AIProvider::whisper, "v2"},
+    {SpeechBenchmarkEngine::whisperV3, WhisperModelName::v3Multilingual, AIProvider::whisper, "v3"},
     {SpeechBenchmarkEngine::ollama, "Ollama (local, experimental)", AIProvider::ollama, "gemma4:e2b-it-qat"},
 }};
 

@@ -11,7 +11,7 @@
 
 namespace nolt::SpeechBenchmarkText {
 
-// "whisper.cpp v2 (English) sample: 7.5% word error (9 changed, 3 missed, 2 extra words) · 80% exact key
+// "Whisper v2 (English) sample: 7.5% word error (9 changed, 3 missed, 2 extra words) · 80% exact key
 // phrases found · 41 timed passages · 12.3 seconds. This fixture is a baseline; your own calls
 // may differ."
 std::string result(SpeechBenchmarkEngine engine, const TranscriptionBenchmark& score, std::int64_t timedPassages,

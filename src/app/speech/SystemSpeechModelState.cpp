@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/speech/WhisperModelName.h"
 #include "core/text/Locales.h"
 
 namespace nolt {
@@ -19,7 +20,7 @@ std::string SystemSpeechModelState::message() const {
         }
         case Kind::unsupported: {
             const std::string name = Locales::displayName(identifier, Locales::current()).value_or(identifier);
-            return "The system speech model doesn't support " + name + ". Choose whisper.cpp v3 (multilingual) instead.";
+            return "The system speech model doesn't support " + name + ". Choose " + std::string(WhisperModelName::v3Multilingual) + " instead.";
         }
         case Kind::unavailable:
             return "The built-in speech analyzer isn't available on Linux, so Nolt transcribes with its on-device "

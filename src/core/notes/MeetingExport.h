@@ -8,8 +8,9 @@
 // English. The builders report nothing: what cannot be matched is left out, and the same
 // meeting and options always give the same document.
 //
-// Speaker names come from the meeting's speaker roster, handed in as a function; without one
-// every passage is labelled by its track ("Mic", "System audio").
+// Speaker names come from the meeting's speaker roster, handed in as a function, so that a
+// passage reads as it does in the meeting's detail ("You", "Them" or the person's name for the
+// side); without one every passage is labelled by its capture source ("Mic", "System audio").
 //
 // Pure functions of their arguments: any thread.
 #pragma once
@@ -50,8 +51,10 @@ struct Speakers {
     std::vector<Named> named;
     // Passages whose attribution is uncertain.
     std::set<UUID> uncertain;
-    // Passages the roster gives to one named speaker without uncertainty.
-    std::map<UUID, std::string> distinctNames;
+    // Passages the roster gives to one speaker without uncertainty, with that speaker's name.
+    std::map<UUID, std::string> names;
+    // The shown name of each side (by the source's stored text) that a passage comes from.
+    std::map<std::string, std::string, std::less<>> trackNames;
 };
 
 // The roster of a meeting for the user's name and the passages in meeting order.

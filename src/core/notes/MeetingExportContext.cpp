@@ -44,12 +44,14 @@ std::string MeetingExportContext::clockText(const TranscriptSegment& passage) co
 }
 
 std::string MeetingExportContext::speakerLabel(const TranscriptSegment& passage) const {
-    const std::string track = NoteEvidence::sourceLabel(passage.source.rawValue);
     if (speakers_.uncertain.contains(passage.id)) {
+        const auto side = speakers_.trackNames.find(passage.source.rawValue);
+        const std::string track =
+            side == speakers_.trackNames.end() ? NoteEvidence::sourceLabel(passage.source.rawValue) : side->second;
         return track + " \u00B7 speaker uncertain";
     }
-    const auto name = speakers_.distinctNames.find(passage.id);
-    return name == speakers_.distinctNames.end() ? track : name->second;
+    const auto name = speakers_.names.find(passage.id);
+    return name == speakers_.names.end() ? NoteEvidence::sourceLabel(passage.source.rawValue) : name->second;
 }
 
 Document::Run MeetingExportContext::marker(const EvidenceClaim& claim) const {

@@ -35,7 +35,7 @@ public:
     std::vector<Document::Block> transcriptBlocks() const;
     // Date, duration and named speakers joined by " · ".
     std::string subtitle() const;
-    // The passage's track label, " · speaker uncertain" added, or its speaker's name.
+    // The passage's speaker's name, or its side's name with " · speaker uncertain" added.
     std::string speakerLabel(const TranscriptSegment& passage) const;
     // The passage's start on the meeting clock, as a clock text.
     std::string clockText(const TranscriptSegment& passage) const;

@@ -120,6 +120,18 @@ SpeakerRoster speakerRoster(const Meeting& meeting, std::optional<std::string_vi
     return speakerRoster(meeting, yourName, TranscriptTimeline::orderedSegments(meeting));
 }
 
+std::string trackName(const Meeting& meeting, const AudioArtifact::Source& source,
+                      std::optional<std::string_view> yourName) {
+    return SpeakerRoster::trackName(source.rawValue, meeting.speakers, yourName,
+                                    meeting.captureMode == MeetingCaptureMode::otherDevice);
+}
+
+std::string passageSpeaker(const SpeakerRoster& roster, const Meeting& meeting, const TranscriptSegment& passage,
+                           std::optional<std::string_view> yourName) {
+    if (std::optional<std::string> name = roster.name(passage.id)) return *name;
+    return trackName(meeting, passage.source, yourName) + " \u00B7 speaker uncertain";
+}
+
 void replaceSpeakerAnalysis(Meeting& meeting, SpeakerAnalysis analysis) {
     std::vector<SpeakerAnalysis>& analyses = meeting.speakerAnalyses;
     const UUID recording = analysis.audioArtifactID;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -30,6 +31,16 @@ SpeakerRoster speakerRoster(const Meeting& meeting, std::optional<std::string_vi
                             std::span<const TranscriptSegment> ordered);
 // The same over the passages in meeting-clock order (TranscriptTimeline::orderedSegments).
 SpeakerRoster speakerRoster(const Meeting& meeting, std::optional<std::string_view> yourName);
+
+// The name a person reads for a side of the meeting (a recording track) in every view and
+// export: the person's name for it when a stored speaker holds the track, else "You" (or the
+// user's name) for the own microphone, "Unassigned voice" for a mixed one and "Them" otherwise.
+std::string trackName(const Meeting& meeting, const AudioArtifact::Source& source,
+                      std::optional<std::string_view> yourName);
+// The name a person reads for a passage's speaker: its speaker's name when the roster is certain
+// (the rename of its side included), else its track's name with " · speaker uncertain".
+std::string passageSpeaker(const SpeakerRoster& roster, const Meeting& meeting, const TranscriptSegment& passage,
+                           std::optional<std::string_view> yourName);
 
 // Runs `edit(speakers, speakerAssignments)` once on the meeting's two lists, normally one of
 // the SpeakerRosterEdit functions bound to its other arguments.

@@ -24,7 +24,7 @@ TEST(AISetupSummary, BoundarySentenceAndFlagsForEachPairOfChoices) {
     };
     const std::vector<Case> cases = {
         {{AIProvider::whisper, "v3"}, {AIProvider::embeddedLlama, "gemma4-e2b"}, "Nothing leaves this computer", true,
-         {"Audio → whisper.cpp v3 on this computer", "Notes → Gemma 4 E2B on this computer", "Meeting library"}, {}},
+         {"Audio → Whisper v3 on this computer", "Notes → Gemma 4 E2B on this computer", "Meeting library"}, {}},
         {{AIProvider::openAI, "gpt-4o-mini-transcribe"}, {AIProvider::codexSubscription, ""},
          "Audio and note text go to OpenAI", false, {"Your recordings (saved here)", "Meeting library"},
          {"Audio → OpenAI (gpt-4o-mini-transcribe)", "Note text → ChatGPT subscription (Codex)"}},

@@ -182,7 +182,7 @@ TEST_F(MarkdownVaultExportTest, PandocReadsTheFrontMatterMarksTranscriptAndCopie
     EXPECT_NE(note.text.find("Ship the beta on Friday. \u2713 confirmed 01:15"), std::string::npos) << note.text;
     EXPECT_NE(note.text.find("Dana writes the release notes. \u26A0\uFE0E unverified"), std::string::npos);
     EXPECT_NE(note.text.find("2 unverified statements"), std::string::npos);
-    EXPECT_NE(note.text.find("Mic: We ship the beta on Friday."), std::string::npos);
+    EXPECT_NE(note.text.find("You: We ship the beta on Friday."), std::string::npos);
     const std::string stem = "2024-05-01%20Weekly%20sync";
     EXPECT_NE(std::find(note.links.begin(), note.links.end(), stem + "/audio/mic.m4a#t=75"), note.links.end());
     EXPECT_NE(std::find(note.links.begin(), note.links.end(), stem + "/audio/mic.m4a"), note.links.end());
@@ -215,7 +215,7 @@ TEST_F(MarkdownVaultExportTest, WithoutTranscriptOrCopiesTheNoteSaysWhatWasNotEx
     EXPECT_EQ(std::count(note.headers.begin(), note.headers.end(), "Transcript"), 0);
     EXPECT_NE(note.text.find("Mic, part 1, 02:00: not exported"), std::string::npos) << note.text;
     EXPECT_NE(note.text.find("Launch: plan?.pdf (not exported)"), std::string::npos);
-    EXPECT_NE(note.text.find("\u2713 confirmed 01:15 (Mic)"), std::string::npos);
+    EXPECT_NE(note.text.find("\u2713 confirmed 01:15 (You)"), std::string::npos);
     EXPECT_FALSE(fs::exists(vault.path() / "2024-05-01 Weekly sync"));
 }
 

@@ -153,13 +153,13 @@ TEST(SetupFlowTest, TheDeviceStepsNameWhatIsRecordedOrWhatToDo) {
          "No microphone is available to the sound server.", false,
          "Nolt records what plays on Speakers. The next screen checks that sound really arrives."},
         {"no output", true, true, false, SetupReadiness::NotChecked{},
-         "Nolt records Room. The saved-audio check in two steps confirms Nolt really hears you.", true,
+         "Nolt records \u201CRoom\u201D. The saved-audio check in two steps confirms Nolt really hears you.", true,
          "No sound output is available, so there is no call sound to record."},
         {"the check did not hear other apps", true, true, true, SetupReadiness::NeedsAttention{{Source::system}},
-         "Nolt records Room. The saved-audio check in two steps confirms Nolt really hears you.", true,
+         "Nolt records \u201CRoom\u201D. The saved-audio check in two steps confirms Nolt really hears you.", true,
          "The last check did not hear other apps. The next screen shows how to fix it."},
         {"confirmed", true, true, true, SetupReadiness::Ready{},
-         "Nolt records Room. The saved-audio check in two steps confirms Nolt really hears you.", true,
+         "Nolt records \u201CRoom\u201D. The saved-audio check in two steps confirms Nolt really hears you.", true,
          "Confirmed: Nolt saved audible sound from other apps."},
     };
     for (const Case& c : cases) {
@@ -173,6 +173,26 @@ TEST(SetupFlowTest, TheDeviceStepsNameWhatIsRecordedOrWhatToDo) {
         EXPECT_EQ(flow.microphoneStatus().text, c.microphone);
         EXPECT_EQ(flow.microphoneStatus().good, c.microphoneGood);
         EXPECT_EQ(flow.systemAudioStatus().text, c.system);
+    }
+}
+
+TEST(SetupFlowTest, TheMicrophoneSentenceReadsWellForAnyDeviceName) {
+    const std::string tail = ". The saved-audio check in two steps confirms Nolt really hears you.";
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"Microphone", "Nolt records your microphone"},
+        {"  microphone ", "Nolt records your microphone"},
+        {"Built-in Audio", "Nolt records your microphone"},
+        {"Default", "Nolt records your microphone"},
+        {"", "Nolt records your microphone"},
+        {"Jabra Evolve2 65", "Nolt records \u201CJabra Evolve2 65\u201D"},
+        {"Monitor of Room", "Nolt records \u201CMonitor of Room\u201D"},
+        {"USB Microphone", "Nolt records \u201CUSB Microphone\u201D"},
+    };
+    for (const auto& [name, sentence] : cases) {
+        SCOPED_TRACE(name);
+        SetupFlow::Inputs given = inputs(SetupStep::microphone);
+        given.route.input = AudioRouteSnapshot::Device{"mic", name};
+        EXPECT_EQ(SetupFlow(given).microphoneStatus().text, sentence + tail);
     }
 }
 

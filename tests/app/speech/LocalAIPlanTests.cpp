@@ -45,7 +45,7 @@ TEST(LocalAIPlan, AnX86ComputerIsOfferedTheWritersOfItsMemory) {
     EXPECT_EQ(ids(small), (std::vector<std::string>{"gemma4-e2b-it-qat"}));
     EXPECT_EQ(small.defaultWriterID, "gemma4-e2b-it-qat");
     EXPECT_EQ(small.recommendationLine(),
-              "For your computer (Intel Core i7, 8 GB) we recommend: Transcription — whisper.cpp v3 (0.5 GB) · Notes — "
+              "For your computer (Intel Core i7, 8 GB) we recommend: Transcription — Whisper v3 (0.5 GB) · Notes — "
               "Gemma 4 E2B (3 GB, better on long meetings)");
     const LocalAIPlan large = plan(machine(Architecture::intel, 32, 0), withRuntime(false));
     EXPECT_EQ(large.tierID, "x86-64-32gb");
@@ -57,10 +57,10 @@ TEST(LocalAIPlan, TheNeuralModelIsDownloadedOnce) {
     LocalAIEnvironment environment = withRuntime();
     const LocalAIPlan before = plan(machine(Architecture::arm64, 16, 0), environment);
     EXPECT_EQ(before.transcription, ModelChoice(AIProvider::whisper, "v3"));
-    EXPECT_NE(before.recommendationLine().find("Transcription — whisper.cpp v3 (0.5 GB)"), std::string::npos);
+    EXPECT_NE(before.recommendationLine().find("Transcription — Whisper v3 (0.5 GB)"), std::string::npos);
     environment.whisperV3Downloaded = true;
     EXPECT_NE(plan(machine(Architecture::arm64, 16, 0), environment).recommendationLine().find(
-                  "Transcription — whisper.cpp v3 (no download)"),
+                  "Transcription — Whisper v3 (no download)"),
               std::string::npos);
 }
 

@@ -39,9 +39,9 @@ TEST(SystemSpeechModelState, WordsEachState) {
         {SystemSpeechModelState::downloading(1.2), "Downloading the system speech model… 100%"},
         {SystemSpeechModelState::downloading(-0.1), "Downloading the system speech model… 0%"},
         {SystemSpeechModelState::unsupported("de_DE"),
-         "The system speech model doesn't support German (Germany). Choose whisper.cpp v3 (multilingual) instead."},
+         "The system speech model doesn't support German (Germany). Choose Whisper v3 (multilingual) instead."},
         {SystemSpeechModelState::unsupported("xx"),
-         "The system speech model doesn't support xx. Choose whisper.cpp v3 (multilingual) instead."},
+         "The system speech model doesn't support xx. Choose Whisper v3 (multilingual) instead."},
         {SystemSpeechModelState::failed(true),
          "Couldn't download the system speech model. Check your internet connection and try again, or choose whisper.cpp in "
          "Settings."},

@@ -23,7 +23,7 @@ using Done = PrivateSetupActions::Done;
 LocalAIPlan plan(AIProvider transcription, double downloadGB = 0, bool liveCaptions = false) {
     LocalAIPlan plan;
     plan.transcription = ModelChoice(transcription, transcription == AIProvider::whisper ? "v3" : "auto");
-    plan.transcriptionName = "whisper.cpp v3";
+    plan.transcriptionName = "Whisper v3";
     plan.transcriptionDownloadGB = downloadGB;
     plan.liveCaptions = liveCaptions;
     return plan;
@@ -69,9 +69,9 @@ TEST(PrivateSetupPlanner, StepsFollowThePlanAndTheWriter) {
         std::optional<LocalWriterOption> writer;
         std::vector<std::string> titles;
     } cases[] = {
-        {plan(AIProvider::whisper, 0.6), std::nullopt, {"Download whisper.cpp v3 for transcription (0.6 GB)"}},
+        {plan(AIProvider::whisper, 0.6), std::nullopt, {"Download Whisper v3 for transcription (0.6 GB)"}},
         {plan(AIProvider::whisper, 0, true), std::nullopt,
-         {"Load whisper.cpp v3 for transcription", "Get the system speech model for live captions"}},
+         {"Load Whisper v3 for transcription", "Get the system speech model for live captions"}},
         {plan(AIProvider::systemSpeechAnalyzer, 0, true), std::nullopt, {"Get the system speech model"}},
         {plan(AIProvider::onDevice), std::nullopt, {}},
         {plan(AIProvider::onDevice), ollama("gemma4:e2b-it-qat"),

@@ -27,7 +27,7 @@ MeetingExport::SpeakerRoster anaSpeaks(std::set<UUID> uncertain = {}) {
         for (const TranscriptSegment& segment : meeting.transcriptSegments) {
             if (segment.source == AudioArtifact::Source::microphone) {
                 ++speakers.named[0].passageCount;
-                speakers.distinctNames[segment.id] = "Ana";
+                speakers.names[segment.id] = "Ana";
             }
         }
         speakers.uncertain = uncertain;
