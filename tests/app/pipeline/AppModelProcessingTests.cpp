@@ -152,8 +152,11 @@ TEST_F(ProcessingTest, AStopAfterATranscriptThatCouldNotBeSavedDoesNotSayItIsSav
         TaskScope scope(loop);
         bool done = false;
         ai.onTranscribe = [&] {
-            std::filesystem::remove(document);
-            std::filesystem::create_directories(document);
+            // A save on the writer's thread may put the file back between the two steps.
+            std::error_code inTheWay;
+            do {
+                std::filesystem::remove(document);
+            } while (!std::filesystem::create_directories(document, inTheWay));
             writeFile(document / "in-the-way", "x");
             scope.stopAll();
         };
