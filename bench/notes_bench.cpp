@@ -87,7 +87,7 @@ void BM_ExportNotesAsDocx(benchmark::State& state) {
     bench::Runs runs;
     for (auto _ : state) {
         const bench::TimedScope timed(runs);
-        size = DocxPackage::bytes(MeetingExport::notes(meeting, {.dateText = "Monday"}))->size();
+        size = DocxPackage::bytes(MeetingExport::notes(meeting, {.dateText = "Monday"}), {.year = 2026})->size();
         benchmark::DoNotOptimize(size);
     }
     state.counters["bytes"] = static_cast<double>(size);

@@ -14,7 +14,7 @@
 #   - File → Export → "PDF…", "Word (.docx)…", "Subtitles (SRT)…" and "Subtitles (VTT)…", each
 #     with its folder gone to in the save panel (the first one opens in the home folder, the
 #     others where the last was saved), a name typed and Return, save files that pdfinfo and
-#     pdftotext, pandoc and ffprobe read;
+#     pdftotext, pandoc and ffprobe read (the Word file's parts dated today);
 #   - the demo meeting's "Confirmed Notes Package…" from File → Export writes its README, notes
 #     (pandoc, pdfinfo) and one clip per confirmed statement (ffprobe), and again from the
 #     meeting's "More" menu, which holds every export. (The save panel opens an existing folder
@@ -182,6 +182,10 @@ save_as "Word (.docx)…" "$files/budget-review.docx" "$files"
 press "Done"
 wait_gone "Show in Files"
 pandoc -s -f docx -t markdown "$files/budget-review.docx" | grep -q "budget-review" || fail "pandoc does not read the Word document"
+/usr/bin/python3 -c 'import datetime, sys, zipfile
+today = datetime.date.today().timetuple()[:3]
+assert all(entry.date_time[:3] == today for entry in zipfile.ZipFile(sys.argv[1]).infolist())' "$files/budget-review.docx" ||
+  fail "the Word document's parts are not dated today"
 save_as "Subtitles (SRT)…" "$files/budget-review.srt" "$files"
 press "Done"
 [ "$(ffprobe -v error -show_entries stream=codec_name -of default=noprint_wrappers=1:nokey=1 "$files/budget-review.srt")" = subrip ] ||

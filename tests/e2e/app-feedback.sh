@@ -10,8 +10,9 @@
 # by SIGSEGV. Relaunched,
 # the banner says "Nolt quit unexpectedly during a recording last time."; "Send Report…" opens
 # "Send Feedback" with "Nolt quit unexpectedly. " and the diagnostic log attached; "Send feedback"
-# shows the receipt with its report id, and the server got one report whose archive holds the
-# crash report and no meeting title or home folder.
+# shows the receipt with its report id, and the server got one report whose archive holds, in
+# its one "Nolt-diagnostics" folder dated today, the log and the crash report and no meeting
+# title or home folder.
 # Help's "Nolt Help" and "Troubleshooting" reach the browser and "Send Feedback…" the window,
 # whose "Show what's in the log" shows the log's newest lines. A demo passage's "Report issue"
 # opens the window with the passage's report, without its words.
@@ -140,8 +141,14 @@ open(sys.argv[2], "wb").write(base64.b64decode(report["diagnostics"]))
 PY
 mkdir -p "$work/archive"
 unzip -q "$work/archive.zip" -d "$work/archive" || fail "unzip could not read the archive"
-ls "$work"/archive/Crashes/crash-*.json >/dev/null 2>&1 || fail "the archive holds no crash report"
-ls "$work"/archive/logs/*.log >/dev/null 2>&1 || fail "the archive holds no log"
+# Everything in one folder, dated today.
+ls "$work"/archive/Nolt-diagnostics/Crashes/crash-*.json >/dev/null 2>&1 || fail "the archive holds no crash report"
+ls "$work"/archive/Nolt-diagnostics/Logs/*.log >/dev/null 2>&1 || fail "the archive holds no log"
+[ "$(ls -A "$work/archive")" = "Nolt-diagnostics" ] || fail "the archive holds more than its folder: $(ls -A "$work/archive")"
+/usr/bin/python3 -c 'import datetime, sys, zipfile
+today = datetime.date.today().timetuple()[:3]
+assert all(entry.date_time[:3] == today for entry in zipfile.ZipFile(sys.argv[1]).infolist())' "$work/archive.zip" ||
+  fail "the archive's entries are not dated today"
 # The meeting's own words and the person's folder never go: its title, what was said, the home.
 ! grep -rqF -e "Untitled meeting" -e "$HOME" "$work/archive" || fail "the archive holds a title or the home folder"
 

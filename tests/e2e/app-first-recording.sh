@@ -195,10 +195,8 @@ spoken="$HOME/Recordings/Standup notes.wav"
 mkdir -p "$(dirname "$spoken")"
 espeak-ng -w "$spoken" "The budget review moves to Thursday. Maria sends the figures before then." ||
   fail "no spoken file"
-press "File"
-press "Import Recordings…" --role "menu item"
-wait_for_names "Open" "Cancel"
-pick_in_file_panel "Nolt" "$spoken" "Open"
+open_import_panel
+pick_in_file_panel "Nolt" "$spoken" "Import"
 window_wait=180 wait_until "three meetings" meeting_count_is 3
 imported="$(meeting_files | grep -v -x -F -e "$first_meeting" -e "$second_meeting" | head -1)"
 wait_for_name_starting "Standup notes, "

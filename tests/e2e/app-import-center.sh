@@ -12,6 +12,8 @@
 #     into the panel's location field), each a meeting of its own;
 #   - the first of them chosen again shows "Already imported in “…”" in the progress panel, and
 #     "Import a copy" makes a second meeting of it;
+#   - a Zoom recording folder gone to and picked in that panel, whole, becomes one meeting named
+#     after its topic;
 #   - File → "Import Granola CSV…" previews a CSV the test wrote with python3's csv module
 #     ("1 note · 0 already here") and "Import 1 new note" makes its meeting, without audio;
 #   - the imported meetings read back through the built nolt-mcp, as an assistant reads them.
@@ -144,6 +146,19 @@ screenshot e2e-import-duplicate.png
 press "Import a copy"
 wait_for_meetings 'sum(m["title"] == "Budget review" and bool(m["audio"]) for m in meetings) == 2' \
   "the copy as a second meeting"
+
+# A Zoom recording folder picked in the open panel, as it is, becomes one meeting named after
+# its topic.
+wait_gone "Import a copy"
+picked="$XDG_RUNTIME_DIR/2024-01-03 09.00.00 Design review 12345678902"
+mkdir -p "$picked"
+speak "the new onboarding flow ships next week" "$XDG_RUNTIME_DIR/review.wav"
+ffmpeg -loglevel error -i "$XDG_RUNTIME_DIR/review.wav" -c:a aac "$picked/audio_only.m4a" || fail "ffmpeg failed"
+open_import_panel
+pick_in_file_panel "Nolt" "$picked" "Import"
+wait_gone "$import_panel_message"
+wait_for_meetings 'any(m["title"] == "Design review" and len(m["audio"]) == 1 for m in meetings)' \
+  "the Zoom folder picked in the panel as a meeting"
 
 # A Granola export the test wrote, previewed and imported.
 export="$XDG_RUNTIME_DIR/granola.csv"

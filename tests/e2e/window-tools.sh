@@ -20,6 +20,8 @@
 #   open_demo_meeting             File → "Open Demo Meeting" (which installs the demo the first time)
 #   import_recordings FILE        File → "Import Recordings…" with FILE typed into the app's own
 #                                 file panel; waits until the panel closes
+#   open_import_panel             File → "Import Recordings…"; waits for its panel, which takes
+#                                 files and folders ($import_panel_message, button "Import")
 #   panel_open_folder WINDOW FOLDER
 #                                 in the app's file panel shown over the window titled WINDOW,
 #                                 goes to FOLDER as a person does: "Parent Folder" until the folder
@@ -185,15 +187,22 @@ open_demo_meeting() {
   press "Open Demo Meeting" --role "menu item"
 }
 
+# What the panel of "Import Recordings…" says it takes; it shows as the panel's title.
+import_panel_message="Choose recordings, Zoom recording folders, or folders of exports. Each recording becomes a meeting."
+
 import_recordings() {
-  press "File"
-  press "Import Recordings…" --role "menu item"
-  wait_for_names "Open" "Cancel"
+  open_import_panel
   a11y activate
   keys ctrl+l
   a11y write "$1"
   keys Return
-  wait_gone "Open"
+  wait_gone "$import_panel_message"
+}
+
+open_import_panel() {
+  press "File"
+  press "Import Recordings…" --role "menu item"
+  wait_for_names "$import_panel_message" "Import" "Cancel"
 }
 
 # Waits until the file panel over the window $1 shows the folder $2.

@@ -50,6 +50,7 @@ Prompt FilePanels::prompt(const FilePanelRequest& request) {
     switch (request.kind) {
         case FilePanelRequest::Kind::openFile: prompt.kind = Prompt::Kind::openFile; break;
         case FilePanelRequest::Kind::openFiles: prompt.kind = Prompt::Kind::openFiles; break;
+        case FilePanelRequest::Kind::openItems: prompt.kind = Prompt::Kind::openItems; break;
         case FilePanelRequest::Kind::saveFile: prompt.kind = Prompt::Kind::saveFile; break;
         case FilePanelRequest::Kind::chooseFolder: prompt.kind = Prompt::Kind::chooseFolder; break;
     }

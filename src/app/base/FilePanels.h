@@ -1,8 +1,9 @@
 // File panels as questions. With the desktop's file chooser given, a panel is the desktop's
-// own (the portal's); where the desktop has none, or without one, it is the app's own panel,
+// own (the portal's); where the desktop has none, or without one, or for a panel of files and
+// folders together (which the portal's chooser cannot show), it is the app's own panel,
 // queued with the prompt center, which shows it when the questions before it are answered.
 // choose() gives the chosen path, or nothing when the person cancels or the asking task is
-// stopped; chooseFiles() gives every path chosen (several from an openFiles panel), in the
+// stopped; chooseFiles() gives every path chosen (several from an openFiles or openItems panel), in the
 // panel's order, or none. When the desktop's chooser fails, an alert says so and the task gets
 // nothing once it is closed. A feature keeps a hook of this shape
 // (std::function<Task<std::optional<path>>(FilePanelRequest)>) whose default is choose(), so

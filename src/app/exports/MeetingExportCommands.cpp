@@ -50,10 +50,13 @@ Task<void> MeetingExportCommands::run(Meeting meeting, MeetingExportFormat forma
     const std::string title = meeting.title;
     const MeetingExport::Options options = exportOptions(meeting, zone);
     auto write = [meeting = std::move(meeting), format, options, destination = *chosen, &files = services_.common.files,
-                  writePDF = services_.writePDF, region = Locales::regionCode(services_.locale)] {
-        return MeetingFileExport::write(
-            meeting, format, options, destination,
-            MeetingFileExport::Environment{.files = files, .writePDF = writePDF, .pageSize = PDFPageSize::preferred(region)});
+                  writePDF = services_.writePDF, region = Locales::regionCode(services_.locale),
+                  exportedAt = zone.civilTime(services_.common.loop.clock().now())] {
+        return MeetingFileExport::write(meeting, format, options, destination,
+                                        MeetingFileExport::Environment{.files = files,
+                                                                       .writePDF = writePDF,
+                                                                       .pageSize = PDFPageSize::preferred(region),
+                                                                       .exportedAt = exportedAt});
     };
     const std::expected<void, std::string> written = co_await runOn(services_.common.workers, std::move(write));
     if (!written) {

@@ -59,7 +59,7 @@ std::expected<void, std::string> write(const Meeting& meeting, MeetingExportForm
             if (format == MeetingExportFormat::pdf) {
                 return environment.writePDF(document, destination, environment.pageSize, options.dateText);
             }
-            std::expected<std::string, DocxPackageError> bytes = DocxPackage::bytes(document);
+            std::expected<std::string, DocxPackageError> bytes = DocxPackage::bytes(document, environment.exportedAt);
             if (!bytes) return std::unexpected(bytes.error().message());
             return replaced(environment.files, destination, *bytes);
         }

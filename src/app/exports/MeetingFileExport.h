@@ -14,6 +14,7 @@
 
 #include "app/exports/MeetingExportFormat.h"
 #include "app/exports/PDFPageSize.h"
+#include "core/base/CivilTime.h"
 #include "core/files/FileSystem.h"
 #include "core/model/Meeting.h"
 #include "core/notes/MeetingExport.h"
@@ -31,6 +32,8 @@ struct Environment {
     FileSystem& files;
     PDFWriter writePDF;
     PDFPageSize pageSize;
+    // The local wall-clock time of the export, which a Word file's entries carry.
+    CivilTime exportedAt;
 };
 
 // The error's complete sentence when it fails.

@@ -10,6 +10,9 @@ namespace {
 // A log file is rotated at a few megabytes; anything far larger is not read whole.
 constexpr std::uint64_t kMaxFileBytes = 64ull * 1024 * 1024;
 
+// One folder holds everything, so unpacking the archive leaves nothing loose.
+constexpr std::string_view kRoot = "Nolt-diagnostics/";
+
 }  // namespace
 
 std::expected<std::string, std::string> bytes(FileSystem& files, const Contents& contents) {
@@ -24,12 +27,12 @@ std::expected<std::string, std::string> bytes(FileSystem& files, const Contents&
                                DiagnosticRedaction::scrubJSON(*text, contents.homeDirectory)});
         }
     };
-    add("logs/", contents.logFiles);
-    add("Crashes/", contents.crashReports);
-    if (!contents.systemDetails.empty()) {
-        entries.push_back({"system-details.txt", DiagnosticRedaction::scrub(contents.systemDetails, contents.homeDirectory)});
-    }
-    std::expected<std::string, DocxPackageError> archive = DocxPackage::archive(entries);
+    add(std::string(kRoot) + "Logs/", contents.logFiles);
+    add(std::string(kRoot) + "Crashes/", contents.crashReports);
+    const std::string details =
+        contents.systemDetails.empty() ? std::string("System details were not included.") : contents.systemDetails;
+    entries.push_back({std::string(kRoot) + "system-details.txt", DiagnosticRedaction::scrub(details, contents.homeDirectory)});
+    std::expected<std::string, DocxPackageError> archive = DocxPackage::archive(entries, contents.madeAt);
     if (!archive) return std::unexpected("The diagnostics zip could not be made.");
     return std::move(*archive);
 }

@@ -3,6 +3,7 @@
 #include "app/feedback/CrashRecord.h"
 #include "app/feedback/DiagnosticsArchive.h"
 #include "core/diagnostics/DiagnosticRedaction.h"
+#include "core/text/TimeZone.h"
 #include "platform/desktop/Desktop.h"
 
 #include <cstdlib>
@@ -212,7 +213,8 @@ std::expected<std::string, std::string> DiagnosticsCenter::diagnosticsArchive(st
     return DiagnosticsArchive::bytes(files_, {.logFiles = log_.logFiles(),
                                               .crashReports = crashReports_.files(),
                                               .systemDetails = std::string(systemDetails),
-                                              .homeDirectory = crashReports_.homeDirectory});
+                                              .homeDirectory = crashReports_.homeDirectory,
+                                              .madeAt = TimeZone::current().civilTime(clock_.now())});
 }
 
 std::expected<std::filesystem::path, std::string> DiagnosticsCenter::makeDiagnosticsZip(std::string_view systemDetails) {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/audioimport/FileResourceValues.h"
-#include "app/audioimport/ImportFileTypes.h"
 #include "app/base/FilePanels.h"
 #include "app/importcenter/ImportPlanner.h"
 #include "app/importcenter/ImportProcessingPolicy.h"
@@ -165,9 +164,9 @@ void ImportCenter::removeStaleStaging() {
 void ImportCenter::chooseAndImport() { tasks_.spawn(chooseAndImportFiles()); }
 
 Task<void> ImportCenter::chooseAndImportFiles() {
-    FilePanelRequest request{.kind = FilePanelRequest::Kind::openFiles,
-                             .title = std::string(importPanelTitle),
-                             .nameFilters = {ImportFileTypes::panelFilter()},
+    FilePanelRequest request{.kind = FilePanelRequest::Kind::openItems,
+                             .message = std::string(importPanelMessage),
+                             .acceptLabel = std::string(importPanelButton),
                              .purpose = "importAudio"};
     std::vector<fs::path> chosen = co_await services_.panels.chooseFiles(std::move(request));
     if (chosen.empty()) co_return;

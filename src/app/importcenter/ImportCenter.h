@@ -132,7 +132,7 @@ public:
 
     // "Import audio…" or a drop on an open meeting: `file` added to the meeting.
     void importAudio(std::filesystem::path file, UUID meetingID);
-    // "Import recordings…": the open panel, then each chosen file a meeting of its own.
+    // "Import recordings…": the open panel, then each chosen recording a meeting of its own.
     void chooseAndImport();
     // Files dropped on the window (no meeting) or on an open meeting; returns at once.
     void importDropped(std::vector<std::filesystem::path> urls, std::optional<UUID> attachTo);
@@ -165,7 +165,12 @@ public:
     // Which entries of the watched folder are recordings to import.
     static WatchedFolderRules watchRules();
 
-    static constexpr std::string_view importPanelTitle = "Import";
+    // The open panel takes files and folders alike, with no filter: a Zoom recording folder, a
+    // recorder's card or a folder of exports is an import as much as a file is, and the planner
+    // decides what each chosen item holds.
+    static constexpr std::string_view importPanelMessage =
+        "Choose recordings, Zoom recording folders, or folders of exports. Each recording becomes a meeting.";
+    static constexpr std::string_view importPanelButton = "Import";
     static constexpr std::string_view watchPanelMessage =
         "Choose a folder. New recordings saved there are imported automatically once they finish writing.";
     static constexpr std::string_view watchPanelButton = "Watch folder";

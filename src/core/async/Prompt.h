@@ -3,7 +3,7 @@
 // Question<std::size_t> with the index of the chosen button, an alert with check boxes'
 // Question<PromptChoice> with that index and the boxes as left, and a panel's
 // Question<std::vector<std::filesystem::path>> with the chosen paths (one for every kind but
-// openFiles); dismissing answers the fallback.
+// openFiles and openItems); dismissing answers the fallback.
 #pragma once
 
 #include <cstddef>
@@ -40,7 +40,7 @@ struct PromptChoice {
 };
 
 struct Prompt {
-    enum class Kind { alert, openFile, openFiles, saveFile, chooseFolder };
+    enum class Kind { alert, openFile, openFiles, openItems, saveFile, chooseFolder };
 
     Kind kind = Kind::alert;
     std::string title;

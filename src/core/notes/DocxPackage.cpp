@@ -8,9 +8,19 @@ namespace nolt::DocxPackage {
 
 namespace {
 
-// Every entry is stamped 2001-01-01 00:00:00 in MS-DOS form, whatever the machine's time zone.
-constexpr zip_uint16_t kEntryDosTime = 0;
-constexpr zip_uint16_t kEntryDosDate = ((2001 - 1980) << 9) | (1 << 5) | 1;
+struct DosTime {
+    zip_uint16_t time = 0;
+    zip_uint16_t date = 0;
+};
+
+// The MS-DOS form of a civil time: two-second steps, years 1980...2107 (outside them the
+// nearest end, which the form can hold).
+DosTime dosTime(const CivilTime& civil) {
+    if (civil.year < 1980) return {0, (1 << 5) | 1};
+    if (civil.year > 2107) return {(23 << 11) | (59 << 5) | 29, (127 << 9) | (12 << 5) | 31};
+    return {static_cast<zip_uint16_t>((civil.hour << 11) | (civil.minute << 5) | (civil.second / 2)),
+            static_cast<zip_uint16_t>(((civil.year - 1980) << 9) | (civil.month << 5) | civil.day)};
+}
 
 struct SourceFree {
     void operator()(zip_source_t* source) const { zip_source_free(source); }
@@ -47,7 +57,9 @@ DocxPackageError failure(zip_t* archive) {
 
 }  // namespace
 
-[[nodiscard]] std::expected<std::string, DocxPackageError> archive(const std::vector<WordprocessingML::Part>& parts) {
+[[nodiscard]] std::expected<std::string, DocxPackageError> archive(const std::vector<WordprocessingML::Part>& parts,
+                                                            const CivilTime& modified) {
+    const DosTime stamp = dosTime(modified);
     zip_error_t error;
     zip_error_init(&error);
     Source memory(zip_source_buffer_create(nullptr, 0, 0, &error));
@@ -72,7 +84,7 @@ DocxPackageError failure(zip_t* archive) {
         const auto at = static_cast<zip_uint64_t>(index);
         // The fastest deflate level: the parts are repetitive XML that packs well at any level.
         if (zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 1) != 0 ||
-            zip_file_set_dostime(archive, at, kEntryDosTime, kEntryDosDate, 0) != 0) {
+            zip_file_set_dostime(archive, at, stamp.time, stamp.date, 0) != 0) {
             return std::unexpected(failure(archive));
         }
     }
@@ -82,8 +94,9 @@ DocxPackageError failure(zip_t* archive) {
     return contents(memory.get());
 }
 
-[[nodiscard]] std::expected<std::string, DocxPackageError> bytes(const MeetingExportDocument& document) {
-    return archive(WordprocessingML::parts(document));
+[[nodiscard]] std::expected<std::string, DocxPackageError> bytes(const MeetingExportDocument& document,
+                                                          const CivilTime& modified) {
+    return archive(WordprocessingML::parts(document), modified);
 }
 
 }  // namespace nolt::DocxPackage

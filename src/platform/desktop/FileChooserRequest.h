@@ -1,5 +1,6 @@
-// What a file chooser is asked for: a file to open, several files to open, a file to save (with
-// a suggested name) or a folder, with its title, message and accept button, the folder it opens
+// What a file chooser is asked for: a file to open, several files to open, several files and
+// folders to open (folders taken as they are, not opened), a file to save (with a suggested
+// name) or a folder, with its title, message and accept button, the folder it opens
 // in and its name filters ("Audio (*.m4a *.wav)"), and what the app asks it for. Plain value;
 // any thread.
 #pragma once
@@ -11,7 +12,7 @@
 namespace nolt {
 
 struct FileChooserRequest {
-    enum class Kind { openFile, openFiles, saveFile, chooseFolder };
+    enum class Kind { openFile, openFiles, openItems, saveFile, chooseFolder };
 
     Kind kind = Kind::openFile;
     std::string title;

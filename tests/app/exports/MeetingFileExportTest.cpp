@@ -37,12 +37,13 @@ protected:
 
     std::expected<void, std::string> write(MeetingExportFormat format, const fs::path& destination) {
         const MeetingExport::Options options{.dateText = "Wednesday, May 1, 2024", .yourName = std::nullopt, .includeTranscript = true};
-        return MeetingFileExport::write(meeting, format, options, destination, {.files = files, .writePDF = {}, .pageSize = {}});
+        return MeetingFileExport::write(meeting, format, options, destination, {.files = files, .writePDF = {}, .pageSize = {}, .exportedAt = exportedAt});
     }
 
     test::TemporaryDirectory folder;
     PosixFileSystem files;
     Meeting meeting{Timestamp::fromUnixSeconds(1714550000)};
+    CivilTime exportedAt{.year = 2026, .month = 12, .day = 29, .hour = 9, .minute = 41, .second = 6};
 };
 
 TEST_F(MeetingFileExportTest, PandocReadsTheWordDocumentBack) {
@@ -57,6 +58,11 @@ TEST_F(MeetingFileExportTest, PandocReadsTheWordDocumentBack) {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"2024-05-01 Weekly sync.docx"});
+    // Each part is dated the moment of the export.
+    const std::string dates = test::toolOutput(
+        "python3", {"-c", "import sys, zipfile\nprint({entry.date_time for entry in zipfile.ZipFile(sys.argv[1]).infolist()})",
+                    docx.string()});
+    EXPECT_EQ(dates, "{(2026, 12, 29, 9, 41, 6)}\n");
 }
 
 TEST_F(MeetingFileExportTest, FfprobeReadsBothSubtitleKinds) {

@@ -5,16 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <map>
 #include <regex>
 
 #include "app/feedback/DiagnosticsCenter.h"
 #include "core/base/ManualClock.h"
 #include "core/json/JSONDocument.h"
+#include "core/text/TimeZone.h"
 #include "handoff/ZipArchiveReader.h"
 #include "support/DiskFiles.h"
 #include "support/ManualSleepWatch.h"
 #include "support/TestSupport.h"
+#include "support/ToolOutput.h"
 
 namespace nolt {
 namespace {
@@ -286,8 +290,8 @@ TEST_F(DiagnosticsCenterTest, theArchiveForAnEmailIsPrivateInTheCacheAndOnlyTheN
     EXPECT_EQ(permissionBits(*first), 0600u);
     EXPECT_EQ(test::entryNames(folder), (std::vector<std::string>{first->filename().string(), "notes.txt"}));
     const std::map<std::string, std::string> texts = archivedTexts(*first);
-    ASSERT_TRUE(texts.contains("Crashes/crash-20200101T000000Z-AB12.json"));
-    const std::string& report = texts.at("Crashes/crash-20200101T000000Z-AB12.json");
+    ASSERT_TRUE(texts.contains("Nolt-diagnostics/Crashes/crash-20200101T000000Z-AB12.json"));
+    const std::string& report = texts.at("Nolt-diagnostics/Crashes/crash-20200101T000000Z-AB12.json");
     EXPECT_TRUE(JSONDocument::parse(report)) << report;
     EXPECT_NE(report.find(R"("path":"~\/clone\/bin\/nolt")"), std::string::npos) << report;
 
@@ -296,6 +300,44 @@ TEST_F(DiagnosticsCenterTest, theArchiveForAnEmailIsPrivateInTheCacheAndOnlyTheN
     ASSERT_TRUE(second) << second.error();
     EXPECT_NE(*second, *first);
     EXPECT_EQ(test::entryNames(folder), (std::vector<std::string>{second->filename().string(), "notes.txt"}));
+    center.terminate();
+}
+
+// Everything sits in one folder, in the order logs, reports, details; every entry is dated the
+// moment the archive was made (local time, in the two-second steps of ZIP).
+TEST_F(DiagnosticsCenterTest, theArchiveHoldsOneFolderDatedWhenItWasMade) {
+    const test::ScopedEnvironmentVariable cache("XDG_CACHE_HOME", (scratch / "cache").string());
+    DiagnosticsCenter center(test::diskFiles(), clock, log, logs);
+    center.launch("1.2.0", "7", {});
+    ASSERT_TRUE(test::diskFiles().createFolder(logs / "Crashes"));
+    test::writeFile(logs / "Crashes" / "hang-20200101T000000Z-CD34.json", R"({"kind":"hang"})");
+    const struct {
+        std::string details;
+        std::string written;
+    } cases[] = {
+        {"", "System details were not included."},
+        {" ", " "},
+        {"Nolt 1.2.0 (7)", "Nolt 1.2.0 (7)"},
+    };
+    for (const auto& [details, written] : cases) {
+        SCOPED_TRACE("details: \"" + details + "\"");
+        CivilTime made = TimeZone::current().civilTime(clock.now());
+        made.second -= made.second % 2;
+        const std::string date = fmt::format("({}, {}, {}, {}, {}, {})", made.year, made.month, made.day, made.hour,
+                                             made.minute, made.second);
+        std::expected<std::filesystem::path, std::string> zip = center.makeDiagnosticsZip(details);
+        ASSERT_TRUE(zip) << zip.error();
+        const std::string listing = test::toolOutput(
+            "python3", {"-c",
+                        "import sys, zipfile\n"
+                        "for entry in zipfile.ZipFile(sys.argv[1]).infolist(): print(entry.filename, entry.date_time)",
+                        zip->string()});
+        EXPECT_EQ(listing, "Nolt-diagnostics/Logs/nolt.log " + date + "\n" +
+                               "Nolt-diagnostics/Crashes/hang-20200101T000000Z-CD34.json " + date + "\n" +
+                               "Nolt-diagnostics/system-details.txt " + date + "\n");
+        EXPECT_EQ(archivedTexts(*zip)["Nolt-diagnostics/system-details.txt"], written);
+        clock.advance(1);
+    }
     center.terminate();
 }
 

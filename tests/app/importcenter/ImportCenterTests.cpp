@@ -1,8 +1,8 @@
 // Recording files brought into the library through the import center's jobs: "Import audio…"
 // adds a real WAVE file to a meeting without processing it, a file imported before becomes a
 // duplicate job naming its meeting (and "Import a copy" makes a second one), a file that is not
-// audio fails with its sentence, "Import recordings…" asks with the open panel and makes one
-// meeting per chosen file, a backup refuses every item, finished imports leave the list after
+// audio fails with its sentence, "Import recordings…" asks with the open panel for files and
+// folders and makes one meeting per chosen recording (a Zoom folder among them), a backup refuses every item, finished imports leave the list after
 // 6 s while nothing else runs, and a quit waits while a file is imported.
 #include <filesystem>
 
@@ -124,27 +124,40 @@ TEST_F(ImportCenterTest, AFileThatIsNotAudioFailsWithASentenceAndLeavesTheMeetin
     }
 }
 
-TEST_F(ImportCenterTest, ImportRecordingsAsksWithTheOpenPanelAndMakesAMeetingForEachFile) {
+// The panel takes files and folders alike: a Zoom recording folder chosen there is one meeting
+// named after its topic, as when it is dropped.
+TEST_F(ImportCenterTest, ImportRecordingsAsksForFilesAndFoldersAndMakesAMeetingForEachRecording) {
     const std::size_t before = store->meetings().get().size();
     imports->chooseAndImport();
     loop.runUntilIdle();
     ASSERT_TRUE(question());
-    EXPECT_EQ(question()->prompt().kind, Prompt::Kind::openFiles);
-    EXPECT_EQ(question()->prompt().title, ImportCenter::importPanelTitle);
-    const std::vector<fs::path> chosen{recording("Standup.wav"), otherRecording("Retro.wav")};
-    ASSERT_TRUE(question()->answer(chosen));
+    const Prompt& panel = question()->prompt();
+    EXPECT_EQ(panel.kind, Prompt::Kind::openItems);
+    EXPECT_EQ(panel.message, "Choose recordings, Zoom recording folders, or folders of exports. Each recording becomes a meeting.");
+    ASSERT_EQ(panel.buttons.size(), 1u);
+    EXPECT_EQ(panel.buttons[0].label, "Import");
+    EXPECT_TRUE(panel.nameFilters.empty());
+    const fs::path zoom = scratch / "incoming" / "2024-01-02 10.15.30 Weekly sync 98765432101";
+    fs::create_directories(zoom);
+    fs::rename(otherRecording("Zoom.wav"), zoom / "audio_only.wav");
+    writeFile(zoom / "closed_caption.vtt", "WEBVTT\n\n00:00:00.000 --> 00:00:01.000\nThe launch slips.\n");
+    ASSERT_TRUE(question()->answer(std::vector<fs::path>{recording("Standup.wav"), zoom}));
     settle([&] { return store->meetings().get().size() == before + 2; });
     settleJobs();
-    ASSERT_EQ(jobs().size(), 2u);
-    EXPECT_EQ(jobs()[0].name, "Standup.wav");
-    EXPECT_EQ(jobs()[1].name, "Retro.wav");
-    EXPECT_EQ(jobs()[0].via, ImportLedger::Via::picker);
+    std::vector<std::string> names;
+    for (const ImportCenter::Job& job : jobs()) {
+        names.push_back(job.name);
+        EXPECT_EQ(job.status, Status::imported) << job.name << ": " << job.text;
+        EXPECT_EQ(job.via, ImportLedger::Via::picker);
+    }
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{zoom.filename().string(), "Standup.wav"}));
     std::vector<std::string> titles;
     for (const Meeting& made : store->meetings().get()) {
         if (!made.audio.empty()) titles.push_back(made.title);
     }
     std::ranges::sort(titles);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Retro", "Standup"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Standup", "Weekly sync"}));
 }
 
 TEST_F(ImportCenterTest, ACancelledPanelImportsNothing) {

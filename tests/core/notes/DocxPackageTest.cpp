@@ -18,6 +18,8 @@ namespace {
 
 using Document = MeetingExportDocument;
 
+constexpr CivilTime kWritten{.year = 2026, .month = 12, .day = 29, .hour = 14, .minute = 7, .second = 31};
+
 struct CommandResult {
     int status = -1;
     std::string output;
@@ -113,9 +115,9 @@ Meeting exportedMeeting() {
 
 TEST(DocxPackageTest, EntriesAreThePartsInOrderAndTheBytesAreStable) {
     const std::vector<WordprocessingML::Part> parts = WordprocessingML::parts(sampleDocument());
-    const auto bytes = DocxPackage::archive(parts);
+    const auto bytes = DocxPackage::archive(parts, kWritten);
     ASSERT_TRUE(bytes) << bytes.error().message();
-    EXPECT_EQ(DocxPackage::bytes(sampleDocument()), bytes);
+    EXPECT_EQ(DocxPackage::bytes(sampleDocument(), kWritten), bytes);
 
     zip_error_t error;
     zip_error_init(&error);
@@ -153,7 +155,7 @@ TEST(DocxPackageTest, UnzipAndPandocReadTheDocument) {
     };
     for (std::size_t i = 0; i < documents.size(); ++i) {
         SCOPED_TRACE(documents[i].title);
-        const auto bytes = DocxPackage::bytes(documents[i]);
+        const auto bytes = DocxPackage::bytes(documents[i], kWritten);
         ASSERT_TRUE(bytes);
         const std::filesystem::path file = folder / ("export-" + std::to_string(i) + ".docx");
         test::writeFile(file, *bytes);
@@ -166,6 +168,36 @@ TEST(DocxPackageTest, UnzipAndPandocReadTheDocument) {
                                          " -f docx -t plain --wrap=none " + quoted(file));
         ASSERT_EQ(pandoc.status, 0) << pandoc.output;
         EXPECT_EQ(comparable(pandoc.output), comparable(documents[i].plainText()));
+    }
+}
+
+// Python's zipfile reads the entries' MS-DOS stamps as they are stored, with no zone applied.
+TEST(DocxPackageTest, EveryEntryCarriesTheGivenTimeInTwoSecondSteps) {
+    const test::TemporaryDirectory folder;
+    const struct {
+        CivilTime written;
+        std::string stored;
+    } cases[] = {
+        {kWritten, "2026-12-29 14:07:30"},
+        {{.year = 1999, .month = 2, .day = 28, .hour = 23, .minute = 59, .second = 59}, "1999-02-28 23:59:58"},
+        {{.year = 1980, .month = 1, .day = 1}, "1980-01-01 00:00:00"},
+        {{.year = 1970, .month = 6, .day = 1, .hour = 12}, "1980-01-01 00:00:00"},
+        {{.year = 2200, .month = 6, .day = 1}, "2107-12-31 23:59:58"},
+    };
+    for (const auto& [written, stored] : cases) {
+        SCOPED_TRACE(stored);
+        const auto bytes = DocxPackage::bytes(sampleDocument(), written);
+        ASSERT_TRUE(bytes);
+        const std::filesystem::path file = folder / "dated.docx";
+        test::writeFile(file, *bytes);
+        const CommandResult dates = run("python3 -c 'import sys, zipfile\n"
+                                        "for entry in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                                        "    print(\"%04d-%02d-%02d %02d:%02d:%02d\" % entry.date_time)' " +
+                                        quoted(file));
+        ASSERT_EQ(dates.status, 0) << dates.output;
+        std::string expected;
+        for (std::size_t i = 0; i < WordprocessingML::parts(sampleDocument()).size(); ++i) expected += stored + "\n";
+        EXPECT_EQ(dates.output, expected);
     }
 }
 

@@ -129,6 +129,19 @@ private slots:
         QCOMPARE(options.value(QStringLiteral("current_folder")).toByteArray(), QByteArray("/tmp\0", 5));
     }
 
+    // The portal's chooser opens files or chooses a folder, not both: a panel for files and
+    // folders is the app's own, and the portal is not asked.
+    void filesAndFoldersTogetherAreLeftToTheAppsOwnPanel() {
+        ManualLoop loop;
+        PortalFileChooser chooser;
+        answerWith(0, {QStringLiteral("file:///tmp/a.txt")});
+        const qsizetype before = portal().calls(QStringLiteral("OpenFile")).size();
+        const Chosen chosen = finishQtTask(loop, chooser.choose({.kind = FileChooserRequest::Kind::openItems, .title = "Import"}));
+        QVERIFY(!chosen.has_value());
+        QCOMPARE(chosen.error().kind, FileChooserError::Kind::unavailable);
+        QCOMPARE(portal().calls(QStringLiteral("OpenFile")).size(), before);
+    }
+
     void anOlderPortalsOwnRequestPathIsFollowed() {
         ManualLoop loop;
         PortalFileChooser chooser;

@@ -3,7 +3,9 @@
 // typed into a save panel stays while the person moves through folders (clicking a folder picks
 // it, double-clicking or Return opens it) and is the answer, in the folder shown, with the
 // accept button or Return; a file clicked in a save panel names the file to replace. An open
-// panel for several files picks each file clicked, and leaves it out when clicked again. A folder
+// panel for several files picks each file clicked, and leaves it out when clicked again; one for
+// files and folders does the same with folders too, and answers the folders picked as they are
+// (double-clicking or Return still opens one). A folder
 // panel answers the folder picked in its list, else the folder it shows, which may be empty. The
 // location field (Ctrl+L) takes a path: a folder opens, a file is the answer.
 // PromptHost creates it on demand, since it needs Qt.labs.folderlistmodel, and shows it with
@@ -17,7 +19,7 @@ import Nolt
 Dialog {
     id: panel
 
-    // "openFile", "openFiles", "saveFile" or "chooseFolder".
+    // "openFile", "openFiles", "openItems", "saveFile" or "chooseFolder".
     property string mode: "openFile"
     property string message: ""
     // The accept button's label; empty: the panel's own ("Save", else "Open").
@@ -137,6 +139,10 @@ Dialog {
             } else {
                 panel.finish([path])
             }
+            return
+        }
+        if (panel.mode === "openItems") {
+            panel.finish(panel.picked.filter((path) => App.prompts.entryKind(path) !== ""))
             return
         }
         if (panel.picked.length === 1 && App.prompts.entryKind(panel.picked[0]) === "folder") {
@@ -289,10 +295,12 @@ Dialog {
                     // (a folder's listing changing under it) and give the entry another file.
                     onItemAdded: (index, row) => {
                         row.highlighted = Qt.binding(() => panel.picked.indexOf(row.filePath) >= 0)
-                        // Several files are picked one click each, and a click again leaves one out.
+                        // Several files (and folders, where they are taken too) are picked one
+                        // click each, and a click again leaves one out.
                         row.clicked.connect(() => {
                             list.current = row.index
-                            panel.pick(row.filePath, row.fileIsDir, panel.mode === "openFiles" && !row.fileIsDir)
+                            panel.pick(row.filePath, row.fileIsDir,
+                                       panel.mode === "openItems" || (panel.mode === "openFiles" && !row.fileIsDir))
                         })
                         row.doubleClicked.connect(() => panel.openEntry(row.filePath, row.fileIsDir))
                     }

@@ -95,6 +95,7 @@ QString PromptCenterFacade::kind() const {
         case Prompt::Kind::alert: return QStringLiteral("alert");
         case Prompt::Kind::openFile: return QStringLiteral("openFile");
         case Prompt::Kind::openFiles: return QStringLiteral("openFiles");
+        case Prompt::Kind::openItems: return QStringLiteral("openItems");
         case Prompt::Kind::saveFile: return QStringLiteral("saveFile");
         case Prompt::Kind::chooseFolder: return QStringLiteral("chooseFolder");
     }

@@ -37,7 +37,7 @@ class PromptCenterFacade : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Reached through App.prompts.")
     Q_PROPERTY(bool active READ active NOTIFY currentChanged)
-    // "alert", "openFile", "openFiles", "saveFile" or "chooseFolder"; empty when none.
+    // "alert", "openFile", "openFiles", "openItems", "saveFile" or "chooseFolder"; empty when none.
     Q_PROPERTY(QString kind READ kind NOTIFY currentChanged)
     Q_PROPERTY(QString title READ title NOTIFY currentChanged)
     Q_PROPERTY(QString message READ message NOTIFY currentChanged)

@@ -170,6 +170,10 @@ Task<std::expected<void, FileChooserError>> PortalFileChooser::checkAvailable() 
 
 Task<std::expected<std::vector<std::filesystem::path>, FileChooserError>> PortalFileChooser::choose(
     FileChooserRequest request) {
+    // The portal's chooser opens files or chooses a folder, never both in one panel.
+    if (request.kind == FileChooserRequest::Kind::openItems) {
+        co_return std::unexpected(FileChooserError{FileChooserError::Kind::unavailable, "files and folders in one panel"});
+    }
     const std::expected<void, FileChooserError> available = co_await checkAvailable();
     if (!available) co_return std::unexpected(available.error());
 

@@ -5,7 +5,8 @@
 // early answer is not missed, and again at the returned handle when an older portal answers
 // another one. Response 0 gives the chosen local files, 1 (cancelled) none, anything else an
 // error; so does the portal leaving the bus before it answered. A desktop whose portal lacks
-// the FileChooser interface (its version property cannot be read) is "unavailable". A stop
+// the FileChooser interface (its version property cannot be read) is "unavailable", and so is
+// a request for files and folders in one panel, which the portal's chooser cannot show. A stop
 // closes the request.
 //
 // Main thread; the bus connection is given (Qt's shared session bus in the app).

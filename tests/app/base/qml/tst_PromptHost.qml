@@ -365,6 +365,27 @@ TestCase {
         compare(TestControl.answer, folder + "/photo.png|" + folder + "/agenda.pdf")
     }
 
+    // A panel for files and folders picks both, one click each, and answers the folders as
+    // they are; a double click still opens a folder.
+    function test_aFilesAndFoldersPanelTakesFoldersAsTheyAre() {
+        host = createTemporaryObject(hostComponent, testCase)
+        const folder = TestControl.folderWith("Imports", ["Zoom call/", "Recordings/", "standup.wav"])
+        TestControl.askPanel("openItems", "Import", folder, "")
+        tryVerify(() => panel("promptFilePanel") !== null && entry("Zoom call") !== null && entry("standup.wav") !== null)
+        mouseDoubleClickSequence(entry("Recordings"))
+        tryVerify(() => shownFolder() === folder + "/Recordings")
+        mouseClick(button("Parent Folder"))
+        tryVerify(() => entry("Zoom call") !== null)
+        mouseClick(entry("Zoom call"))
+        mouseClick(entry("standup.wav"))
+        mouseClick(entry("Recordings"))
+        mouseClick(entry("Recordings"))
+        verify(button("Open").enabled)
+        mouseClick(button("Open"))
+        TestControl.settle()
+        compare(TestControl.answer, folder + "/Zoom call|" + folder + "/standup.wav")
+    }
+
     function test_aStoppedTaskClosesItsPanelAndTheNextQuestionStays() {
         host = createTemporaryObject(hostComponent, testCase)
         TestControl.askPanel("openFile", "Attach File", "/tmp", "")

@@ -178,6 +178,7 @@ void TestControl::askPanel(const QString& kind, const QString& title, const QStr
     if (kind == QLatin1String("saveFile")) request.kind = FilePanelRequest::Kind::saveFile;
     if (kind == QLatin1String("chooseFolder")) request.kind = FilePanelRequest::Kind::chooseFolder;
     if (kind == QLatin1String("openFiles")) request.kind = FilePanelRequest::Kind::openFiles;
+    if (kind == QLatin1String("openItems")) request.kind = FilePanelRequest::Kind::openItems;
     setAnswer(QString());
     current->asking->spawn([this, request = std::move(request)]() -> Task<void> {
         const std::vector<std::filesystem::path> chosen = co_await current->panels.chooseFiles(request);
