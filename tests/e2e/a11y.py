@@ -19,6 +19,8 @@
 #                         names another action of the control
 #   click NAME            clicks the middle of the object NAME with the mouse (through the X
 #                         server), for an object that offers no action, such as a file panel's entry
+#   click-text NAME PART  clicks the first character of PART within the text of the object NAME,
+#                         as a person clicks a link in running text
 #   actions NAME          prints the control's action names
 #   type NAME TEXT        replaces the text of the field NAME with TEXT (over the bus where the
 #                         field takes it, else by focusing it and typing through the X server);
@@ -355,6 +357,20 @@ def click(tree, args):
                    check=True)
 
 
+def click_text(tree, args):
+    """Clicks the middle of the first character of args.part within the object's text, as a
+    person clicks a link in running text."""
+    node = one(tree, args, "that shows text", implements(TEXT))
+    offset = shown_text(node).find(args.part)
+    if offset < 0:
+        raise Failure(f"{describe_target(args.name, args.role)} does not show \"{args.part}\"")
+    x, y, width, height = (int(v) for v in node.proxy.GetCharacterExtents(offset, 0, dbus_interface=TEXT))
+    if width <= 0 or height <= 0:
+        raise Failure(f"\"{args.part}\" has no extent on the screen")
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "1"],
+                   check=True)
+
+
 def actions(tree, args):
     for name in action_names(one(tree, args, "that has actions", implements(ACTION))):
         print(name)
@@ -539,6 +555,7 @@ def parser():
     command("gone", "name")
     command("press", "name").add_argument("--action")
     command("click", "name")
+    command("click-text", "name", "part")
     command("actions", "name")
     command("type", "name", "text")
     command("text", "name")
@@ -553,7 +570,7 @@ def parser():
 
 
 COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "wait-next": wait_next, "gone": gone, "press": press,
-            "click": click, "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
+            "click": click, "click-text": click_text, "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
             "activate": activate, "listen": listen}
 
 
