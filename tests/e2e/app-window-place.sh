@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The main window comes back as it was left, on a fresh home with nothing written by the test,
 # under openbox, worked through the accessibility tree by the names a person reads: past the
-# welcome ("Skip for now"), the demo meeting is opened, a new meeting made and the demo opened
-# again; the window is moved and resized (xdotool), and after a quit and a start the same
-# meeting shows in the "Meeting title" field and the window has the same frame; maximised by a
-# double click on its title bar, it starts maximised again. Then the window is killed after a
+# welcome ("Skip for now"), a new meeting is named, a newer one made and the named one opened
+# again from the library list; the window is moved and resized (xdotool), and after a quit and a start the same
+# meeting shows in the "Meeting title" field and the window has the same frame; maximised through
+# the window manager, it starts maximised again and goes back to that frame. Then the window is killed after a
 # move (SIGKILL): the next start still finds it where it was moved.
 #   app-window-place.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
@@ -17,10 +17,15 @@ mkdir -p "$artifacts"
 . "$here/desktop-session.sh" "$here/app-window-place.sh" "$nolt" "$artifacts"
 
 log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
-fail() { echo "app-window-place: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+fail() {
+  echo "app-window-place: $*" >&2
+  [ -f "$log" ] && tail -50 "$log" >&2
+  [ -f "$XDG_RUNTIME_DIR/nolt.out" ] && tail -50 "$XDG_RUNTIME_DIR/nolt.out" >&2
+  exit 1
+}
 . "$here/window-tools.sh"
 
-demo_title="Demo: Product launch sync"
+kept_title="Budget review"
 
 openbox --sm-disable >"$XDG_RUNTIME_DIR/openbox.out" 2>&1 &
 manager=$!
@@ -46,18 +51,54 @@ has_frame() { [ "$(frame_of "$1")" = "$2" ]; }
 maximized() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
 shows_meeting() { [ "$(A11Y_PID="$app" A11Y_TIMEOUT=1 "$a11y_driver" text "Meeting title")" = "$1" ]; }
 settled() { sleep 1.5; }
+# Asks the window manager to maximise ("add") or restore ("remove") the window $2, as a panel's
+# window menu does: an EWMH _NET_WM_STATE message to the root window.
+ask_maximized() {
+  /usr/bin/python3 - "$1" "$2" <<'PY'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+class Message(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+display = x.XOpenDisplay(None)
+atom = lambda name: x.XInternAtom(display, name.encode(), 0)
+message = Message(type=33, send_event=1, display=display, window=int(sys.argv[2]),
+                  message_type=atom("_NET_WM_STATE"), format=32)
+message.data[0] = 1 if sys.argv[1] == "add" else 0
+message.data[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT")
+message.data[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ")
+message.data[3] = 1
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+# SubstructureRedirectMask | SubstructureNotifyMask
+x.XSendEvent(display, x.XDefaultRootWindow(display), 0, (1 << 20) | (1 << 19), ctypes.byref(message))
+x.XFlush(display)
+x.XCloseDisplay(display)
+PY
+}
+new_meeting() {
+  press "File"
+  press "New Meeting" --role "menu item"
+  wait_until "opened the new meeting" shows_meeting "Untitled meeting"
+}
+# The library list's row of the meeting titled $1.
+row_of() { A11Y_PID="$app" A11Y_TIMEOUT=1 "$a11y_driver" names | grep -m1 "^$1, "; }
 
 start_app
 press "Skip for now"
 wait_for_names "Your conversations, connected."
-open_demo_meeting
-wait_until "opened the demo meeting" shows_meeting "$demo_title"
-# A newer meeting is what a start selects unless it remembers the demo.
-press "File"
-press "New Meeting" --role "menu item"
-wait_until "opened the new meeting" shows_meeting "Untitled meeting"
-open_demo_meeting
-wait_until "opened the demo meeting again" shows_meeting "$demo_title"
+new_meeting
+type_into "Meeting title" "$kept_title"
+wait_until "listed the renamed meeting" row_of "$kept_title"
+# A newer meeting is what a start selects unless it remembers the one that was open.
+new_meeting
+press "$(row_of "$kept_title")"
+wait_until "opened the renamed meeting again" shows_meeting "$kept_title"
 
 window="$(main_window)"
 xdotool windowsize --sync "$window" 1040 700
@@ -70,14 +111,12 @@ stop_app
 
 start_app
 window="$(main_window)"
-wait_until "showed the meeting that was open" shows_meeting "$demo_title"
+wait_until "showed the meeting that was open" shows_meeting "$kept_title"
 wait_until "came back with the frame $placed" has_frame "$window" "$placed"
 ! maximized "$window" || fail "the window came back maximised"
 screenshot e2e-window-place-restored.png
 
-# Maximised as a person does it: a double click on the title bar.
-read -r x y width _ <<<"$(frame_of "$window")"
-xdotool mousemove --sync $((x + width / 2)) $((y - 8)) click --repeat 2 --delay 80 1
+ask_maximized add "$window"
 wait_until "was maximised" maximized "$window"
 settled
 stop_app
@@ -85,11 +124,10 @@ stop_app
 start_app
 window="$(main_window)"
 wait_until "came back maximised" maximized "$window"
-wait_until "showed the meeting that was open" shows_meeting "$demo_title"
+wait_until "showed the meeting that was open" shows_meeting "$kept_title"
 screenshot e2e-window-place-maximised.png
 # Back to its normal frame: the one it had before it was maximised.
-read -r x y width _ <<<"$(frame_of "$window")"
-xdotool mousemove --sync $((x + width / 2)) $((y - 8)) click --repeat 2 --delay 80 1
+ask_maximized remove "$window"
 wait_until "went back to the frame $placed" has_frame "$window" "$placed"
 
 # A killed run keeps the place it last settled in.
