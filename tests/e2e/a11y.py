@@ -19,8 +19,8 @@
 #                         names another action of the control
 #   click NAME            clicks the middle of the object NAME with the mouse (through the X
 #                         server), for an object that offers no action, such as a file panel's entry
-#   click-text NAME PART  clicks the first character of PART within the text of the object NAME,
-#                         as a person clicks a link in running text
+#   click-colour NAME RRGGBB  clicks the first spot of the object NAME drawn in that colour, as
+#                         a person clicks the coloured link of running text
 #   actions NAME          prints the control's action names
 #   type NAME TEXT        replaces the text of the field NAME with TEXT (over the bus where the
 #                         field takes it, else by focusing it and typing through the X server);
@@ -357,18 +357,25 @@ def click(tree, args):
                    check=True)
 
 
-def click_text(tree, args):
-    """Clicks the middle of the first character of args.part within the object's text, as a
-    person clicks a link in running text."""
-    node = one(tree, args, "that shows text", implements(TEXT))
-    offset = shown_text(node).find(args.part)
-    if offset < 0:
-        raise Failure(f"{describe_target(args.name, args.role)} does not show \"{args.part}\"")
-    x, y, width, height = (int(v) for v in node.proxy.GetCharacterExtents(offset, 0, dbus_interface=TEXT))
+def click_colour(tree, args):
+    """Clicks the first spot inside the object drawn in the colour args.colour ("rrggbb"), as a
+    person clicks the coloured link of running text (Qt gives its text no character extents)."""
+    node = one(tree, args, "on the screen", implements(COMPONENT))
+    x, y, width, height = (int(v) for v in node.proxy.GetExtents(0, dbus_interface=COMPONENT))
     if width <= 0 or height <= 0:
-        raise Failure(f"\"{args.part}\" has no extent on the screen")
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "1"],
-                   check=True)
+        raise Failure(f"{describe_target(args.name, args.role)} has no extent on the screen")
+    pixels = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-video_size", f"{width}x{height}",
+                             "-i", f"{os.environ['DISPLAY']}+{x},{y}", "-frames:v", "1", "-f", "rawvideo",
+                             "-pix_fmt", "rgb24", "-"], check=True, capture_output=True).stdout
+    wanted = bytes.fromhex(args.colour)
+    for row in range(height):
+        for column in range(width):
+            at = (row * width + column) * 3
+            if pixels[at:at + 3] == wanted:
+                subprocess.run(["xdotool", "mousemove", "--sync", str(x + column + 1), str(y + row + 1), "click", "1"],
+                               check=True)
+                return
+    raise Failure(f"{describe_target(args.name, args.role)} shows nothing in the colour #{args.colour}")
 
 
 def actions(tree, args):
@@ -555,7 +562,7 @@ def parser():
     command("gone", "name")
     command("press", "name").add_argument("--action")
     command("click", "name")
-    command("click-text", "name", "part")
+    command("click-colour", "name", "colour")
     command("actions", "name")
     command("type", "name", "text")
     command("text", "name")
@@ -570,7 +577,7 @@ def parser():
 
 
 COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "wait-next": wait_next, "gone": gone, "press": press,
-            "click": click, "click-text": click_text, "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
+            "click": click, "click-colour": click_colour, "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
             "activate": activate, "listen": listen}
 
 
