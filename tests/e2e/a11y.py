@@ -19,6 +19,8 @@
 #                         names another action of the control
 #   click NAME            clicks the middle of the object NAME with the mouse (through the X
 #                         server), for an object that offers no action, such as a file panel's entry
+#   click-colour NAME RRGGBB  clicks the first spot of the object NAME drawn in that colour, as
+#                         a person clicks the coloured link of running text
 #   actions NAME          prints the control's action names
 #   type NAME TEXT        replaces the text of the field NAME with TEXT (over the bus where the
 #                         field takes it, else by focusing it and typing through the X server);
@@ -355,6 +357,27 @@ def click(tree, args):
                    check=True)
 
 
+def click_colour(tree, args):
+    """Clicks the first spot inside the object drawn in the colour args.colour ("rrggbb"), as a
+    person clicks the coloured link of running text (Qt gives its text no character extents)."""
+    node = one(tree, args, "on the screen", implements(COMPONENT))
+    x, y, width, height = (int(v) for v in node.proxy.GetExtents(0, dbus_interface=COMPONENT))
+    if width <= 0 or height <= 0:
+        raise Failure(f"{describe_target(args.name, args.role)} has no extent on the screen")
+    pixels = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-video_size", f"{width}x{height}",
+                             "-i", f"{os.environ['DISPLAY']}+{x},{y}", "-frames:v", "1", "-f", "rawvideo",
+                             "-pix_fmt", "rgb24", "-"], check=True, capture_output=True).stdout
+    wanted = bytes.fromhex(args.colour)
+    for row in range(height):
+        for column in range(width):
+            at = (row * width + column) * 3
+            if pixels[at:at + 3] == wanted:
+                subprocess.run(["xdotool", "mousemove", "--sync", str(x + column + 1), str(y + row + 1), "click", "1"],
+                               check=True)
+                return
+    raise Failure(f"{describe_target(args.name, args.role)} shows nothing in the colour #{args.colour}")
+
+
 def actions(tree, args):
     for name in action_names(one(tree, args, "that has actions", implements(ACTION))):
         print(name)
@@ -539,6 +562,7 @@ def parser():
     command("gone", "name")
     command("press", "name").add_argument("--action")
     command("click", "name")
+    command("click-colour", "name", "colour")
     command("actions", "name")
     command("type", "name", "text")
     command("text", "name")
@@ -553,7 +577,7 @@ def parser():
 
 
 COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "wait-next": wait_next, "gone": gone, "press": press,
-            "click": click, "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
+            "click": click, "click-colour": click_colour, "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
             "activate": activate, "listen": listen}
 
 

@@ -6,7 +6,9 @@
 #     "Save settings"; a recording about the launch imported and processed;
 #   - Ctrl+K, "When is the launch?": the demo's decision among the instant results; "Open in
 #     meeting" closes the window and focuses its passage;
-#   - Ctrl+K again, "Write an answer": the cited answer, "Sources (…, 1 cited)", the ignored [7];
+#   - Ctrl+K again, "Write an answer": the cited answer, formatted from its Markdown (a heading,
+#     strong emphasis, a list; the writer's HTML as typed), "Sources (…, 1 cited)", the ignored
+#     [7]; clicking its link [1] closes the window for the cited meeting;
 #   - "Save question"; "Actions", "Weekly recap" runs; "Manage saved actions…", the starter's
 #     copy saved as "Weekly recap (my copy)";
 #   - after a restart the saved question and the saved action are listed.
@@ -34,7 +36,8 @@ import http.server, json, sys
 log = open(sys.argv[1], "a", buffering=1)
 models = [{"name": "gemma4:e2b-it-qat", "model": "gemma4:e2b-it-qat", "size": 7200000000}]
 NOTES = "## Decisions\n- The launch moves to Friday.\n\n## Owners and next steps\n- Maya will tell support on Monday.\n"
-ANSWER = "The launch is set for Friday [1]. The budget is settled [7]."
+ANSWER = ("## Summary\nThe launch is set for **Friday** [1]. The budget is settled [7].\n\n"
+          "- Support hears on Monday <img src=\"x.png\"> [1]\n")
 class Ollama(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     def reply(self, status, body):
@@ -137,11 +140,23 @@ case "$answer" in
   *"The launch is set for Friday [1]. The budget is settled"*) ;;
   *) fail "a screen reader reads the written answer as \"$answer\"" ;;
 esac
+# Formatted as the notes are: no Markdown marks, and the writer's HTML shown as typed.
+case "$answer" in
+  *"##"* | *"**"* | *"- Support"*) fail "the written answer shows its Markdown: \"$answer\"" ;;
+  *"Summary"*'Support hears on Monday <img src="x.png">'*) ;;
+  *) fail "the written answer lost its heading or the writer's text: \"$answer\"" ;;
+esac
 wait_for_name_starting "Sources ("
 wait_until "counted the one cited source" sources_cited
 grep -q '"library": true' "$requests" || fail "the question did not reach the writer"
 grep '"library": true' "$requests" | grep -q "When is the launch?" || fail "the prompt lacks the question"
 screenshot e2e-ask-answer.png
+# A source link in the answer (drawn in plum) opens its passage, as the sources list's entry does.
+a11y click-colour "Written answer" 634557 --role text
+# Like "Open in meeting", the link closes the window for the meeting it opens.
+wait_gone "Write an answer"
+open_ask
+wait_for_names "Written answer"
 
 press "Save question"
 wait_for_names "Unsave question"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/library/NoteMarkup.h"
+#include "app/base/NoteMarkup.h"
 #include "app/review/StatementHints.h"
 #include "core/ask/HedgeCheck.h"
 #include "core/notes/NoteDocument.h"

@@ -103,7 +103,7 @@ Rectangle {
                     Layout.fillWidth: true
                 }
             }
-            // The writer's words are escaped in C++; the citations are the only links.
+            // The writer's Markdown is formatted and its words escaped in C++; citations are the links.
             TextEdit {
                 objectName: "askAnswer"
                 Layout.fillWidth: true

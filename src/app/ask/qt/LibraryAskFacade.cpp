@@ -1,5 +1,6 @@
 #include "app/ask/qt/LibraryAskFacade.h"
 
+#include "app/ask/AnswerMarkup.h"
 #include "app/ask/LibraryAskTexts.h"
 #include "app/store/MeetingStore.h"
 #include "core/model/MeetingTemplate.h"
@@ -339,23 +340,7 @@ QString LibraryAskFacade::supportTone() const {
 
 QString LibraryAskFacade::answerText() const {
     if (!model_ || !model_->written.get().written) return {};
-    QString html;
-    for (const LibraryAskAnswer::Segment& segment : model_->written.get().written->answer.segments) {
-        switch (segment.kind) {
-            case LibraryAskAnswer::Segment::Kind::text:
-                html += q(segment.text).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-                break;
-            case LibraryAskAnswer::Segment::Kind::citation:
-                html += QStringLiteral("&#8201;<a href=\"nolt-ask-source://%1\"><b><font color=\"%2\">[%1]</font></b></a>")
-                            .arg(segment.number)
-                            .arg(QLatin1String(kPlum));
-                break;
-            case LibraryAskAnswer::Segment::Kind::invalidCitation:
-                html += QStringLiteral("<s><font color=\"#7a7a7a\">%1</font></s>").arg(q(segment.text).toHtmlEscaped());
-                break;
-        }
-    }
-    return html;
+    return q(AnswerMarkup::richText(model_->written.get().written->answer, kPlum));
 }
 
 QString LibraryAskFacade::ignoredCitations() const {

@@ -64,7 +64,7 @@ class LibraryAskFacade : public QObject {
     Q_PROPERTY(QString supportText READ supportText NOTIFY changed)
     Q_PROPERTY(QString supportSymbol READ supportSymbol NOTIFY changed)
     Q_PROPERTY(QString supportTone READ supportTone NOTIFY changed)
-    // The answer as styled text: the writer's words escaped, citations as links.
+    // The answer as rich text: the writer's Markdown formatted, its words escaped, citations as links.
     Q_PROPERTY(QString answerText READ answerText NOTIFY changed)
     Q_PROPERTY(QString ignoredCitations READ ignoredCitations NOTIFY changed)
     Q_PROPERTY(bool sourcesShown READ sourcesShown NOTIFY changed)

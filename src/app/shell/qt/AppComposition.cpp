@@ -47,6 +47,7 @@
 #include "app/shell/qt/LibraryBackupParts.h"
 #include "app/shell/qt/LibraryFrameLog.h"
 #include "app/shell/qt/LinuxPlatform.h"
+#include "app/shell/qt/MainWindowPlacement.h"
 #include "app/shell/qt/SceneGraphChoice.h"
 #include "app/shell/qt/ShellFacade.h"
 #include "app/shell/qt/ShellServices.h"
@@ -651,6 +652,8 @@ int AppComposition::serve(QGuiApplication& app, Platform platform, SignalDescrip
             std::optional<LibraryFrameLog> libraryFrame;
             auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
             if (window && parts.services) libraryFrame.emplace(*window, parts.services->store().loading(), startedAt);
+            std::optional<MainWindowPlacement> placement;
+            if (window) placement.emplace(*window, parts.platform.defaults, parts.services ? &parts.services->store() : nullptr);
             parts.handle(request);
             status = app.exec();
         }

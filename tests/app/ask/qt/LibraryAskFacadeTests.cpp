@@ -1,9 +1,13 @@
 // The ask window's face over the real ask model and store: the writer's text is escaped and
-// its only links are the citations of the parsed answer; a citation link opens its source and
-// every other link is dropped; the result rows follow the searches under the model tester.
+// its only links are the citations of the parsed answer; its Markdown reads as formatted text
+// (headings, strong emphasis, lists) and never as raw marks; a citation link opens its source
+// and every other link is dropped; the result rows follow the searches under the model tester.
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
 
 #include <memory>
 
@@ -19,6 +23,13 @@ class LibraryAskFacadeTests : public QObject {
     Q_OBJECT
 
 private:
+    // Asks for the written answer and waits until it is drawn.
+    void answer() {
+        face_->requestWrittenAnswer();
+        QTRY_VERIFY_WITH_TIMEOUT((parts_->loop.advance(0.05), QStringList({"answered", "nothingToSend", "failed"}).contains(face_->writtenState())), 10000);
+        QCOMPARE(face_->writtenState() + face_->writtenMessage(), QStringLiteral("answered"));
+    }
+
     void settle() {
         for (int round = 0; round < 20; ++round) {
             parts_->loop.runUntil([] { return false; }, 0.02);
@@ -35,6 +46,7 @@ private:
     Published<bool> showing_{false};
     Published<std::string> asked_;
     UUID launch_;
+    std::string reply_ = "<b>Friday</b> & <a href=\"https://x\">more</a> [1] [9]";
 
 private slots:
     void init() {
@@ -49,8 +61,8 @@ private slots:
             .store = *parts_->store,
             .files = parts_->services.files,
             .passageFocus = focus_,
-            .write = [](LibraryAskPrompt::Built built, ModelChoice) -> Task<std::expected<LibraryAskAnswer, std::string>> {
-                co_return LibraryAskAnswer::parse("<b>Friday</b> & <a href=\"https://x\">more</a> [1] [9]", built.sources);
+            .write = [this](LibraryAskPrompt::Built built, ModelChoice) -> Task<std::expected<LibraryAskAnswer, std::string>> {
+                co_return LibraryAskAnswer::parse(reply_, built.sources);
             },
             .hasSavedAudio = nullptr,
             .play = nullptr,
@@ -91,9 +103,8 @@ private slots:
     }
 
     void theAnswerIsEscapedAndOnlyItsCitationsAreLinks() {
-        face_->requestWrittenAnswer();
-        QTRY_VERIFY_WITH_TIMEOUT((parts_->loop.advance(0.05), QStringList({"answered", "nothingToSend", "failed"}).contains(face_->writtenState())), 10000);
-        QCOMPARE(face_->writtenState() + face_->writtenMessage(), QStringLiteral("answered"));
+        answer();
+        if (QTest::currentTestFailed()) return;
         const QString html = face_->answerText();
         QVERIFY2(html.contains(QStringLiteral("&lt;b&gt;Friday&lt;/b&gt; &amp; &lt;a href=&quot;https://x&quot;&gt;")), qPrintable(html));
         QCOMPARE(html.count(QStringLiteral("<a ")), 1);
@@ -109,6 +120,39 @@ private slots:
         face_->openLink(QStringLiteral("nolt-ask-source://1"));
         QVERIFY(focus_.get());
         QCOMPARE(focus_.get()->meetingID, launch_);
+    }
+
+    // Read back as the answer view reads it: a rich-text document.
+    void theAnswersMarkdownReadsAsFormattedTextWithItsCitationsAsLinks() {
+        reply_ = "## Summary\nThe launch moves to **Friday** [1].\n\n- Marketing is ready\n"
+                 "- Shown as typed: <img src=\"x.png\"> <a href=\"https://x\">more</a> [1] [7]\n";
+        answer();
+        if (QTest::currentTestFailed()) return;
+        QTextDocument document;
+        document.setHtml(face_->answerText());
+        const QString plain = document.toPlainText();
+        for (const char* mark : {"##", "**", "- Marketing"}) QVERIFY2(!plain.contains(QString::fromUtf8(mark)), qPrintable(plain));
+        QVERIFY2(plain.contains(QStringLiteral("<img src=\"x.png\"> <a href=\"https://x\">more</a>")), qPrintable(plain));
+
+        QStringList headings, listed, bold, links;
+        int images = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            if (block.blockFormat().headingLevel() > 0) headings << block.text();
+            if (block.textList()) listed << block.text();
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+                const QTextCharFormat format = fragment.fragment().charFormat();
+                if (format.isImageFormat()) ++images;
+                if (format.isAnchor()) links << format.anchorHref();
+                else if (format.fontWeight() >= QFont::Bold && block.blockFormat().headingLevel() == 0) bold << fragment.fragment().text();
+            }
+        }
+        QCOMPARE(headings, QStringList{QStringLiteral("Summary")});
+        QCOMPARE(listed.size(), 2);
+        QVERIFY2(listed.first().startsWith(QStringLiteral("Marketing is ready")), qPrintable(listed.join('|')));
+        QCOMPARE(bold, QStringList{QStringLiteral("Friday")});
+        QCOMPARE(links, QStringList({QStringLiteral("nolt-ask-source://1"), QStringLiteral("nolt-ask-source://1")}));
+        QCOMPARE(images, 0);
+        QVERIFY2(plain.contains(QStringLiteral("[7]")), qPrintable(plain));
     }
 };
 

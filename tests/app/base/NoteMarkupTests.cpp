@@ -1,4 +1,4 @@
-#include "app/library/NoteMarkup.h"
+#include "app/base/NoteMarkup.h"
 
 #include <gtest/gtest.h>
 
