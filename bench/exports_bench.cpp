@@ -80,8 +80,9 @@ bool copyTree(const fs::path& from, const fs::path& to) { return succeeds("cp", 
 bool syncFileSystemOf(const fs::path& path) { return succeeds("sync", {"-f", path.string()}); }
 
 // The export and the copy as a pair in random interleaved order; both targets are removed
-// untimed before every run, so each run writes into an empty place.
-void BM_MarkdownExportAgainstCopy(benchmark::State& state) {
+// untimed before every run, so each run writes into an empty place. A durable copy ends with
+// `sync -f`, and its emptying syncs too, so that no earlier run's removal is paid inside it.
+void timeExportAgainstCopy(benchmark::State& state, const char* name, bool durable) {
     Library& source = library();
     PosixFileSystem files;
     const MarkdownVaultExport::Environment environment{files, "bench", TimeZone::utc()};
@@ -90,40 +91,23 @@ void BM_MarkdownExportAgainstCopy(benchmark::State& state) {
     auto exported = [&] {
         return MarkdownVaultExport::exportAll(source.meetings, vault, {}, environment).results.size() == 100;
     };
-    auto copied = [&] { return copyTree(source.root / "meetings", copy); };
+    auto copied = [&] { return copyTree(source.root / "meetings", copy) && (!durable || syncFileSystemOf(copy)); };
     auto emptied = [&] {
         std::error_code error;
         fs::remove_all(vault, error);
         fs::remove_all(copy, error);
-        return !error;
+        return !error && (!durable || syncFileSystemOf(source.root));
     };
-    for (auto _ : state) {
-        bench::reportPair(state, "Markdown export of 100 meetings vs cp -r", bench::timePair(9, exported, copied, emptied),
-                          1.5);
-    }
+    for (auto _ : state) bench::reportPair(state, name, bench::timePair(9, exported, copied, emptied), 1.5);
+}
+
+void BM_MarkdownExportAgainstCopy(benchmark::State& state) {
+    timeExportAgainstCopy(state, "Markdown export of 100 meetings vs cp -r", false);
 }
 BENCHMARK(BM_MarkdownExportAgainstCopy)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MarkdownExportAgainstDurableCopy(benchmark::State& state) {
-    Library& source = library();
-    PosixFileSystem files;
-    const MarkdownVaultExport::Environment environment{files, "bench", TimeZone::utc()};
-    const fs::path vault = source.root / "vault";
-    const fs::path copy = source.root / "copy";
-    auto exported = [&] {
-        return MarkdownVaultExport::exportAll(source.meetings, vault, {}, environment).results.size() == 100;
-    };
-    auto copied = [&] { return copyTree(source.root / "meetings", copy) && syncFileSystemOf(copy); };
-    auto emptied = [&] {
-        std::error_code error;
-        fs::remove_all(vault, error);
-        fs::remove_all(copy, error);
-        return !error && syncFileSystemOf(source.root);
-    };
-    for (auto _ : state) {
-        bench::reportPair(state, "Markdown export of 100 meetings vs cp -r + sync -f",
-                          bench::timePair(9, exported, copied, emptied), 1.5);
-    }
+    timeExportAgainstCopy(state, "Markdown export of 100 meetings vs cp -r + sync -f", true);
 }
 BENCHMARK(BM_MarkdownExportAgainstDurableCopy)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

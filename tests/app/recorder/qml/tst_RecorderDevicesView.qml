@@ -84,7 +84,13 @@ TestCase {
         verify(App.settings.devices.link.startsWith("nolt-recorder://pair?mac="))
         verify(App.settings.devices.link.indexOf("code=" + code.text) > 0)
         verify(withText(tab, "Copy pairing link"))
-        tryCompare(named(tab, "devicesStatus"), "text", "Ready for local handoff")
+        // The test runs without a system bus (tests/app/CMakeLists.txt), so no Avahi service
+        // announces the pairing, and the tab says so instead of claiming it is ready.
+        const notReady = "Not ready for local handoff. Nolt can't be found on the local network because the Avahi service isn't running on this computer."
+        tryVerify(() => {
+            TestControl.settle()
+            return named(tab, "devicesStatus").text === notReady
+        }, 10000, "the status says why the pairing is not announced")
         waitForRendering(tab)
         grabImage(tab).save(TestControl.artifactPath("devices-pairing"))
 
