@@ -27,7 +27,9 @@ TestCase {
         }
         return null
     }
+    // False for an item that is not there, so that a check of a missing text fails.
     function shown(item) {
+        if (!item) return false
         for (let at = item; at; at = at.parent) {
             if (!at.visible) return false
         }

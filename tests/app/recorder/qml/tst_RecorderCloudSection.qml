@@ -43,7 +43,9 @@ TestCase {
     }
     function named(item, name) { return find(item, (c) => c.objectName === name) }
     function withText(item, text) { return find(item, (c) => c.text === text) }
+    // False for an item that is not there, so that a check of a missing text fails.
     function shown(item) {
+        if (!item) return false
         for (let at = item; at; at = at.parent) {
             if (!at.visible) return false
         }

@@ -50,7 +50,9 @@ TestCase {
     function findStarting(item, start) {
         return find(item, (candidate) => typeof candidate.text === "string" && candidate.text.startsWith(start))
     }
+    // False for an item that is not there, so that a check of a missing text fails.
     function shown(item) {
+        if (!item) return false
         for (let at = item; at; at = at.parent) {
             if (!at.visible) return false
         }
