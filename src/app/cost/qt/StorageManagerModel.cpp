@@ -2,6 +2,8 @@
 
 #include "core/text/Locales.h"
 
+#include <algorithm>
+
 namespace nolt {
 
 StorageManagerModel::StorageManagerModel(QObject* parent)
@@ -80,9 +82,22 @@ void StorageManagerModel::setSelected(int row, bool selected) {
 }
 
 void StorageManagerModel::rebuild() {
-    beginResetModel();
-    rows_ = StorageManagerRows::of(usage_, column_, ascending_, dates_);
-    endResetModel();
+    std::vector<StorageManagerRows::Row> rows = StorageManagerRows::of(usage_, column_, ascending_, dates_);
+    const auto sameMeeting = [](const StorageManagerRows::Row& a, const StorageManagerRows::Row& b) { return a.id == b.id; };
+    if (!std::ranges::equal(rows, rows_, sameMeeting)) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+        return;
+    }
+    // The same meetings in the same order change in place, so the rows on screen, the focus
+    // and a screen reader's action in flight survive a new measurement.
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        if (rows[at] == rows_[at]) continue;
+        rows_[at] = std::move(rows[at]);
+        const QModelIndex changed = index(static_cast<int>(at));
+        emit dataChanged(changed, changed);
+    }
 }
 
 }  // namespace nolt

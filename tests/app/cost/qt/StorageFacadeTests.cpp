@@ -1,7 +1,8 @@
 // The Storage section's face over the real store in a scratch library: nothing is measured
 // before the section is on screen ("Measuring library…" until the first result), a meeting
 // added while it is shown is measured with the earlier figures kept meanwhile, one added while
-// it is hidden measures nothing, and of two measurements started together only the newer shows.
+// it is hidden measures nothing, a new measurement of the same meetings keeps the rows on
+// screen (and the selection), and of two measurements started together only the newer shows.
 #include <QSignalSpy>
 #include <QTest>
 
@@ -89,6 +90,25 @@ private slots:
         QCOMPARE(rows(), 3);
         storage_->setShown(true);
         QVERIFY(settleUntil([this] { return rows() == 4; }));
+    }
+
+    void aNewMeasurementOfTheSameMeetingsKeepsTheRowsOnScreen() {
+        storage_->setShown(true);
+        QVERIFY(settleUntil([this] { return storage_->measured(); }));
+        StorageManagerModel* manager = storage_->manager();
+        QSignalSpy resets(manager, &QAbstractItemModel::modelAboutToBeReset);
+        QSignalSpy measured(storage_.get(), &StorageFacade::usageChanged);
+        manager->setSelected(0, true);
+
+        storage_->refresh();
+        QVERIFY(settleUntil([&measured] { return measured.size() > 0; }));
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(manager->data(manager->index(0, 0), StorageManagerModel::Role::selected).toBool(), true);
+
+        // Another meeting is a new list of rows.
+        parts_->newMeeting();
+        QVERIFY(settleUntil([this] { return rows() == 2; }));
+        QVERIFY(resets.size() > 0);
     }
 
     void ofTwoMeasurementsStartedTogetherOnlyTheNewerShows() {
