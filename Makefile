@@ -3,7 +3,7 @@
 #               qmllint warning fails), run every test through CTest
 #   make run    the same set-up, then build the programs (release preset: nolt, nolt-llm, nolt-mcp
 #               and what they load, no tests or benchmarks) and start the main program
-#   make bench  build the release preset and run the benchmarks under bench/
+#   make bench  build the benchmarks (release) and run those under bench/
 #   make test-clang  the task layer and the app's base built by clang 16 and tested, the rest of
 #               the app's plain code checked by clang's front end (make test runs it after the
 #               main suite)
@@ -63,9 +63,13 @@ run: deps
 	@cmake --build --preset release -j $(JOBS) --target nolt nolt-llm nolt-mcp
 	@scripts/run.sh build/release/bin
 
-# llama-bench, the nolt-llm benchmark's reference, is built only for the benchmarks.
-bench: build-release
-	@bash scripts/third-party/llama.sh bench
+# llama-bench, the nolt-llm benchmark's reference, is built only for the benchmarks. Pinned to
+# BENCH_CPUS, the build takes no more jobs than those cores, so its tail never loads the others.
+BENCH_JOBS = $(if $(BENCH_CPUS),$(shell taskset -c $(BENCH_CPUS) nproc),$(JOBS))
+bench: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(BENCH_JOBS) --target benchmarks
+	@NOLT_JOBS=$(BENCH_JOBS) bash scripts/third-party/llama.sh bench
 	@scripts/run-benchmarks.sh build/release/bin
 
 clean:
