@@ -137,6 +137,8 @@ import base64, json, sys
 report = json.load(open(sys.argv[1]))
 assert report["kind"] == "Problem", report["kind"]
 assert report["message"].startswith("Nolt quit unexpectedly."), report["message"]
+# The system details name the Linux system and the sound server that recorded, not a stored code.
+assert "\nSound server: pulseaudio " in report["message"] or "\nSound server: PulseAudio (on PipeWire " in report["message"], report["message"]
 open(sys.argv[2], "wb").write(base64.b64decode(report["diagnostics"]))
 PY
 mkdir -p "$work/archive"

@@ -25,7 +25,7 @@ constexpr const char* matchAdvice =
 AudioRouteSnapshot AudioRouteSnapshot::current(const AudioSystem& system) { return of(system.route()); }
 
 AudioRouteSnapshot AudioRouteSnapshot::of(const AudioRoute& route) {
-    return {deviceOf(route.input), deviceOf(route.output)};
+    return {deviceOf(route.input), deviceOf(route.output), route.server};
 }
 
 std::optional<AudioRouteIdentity> AudioRouteSnapshot::identity() const {

@@ -24,6 +24,8 @@ struct AudioRouteSnapshot {
 
     std::optional<Device> input;
     std::optional<Device> output;
+    // The sound server's name and version, as AudioRoute has it.
+    std::string server;
 
     static AudioRouteSnapshot current(const AudioSystem& system);
     // A device without an id is no device; one without a name is "Unknown device".

@@ -116,6 +116,7 @@ void FeedbackSnapshot::noteRecording(const AudioRouteSnapshot& route, ResolvedSy
     speech = access.speech;
     const bool otherApps = engine == ResolvedSystemAudioEngine::applicationAudio;
     systemAudioEngine = displayName(engine);
+    soundServer = route.server.empty() ? "unknown" : route.server;
     systemAudioOnly = otherApps ? std::optional(access.systemAudioOnly) : std::nullopt;
 }
 
@@ -132,6 +133,7 @@ std::string FeedbackReport::systemDetails() const {
         "Notes writer: " + s.writingProvider,
         "Microphone: " + std::string(FeedbackPermissions::text(s.microphone)),
         "System audio: " + std::string(FeedbackPermissions::text(s.systemAudio)),
+        "Sound server: " + s.soundServer,
         "System audio engine: " + s.systemAudioEngine};
     if (s.systemAudioOnly) {
         lines.push_back("System audio recording only: " + std::string(FeedbackPermissions::text(*s.systemAudioOnly)));

@@ -43,6 +43,8 @@ struct FeedbackSnapshot {
     // stands.
     std::string systemAudioEngine;
     std::optional<FeedbackPermission> systemAudioOnly;
+    // "pulseaudio 16.1", "PulseAudio (on PipeWire 1.0.5) 15.0.0", or "unknown".
+    std::string soundServer = "unknown";
     FeedbackPermission speech = FeedbackPermission::unknown;
     // "Stable" or "Beta" while updates work; the last check, if one happened.
     std::optional<std::string> updateChannel;
@@ -53,7 +55,8 @@ struct FeedbackSnapshot {
     // What this computer tells now: the OS release file, uname, the firmware's product name and
     // the memory; the caller fills in the app's own facts.
     static FeedbackSnapshot ofThisComputer();
-    // Fills the access and engine facts from the sound server's route and the engine in use.
+    // Fills the access, sound server and engine facts from the sound server's route and the
+    // engine in use.
     void noteRecording(const AudioRouteSnapshot& route, ResolvedSystemAudioEngine engine);
 
     bool operator==(const FeedbackSnapshot&) const = default;

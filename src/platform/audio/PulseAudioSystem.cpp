@@ -125,7 +125,7 @@ AudioRoute PulseAudioSystem::route() const {
             if (device.name == name) return shown(device);
         return AudioDevice{name, name.empty() ? "" : "Unknown device"};
     };
-    return {named(sources_, defaultSource_), named(sinks_, defaultSink_)};
+    return {named(sources_, defaultSource_), named(sinks_, defaultSink_), server_};
 }
 
 std::vector<AudioDevice> PulseAudioSystem::inputs() const {
@@ -397,6 +397,8 @@ void PulseAudioSystem::serverInfo(pa_context*, const pa_server_info* info, void*
             outputChanged = sink != system->defaultSink_;
             system->defaultSource_ = source;
             system->defaultSink_ = sink;
+            system->server_ = info->server_name ? info->server_name : "";
+            if (info->server_version) system->server_ += std::string(system->server_.empty() ? "" : " ") + info->server_version;
             announce = system->connected_;
         }
         if (announce && inputChanged) system->send({AudioEvent::Kind::defaultInputChanged, 0});

@@ -85,6 +85,7 @@ private:
     bool lost_ GUARDED_BY(cacheMutex_) = false;
     std::string defaultSink_ GUARDED_BY(cacheMutex_);
     std::string defaultSource_ GUARDED_BY(cacheMutex_);
+    std::string server_ GUARDED_BY(cacheMutex_);
     std::map<std::uint32_t, Device> sinks_ GUARDED_BY(cacheMutex_);
     std::map<std::uint32_t, Device> sources_ GUARDED_BY(cacheMutex_);
     std::map<std::uint32_t, AudioStreamInfo> playback_ GUARDED_BY(cacheMutex_);

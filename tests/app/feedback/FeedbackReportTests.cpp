@@ -1,6 +1,6 @@
 // The system details a report carries, line by line: the access states, the system-audio engine
 // with its other-apps line only for that engine, the updates line only while updates work, and
-// the home folder hidden; and the access states read from the sound server's route.
+// the home folder hidden; and the access states and the sound server read from the server's route.
 #include <gtest/gtest.h>
 
 #include "app/feedback/FeedbackReport.h"
@@ -23,6 +23,7 @@ FeedbackSnapshot snapshot() {
     facts.microphone = FeedbackPermission::allowed;
     facts.systemAudio = FeedbackPermission::unknown;
     facts.systemAudioEngine = "Standard";
+    facts.soundServer = "PulseAudio (on PipeWire 1.0.5) 15.0.0";
     facts.speech = FeedbackPermission::allowed;
     facts.meetingCount = 42;
     facts.homeDirectory = "/home/ada/";
@@ -33,7 +34,7 @@ TEST(FeedbackReportTest, theSystemDetailsHoldTheLinesTheirFactsCall) {
     struct Case {
         std::string name;
         std::function<void(FeedbackSnapshot&)> change;
-        std::string between;  // the lines between "System audio: …" and "Meetings in library: 42"
+        std::string between;  // the lines between "Sound server: …" and "Meetings in library: 42"
     };
     const std::vector<Case> cases{
         {"standard engine, updates off", [](FeedbackSnapshot&) {},
@@ -60,7 +61,8 @@ TEST(FeedbackReportTest, theSystemDetailsHoldTheLinesTheirFactsCall) {
         EXPECT_EQ(report.systemDetails(),
                   "Nolt 1.4.2 (312)\nRunning from: ~/Applications\nSystem: Debian GNU/Linux 12 (bookworm), Linux 6.1.0\n"
                   "Computer: ThinkPad, x86_64, 16 GB memory\nRegion: en_US\nTranscription: whisper.cpp\n"
-                  "Notes writer: Ollama (local)\nMicrophone: allowed\nSystem audio: unknown\n" +
+                  "Notes writer: Ollama (local)\nMicrophone: allowed\nSystem audio: unknown\n"
+                  "Sound server: PulseAudio (on PipeWire 1.0.5) 15.0.0\n" +
                       each.between + "\nMeetings in library: 42")
             << each.name;
     }
@@ -68,8 +70,10 @@ TEST(FeedbackReportTest, theSystemDetailsHoldTheLinesTheirFactsCall) {
 
 TEST(FeedbackReportTest, accessIsReadFromTheSoundServersRouteAndTheEngineInUse) {
     FeedbackSnapshot facts;
-    facts.noteRecording(AudioRouteSnapshot{.input = AudioRouteSnapshot::Device{"mic", "Microphone"}},
+    EXPECT_EQ(facts.soundServer, "unknown");
+    facts.noteRecording(AudioRouteSnapshot{.input = AudioRouteSnapshot::Device{"mic", "Microphone"}, .server = "pulseaudio 16.1"},
                         ResolvedSystemAudioEngine::outputMonitor);
+    EXPECT_EQ(facts.soundServer, "pulseaudio 16.1");
     EXPECT_EQ(facts.microphone, FeedbackPermission::allowed);
     EXPECT_EQ(facts.systemAudio, FeedbackPermission::unknown);
     EXPECT_EQ(facts.systemAudioEngine, "Standard");
@@ -80,6 +84,7 @@ TEST(FeedbackReportTest, accessIsReadFromTheSoundServersRouteAndTheEngineInUse) 
     EXPECT_EQ(facts.systemAudio, FeedbackPermission::allowed);
     EXPECT_EQ(facts.systemAudioEngine, "Other apps only (beta)");
     EXPECT_TRUE(facts.systemAudioOnly);
+    EXPECT_EQ(facts.soundServer, "unknown");
 
     // Without a probe run yet, other apps' audio alone is unknown.
     EXPECT_EQ(FeedbackAccess::read(AudioRouteSnapshot{}).systemAudioOnly, FeedbackPermission::unknown);

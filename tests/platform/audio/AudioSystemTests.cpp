@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <regex>
 
 #include <pulse/context.h>
 #include <pulse/stream.h>
@@ -91,6 +92,9 @@ TEST_F(SoundServer, routeNamesTheDefaultInputAndOutput) {
     EXPECT_EQ(route.output.id, "speakers");
     EXPECT_FALSE(route.output.name.empty());
     EXPECT_FALSE(route.input.name.empty());
+    // The server names itself and its version: "pulseaudio 16.1", or PipeWire's pulse server.
+    EXPECT_TRUE(std::regex_match(route.server, std::regex(R"((pulseaudio|PulseAudio \(on PipeWire [0-9.]+\)) [0-9.]+)")))
+        << route.server;
 }
 
 TEST_F(SoundServer, recordsTheMicrophoneAndTheSpeakersAtOnceWithTheirLength) {
