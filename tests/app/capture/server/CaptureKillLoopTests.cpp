@@ -294,6 +294,7 @@ TEST_P(CaptureKillLoop, aKillRightAfterStopKeepsTheRunAndBothTracks) {
             const double wrote = written.seconds.contains(source.rawValue) ? written.seconds.at(source.rawValue) : 0;
             EXPECT_GT(listed[source.rawValue], 0) << source.rawValue;
             EXPECT_NEAR(summary.timeline->recordedSeconds(source), wrote, kDecodingSlack) << source.rawValue;
+            EXPECT_NEAR(listed[source.rawValue], wrote, kDecodingSlack) << source.rawValue << " decoded";
         }
     });
 }
