@@ -4,8 +4,8 @@
 // the tesseract command on the same images, each extraction and its tool timed as a pair in
 // random interleaved order. Targets: within 1.2x of pdftotext, within 1.1x of tesseract, median
 // against median. One run of either side is one whole document or scan batch.
-#include "app/detail/MeetingMaterialText.h"
-#include "app/detail/TextRecognizer.h"
+#include "app/documents/MeetingMaterialText.h"
+#include "app/documents/TextRecognizer.h"
 #include "core/files/PosixFileSystem.h"
 #include "support/Summary.h"
 #include "support/app/MaterialFixtures.h"

@@ -19,7 +19,7 @@
 #include "app/capture/AudioCheckFolder.h"
 #include "app/capture/AudioCheckReceipt.h"
 #include "app/capture/CaptureSources.h"
-#include "app/detail/MeetingMaterialText.h"
+#include "app/documents/MeetingMaterialText.h"
 #include "app/nudges/CallNudgeController.h"
 #include "app/nudges/MeetingNudgeNotifier.h"
 #include "app/pipeline/ProductionCapture.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/shell/UpdateFramework.h"
+#include "app/updates/UpdateFramework.h"
 
 namespace nolt::test {
 

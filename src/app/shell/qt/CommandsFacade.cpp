@@ -6,7 +6,7 @@
 
 #include "app/pipeline/AppModel.h"
 #include "app/playback/SavedAudioPlayback.h"
-#include "app/shell/AppUpdater.h"
+#include "app/updates/AppUpdater.h"
 #include "app/store/MeetingStore.h"
 
 namespace nolt {

@@ -1,7 +1,7 @@
 #include "app/shell/qt/TrayController.h"
 
 #include "app/pipeline/AppModel.h"
-#include "app/shell/AppUpdater.h"
+#include "app/updates/AppUpdater.h"
 #include "app/shell/qt/BrandIcon.h"
 #include "core/text/Locales.h"
 #include "platform/tray/qt/Tray.h"

@@ -11,7 +11,7 @@
 #include "app/ask/SavedActionsStore.h"
 #include "app/ask/WrittenLibraryAnswer.h"
 #include "app/ask/qt/LibraryAskFacade.h"
-#include "app/detail/LocalMaterialIndexer.h"
+#include "app/documents/LocalMaterialIndexer.h"
 #include "app/detail/MeetingDetailParts.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/playback/StoryChapterPackage.h"

@@ -20,7 +20,7 @@
 #include "app/shell/AppServices.h"
 #include "app/shell/qt/AppComposition.h"
 #include "app/shell/qt/ShellFacade.h"
-#include "app/shell/qt/UpdateSettingsFacade.h"
+#include "app/updates/qt/UpdateSettingsFacade.h"
 #include "app/store/MeetingStore.h"
 #include "platform/instance/LaunchRequest.h"
 #include "platform/search/SearchProvider.h"
