@@ -26,6 +26,7 @@
 #                         field takes it, else by focusing it and typing through the X server);
 #                         a password field must then show as many mask characters, not TEXT
 #   text NAME             prints the text the object NAME shows
+#   description NAME      prints the help text (accessible description) of the object NAME
 #   focus NAME            gives the object NAME the keyboard focus
 #   focused               prints the name of the object that has the keyboard focus
 #   write TEXT            types TEXT through the X server into the field that has the keyboard
@@ -116,6 +117,9 @@ class Node:
 
     def name(self):
         return str(self.proxy.Get(ACCESSIBLE, "Name", dbus_interface=PROPERTIES))
+
+    def description(self):
+        return str(self.proxy.Get(ACCESSIBLE, "Description", dbus_interface=PROPERTIES))
 
     def role(self):
         return str(self.proxy.GetRoleName(dbus_interface=ACCESSIBLE))
@@ -484,6 +488,11 @@ def text(tree, args):
     print(shown_text(one(tree, args, "that shows text", implements(TEXT))))
 
 
+def description(tree, args):
+    """The help text a screen reader gives for the shown object named args.name."""
+    print(one(tree, args, "").description())
+
+
 def focus(tree, args):
     node = one(tree, args, "that can take the focus", implements(COMPONENT))
     if not node.proxy.GrabFocus(dbus_interface=COMPONENT):
@@ -566,6 +575,7 @@ def parser():
     command("actions", "name")
     command("type", "name", "text")
     command("text", "name")
+    command("description", "name")
     command("focus", "name")
     command("focused")
     command("checked", "name")
@@ -577,7 +587,7 @@ def parser():
 
 
 COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "wait-next": wait_next, "gone": gone, "press": press,
-            "click": click, "click-colour": click_colour, "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
+            "click": click, "click-colour": click_colour, "actions": actions, "type": type_text, "text": text, "description": description, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
             "activate": activate, "listen": listen}
 
 

@@ -4,7 +4,8 @@
 # reads: past the welcome screen, "New Meeting" and "Start recording" go through the recording
 # setup's audio check to the recording, whose transcript column is the "Live transcript" panel.
 # While espeak-ng speaks into the call output, the panel shows PocketSphinx's words as the call's
-# passages; "Pin this moment" keeps a moment marker on the meeting; the options menu's "Turn off
+# passages, and the call location picker and a passage's speaker carry their help texts for a
+# screen reader; "Pin this moment" keeps a moment marker on the meeting; the options menu's "Turn off
 # live transcript" says so in the status line, and "Turn on live transcript" brings it back to
 # "Live". "Live speaker guesses" asks first; after "Enable guesses", two espeak-ng voices (f2
 # and m3) taking turns in the call are labelled "Probable Speaker 1" and "Probable Speaker 2".
@@ -79,6 +80,13 @@ done
 final="$(grep -E '^[0-9]+ (second|minute)s?[^,]*: ' "$XDG_RUNTIME_DIR/accessible-names.txt" | head -1 || true)"
 [ -n "$final" ] || fail "no final live passage"
 screenshot e2e-live-transcript-panel.png
+# The call's place and a passage's speaker say what they mean to whoever asks.
+[ "$(a11y description "Where is the call playing?")" = \
+  "Changes speaker-label interpretation, not the recording or its audio sources." ] ||
+  fail "the call location picker has no help text"
+[ "$(a11y description "Them" --within "$final")" = \
+  "Live speaker guesses are provisional. Review the saved transcript after stopping." ] ||
+  fail "a passage's speaker has no help text"
 
 press "Pin this moment from Them" --within "$final"
 for _ in $(seq 50); do

@@ -29,6 +29,7 @@ AISetupModel::AISetupModel(Services services)
       services_(std::move(services)),
       tasks_(services_.loop) {
     selectedWriterID.set(plan.get().defaultWriterID);
+    subscriptions_ += services_.store.settings().observe([this] { forgetStaleHealth(); });
     if (services_.runner) {
         services_.runner->onReady = [this](const ModelChoice& transcription, const std::optional<ModelChoice>& writing) {
             privateSetupReady(transcription, writing);
@@ -39,6 +40,15 @@ AISetupModel::AISetupModel(Services services)
 // The runner may outlive the model; it must not call back into it.
 AISetupModel::~AISetupModel() {
     if (services_.runner) services_.runner->onReady = nullptr;
+}
+
+void AISetupModel::forgetStaleHealth() {
+    if (!checkedChoices_) return;
+    const DevicePreferences& device = services_.store.settings().get().device;
+    if (checkedChoices_->first == device.transcription && checkedChoices_->second == device.writing) return;
+    checkedChoices_.reset();
+    health.set({});
+    healthCheckedAt.set(std::nullopt);
 }
 
 AISetupSummary AISetupModel::summary() const {
@@ -264,8 +274,8 @@ std::string AISetupModel::budgetText() const {
 
 Task<void> AISetupModel::runHealthCheck() {
     checkingHealth.set(true);
-    AIHealthFacts facts =
-        co_await AIHealthProbe::gather(services_.health, services_.store.settings().get(), services_.keys, services_.validator);
+    const AppSettings probed = services_.store.settings().get();
+    AIHealthFacts facts = co_await AIHealthProbe::gather(services_.health, probed, services_.keys, services_.validator);
     // Filed under the tool the check looked at, which a "Use for notes" during the wait may have changed.
     if (facts.subscription) setSubscription(facts.writing.provider(), *facts.subscription);
     KeyStates states = keyStates.get();
@@ -275,6 +285,9 @@ Task<void> AISetupModel::runHealthCheck() {
                 AIHealthCheck::writing(facts, services_.vettedOllamaTags, services_.builtInName),
                 AIHealthCheck::disk(facts)});
     healthCheckedAt.set(services_.loop.clock().now());
+    checkedChoices_ = std::pair(probed.device.transcription, probed.device.writing);
+    // A choice changed while the probe ran makes its verdict stale at once.
+    forgetStaleHealth();
     checkingHealth.set(false);
 }
 

@@ -19,6 +19,7 @@
 #include <set>
 #include <vector>
 #include <string>
+#include <utility>
 
 #include "app/ai/APIKeyProviderInfo.h"
 #include "app/ai/APIKeyState.h"
@@ -29,6 +30,7 @@
 #include "app/aisetup/AISetupPath.h"
 #include "app/aisetup/AISetupSummary.h"
 #include "app/base/Published.h"
+#include "app/base/Subscriptions.h"
 #include "app/speech/LocalAIPlan.h"
 #include "app/store/MeetingStore.h"
 #include "app/writers/PrivateAISetupRunner.h"
@@ -79,7 +81,8 @@ public:
     // The last failed keyring write or removal.
     Published<std::optional<std::string>> keyError;
     // The items of the last health check (transcription, writing, disk), while one runs and
-    // when it finished.
+    // when it finished; emptied (with its time) once the transcription or writing choice is
+    // no longer the one checked, so an old verdict never stands for a new choice.
     Published<std::vector<AIHealthItem>> health;
     Published<bool> checkingHealth{false};
     Published<std::optional<Timestamp>> healthCheckedAt;
@@ -145,10 +148,15 @@ public:
 
 private:
     void changeSettings(const std::function<void(AppSettings&)>& change);
+    // Empties `health` when the stored choices differ from those it was checked with.
+    void forgetStaleHealth();
     void rebuildPlan(LocalAIPlan fresh);
     void setSubscription(AIProvider provider, SubscriptionState state);
 
     Services services_;
+    // The transcription and writing choices the last check looked at.
+    std::optional<std::pair<ModelChoice, ModelChoice>> checkedChoices_;
+    Subscriptions subscriptions_;
     TaskScope tasks_;
 };
 

@@ -18,7 +18,7 @@ bool showsPrices(AIProvider provider) { return provider.requiresAPIKey(); }
 
 std::string writerCaption(AIProvider provider) {
     if (provider == AIProvider::ollama) {
-        return "Runs through your local Ollama service. Download the selected model in Set up private AI. Long meetings "
+        return "Runs through your local Ollama service. Download the selected model in Local AI setup. Long meetings "
                "are condensed in sections.";
     }
     if (provider == AIProvider::embeddedLlama) {

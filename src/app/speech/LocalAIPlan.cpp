@@ -173,7 +173,11 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
                        tier.userMessage};
 }
 
-std::string LocalWriterOption::plainLabel() const {
+std::string LocalWriterOption::plainLabel() const { return label(true); }
+
+std::string LocalWriterOption::briefLabel() const { return label(false); }
+
+std::string LocalWriterOption::label(bool sized) const {
     std::string base = displayName;
     if (base.ends_with(')')) {
         const std::size_t open = base.find('(');
@@ -190,11 +194,13 @@ std::string LocalWriterOption::plainLabel() const {
         case Case::embedded:
             if (alreadyInstalled) return base + " (downloaded)";
             if (resumeFraction) {
-                return fmt::format("{} ({}, {}% downloaded)", base, LocalAIPlan::formatGB(downloadGB),
-                                   static_cast<int>(*resumeFraction * 100));
+                const int percent = static_cast<int>(*resumeFraction * 100);
+                if (!sized) return fmt::format("{} ({}% downloaded)", base, percent);
+                return fmt::format("{} ({}, {}% downloaded)", base, LocalAIPlan::formatGB(downloadGB), percent);
             }
             break;
     }
+    if (!sized) return base;
     return base + " (" + LocalAIPlan::formatGB(downloadGB) + ", better on long meetings)";
 }
 
@@ -205,18 +211,18 @@ std::string LocalAIPlan::formatGB(double gigabytes) {
 
 std::string LocalAIPlan::recommendationLine() const {
     std::string line = "For your computer (" + machine + ") we recommend: Transcription — " + transcriptionName +
-                       (transcriptionDownloadGB > 0 ? " (" + formatGB(transcriptionDownloadGB) + ")" : " (no download)");
+                       (transcriptionDownloadGB > 0 ? "" : " (no download)");
     const auto systemWriter = std::find_if(writerOptions.begin(), writerOptions.end(),
                                     [](const LocalWriterOption& o) { return o.kind.kind == Case::systemBuiltIn; });
     const auto other = std::find_if(writerOptions.begin(), writerOptions.end(),
                                     [](const LocalWriterOption& o) { return o.kind.kind != Case::systemBuiltIn; });
     line += " · Notes — ";
     if (systemWriter != writerOptions.end() && other != writerOptions.end()) {
-        line += systemWriter->plainLabel() + " or " + other->plainLabel();
+        line += systemWriter->briefLabel() + " or " + other->briefLabel();
     } else if (systemWriter != writerOptions.end()) {
-        line += systemWriter->plainLabel();
+        line += systemWriter->briefLabel();
     } else if (other != writerOptions.end()) {
-        line += other->plainLabel();
+        line += other->briefLabel();
     } else {
         line += "your own typing plus the transcript";
     }

@@ -55,10 +55,16 @@ struct LocalWriterOption {
     bool fitsOnDisk = true;
     std::optional<double> resumeFraction;
 
-    // The label in the writer picker.
+    // The label in the writer picker, with what is left to download.
     std::string plainLabel() const;
+    // The same without a size, for the recommendation sentence: the card gives its one size
+    // figure in the estimate beside the start button, which counts every download together.
+    std::string briefLabel() const;
 
     bool operator==(const LocalWriterOption&) const = default;
+
+private:
+    std::string label(bool sized) const;
 };
 
 struct LocalAIPlan {

@@ -64,8 +64,7 @@ Table makeTable() {
     const std::string qwen = "qwen3.6-35b-a3b";
     const std::string best =
         "Your computer can run our best note-writer comfortably. Expect notes for an hour-long meeting in about a minute. "
-        "The first download is larger (about ";
-    const std::string bestEnd = "), so do it on Wi-Fi. Nolt will pause it if your disk gets low.";
+        "The first download is larger, so do it on Wi-Fi. Nolt will pause it if your disk gets low.";
 
     // Both processor families run the same writers through llama.cpp on the processor, so one
     // set of memory tiers serves each; only the tier's id names the family.
@@ -73,26 +72,26 @@ Table makeTable() {
         const std::string family = architecture == Architecture::arm64 ? "arm64-" : "x86-64-";
         Table::Tier small{family + "8gb", architecture, 0, 12, whisper, std::nullopt, systemWriter, std::nullopt, {gemma},
                           Table::WriterOverride{std::nullopt, gemma}, std::nullopt,
-                          "We'll download a speech model and a small note-writer, about 4 GB in total. Summaries of long "
+                          "We'll download a speech model and a small note-writer. Summaries of long "
                           "meetings take a few minutes. Everything stays on this computer.",
                           8192};
         Table::Tier medium{family + "16gb", architecture, 12, 20, whisper, std::nullopt, gemma, std::nullopt,
                            {systemWriter}, std::nullopt, std::nullopt,
-                           "We'll download two small models, about 5 GB in total: one that turns speech into text and one "
+                           "We'll download two small models: one that turns speech into text and one "
                            "that writes your notes. A one-hour meeting is usually transcribed in a few minutes and "
                            "summarised in a few more. Nothing leaves your computer, and you can delete the models anytime "
                            "in Settings.",
                            32768};
         Table::Tier large{family + "24gb", architecture, 20, 28, whisper, std::nullopt, gpt, std::nullopt,
                           {gemma, systemWriter}, std::nullopt, std::nullopt,
-                          "Your computer can run a stronger note-writer (about 14 GB). It writes cleaner, more careful "
+                          "Your computer can run a stronger note-writer. It writes cleaner, more careful "
                           "notes, but it needs lots of free memory. If you have many apps open when a meeting ends, Nolt "
                           "will automatically use the smaller writer so nothing slows down.",
                           32768};
         Table::Tier larger{family + "32gb", architecture, 28, 44, whisper, std::nullopt, gpt, qwen,
-                           {gemma, systemWriter}, std::nullopt, std::nullopt, best + "14 GB" + bestEnd, 32768};
+                           {gemma, systemWriter}, std::nullopt, std::nullopt, best, 32768};
         Table::Tier largest{family + "48gb-plus", architecture, 44, std::nullopt, whisper, std::nullopt, qwen,
-                            std::nullopt, {gpt, gemma, systemWriter}, std::nullopt, std::nullopt, best + "23 GB" + bestEnd,
+                            std::nullopt, {gpt, gemma, systemWriter}, std::nullopt, std::nullopt, best,
                             32768};
         table.tiers.insert(table.tiers.end(), {small, medium, large, larger, largest});
     }

@@ -1,6 +1,7 @@
 #include "app/writers/OllamaClient.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "app/ai/WritingRequest.h"
@@ -63,12 +64,17 @@ std::optional<double> number(const JSONObject& object, std::string_view key) {
     return **value;
 }
 
-// One line of a pull's progress stream, read into what the caller hears.
+// One line of a pull's progress stream: the service's error, or what the caller hears.
 struct PullLine {
     std::optional<std::string> error;
-    std::string status;
-    std::optional<double> fraction;
+    OllamaPullLine progress;
 };
+
+std::optional<std::int64_t> byteCount(const JSONObject& object, std::string_view key) {
+    const std::optional<double> value = number(object, key);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return static_cast<std::int64_t>(std::clamp(*value, 0.0, 9e18));
+}
 
 std::optional<PullLine> pullLine(std::string_view line) {
     const auto parsed = JSONDocument::parse(line);
@@ -80,10 +86,14 @@ std::optional<PullLine> pullLine(std::string_view line) {
         read.error = std::string(*error);
         return read;
     }
-    read.status = std::string(text(*object, "status").value_or("Downloading model"));
+    OllamaPullLine& progress = read.progress;
+    progress.status = std::string(text(*object, "status").value_or("Downloading model"));
+    if (const auto digest = text(*object, "digest")) progress.digest = std::string(*digest);
+    progress.total = byteCount(*object, "total");
+    progress.completed = byteCount(*object, "completed");
     const double completed = number(*object, "completed").value_or(0);
     const std::optional<double> total = number(*object, "total");
-    if (total && *total > 0) read.fraction = std::min(completed / *total, 1.0);
+    if (total && *total > 0) progress.fraction = std::min(completed / *total, 1.0);
     return read;
 }
 
@@ -177,8 +187,8 @@ Task<OllamaClient::Result<void>> OllamaClient::pullModel(std::string tag, Progre
             failure = std::move(read->error);
             return;
         }
-        if (progress) progress(read->status, read->fraction);
-        if (read->status == "success") confirmed = true;
+        if (progress) progress(read->progress);
+        if (read->progress.status == "success") confirmed = true;
     };
     auto response = co_await transport_.stream(std::move(*built), onLine);
     if (!response) co_return std::unexpected(AIError::transport(std::move(response.error())));

@@ -32,6 +32,7 @@
 #include "app/ai/AIError.h"
 #include "app/ai/AIResult.h"
 #include "app/ai/OllamaModel.h"
+#include "app/writers/OllamaPullProgress.h"
 #include "core/async/Task.h"
 #include "core/async/ThreadPool.h"
 #include "core/capture/AudioFileOpener.h"
@@ -45,9 +46,9 @@ class OllamaClient {
 public:
     template <class T>
     using Result = std::expected<T, AIError>;
-    // A status text of the service and the completed fraction (0 to 1), when the service
-    // reported a total.
-    using Progress = std::function<void(const std::string& status, std::optional<double> fraction)>;
+    // Each line of a pull's stream: the service's status, the layer's digest and byte counts,
+    // and the completed fraction (0 to 1) when the line reported a total.
+    using Progress = std::function<void(const OllamaPullLine& line)>;
 
     struct Options {
         // The service: plain HTTP on the IPv4 loopback address.

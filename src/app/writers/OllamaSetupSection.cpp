@@ -91,10 +91,13 @@ void OllamaSetupSection::downloadModel() {
 void OllamaSetupSection::cancelDownload() { pulls_.stopAll(); }
 
 Task<void> OllamaSetupSection::pull() {
-    auto progress = [this](const std::string& status, std::optional<double> fraction) {
+    // The whole model's progress, over every layer the service reports.
+    OllamaPullProgress tally;
+    auto progress = [this, &tally](const OllamaPullLine& line) {
+        tally.add(line);
         change([&](State& s) {
-            s.pullStatus = status;
-            s.pullFraction = fraction;
+            s.pullStatus = tally.text();
+            s.pullFraction = tally.fraction();
         });
     };
     auto pulled = co_await client_.pullModel(std::string(OllamaClient::kRecommendedTag), progress);
@@ -115,6 +118,12 @@ void OllamaSetupSection::useForNotes(AppSettings& draft) {
 
 void OllamaSetupSection::useForTranscription(AppSettings& draft) {
     draft.device.transcription = ModelChoice(AIProvider::ollama, std::string(OllamaClient::kRecommendedTag));
+}
+
+void OllamaSetupSection::chose(Use use) {
+    const std::string model(OllamaClient::kRecommendedTag);
+    const std::string what = use == Use::notes ? "now writes your meeting notes" : "now transcribes your recordings";
+    change([&](State& s) { s.notice = model + " in Ollama " + what + ". Choose Save settings to keep it."; });
 }
 
 }  // namespace nolt

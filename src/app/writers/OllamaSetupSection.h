@@ -32,6 +32,8 @@ public:
         std::vector<OllamaModel> models;
         // The last problem, shown in orange.
         std::optional<std::string> issue;
+        // The last choice made, shown in green: which use the model now has in the draft.
+        std::optional<std::string> notice;
         bool pulling = false;
         std::string pullStatus;
         std::optional<double> pullFraction;
@@ -67,6 +69,9 @@ public:
     // "Use for meeting notes" and "Use for transcription": the recommended model in the draft.
     static void useForNotes(AppSettings& draft);
     static void useForTranscription(AppSettings& draft);
+    // After either: the notice that confirms the choice until the next one (or a new sheet).
+    enum class Use { notes, transcription };
+    void chose(Use use);
 
 private:
     Task<void> check();

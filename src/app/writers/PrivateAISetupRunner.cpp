@@ -5,11 +5,10 @@
 #include <stop_token>
 #include <utility>
 
+#include "app/writers/OllamaPullProgress.h"
 #include "app/writers/PrivateSetupPlanner.h"
 #include "core/async/Awaitables.h"
 #include "core/async/Completion.h"
-#include "core/text/CaseMapping.h"
-#include "core/text/Graphemes.h"
 
 namespace nolt {
 
@@ -40,16 +39,6 @@ PrivateAISetupRunner::PrivateAISetupRunner(MainLoop& loop, PrivateSetupActions& 
     : loop_(loop), actions_(actions), work_(loop), pass_(loop) {}
 
 PrivateAISetupRunner::~PrivateAISetupRunner() { *alive_ = false; }
-
-std::string PrivateAISetupRunner::plainPullStatus(std::string_view status) {
-    if (status.starts_with("pulling")) return "Downloading\u2026";
-    if (status.find("verifying") != std::string_view::npos) return "Checking the download\u2026";
-    if (status.find("writing") != std::string_view::npos) return "Saving\u2026";
-    if (status == "success") return "Downloaded";
-    if (status.empty()) return {};
-    const std::string_view first = Graphemes::prefix(status, 1);
-    return CaseMapping::uppercased(first) + std::string(status.substr(first.size()));
-}
 
 void PrivateAISetupRunner::start(const LocalAIPlan& plan, const std::optional<LocalWriterOption>& writer) {
     reset();
@@ -199,7 +188,7 @@ Task<std::expected<PrivateSetupStep::State, AIError>> PrivateAISetupRunner::perf
             doneText = "Downloaded";
             action.emplace(actions_.downloadWriter(kind.name, textProgress(+[](const std::string& status,
                                                                                std::optional<double> fraction) {
-                return plainPullStatus(status) + (fraction ? " " + percent(*fraction) + "%" : std::string());
+                return OllamaPullProgress::plainStatus(status) + (fraction ? " " + percent(*fraction) + "%" : std::string());
             })));
             break;
         case Case::embeddedModel:

@@ -68,11 +68,6 @@ public:
     // again and the phase cancelled; a download keeps what it has on disk.
     void cancel();
 
-    // An Ollama pull status in plain words: "pulling…" is "Downloading…", "…verifying…" is
-    // "Checking the download…", "…writing…" is "Saving…", "success" is "Downloaded"; any other
-    // text with its first letter upper-cased.
-    static std::string plainPullStatus(std::string_view status);
-
 private:
     using State = PrivateSetupStep::State;
 

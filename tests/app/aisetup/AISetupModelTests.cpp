@@ -4,6 +4,8 @@
 // settings.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
 
 #include "app/aisetup/AISetupFixture.h"
@@ -121,6 +123,42 @@ TEST_F(AISetupModelTest, ChoicesAndTheBudgetGoToTheSettings) {
     EXPECT_EQ(store->settings().get().synced.monthlyBudgetUSD, 12.5);
     EXPECT_EQ(model->saveBudget("1,5"), "");
     EXPECT_EQ(store->settings().get().synced.monthlyBudgetUSD, std::nullopt);
+}
+
+TEST_F(AISetupModelTest, AVerdictGoesOnceTheChoiceItCheckedChanges) {
+    model = makeModel(keyStore, {},
+                      {.speechModelPresent = [](const ModelChoice&) { return true; },
+                       .ollamaStatus = []() -> Task<LocalRuntimeStatus> {
+                           co_return LocalRuntimeStatus::running({"gemma4:e2b-it-qat"});
+                       },
+                       .embeddedAvailable = [] { return true; },
+                       .embeddedModels = [] { return std::set<std::string>{}; },
+                       .freeDiskGB = [] { return std::optional<double>(100); }});
+    finish(model->runHealthCheck());
+    ASSERT_EQ(model->health.get().size(), 3u);
+    ASSERT_TRUE(model->healthCheckedAt.get());
+
+    // Another setting leaves the verdict; a new writer (saved from the Settings window's
+    // draft) or a new transcription engine takes it away until the next check.
+    model->saveBudget("20");
+    EXPECT_EQ(model->health.get().size(), 3u);
+    const struct {
+        const char* what;
+        std::function<void(DevicePreferences&)> change;
+    } cases[] = {
+        {"writing", [](DevicePreferences& d) { d.writing = ModelChoice(AIProvider::ollama, "gemma4:e2b-it-qat"); }},
+        {"transcription", [](DevicePreferences& d) { d.transcription = ModelChoice(AIProvider::ollama, "gemma4:e2b-it-qat"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        finish(model->runHealthCheck());
+        ASSERT_EQ(model->health.get().size(), 3u);
+        AppSettings settings = store->settings().get();
+        c.change(settings.device);
+        store->setSettings(std::move(settings));
+        EXPECT_TRUE(model->health.get().empty());
+        EXPECT_EQ(model->healthCheckedAt.get(), std::nullopt);
+    }
 }
 
 TEST(AISetupBudget, OnlyAPositiveDecimalNumberIsABudget) {

@@ -2,6 +2,8 @@
 // the actions offered in each phase of the runner.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "app/aisetup/PrivateSetupPanel.h"
 
 namespace nolt {
@@ -31,6 +33,41 @@ TEST(PrivateSetupPanel, TheEstimateAddsTheSpeechModelAndTheChosenWriter) {
     EXPECT_EQ(estimate(LocalAIPlan{}, std::nullopt), "Nothing large to download.");
     EXPECT_FALSE(selectable({.alreadyInstalled = false, .fitsOnDisk = false}));
     EXPECT_TRUE(selectable({.alreadyInstalled = true, .fitsOnDisk = false}));
+}
+
+// Counts the sizes a text gives ("5 GB", "0.5 GB").
+std::size_t sizes(const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(" GB"); at != std::string::npos; at = text.find(" GB", at + 1)) {
+        if (at > 0 && std::isdigit(static_cast<unsigned char>(text[at - 1]))) ++count;
+    }
+    return count;
+}
+
+TEST(PrivateSetupPanel, TheCardGivesOneSizeTheEstimate) {
+    // Each memory tier's card, with nothing downloaded yet: the recommendation, the plan's
+    // message and the estimate beside "Set up private AI".
+    for (const double memory : {8.0, 16.0, 24.0, 32.0, 64.0}) {
+        SCOPED_TRACE(memory);
+        HardwareProfile profile;
+        profile.architecture = HardwareProfile::Architecture::intel;
+        profile.memoryGB = memory;
+        profile.chipName = "Ryzen 7";
+        profile.freeDiskGB = 500;
+        LocalAIEnvironment environment;
+        environment.embeddedRuntimeAvailable = true;
+        const LocalAIPlan plan = LocalAIPlan::make(profile, environment, ModelRecommendations::compiledIn());
+        std::optional<LocalWriterOption> writer;
+        for (const LocalWriterOption& option : plan.writerOptions) {
+            if (option.id == plan.defaultWriterID) writer = option;
+        }
+        ASSERT_TRUE(writer);
+        // The computer's memory ("Ryzen 7, 16 GB") comes before what is recommended.
+        const std::string line = plan.recommendationLine();
+        EXPECT_EQ(sizes(line.substr(line.find("we recommend:"))), 0u) << line;
+        EXPECT_EQ(sizes(plan.userMessage), 0u) << plan.userMessage;
+        EXPECT_EQ(sizes(estimate(plan, writer)), 1u) << estimate(plan, writer);
+    }
 }
 
 TEST(PrivateSetupPanel, EachPhaseOffersItsActions) {

@@ -45,8 +45,7 @@ TEST(LocalAIPlan, AnX86ComputerIsOfferedTheWritersOfItsMemory) {
     EXPECT_EQ(ids(small), (std::vector<std::string>{"gemma4-e2b-it-qat"}));
     EXPECT_EQ(small.defaultWriterID, "gemma4-e2b-it-qat");
     EXPECT_EQ(small.recommendationLine(),
-              "For your computer (Intel Core i7, 8 GB) we recommend: Transcription — Whisper v3 (0.5 GB) · Notes — "
-              "Gemma 4 E2B (3 GB, better on long meetings)");
+              "For your computer (Intel Core i7, 8 GB) we recommend: Transcription — Whisper v3 · Notes — Gemma 4 E2B");
     const LocalAIPlan large = plan(machine(Architecture::intel, 32, 0), withRuntime(false));
     EXPECT_EQ(large.tierID, "x86-64-32gb");
     EXPECT_EQ(large.defaultWriterID, "gpt-oss-20b");
@@ -57,7 +56,8 @@ TEST(LocalAIPlan, TheNeuralModelIsDownloadedOnce) {
     LocalAIEnvironment environment = withRuntime();
     const LocalAIPlan before = plan(machine(Architecture::arm64, 16, 0), environment);
     EXPECT_EQ(before.transcription, ModelChoice(AIProvider::whisper, "v3"));
-    EXPECT_NE(before.recommendationLine().find("Transcription — Whisper v3 (0.5 GB)"), std::string::npos);
+    EXPECT_NE(before.recommendationLine().find("Transcription — Whisper v3 · "), std::string::npos);
+    EXPECT_NEAR(before.transcriptionDownloadGB, 0.47, 0.01);
     environment.whisperV3Downloaded = true;
     EXPECT_NE(plan(machine(Architecture::arm64, 16, 0), environment).recommendationLine().find(
                   "Transcription — Whisper v3 (no download)"),
@@ -125,6 +125,7 @@ TEST(LocalAIPlan, CountsWhatAPartialDownloadHolds) {
     EXPECT_EQ(option.resumeFraction, 0.5);
     EXPECT_NEAR(option.downloadGB, 11.067, 0.001);
     EXPECT_EQ(option.plainLabel(), "Qwen 3.6 35B-A3B (11 GB, 50% downloaded)");
+    EXPECT_EQ(option.briefLabel(), "Qwen 3.6 35B-A3B (50% downloaded)");
 
     LocalAIEnvironment over = withRuntime();
     over.embeddedPartialBytes = {{"qwen3.6-35b-a3b", qwen + 10}};

@@ -35,10 +35,15 @@ protected:
     };
 
     OllamaClient::Result<void> pull(std::string tag, std::vector<Heard>* heard = nullptr) {
-        return finish(client.pullModel(std::move(tag), [heard](const std::string& status, std::optional<double> fraction) {
-            if (heard) heard->push_back({status, fraction});
+        lines.clear();
+        return finish(client.pullModel(std::move(tag), [this, heard](const OllamaPullLine& line) {
+            lines.push_back(line);
+            if (heard) heard->push_back({line.status, line.fraction});
         }));
     }
+
+    // Every line the last pull heard, as the client read it.
+    std::vector<OllamaPullLine> lines;
 };
 
 TEST_F(OllamaClientTest, TheServicesErrorsBecomeItsSentences) {
@@ -146,6 +151,11 @@ TEST_F(OllamaClientTest, APullReportsEachLineAndEndsWhenTheServiceConfirms) {
                                          {"verifying sha256 digest", std::nullopt},
                                          {"success", std::nullopt},
                                          {"removing any unused layers", std::nullopt}}));
+    // A layer's line carries its digest and byte counts as the service sent them.
+    ASSERT_EQ(lines.size(), heard.size());
+    EXPECT_EQ(lines[2], (OllamaPullLine{.status = "pulling 1a2b3c", .digest = "sha256:1a2b3c", .total = 2000,
+                                        .completed = 500, .fraction = 0.25}));
+    EXPECT_EQ(lines[0], OllamaPullLine{.status = "pulling manifest"});
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "POST");
@@ -203,8 +213,8 @@ TEST_F(OllamaClientTest, AStreamThatBreaksOffOrFallsSilentFailsWithTheTransports
                                     std::pair{OllamaReplies::StreamEnd::dropped, HTTPError::Kind::connectionLost}}) {
         server.route("POST", "/api/pull", OllamaReplies::pull({line}, end));
         std::vector<Heard> heard;
-        const auto pulled = finish(impatient.pullModel("qwen3:4b", [&](const std::string& status, std::optional<double> f) {
-            heard.push_back({status, f});
+        const auto pulled = finish(impatient.pullModel("qwen3:4b", [&](const OllamaPullLine& l) {
+            heard.push_back({l.status, l.fraction});
         }));
         ASSERT_FALSE(pulled);
         ASSERT_EQ(pulled.error().kind, ErrorKind::transport);
@@ -219,7 +229,7 @@ TEST_F(OllamaClientTest, AStopEndsAPullMidStream) {
     std::optional<OllamaClient::Result<void>> result;
     bool heard = false;
     TaskScope scope(loop);
-    scope.spawn(storeResult(client.pullModel("qwen3:4b", [&](const std::string&, std::optional<double>) { heard = true; }),
+    scope.spawn(storeResult(client.pullModel("qwen3:4b", [&](const OllamaPullLine&) { heard = true; }),
                             result));
     ASSERT_TRUE(loop.runUntil([&] { return heard; }, kServicePatience));
     scope.stopAll();

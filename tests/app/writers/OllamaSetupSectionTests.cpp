@@ -76,7 +76,11 @@ TEST_F(OllamaSetupSectionTest, ADownloadShowsItsProgressThenTheNewList) {
     HTTPGate& finishPull = server.gate();
     server.route("POST", "/api/pull", [&](HTTPExchange& exchange) {
         if (!exchange.sendChunkedHead(200, {})) return;
-        if (!exchange.sendChunk(R"({"status":"pulling 1a","total":8,"completed":2})" "\n")) return;
+        if (!exchange.sendChunk(
+                R"({"status":"pulling 1a2b3c4d5e6f","digest":"sha256:1a2b3c4d5e6f","total":4800000000,"completed":1200000000})"
+                "\n")) {
+            return;
+        }
         if (!exchange.wait(finishPull)) return;
         exchange.sendChunk(R"({"status":"success"})" "\n");
         exchange.endChunks();
@@ -86,7 +90,8 @@ TEST_F(OllamaSetupSectionTest, ADownloadShowsItsProgressThenTheNewList) {
     EXPECT_TRUE(section.state.get().pulling);
     EXPECT_FALSE(section.state.get().canRecheck());
     until([](const State& s) { return s.pullFraction.has_value(); });
-    EXPECT_EQ(section.state.get().pullStatus, "pulling 1a");
+    // The service's status in plain words, with the model's size and share.
+    EXPECT_EQ(section.state.get().pullStatus, "Downloading\u2026 1.2 GB of 4.8 GB (25%)");
     EXPECT_EQ(section.state.get().pullFraction, 0.25);
 
     server.route("GET", "/api/tags", OllamaReplies::tags({{std::string(kRecommended), 7'200'000'000}}));
@@ -105,6 +110,28 @@ TEST_F(OllamaSetupSectionTest, ADownloadShowsItsProgressThenTheNewList) {
     EXPECT_EQ(draft.device.transcription, ModelChoice(AIProvider::ollama, std::string(kRecommended)));
 }
 
+TEST_F(OllamaSetupSectionTest, AChoiceIsConfirmedUntilTheNextOne) {
+    EXPECT_EQ(section.state.get().notice, std::nullopt);
+    const struct {
+        OllamaSetupSection::Use use;
+        std::string notice;
+    } cases[] = {
+        {OllamaSetupSection::Use::notes,
+         "gemma4:e2b-it-qat in Ollama now writes your meeting notes. Choose Save settings to keep it."},
+        {OllamaSetupSection::Use::transcription,
+         "gemma4:e2b-it-qat in Ollama now transcribes your recordings. Choose Save settings to keep it."},
+    };
+    for (const auto& c : cases) {
+        section.chose(c.use);
+        EXPECT_EQ(section.state.get().notice, c.notice);
+    }
+    // A check of the service leaves the confirmation on screen.
+    server.route("GET", "/api/version", OllamaReplies::version("0.12.3"));
+    server.route("GET", "/api/tags", OllamaReplies::tags({}));
+    refreshed();
+    EXPECT_EQ(section.state.get().notice, cases[1].notice);
+}
+
 TEST_F(OllamaSetupSectionTest, ACancelledDownloadSaysSo) {
     server.route("GET", "/api/version", OllamaReplies::version("0.12.3"));
     server.route("GET", "/api/tags", OllamaReplies::tags({}));
@@ -112,7 +139,7 @@ TEST_F(OllamaSetupSectionTest, ACancelledDownloadSaysSo) {
     server.route("POST", "/api/pull", OllamaReplies::pull({R"({"status":"pulling manifest"})"},
                                                           OllamaReplies::StreamEnd::silent));
     section.downloadModel();
-    until([](const State& s) { return s.pullStatus == "pulling manifest"; });
+    until([](const State& s) { return s.pullStatus == "Downloading\u2026"; });
     section.cancelDownload();
     until([](const State& s) { return !s.pulling; });
     EXPECT_EQ(section.state.get().issue, "Download cancelled. Recheck before trying again.");

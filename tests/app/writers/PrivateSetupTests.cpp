@@ -321,12 +321,5 @@ TEST_F(PrivateSetupRunnerTest, AResetOrANewStartLeavesTheOldPassWithoutEffect) {
     EXPECT_TRUE(ready.empty());
 }
 
-TEST(PrivateSetupRunnerPhrases, PullStatusesInPlainWords) {
-    EXPECT_EQ(PrivateAISetupRunner::plainPullStatus("pulling manifest"), "Downloading\u2026");
-    EXPECT_EQ(PrivateAISetupRunner::plainPullStatus("Pulling manifest"), "Pulling manifest");
-    EXPECT_EQ(PrivateAISetupRunner::plainPullStatus("success"), "Downloaded");
-    EXPECT_EQ(PrivateAISetupRunner::plainPullStatus("ünknown"), "Ünknown");
-}
-
 }  // namespace
 }  // namespace nolt::test

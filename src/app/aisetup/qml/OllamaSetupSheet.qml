@@ -241,6 +241,15 @@ Popup {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: text !== ""
+                text: sheet.setup && sheet.setup.notice !== "" ? "\u2714 " + sheet.setup.notice : ""
+                wrapMode: Text.WordWrap
+                color: AISetupPalette.confirmed
+                Accessible.name: sheet.setup ? sheet.setup.notice : ""
+            }
+            Label {
+                textFormat: Text.PlainText
+                Layout.fillWidth: true
+                visible: text !== ""
                 text: sheet.setup && sheet.setup.issue !== "" ? "\u26a0 " + sheet.setup.issue : ""
                 wrapMode: Text.WordWrap
                 color: AISetupPalette.caution

@@ -46,6 +46,11 @@ QString OllamaSetupFacade::downloadedModels() const {
     return line ? QString::fromStdString(*line) : QString();
 }
 
+QString OllamaSetupFacade::notice() const {
+    const std::optional<std::string>& notice = state().notice;
+    return notice ? QString::fromStdString(*notice) : QString();
+}
+
 QString OllamaSetupFacade::issue() const {
     const std::optional<std::string>& issue = state().issue;
     return issue ? QString::fromStdString(*issue) : QString();
@@ -83,11 +88,15 @@ void OllamaSetupFacade::openDownloadPage() {
 }
 
 void OllamaSetupFacade::useForNotes() {
-    if (canChoose() && hooks_.editDraft) hooks_.editDraft(&OllamaSetupSection::useForNotes);
+    if (!canChoose() || !hooks_.editDraft) return;
+    hooks_.editDraft(&OllamaSetupSection::useForNotes);
+    section_->chose(OllamaSetupSection::Use::notes);
 }
 
 void OllamaSetupFacade::useForTranscription() {
-    if (canChoose() && hooks_.editDraft) hooks_.editDraft(&OllamaSetupSection::useForTranscription);
+    if (!canChoose() || !hooks_.editDraft) return;
+    hooks_.editDraft(&OllamaSetupSection::useForTranscription);
+    section_->chose(OllamaSetupSection::Use::transcription);
 }
 
 }  // namespace nolt

@@ -37,6 +37,7 @@ class OllamaSetupFacade : public QObject {
     Q_PROPERTY(bool canDownload READ canDownload NOTIFY changed)
     Q_PROPERTY(bool canChoose READ canChoose NOTIFY changed)
     Q_PROPERTY(QString downloadedModels READ downloadedModels NOTIFY changed)
+    Q_PROPERTY(QString notice READ notice NOTIFY changed)
     Q_PROPERTY(QString issue READ issue NOTIFY changed)
 
 public:
@@ -69,6 +70,8 @@ public:
     bool canDownload() const { return isOpen() && state().canDownload(); }
     bool canChoose() const { return isOpen() && state().canChoose(); }
     QString downloadedModels() const;
+    // The confirmation of the last "Use for …" choice, or empty.
+    QString notice() const;
     QString issue() const;
 
     // The sheet is shown: a fresh section checks the service.

@@ -89,9 +89,16 @@ ColumnLayout {
     SegmentRow {
         Layout.fillWidth: true
         Accessible.name: "Where is the call playing?"
+        Accessible.description: callPlaceTip.text
         titles: ["This computer", "Another device"]
         currentIndex: panel.live.otherDevice ? 1 : 0
         onChosen: (index) => panel.live.chooseOtherDevice(index === 1)
+        HoverHandler { id: callPlaceHover }
+        ToolTip {
+            id: callPlaceTip
+            visible: callPlaceHover.hovered
+            text: "Changes speaker-label interpretation, not the recording or its audio sources."
+        }
     }
     Label {
         Layout.fillWidth: true
@@ -232,11 +239,22 @@ ColumnLayout {
                         RowLayout {
                             spacing: 6
                             Label {
+                                id: speakerName
+                                // With speaker guesses the name may be a guess: its help says so.
+                                readonly property bool guessed: panel.live.speakers !== null
                                 textFormat: Text.PlainText
                                 text: row.speaker
                                 font.pixelSize: DetailTheme.captionSize
                                 font.bold: true
                                 color: row.fromMicrophone ? "indigo" : "teal"
+                                Accessible.name: text
+                                Accessible.description: guessed ? guessTip.text : ""
+                                HoverHandler { id: guessHover }
+                                ToolTip {
+                                    id: guessTip
+                                    visible: guessHover.hovered && speakerName.guessed
+                                    text: "Live speaker guesses are provisional. Review the saved transcript after stopping."
+                                }
                             }
                             Label {
                                 textFormat: Text.PlainText

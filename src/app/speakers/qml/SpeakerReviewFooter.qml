@@ -31,13 +31,28 @@ ColumnLayout {
     }
     RowLayout {
         Layout.fillWidth: true
-        Button {
-            text: "\u21B6 Undo speaker change"
-            Accessible.name: "Undo speaker change"
-            enabled: (footer.review?.canUndo ?? false)
-            ToolTip.visible: hovered
-            ToolTip.text: "Undo the last change in this window; changes made elsewhere are preserved."
-            onClicked: footer.review.undo()
+        // The sentence says why the button may be off (a change made elsewhere is kept), so it
+        // shows on hover while the button is disabled too: a disabled control hears no hover.
+        Item {
+            implicitWidth: undoButton.implicitWidth
+            implicitHeight: undoButton.implicitHeight
+            HoverHandler { id: undoHover }
+            Button {
+                id: undoButton
+                objectName: "undoSpeakerChange"
+                anchors.fill: parent
+                text: "\u21B6 Undo speaker change"
+                Accessible.name: "Undo speaker change"
+                Accessible.description: undoTip.text
+                enabled: (footer.review?.canUndo ?? false)
+                onClicked: footer.review.undo()
+            }
+            ToolTip {
+                id: undoTip
+                objectName: "undoSpeakerChangeTip"
+                visible: undoHover.hovered
+                text: "Undo the last change in this window; changes made elsewhere are preserved."
+            }
         }
         Label {
             textFormat: Text.PlainText

@@ -248,7 +248,7 @@ private slots:
             {"Claude subscription", "sonnet", false,
              "Uses your plan allowance. Check your account for limits or extra-usage billing."},
             {"Ollama (local)", "gemma4:e2b-it-qat", false,
-             "Runs through your local Ollama service. Download the selected model in Set up private AI. Long meetings "
+             "Runs through your local Ollama service. Download the selected model in Local AI setup. Long meetings "
              "are condensed in sections."},
         };
         for (const Case& each : cases) {

@@ -79,11 +79,17 @@ private slots:
         QCOMPARE(parts.facade.issue(), QString());
 
         const AppSettings before = parts.draft;
+        QCOMPARE(parts.facade.notice(), QString());
         parts.facade.useForNotes();
         QCOMPARE(parts.draft.device.writing, ModelChoice(AIProvider::ollama, kRecommended));
         QCOMPARE(parts.draft.device.transcription, before.device.transcription);
+        // Each choice says what it did.
+        QCOMPARE(parts.facade.notice(), QStringLiteral("gemma4:e2b-it-qat in Ollama now writes your meeting notes. "
+                                                       "Choose Save settings to keep it."));
         parts.facade.useForTranscription();
         QCOMPARE(parts.draft.device.transcription, ModelChoice(AIProvider::ollama, kRecommended));
+        QCOMPARE(parts.facade.notice(), QStringLiteral("gemma4:e2b-it-qat in Ollama now transcribes your recordings. "
+                                                       "Choose Save settings to keep it."));
 
         parts.facade.openDownloadPage();
         QCOMPARE(parts.opened, QStringList{QStringLiteral("https://ollama.com/download/linux")});
@@ -192,7 +198,7 @@ private slots:
         parts.server.route("POST", "/api/pull",
                            test::OllamaReplies::pull({R"({"status":"pulling manifest"})"}, test::OllamaReplies::StreamEnd::silent));
         parts.facade.downloadModel();
-        QVERIFY(parts.until([&] { return parts.facade.pullStatus() == QStringLiteral("pulling manifest"); }));
+        QVERIFY(parts.until([&] { return parts.facade.pullStatus() == QStringLiteral("Downloading\u2026"); }));
         parts.facade.cancelDownload();
         QVERIFY(parts.until([&] { return !parts.facade.pulling(); }));
         QCOMPARE(parts.facade.issue(), QStringLiteral("Download cancelled. Recheck before trying again."));
