@@ -123,7 +123,7 @@ Popup {
                         model: sheet.chapters.chapters
                         delegate: Rectangle {
                             id: card
-                            required property var modelData
+                            required property storyChapterValue modelData
                             radius: 10
                             color: Qt.rgba(0.5, 0.5, 0.5, 0.12)
                             implicitHeight: cardColumn.implicitHeight + 28
@@ -261,7 +261,7 @@ Popup {
                             model: sheet.chapters.passages
                             delegate: ColumnLayout {
                                 id: passage
-                                required property var modelData
+                                required property storyPassageValue modelData
                                 Layout.fillWidth: true
                                 CheckBox {
                                     id: passageBox
@@ -296,7 +296,7 @@ Popup {
                             delegate: CheckBox {
                                 id: photo
                                 contentItem: PlainControlText { control: photo }
-                                required property var modelData
+                                required property storyPhotoValue modelData
                                 text: photo.modelData.label
                                 checked: photo.modelData.chosen
                                 Layout.fillWidth: true
@@ -340,7 +340,7 @@ Popup {
                         model: sheet.chapters.copyPassages
                         delegate: ColumnLayout {
                             id: clip
-                            required property var modelData
+                            required property storyCopyPassageValue modelData
                             Layout.fillWidth: true
                             Label { textFormat: Text.PlainText; text: clip.modelData.headline; font.weight: Font.DemiBold }
                             Label { text: clip.modelData.text; textFormat: Text.PlainText; wrapMode: Text.Wrap; Layout.fillWidth: true }
@@ -351,7 +351,7 @@ Popup {
                         model: sheet.chapters.copyPhotos
                         delegate: ColumnLayout {
                             id: shared
-                            required property var modelData
+                            required property storyCopyPhotoValue modelData
                             Layout.fillWidth: true
                             Label { textFormat: Text.PlainText; text: shared.modelData.headline; font.weight: Font.DemiBold }
                             Image {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QByteArray>
-#include <QVariantMap>
 
 #include "app/playback/StoryChapterDocuments.h"
 #include "core/notes/StoryChapterSelection.h"
@@ -48,18 +47,18 @@ QString StoryChaptersFacade::error() const {
     return error ? q(*error) : QString();
 }
 
-QVariantList StoryChaptersFacade::chapters() const {
-    QVariantList list;
+QList<StoryChapterValue> StoryChaptersFacade::chapters() const {
+    QList<StoryChapterValue> list;
     const Meeting* meeting = sheet_.meeting();
     if (!meeting) return list;
     const std::optional<UUID>& exporting = sheet_.state.get().exporting;
     for (const StoryChapter& chapter : meeting->storyChapters) {
         const bool reviewed = StoryChapterSelection::isReviewed(chapter, *meeting);
-        list.append(QVariantMap{{"id", q(chapter.id)},
-                                {"title", q(chapter.title)},
-                                {"caption", q(StoryChaptersSheet::cardCaption(chapter, reviewed))},
-                                {"reviewed", reviewed},
-                                {"exporting", exporting == chapter.id}});
+        list.append(StoryChapterValue{.id = q(chapter.id),
+                                      .title = q(chapter.title),
+                                      .caption = q(StoryChaptersSheet::cardCaption(chapter, reviewed)),
+                                      .reviewed = reviewed,
+                                      .exporting = exporting == chapter.id});
     }
     return list;
 }
@@ -82,18 +81,18 @@ QString StoryChaptersFacade::photosHeading() const {
     return "Photos (" + QString::number(editor() ? editor()->photoIDs.size() : 0) + " selected)";
 }
 
-QVariantList StoryChaptersFacade::passages() const {
-    QVariantList list;
+QList<StoryPassageValue> StoryChaptersFacade::passages() const {
+    QList<StoryPassageValue> list;
     const Meeting* meeting = sheet_.meeting();
     if (!meeting || !editor()) return list;
     for (const TranscriptSegment* segment : sheet_.listedSegments()) {
         const auto recording = std::ranges::find(meeting->audio, segment->audioArtifactID, &AudioArtifact::id);
-        list.append(QVariantMap{
-            {"id", q(segment->id)},
-            {"text", q(segment->text)},
-            {"caption", q(StoryChapterDocuments::rangeText(segment->startSeconds, segment->endSeconds) + " in part")},
-            {"chosen", editor()->sourceIDs.contains(segment->id)},
-            {"canListen", recording != meeting->audio.end() && !recording->isRemoved()}});
+        list.append(StoryPassageValue{
+            .id = q(segment->id),
+            .text = q(segment->text),
+            .caption = q(StoryChapterDocuments::rangeText(segment->startSeconds, segment->endSeconds) + " in part"),
+            .chosen = editor()->sourceIDs.contains(segment->id),
+            .canListen = recording != meeting->audio.end() && !recording->isRemoved()});
     }
     return list;
 }
@@ -104,15 +103,15 @@ bool StoryChaptersFacade::morePassages() const {
     return more;
 }
 
-QVariantList StoryChaptersFacade::photos() const {
-    QVariantList list;
+QList<StoryPhotoValue> StoryChaptersFacade::photos() const {
+    QList<StoryPhotoValue> list;
     const Meeting* meeting = sheet_.meeting();
     if (!meeting || !editor()) return list;
     for (const MeetingAttachment& attachment : meeting->attachments) {
         if (!attachment.isImage()) continue;
         const std::string& label =
             attachment.caption && !attachment.caption->empty() ? *attachment.caption : attachment.displayName;
-        list.append(QVariantMap{{"id", q(attachment.id)}, {"label", q(label)}, {"chosen", editor()->photoIDs.contains(attachment.id)}});
+        list.append(StoryPhotoValue{.id = q(attachment.id), .label = q(label), .chosen = editor()->photoIDs.contains(attachment.id)});
     }
     return list;
 }
@@ -134,23 +133,22 @@ QString StoryChaptersFacade::copyBody() const {
     return editor() && editor()->prepared ? q(editor()->prepared->chapter.body) : QString();
 }
 
-QVariantList StoryChaptersFacade::copyPassages() const {
-    QVariantList list;
+QList<StoryCopyPassageValue> StoryChaptersFacade::copyPassages() const {
+    QList<StoryCopyPassageValue> list;
     if (!editor() || !editor()->prepared) return list;
     const std::vector<StoryChapterSource>& sources = editor()->prepared->chapter.sources;
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        list.append(QVariantMap{
-            {"id", q(sources[i].segmentID)},
-            {"headline", q("Audio " + std::to_string(i + 1) + " \u00b7 " +
-                           StoryChapterDocuments::rangeText(sources[i].startSeconds, sources[i].endSeconds) +
-                           " in source part")},
-            {"text", q(sources[i].text)}});
+        list.append(StoryCopyPassageValue{
+            .id = q(sources[i].segmentID),
+            .headline = q("Audio " + std::to_string(i + 1) + " \u00b7 " +
+                          StoryChapterDocuments::rangeText(sources[i].startSeconds, sources[i].endSeconds) + " in source part"),
+            .text = q(sources[i].text)});
     }
     return list;
 }
 
-QVariantList StoryChaptersFacade::copyPhotos() const {
-    QVariantList list;
+QList<StoryCopyPhotoValue> StoryChaptersFacade::copyPhotos() const {
+    QList<StoryCopyPhotoValue> list;
     if (!editor() || !editor()->prepared) return list;
     const StoryChapterPackage::Prepared& prepared = *editor()->prepared;
     for (std::size_t i = 0; i < prepared.chapter.photos.size(); ++i) {
@@ -162,7 +160,7 @@ QVariantList StoryChaptersFacade::copyPhotos() const {
                                          QString::fromLatin1(QByteArray::fromRawData(data->second.data(),
                                                                                       static_cast<qsizetype>(data->second.size()))
                                                                  .toBase64());
-        list.append(QVariantMap{{"headline", "Photo " + QString::number(i + 1)}, {"caption", q(photo.caption)}, {"source", source}});
+        list.append(StoryCopyPhotoValue{.headline = "Photo " + QString::number(i + 1), .caption = q(photo.caption), .source = source});
     }
     return list;
 }

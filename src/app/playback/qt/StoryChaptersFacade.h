@@ -1,6 +1,6 @@
 // The "Story chapters" sheet's QML face (App.storyChapters): the list of the meeting's chapters
 // with their review state, the editor of one chapter with its passages and photos to choose,
-// and the sharing copy with its acceptance. Lists are handed over as arrays of plain maps; every
+// and the sharing copy with its acceptance. Lists are handed over as typed values; every
 // property changes with changed().
 //
 // Threads: the main thread. The sheet and the store must outlive the facade.
@@ -8,11 +8,15 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/base/Subscriptions.h"
 #include "app/playback/StoryChaptersSheet.h"
+#include "app/playback/qt/StoryChapterValue.h"
+#include "app/playback/qt/StoryCopyPassageValue.h"
+#include "app/playback/qt/StoryCopyPhotoValue.h"
+#include "app/playback/qt/StoryPassageValue.h"
+#include "app/playback/qt/StoryPhotoValue.h"
 
 namespace nolt {
 
@@ -27,8 +31,7 @@ class StoryChaptersFacade : public QObject {
     Q_PROPERTY(bool exporting READ exporting NOTIFY changed)
     Q_PROPERTY(bool removing READ removing NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
-    // Each: id, title, caption, reviewed, exporting.
-    Q_PROPERTY(QVariantList chapters READ chapters NOTIFY changed)
+    Q_PROPERTY(QList<nolt::StoryChapterValue> chapters READ chapters NOTIFY changed)
 
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString body READ body NOTIFY changed)
@@ -39,19 +42,15 @@ class StoryChaptersFacade : public QObject {
     Q_PROPERTY(bool unavailable READ unavailable NOTIFY changed)
     Q_PROPERTY(QString passagesHeading READ passagesHeading NOTIFY changed)
     Q_PROPERTY(QString photosHeading READ photosHeading NOTIFY changed)
-    // Each: id, text, caption, chosen, canListen.
-    Q_PROPERTY(QVariantList passages READ passages NOTIFY changed)
+    Q_PROPERTY(QList<nolt::StoryPassageValue> passages READ passages NOTIFY changed)
     Q_PROPERTY(bool morePassages READ morePassages NOTIFY changed)
-    // Each: id, label, chosen.
-    Q_PROPERTY(QVariantList photos READ photos NOTIFY changed)
+    Q_PROPERTY(QList<nolt::StoryPhotoValue> photos READ photos NOTIFY changed)
 
     Q_PROPERTY(QString copyNotice READ copyNotice NOTIFY changed)
     Q_PROPERTY(QString copyTitle READ copyTitle NOTIFY changed)
     Q_PROPERTY(QString copyBody READ copyBody NOTIFY changed)
-    // Each: id (the passage's segment), headline, text.
-    Q_PROPERTY(QVariantList copyPassages READ copyPassages NOTIFY changed)
-    // Each: headline, caption, source (the shared JPEG as a data URL, empty without one).
-    Q_PROPERTY(QVariantList copyPhotos READ copyPhotos NOTIFY changed)
+    Q_PROPERTY(QList<nolt::StoryCopyPassageValue> copyPassages READ copyPassages NOTIFY changed)
+    Q_PROPERTY(QList<nolt::StoryCopyPhotoValue> copyPhotos READ copyPhotos NOTIFY changed)
 
 public:
     StoryChaptersFacade(StoryChaptersSheet& sheet, const MeetingStore& store, QObject* parent = nullptr);
@@ -62,7 +61,7 @@ public:
     bool exporting() const { return sheet_.state.get().exporting.has_value(); }
     bool removing() const { return sheet_.state.get().removing.has_value(); }
     QString error() const;
-    QVariantList chapters() const;
+    QList<StoryChapterValue> chapters() const;
     QString title() const;
     QString body() const;
     QString query() const;
@@ -72,14 +71,14 @@ public:
     bool unavailable() const { return sheet_.hasUnavailable(); }
     QString passagesHeading() const;
     QString photosHeading() const;
-    QVariantList passages() const;
+    QList<StoryPassageValue> passages() const;
     bool morePassages() const;
-    QVariantList photos() const;
+    QList<StoryPhotoValue> photos() const;
     QString copyNotice() const;
     QString copyTitle() const;
     QString copyBody() const;
-    QVariantList copyPassages() const;
-    QVariantList copyPhotos() const;
+    QList<StoryCopyPassageValue> copyPassages() const;
+    QList<StoryCopyPhotoValue> copyPhotos() const;
 
     Q_INVOKABLE void close() { sheet_.close(); }
     Q_INVOKABLE void newChapter() { sheet_.newChapter(); }
