@@ -20,6 +20,7 @@ Dialog {
     onRejected: App.followUpDraft.done()
 
     ColumnLayout {
+        objectName: "followUpDraft"
         anchors.fill: parent
         spacing: 12
 
@@ -42,6 +43,7 @@ Dialog {
             Label { text: "Confirm a decision or action in Review decisions & actions first." }
         }
         ScrollView {
+            objectName: "followUpDraftText"
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 200

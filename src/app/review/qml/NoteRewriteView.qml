@@ -53,6 +53,7 @@ Popup {
         }
 
         SplitView {
+            objectName: "rewriteTexts"
             orientation: Qt.Horizontal
             Layout.fillWidth: true
             Layout.fillHeight: true

@@ -56,6 +56,8 @@ TestCase {
         return { "top": at.y, "bottom": at.y + item.height, "left": at.x, "right": at.x + item.width }
     }
 
+    // The call of "twoTracks", once the pane shows it as stored: its forty passages listed (the
+    // pane exists before its recordings and notes reach it, and offers nothing that needs them).
     function showMeeting(state) {
         const id = DetailTestControl.meeting(state)
         App.library.openMeeting(id)
@@ -63,8 +65,28 @@ TestCase {
         tryVerify(() => findChild(window.contentItem, "meetingDetailPane") !== null)
         const pane = findChild(window.contentItem, "meetingDetailPane")
         tryCompare(App.meetingDetail, "exists", true)
+        const list = findChild(pane, "passageList")
+        tryVerify(() => list.count === 40, 5000, "the pane lists the meeting's passages")
         waitForItemPolished(pane)
         return pane
+    }
+
+    // Presses a button of the window as a person does, once it is there and enabled.
+    function press(item, name) {
+        verify(item, name + " is there")
+        tryVerify(() => item.visible && item.enabled, 5000, name + " is offered")
+        mouseClick(item)
+        TestControl.settle()
+    }
+
+    // Chooses `key` of the meeting's More menu.
+    function chooseMore(key) {
+        const pane = findChild(window.contentItem, "meetingDetailPane")
+        press(findChild(pane, "moreButton"), "More")
+        const menu = findChild(pane, "moreMenu")
+        tryCompare(menu, "opened", true)
+        press(findChild(menu, "menu_" + key), key)
+        tryCompare(menu, "visible", false)
     }
 
     function test_theMeetingsPassagesStayReadableAboveTheFooter_data() {
@@ -75,7 +97,6 @@ TestCase {
         open(data.size)
         const pane = showMeeting("twoTracks")
         const list = findChild(pane, "passageList")
-        tryVerify(() => list.count === 40)
         waitForItemPolished(list)
         TestControl.settle()
         waitForRendering(window.contentItem)
@@ -114,7 +135,57 @@ TestCase {
           "open": () => App.library.openRecordingRecovery(), "close": () => App.library.recovery.close() },
         { "name": "reviewed-follow-ups", "object": "reviewedFollowUpsSheet",
           "open": () => App.library.openReviewedFollowUps(), "close": () => App.reviewedFollowUps.done() },
+        // These show what the meeting holds, so they are opened by the pane's own buttons and
+        // their content is checked too: its parts one below the other inside the sheet, and the
+        // part that scrolls (`list`) at a readable height.
+        { "name": "ask-this-meeting", "object": "meetingQuestionsSheet", "content": "meetingQuestions",
+          "list": "meetingQuestionList",
+          "open": () => press(findChild(window.contentItem, "action_ask"), "Ask"),
+          "close": () => App.meetingQuestions.close() },
+        { "name": "compare-models", "object": "comparisonSheet", "content": "comparison", "list": "comparisonResults",
+          "open": () => chooseMore("compareModels"), "close": () => App.comparison.close() },
+        { "name": "follow-up-draft", "object": "followUpDraftSheet", "content": "followUpDraft",
+          "list": "followUpDraftText",
+          "open": () => chooseMore("followUp"), "close": () => App.followUpDraft.done() },
+        { "name": "rewrite-notes", "object": "noteRewriteSheet", "content": "noteRewrite", "list": "rewriteTexts",
+          "open": () => {
+              press(findChild(window.contentItem, "segment_Enhanced"), "Enhanced")
+              press(findChild(window.contentItem, "rewriteButton"), "Rewrite…")
+          },
+          "close": () => {
+              App.noteRewrite.close()
+              TestControl.settle()
+              press(findChild(window.contentItem, "segment_My notes"), "My notes")
+          } },
     ]
+
+    // The visible parts of the sheet's content, one below the other inside it, and its list at a
+    // readable height.
+    function checkContent(sheet, popup) {
+        const content = findChild(popup.contentItem, sheet.content)
+        verify(content, sheet.name + " shows its content")
+        waitForItemPolished(content)
+        const end = content.mapToItem(popup.contentItem, 0, content.height).y
+        verify(end <= popup.contentItem.height + 0.5,
+               sheet.name + "'s content ends at " + end + ", below the sheet's " + popup.contentItem.height)
+        let above = null
+        for (let index = 0; index < content.children.length; ++index) {
+            const part = content.children[index]
+            if (!part.visible || part.height <= 0) continue
+            verify(part.y >= -0.5 && part.y + part.height <= content.height + 0.5,
+                   sheet.name + "'s part " + index + " of " + part.height + " px at " + part.y
+                   + " reaches out of its " + content.height + " px")
+            if (above) {
+                verify(part.y >= above.y + above.height - 0.5,
+                       sheet.name + "'s part " + index + " at " + part.y + " is drawn over the one above, which ends at "
+                       + (above.y + above.height))
+            }
+            above = part
+        }
+        const list = findChild(content, sheet.list)
+        verify(list && list.visible, sheet.name + " shows " + sheet.list)
+        verify(list.height >= readableHeight, sheet.name + "'s " + sheet.list + " is " + list.height + " px high")
+    }
 
     function test_eachSheetFitsInTheWindow_data() {
         return sizes.map((size) => ({ "tag": size.name, "size": size }))
@@ -122,7 +193,10 @@ TestCase {
 
     function test_eachSheetFitsInTheWindow(data) {
         open(data.size)
-        showMeeting("twoTracks")
+        const id = showMeeting("twoTracks").meetingID
+        // Confirmed statements, which the follow-up draft holds.
+        DetailTestControl.confirmNotes(id)
+        TestControl.settle()
         const frame = window.contentItem.parent
         for (const sheet of sheets) {
             sheet.open()
@@ -142,6 +216,7 @@ TestCase {
             verify(at.x + drawn.width <= frame.width && at.y + drawn.height <= frame.height,
                    sheet.name + " of " + drawn.width + "x" + drawn.height + " at " + at.x + ", " + at.y
                    + " reaches past the window of " + frame.width + "x" + frame.height)
+            if (sheet.content) checkContent(sheet, popup)
             sheet.close()
             TestControl.settle()
             tryVerify(() => !popup.visible, 5000, sheet.name + " closes")
