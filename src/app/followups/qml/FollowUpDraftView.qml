@@ -15,6 +15,8 @@ Dialog {
     height: Math.min(465, parent ? parent.height - 40 : 465)
     padding: 20
     title: "Follow-up draft"
+    // The sheet names itself in its own heading; the title is what a screen reader reads.
+    header: Item { implicitHeight: 0 }
     visible: App.followUpDraft.shown
     closePolicy: Popup.CloseOnEscape
     onRejected: App.followUpDraft.done()

@@ -135,6 +135,29 @@ TestCase {
           "open": () => App.library.openRecordingRecovery(), "close": () => App.library.recovery.close() },
         { "name": "reviewed-follow-ups", "object": "reviewedFollowUpsSheet",
           "open": () => App.library.openReviewedFollowUps(), "close": () => App.reviewedFollowUps.done() },
+        { "name": "project-history", "object": "projectHistorySheet",
+          "open": () => App.home.openProjectHistory(), "close": () => App.projectHistory.done() },
+        { "name": "follow-up-plan", "object": "followUpPlanSheet",
+          "open": () => openFollowUp((index) => App.reviewedFollowUps.planItem(index)),
+          "close": () => {
+              App.reviewedFollowUps.plan.close()
+              App.reviewedFollowUps.done()
+          } },
+        { "name": "follow-up-task-folder", "object": "followUpReminderSheet",
+          "open": () => openFollowUp((index) => App.reviewedFollowUps.remindItem(index)),
+          "close": () => {
+              App.reviewedFollowUps.reminder.close()
+              App.reviewedFollowUps.done()
+          } },
+        { "name": "recording-consent", "object": "consentInfoDialog",
+          "open": () => {
+              const pane = findChild(window.contentItem, "meetingDetailPane")
+              press(findChild(pane, "consentButton"), "Recording consent")
+              const menu = findChild(pane, "consentMenu")
+              tryCompare(menu, "opened", true)
+              press(findChild(menu, "menu_aboutConsent"), "About recording consent")
+          },
+          "close": () => press(findChild(window, "consentInfoDone"), "Done") },
         // These show what the meeting holds, so they are opened by the pane's own buttons and
         // their content is checked too: its parts one below the other inside the sheet, and the
         // part that scrolls (`list`) at a readable height.
@@ -158,6 +181,24 @@ TestCase {
               press(findChild(window.contentItem, "segment_My notes"), "My notes")
           } },
     ]
+
+    // How many shown texts of `item` and below read `text`.
+    function shownTexts(item, text) {
+        if (!item || !item.visible) return 0
+        let found = item.text === text && item.font !== undefined && item.clicked === undefined ? 1 : 0
+        for (let index = 0; index < item.children.length; ++index) found += shownTexts(item.children[index], text)
+        return found
+    }
+
+    // Opens the reviewed follow-ups and then `openRow` of its first action, once it is listed.
+    function openFollowUp(openRow) {
+        App.library.openReviewedFollowUps()
+        tryVerify(() => {
+            TestControl.settle()
+            return App.reviewedFollowUps.rows.length > 0
+        }, 5000, "the meeting's confirmed action is listed")
+        openRow(0)
+    }
 
     // The visible parts of the sheet's content, one below the other inside it, and its list at a
     // readable height.
@@ -207,7 +248,6 @@ TestCase {
                 popup = findChild(window, sheet.object)
                 return popup !== null && popup.opened
             }, 5000, sheet.name + " opens")
-            waitForRendering(window.contentItem)
             grab("sheet-" + sheet.name + "-" + data.tag)
             // Where it is drawn: the item that holds its content, whatever it is centred in.
             const drawn = popup.contentItem.parent
@@ -216,6 +256,8 @@ TestCase {
             verify(at.x + drawn.width <= frame.width && at.y + drawn.height <= frame.height,
                    sheet.name + " of " + drawn.width + "x" + drawn.height + " at " + at.x + ", " + at.y
                    + " reaches past the window of " + frame.width + "x" + frame.height)
+            if (popup.title)
+                compare(shownTexts(drawn, popup.title), 1, sheet.name + " shows its title \"" + popup.title + "\" once")
             if (sheet.content) checkContent(sheet, popup)
             sheet.close()
             TestControl.settle()
