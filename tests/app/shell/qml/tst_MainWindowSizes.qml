@@ -200,8 +200,18 @@ TestCase {
         openRow(0)
     }
 
-    // The visible parts of the sheet's content, one below the other inside it, and its list at a
-    // readable height.
+    // The shown fields of `item` and below that a person types in and that draw no frame.
+    function framelessFields(item) {
+        if (!item || !item.visible) return []
+        let found = item.readOnly === false && item.enabled && item.placeholderText !== undefined
+            && (!item.background || !item.background.visible) ? [item] : []
+        for (let index = 0; index < item.children.length; ++index)
+            found = found.concat(framelessFields(item.children[index]))
+        return found
+    }
+
+    // The visible parts of the sheet's content, one below the other inside it, each field to type
+    // in framed, and its list at a readable height.
     function checkContent(sheet, popup) {
         const content = findChild(popup.contentItem, sheet.content)
         verify(content, sheet.name + " shows its content")
@@ -223,6 +233,8 @@ TestCase {
             }
             above = part
         }
+        const frameless = framelessFields(content).map((field) => field.Accessible.name || field.objectName)
+        compare(frameless.join(", "), "", sheet.name + " draws a frame round each field to type in")
         const list = findChild(content, sheet.list)
         verify(list && list.visible, sheet.name + " shows " + sheet.list)
         verify(list.height >= readableHeight, sheet.name + "'s " + sheet.list + " is " + list.height + " px high")
