@@ -7,7 +7,8 @@ import NoltTest
 // The main window on a laptop's screen: at 1280x800 and 1024x700, and at what a maximised
 // window keeps of them under a title bar and a panel. Each view and sheet fits inside the
 // window, the meeting's passage list keeps a readable height and nothing is drawn over the
-// detail pane's footer.
+// detail pane's footer; each sheet shows its title once, and the sheets of what the meeting holds
+// lay their parts out without overlap, frame their fields and keep their lists readable.
 TestCase {
     id: testCase
     name: "MainWindowSizes"
@@ -56,17 +57,17 @@ TestCase {
         return { "top": at.y, "bottom": at.y + item.height, "left": at.x, "right": at.x + item.width }
     }
 
-    // The call of "twoTracks", once the pane shows it as stored: its forty passages listed (the
-    // pane exists before its recordings and notes reach it, and offers nothing that needs them).
-    function showMeeting(state) {
-        const id = DetailTestControl.meeting(state)
+    // A call of both sides and forty passages, once the pane shows it as stored: the pane exists
+    // before the call's recordings and notes reach it, and until then offers nothing that needs them.
+    function showCall() {
+        const id = DetailTestControl.meeting("twoTracks")
         App.library.openMeeting(id)
         TestControl.settle()
         tryVerify(() => findChild(window.contentItem, "meetingDetailPane") !== null)
         const pane = findChild(window.contentItem, "meetingDetailPane")
         tryCompare(App.meetingDetail, "exists", true)
         const list = findChild(pane, "passageList")
-        tryVerify(() => list.count === 40, 5000, "the pane lists the meeting's passages")
+        tryVerify(() => list.count === 40, 5000, "the pane lists the call's passages")
         waitForItemPolished(pane)
         return pane
     }
@@ -95,7 +96,7 @@ TestCase {
 
     function test_theMeetingsPassagesStayReadableAboveTheFooter(data) {
         open(data.size)
-        const pane = showMeeting("twoTracks")
+        const pane = showCall()
         const list = findChild(pane, "passageList")
         waitForItemPolished(list)
         TestControl.settle()
@@ -159,8 +160,7 @@ TestCase {
           },
           "close": () => press(findChild(window, "consentInfoDone"), "Done") },
         // These show what the meeting holds, so they are opened by the pane's own buttons and
-        // their content is checked too: its parts one below the other inside the sheet, and the
-        // part that scrolls (`list`) at a readable height.
+        // their content (`content`) is checked too, with the part that scrolls (`list`).
         { "name": "ask-this-meeting", "object": "meetingQuestionsSheet", "content": "meetingQuestions",
           "list": "meetingQuestionList",
           "open": () => press(findChild(window.contentItem, "action_ask"), "Ask"),
@@ -246,7 +246,7 @@ TestCase {
 
     function test_eachSheetFitsInTheWindow(data) {
         open(data.size)
-        const id = showMeeting("twoTracks").meetingID
+        const id = showCall().meetingID
         // Confirmed statements, which the follow-up draft holds.
         DetailTestControl.confirmNotes(id)
         TestControl.settle()
