@@ -160,7 +160,8 @@ TestCase {
           },
           "close": () => press(findChild(window, "consentInfoDone"), "Done") },
         // These show what the meeting holds, so they are opened by the pane's own buttons and
-        // their content (`content`) is checked too, with the part that scrolls (`list`).
+        // their content (`content`) is checked too, with the part that scrolls (`list`) where
+        // there is one.
         { "name": "ask-this-meeting", "object": "meetingQuestionsSheet", "content": "meetingQuestions",
           "list": "meetingQuestionList",
           "open": () => press(findChild(window.contentItem, "action_ask"), "Ask"),
@@ -170,16 +171,25 @@ TestCase {
         { "name": "follow-up-draft", "object": "followUpDraftSheet", "content": "followUpDraft",
           "list": "followUpDraftText",
           "open": () => chooseMore("followUp"), "close": () => App.followUpDraft.done() },
+        { "name": "term-note", "object": "termNoteSheet", "content": "termNote",
+          "open": () => {
+              press(findChild(window.contentItem, "segment_My notes"), "My notes")
+              press(findChild(window.contentItem, "addTermNoteButton"), "Add term note")
+          },
+          "close": () => App.termNote.cancel() },
+        { "name": "passage-repair", "object": "passageRepairSheet", "content": "passageRepair",
+          "open": () => {
+              const list = findChild(window.contentItem, "passageList")
+              list.positionViewAtBeginning()
+              press(findChild(list.itemAtIndex(0), "repairButton"), "Repair words")
+          },
+          "close": () => App.passageRepair.done() },
         { "name": "rewrite-notes", "object": "noteRewriteSheet", "content": "noteRewrite", "list": "rewriteTexts",
           "open": () => {
               press(findChild(window.contentItem, "segment_Enhanced"), "Enhanced")
               press(findChild(window.contentItem, "rewriteButton"), "Rewrite…")
           },
-          "close": () => {
-              App.noteRewrite.close()
-              TestControl.settle()
-              press(findChild(window.contentItem, "segment_My notes"), "My notes")
-          } },
+          "close": () => App.noteRewrite.close() },
     ]
 
     // How many shown texts of `item` and below read `text`.
@@ -211,7 +221,7 @@ TestCase {
     }
 
     // The visible parts of the sheet's content, one below the other inside it, each field to type
-    // in framed, and its list at a readable height.
+    // in framed, and its list, if it has one, at a readable height.
     function checkContent(sheet, popup) {
         const content = findChild(popup.contentItem, sheet.content)
         verify(content, sheet.name + " shows its content")
@@ -235,6 +245,7 @@ TestCase {
         }
         const frameless = framelessFields(content).map((field) => field.Accessible.name || field.objectName)
         compare(frameless.join(", "), "", sheet.name + " draws a frame round each field to type in")
+        if (!sheet.list) return
         const list = findChild(content, sheet.list)
         verify(list && list.visible, sheet.name + " shows " + sheet.list)
         verify(list.height >= readableHeight, sheet.name + "'s " + sheet.list + " is " + list.height + " px high")
