@@ -7,8 +7,9 @@ import NoltTest
 // The main window on a laptop's screen: at 1280x800 and 1024x700, and at what a maximised
 // window keeps of them under a title bar and a panel. Each view and sheet fits inside the
 // window, the meeting's passage list keeps a readable height and nothing is drawn over the
-// detail pane's footer; each sheet shows its title once, and the sheets of what the meeting holds
-// lay their parts out without overlap, frame their fields and keep their lists readable.
+// detail pane's footer; each sheet shows its title once, clear of its edges, and the sheets of
+// what the meeting holds lay their parts out without overlap, frame their fields and keep their
+// lists readable.
 TestCase {
     id: testCase
     name: "MainWindowSizes"
@@ -29,6 +30,8 @@ TestCase {
     ]
     // Below this a list shows about two passages and reads as broken.
     readonly property real readableHeight: 120
+    // Nearer a sheet's edge than this its heading reads as cut off.
+    readonly property real margin: 12
 
     property var window: null
 
@@ -192,12 +195,23 @@ TestCase {
           "close": () => App.noteRewrite.close() },
     ]
 
-    // How many shown texts of `item` and below read `text`.
+    // The shown texts of `item` and below that read `text`.
     function shownTexts(item, text) {
-        if (!item || !item.visible) return 0
-        let found = item.text === text && item.font !== undefined && item.clicked === undefined ? 1 : 0
-        for (let index = 0; index < item.children.length; ++index) found += shownTexts(item.children[index], text)
+        if (!item || !item.visible) return []
+        let found = item.text === text && item.font !== undefined && item.clicked === undefined ? [item] : []
+        for (let index = 0; index < item.children.length; ++index)
+            found = found.concat(shownTexts(item.children[index], text))
         return found
+    }
+
+    // The sheet shows its title once; where it is the sheet's own heading, clear of its edges.
+    function checkTitle(sheet, drawn, title) {
+        const shown = shownTexts(drawn, title)
+        compare(shown.length, 1, sheet.name + " shows its title \"" + title + "\" once")
+        if (shown[0].Accessible.role !== Accessible.Heading) return
+        const at = shown[0].mapToItem(drawn, 0, 0)
+        verify(at.x >= margin && at.y >= margin,
+               sheet.name + "'s heading starts at " + at.x + ", " + at.y + " of the sheet, at its edge")
     }
 
     // Opens the reviewed follow-ups and then `openRow` of its first action, once it is listed.
@@ -279,8 +293,7 @@ TestCase {
             verify(at.x + drawn.width <= frame.width && at.y + drawn.height <= frame.height,
                    sheet.name + " of " + drawn.width + "x" + drawn.height + " at " + at.x + ", " + at.y
                    + " reaches past the window of " + frame.width + "x" + frame.height)
-            if (popup.title)
-                compare(shownTexts(drawn, popup.title), 1, sheet.name + " shows its title \"" + popup.title + "\" once")
+            if (popup.title) checkTitle(sheet, drawn, popup.title)
             if (sheet.content) checkContent(sheet, popup)
             sheet.close()
             TestControl.settle()
