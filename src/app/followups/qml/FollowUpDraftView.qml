@@ -15,11 +15,14 @@ Dialog {
     height: Math.min(465, parent ? parent.height - 40 : 465)
     padding: 20
     title: "Follow-up draft"
+    // The sheet names itself in its own heading; the title is what a screen reader reads.
+    header: Item { implicitHeight: 0 }
     visible: App.followUpDraft.shown
     closePolicy: Popup.CloseOnEscape
     onRejected: App.followUpDraft.done()
 
     ColumnLayout {
+        objectName: "followUpDraft"
         anchors.fill: parent
         spacing: 12
 
@@ -42,6 +45,7 @@ Dialog {
             Label { text: "Confirm a decision or action in Review decisions & actions first." }
         }
         ScrollView {
+            objectName: "followUpDraftText"
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 200

@@ -15,6 +15,8 @@ Dialog {
     width: Math.min(560, parent ? parent.width - 40 : 560)
     padding: 22
     title: reminder.title
+    // The sheet names itself in its own heading; the title is what a screen reader reads.
+    header: Item { implicitHeight: 0 }
     visible: reminder.shown
     closePolicy: reminder.busy ? Popup.NoAutoClose : Popup.CloseOnEscape
     onRejected: reminder.close()

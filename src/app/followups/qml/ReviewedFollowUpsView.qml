@@ -16,6 +16,8 @@ Dialog {
     height: Math.min(500, parent ? parent.height - 40 : 500)
     padding: 20
     title: "Reviewed follow-ups"
+    // The sheet names itself in its own heading; the title is what a screen reader reads.
+    header: Item { implicitHeight: 0 }
     visible: App.reviewedFollowUps.shown
     closePolicy: Popup.CloseOnEscape
     onRejected: App.reviewedFollowUps.done()

@@ -16,6 +16,8 @@ Dialog {
     padding: 24
     width: 480
     title: "Recording and consent"
+    // The sheet names itself in its own heading; the title is what a screen reader reads.
+    header: Item { implicitHeight: 0 }
 
     ColumnLayout {
         width: dialog.availableWidth

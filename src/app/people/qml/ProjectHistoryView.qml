@@ -14,7 +14,10 @@ Dialog {
     modal: true
     width: Math.min(820, parent ? parent.width - 40 : 820)
     height: Math.min(640, parent ? parent.height - 40 : 640)
+    padding: 20
     title: "Project history"
+    // The sheet names itself in its own heading; the title is what a screen reader reads.
+    header: Item { implicitHeight: 0 }
     visible: App.projectHistory.shown
     closePolicy: Popup.CloseOnEscape
     onRejected: App.projectHistory.done()

@@ -69,6 +69,7 @@ Popup {
         }
         ListView {
             id: list
+            objectName: "comparisonResults"
             clip: true
             spacing: 12
             model: sheet.comparison.results

@@ -57,6 +57,7 @@ Popup {
 
         ListView {
             id: list
+            objectName: "meetingQuestionList"
             visible: sheet.questions.hasMeeting
             clip: true
             spacing: 16

@@ -53,6 +53,7 @@ Popup {
         }
 
         SplitView {
+            objectName: "rewriteTexts"
             orientation: Qt.Horizontal
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -115,6 +116,8 @@ Popup {
                         textFormat: TextEdit.PlainText
                         font.pixelSize: DetailTheme.bodySize
                         Accessible.name: qsTr("Proposed text")
+                        // The style draws no frame round a text area; this one is edited.
+                        background: Rectangle { radius: 7; border.width: 1; border.color: palette.mid; color: palette.base }
                         onTextChanged: {
                             if (proposed.text !== sheet.rewrite.replacement)
                                 sheet.rewrite.replacement = proposed.text
@@ -140,6 +143,7 @@ Popup {
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
             Accessible.name: qsTr("How should Nolt rewrite it?")
+            background: Rectangle { radius: 7; border.width: 1; border.color: palette.mid; color: palette.base }
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(Math.max(requestField.lineCount, 2), 4)
                                     * requestField.font.pixelSize * 1.4 + requestField.topPadding

@@ -7,7 +7,9 @@ import NoltTest
 // The main window on a laptop's screen: at 1280x800 and 1024x700, and at what a maximised
 // window keeps of them under a title bar and a panel. Each view and sheet fits inside the
 // window, the meeting's passage list keeps a readable height and nothing is drawn over the
-// detail pane's footer.
+// detail pane's footer; each sheet shows its title once, clear of its edges, and the sheets of
+// what the meeting holds lay their parts out without overlap, frame their fields and keep their
+// lists readable.
 TestCase {
     id: testCase
     name: "MainWindowSizes"
@@ -28,6 +30,8 @@ TestCase {
     ]
     // Below this a list shows about two passages and reads as broken.
     readonly property real readableHeight: 120
+    // Nearer a sheet's edge than this its heading reads as cut off.
+    readonly property real margin: 12
 
     property var window: null
 
@@ -56,15 +60,37 @@ TestCase {
         return { "top": at.y, "bottom": at.y + item.height, "left": at.x, "right": at.x + item.width }
     }
 
-    function showMeeting(state) {
-        const id = DetailTestControl.meeting(state)
+    // A call of both sides and forty passages, once the pane shows it as stored: the pane exists
+    // before the call's recordings and notes reach it, and until then offers nothing that needs them.
+    function showCall() {
+        const id = DetailTestControl.meeting("twoTracks")
         App.library.openMeeting(id)
         TestControl.settle()
         tryVerify(() => findChild(window.contentItem, "meetingDetailPane") !== null)
         const pane = findChild(window.contentItem, "meetingDetailPane")
         tryCompare(App.meetingDetail, "exists", true)
+        const list = findChild(pane, "passageList")
+        tryVerify(() => list.count === 40, 5000, "the pane lists the call's passages")
         waitForItemPolished(pane)
         return pane
+    }
+
+    // Presses a button of the window as a person does, once it is there and enabled.
+    function press(item, name) {
+        verify(item, name + " is there")
+        tryVerify(() => item.visible && item.enabled, 5000, name + " is offered")
+        mouseClick(item)
+        TestControl.settle()
+    }
+
+    // Chooses `key` of the meeting's More menu.
+    function chooseMore(key) {
+        const pane = findChild(window.contentItem, "meetingDetailPane")
+        press(findChild(pane, "moreButton"), "More")
+        const menu = findChild(pane, "moreMenu")
+        tryCompare(menu, "opened", true)
+        press(findChild(menu, "menu_" + key), key)
+        tryCompare(menu, "visible", false)
     }
 
     function test_theMeetingsPassagesStayReadableAboveTheFooter_data() {
@@ -73,9 +99,8 @@ TestCase {
 
     function test_theMeetingsPassagesStayReadableAboveTheFooter(data) {
         open(data.size)
-        const pane = showMeeting("twoTracks")
+        const pane = showCall()
         const list = findChild(pane, "passageList")
-        tryVerify(() => list.count === 40)
         waitForItemPolished(list)
         TestControl.settle()
         waitForRendering(window.contentItem)
@@ -114,7 +139,131 @@ TestCase {
           "open": () => App.library.openRecordingRecovery(), "close": () => App.library.recovery.close() },
         { "name": "reviewed-follow-ups", "object": "reviewedFollowUpsSheet",
           "open": () => App.library.openReviewedFollowUps(), "close": () => App.reviewedFollowUps.done() },
+        { "name": "project-history", "object": "projectHistorySheet",
+          "open": () => App.home.openProjectHistory(), "close": () => App.projectHistory.done() },
+        { "name": "follow-up-plan", "object": "followUpPlanSheet",
+          "open": () => openFollowUp((index) => App.reviewedFollowUps.planItem(index)),
+          "close": () => {
+              App.reviewedFollowUps.plan.close()
+              App.reviewedFollowUps.done()
+          } },
+        { "name": "follow-up-task-folder", "object": "followUpReminderSheet",
+          "open": () => openFollowUp((index) => App.reviewedFollowUps.remindItem(index)),
+          "close": () => {
+              App.reviewedFollowUps.reminder.close()
+              App.reviewedFollowUps.done()
+          } },
+        { "name": "recording-consent", "object": "consentInfoDialog",
+          "open": () => {
+              const pane = findChild(window.contentItem, "meetingDetailPane")
+              press(findChild(pane, "consentButton"), "Recording consent")
+              const menu = findChild(pane, "consentMenu")
+              tryCompare(menu, "opened", true)
+              press(findChild(menu, "menu_aboutConsent"), "About recording consent")
+          },
+          "close": () => press(findChild(window, "consentInfoDone"), "Done") },
+        // These show what the meeting holds, so they are opened by the pane's own buttons and
+        // their content (`content`) is checked too, with the part that scrolls (`list`) where
+        // there is one.
+        { "name": "ask-this-meeting", "object": "meetingQuestionsSheet", "content": "meetingQuestions",
+          "list": "meetingQuestionList",
+          "open": () => press(findChild(window.contentItem, "action_ask"), "Ask"),
+          "close": () => App.meetingQuestions.close() },
+        { "name": "compare-models", "object": "comparisonSheet", "content": "comparison", "list": "comparisonResults",
+          "open": () => chooseMore("compareModels"), "close": () => App.comparison.close() },
+        { "name": "follow-up-draft", "object": "followUpDraftSheet", "content": "followUpDraft",
+          "list": "followUpDraftText",
+          "open": () => chooseMore("followUp"), "close": () => App.followUpDraft.done() },
+        { "name": "term-note", "object": "termNoteSheet", "content": "termNote",
+          "open": () => {
+              press(findChild(window.contentItem, "segment_My notes"), "My notes")
+              press(findChild(window.contentItem, "addTermNoteButton"), "Add term note")
+          },
+          "close": () => App.termNote.cancel() },
+        { "name": "passage-repair", "object": "passageRepairSheet", "content": "passageRepair",
+          "open": () => {
+              const list = findChild(window.contentItem, "passageList")
+              list.positionViewAtBeginning()
+              press(findChild(list.itemAtIndex(0), "repairButton"), "Repair words")
+          },
+          "close": () => App.passageRepair.done() },
+        { "name": "rewrite-notes", "object": "noteRewriteSheet", "content": "noteRewrite", "list": "rewriteTexts",
+          "open": () => {
+              press(findChild(window.contentItem, "segment_Enhanced"), "Enhanced")
+              press(findChild(window.contentItem, "rewriteButton"), "Rewrite…")
+          },
+          "close": () => App.noteRewrite.close() },
     ]
+
+    // The shown texts of `item` and below that read `text`.
+    function shownTexts(item, text) {
+        if (!item || !item.visible) return []
+        let found = item.text === text && item.font !== undefined && item.clicked === undefined ? [item] : []
+        for (let index = 0; index < item.children.length; ++index)
+            found = found.concat(shownTexts(item.children[index], text))
+        return found
+    }
+
+    // The sheet shows its title once; where it is the sheet's own heading, clear of its edges.
+    function checkTitle(sheet, drawn, title) {
+        const shown = shownTexts(drawn, title)
+        compare(shown.length, 1, sheet.name + " shows its title \"" + title + "\" once")
+        if (shown[0].Accessible.role !== Accessible.Heading) return
+        const at = shown[0].mapToItem(drawn, 0, 0)
+        verify(at.x >= margin && at.y >= margin,
+               sheet.name + "'s heading starts at " + at.x + ", " + at.y + " of the sheet, at its edge")
+    }
+
+    // Opens the reviewed follow-ups and then `openRow` of its first action, once it is listed.
+    function openFollowUp(openRow) {
+        App.library.openReviewedFollowUps()
+        tryVerify(() => {
+            TestControl.settle()
+            return App.reviewedFollowUps.rows.length > 0
+        }, 5000, "the meeting's confirmed action is listed")
+        openRow(0)
+    }
+
+    // The shown fields of `item` and below that a person types in and that draw no frame.
+    function framelessFields(item) {
+        if (!item || !item.visible) return []
+        let found = item.readOnly === false && item.enabled && item.placeholderText !== undefined
+            && (!item.background || !item.background.visible) ? [item] : []
+        for (let index = 0; index < item.children.length; ++index)
+            found = found.concat(framelessFields(item.children[index]))
+        return found
+    }
+
+    // The visible parts of the sheet's content, one below the other inside it, each field to type
+    // in framed, and its list, if it has one, at a readable height.
+    function checkContent(sheet, popup) {
+        const content = findChild(popup.contentItem, sheet.content)
+        verify(content, sheet.name + " shows its content")
+        waitForItemPolished(content)
+        const end = content.mapToItem(popup.contentItem, 0, content.height).y
+        verify(end <= popup.contentItem.height + 0.5,
+               sheet.name + "'s content ends at " + end + ", below the sheet's " + popup.contentItem.height)
+        let above = null
+        for (let index = 0; index < content.children.length; ++index) {
+            const part = content.children[index]
+            if (!part.visible || part.height <= 0) continue
+            verify(part.y >= -0.5 && part.y + part.height <= content.height + 0.5,
+                   sheet.name + "'s part " + index + " of " + part.height + " px at " + part.y
+                   + " reaches out of its " + content.height + " px")
+            if (above) {
+                verify(part.y >= above.y + above.height - 0.5,
+                       sheet.name + "'s part " + index + " at " + part.y + " is drawn over the one above, which ends at "
+                       + (above.y + above.height))
+            }
+            above = part
+        }
+        const frameless = framelessFields(content).map((field) => field.Accessible.name || field.objectName)
+        compare(frameless.join(", "), "", sheet.name + " draws a frame round each field to type in")
+        if (!sheet.list) return
+        const list = findChild(content, sheet.list)
+        verify(list && list.visible, sheet.name + " shows " + sheet.list)
+        verify(list.height >= readableHeight, sheet.name + "'s " + sheet.list + " is " + list.height + " px high")
+    }
 
     function test_eachSheetFitsInTheWindow_data() {
         return sizes.map((size) => ({ "tag": size.name, "size": size }))
@@ -122,7 +271,10 @@ TestCase {
 
     function test_eachSheetFitsInTheWindow(data) {
         open(data.size)
-        showMeeting("twoTracks")
+        const id = showCall().meetingID
+        // Confirmed statements, which the follow-up draft holds.
+        DetailTestControl.confirmNotes(id)
+        TestControl.settle()
         const frame = window.contentItem.parent
         for (const sheet of sheets) {
             sheet.open()
@@ -133,7 +285,6 @@ TestCase {
                 popup = findChild(window, sheet.object)
                 return popup !== null && popup.opened
             }, 5000, sheet.name + " opens")
-            waitForRendering(window.contentItem)
             grab("sheet-" + sheet.name + "-" + data.tag)
             // Where it is drawn: the item that holds its content, whatever it is centred in.
             const drawn = popup.contentItem.parent
@@ -142,6 +293,8 @@ TestCase {
             verify(at.x + drawn.width <= frame.width && at.y + drawn.height <= frame.height,
                    sheet.name + " of " + drawn.width + "x" + drawn.height + " at " + at.x + ", " + at.y
                    + " reaches past the window of " + frame.width + "x" + frame.height)
+            if (popup.title) checkTitle(sheet, drawn, popup.title)
+            if (sheet.content) checkContent(sheet, popup)
             sheet.close()
             TestControl.settle()
             tryVerify(() => !popup.visible, 5000, sheet.name + " closes")
