@@ -7,10 +7,15 @@
 #     the writer's question (no writer's model is downloaded) says the transcript is not saved
 #     yet, and after "Not now" nothing says it is saved;
 #   - space freed: Nolt writes the meeting by itself, the mark goes and the transcript is on disk;
-#   - the disk filled again, a note typed, space freed and SIGTERM sent at once: the note is on
-#     disk after the quit.
-# Screenshots of the writer's question, the meeting marked not saved and of it saved go to the
-# artifacts.
+#   - the disk filled again, a note typed and "Quit" chosen from the File menu: Nolt names the
+#     meeting it could not save, says why and that quitting now loses the changes; "Stay" keeps
+#     it open, and once space is freed "Quit" saves the note and ends without asking;
+#   - started again, the disk filled, a note typed, space freed and SIGTERM sent at once: the
+#     note is on disk after the quit;
+#   - started again, the disk filled, a note typed and SIGTERM sent while it is still full: no
+#     one is asked, and the error output names the meeting whose changes were lost.
+# Screenshots of the writer's question, the meeting marked not saved, of it saved and of the
+# question at the quit go to the artifacts.
 #   app-full-disk.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh). Mounting needs root: where
 # it is refused the script says so and exits with 77 (skipped).
@@ -83,12 +88,62 @@ wait_gone "$not_saved"
 wait_until "wrote the transcript once space was freed" meetings_say 'any(m.get("transcriptSegments") for m in meetings)'
 screenshot e2e-full-disk-saved.png
 
-# --- Full again, a note typed, then space freed and a quit at once -----------------------------
+# A launch shows the home screen: the meeting is opened from its row in the library list (the
+# row without the home screen's time and status).
+open_meeting() {
+  wait_for_name_starting "$title, "
+  read_names
+  local row
+  row="$(grep "^$title, " "$XDG_RUNTIME_DIR/accessible-names.txt" | grep -v "·" | head -1)"
+  [ -n "$row" ] || fail "no library row names \"$title\""
+  press "$row" --role "list item"
+  wait_for_names "My notes"
+}
+
+# --- Full again, a note typed, then a quit while still full ----------------------------------
 fill_disk
 type_into "My notes" "Typed while the disk was full." --role text
 wait_for_names "$not_saved"
+title="$(/usr/bin/python3 -c 'import glob, json, sys; print(json.load(open(glob.glob(sys.argv[1] + "/meetings/*/meeting.json")[0]))["title"])' "$library")"
+asked="Changes to “$title” could not be saved"
+why="The disk that holds the library is full. Free some space, then quit again: Nolt saves the changes before it quits. If you quit now, these changes are lost."
+press "File"
+press "Quit" --role "menu item"
+wait_for_names "$asked" "$why" "Quit Anyway" "Stay"
+screenshot e2e-full-disk-quit.png
+press "Stay"
+wait_gone "Quit Anyway"
+kill -0 "$app" 2>/dev/null || fail "\"Stay\" did not keep Nolt open"
+wait_for_names "$not_saved"
+# Space freed: the next quit saves the note and ends without asking.
 free_space
-stop_app
+press "File"
+press "Quit" --role "menu item"
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "nolt ended with $status after \"Quit\" once space was freed"
 meetings_say 'any(m["roughNotes"] == "Typed while the disk was full." and m.get("transcriptSegments") for m in meetings)' ||
   fail "the note typed on the full disk is not on disk after the quit"
-echo "app-full-disk: not saved while full, written when freed and at the quit; screenshots in $artifacts/e2e-full-disk-*.png"
+
+# --- Full again, a note typed, then space freed and a quit at once -----------------------------
+start_app
+open_meeting
+fill_disk
+type_into "My notes" "Typed again while the disk was full." --role text
+wait_for_names "$not_saved"
+free_space
+stop_app
+meetings_say 'any(m["roughNotes"] == "Typed again while the disk was full." and m.get("transcriptSegments") for m in meetings)' ||
+  fail "the note typed on the full disk is not on disk after SIGTERM"
+
+# --- Full at the session's end: no one to ask, the loss is named --------------------------------
+start_app
+open_meeting
+fill_disk
+type_into "My notes" "Lost with the full disk." --role text
+wait_for_names "$not_saved"
+stop_app
+free_space
+grep -q "^nolt: the changes to the meeting \"$title\" ([0-9A-F-]*) were not saved before Nolt quit: " "$XDG_RUNTIME_DIR/nolt.out" ||
+  fail "a quit by SIGTERM on a full disk did not name the meeting it could not save"
+echo "app-full-disk: not saved while full, written when freed and at the quit, a quit on a full disk asks first; screenshots in $artifacts/e2e-full-disk-*.png"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/guards/UnsavedAtQuit.h"
+
 namespace nolt {
 
 QuitCoordinator::QuitCoordinator(Services services, AppModel* model)
@@ -28,14 +30,17 @@ void QuitCoordinator::requestQuit() {
     if (update == UpdateAnswer::refuse) return;
     // Processing after a stop is not waited for: the next launch shows it as interrupted.
     if (!model_ || !(model_->capturing() || model_->diagnosticRunning.get())) {
-        if (update == UpdateAnswer::cancelStagedInstall) {
-            updates_.cancelStagedInstall();
-        } else if (updates_.installAtQuit) {
-            ending_ = true;
-            tasks_.spawn(installThenQuit());
-            return;
+        if (model_ && !sessionEnding_) {
+            if (asking_) return;
+            // What failed to save is tried once more; what still fails is the person's call.
+            model_->store().flushPendingSaves();
+            std::vector<UnsavedAtQuit::Entry> unsaved = UnsavedAtQuit::entries(model_->store());
+            if (!unsaved.empty()) {
+                tasks_.spawn(confirmUnsavedThenQuit(std::move(unsaved), update));
+                return;
+            }
         }
-        services_.terminate();
+        quitIdle(update);
         return;
     }
     cancelUpdateBeforeStop_ = update == UpdateAnswer::cancelStagedInstall;
@@ -51,6 +56,41 @@ void QuitCoordinator::requestQuit() {
     const bool checkingAudio = model_->diagnosticRunning.get() && !model_->activeID.get();
     if (services_.raise) services_.raise();
     tasks_.spawn(confirmThenStop(checkingAudio));
+}
+
+void QuitCoordinator::quitIdle(UpdateAnswer update) {
+    if (update == UpdateAnswer::cancelStagedInstall) {
+        updates_.cancelStagedInstall();
+    } else if (updates_.installAtQuit) {
+        ending_ = true;
+        tasks_.spawn(installThenQuit());
+        return;
+    }
+    services_.terminate();
+}
+
+Task<void> QuitCoordinator::confirmUnsavedThenQuit(std::vector<UnsavedAtQuit::Entry> unsaved, UpdateAnswer update) {
+    const bool quit = co_await askToQuitAnyway(std::move(unsaved));
+    if (quit) quitIdle(update);
+}
+
+Task<bool> QuitCoordinator::askToQuitAnyway(std::vector<UnsavedAtQuit::Entry> unsaved) {
+    asking_ = true;
+    if (services_.raise) services_.raise();
+    const auto count = DiagnosticValue::integer(static_cast<std::int64_t>(unsaved.size()));
+    Question<std::size_t> question(UnsavedAtQuit::prompt(unsaved), UnsavedAtQuit::stay);
+    const std::size_t chosen = co_await services_.prompts.ask(std::move(question));
+    asking_ = false;
+    // The session's end went ahead meanwhile, without waiting for the answer.
+    if (sessionEnding_ || stopping_ || ending_) co_return false;
+    if (chosen != UnsavedAtQuit::quitAnyway) {
+        services_.log.log(DiagnosticCategory::storage, "quit.cancelledUnsaved", DiagnosticLevel::info,
+                          {{DiagnosticField::count, count}});
+        co_return false;
+    }
+    services_.log.log(DiagnosticCategory::storage, "quit.unsavedDiscarded", DiagnosticLevel::warning,
+                      {{DiagnosticField::count, count}});
+    co_return true;
 }
 
 Task<void> QuitCoordinator::confirmThenStop(bool checkingAudio) {
@@ -85,6 +125,16 @@ Task<void> QuitCoordinator::stopThenQuit(ConstantText reason) {
     const bool inTime = co_await finished;
     if (!inTime) services_.log.log(DiagnosticCategory::capture, "quit.stopTimedOut", DiagnosticLevel::warning);
     model_->store().flushPendingSaves();
+    if (!sessionEnding_) {
+        std::vector<UnsavedAtQuit::Entry> unsaved = UnsavedAtQuit::entries(model_->store());
+        if (!unsaved.empty()) {
+            // The recording is stopped and saved: from here a quit is an idle one, and the
+            // session's end does not wait for the answer.
+            stopping_ = false;
+            const bool quit = co_await askToQuitAnyway(std::move(unsaved));
+            if (!quit) co_return;
+        }
+    }
     // A stop that ran out of time may still be finishing its files: the teardown waits for it.
     if (inTime && sessionEnding_ && services_.endAtOnce) {
         services_.endAtOnce();

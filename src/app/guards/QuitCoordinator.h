@@ -7,6 +7,12 @@
 // asked for while the question is up or the stop runs changes nothing: the stop ends the app
 // itself.
 //
+// Nothing is lost in silence: before the app ends every save is tried again, and when a meeting
+// still cannot be saved (the disk is full, the folder read-only) the person is asked whether to
+// quit anyway, losing those changes, or to stay ("Quit Anyway" or "Stay", UnsavedAtQuit) and
+// free the space first. The session's end asks nothing: the teardown names each such meeting on
+// the error output.
+//
 // The update wrapper, when there is one, has its say first: it refuses a quit it started to
 // install while work runs; it has its staged update cancelled when the person quits while work
 // runs (before a recording is stopped); and a quit while idle puts the update that waits for
@@ -17,8 +23,10 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/base/PromptCenter.h"
+#include "app/guards/UnsavedAtQuit.h"
 #include "app/pipeline/AppModel.h"
 #include "core/async/Completion.h"
 #include "core/async/DelayedCall.h"
@@ -88,6 +96,12 @@ public:
     static Prompt confirmStopPrompt(bool checkingAudio);
 
 private:
+    // The end of a quit while nothing records, the update wrapper's answer heard.
+    void quitIdle(UpdateAnswer update);
+    Task<void> confirmUnsavedThenQuit(std::vector<UnsavedAtQuit::Entry> unsaved, UpdateAnswer update);
+    // Asks whether to quit without the changes that could not be saved; false when the person
+    // stays, or when the session's end went ahead meanwhile.
+    Task<bool> askToQuitAnyway(std::vector<UnsavedAtQuit::Entry> unsaved);
     Task<void> confirmThenStop(bool checkingAudio);
     Task<void> stopThenQuit(ConstantText reason);
     Task<void> stopForQuit(Completion<bool> finished);

@@ -2,12 +2,16 @@
 #include "app/pipeline/AppModelFixture.h"
 
 #include "app/guards/QuitCoordinator.h"
+#include "app/guards/UnsavedAtQuit.h"
 
 namespace nolt::test {
 namespace {
 
 class QuitCoordinatorTest : public AppModelFixture {
 protected:
+    // A disk can fill under the library.
+    QuitCoordinatorTest() : AppModelFixture(StoreServices::Files::faultInjecting) {}
+
     void SetUp() override {
         AppModelFixture::SetUp();
         makeCoordinator(model.get());
@@ -40,6 +44,12 @@ protected:
     std::string meetingFile(const UUID& id) {
         return readFile(store->repository().directory(id) / "meeting.json");
     }
+
+    // The meeting's folder can no longer be written: its disk is full, until freeSpace().
+    void fillDiskUnder(const UUID& id) {
+        services.faults.failOn(store->repository().directory(id), ENOSPC);
+    }
+    void freeSpace() { services.faults.clearFaults(); }
 
     std::unique_ptr<QuitCoordinator> quitting;
     // logind's InhibitDelayMaxUSec, in seconds; none: unknown.
@@ -299,6 +309,149 @@ TEST_F(QuitCoordinatorTest, TheUpdateWrappersAnswerDecidesFirst) {
             if (model->activeID.get()) run(model->stop(RecordingStopIntent::keep, false));
         }
     }
+}
+
+// A meeting that still cannot be saved when the person quits is named, with why and what they
+// can do; staying keeps the app and the change, and once space is freed the next quit saves
+// it and ends without asking.
+TEST_F(QuitCoordinatorTest, AMeetingThatStillCannotBeSavedIsNamedAtTheQuitAndStayingKeepsIt) {
+    const UUID id = newMeeting();
+    change(id, [](Meeting& m) { m.title = "Standup"; });
+    store->finishWrites();
+    fillDiskUnder(id);
+    change(id, [](Meeting& m) { m.roughNotes = "Typed on a full disk."; });
+    store->finishWrites();
+    ASSERT_FALSE(store->isSaved(id));
+
+    quitting->requestQuit();
+    loop.runUntilIdle();
+    ASSERT_TRUE(question());
+    EXPECT_EQ(raised, 1);
+    const Prompt& asked = question()->prompt();
+    EXPECT_EQ(asked.title, "Changes to \u201cStandup\u201d could not be saved");
+    EXPECT_EQ(asked.message,
+              "The disk that holds the library is full. Free some space, then quit again: Nolt saves the changes "
+              "before it quits. If you quit now, these changes are lost.");
+    ASSERT_EQ(asked.buttons.size(), 2u);
+    EXPECT_EQ(asked.buttons[UnsavedAtQuit::quitAnyway].label, "Quit Anyway");
+    EXPECT_EQ(asked.buttons[UnsavedAtQuit::stay].label, "Stay");
+    // A second quit while the question is up asks nothing more.
+    quitting->requestQuit();
+    loop.runUntilIdle();
+    EXPECT_EQ(prompts.waiting(), 0u);
+    answer(UnsavedAtQuit::stay);
+    EXPECT_EQ(terminated, 0);
+    EXPECT_EQ(meeting(id).roughNotes, "Typed on a full disk.");
+    EXPECT_EQ(events("quit.cancelledUnsaved").size(), 1u);
+
+    freeSpace();
+    quitting->requestQuit();
+    loop.runUntilIdle();
+    EXPECT_FALSE(question());
+    EXPECT_EQ(terminated, 1);
+    EXPECT_NE(meetingFile(id).find("Typed on a full disk."), std::string::npos);
+}
+
+// Whoever quits, a meeting still unsaved is never passed over in silence: the person who
+// chooses "Quit Anyway" loses it knowingly, a stop for quitting asks once the recording is
+// saved, and the session's end, with no one to ask, ends as before (the teardown names it).
+TEST_F(QuitCoordinatorTest, AnUnsavedMeetingIsAskedAboutByEveryQuitThatHasSomeoneToAsk) {
+    struct Case {
+        const char* name;
+        bool recording;
+        bool sessionEnds;
+        // The answer to the question about the unsaved meeting, when it comes.
+        std::optional<std::size_t> answer;
+        int terminated;
+        int endedAtOnce;
+    };
+    const Case cases[] = {
+        {"quit anyway", false, false, UnsavedAtQuit::quitAnyway, 1, 0},
+        {"stop and quit, then stay", true, false, UnsavedAtQuit::stay, 0, 0},
+        {"stop and quit, then quit anyway", true, false, UnsavedAtQuit::quitAnyway, 1, 0},
+        {"the session ends", false, true, std::nullopt, 1, 0},
+        {"the session ends while recording", true, true, std::nullopt, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeCoordinator(model.get());
+        terminated = 0;
+        endedAtOnce = 0;
+        const std::size_t discarded = events("quit.unsavedDiscarded").size();
+        const UUID id = c.recording ? recordingMeeting() : newMeeting();
+        fillDiskUnder(id);
+        change(id, [&](Meeting& m) { m.title = c.name; });
+        store->finishWrites();
+        ASSERT_FALSE(store->isSaved(id));
+        if (c.sessionEnds) quitting->sessionEnding();
+        quitting->requestQuit();
+        loop.runUntilIdle();
+        if (c.recording && !c.sessionEnds) answer(0);
+        if (c.answer) {
+            settle([&] { return question() && question()->prompt().title.starts_with("Changes to"); });
+            EXPECT_EQ(question()->prompt(), UnsavedAtQuit::prompt(UnsavedAtQuit::entries(*store)));
+            answer(*c.answer);
+        } else {
+            settleUntilTerminated();
+            EXPECT_FALSE(question());
+        }
+        loop.runUntilIdle();
+        EXPECT_EQ(terminated, c.terminated);
+        EXPECT_EQ(endedAtOnce, c.endedAtOnce);
+        EXPECT_FALSE(model->activeID.get());
+        EXPECT_FALSE(quitting->stopping() && terminated + endedAtOnce == 0);
+        EXPECT_EQ(events("quit.unsavedDiscarded").size() - discarded,
+                  c.answer == UnsavedAtQuit::quitAnyway ? 1u : 0u);
+        freeSpace();
+        store->flushPendingSaves();
+    }
+}
+
+// The question names every meeting not saved, in the library's order, each cause once, and
+// only what helps the next try.
+TEST(UnsavedAtQuitText, NamesTheMeetingsWhyAndWhatHelps) {
+    const auto failure = [](int number) {
+        return StorageError::file(FileError::system(FileOperation::rename, number, "/library/meeting.json"));
+    };
+    const UUID a = UUID::random();
+    const UUID b = UUID::random();
+    struct Case {
+        const char* name;
+        std::vector<UnsavedAtQuit::Entry> entries;
+        std::string title;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"two on a full disk",
+         {{a, "Standup", failure(ENOSPC)}, {b, "Design review", failure(EDQUOT)}},
+         "Changes to 2 meetings could not be saved",
+         "Not saved: \u201cStandup\u201d and \u201cDesign review\u201d.\nThe disk that holds the library is full. "
+         "Free some space, then quit again: Nolt saves the changes before it quits. If you quit now, the changes to "
+         "these meetings are lost."},
+        {"full and read-only",
+         {{a, "Standup", failure(ENOSPC)}, {b, "Design review", failure(EROFS)}, {a, "Retro", failure(ENOSPC)}},
+         "Changes to 3 meetings could not be saved",
+         "Not saved: \u201cStandup\u201d, \u201cDesign review\u201d and \u201cRetro\u201d.\nThe disk that holds the library "
+         "is full. Nolt may not write to the library folder. Free some space and make the library folder writable, "
+         "then quit again: Nolt saves the changes before it quits. If you quit now, the changes to these meetings "
+         "are lost."},
+        {"a document left alone",
+         {{a, "Standup", StorageError::document(StorageError::Kind::newerDocument, "meeting.json")}},
+         "Changes to \u201cStandup\u201d could not be saved",
+         "meeting.json was saved by a newer version of Nolt and was left unchanged. Update Nolt to change it. If you "
+         "quit now, these changes are lost."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Prompt prompt = UnsavedAtQuit::prompt(c.entries);
+        EXPECT_EQ(prompt.title, c.title);
+        EXPECT_EQ(prompt.message, c.message);
+        EXPECT_EQ(prompt.buttons[UnsavedAtQuit::stay].role, PromptButton::Role::primary);
+        EXPECT_EQ(prompt.buttons[UnsavedAtQuit::quitAnyway].role, PromptButton::Role::destructive);
+    }
+    EXPECT_EQ(UnsavedAtQuit::logLine({a, "Standup", failure(ENOSPC)}),
+              "nolt: the changes to the meeting \"Standup\" (" + a.text() + ") were not saved before Nolt quit: " +
+                  failure(ENOSPC).message());
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ namespace nolt::test {
 
 class AppModelFixture : public ::testing::Test, public AppModelParts {
 public:
+    AppModelFixture() = default;
+    // With the store's files behind the fault-injecting wrapper (services.faults) or plain.
+    explicit AppModelFixture(StoreServices::Files files) : AppModelParts(files) {}
+
     void SetUp() override { ASSERT_TRUE(open()); }
 
     // Runs `task` to its end (real time waits only for worker threads; virtual time stands).

@@ -35,6 +35,7 @@
 #include "app/followups/qt/FollowUpsParts.h"
 #include "app/settings/NoltLinks.h"
 #include "app/guards/QuitCoordinator.h"
+#include "app/guards/UnsavedAtQuit.h"
 #include "app/guards/qt/RecordingIndicator.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/recorder/RecorderCloudCenter.h"
@@ -431,6 +432,11 @@ void AppComposition::Parts::leaveWindow() {
 void AppComposition::Parts::saveBeforeExit() {
     if (!services) return;
     services->store().flushPendingSaves();
+    // What is still not saved is lost with the process. The diagnostic log names no meeting, so
+    // each goes to the error output, which the session's journal keeps.
+    for (const UnsavedAtQuit::Entry& unsaved : UnsavedAtQuit::entries(services->store())) {
+        std::fprintf(stderr, "%s\n", UnsavedAtQuit::logLine(unsaved).c_str());
+    }
     // No audio check outlives the app: its test recordings go with it, this app's own first, whose
     // lock the sweep would respect.
     services->model().removeAudioCheckRecordings();
