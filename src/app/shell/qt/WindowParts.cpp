@@ -377,8 +377,7 @@ void WindowParts::makePeople(AppServices& services, const Platform& platform) {
         .sheet = *projectHistorySheet_,
         .showing = state_.showingProjectHistory,
         .initialScope = [&window] { return window.projectHistoryScope(); },
-        .dismiss = [&window] { window.dismissSheet(WindowSheet::projectHistory); },
-        .locale = Locales::current()});
+        .dismiss = [&window] { window.dismissSheet(WindowSheet::projectHistory); }});
 }
 
 void WindowParts::exportSelectedMarkdown() {
