@@ -91,6 +91,7 @@ Button {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        padding: 16
         width: Math.min(420, parent ? parent.width - 48 : 420)
         title: button.consent.removalTitle
         Label {
@@ -106,6 +107,7 @@ Button {
                 objectName: "consentRemovalConfirm"
                 text: button.consent.removalConfirm
                 palette.buttonText: DetailTheme.problem
+                Layout.bottomMargin: 12
                 onClicked: {
                     removalDialog.close()
                     button.detail.consentAction("removeOthers")

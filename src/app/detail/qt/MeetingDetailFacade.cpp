@@ -215,7 +215,7 @@ RecorderValue recorderValue(const std::optional<RecorderImportedHeader>& recorde
     if (!recorder) return {};
     RecorderValue value{true,
                         text(recorder->deviceLabel),
-                        symbol(recorder->systemImage),
+                        text(recorder->systemImage),
                         text(RecorderImportedHeader::deviceHelp),
                         recorder->timingEstimated,
                         text(RecorderImportedHeader::timingLabel),
