@@ -145,7 +145,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                      PDFPageSize pageSize, const std::string& dateText) {
                 return PDFExport::write(document, destination, pageSize, dateText, files);
             },
-        .locale = Locales::current(),
+        .locale = Locales::forDates(),
         .clips = *clips_,
         .trash = platform.trash,
         .appVersion = MarkdownExportCommands::versionText(NOLT_VERSION, NOLT_BUILD)});
