@@ -1,5 +1,5 @@
 // The dates the running app shows a person, read where the views read them: every place writes
-// a meeting's day the same way, in the locale the person's LC_TIME names,
+// a meeting's day, or its day and time, the same way, in the locale the person's LC_TIME names,
 // while messages stay in the language LANG names.
 #include <QTest>
 
@@ -13,6 +13,7 @@
 #include "app/guards/qt/RecordingRecoveryFacade.h"
 #include "app/importcenter/qt/GranolaImportFacade.h"
 #include "app/library/MainWindowState.h"
+#include "app/library/qt/HomeFacade.h"
 #include "app/library/qt/LibraryFacade.h"
 #include "app/library/qt/LibraryListModels.h"
 #include "app/store/MeetingStore.h"
@@ -61,12 +62,13 @@ private slots:
         struct Case {
             const char* timeLocale;
             QString day;
+            QString dayAndTime;
         };
         // "Budget review", the newest of the test library, was made on 9 May 2026 at 06:18 UTC.
         const std::vector<Case> cases{
-            {"en_US.UTF-8", QStringLiteral("May 9, 2026")},
-            {"en_GB.UTF-8", QStringLiteral("9 May 2026")},
-            {"de_DE.UTF-8", QStringLiteral("09.05.2026")},
+            {"en_US.UTF-8", QStringLiteral("May 9, 2026"), QStringLiteral("May 9, 2026, 6:18\u202FAM")},
+            {"en_GB.UTF-8", QStringLiteral("9 May 2026"), QStringLiteral("9 May 2026, 06:18")},
+            {"de_DE.UTF-8", QStringLiteral("09.05.2026"), QStringLiteral("09.05.2026, 06:18")},
         };
         for (const Case& c : cases) {
             const Environment environment(
@@ -85,6 +87,10 @@ private slots:
             GranolaCSV::Row imported;
             imported.createdAt = newest.createdAt;
             LibraryRowListModel* rows = root->library()->rows();
+            // The failed meeting heads the home screen's list of what needs attention.
+            HomeRowListModel* attention = root->home()->attention();
+            QCOMPARE(attention->data(attention->index(0), HomeRowListModel::titleRole).toString(),
+                     QStringLiteral("Budget review"));
             struct Place {
                 const char* name;
                 QString shown;
@@ -96,6 +102,11 @@ private slots:
                 {"Granola import preview",
                  QString::fromStdString(GranolaImportFacade::detailOf(imported)).section(QStringLiteral(" \u00B7 "), 0, 0),
                  c.day},
+                {"home screen row",
+                 attention->data(attention->index(0), HomeRowListModel::detailRole)
+                     .toString()
+                     .section(QStringLiteral(" \u00B7 "), 0, 0),
+                 c.dayAndTime},
             };
             for (const Place& place : places) {
                 QVERIFY2(place.shown == place.expected, qPrintable(QStringLiteral("%1 under %2: \"%3\", not \"%4\"")
