@@ -35,9 +35,7 @@ void addPassage(AskRow& row, const AskEvidence& item, const LibraryAskModel& mod
 }  // namespace
 
 std::string day(Timestamp date, std::string_view locale) {
-    const DateFormatter format(locale, DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::omitted,
-                               TimeZone::current());
-    return format.format(date);
+    return DateFormatter::forUse(DateFormatter::Use::day, locale, TimeZone::current()).format(date);
 }
 
 std::vector<AskRow> results(const InstantAnswer& answer, const LibraryAskModel& model, std::string_view locale) {

@@ -29,8 +29,7 @@ std::string dateLabel(const AskFilters& filters, Timestamp now, const TimeZone& 
         if (days == 7 || days == 30 || days == 90) return "Past " + std::to_string(days) + " days";
         if (days == 365) return "Past year";
     }
-    const DateFormatter format(locale, DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::omitted, zone);
-    return "Since " + format.format(*filters.from);
+    return "Since " + DateFormatter::forUse(DateFormatter::Use::day, locale, zone).format(*filters.from);
 }
 
 std::string templateLabel(const AskFilters& filters) {

@@ -5,7 +5,7 @@
 namespace nolt {
 
 UpcomingMeetings::UpcomingMeetings(std::string_view locale, const TimeZone& zone)
-    : time_(locale, DateFormatter::DateStyle::omitted, DateFormatter::TimeStyle::shortened, zone) {}
+    : time_(DateFormatter::forUse(DateFormatter::Use::timeOfDay, locale, zone)) {}
 
 std::string UpcomingMeetings::span(const CalendarEvent& event, Timestamp now) const {
     if (event.start <= now) return "Now · until " + time_.format(event.end);

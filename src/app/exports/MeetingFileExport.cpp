@@ -43,8 +43,7 @@ MeetingExport::Speakers speakers(const Meeting& meeting, const std::optional<std
 }
 
 std::string dateText(const Meeting& meeting, std::string_view locale, const TimeZone& zone) {
-    const DateFormatter formatter(locale, DateFormatter::DateStyle::complete, DateFormatter::TimeStyle::omitted, zone);
-    return formatter.format(meeting.startedAt.value_or(meeting.createdAt));
+    return DateFormatter::forUse(DateFormatter::Use::documentHeading, locale, zone).format(meeting.startedAt.value_or(meeting.createdAt));
 }
 
 std::expected<void, std::string> write(const Meeting& meeting, MeetingExportFormat format,

@@ -9,10 +9,10 @@
 
 namespace nolt {
 
-HomeScreen::HomeScreen() : HomeScreen(Locales::current(), TimeZone::current()) {}
+HomeScreen::HomeScreen() : HomeScreen(Locales::forDates(), TimeZone::current()) {}
 
 HomeScreen::HomeScreen(std::string_view locale, const TimeZone& zone)
-    : created_(locale, DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened, zone),
+    : created_(DateFormatter::forUse(DateFormatter::Use::dayAndTime, locale, zone)),
       locale_(locale),
       zone_(zone) {}
 

@@ -10,11 +10,11 @@
 
 namespace nolt {
 
-LibraryRowTexts::LibraryRowTexts() : LibraryRowTexts(Locales::current(), TimeZone::current()) {}
+LibraryRowTexts::LibraryRowTexts() : LibraryRowTexts(Locales::forDates(), TimeZone::current()) {}
 
 LibraryRowTexts::LibraryRowTexts(std::string_view locale, const TimeZone& zone)
-    : day_(locale, DateFormatter::DateStyle::longForm, DateFormatter::TimeStyle::omitted, zone),
-      moment_(DateFormatter::fromSkeleton(locale, "MMMdjmm", zone)),
+    : day_(DateFormatter::forUse(DateFormatter::Use::day, locale, zone)),
+      moment_(DateFormatter::forUse(DateFormatter::Use::recordingMoment, locale, zone)),
       locale_(locale),
       zone_(zone) {}
 

@@ -1,7 +1,5 @@
 #include "app/onboarding/RecordingSetupPageModel.h"
 
-#include "core/text/Locales.h"
-#include "core/text/TimeZone.h"
 
 namespace nolt {
 
@@ -20,8 +18,7 @@ RecordingSetupPageModel::RecordingSetupPageModel(AppModel& model, MainLoop& loop
               .next = [this] { closeCheck(); },
               .skip = [this] { closeCheck(); },
               .finish = [this](bool) { closeCheck(); }}),
-      dates_(Locales::current(), DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
-             TimeZone::current()),
+      dates_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)),
       tasks_(loop) {}
 
 RecordingSetupPage RecordingSetupPageModel::page() const {

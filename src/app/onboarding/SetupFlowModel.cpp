@@ -1,15 +1,12 @@
 #include "app/onboarding/SetupFlowModel.h"
 
-#include "core/text/Locales.h"
-#include "core/text/TimeZone.h"
 
 namespace nolt {
 
 SetupFlowModel::SetupFlowModel(AppModel& model, MainLoop& loop, Host host)
     : model_(model),
       host_(std::move(host)),
-      dates_(Locales::current(), DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
-             TimeZone::current()),
+      dates_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)),
       tasks_(loop) {}
 
 SetupReadiness::Verdict SetupFlowModel::verdict() const {

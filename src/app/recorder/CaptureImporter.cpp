@@ -99,7 +99,7 @@ std::string CaptureImporter::unreadableSegmentText(std::size_t number) {
 std::string CaptureImporter::initialTitle(const CaptureSidecar& sidecar, std::string_view locale) {
     if (sidecar.recordingTitle) return *sidecar.recordingTitle;
     if (sidecar.calendar) return sidecar.calendar->title;
-    const std::string chosen = locale.empty() ? Locales::current() : std::string(locale);
+    const std::string chosen = locale.empty() ? Locales::forDates() : std::string(locale);
     return RecordingNames::defaultTitle(sidecar.deviceKind, sidecar.startedAt, sidecar.timezone, chosen);
 }
 

@@ -77,7 +77,7 @@ std::string displayTitle(const Meeting& meeting, std::string_view locale, const 
 
 std::string displayTitle(const Meeting& meeting) {
     if (!meeting.recorderCapture.has_value() || !isPlainDefault(meeting.title)) return meeting.title;
-    return displayTitle(meeting, Locales::current(), TimeZone::current());
+    return displayTitle(meeting, Locales::forDates(), TimeZone::current());
 }
 
 }  // namespace nolt::RecordingTitlePresentation

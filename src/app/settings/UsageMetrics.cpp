@@ -113,9 +113,7 @@ Task<void> UsageMetrics::deliver(std::string name, HTTPRequest request) {
     const bool stopped = co_await cancelled();
     if (stopped || !enabled.get() || !response || response->status != 204) co_return;
     const std::string when =
-        DateFormatter(locale_, DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
-                      TimeZone::current())
-            .format(loop_.clock().now());
+        DateFormatter::forUse(DateFormatter::Use::dayAndTime, locale_, TimeZone::current()).format(loop_.clock().now());
     const std::string text = name + " · " + when;
     lastSent.set(text);
     defaults_.set(lastSentKey, text);

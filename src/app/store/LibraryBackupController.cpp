@@ -176,7 +176,7 @@ Task<void> LibraryBackupController::restore() {
     }
     const std::int64_t current = hooks_.meetingCount ? hooks_.meetingCount() : 0;
     LibraryBackupTexts::Alert question =
-        LibraryBackupTexts::confirmRestore(*manifest, current, root_, Locales::current());
+        LibraryBackupTexts::confirmRestore(*manifest, current, root_, Locales::forDates());
     Prompt confirmation = alert(std::move(question.title), std::move(question.message), {"Restore", "Cancel"});
     const std::size_t confirmed = co_await hooks_.ask(std::move(confirmation));
     if (confirmed != 0) co_return;

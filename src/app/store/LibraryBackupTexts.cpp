@@ -14,8 +14,8 @@ std::string bytes(std::int64_t count) { return LibraryBackupError::formattedByte
 
 std::string folderName(const Path& path) { return path.filename().string(); }
 
-std::string formatted(Timestamp time, std::string_view locale, DateFormatter::DateStyle date) {
-    return DateFormatter(locale, date, DateFormatter::TimeStyle::shortened, TimeZone::current()).format(time);
+std::string formatted(Timestamp time, std::string_view locale, DateFormatter::Use use) {
+    return DateFormatter::forUse(use, locale, TimeZone::current()).format(time);
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ Alert confirmRestore(const LibraryBackupManifest& manifest, std::int64_t current
                           ", then puts the backup in its place. Nolt checks every file first and changes nothing if "
                           "the backup is damaged.\n\nAPI keys stay in your keyring and are not affected. Nolt "
                           "restarts when it's done.";
-    return {"Restore the backup from " + formatted(manifest.createdAt, locale, DateFormatter::DateStyle::longForm) +
+    return {"Restore the backup from " + formatted(manifest.createdAt, locale, DateFormatter::Use::headingDayAndTime) +
                 "?",
             std::move(message)};
 }
@@ -93,7 +93,7 @@ RestoreFailure restoreFailure(const LibraryBackupError& error) {
 
 std::string lastBackup(std::optional<Timestamp> lastBackupAt, std::string_view locale) {
     if (!lastBackupAt) return "Never";
-    return formatted(*lastBackupAt, locale, DateFormatter::DateStyle::abbreviated);
+    return formatted(*lastBackupAt, locale, DateFormatter::Use::dayAndTime);
 }
 
 std::string backupSuggestion(std::int64_t meetingCount) {

@@ -8,7 +8,6 @@
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
 #include "core/text/Graphemes.h"
-#include "core/text/Locales.h"
 #include "core/text/Regex.h"
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
@@ -192,8 +191,7 @@ std::string MeetingBrief::clock(double seconds) {
 }
 
 DateFormatter MeetingBrief::dateFormatter() {
-    return DateFormatter(Locales::current(), DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::omitted,
-                         TimeZone::current());
+    return DateFormatter::forUse(DateFormatter::Use::day);
 }
 
 }  // namespace nolt

@@ -1,6 +1,7 @@
 #include "core/text/DateFormatter.h"
 
 #include "core/text/IcuText.h"
+#include "core/text/Locales.h"
 
 #include <unicode/datefmt.h>
 
@@ -43,6 +44,20 @@ DateFormatter DateFormatter::fromSkeleton(std::string_view locale, std::string_v
     formatter.format_->adoptTimeZone(icu::TimeZone::createTimeZone(icutext::toUnicode(zone.identifier())));
     return formatter;
 }
+
+DateFormatter DateFormatter::forUse(Use use, std::string_view locale, const TimeZone& zone) {
+    switch (use) {
+        case Use::day: return {locale, DateStyle::abbreviated, TimeStyle::omitted, zone};
+        case Use::dayAndTime: return {locale, DateStyle::abbreviated, TimeStyle::shortened, zone};
+        case Use::timeOfDay: return {locale, DateStyle::omitted, TimeStyle::shortened, zone};
+        case Use::headingDayAndTime: return {locale, DateStyle::longForm, TimeStyle::shortened, zone};
+        case Use::documentHeading: return {locale, DateStyle::complete, TimeStyle::omitted, zone};
+        case Use::recordingMoment: return fromSkeleton(locale, "MMMdjmm", zone);
+    }
+    return {locale, DateStyle::abbreviated, TimeStyle::omitted, zone};
+}
+
+DateFormatter DateFormatter::forUse(Use use) { return forUse(use, Locales::forDates(), TimeZone::current()); }
 
 DateFormatter::DateFormatter(const DateFormatter&) = default;
 DateFormatter& DateFormatter::operator=(const DateFormatter&) = default;

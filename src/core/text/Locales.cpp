@@ -19,10 +19,9 @@ bool listed(const char* const* codes, std::string_view code) {
     return false;
 }
 
-}  // namespace
-
-std::string current() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+// The first of LC_ALL, `category` and LANG that is set and not empty, as current() describes.
+std::string fromEnvironment(const char* category) {
+    for (const char* name : {"LC_ALL", category, "LANG"}) {
         const char* value = std::getenv(name);
         if (value == nullptr || *value == '\0') {
             continue;
@@ -36,6 +35,12 @@ std::string current() {
     }
     return "en_US";
 }
+
+}  // namespace
+
+std::string current() { return fromEnvironment("LC_MESSAGES"); }
+
+std::string forDates() { return fromEnvironment("LC_TIME"); }
 
 std::string languageCode(std::string_view identifier) { return icutext::locale(identifier).getLanguage(); }
 

@@ -16,6 +16,11 @@ namespace nolt::Locales {
 // Read from the environment on every call; tests pin it by setting LC_ALL.
 std::string current();
 
+// The locale whose conventions dates and times are written in: the first of LC_ALL, LC_TIME
+// and LANG, read as current() reads its settings, so a person who keeps English messages with
+// British dates (LC_TIME=en_GB.UTF-8) gets "29 Dec 2026". Read on every call.
+std::string forDates();
+
 // The language code of `identifier`, lower-case ("EN_us" gives "en"); empty when it has none.
 std::string languageCode(std::string_view identifier);
 

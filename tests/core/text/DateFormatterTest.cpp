@@ -44,6 +44,31 @@ TEST(DateFormatter, WritesTheLocaleStyles) {
     }
 }
 
+// One style per kind of use, the same whatever the locale makes of it.
+TEST(DateFormatter, WritesEachUseInItsStyle) {
+    const TimeZone utc = TimeZone::utc();
+    using Use = DateFormatter::Use;
+    struct Case {
+        Use use;
+        std::string locale;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {Use::day, "en_US", "Mar 5, 2026"},
+        {Use::day, "en_GB", "5 Mar 2026"},
+        {Use::day, "de_DE", "05.03.2026"},
+        {Use::dayAndTime, "en_US", "Mar 5, 2026, 2:07\u202FPM"},
+        {Use::dayAndTime, "de_DE", "05.03.2026, 14:07"},
+        {Use::timeOfDay, "en_GB", "14:07"},
+        {Use::documentHeading, "en_US", "Thursday, March 5, 2026"},
+        {Use::recordingMoment, "en_US", "Mar 5, 2:07\u202FPM"},
+        {Use::recordingMoment, "de_DE", "5. M\u00E4rz, 14:07"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DateFormatter::forUse(c.use, c.locale, utc).format(kInstant), c.expected) << c.locale;
+    }
+}
+
 TEST(DateFormatter, ShowsTheDayOfItsZone) {
     const auto tokyo = TimeZone::named("Asia/Tokyo");
     ASSERT_TRUE(tokyo.has_value());

@@ -10,11 +10,12 @@
 namespace nolt {
 namespace {
 
-// Sets LC_ALL, LC_MESSAGES and LANG for one case (none when null) and restores them.
+// Sets LC_ALL, LC_MESSAGES, LANG and LC_TIME for one case (none when null) and restores them.
 class Environment {
 public:
-    Environment(const char* all, const char* messages, const char* lang) {
-        for (const auto& [name, value] : {std::pair{"LC_ALL", all}, {"LC_MESSAGES", messages}, {"LANG", lang}}) {
+    Environment(const char* all, const char* messages, const char* lang, const char* time = nullptr) {
+        for (const auto& [name, value] :
+             {std::pair{"LC_ALL", all}, {"LC_MESSAGES", messages}, {"LANG", lang}, {"LC_TIME", time}}) {
             const char* before = std::getenv(name);
             saved_.push_back({name, before ? std::optional<std::string>(before) : std::nullopt});
             set(name, value ? std::optional<std::string>(value) : std::nullopt);
@@ -60,6 +61,30 @@ TEST(Locales, CurrentFollowsTheEnvironment) {
     for (const Case& c : cases) {
         const Environment environment(c.all, c.messages, c.lang);
         EXPECT_EQ(Locales::current(), c.expected) << (c.lang ? c.lang : "(no LANG)");
+    }
+}
+
+// Dates take the time category's locale, while the language stays the messages' one.
+TEST(Locales, DatesFollowTheTimeSetting) {
+    struct Case {
+        const char* all;
+        const char* messages;
+        const char* time;
+        const char* lang;
+        std::string dates;
+        std::string language;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, nullptr, "en_GB.UTF-8", "en_US.UTF-8", "en_GB", "en_US"},
+        {nullptr, "fr_FR.UTF-8", nullptr, "de_DE.UTF-8", "de_DE", "fr_FR"},
+        {"sv_SE.UTF-8", nullptr, "en_GB.UTF-8", "en_US.UTF-8", "sv_SE", "sv_SE"},
+        {nullptr, nullptr, "C.UTF-8", "de_DE.UTF-8", "en_US", "de_DE"},
+        {nullptr, nullptr, nullptr, nullptr, "en_US", "en_US"},
+    };
+    for (const Case& c : cases) {
+        const Environment environment(c.all, c.messages, c.lang, c.time);
+        EXPECT_EQ(Locales::forDates(), c.dates) << (c.time ? c.time : "(no LC_TIME)");
+        EXPECT_EQ(Locales::current(), c.language) << (c.time ? c.time : "(no LC_TIME)");
     }
 }
 

@@ -1,13 +1,11 @@
 #include "app/aisetup/qt/AISetupFacade.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include "app/aisetup/AISetupModel.h"
 #include "app/aisetup/qt/APIKeyPanelFacade.h"
 #include "app/aisetup/qt/PrivateSetupFacade.h"
 #include "app/aisetup/qt/SubscriptionPanelFacade.h"
 #include "app/aisetup/qt/SystemSpeechRowFacade.h"
+#include "core/text/DateFormatter.h"
 
 namespace nolt {
 
@@ -96,8 +94,8 @@ bool AISetupFacade::checkingHealth() const { return model_.checkingHealth.get();
 QString AISetupFacade::healthCheckedLine() const {
     const std::optional<Timestamp>& at = model_.healthCheckedAt.get();
     if (!at) return {};
-    const QDateTime time = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(at->unixSeconds() * 1000));
-    return QStringLiteral("Checked ") + QLocale().toString(time.time(), QLocale::ShortFormat);
+    return QStringLiteral("Checked ") +
+           QString::fromStdString(DateFormatter::forUse(DateFormatter::Use::timeOfDay).format(*at));
 }
 
 QString AISetupFacade::healthExplanation() const {

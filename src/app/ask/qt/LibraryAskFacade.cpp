@@ -369,8 +369,7 @@ QString LibraryAskFacade::sourcesLabel() const {
 QString LibraryAskFacade::sentLine() const {
     if (!model_ || !model_->written.get().written) return {};
     const LibraryAskModel::Written& written = *model_->written.get().written;
-    const DateFormatter time(Locales::current(), DateFormatter::DateStyle::omitted, DateFormatter::TimeStyle::shortened,
-                             TimeZone::current());
+    const DateFormatter time = DateFormatter::forUse(DateFormatter::Use::timeOfDay);
     return q(LibraryAskTexts::sentLine(written.built, written.choice, time.format(written.askedAt)));
 }
 

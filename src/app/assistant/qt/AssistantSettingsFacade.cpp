@@ -1,19 +1,16 @@
 #include "app/assistant/qt/AssistantSettingsFacade.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include "app/assistant/AssistantRequestService.h"
 #include "app/assistant/qt/AssistantSetupFacade.h"
+#include "core/text/DateFormatter.h"
 
 namespace nolt {
 
 namespace {
 
 QString detailLine(const AssistantAuditLog::Entry& entry, bool undone) {
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(entry.at.unixSeconds() * 1000));
     QStringList parts{entry.agent ? QString::fromStdString(*entry.agent) : QStringLiteral("An assistant"),
-                      QLocale().toString(at, QLocale::ShortFormat)};
+                      QString::fromStdString(DateFormatter::forUse(DateFormatter::Use::dayAndTime).format(entry.at))};
     if (entry.status == AssistantAuditLog::Entry::Status::rejected) {
         parts << QStringLiteral("not applied");
     } else if (undone) {

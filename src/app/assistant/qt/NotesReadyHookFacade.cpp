@@ -1,11 +1,9 @@
 #include "app/assistant/qt/NotesReadyHookFacade.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include <algorithm>
 
 #include "app/assistant/NotesReadyHook.h"
+#include "core/text/DateFormatter.h"
 
 namespace nolt {
 
@@ -64,8 +62,7 @@ QString NotesReadyHookFacade::status() const {
 QString NotesReadyHookFacade::lastRun() const {
     const std::optional<NotesReadyHook::Outcome>& outcome = hook_.lastOutcome().get();
     if (!outcome) return {};
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(outcome->at.unixSeconds() * 1000));
-    const QString time = QLocale().toString(at, QLocale::ShortFormat);
+    const QString time = QString::fromStdString(DateFormatter::forUse(DateFormatter::Use::dayAndTime).format(outcome->at));
     if (outcome->succeeded) return QStringLiteral("Last run ") + time + QStringLiteral(": finished.");
     return QStringLiteral("Last run ") + time + QStringLiteral(" failed: ") + QString::fromStdString(outcome->message);
 }

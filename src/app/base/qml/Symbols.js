@@ -5,6 +5,7 @@
 .pragma library
 
 const drawings = {
+    "applewatch": "watch",
     "arrow.clockwise.circle": "arrow.clockwise.circle",
     "arrow.down.circle": "arrow.down.circle",
     "arrow.turn.down.right": "chevron.right",

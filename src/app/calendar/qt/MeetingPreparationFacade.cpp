@@ -2,7 +2,6 @@
 
 #include <QVariantMap>
 
-#include "core/text/Locales.h"
 
 namespace nolt {
 
@@ -17,8 +16,7 @@ std::optional<UUID> id(const QString& text) { return UUID::parse(text.toStdStrin
 MeetingPreparationFacade::MeetingPreparationFacade(MeetingPreparation& sheet, QObject* parent)
     : QObject(parent),
       sheet_(sheet),
-      start_(Locales::current(), DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
-             TimeZone::current()) {
+      start_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)) {
     subscriptions_ += sheet_.revision.observe([this] { emit changed(); });
 }
 

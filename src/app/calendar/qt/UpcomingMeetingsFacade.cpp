@@ -5,7 +5,7 @@
 namespace nolt {
 
 UpcomingMeetingsFacade::UpcomingMeetingsFacade(Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), upcoming_(Locales::current(), TimeZone::current()), rows_(this) {
+    : QObject(parent), services_(std::move(services)), upcoming_(Locales::forDates(), TimeZone::current()), rows_(this) {
     auto changes = [this] { refresh(); };
     subscriptions_ += services_.calendar.observe(changes);
     subscriptions_ += services_.store.meetings().observe(changes);

@@ -3,7 +3,6 @@
 #include "app/cost/AudioRetention.h"
 #include "app/store/LibraryStorage.h"
 #include "app/store/MeetingStore.h"
-#include "core/text/Locales.h"
 
 namespace nolt {
 
@@ -16,8 +15,7 @@ QString text(const std::string& value) { return QString::fromStdString(value); }
 StorageFacade::StorageFacade(Services services, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
-      dates_(Locales::current(), DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
-             TimeZone::current()),
+      dates_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)),
       tasks_(services_.loop) {
     subscriptions_ += services_.retention.runner.ledger().observe([this] { emit ledgerChanged(); });
     subscriptions_ += services_.retention.runner.lastError().observe([this] { emit ledgerChanged(); });

@@ -1,6 +1,5 @@
 #include "app/cost/qt/StorageManagerModel.h"
 
-#include "core/text/Locales.h"
 
 #include <algorithm>
 
@@ -8,8 +7,7 @@ namespace nolt {
 
 StorageManagerModel::StorageManagerModel(QObject* parent)
     : QAbstractListModel(parent),
-      dates_(Locales::current(), DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::omitted,
-             TimeZone::current()) {}
+      dates_(DateFormatter::forUse(DateFormatter::Use::day)) {}
 
 int StorageManagerModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());

@@ -59,17 +59,26 @@ Button {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        // Set widths: a wrapped label's implicit width is its unwrapped line, which would draw
+        // the dialog the window's whole width.
+        width: Math.min(420, parent ? parent.width - 48 : 420)
         title: button.consent.noteTitle
         standardButtons: Dialog.Save | Dialog.Cancel
         ColumnLayout {
+            width: noteDialog.availableWidth
             spacing: 8
-            Label { text: button.consent.noteMessage; textFormat: Text.PlainText }
+            Label {
+                text: button.consent.noteMessage
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                Layout.fillWidth: true
+            }
             TextField {
                 id: noteField
                 objectName: "consentNoteField"
                 placeholderText: button.consent.notePlaceholder
                 Accessible.name: button.consent.noteTitle
-                Layout.preferredWidth: 320
+                Layout.fillWidth: true
                 onAccepted: noteDialog.accept()
             }
         }
@@ -82,12 +91,14 @@ Button {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        padding: 16
+        width: Math.min(420, parent ? parent.width - 48 : 420)
         title: button.consent.removalTitle
         Label {
             textFormat: Text.PlainText
             text: button.consent.removalMessage
             wrapMode: Text.WordWrap
-            width: 380
+            width: removalDialog.availableWidth
         }
         footer: RowLayout {
             spacing: 8
@@ -96,6 +107,7 @@ Button {
                 objectName: "consentRemovalConfirm"
                 text: button.consent.removalConfirm
                 palette.buttonText: DetailTheme.problem
+                Layout.bottomMargin: 12
                 onClicked: {
                     removalDialog.close()
                     button.detail.consentAction("removeOthers")

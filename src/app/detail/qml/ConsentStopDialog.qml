@@ -14,11 +14,15 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    padding: 16
+    // A set width: a wrapped label's implicit width is its unwrapped line, which would draw the
+    // dialog the window's whole width.
+    width: Math.min(440, parent ? parent.width - 48 : 440)
     Label {
         textFormat: Text.PlainText
         text: dialog.message
         wrapMode: Text.WordWrap
-        width: 400
+        width: dialog.availableWidth
     }
     footer: RowLayout {
         spacing: 8

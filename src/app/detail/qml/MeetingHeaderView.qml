@@ -23,9 +23,17 @@ ColumnLayout {
         visible: recorder.shows
         spacing: 10
         Layout.fillWidth: true
+        SymbolImage {
+            objectName: "recorderIcon"
+            visible: recorderLine.recorder.icon !== ""
+            symbol: recorderLine.recorder.icon
+            size: 14
+            color: DetailTheme.secondaryText
+            Layout.rightMargin: -6
+        }
         Label {
-            text: (recorderLine.recorder.symbol ? recorderLine.recorder.symbol + " " : "") + recorderLine.recorder.deviceLabel
-            // The device glyph is decoration: a screen reader reads the words alone.
+            objectName: "recorderDevice"
+            text: recorderLine.recorder.deviceLabel
             Accessible.name: recorderLine.recorder.deviceLabel
             textFormat: Text.PlainText
             font.pixelSize: DetailTheme.captionSize

@@ -28,7 +28,8 @@ class SavedAudioPlaybackFacade;
 
 class DetailFacades {
 public:
-    // `locale`: the ICU locale the pane's dates are written in.
+    // `locale`: the ICU locale the pane's language names are written in; its dates follow the
+    // person's date locale (DateFormatter::forUse).
     DetailFacades(MeetingDetailServices services, FileSystem& files, std::string locale);
     ~DetailFacades();
     DetailFacades(const DetailFacades&) = delete;

@@ -215,7 +215,7 @@ RecorderValue recorderValue(const std::optional<RecorderImportedHeader>& recorde
     if (!recorder) return {};
     RecorderValue value{true,
                         text(recorder->deviceLabel),
-                        symbol(recorder->systemImage),
+                        text(recorder->systemImage),
                         text(RecorderImportedHeader::deviceHelp),
                         recorder->timingEstimated,
                         text(RecorderImportedHeader::timingLabel),
@@ -349,8 +349,8 @@ TranscriptPaneValue transcriptValue(const TranscriptPane& pane, const PassageLis
 MeetingDetailFacade::MeetingDetailFacade(MeetingDetailServices services, std::string locale, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
-      dates_(locale, DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened, TimeZone::current()),
-      times_(locale, DateFormatter::DateStyle::omitted, DateFormatter::TimeStyle::shortened, TimeZone::current()),
+      dates_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)),
+      times_(DateFormatter::forUse(DateFormatter::Use::timeOfDay)),
       actions_(services_),
       presenter_(services_, dates_, times_, locale),
       passages_(this),

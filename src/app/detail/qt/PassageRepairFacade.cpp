@@ -29,7 +29,7 @@ PassageRepairFacade::PassageRepairFacade(PassageRepairSheet& sheet, SystemSpeech
       sheet_(sheet),
       recognizer_(languages),
       locale_(std::move(locale)),
-      dates_(locale_, DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened, TimeZone::current()) {
+      dates_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)) {
     subscriptions_ = sheet_.observe([this] { refresh(); });
     subscriptions_ += recognizer_.supported.observe([this] { refresh(); });
     refresh();

@@ -52,7 +52,8 @@ class PassageRepairFacade : public QObject {
     Q_PROPERTY(bool acceptEnabled READ acceptEnabled NOTIFY changed)
 
 public:
-    // `locale`: the ICU locale the revisions' dates and the language names are written in.
+    // `locale`: the ICU locale the language names are written in; the revisions' dates follow
+    // the person's date locale (DateFormatter::forUse).
     PassageRepairFacade(PassageRepairSheet& sheet, SystemSpeechLanguages& languages, std::string locale,
                         QObject* parent = nullptr);
 

@@ -18,7 +18,7 @@ struct RecorderValue {
     QML_VALUE_TYPE(recorderValue)
     Q_PROPERTY(bool shows MEMBER shows)
     Q_PROPERTY(QString deviceLabel MEMBER deviceLabel)
-    Q_PROPERTY(QString symbol MEMBER symbol)
+    Q_PROPERTY(QString icon MEMBER icon)
     Q_PROPERTY(QString deviceHelp MEMBER deviceHelp)
     Q_PROPERTY(bool timingEstimated MEMBER timingEstimated)
     Q_PROPERTY(QString timingLabel MEMBER timingLabel)
@@ -32,7 +32,9 @@ struct RecorderValue {
 public:
     bool shows = false;
     QString deviceLabel;
-    QString symbol;
+    // The device's icon of the app's set (Symbols.js): drawn, since the default fonts lack a
+    // watch or phone glyph. Decoration: a screen reader reads the label alone.
+    QString icon;
     QString deviceHelp;
     bool timingEstimated = false;
     QString timingLabel;

@@ -12,10 +12,10 @@ QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_
 }  // namespace
 
 FollowUpReminderFacade::FollowUpReminderFacade(MakePreview make, const FollowUpReminderExport& exporter,
-                                               std::string locale, QObject* parent)
+                                               QObject* parent)
     : QObject(parent),
       make_(std::move(make)),
-      dates_(locale, DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::omitted, TimeZone::current()) {
+      dates_(DateFormatter::forUse(DateFormatter::Use::day)) {
     exporterChanged_ += exporter.busyTokens().observe([this] { emit changed(); });
     exporterChanged_ += exporter.receiptRevision().observe([this] { emit changed(); });
 }

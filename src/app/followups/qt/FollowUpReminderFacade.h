@@ -41,8 +41,7 @@ class FollowUpReminderFacade : public QObject {
 public:
     using MakePreview = std::function<std::unique_ptr<FollowUpReminderPreview>(ReviewedFollowUps::Item item)>;
 
-    FollowUpReminderFacade(MakePreview make, const FollowUpReminderExport& exporter, std::string locale,
-                           QObject* parent = nullptr);
+    FollowUpReminderFacade(MakePreview make, const FollowUpReminderExport& exporter, QObject* parent = nullptr);
 
     void open(ReviewedFollowUps::Item item);
     // Closes the sheet unless an attempt is running.

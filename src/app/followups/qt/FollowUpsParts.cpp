@@ -43,7 +43,7 @@ FollowUpsParts::FollowUpsParts(Services services) {
                 std::move(item), FollowUpReminderPreview::Services{
                                      .loop = loop, .store = store, .exporter = exporter, .hasAudio = hasAudio});
         },
-        *exporter_, services.locale);
+        *exporter_);
     window_ = std::make_unique<ReviewedFollowUpsFacade>(ReviewedFollowUpsFacade::Services{
         .loop = services.loop,
         .workers = services.workers,

@@ -6,7 +6,6 @@
 #include "app/followups/qt/FollowUpPlanFacade.h"
 #include "app/followups/qt/FollowUpReminderFacade.h"
 #include "app/store/MeetingStore.h"
-#include "core/text/TimeZone.h"
 
 namespace nolt {
 
@@ -19,7 +18,7 @@ QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_
 ReviewedFollowUpsFacade::ReviewedFollowUpsFacade(Services services, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
-      dates_(services_.locale, DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::omitted, TimeZone::current()),
+      dates_(DateFormatter::forUse(DateFormatter::Use::day)),
       work_(ReviewedFollowUpsWork::Services{.loop = services_.loop,
                                             .workers = services_.workers,
                                             .hasAudio = services_.hasAudio,

@@ -65,6 +65,7 @@ public:
         std::function<void()> dismiss;
         FollowUpPlanFacade& plan;
         FollowUpReminderFacade& reminder;
+        // How the search folds text; dates follow the person's date locale (DateFormatter::forUse).
         std::string locale;
     };
 

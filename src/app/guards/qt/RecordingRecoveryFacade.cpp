@@ -1,10 +1,8 @@
 #include "app/guards/qt/RecordingRecoveryFacade.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include "app/playback/SavedAudioVersion.h"
 #include "core/async/Awaitables.h"
+#include "core/text/DateFormatter.h"
 
 namespace nolt {
 
@@ -87,6 +85,7 @@ void RecordingRecoveryFacade::rebuild() {
     QList<RecoveryItemValue> values;
     const bool waiting = busy();
     const DevicePreferences& device = services_.store.settings().get().device;
+    const DateFormatter dates = DateFormatter::forUse(DateFormatter::Use::day);
     for (const RecordingRecovery::Item& item : list(query_.toStdString())) {
         if (attentionOnly_ && item.kind != RecordingRecovery::Kind::attention) continue;
         const Meeting& meeting = item.meeting;
@@ -94,8 +93,7 @@ void RecordingRecoveryFacade::rebuild() {
         RecoveryItemValue value;
         value.meetingID = text(meeting.id.text());
         value.meetingTitle = text(meeting.title);
-        value.date = QLocale().toString(
-            QDateTime::fromSecsSinceEpoch(static_cast<qint64>(meeting.createdAt.unixSeconds())).date(), QLocale::ShortFormat);
+        value.date = text(dates.format(meeting.createdAt));
         value.attention = item.kind == RecordingRecovery::Kind::attention;
         value.title = text(item.title);
         value.detail = text(item.detail);

@@ -1,7 +1,6 @@
 #include "app/importcenter/qt/GranolaImportFacade.h"
 
-#include <QDateTime>
-#include <QLocale>
+#include "core/text/DateFormatter.h"
 
 namespace nolt {
 
@@ -51,8 +50,7 @@ GranolaImportFacade::GranolaImportFacade(GranolaImport& model, Published<bool>& 
 std::string GranolaImportFacade::detailOf(const GranolaCSV::Row& row) {
     std::vector<std::string> parts;
     if (row.createdAt) {
-        const QDateTime when = QDateTime::fromMSecsSinceEpoch(row.createdAt->unixMilliseconds());
-        parts.push_back(QLocale().toString(when.date(), QLocale::ShortFormat).toStdString());
+        parts.push_back(DateFormatter::forUse(DateFormatter::Use::day).format(*row.createdAt));
     }
     if (!row.enhancedNotes.empty()) parts.emplace_back("summary");
     if (!row.roughNotes.empty()) parts.emplace_back("my notes");

@@ -6,7 +6,6 @@
 #include "app/people/PeopleStore.h"
 #include "app/store/MeetingStore.h"
 #include "core/notes/MeetingStatus.h"
-#include "core/text/TimeZone.h"
 
 namespace nolt {
 
@@ -22,7 +21,7 @@ PeopleFacade::PeopleFacade(Services services, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
       order_(Collator::fileBrowserOrder(services_.locale)),
-      dates_(services_.locale, DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::omitted, TimeZone::current()) {
+      dates_(DateFormatter::forUse(DateFormatter::Use::day)) {
     subscriptions_ += services_.people.people.observe([this] { emit changed(); });
     subscriptions_ += services_.people.error.observe([this] { emit changed(); });
     subscriptions_ += services_.people.canEdit.observe([this] { emit changed(); });

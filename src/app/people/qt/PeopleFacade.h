@@ -86,6 +86,7 @@ public:
         PersonPage& page;
         // The onboarding's demo meetings, left out of every people view.
         std::function<std::set<UUID>()> demoMeetingIDs;
+        // The order of names; dates follow the person's date locale (DateFormatter::forUse).
         std::string locale;
     };
 

@@ -2,7 +2,6 @@
 
 #include <QVariantMap>
 
-#include "core/text/TimeZone.h"
 
 namespace nolt {
 
@@ -18,7 +17,7 @@ constexpr ProjectHistory::Kind kinds[] = {ProjectHistory::Kind::decision, Projec
 ProjectHistoryFacade::ProjectHistoryFacade(Services services, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
-      dates_(services_.locale, DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::omitted, TimeZone::current()) {
+      dates_(DateFormatter::forUse(DateFormatter::Use::day)) {
     subscriptions_ += services_.showing.observe([this](bool showing) {
         if (showing) services_.sheet.open(services_.initialScope());
         else services_.sheet.close();

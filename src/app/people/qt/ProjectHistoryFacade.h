@@ -50,7 +50,6 @@ public:
         // The scope the window opens the sheet on.
         std::function<std::optional<ProjectHistory::Scope>()> initialScope;
         std::function<void()> dismiss;
-        std::string locale;
     };
 
     explicit ProjectHistoryFacade(Services services, QObject* parent = nullptr);

@@ -18,7 +18,8 @@ Rectangle {
     objectName: "savedAudioPlayback"
     visible: bar.shown
     implicitHeight: bar.shown ? column.implicitHeight + 20 : 0
-    // As wide as the pane gives it; its controls never widen the pane.
+    // As wide as the pane gives it; its controls never widen the pane. Icon buttons are square
+    // and the texts elide, so the slider and the controls fit a narrow card.
     implicitWidth: 0
     radius: 9
     color: AISetupPalette.plumSoft
@@ -39,14 +40,17 @@ Rectangle {
                 text: bar.audio && bar.audio.passage ? "Source passage" : "Recording playback"
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
             }
-            Item { Layout.fillWidth: true }
             SymbolButton {
                 objectName: "savedAudioStop"
                 symbol: "xmark"
                 text: "Close playback"
                 display: AbstractButton.IconOnly
                 flat: true
+                Layout.preferredWidth: implicitHeight
                 onClicked: bar.audio.stop()
             }
         }
@@ -112,6 +116,7 @@ Rectangle {
                     text: "Back 15 seconds"
                     display: AbstractButton.IconOnly
                     flat: true
+                    Layout.preferredWidth: implicitHeight
                     ToolTip.visible: hovered
                     ToolTip.text: "Back 15 seconds within this source (Ctrl+Alt+Left)"
                     onClicked: bar.audio.back()
@@ -122,6 +127,7 @@ Rectangle {
                     text: bar.audio && bar.audio.playing ? "Pause playback" : "Resume playback"
                     display: AbstractButton.IconOnly
                     flat: true
+                    Layout.preferredWidth: implicitHeight
                     ToolTip.visible: hovered
                     ToolTip.text: "Pause or resume saved audio (Ctrl+Alt+Space)"
                     onClicked: bar.audio.toggle()
@@ -131,6 +137,7 @@ Rectangle {
                     text: "Forward 15 seconds"
                     display: AbstractButton.IconOnly
                     flat: true
+                    Layout.preferredWidth: implicitHeight
                     ToolTip.visible: hovered
                     ToolTip.text: "Forward 15 seconds within this source (Ctrl+Alt+Right)"
                     onClicked: bar.audio.forward()
@@ -140,8 +147,10 @@ Rectangle {
                     text: bar.audio ? bar.audio.elapsedText + " / " + bar.audio.lengthText : ""
                     font.pixelSize: 12
                     color: palette.placeholderText
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
                 }
-                Item { Layout.fillWidth: true; Layout.minimumWidth: 0 }
                 ComboBox {
                     objectName: "savedAudioSpeed"
                     model: bar.audio ? bar.audio.rateTexts : []

@@ -1,7 +1,6 @@
 #include "MeetingQuestionsFacade.h"
 
-#include <QDateTime>
-#include <QLocale>
+#include "core/text/DateFormatter.h"
 
 namespace nolt {
 
@@ -10,9 +9,8 @@ namespace {
 QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::string caption(const MeetingQuestion& question) {
-    const QDateTime asked = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(question.askedAt.unixSeconds() * 1000));
     return std::string(question.model.provider().displayName()) + " · " +
-           QLocale().toString(asked, QLocale::ShortFormat).toStdString();
+           DateFormatter::forUse(DateFormatter::Use::dayAndTime).format(question.askedAt);
 }
 
 std::string actionTitle(MeetingQuestionsSheet::SourceRow::Action action) {

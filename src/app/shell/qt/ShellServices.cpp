@@ -126,7 +126,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
         UsageMetrics::Build{.version = needs_.version.toStdString(),
                             .build = needs_.build.toStdString(),
                             .osMajor = systemMajorVersion()},
-        Locales::current());
+        Locales::forDates());
     if (model) model->recordMetric = [this](const UsageMetricEvent& event) { usage_->record(event); };
 
     updates_ = std::make_unique<UpdateSettingsFacade>(*updater_, needs_.loop.clock(), needs_.version, needs_.build,

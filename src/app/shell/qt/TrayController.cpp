@@ -12,7 +12,7 @@ TrayController::TrayController(Tray& tray, Sources sources, Actions actions, QOb
     : QObject(parent),
       tray_(tray),
       sources_(std::move(sources)),
-      upcoming_(Locales::current(), TimeZone::current()),
+      upcoming_(Locales::forDates(), TimeZone::current()),
       actions_(std::move(actions)) {
     auto watch = [this](const auto& published) { subscriptions_ += published.observe([this] { refresh(); }); };
     if (AppModel* model = sources_.model) {

@@ -145,7 +145,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                      PDFPageSize pageSize, const std::string& dateText) {
                 return PDFExport::write(document, destination, pageSize, dateText, files);
             },
-        .locale = Locales::current(),
+        .locale = Locales::forDates(),
         .clips = *clips_,
         .trash = platform.trash,
         .appVersion = MarkdownExportCommands::versionText(NOLT_VERSION, NOLT_BUILD)});
@@ -377,8 +377,7 @@ void WindowParts::makePeople(AppServices& services, const Platform& platform) {
         .sheet = *projectHistorySheet_,
         .showing = state_.showingProjectHistory,
         .initialScope = [&window] { return window.projectHistoryScope(); },
-        .dismiss = [&window] { window.dismissSheet(WindowSheet::projectHistory); },
-        .locale = Locales::current()});
+        .dismiss = [&window] { window.dismissSheet(WindowSheet::projectHistory); }});
 }
 
 void WindowParts::exportSelectedMarkdown() {

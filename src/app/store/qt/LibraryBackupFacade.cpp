@@ -54,7 +54,7 @@ bool LibraryBackupFacade::commandsEnabled() const { return controller_.commandsE
 
 QString LibraryBackupFacade::lastBackup() const {
     return QString::fromStdString(
-        LibraryBackupTexts::lastBackup(controller_.status().get().lastBackupAt, Locales::current()));
+        LibraryBackupTexts::lastBackup(controller_.status().get().lastBackupAt, Locales::forDates()));
 }
 
 QString LibraryBackupFacade::suggestion() const {

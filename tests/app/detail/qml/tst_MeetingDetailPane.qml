@@ -198,6 +198,11 @@ TestCase {
         const shown = show("handedOff")
         const recorder = findChild(shown.pane, "recorderLine")
         verify(recorder.visible)
+        // The device is drawn as an icon of the app's set, not as a glyph the fonts may lack.
+        const deviceIcon = findChild(recorder, "recorderIcon")
+        verify(deviceIcon.visible && deviceIcon.source.toString() !== "")
+        const device = findChild(recorder, "recorderDevice")
+        compare(device.text, device.Accessible.name)
         compare(findChild(shown.pane, "calendarButton").Accessible.name, "Not linked \u00B7 Choose event")
         const consent = findChild(shown.pane, "consentButton")
         verify(consent.visible)
@@ -228,6 +233,14 @@ TestCase {
         findChild(consentMenu, "menu_copyDisclosure").triggered()
         tryCompare(findChild(consentMenu, "menu_copyDisclosure").Accessible, "name", "Copied")
         tryCompare(findChild(consentMenu, "menu_copyDisclosure").Accessible, "name", "Copy disclosure", 5000)
+        // Its confirmation is a dialog of its own width, the text wrapped inside it.
+        findChild(consentMenu, "menu_removeOthers").triggered()
+        const removal = findChild(shown.pane, "consentRemovalDialog")
+        tryCompare(removal, "opened", true)
+        verify(removal.width <= 480, "the confirmation is " + removal.width + " wide")
+        grab("detail-consent-removal")
+        removal.close()
+        tryCompare(removal, "visible", false)
         consentMenu.close()
 
         const more = findChild(shown.pane, "moreButton")

@@ -55,8 +55,7 @@ private slots:
             .sheet = *sheet_,
             .showing = showing_,
             .initialScope = [this] { return initial_; },
-            .dismiss = [this] { ++dismissed_; },
-            .locale = "en_US"});
+            .dismiss = [this] { ++dismissed_; }});
     }
     void cleanup() {
         face_.reset();
