@@ -16,8 +16,8 @@ Dialog {
     modal: true
     padding: 16
     // A set width: a wrapped label's implicit width is its unwrapped line, which would draw the
-    // dialog the window's whole width.
-    width: Math.min(440, parent ? parent.width - 48 : 440)
+    // dialog the window's whole width; one that follows the overlay's loops through its height.
+    width: 440
     Label {
         textFormat: Text.PlainText
         text: dialog.message
