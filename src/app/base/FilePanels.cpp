@@ -77,7 +77,9 @@ Task<std::optional<std::filesystem::path>> FilePanels::choose(FilePanelRequest r
 }
 
 Task<std::vector<std::filesystem::path>> FilePanels::chooseFiles(FilePanelRequest request) {
-    if (request.directory.empty()) request.directory = startFolder(request.purpose);
+    // A folder the caller kept may have gone since (removed, unmounted): a desktop's chooser
+    // sent there opens wherever it likes, often the process's working folder.
+    if (!isFolder(request.directory)) request.directory = startFolder(request.purpose);
     if (desktop_) {
         std::expected<std::vector<std::filesystem::path>, FileChooserError> answer = co_await desktop_->choose(request);
         if (answer) {

@@ -9,10 +9,11 @@
 // (std::function<Task<std::optional<path>>(FilePanelRequest)>) whose default is choose(), so
 // its tests answer without a panel.
 //
-// Every panel opens in a folder of the person's: the request's own, else the folder where the
-// last panel of the same purpose was answered (kept in `remembered` across runs: a chosen
-// folder itself, a chosen file's folder), else the home's Documents folder, else the home
-// folder; never the process's working folder, and never another purpose's last choice.
+// Every panel opens in a folder of the person's: the request's own while it is one (a kept
+// folder may have gone since), else the folder where the last panel of the same purpose was
+// answered (kept in `remembered` across runs: a chosen folder itself, a chosen file's folder),
+// else the home's Documents folder, else the home folder; never the process's working folder,
+// and never another purpose's last choice.
 //
 // Threads: the main thread. `prompts` and the chooser must outlive the panels.
 #pragma once

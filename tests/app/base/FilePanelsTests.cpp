@@ -27,12 +27,13 @@ protected:
 };
 
 TEST_F(FilePanelsTest, ShowsThePanelAndGivesTheChosenPath) {
+    const test::TemporaryDirectory documents;
     std::optional<Chosen> chosen;
     asking.spawn(test::storeResult(panels.choose({.kind = FilePanelRequest::Kind::saveFile,
                                                   .title = "Export Notes",
                                                   .message = "Saves the notes as Markdown.",
                                                   .acceptLabel = "Export",
-                                                  .directory = "/home/someone/Documents",
+                                                  .directory = documents.path(),
                                                   .suggestedName = "Weekly sync.md",
                                                   .nameFilters = {"Markdown (*.md)"}}),
                                    chosen));
@@ -43,7 +44,7 @@ TEST_F(FilePanelsTest, ShowsThePanelAndGivesTheChosenPath) {
     EXPECT_EQ(shown.title, "Export Notes");
     EXPECT_EQ(shown.message, "Saves the notes as Markdown.");
     EXPECT_EQ(shown.buttons, (std::vector<PromptButton>{{"Export", PromptButton::Role::primary}}));
-    EXPECT_EQ(shown.directory, "/home/someone/Documents");
+    EXPECT_EQ(shown.directory, documents.path());
     EXPECT_EQ(shown.suggestedName, "Weekly sync.md");
     EXPECT_EQ(shown.nameFilters, std::vector<std::string>{"Markdown (*.md)"});
 
@@ -272,6 +273,34 @@ TEST_F(FilePanelsStartFolderTest, EachPurposeOpensWhereItsOwnLastPanelWasAnswere
     EXPECT_EQ(desktop.asked.back().directory, home.path());
     EXPECT_EQ(ownPanelFolder(rememberingPanels, {.kind = FilePanelRequest::Kind::chooseFolder, .purpose = "calendarFolder"}, {}),
               exports);
+}
+
+// A folder the caller names (an export's last folder, the synced folder) may since have been
+// removed or unmounted: neither panel is sent there, but to the purpose's last folder, else home.
+TEST_F(FilePanelsStartFolderTest, ANamedFolderThatIsGoneOpensWhereThePurposeLastWas) {
+    const std::filesystem::path exports = home / "Exports", gone = home / "Unmounted";
+    std::filesystem::create_directory(exports);
+    remembered.set(FilePanels::lastFolderKey("syncedFolder"), exports.string());
+    struct Case {
+        FilePanelRequest request;
+        std::filesystem::path expected;
+    };
+    const std::vector<Case> cases{
+        {{.kind = FilePanelRequest::Kind::saveFile, .directory = gone, .suggestedName = "Weekly sync.pdf"}, home.path()},
+        {{.kind = FilePanelRequest::Kind::chooseFolder, .directory = gone, .purpose = "syncedFolder"}, exports},
+        {{.kind = FilePanelRequest::Kind::chooseFolder, .directory = home / "notes.txt", .purpose = "syncedFolder"}, exports},
+    };
+    test::writeFile(home / "notes.txt", "not a folder");
+    FilePanels rememberingDesktop{prompts, desktop, &remembered};
+    desktop.answer = std::vector<std::filesystem::path>{};
+    for (const Case& scenario : cases) {
+        EXPECT_EQ(ownPanelFolder(rememberingPanels, scenario.request, {}), scenario.expected);
+        std::optional<Chosen> chosen;
+        asking.spawn(test::storeResult(rememberingDesktop.choose(scenario.request), chosen));
+        loop.runUntilIdle();
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(desktop.asked.back().directory, scenario.expected);
+    }
 }
 
 TEST(FilePanelsTexts, TheOwnPanelsFailureNamesWhatIsMissing) {

@@ -12,8 +12,13 @@ OpenURI.OpenURI takes a link to open, answers with a request path and logs the c
 GetMethodCalls on the main object; with {"open_uri_command": PROGRAM} it also hands the link to
 PROGRAM, as a portal hands it to the person's browser.
 
-Parameters: {"file_chooser": false} serves the portal without the FileChooser interface.
+Parameters: {"file_chooser": false} serves the portal without the FileChooser interface;
+{"request_log": PATH} appends each OpenFile and SaveFile request to PATH as one JSON line
+({"method", "title", "options"}, current_folder as text without its closing NUL), so a script
+reads what the app asked.
 '''
+
+import json
 
 import dbus
 import dbusmock
@@ -33,6 +38,7 @@ OPEN_URI_IFACE = 'org.freedesktop.portal.OpenURI'
 def load(mock, parameters):
     mock.answer = (0, [], False)
     mock.requests = 0
+    mock.request_log = parameters.get('request_log')
     mock.AddMethod(MOCK_IFACE, 'SetAnswer', 'uasb', '', 'self.answer = (int(args[0]), list(args[1]), bool(args[2]))')
     mock.open_uri_command = parameters.get('open_uri_command')
     mock.AddMethod(OPEN_URI_IFACE, 'OpenURI', 'ssa{sv}', 'o',
@@ -42,8 +48,31 @@ def load(mock, parameters):
         mock.AddProperties(CHOOSER_IFACE, {'version': dbus.UInt32(3)})
 
 
-def request(mock, sender, options):
+def plain(value):
+    '''A D-Bus value as JSON takes it: bytes (the portal's paths) as text without their NUL.'''
+    if isinstance(value, bytes) or (isinstance(value, dbus.Array) and value.signature == 'y'):
+        return bytes(value).rstrip(b'\0').decode('utf-8', 'surrogateescape')
+    if isinstance(value, dbus.Boolean):
+        return bool(value)
+    if isinstance(value, (list, tuple)):
+        return [plain(item) for item in value]
+    if isinstance(value, dict):
+        return {str(key): plain(item) for key, item in value.items()}
+    if isinstance(value, (int, float)):
+        return value
+    return str(value)
+
+
+def log_request(mock, method, title, options):
+    if not mock.request_log:
+        return
+    with open(mock.request_log, 'a', encoding='utf-8') as log:
+        log.write(json.dumps({'method': method, 'title': str(title), 'options': plain(options)}) + '\n')
+
+
+def request(mock, method, sender, title, options):
     mock.requests += 1
+    log_request(mock, method, title, options)
     response, uris, legacy = mock.answer
     if legacy:
         handle = f'{MAIN_OBJ}/request/legacy/{mock.requests}'
@@ -68,9 +97,9 @@ def request(mock, sender, options):
 
 @dbus.service.method(CHOOSER_IFACE, in_signature='ssa{sv}', out_signature='o', sender_keyword='sender')
 def OpenFile(self, parent, title, options, sender=None):
-    return request(self, sender, options)
+    return request(self, 'OpenFile', sender, title, options)
 
 
 @dbus.service.method(CHOOSER_IFACE, in_signature='ssa{sv}', out_signature='o', sender_keyword='sender')
 def SaveFile(self, parent, title, options, sender=None):
-    return request(self, sender, options)
+    return request(self, 'SaveFile', sender, title, options)
