@@ -52,16 +52,6 @@ welcome() {
   [ ! -e "$(first_run_record)" ] || fail "looking at the welcome screen wrote a first-run record"
 }
 
-# Tab moves the keyboard focus on until $1 has it.
-tab_to() {
-  for _ in $(seq 15); do
-    [ "$(a11y_ask 1 focused 2>/dev/null)" = "$1" ] && return 0
-    keys Tab
-    sleep 0.2
-  done
-  wait_for_focus "$1"
-}
-
 # The library's home after the setup: the check passed, so it asks for none.
 home_after_setup() {
   wait_for_names "New Meeting" "Your conversations, connected."

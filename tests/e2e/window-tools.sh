@@ -11,6 +11,8 @@
 #   type_into NAME TEXT           replaces the text of the field NAME with TEXT
 #   keys KEY...                   presses keys into what has the focus ("Tab", "space", "ctrl+n")
 #   wait_for_focus NAME           waits until the object named NAME has the keyboard focus
+#   tab_to NAME [KEY]             presses Tab (or KEY, such as shift+Tab) until NAME has the
+#                                 keyboard focus, at most 40 times
 #   a11y COMMAND [ARGUMENT...]    any other command of a11y.py, failing the script when it fails
 #   a11y_ask WAIT COMMAND [ARG...] the same, waiting WAIT seconds, with its status instead
 #   read_names [--hidden]         prints the shown names into $XDG_RUNTIME_DIR/accessible-names.txt
@@ -161,6 +163,15 @@ wait_for_focus() {
     sleep 0.25
   done
   fail "\"$1\" never had the keyboard focus (\"${focused:-nothing}\" had it)"
+}
+
+tab_to() {
+  for _ in $(seq 40); do
+    [ "$(a11y_ask 1 focused 2>/dev/null)" = "$1" ] && return 0
+    keys "${2:-Tab}"
+    sleep 0.2
+  done
+  wait_for_focus "$1"
 }
 
 screenshot() {

@@ -31,6 +31,12 @@ RowLayout {
         segments.itemAt(at).forceActiveFocus(Qt.TabFocusReason)
     }
 
+    // Gives the chosen segment the focus, as a window that opens on it does.
+    function focusCurrent() {
+        const segment = segments.itemAt(picker.currentIndex)
+        if (segment) segment.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     spacing: 0
     Accessible.role: Accessible.Grouping
 

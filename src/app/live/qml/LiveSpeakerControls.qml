@@ -15,76 +15,87 @@ ColumnLayout {
     visible: speakers !== null
     spacing: 3
 
-    RowLayout {
+    // The switch's row is held by a plain item, not placed straight in the column: a row
+    // nested in a layout is placed again only when its size hint changes, and "Paused" takes
+    // the width "≤4 voices · beta" had, so the one shown after the other stayed where it was
+    // never placed, drawn over the switch.
+    Item {
         Layout.fillWidth: true
-        spacing: 6
-        CheckBox {
-            text: "Live speaker guesses"
-            font.pixelSize: DetailTheme.captionSize
-            checked: controls.speakers !== null && controls.speakers.enabled
-            ToolTip.visible: hovered
-            ToolTip.text: "Experimental, optional processing on this computer. Supports up to four voices; may be wrong, especially with similar voices or distant speakers."
-            Accessible.description: ToolTip.text
-            // Checked changes rather than toggled, which the accessibility toggle action does
-            // not send.
-            onCheckedChanged: {
-                if (controls.speakers === null || checked === controls.speakers.enabled) return
-                const enabling = checked
-                checked = Qt.binding(() => controls.speakers !== null && controls.speakers.enabled)
-                if (enabling) {
-                    confirmation.open()
-                } else {
-                    controls.speakers.setEnabled(false)
+        implicitWidth: switchRow.implicitWidth
+        implicitHeight: switchRow.implicitHeight
+
+        RowLayout {
+            id: switchRow
+            width: parent.width
+            spacing: 6
+            CheckBox {
+                text: "Live speaker guesses"
+                font.pixelSize: DetailTheme.captionSize
+                checked: controls.speakers !== null && controls.speakers.enabled
+                ToolTip.visible: hovered
+                ToolTip.text: "Experimental, optional processing on this computer. Supports up to four voices; may be wrong, especially with similar voices or distant speakers."
+                Accessible.description: ToolTip.text
+                // Checked changes rather than toggled, which the accessibility toggle action does
+                // not send.
+                onCheckedChanged: {
+                    if (controls.speakers === null || checked === controls.speakers.enabled) return
+                    const enabling = checked
+                    checked = Qt.binding(() => controls.speakers !== null && controls.speakers.enabled)
+                    if (enabling) {
+                        confirmation.open()
+                    } else {
+                        controls.speakers.setEnabled(false)
+                    }
                 }
             }
-        }
-        Label {
-            textFormat: Text.PlainText
-            visible: controls.compact && controls.speakers !== null && controls.speakers.enabled
-                     && controls.speakers.compactText !== ""
-            Layout.fillWidth: true
-            text: controls.speakers ? controls.speakers.compactText : ""
-            elide: Text.ElideRight
-            font.pixelSize: DetailTheme.captionSize - 1
-            color: DetailTheme.secondaryText
-            ToolTip.visible: compactHover.hovered
-            ToolTip.text: controls.speakers ? controls.speakers.statusText : ""
-            Accessible.description: ToolTip.text
-            HoverHandler { id: compactHover }
-        }
-        BusyIndicator {
-            visible: controls.compact && controls.speakers !== null && controls.speakers.enabled
-                     && controls.speakers.preparing
-            running: visible
-            implicitWidth: 16
-            implicitHeight: 16
-            Accessible.name: controls.speakers ? controls.speakers.statusText : ""
-        }
-        Button {
-            id: pausedButton
-            visible: controls.compact && controls.speakers !== null && controls.speakers.enabled
-                     && controls.speakers.paused
-            text: "Paused"
-            font.pixelSize: DetailTheme.captionSize - 1
-            ToolTip.visible: hovered
-            ToolTip.text: controls.speakers ? controls.speakers.statusText : ""
-            Accessible.description: ToolTip.text
-            onClicked: pausedMenu.popup(pausedButton, 0, pausedButton.height)
-            Menu {
-                id: pausedMenu
-                MenuItem {
-                    text: controls.speakers ? controls.speakers.statusText : ""
-                    enabled: false
-                }
-                MenuItem {
-                    text: "Retry guesses…"
-                    onTriggered: confirmation.open()
+            Label {
+                textFormat: Text.PlainText
+                visible: controls.compact && controls.speakers !== null && controls.speakers.enabled
+                         && controls.speakers.compactText !== ""
+                Layout.fillWidth: true
+                text: controls.speakers ? controls.speakers.compactText : ""
+                elide: Text.ElideRight
+                font.pixelSize: DetailTheme.captionSize - 1
+                color: DetailTheme.secondaryText
+                ToolTip.visible: compactHover.hovered
+                ToolTip.text: controls.speakers ? controls.speakers.statusText : ""
+                Accessible.description: ToolTip.text
+                HoverHandler { id: compactHover }
+            }
+            BusyIndicator {
+                visible: controls.compact && controls.speakers !== null && controls.speakers.enabled
+                         && controls.speakers.preparing
+                running: visible
+                implicitWidth: 16
+                implicitHeight: 16
+                Accessible.name: controls.speakers ? controls.speakers.statusText : ""
+            }
+            Button {
+                id: pausedButton
+                visible: controls.compact && controls.speakers !== null && controls.speakers.enabled
+                         && controls.speakers.paused
+                text: "Paused"
+                font.pixelSize: DetailTheme.captionSize - 1
+                ToolTip.visible: hovered
+                ToolTip.text: controls.speakers ? controls.speakers.statusText : ""
+                Accessible.description: ToolTip.text
+                onClicked: pausedMenu.popup(pausedButton, 0, pausedButton.height)
+                Menu {
+                    id: pausedMenu
+                    MenuItem {
+                        text: controls.speakers ? controls.speakers.statusText : ""
+                        enabled: false
+                    }
+                    MenuItem {
+                        text: "Retry guesses…"
+                        onTriggered: confirmation.open()
+                    }
                 }
             }
-        }
-        Item {
-            visible: controls.compact
-            Layout.fillWidth: true
+            Item {
+                visible: controls.compact
+                Layout.fillWidth: true
+            }
         }
     }
 

@@ -24,6 +24,13 @@ Pane {
         const at = Array.from(view.tabs, (tab) => tab.name).indexOf(name)
         view.currentIndex = at >= 0 ? at : 0
     }
+    // Shows the tab named, else the first, with the keyboard on its title in the tab bar: a
+    // route into the window (a question's button, the menu, a button of another tab) leaves the
+    // focus where the person can go on from, not on a control of a page no longer shown.
+    function showTab(name) {
+        view.selectTab(name)
+        sections.focusCurrent()
+    }
     // The next (1) or previous (-1) tab, round the end.
     function stepTab(by) {
         if (view.tabs.length > 0) view.currentIndex = (view.currentIndex + by + view.tabs.length) % view.tabs.length
@@ -46,6 +53,7 @@ Pane {
         spacing: 0
 
         SegmentRow {
+            id: sections
             objectName: "settingsSections"
             Layout.fillWidth: true
             titles: Array.from(view.tabs, (tab) => tab.title)

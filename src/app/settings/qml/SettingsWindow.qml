@@ -1,6 +1,7 @@
 // The Settings window: a window of its own at the fixed size of 760 by 740, hidden until a
 // request asks for it (the Settings command, or a route that names a tab), then shown in front on
-// the tab asked for, else its first tab; each showing reloads the draft from the saved settings.
+// the tab asked for, else its first tab, with the keyboard on that tab's title; each showing
+// reloads the draft from the saved settings.
 // Escape or the window's close button hides it again; Ctrl+S saves.
 import QtQuick
 import QtQuick.Controls
@@ -21,7 +22,7 @@ ApplicationWindow {
     // The tab the last request asked for.
     property string requestedTab: ""
 
-    function showRequestedTab() { view.selectTab(settingsWindow.requestedTab) }
+    function showRequestedTab() { view.showTab(settingsWindow.requestedTab) }
     // The next turn of the event loop.
     Timer { id: afterShowing; interval: 0; onTriggered: settingsWindow.showRequestedTab() }
 

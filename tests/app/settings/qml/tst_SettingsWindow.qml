@@ -291,6 +291,37 @@ TestCase {
         settingsWindow.close()
     }
 
+    // Each way in leaves the keyboard in the window, on the title of the tab it shows, on the
+    // window's first showing and after it was closed; a way from inside the window too.
+    function test_eachWayInPutsTheKeyboardOnTheTabShown_data() {
+        return [
+            {tag: "the menu", open: () => App.settings.open(), title: "Setup"},
+            {tag: "a question's button", open: () => App.settings.openTab("ai"), title: "AI & cost"},
+            {tag: "a tab's way to another", open: () => {
+                App.settings.open()
+                App.settings.openTab("ai")
+            }, title: "AI & cost"},
+            {tag: "a sentence naming the storage", open: () => App.settings.openTab("storage"), title: "Storage"},
+        ]
+    }
+    function test_eachWayInPutsTheKeyboardOnTheTabShown(data) {
+        const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
+        for (const when of ["first", "again"]) {
+            data.open()
+            tryVerify(() => settingsWindow.visible && settingsWindow.active, 5000, when)
+            tryVerify(() => settingsWindow.activeFocusItem !== null
+                      && settingsWindow.activeFocusItem.Accessible.name === data.title, 5000,
+                      when + ": the focus is on " + (settingsWindow.activeFocusItem ? settingsWindow.activeFocusItem.Accessible.name
+                                                                                     : "nothing"))
+            compare(selectedTab(settingsWindow), data.title, when)
+            // The keyboard goes on from there: Right on the title shows the next tab.
+            keyClick(Qt.Key_Right)
+            tryVerify(() => selectedTab(settingsWindow) !== data.title, 5000, when)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !settingsWindow.visible, 5000, when)
+        }
+    }
+
     function test_theRecordingTabsReviewOpensTheSetupPageOverThisWindow() {
         const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
         App.settings.openTab("recording")
