@@ -1,8 +1,10 @@
 // The library search field as the person types, over a library of 5,000 meetings (120
 // passages each, notes and a transcript): every keystroke asks the search service for the
-// results of the new text, which the index narrows and the in-memory search ranks. Reported
-// per keystroke, p50 and p95 in milliseconds (target: p95 under 50 ms). The reference is the
-// same typing with no index, every meeting searched in memory. Both start with the meetings
+// results of the new text, which the index narrows on the main thread and the search worker
+// ranks, and is timed until the answer is back on the main loop. Reported per keystroke, p50
+// and p95 in milliseconds (target: p95 under 50 ms), and the main thread's part of it (the ask
+// and taking the answer: main_p95_ms). The reference is the same typing with no index, every
+// meeting searched in memory on one thread. Both start with the meetings
 // prepared for scoring (the service's worker prepares them after its sync; the reference
 // prepares them in its first search, timed as prepare_ms).
 //
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -103,6 +106,17 @@ double report(benchmark::State& state, std::vector<double> milliseconds) {
     return at(0.95);
 }
 
+double millisecondsSince(SteadyClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+// The CPU time of the calling thread.
+double threadMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Each keystroke's query differs from the one before, so the service's memo never answers.
 template <class Search>
 std::vector<double> typeEverything(Search&& search) {
@@ -111,7 +125,7 @@ std::vector<double> typeEverything(Search&& search) {
         for (std::size_t length = 1; length <= typed.size(); ++length) {
             const auto start = SteadyClock::now();
             benchmark::DoNotOptimize(search(typed.substr(0, length)));
-            milliseconds.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
+            milliseconds.push_back(millisecondsSince(start));
         }
     }
     return milliseconds;
@@ -136,12 +150,28 @@ void BM_SearchAsYouType(benchmark::State& state) {
         return;
     }
     std::vector<double> milliseconds;
+    // The main thread's own time per keystroke, the ask and taking the answer: its CPU time, as
+    // it sleeps while the worker scores.
+    std::vector<double> mainThread;
+    bool answered = true;
     for (auto _ : state) {
         std::vector<double> round = typeEverything([&](const std::string& query) {
-            return service.results(meetings.get(), query).size();
+            const double before = threadMilliseconds();
+            const std::int64_t answers = service.answers().get();
+            service.ask(meetings.get(), query);
+            answered = answered && loop.runUntil([&] { return service.answers().get() != answers; }, 60);
+            mainThread.push_back(threadMilliseconds() - before);
+            const std::vector<MeetingSearchResult>* results = service.remembered(meetings.get(), query);
+            return results ? results->size() : 0;
         });
         milliseconds.insert(milliseconds.end(), round.begin(), round.end());
     }
+    if (!answered) {
+        state.SkipWithError("a keystroke was not answered");
+        return;
+    }
+    std::sort(mainThread.begin(), mainThread.end());
+    state.counters["main_p95_ms"] = mainThread[std::min(mainThread.size() - 1, static_cast<std::size_t>(0.95 * mainThread.size()))];
     const double p95 = report(state, std::move(milliseconds));
     bench::summaryBound("Library search per keystroke, 5,000 meetings, p95", p95, 50, "ms");
 }

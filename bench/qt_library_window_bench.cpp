@@ -22,8 +22,8 @@
 //                   Xvfb, the software one); the slowest and 99th percentile frame (target: no
 //                   frame over 16 ms for 5,000 meetings)
 //   --mode search   a query typed a character at a time into the search field, each keystroke
-//                   timed until the list is drawn again; 95th percentile (target: under 50 ms
-//                   for 5,000 meetings)
+//                   timed until the search worker's answer is listed and drawn; 95th percentile
+//                   (target: under 50 ms for 5,000 meetings)
 //   --mode shot     shows the window and saves a grab to --shot <file.png>
 //
 // Without --mode (as `make bench` runs it) the three measures run one after the other at the
@@ -235,7 +235,8 @@ Measured search(const Window& window) {
     LibraryFacade& facade = window.library.library;
     window.quick.grabWindow();
     std::vector<double> keystrokes;
-    // Of each keystroke, the search and the list's new rows, before any drawing.
+    // Of each keystroke, the ask and the list's new rows once the search worker answered,
+    // before any drawing.
     std::vector<double> updates;
     std::string rowCounts;
     for (int round = 0; round < 5; ++round) {
@@ -243,6 +244,7 @@ Measured search(const Window& window) {
                                         "launch bi", "launch bil", "launch bill", "launch billing"}) {
             const auto keyStart = Clock::now();
             facade.setSearch(QString::fromStdString(query));
+            while (service.scoring()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             updates.push_back(millisecondsSince(keyStart));
             QCoreApplication::processEvents();
             window.quick.grabWindow();

@@ -95,17 +95,17 @@ MeetingList sidebarMeetings(const MeetingStore& store, const MainWindowState& st
     return MeetingList(std::move(kept));
 }
 
-std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& state, LibrarySearchService& search,
-                             LibraryRowTexts& texts) {
-    const MeetingList listed = sidebarMeetings(store, state);
+namespace {
+
+std::vector<LibraryRow> resultRows(const std::vector<MeetingSearchResult>& results, LibraryRowTexts& texts) {
     std::vector<LibraryRow> rows;
-    if (!state.search.get().empty()) {
-        const std::vector<MeetingSearchResult>& results = search.results(listed, state.search.get());
-        rows.reserve(results.size());
-        for (const MeetingSearchResult& result : results) rows.push_back(texts.resultRow(result));
-        return rows;
-    }
-    rows = texts.meetingRows(listed);
+    rows.reserve(results.size());
+    for (const MeetingSearchResult& result : results) rows.push_back(texts.resultRow(result));
+    return rows;
+}
+
+std::vector<LibraryRow> meetingRows(const MeetingStore& store, const MeetingList& listed, LibraryRowTexts& texts) {
+    std::vector<LibraryRow> rows = texts.meetingRows(listed);
     // The mark lives in the store, not in the meeting: the remembered rows do not carry it.
     if (!store.unsaved().get().empty()) {
         for (LibraryRow& row : rows) {
@@ -115,6 +115,26 @@ std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& s
         }
     }
     return rows;
+}
+
+}  // namespace
+
+std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& state, LibrarySearchService& search,
+                             LibraryRowTexts& texts) {
+    const MeetingList listed = sidebarMeetings(store, state);
+    const std::string& query = state.search.get();
+    if (!query.empty()) return resultRows(search.results(listed, query), texts);
+    return meetingRows(store, listed, texts);
+}
+
+std::optional<std::vector<LibraryRow>> rowsWithoutScoring(const MeetingStore& store, const MainWindowState& state,
+                                                          LibrarySearchService& search, LibraryRowTexts& texts) {
+    const MeetingList listed = sidebarMeetings(store, state);
+    const std::string& query = state.search.get();
+    if (query.empty()) return meetingRows(store, listed, texts);
+    if (const std::vector<MeetingSearchResult>* results = search.remembered(listed, query)) return resultRows(*results, texts);
+    search.ask(listed, query);
+    return std::nullopt;
 }
 
 std::optional<std::string> emptyText(const MeetingStore& store, const MainWindowState& state, std::size_t rowCount) {

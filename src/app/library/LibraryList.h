@@ -97,6 +97,11 @@ MeetingList sidebarMeetings(const MeetingStore& store, const MainWindowState& st
 // phase.
 std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& state, LibrarySearchService& search,
                              LibraryRowTexts& texts);
+// The same without scoring on this thread: while the search field holds text the results are
+// the search service's remembered answer, and when it has none for this text the search is
+// asked for it and nothing is returned (the list keeps what it shows until the answer comes).
+std::optional<std::vector<LibraryRow>> rowsWithoutScoring(const MeetingStore& store, const MainWindowState& state,
+                                                          LibrarySearchService& search, LibraryRowTexts& texts);
 
 // What the list says while the library is still being read, whatever it shows meanwhile.
 inline constexpr std::string_view loadingText = "Loading meetings…";

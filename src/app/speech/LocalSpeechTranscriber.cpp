@@ -64,15 +64,32 @@ Task<std::expected<TranscriptionResult, LocalSpeechError>> LocalSpeechTranscribe
     if (vocabulary.size() > kMaxHints) vocabulary.resize(kMaxHints);
     const auto hints = std::make_shared<const std::vector<std::string>>(std::move(vocabulary));
     const auto pieces = static_cast<std::int64_t>(std::ceil(duration / kPieceSeconds));
+    std::expected<TranscriptionResult, LocalSpeechError> heard = co_await recognizePieces(reader, hints, pieces);
+    // The run has ended, however it ended: the recognizer's model is freed here, on the pool
+    // that used it, not by its owner on the main thread at quit.
     SpeechRecognizer* recognizer = &recognizer_;
+    auto release = [recognizer] { recognizer->release(); };
+    co_await runOn(pool_, std::move(release));
+    if (!heard) co_return std::unexpected(heard.error());
+    heard->language = TranscriptionLanguage::code(identifier);
+    co_return std::move(heard);
+}
 
+Task<std::expected<TranscriptionResult, LocalSpeechError>> LocalSpeechTranscriber::recognizePieces(
+    std::shared_ptr<SpeechSampleReader> reader, std::shared_ptr<const std::vector<std::string>> hints,
+    std::int64_t pieces) {
+    SpeechRecognizer* recognizer = &recognizer_;
     std::vector<std::string> texts;
     TranscriptionResult result;
     for (std::int64_t piece = 0; piece < pieces; ++piece) {
         const bool stopped = co_await cancelled();
         if (stopped) co_return std::unexpected(LocalSpeechError::of(LocalSpeechError::Kind::cancelled));
-        auto recognize = [reader, recognizer, hints] {
-            return recognizePiece(*reader, *recognizer, *hints, kPieceFrames);
+        // A transcription given up while its piece is recognized (its task destroyed at quit)
+        // never resumes to release the model: the piece's job does, where it ran.
+        auto recognize = [reader, recognizer, hints](const std::stop_token& stop) {
+            PieceWords words = recognizePiece(*reader, *recognizer, *hints, kPieceFrames);
+            if (stop.stop_requested()) recognizer->release();
+            return words;
         };
         PieceWords words = co_await runOn(pool_, std::move(recognize));
         if (!words) co_return std::unexpected(words.error());
@@ -86,7 +103,6 @@ Task<std::expected<TranscriptionResult, LocalSpeechError>> LocalSpeechTranscribe
         if (i > 0) result.text += '\n';
         result.text += texts[i];
     }
-    result.language = TranscriptionLanguage::code(identifier);
     co_return result;
 }
 

@@ -10,18 +10,21 @@
 // its end.
 //
 // Threads: transcribe() is a Task awaited on any loop; decoding and recognition run on the
-// given pool, one piece after another. Nothing outlives a call. The recognizer, opener and
-// pool must outlive every call.
+// given pool, one piece after another, and so does the recognizer's release() once the run
+// ends (finished, failed, stopped, or given up while a piece is recognized). Nothing outlives a
+// call. The recognizer, opener and pool must outlive every call.
 #pragma once
 
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/speech/LocalSpeechError.h"
+#include "app/speech/SpeechSampleReader.h"
 #include "core/async/Task.h"
 #include "core/async/ThreadPool.h"
 #include "core/capture/AudioFileOpener.h"
@@ -55,6 +58,11 @@ public:
     static std::vector<TimedText> timedSpans(std::span<const RecognizedWord> words, double offset);
 
 private:
+    // Recognizes `pieces` consecutive pieces of `reader`; the result has no language yet.
+    Task<std::expected<TranscriptionResult, LocalSpeechError>> recognizePieces(
+        std::shared_ptr<SpeechSampleReader> reader, std::shared_ptr<const std::vector<std::string>> hints,
+        std::int64_t pieces);
+
     SpeechRecognizer& recognizer_;
     AudioFileOpener& opener_;
     ThreadPool& pool_;

@@ -28,12 +28,14 @@ std::vector<UUID> idsOf(const MeetingList& meetings) {
 
 LibrarySearchService::LibrarySearchService(MainLoop& loop, std::filesystem::path root, FileSystem& files,
                                            const Published<MeetingList>& meetings,
-                                           std::function<FolderDirectory()> folders)
+                                           std::function<FolderDirectory()> folders, SerialQueue* scorer)
     : reader_(std::move(root), readRetries, readRetryDelay, files),
       meetings_(meetings),
       folders_(std::move(folders)),
       status_(Status{}),
       worker_("app.nolt.Nolt.library-index", SerialQueue::Priority::utility),
+      ownScorer_(scorer ? std::nullopt : std::make_optional<SerialQueue>("app.nolt.Nolt.library-search")),
+      scorer_(scorer ? *scorer : *ownScorer_),
       scope_(loop),
       pendingSync_(loop, debounceSeconds, DelayedCall::Restart::onEveryRequest,
                    [this] { scope_.spawn(syncInBackground()); }) {
@@ -150,12 +152,52 @@ const std::vector<MeetingSearchResult>& LibrarySearchService::results(const Meet
     // Keyed by the meetings themselves (their ids in order), not their number: two folders of
     // the same size must not share an answer.
     std::vector<UUID> ids = idsOf(meetings);
-    if (memo_ && memo_->query == query && memo_->revision == revision_ && memo_->meetingIDs == ids) {
-        return memo_->results;
-    }
+    if (remembers(ids, query)) return memo_->results;
     std::vector<MeetingSearchResult> found = uncachedResults(meetings, query);
     memo_ = Memo{std::string(query), revision_, std::move(ids), std::move(found)};
     return memo_->results;
+}
+
+bool LibrarySearchService::remembers(const std::vector<UUID>& meetingIDs, std::string_view query) const {
+    return memo_ && memo_->query == query && memo_->revision == revision_ && memo_->meetingIDs == meetingIDs;
+}
+
+const std::vector<MeetingSearchResult>* LibrarySearchService::remembered(const MeetingList& meetings,
+                                                                         std::string_view query) const {
+    static const std::vector<MeetingSearchResult> none;
+    if (Whitespace::isBlank(query)) return &none;
+    return remembers(idsOf(meetings), query) ? &memo_->results : nullptr;
+}
+
+void LibrarySearchService::ask(const MeetingList& meetings, std::string query) {
+    if (Whitespace::isBlank(query)) return;
+    const std::uint64_t ticket = latestAsk_->load() + 1;
+    latestAsk_->store(ticket);
+    scoring_ = true;
+    // Made here, where the list and the cache live: shared entries and documents, not copies.
+    MeetingSearchSnapshot snapshot;
+    snapshot.items.reserve(meetings.size());
+    forEachSearched(meetings, query, [&](const MeetingList::Entry& meeting) {
+        snapshot.items.push_back({meeting, searchCache_.shared(meeting->id)});
+    });
+    snapshot.folders = folders_ ? folders_() : FolderDirectory{};
+    scope_.spawn(score(std::move(snapshot), std::move(query), idsOf(meetings), revision_, ticket));
+}
+
+Task<void> LibrarySearchService::score(MeetingSearchSnapshot snapshot, std::string query, std::vector<UUID> meetingIDs,
+                                       std::int64_t revision, std::uint64_t ticket) {
+    auto job = [snapshot = std::move(snapshot), query, latest = latestAsk_, ticket,
+                stop = stopping_.get_token()]() -> std::optional<std::vector<MeetingSearchResult>> {
+        // A later ask came while this one waited: its answer would be dropped anyway.
+        if (latest->load() != ticket || stop.stop_requested()) return std::nullopt;
+        return MeetingSearch::results(snapshot, query);
+    };
+    std::optional<std::vector<MeetingSearchResult>> found = co_await runOn(scorer_, std::move(job));
+    if (latestAsk_->load() != ticket) co_return;
+    scoring_ = false;
+    if (!found) co_return;
+    memo_ = Memo{std::move(query), revision, std::move(meetingIDs), std::move(*found)};
+    answers_.set(answers_.get() + 1);
 }
 
 bool LibrarySearchService::vouchedFor(const Meeting& meeting) const {
@@ -167,7 +209,7 @@ bool LibrarySearchService::vouchedFor(const Meeting& meeting) const {
 std::vector<UUID> LibrarySearchService::rankedIDs(const MeetingList& meetings, std::string_view query) {
     if (Whitespace::isBlank(query)) return {};
     // The search field's answer to the same question, when it is at hand, is read instead.
-    if (memo_ && memo_->query == query && memo_->revision == revision_ && memo_->meetingIDs == idsOf(meetings)) {
+    if (remembers(idsOf(meetings), query)) {
         std::vector<UUID> ids;
         ids.reserve(memo_->results.size());
         for (const MeetingSearchResult& result : memo_->results) ids.push_back(result.meetingID);
@@ -184,26 +226,28 @@ std::vector<MeetingSearchResult> LibrarySearchService::uncachedResults(const Mee
 }
 
 std::vector<const Meeting*> LibrarySearchService::searchedMeetings(const MeetingList& meetings,
-                                                                   std::string_view query) {
-    const SearchQuery parsed = SearchQuery::parse(query);
+                                                                   std::string_view query) const {
     std::vector<const Meeting*> searched;
     searched.reserve(meetings.size());
-    bool narrowed = false;
+    forEachSearched(meetings, query, [&](const MeetingList::Entry& meeting) { searched.push_back(meeting.get()); });
+    return searched;
+}
+
+void LibrarySearchService::forEachSearched(const MeetingList& meetings, std::string_view query,
+                                           const std::function<void(const MeetingList::Entry&)>& visit) const {
+    const SearchQuery parsed = SearchQuery::parse(query);
     if (lookup_ && !parsed.text.empty()) {
         LibraryIndex::Result<std::set<UUID>> candidates = lookup_->candidateMeetingIDs(parsed.text);
         if (candidates) {
-            narrowed = true;
             // Hashed once: every meeting of the list is looked up in it.
             const std::unordered_set<UUID> named(candidates->begin(), candidates->end());
-            for (const Meeting& meeting : meetings) {
-                if (named.contains(meeting.id) || !vouchedFor(meeting)) searched.push_back(&meeting);
+            for (const MeetingList::Entry& meeting : meetings.entries()) {
+                if (named.contains(meeting->id) || !vouchedFor(*meeting)) visit(meeting);
             }
+            return;
         }
     }
-    if (!narrowed) {
-        for (const Meeting& meeting : meetings) searched.push_back(&meeting);
-    }
-    return searched;
+    for (const MeetingList::Entry& meeting : meetings.entries()) visit(meeting);
 }
 
 }  // namespace nolt

@@ -16,6 +16,12 @@
 // be indexed. Nothing is lost: the meeting files are the truth, the index keeps every meeting it
 // committed, whole, and the next sync indexes the rest.
 //
+// The search field's answers are scored on a worker of their own (ask()), so that typing never
+// waits on the main thread for thousands of meetings to be scored: the main thread hands it the
+// query and a snapshot of the meetings the index names (shared, not copied) and gets the ranked
+// results back. Only the answer to the latest ask is kept; one a later ask superseded is
+// dropped, on the worker before it is scored when it is still queued.
+//
 // Threads: the main thread (the loop's) only. The writer index lives on the worker; the lookup
 // index serves searches here and is read by the worker after each sync under its own lock.
 #pragma once
@@ -24,6 +30,7 @@
 #include "app/base/Subscription.h"
 #include "app/store/MeetingSearchCache.h"
 #include "app/store/MeetingSearchResult.h"
+#include "app/store/MeetingSearchSnapshot.h"
 #include "core/async/DelayedCall.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Task.h"
@@ -35,6 +42,7 @@
 #include "core/storage/FolderDirectory.h"
 #include "core/storage/LibraryReader.h"
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -67,8 +75,10 @@ public:
     // The index reads the library at `root` through `files`; `meetings` is the store's
     // published list and `folders` gives its current folder list; all three must outlive the
     // service. Nothing runs before start().
+    // `scorer` scores the asks, the service's own queue when none; it must outlive the service.
     LibrarySearchService(MainLoop& loop, std::filesystem::path root, FileSystem& files,
-                         const Published<MeetingList>& meetings, std::function<FolderDirectory()> folders);
+                         const Published<MeetingList>& meetings, std::function<FolderDirectory()> folders,
+                         SerialQueue* scorer = nullptr);
     ~LibrarySearchService();
     LibrarySearchService(const LibrarySearchService&) = delete;
     LibrarySearchService& operator=(const LibrarySearchService&) = delete;
@@ -80,6 +90,17 @@ public:
     // Blank queries give nothing. The same query over the same meetings, in the same order and
     // with no change or sync in between, is answered from memory.
     const std::vector<MeetingSearchResult>& results(const MeetingList& meetings, std::string_view query);
+    // Scores `query` over `meetings` on the search worker. Once scored, unless a later ask
+    // superseded it meanwhile, the results become the remembered answer and answers() counts
+    // one more. Blank queries are answered by results() at once and are not asked.
+    void ask(const MeetingList& meetings, std::string query);
+    // The results of the latest answer when it was for `query` over `meetings` with no change
+    // or sync since, as results() would give them; null otherwise. Blank queries give nothing.
+    const std::vector<MeetingSearchResult>* remembered(const MeetingList& meetings, std::string_view query) const;
+    // Counts the answers of asks; it changes as each arrives.
+    const Published<std::int64_t>& answers() const { return answers_; }
+    // Whether an ask waits for its answer.
+    bool scoring() const { return scoring_; }
     // The identifiers of those results, in the same order, without cutting their excerpts: what
     // the desktop's search asks at every keystroke.
     std::vector<UUID> rankedIDs(const MeetingList& meetings, std::string_view query);
@@ -120,9 +141,15 @@ private:
     // search after start and after a burst of edits need not do it on the main thread.
     Task<void> prepareInBackground();
     std::vector<MeetingSearchResult> uncachedResults(const MeetingList& meetings, std::string_view query);
-    // The meetings to score: those the index names as candidates and those it cannot vouch
-    // for, in the given order; all of them without a usable index.
-    std::vector<const Meeting*> searchedMeetings(const MeetingList& meetings, std::string_view query);
+    // Scores an ask on the search worker and keeps its answer unless a later ask came.
+    Task<void> score(MeetingSearchSnapshot snapshot, std::string query, std::vector<UUID> meetingIDs,
+                     std::int64_t revision, std::uint64_t ticket);
+    // Calls `visit` with each meeting to score: those the index names as candidates and those
+    // it cannot vouch for, in the given order; all of them without a usable index.
+    void forEachSearched(const MeetingList& meetings, std::string_view query,
+                         const std::function<void(const MeetingList::Entry&)>& visit) const;
+    std::vector<const Meeting*> searchedMeetings(const MeetingList& meetings, std::string_view query) const;
+    bool remembers(const std::vector<UUID>& meetingIDs, std::string_view query) const;
     // Whether the lookup index holds this meeting as it is now.
     bool vouchedFor(const Meeting& meeting) const;
 
@@ -136,6 +163,10 @@ private:
     std::unordered_map<UUID, Timestamp> indexedModifiedAt_;
     std::int64_t revision_ = 0;
     std::optional<Memo> memo_;
+    Published<std::int64_t> answers_{0};
+    // The latest ask's number, read by the worker to skip the superseded ones still queued.
+    std::shared_ptr<std::atomic<std::uint64_t>> latestAsk_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+    bool scoring_ = false;
     // The meetings prepared for scoring, kept across keystrokes.
     MeetingSearchCache searchCache_;
     bool started_ = false;
@@ -145,6 +176,9 @@ private:
     // Declared late: destroyed first, so no sync starts or finishes into a half-gone service.
     // The worker drains its queued jobs when it goes; their results are then dropped.
     SerialQueue worker_;
+    // Scores the search field's asks, never behind a sync; its jobs are a few milliseconds.
+    std::optional<SerialQueue> ownScorer_;
+    SerialQueue& scorer_;
     TaskScope scope_;
     DelayedCall pendingSync_;
 };

@@ -111,9 +111,6 @@ struct Ranking {
     bool byFolder = false;  // with byFilters: the query names a folder
 };
 
-Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view typed, const FolderDirectory& folders,
-                MeetingSearchCache* cache);
-
 bool containsCaseless(std::string_view text, std::string_view part) {
     return TextFolding::contains(text, part, {.caseInsensitive = true, .diacriticInsensitive = false});
 }
@@ -199,8 +196,11 @@ std::optional<std::vector<const Meeting*>> filtered(const std::vector<const Meet
 
 namespace {
 
+// `withDocument(meeting, use)` calls use(document) with the prepared document of `meeting`; it is
+// asked for the meetings the query's filters keep, in their given order.
+template <class WithDocument>
 Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view typed, const FolderDirectory& folders,
-                MeetingSearchCache* cache) {
+                WithDocument&& withDocument) {
     Ranking ranked;
     const SearchQuery query = SearchQuery::parse(typed);
     const std::optional<std::vector<const Meeting*>> kept = filtered(meetings, query, folders);
@@ -210,18 +210,13 @@ Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view ty
     if (!freeText.empty() && !ranked.words.words.empty()) {
         const std::string& lowered = ranked.words.loweredFreeText;
         const PhraseFinder phrase(lowered.data(), lowered.data() + lowered.size());
-        const auto consider = [&](const Meeting* meeting, const MeetingSearchDocument& document) {
-            if (const std::optional<std::pair<std::size_t, double>> best = bestPlace(document, ranked.words, phrase)) {
-                const MeetingSearchDocument::Place& place = document.places[best->first];
-                ranked.found.push_back({meeting, place.source, place.location, best->second, meeting->createdAt});
-            }
-        };
         for (const Meeting* meeting : *kept) {
-            if (cache) {
-                consider(meeting, cache->document(*meeting));
-            } else {
-                consider(meeting, MeetingSearchDocument::of(*meeting));
-            }
+            withDocument(*meeting, [&](const MeetingSearchDocument& document) {
+                if (const std::optional<std::pair<std::size_t, double>> best = bestPlace(document, ranked.words, phrase)) {
+                    const MeetingSearchDocument::Place& place = document.places[best->first];
+                    ranked.found.push_back({meeting, place.source, place.location, best->second, meeting->createdAt});
+                }
+            });
         }
         std::stable_sort(ranked.found.begin(), ranked.found.end(), [](const Found& a, const Found& b) {
             if (a.score != b.score) return a.score > b.score;
@@ -238,11 +233,18 @@ Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view ty
     return ranked;
 }
 
-}  // namespace
+Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view typed, const FolderDirectory& folders,
+                MeetingSearchCache* cache) {
+    return ranking(meetings, typed, folders, [cache](const Meeting& meeting, const auto& use) {
+        if (cache) {
+            use(cache->document(meeting));
+        } else {
+            use(MeetingSearchDocument::of(meeting));
+        }
+    });
+}
 
-std::vector<MeetingSearchResult> results(const std::vector<const Meeting*>& meetings, std::string_view typed,
-                                         const FolderDirectory& folders, MeetingSearchCache* cache) {
-    Ranking ranked = ranking(meetings, typed, folders, cache);
+std::vector<MeetingSearchResult> resultsOf(Ranking& ranked, const FolderDirectory& folders) {
     std::vector<MeetingSearchResult> found;
     found.reserve(ranked.found.size());
     for (Found& each : ranked.found) {
@@ -258,6 +260,32 @@ std::vector<MeetingSearchResult> results(const std::vector<const Meeting*>& meet
         }
     }
     return found;
+}
+
+}  // namespace
+
+std::vector<MeetingSearchResult> results(const std::vector<const Meeting*>& meetings, std::string_view typed,
+                                         const FolderDirectory& folders, MeetingSearchCache* cache) {
+    Ranking ranked = ranking(meetings, typed, folders, cache);
+    return resultsOf(ranked, folders);
+}
+
+std::vector<MeetingSearchResult> results(const MeetingSearchSnapshot& snapshot, std::string_view typed) {
+    std::vector<const Meeting*> meetings;
+    meetings.reserve(snapshot.items.size());
+    for (const MeetingSearchSnapshot::Item& item : snapshot.items) meetings.push_back(item.meeting.get());
+    // The filters keep the meetings in their order: the item of each is found walking forward.
+    std::size_t at = 0;
+    Ranking ranked = ranking(meetings, typed, snapshot.folders, [&](const Meeting& meeting, const auto& use) {
+        while (snapshot.items[at].meeting.get() != &meeting) ++at;
+        const std::shared_ptr<const MeetingSearchDocument>& document = snapshot.items[at].document;
+        if (document && document->matches(meeting)) {
+            use(*document);
+        } else {
+            use(MeetingSearchDocument::of(meeting));
+        }
+    });
+    return resultsOf(ranked, snapshot.folders);
 }
 
 std::vector<UUID> rankedIDs(const std::vector<const Meeting*>& meetings, std::string_view typed,

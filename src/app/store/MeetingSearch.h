@@ -10,6 +10,7 @@
 
 #include "app/store/MeetingSearchCache.h"
 #include "app/store/MeetingSearchResult.h"
+#include "app/store/MeetingSearchSnapshot.h"
 #include "app/store/MeetingList.h"
 #include "core/model/Meeting.h"
 #include "core/storage/FolderDirectory.h"
@@ -28,6 +29,9 @@ std::vector<MeetingSearchResult> results(const MeetingList& meetings, std::strin
 // their prepared documents kept in `cache` when one is given.
 std::vector<MeetingSearchResult> results(const std::vector<const Meeting*>& meetings, std::string_view query,
                                          const FolderDirectory& folders, MeetingSearchCache* cache);
+// The same over a snapshot made on the main thread, for scoring elsewhere; a meeting whose
+// document is missing or no longer describes it is prepared for this search only.
+std::vector<MeetingSearchResult> results(const MeetingSearchSnapshot& snapshot, std::string_view query);
 // The identifiers of those results, in their order, without making the results: for callers
 // that list meetings by name (the desktop's search), no excerpt is cut.
 std::vector<UUID> rankedIDs(const std::vector<const Meeting*>& meetings, std::string_view query,

@@ -32,6 +32,15 @@ std::expected<PocketSphinxDecoder*, SpeechRecognizerError> PocketSphinxRecognize
     return decoder_.get();
 }
 
+void PocketSphinxRecognizer::release() {
+    std::unique_ptr<PocketSphinxDecoder> freed;
+    {
+        MutexLock lock(mutex_);
+        freed = std::move(decoder_);
+    }
+    // Freed outside the lock: a recognition waiting for it need not wait for the free too.
+}
+
 std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> PocketSphinxRecognizer::recognize(
     std::span<const float> samples, std::span<const std::string>) {
     MutexLock lock(mutex_);

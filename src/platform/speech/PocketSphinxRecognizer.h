@@ -1,7 +1,9 @@
 // The SpeechRecognizer of Linux: PocketSphinx with Debian's US English model (acoustic model,
 // language model and pronouncing dictionary below one folder). The decoder is made on first use
-// and kept for the life of the recognizer, since loading the model takes about half a second;
-// each recognition still times its words from its own first sample.
+// and kept until release(), since loading the model takes about half a second; each recognition
+// still times its words from its own first sample. Freeing the decoder frees its whole
+// dictionary, which is why its users release it on their worker rather than leave it to the
+// destructor on the main thread.
 //
 // PocketSphinx's n-gram language model cannot take phrases at run time, so hints are ignored.
 // Fillers, silences and sentence marks are left out of the words, and alternative
@@ -33,6 +35,7 @@ public:
     bool supportsLocale(std::string_view localeIdentifier) const override;
     [[nodiscard]] std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> recognize(
         std::span<const float> samples, std::span<const std::string> hints) override;
+    void release() override;
 
 private:
     [[nodiscard]] std::expected<PocketSphinxDecoder*, SpeechRecognizerError> decoder() REQUIRES(mutex_);

@@ -2,8 +2,8 @@
 // machine itself. The Linux layer is PocketSphinxRecognizer.
 //
 // Threads: recognize() blocks for about the audio's length times the recognizer's real-time
-// factor, so callers run it off the main thread; calls from several threads are served one
-// after another.
+// factor, and release() for as long as freeing its model takes, so callers run both off the
+// main thread; calls from several threads are served one after another.
 #pragma once
 
 #include <expected>
@@ -30,6 +30,11 @@ public:
     // person wants spelled right; a recognizer that cannot be biased at run time ignores them.
     [[nodiscard]] virtual std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> recognize(
         std::span<const float> samples, std::span<const std::string> hints) = 0;
+
+    // Frees what the recognizer keeps loaded between recognitions; the next one loads it again.
+    // Called by the thread that recognized, once a run of recognitions ends: freeing a model
+    // can take seconds, which the main thread must never wait for (at quit least of all).
+    virtual void release() {}
 };
 
 }  // namespace nolt

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <thread>
+
 #include "SpeechFakes.h"
 #include "app/speech/LocalSpeechTranscriber.h"
 #include "core/async/ManualLoop.h"
@@ -157,6 +160,53 @@ TEST_F(LocalSpeechTranscriberTest, AStopEndsTheTranscriptionBeforeTheNextPiece) 
     ASSERT_FALSE(result->has_value());
     EXPECT_EQ(result->error(), LocalSpeechError::of(LocalSpeechError::Kind::cancelled));
     EXPECT_TRUE(recognizer.pieceSamples.empty());
+}
+
+// Freeing the recognizer's model can take seconds (PocketSphinx's dictionary): every run
+// releases it as it ends, on the pool that recognized, so that its owner never frees it on the
+// main thread; a run given up while a piece is recognized (its task destroyed at quit) too.
+TEST_F(LocalSpeechTranscriberTest, EveryRunReleasesTheRecognizerOnThePool) {
+    struct Case {
+        std::string name;
+        int failingPiece;  // -1: none
+        bool succeeds;
+    };
+    for (const Case& test : {Case{"finished", -1, true}, Case{"failed in its second piece", 1, false}}) {
+        SCOPED_TRACE(test.name);
+        ScriptedRecognizer recognizer([&](int piece) -> std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> {
+            if (piece == test.failingPiece) return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, "decode"});
+            return oneWord(piece);
+        });
+        EXPECT_EQ(transcribe(16000 * 120, 16000, recognizer).has_value(), test.succeeds);
+        ASSERT_EQ(recognizer.releasedOn.size(), 1u);
+        EXPECT_NE(recognizer.releasedOn[0], std::this_thread::get_id());
+    }
+
+    std::atomic<bool> recognizing = false;
+    std::atomic<bool> goOn = false;
+    ScriptedRecognizer recognizer([&](int piece) -> std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> {
+        recognizing = true;
+        loop_.post([] {});  // wakes the test's wait
+        while (!goOn) std::this_thread::yield();
+        return oneWord(piece);
+    });
+    SyntheticAudioOpener opener(16000 * 120, 16000);
+    bool entered = false;
+    {
+        ThreadPool pool(1, "speech-test-given-up");
+        LocalSpeechTranscriber transcriber(recognizer, opener, pool);
+        std::optional<Result> result;
+        {
+            TaskScope scope(loop_);
+            scope.spawn(storeResult(transcriber.transcribe("meeting.m4a", "auto", {}), result));
+            entered = loop_.runUntil([&] { return recognizing.load(); }, kServicePatience);
+        }
+        goOn = true;
+    }
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(recognizer.pieceSamples.size(), 1u);
+    ASSERT_EQ(recognizer.releasedOn.size(), 1u);
+    EXPECT_NE(recognizer.releasedOn[0], std::this_thread::get_id());
 }
 
 TEST(LocalSpeechTimedSpans, ClosesPassagesAtPausesLengthSentenceEndsAndTheLastWord) {

@@ -56,4 +56,6 @@ std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> ScriptedRecogn
     return script_(static_cast<int>(pieceSamples.size()) - 1);
 }
 
+void ScriptedRecognizer::release() { releasedOn.push_back(std::this_thread::get_id()); }
+
 }  // namespace nolt::test

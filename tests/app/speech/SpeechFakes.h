@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/capture/AudioFileOpener.h"
@@ -40,10 +41,13 @@ public:
     bool supportsLocale(std::string_view localeIdentifier) const override;
     std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> recognize(
         std::span<const float> samples, std::span<const std::string> hints) override;
+    void release() override;
 
     // The sample count and hints of each call, in order.
     std::vector<std::size_t> pieceSamples;
     std::vector<std::vector<std::string>> pieceHints;
+    // The thread of each release, in order.
+    std::vector<std::thread::id> releasedOn;
 
 private:
     Script script_;

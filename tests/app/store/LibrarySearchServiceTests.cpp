@@ -7,13 +7,16 @@
 #include "support/MeetingFileWriter.h"
 #include "support/TestSupport.h"
 #include "app/store/LibrarySearchService.h"
+#include "app/store/MeetingSearch.h"
 #include "app/store/StoreFixtures.h"
 #include "support/AsyncTesting.h"
 #include "core/async/ManualLoop.h"
+#include "core/base/SerialQueue.h"
 
 #include <atomic>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 #include "core/ask/LibraryAsk.h"
 
@@ -193,6 +196,49 @@ TEST_F(SearchFixture, typingAnswersAtEveryKeystrokeAsAFreshServiceWould) {
             EXPECT_EQ(service->rankedIDs(shown, query), ranked) << "read from the search field's answer";
         }
     }
+}
+
+// The search field's asks are scored on the scorer's thread, never on the main thread: while
+// that thread is held, turns of the loop answer nothing. An ask superseded by a later one is
+// never answered, so the list cannot show it for the newer text.
+TEST_F(SearchFixture, asksAreScoredOffTheMainThreadAndOnlyTheLatestIsAnswered) {
+    std::vector<Meeting> list{savedMeeting("Budget review", 1), savedMeeting("Launch plan", 2),
+                              savedMeeting("Team lunch", 3)};
+    list[2].roughNotes = "review the launch";
+    store(list);
+    SerialQueue scorer("search-test");
+    service = std::make_unique<LibrarySearchService>(loop, library.path(), test::diskFiles(), meetings,
+                                                     [] { return FolderDirectory{}; }, &scorer);
+    service->start();
+    waitForStatus(LibrarySearchService::Status::Kind::ready);
+    const MeetingList shown = meetings.get();
+
+    std::atomic<bool> held = true;
+    scorer.async([&] {
+        while (held) std::this_thread::yield();
+    });
+    service->ask(shown, "launch");
+    service->ask(shown, "review");
+    loop.runUntilIdle();
+    EXPECT_TRUE(service->scoring());
+    EXPECT_EQ(service->answers().get(), 0);
+    EXPECT_EQ(service->remembered(shown, "review"), nullptr);
+
+    held = false;
+    ASSERT_TRUE(loop.runUntil([&] { return !service->scoring(); }, searchTimeout));
+    loop.runUntilIdle();
+    EXPECT_EQ(service->answers().get(), 1);
+    EXPECT_EQ(service->remembered(shown, "launch"), nullptr);
+    const std::vector<MeetingSearchResult>* answer = service->remembered(shown, "review");
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(*answer, MeetingSearch::results(shown, "review", FolderDirectory{})) << "as every meeting scored here";
+    EXPECT_EQ(titlesOf(*answer), (std::vector<std::string>{"Budget review", "Team lunch"}));
+
+    // A change of the meetings meanwhile leaves the answer unremembered: it was for the old ones.
+    service->ask(shown, "lunch");
+    store({list[0], list[1]});
+    ASSERT_TRUE(loop.runUntil([&] { return !service->scoring(); }, searchTimeout));
+    EXPECT_EQ(service->remembered(shown, "lunch"), nullptr);
 }
 
 TEST_F(SearchFixture, anUnopenableIndexFailsAndALaterSyncRecovers) {

@@ -164,7 +164,9 @@ TEST(MeetingSearch, filtersAndQueriesWithoutWords) {
     }
 }
 
-TEST(MeetingSearch, rankedIdentifiersFollowTheResultsWithAndWithoutPreparedDocuments) {
+// The search scored on a worker reads a snapshot: its results are those of the meetings
+// themselves whether each document is prepared, missing, or stale (of an older version).
+TEST(MeetingSearch, rankedIdentifiersAndSnapshotsFollowTheResultsWithAndWithoutPreparedDocuments) {
     const FolderDirectory folders = workFolder();
     const MeetingFolder& work = folders.folders.front();
     Meeting filed = meetingTitled("plan B", 3, {"Café"});
@@ -177,15 +179,26 @@ TEST(MeetingSearch, rankedIdentifiersFollowTheResultsWithAndWithoutPreparedDocum
     std::vector<const Meeting*> pointers;
     for (const Meeting& meeting : meetings) pointers.push_back(&meeting);
     MeetingSearchCache cache;
+    MeetingSearchSnapshot bare{.items = {}, .folders = folders};
+    MeetingSearchSnapshot prepared{.items = {}, .folders = folders};
+    for (const MeetingList::Entry& meeting : meetings.entries()) {
+        bare.items.push_back({meeting, nullptr});
+        Meeting older = *meeting;
+        older.title = "an older title";
+        // The second meeting's document is of its older version.
+        const Meeting& described = prepared.items.size() == 1 ? older : *meeting;
+        prepared.items.push_back({meeting, std::make_shared<const MeetingSearchDocument>(MeetingSearchDocument::of(described))});
+    }
     for (const char* query : {"plan", "launch plan", "plan tag:cafe", "tag:cafe", "folder:work", "folder:Nowhere plan",
                               "budget", "nothing here", "?!", "  "}) {
         SCOPED_TRACE(query);
+        const std::vector<MeetingSearchResult> results = MeetingSearch::results(meetings, query, folders);
         std::vector<UUID> expected;
-        for (const MeetingSearchResult& result : MeetingSearch::results(meetings, query, folders)) {
-            expected.push_back(result.meetingID);
-        }
+        for (const MeetingSearchResult& result : results) expected.push_back(result.meetingID);
         EXPECT_EQ(MeetingSearch::rankedIDs(pointers, query, folders, nullptr), expected);
         EXPECT_EQ(MeetingSearch::rankedIDs(pointers, query, folders, &cache), expected);
+        EXPECT_EQ(MeetingSearch::results(bare, query), results);
+        EXPECT_EQ(MeetingSearch::results(prepared, query), results);
     }
 }
 

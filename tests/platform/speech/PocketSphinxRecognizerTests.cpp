@@ -75,10 +75,12 @@ TEST(PocketSphinxRecognizer, TimesTheWordsOfEachUtteranceOnTheRecordingsClock) {
     const double secondEnd = static_cast<double>(audio.size()) / 16000 - 3;
 
     // The same recognizer hears the audio twice, the second time on the audio's own clock too,
-    // not after the audio it heard before.
+    // not after the audio it heard before; and a third time after its decoder was released,
+    // which it loads again.
     PocketSphinxRecognizer recognizer;
-    for (int hearing = 0; hearing < 2; ++hearing) {
+    for (int hearing = 0; hearing < 3; ++hearing) {
         SCOPED_TRACE(hearing);
+        if (hearing == 2) recognizer.release();
         const auto words = recognizer.recognize(audio, {});
         ASSERT_TRUE(words.has_value());
         ASSERT_FALSE(words->empty());

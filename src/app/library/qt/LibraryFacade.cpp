@@ -70,10 +70,12 @@ LibraryFacade::LibraryFacade(MainWindow& window, QObject* parent)
     subscriptions_ += store.unsaved().observe(everything);
     subscriptions_ += state.folderFilter.observe(everything);
     subscriptions_ += state.tagFilter.observe(everything);
-    subscriptions_ += state.search.observe([this] {
+    auto searched = [this] {
         refreshRows();
         notify();
-    });
+    };
+    subscriptions_ += state.search.observe(searched);
+    subscriptions_ += window_.search().answers().observe(searched);
     subscriptions_ += state.destination.observe([this] {
         refreshFolders();
         notify();
@@ -115,7 +117,10 @@ LibraryFacade::LibraryFacade(MainWindow& window, QObject* parent)
 }
 
 void LibraryFacade::refreshRows() {
-    rows_.assign(LibraryList::rows(window_.store(), window_.state(), window_.search(), texts_));
+    // The search is scored off the main thread: its answer refreshes the rows again.
+    std::optional<std::vector<LibraryRow>> rows =
+        LibraryList::rowsWithoutScoring(window_.store(), window_.state(), window_.search(), texts_);
+    if (rows) rows_.assign(std::move(*rows));
 }
 
 void LibraryFacade::refreshFolders() {
