@@ -25,6 +25,14 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     Accessible.name: bar.audio && bar.audio.passage ? "Source passage" : "Recording playback"
 
+    // As wide as its icon: a push button's least width, made for a title, would push the bar's
+    // controls past its edge in a laptop's transcript column.
+    component IconButton: SymbolButton {
+        display: AbstractButton.IconOnly
+        flat: true
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    }
+
     ColumnLayout {
         id: column
         anchors.fill: parent
@@ -41,12 +49,10 @@ Rectangle {
                 font.weight: Font.DemiBold
             }
             Item { Layout.fillWidth: true }
-            SymbolButton {
+            IconButton {
                 objectName: "savedAudioStop"
                 symbol: "xmark"
                 text: "Close playback"
-                display: AbstractButton.IconOnly
-                flat: true
                 onClicked: bar.audio.stop()
             }
         }
@@ -67,6 +73,8 @@ Rectangle {
             visible: text !== ""
             text: bar.audio ? bar.audio.error : ""
             textFormat: Text.PlainText
+            // Said as an alert: a screen reader user hears why nothing plays.
+            Accessible.role: Accessible.AlertMessage
             font.pixelSize: 12
             color: AISetupPalette.caution
             wrapMode: Text.Wrap
@@ -107,30 +115,24 @@ Rectangle {
             RowLayout {
                 spacing: 10
                 Layout.fillWidth: true
-                SymbolButton {
+                IconButton {
                     symbol: "gobackward.15"
                     text: "Back 15 seconds"
-                    display: AbstractButton.IconOnly
-                    flat: true
                     ToolTip.visible: hovered
                     ToolTip.text: "Back 15 seconds within this source (Ctrl+Alt+Left)"
                     onClicked: bar.audio.back()
                 }
-                SymbolButton {
+                IconButton {
                     objectName: "savedAudioToggle"
                     symbol: bar.audio && bar.audio.playing ? "pause.fill" : "play.fill"
                     text: bar.audio && bar.audio.playing ? "Pause playback" : "Resume playback"
-                    display: AbstractButton.IconOnly
-                    flat: true
                     ToolTip.visible: hovered
                     ToolTip.text: "Pause or resume saved audio (Ctrl+Alt+Space)"
                     onClicked: bar.audio.toggle()
                 }
-                SymbolButton {
+                IconButton {
                     symbol: "goforward.15"
                     text: "Forward 15 seconds"
-                    display: AbstractButton.IconOnly
-                    flat: true
                     ToolTip.visible: hovered
                     ToolTip.text: "Forward 15 seconds within this source (Ctrl+Alt+Right)"
                     onClicked: bar.audio.forward()
