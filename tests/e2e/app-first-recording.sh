@@ -75,6 +75,12 @@ if not (mic_first < call_last and call_first < mic_last):
              % (mic_first, mic_last, call_first, call_last))' "$1" "${2:-two}"
 }
 
+# How many passages the meeting file $1 holds.
+passage_count() {
+  /usr/bin/python3 -c 'import json, sys
+print(len(json.load(open(sys.argv[1])).get("transcriptSegments", [])))' "$1"
+}
+
 # Whether the meeting file $1 has $2 tracks transcribed.
 transcribed_tracks() {
   /usr/bin/python3 -c 'import json, sys
@@ -170,6 +176,10 @@ press "Done" --within "Settings"
 wait_gone "Set up recording"
 close_settings
 
+# Each passage of the meeting plays from its own recording.
+play_each_passage "$(passage_count "$first_meeting")" e2e-first-recording-playing.png
+took "each of the first recording's passages played"
+
 # The same road again in this run: a second two-track recording, whose times start at its own
 # first sample as the first one's did, and then an import of a spoken file chosen in the file
 # panel by going to its folder and clicking it.
@@ -190,6 +200,8 @@ took "the second recording's passages lie inside its recordings"
 wait_for_names "Notes weren't written" "Not now"
 press "Not now"
 wait_gone "Notes weren't written"
+play_each_passage "$(passage_count "$second_meeting")"
+took "each of the second recording's passages played"
 
 spoken="$HOME/Recordings/Standup notes.wav"
 mkdir -p "$(dirname "$spoken")"
@@ -208,6 +220,11 @@ window_wait=180 wait_until "transcribed the import" transcribed_tracks "$importe
 why="$(check_passages_inside_recordings "$imported" one 2>&1)" || fail "the import: $why"
 took "the import's passages lie inside its recording"
 screenshot e2e-first-recording-import.png
+wait_for_names "Notes weren't written" "Not now"
+press "Not now"
+wait_gone "Notes weren't written"
+play_each_passage "$(passage_count "$imported")"
+took "each of the import's passages played"
 
 stop_app
 

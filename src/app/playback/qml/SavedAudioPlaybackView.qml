@@ -69,16 +69,25 @@ Rectangle {
             ToolTip.text: text
             HoverHandler { id: titleHover }
         }
-        Label {
-            visible: text !== ""
-            text: bar.audio ? bar.audio.error : ""
-            textFormat: Text.PlainText
-            // Said as an alert: a screen reader user hears why nothing plays.
-            Accessible.role: Accessible.AlertMessage
-            font.pixelSize: 12
-            color: AISetupPalette.caution
-            wrapMode: Text.Wrap
+        // Said as an alert, so a screen reader user hears why nothing plays. The alert is the
+        // item around the sentence: a Label puts back its own role once a reader listens.
+        Item {
+            objectName: "savedAudioError"
+            visible: errorText.text !== ""
+            implicitHeight: errorText.implicitHeight
             Layout.fillWidth: true
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: errorText.text
+            Label {
+                id: errorText
+                width: parent.width
+                text: bar.audio ? bar.audio.error : ""
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: AISetupPalette.caution
+                wrapMode: Text.Wrap
+                Accessible.ignored: true
+            }
         }
         RowLayout {
             visible: bar.audio !== null && bar.audio.error === "" && bar.audio.loading
