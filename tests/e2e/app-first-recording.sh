@@ -13,9 +13,11 @@
 # "Open AI & cost", the menu, "Change how Nolt's AI works", and the Recording tab's way into the
 # recording setup page, which shows over Settings. The road then goes again in the same run: a
 # second recording, and an import of a spoken file picked in the file panel, each transcribed
-# into passages inside its own recording. A second launch's new meeting then records at once, the
-# choice remembered. Screenshots of the check's verdict, the transcript, the failed
-# notes and the tabs opened go to the artifacts.
+# into passages inside its own recording. Each passage of each of the three meetings is played
+# by its own "Play" in the transcript: its row says "Pause", the passage's position moves and the
+# player shows no error sentence, then "Close playback" stops it. A second launch's new meeting
+# then records at once, the choice remembered. Screenshots of the check's verdict, the
+# transcript, a passage playing, the failed notes and the tabs opened go to the artifacts.
 #   app-first-recording.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
