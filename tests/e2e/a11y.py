@@ -27,6 +27,7 @@
 #                         a password field must then show as many mask characters, not TEXT
 #   text NAME             prints the text the object NAME shows
 #   description NAME      prints the help text (accessible description) of the object NAME
+#   value NAME            prints the current, lowest and highest value of the slider or bar NAME
 #   focus NAME            gives the object NAME the keyboard focus
 #   focused               prints the name of the object that has the keyboard focus
 #   write TEXT            types TEXT through the X server into the field that has the keyboard
@@ -55,6 +56,9 @@
 #   --within NAME   only the first shown object named NAME (in tree order, so a dialog before
 #                   its title's label) and the objects it holds count: a control of a modal
 #                   sheet whose name the window behind it shows too
+#   --nth N         only the Nth (from 1, in tree order) of the objects with the name (and role)
+#                   asked for: one of a list's rows that each have a control of the same name, as
+#                   a screen reader user goes through them in turn
 #
 # A command ends with 0 when it did what it says. Otherwise it ends with 1 and says what it
 # expected and which names (with their roles) the application showed, so that a failing test
@@ -86,6 +90,7 @@ ACTION = "org.a11y.atspi.Action"
 COMPONENT = "org.a11y.atspi.Component"
 EDITABLE = "org.a11y.atspi.EditableText"
 TEXT = "org.a11y.atspi.Text"
+VALUE = "org.a11y.atspi.Value"
 PROPERTIES = "org.freedesktop.DBus.Properties"
 ROLE_PASSWORD_TEXT = 40
 STATE_CHECKED = 4
@@ -159,13 +164,14 @@ def accessibility_bus():
 class Tree:
     """The shown objects of one application, read again on every look."""
 
-    def __init__(self, app, pid, hidden=False, within=None):
+    def __init__(self, app, pid, hidden=False, within=None, nth=None):
         self.bus = accessibility_bus()
         self.context = GLib.MainContext.default()
         self.app = app
         self.pid = pid
         self.hidden = hidden
         self.within = within
+        self.nth = nth
 
     def application(self):
         registry = Node(self, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
@@ -258,7 +264,7 @@ class Tree:
                     result.append(node)
             except dbus.DBusException:
                 continue
-        return result
+        return result[self.nth - 1:self.nth] if self.nth else result
 
     def names(self):
         return [shown for _, shown in self.shown() if shown]
@@ -493,6 +499,12 @@ def description(tree, args):
     print(one(tree, args, "").description())
 
 
+def value(tree, args):
+    node = one(tree, args, "that shows a value", implements(VALUE))
+    print(" ".join(f"{float(node.proxy.Get(VALUE, part, dbus_interface=PROPERTIES)):g}"
+                   for part in ("CurrentValue", "MinimumValue", "MaximumValue")))
+
+
 def focus(tree, args):
     node = one(tree, args, "that can take the focus", implements(COMPONENT))
     if not node.proxy.GrabFocus(dbus_interface=COMPONENT):
@@ -555,6 +567,7 @@ def parser():
     common.add_argument("--pid", default=os.environ.get("A11Y_PID"))
     common.add_argument("--hidden", action="store_true")
     common.add_argument("--within")
+    common.add_argument("--nth", type=int)
     top = argparse.ArgumentParser(description="Works an app through its accessibility tree.")
     commands = top.add_subparsers(dest="command", required=True)
 
@@ -576,6 +589,7 @@ def parser():
     command("type", "name", "text")
     command("text", "name")
     command("description", "name")
+    command("value", "name")
     command("focus", "name")
     command("focused")
     command("checked", "name")
@@ -587,13 +601,13 @@ def parser():
 
 
 COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "wait-next": wait_next, "gone": gone, "press": press,
-            "click": click, "click-colour": click_colour, "actions": actions, "type": type_text, "text": text, "description": description, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
+            "click": click, "click-colour": click_colour, "actions": actions, "type": type_text, "text": text, "description": description, "value": value, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
             "activate": activate, "listen": listen}
 
 
 def run(argv):
     args = parser().parse_args(argv)
-    tree = Tree(args.app, args.pid, args.hidden, args.within)
+    tree = Tree(args.app, args.pid, args.hidden, args.within, args.nth)
     try:
         COMMANDS[args.command](tree, args)
     except Failure as failure:

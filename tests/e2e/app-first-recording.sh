@@ -13,9 +13,11 @@
 # "Open AI & cost", the menu, "Change how Nolt's AI works", and the Recording tab's way into the
 # recording setup page, which shows over Settings. The road then goes again in the same run: a
 # second recording, and an import of a spoken file picked in the file panel, each transcribed
-# into passages inside its own recording. A second launch's new meeting then records at once, the
-# choice remembered. Screenshots of the check's verdict, the transcript, the failed
-# notes and the tabs opened go to the artifacts.
+# into passages inside its own recording. Each passage of each of the three meetings is played
+# by its own "Play" in the transcript: its row says "Pause", the passage's position moves and the
+# player shows no error sentence, then "Close playback" stops it. A second launch's new meeting
+# then records at once, the choice remembered. Screenshots of the check's verdict, the
+# transcript, a passage playing, the failed notes and the tabs opened go to the artifacts.
 #   app-first-recording.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -73,6 +75,12 @@ if set(sides) != {"microphone", "system"}:
 if not (mic_first < call_last and call_first < mic_last):
     sys.exit("the microphone passages at %.2f-%.2f s and the call passages at %.2f-%.2f s do not overlap"
              % (mic_first, mic_last, call_first, call_last))' "$1" "${2:-two}"
+}
+
+# How many passages the meeting file $1 holds.
+passage_count() {
+  /usr/bin/python3 -c 'import json, sys
+print(len(json.load(open(sys.argv[1])).get("transcriptSegments", [])))' "$1"
 }
 
 # Whether the meeting file $1 has $2 tracks transcribed.
@@ -170,6 +178,10 @@ press "Done" --within "Settings"
 wait_gone "Set up recording"
 close_settings
 
+# Each passage of the meeting plays from its own recording.
+play_each_passage "$(passage_count "$first_meeting")" e2e-first-recording-playing.png
+took "each of the first recording's passages played"
+
 # The same road again in this run: a second two-track recording, whose times start at its own
 # first sample as the first one's did, and then an import of a spoken file chosen in the file
 # panel by going to its folder and clicking it.
@@ -190,6 +202,8 @@ took "the second recording's passages lie inside its recordings"
 wait_for_names "Notes weren't written" "Not now"
 press "Not now"
 wait_gone "Notes weren't written"
+play_each_passage "$(passage_count "$second_meeting")"
+took "each of the second recording's passages played"
 
 spoken="$HOME/Recordings/Standup notes.wav"
 mkdir -p "$(dirname "$spoken")"
@@ -208,6 +222,11 @@ window_wait=180 wait_until "transcribed the import" transcribed_tracks "$importe
 why="$(check_passages_inside_recordings "$imported" one 2>&1)" || fail "the import: $why"
 took "the import's passages lie inside its recording"
 screenshot e2e-first-recording-import.png
+wait_for_names "Notes weren't written" "Not now"
+press "Not now"
+wait_gone "Notes weren't written"
+play_each_passage "$(passage_count "$imported")"
+took "each of the import's passages played"
 
 stop_app
 

@@ -35,6 +35,13 @@
 #   pick_in_file_panel WINDOW PATH BUTTON
 #                                 goes to PATH's folder, clicks PATH's entry there (a file, or a
 #                                 folder to choose) and presses the panel's BUTTON
+#   play_each_passage COUNT [FILE]
+#                                 presses the "Play" of each of the COUNT passages the shown
+#                                 meeting's transcript lists, in turn, as a screen reader user
+#                                 goes down them: each must play (its row says "Pause" while it
+#                                 plays or it plays to its end, and the "Passage position" moves
+#                                 past its start) with no playback error, and "Close playback"
+#                                 then stops it; FILE is a screenshot of the first while it plays
 #   settings_tab TITLE            presses the shown Settings window's tab titled TITLE
 #   open_settings_tab TITLE       Edit → "Settings…", which opens on "Setup", then the tab TITLE
 #   wait_for_settings_tab TITLE   waits until the Settings window shows its tab titled TITLE chosen
@@ -275,6 +282,66 @@ back_up_library_into() {
   a11y write "$1"
   keys Return
   wait_for_log '"event":"backup.finished"'
+}
+
+# The line after the Nth line $2 of the names $3 (a11y names --roles), or nothing.
+line_after_nth() {
+  awk -v n="$1" -v line="$2" 'found { print; exit } $0 == line && ++seen == n { found = 1 }' <<<"$3"
+}
+
+# Whether the names $2 show the "Pause" of the passage whose text is $1 right before it.
+passage_row_pauses() {
+  grep -x -A1 $'Pause\tpush button' <<<"$2" | grep -q -x -F "$1"$'\tlabel'
+}
+
+# Whether the "Passage position" shown, "current lowest highest", is past the passage's start.
+passage_moved() {
+  local position
+  position="$(a11y_ask 1 value "Passage position" 2>/dev/null)" || return 1
+  awk -v position="$position" 'BEGIN { split(position, v, " "); exit !(v[1] > v[2]) }'
+}
+
+# Whether the playback bar shows the passage played to its end.
+passage_played_through() {
+  local position
+  position="$(a11y_ask 1 value "Passage position" 2>/dev/null)" || return 1
+  awk -v position="$position" 'BEGIN { split(position, v, " "); exit !(v[3] > v[2] && v[1] >= v[3]) }'
+}
+
+play_each_passage() {
+  local count="$1" file="${2:-}" shown listed passage text now error paused played until
+  shown="$(a11y names --roles)"
+  listed="$(grep -c -x $'Play\tpush button' <<<"$shown" || true)"
+  [ "$listed" -eq "$count" ] || fail "the transcript lists $listed passages to play, not $count"
+  for passage in $(seq "$count"); do
+    text="$(line_after_nth "$passage" $'Play\tpush button' "$shown")"
+    text="${text%$'\tlabel'}"
+    press "Play" --role "push button" --nth "$passage"
+    paused=""
+    played=""
+    until=$((SECONDS + window_wait))
+    while [ "$SECONDS" -lt "$until" ]; do
+      now="$(a11y_ask 1 names --roles 2>/dev/null)" || now=""
+      # The player's sentence of what went wrong is an alert in its bar.
+      error="$(grep -m1 $'\talert message$' <<<"$now" | cut -f1 || true)"
+      [ -z "$error" ] || fail "passage $passage of $count, \"$text\", did not play: $error"
+      if [ -z "$paused" ] && passage_row_pauses "$text" "$now"; then
+        paused=1
+        [ -z "$file" ] || { screenshot "$file"; file=""; }
+      fi
+      # A short passage may end between two looks: then its position stands at its end.
+      if { [ -n "$paused" ] && passage_moved; } || passage_played_through; then
+        played=1
+        break
+      fi
+      kill -0 "$app" 2>/dev/null || fail "nolt ended while passage $passage of $count played"
+      sleep 0.2
+    done
+    [ -n "$played" ] || fail "passage $passage of $count, \"$text\", never played; the app showed:
+$now"
+    press "Close playback"
+    wait_gone "Passage position"
+  done
 }
 
 settings_tab() {

@@ -26,6 +26,14 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     Accessible.name: bar.audio && bar.audio.passage ? "Source passage" : "Recording playback"
 
+    // As wide as its icon: a push button's least width, made for a title, would push the bar's
+    // controls past its edge in a laptop's transcript column.
+    component IconButton: SymbolButton {
+        display: AbstractButton.IconOnly
+        flat: true
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    }
+
     ColumnLayout {
         id: column
         anchors.fill: parent
@@ -44,13 +52,10 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
             }
-            SymbolButton {
+            IconButton {
                 objectName: "savedAudioStop"
                 symbol: "xmark"
                 text: "Close playback"
-                display: AbstractButton.IconOnly
-                flat: true
-                Layout.preferredWidth: implicitHeight
                 onClicked: bar.audio.stop()
             }
         }
@@ -67,14 +72,25 @@ Rectangle {
             ToolTip.text: text
             HoverHandler { id: titleHover }
         }
-        Label {
-            visible: text !== ""
-            text: bar.audio ? bar.audio.error : ""
-            textFormat: Text.PlainText
-            font.pixelSize: 12
-            color: AISetupPalette.caution
-            wrapMode: Text.Wrap
+        // Said as an alert, so a screen reader user hears why nothing plays. The alert is the
+        // item around the sentence: a Label puts back its own role once a reader listens.
+        Item {
+            objectName: "savedAudioError"
+            visible: errorText.text !== ""
+            implicitHeight: errorText.implicitHeight
             Layout.fillWidth: true
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: errorText.text
+            Label {
+                id: errorText
+                width: parent.width
+                text: bar.audio ? bar.audio.error : ""
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: AISetupPalette.caution
+                wrapMode: Text.Wrap
+                Accessible.ignored: true
+            }
         }
         RowLayout {
             visible: bar.audio !== null && bar.audio.error === "" && bar.audio.loading
@@ -111,33 +127,24 @@ Rectangle {
             RowLayout {
                 spacing: 10
                 Layout.fillWidth: true
-                SymbolButton {
+                IconButton {
                     symbol: "gobackward.15"
                     text: "Back 15 seconds"
-                    display: AbstractButton.IconOnly
-                    flat: true
-                    Layout.preferredWidth: implicitHeight
                     ToolTip.visible: hovered
                     ToolTip.text: "Back 15 seconds within this source (Ctrl+Alt+Left)"
                     onClicked: bar.audio.back()
                 }
-                SymbolButton {
+                IconButton {
                     objectName: "savedAudioToggle"
                     symbol: bar.audio && bar.audio.playing ? "pause.fill" : "play.fill"
                     text: bar.audio && bar.audio.playing ? "Pause playback" : "Resume playback"
-                    display: AbstractButton.IconOnly
-                    flat: true
-                    Layout.preferredWidth: implicitHeight
                     ToolTip.visible: hovered
                     ToolTip.text: "Pause or resume saved audio (Ctrl+Alt+Space)"
                     onClicked: bar.audio.toggle()
                 }
-                SymbolButton {
+                IconButton {
                     symbol: "goforward.15"
                     text: "Forward 15 seconds"
-                    display: AbstractButton.IconOnly
-                    flat: true
-                    Layout.preferredWidth: implicitHeight
                     ToolTip.visible: hovered
                     ToolTip.text: "Forward 15 seconds within this source (Ctrl+Alt+Right)"
                     onClicked: bar.audio.forward()

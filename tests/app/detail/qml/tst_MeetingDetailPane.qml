@@ -19,9 +19,15 @@ TestCase {
         }
     }
 
-    function show(state) {
+    // A frame as wide as the main window leaves the pane beside the sidebar.
+    Component {
+        id: frameComponent
+        Item { height: testCase.height }
+    }
+
+    function show(state, frame) {
         const id = DetailTestControl.meeting(state)
-        const pane = createTemporaryObject(paneComponent, testCase, { "meetingID": id })
+        const pane = createTemporaryObject(paneComponent, frame || testCase, { "meetingID": id })
         verify(pane)
         tryCompare(App.meetingDetail, "exists", true)
         TestControl.settle()
@@ -85,6 +91,47 @@ TestCase {
         compare(progress.text, "Creating notes…")
         verify(!findChild(shown.pane, "primaryButton").visible)
         grab("detail-processing")
+    }
+
+    // The first visible item inside `item` (itself included) that reaches outside `bounds`, or null.
+    function outside(item, bounds) {
+        if (!item.visible || item.width <= 0 || item.height <= 0)
+            return null
+        const at = item.mapToItem(bounds, 0, 0)
+        if (at.x < -0.5 || at.x + item.width > bounds.width + 0.5)
+            return item
+        for (let index = 0; index < item.children.length; ++index) {
+            const found = outside(item.children[index], bounds)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // The pane beside the sidebar of a window filling a laptop's screen, and of a narrower one.
+    function test_aPlayingPassagesBarKeepsItsControlsInside_data() {
+        return [{ "tag": "1280 wide", "width": 1030 }, { "tag": "1180 wide", "width": 930 },
+                { "tag": "1024 wide", "width": 780 }]
+    }
+
+    function test_aPlayingPassagesBarKeepsItsControlsInside(data) {
+        const frame = createTemporaryObject(frameComponent, testCase, { "width": data.width })
+        const shown = show("ready", frame)
+        const list = findChild(shown.pane, "passageList")
+        tryCompare(list, "count", 5)
+        const play = findChild(list.itemAtIndex(0), "passagePlay")
+        verify(play.enabled)
+        mouseClick(play)
+        TestControl.settle()
+        const bar = findChild(shown.pane, "savedAudioPlayback")
+        tryVerify(() => bar.visible && findChild(bar, "savedAudioPosition").visible)
+        waitForItemPolished(bar)
+        grab("detail-passage-playback-" + data.width)
+        const column = findChild(shown.pane, "transcriptPane")
+        verify(bar.mapToItem(column, bar.width, 0).x <= column.width + 0.5, "the bar reaches past its column")
+        const reaching = outside(bar, bar)
+        verify(reaching === null, reaching + " " + (reaching ? reaching.objectName : "") + " reaches past the bar of "
+               + bar.width + " px")
     }
 
     function test_aFailedMeetingNeedsAttention() {
