@@ -95,7 +95,8 @@ press "Story chapters…" --role "menu item"
 wait_for_names "Make a chapter" "New chapter"
 press "New chapter"
 wait_for_names "Build a chapter" "Chapter title" "Preview sharing copy" "Audio passages (0 selected)"
-press "$passage" --within "Story chapters"
+# Both tracks may carry the same words (the call plays what the room hears): the first is chosen.
+press "$passage" --within "Story chapters" --nth 1
 press "porch.jpg" --within "Story chapters"
 wait_for_names "Audio passages (1 selected)" "Photos (1 selected)"
 screenshot e2e-story-chapter-editor.png
