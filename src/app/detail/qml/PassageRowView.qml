@@ -28,6 +28,7 @@ ColumnLayout {
     readonly property MeetingDetailFacade detail: App.meetingDetail
     // Report issue was pressed; `anchor` is the button to open the menu at.
     signal reportRequested(var anchor)
+    signal playRequested()
 
     objectName: "passageRow"
     spacing: 6
@@ -81,7 +82,10 @@ ColumnLayout {
                     enabled: row.available
                     ToolTip.visible: hovered
                     ToolTip.text: row.playHelp
-                    onClicked: row.detail.play(row.passageID)
+                    onClicked: {
+                        row.playRequested()
+                        row.detail.play(row.passageID)
+                    }
                 }
             }
             Label {

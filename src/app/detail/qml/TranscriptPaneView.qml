@@ -12,6 +12,8 @@ ColumnLayout {
     id: column
     readonly property MeetingDetailFacade detail: App.meetingDetail
     readonly property transcriptPaneValue info: column.detail.transcript
+    // The row of the passage last played from the list, or -1.
+    property int playedPassage: -1
 
     objectName: "transcriptPane"
     spacing: 8
@@ -271,8 +273,18 @@ ColumnLayout {
             Layout.fillHeight: true
             Layout.minimumHeight: 120
             ScrollBar.vertical: ScrollBar {}
+            // The passage last played keeps wholly in view while the playback bar above the
+            // list opens and takes its height.
+            onModelChanged: column.playedPassage = -1
+            onHeightChanged: {
+                const played = column.playedPassage
+                if (played >= 0 && played < count && App.savedAudio && App.savedAudio.meetingID !== "")
+                    positionViewAtIndex(played, ListView.Contain)
+            }
             // Each of the row's properties is set from the passage's role of the same name.
             delegate: PassageRowView {
+                id: passageRow
+                required property int index
                 required passageID
                 required pauses
                 required tag
@@ -295,6 +307,7 @@ ColumnLayout {
                 // reads as a shown passage: hide it until it is used again.
                 ListView.onPooled: visible = false
                 ListView.onReused: visible = true
+                onPlayRequested: () => { column.playedPassage = passageRow.index }
                 onReportRequested: (anchor) => column.openReport(passageID, available, anchor)
             }
             Label {

@@ -134,6 +134,32 @@ TestCase {
                + bar.width + " px")
     }
 
+    // In a laptop-sized window the bar takes its height from the passage list as it opens: the
+    // passage that plays is still shown whole.
+    function test_thePlayingPassageStaysInView() {
+        const frame = createTemporaryObject(frameComponent, testCase, { "width": 1030, "height": 620 })
+        const shown = show("ready", frame)
+        const list = findChild(shown.pane, "passageList")
+        tryCompare(list, "count", 5)
+        waitForItemPolished(list)
+        let last = 0
+        for (let index = 0; index < list.count; ++index) {
+            const row = list.itemAtIndex(index)
+            if (row && row.visible && row.y < list.contentY + list.height) last = index
+        }
+        const play = findChild(list.itemAtIndex(last), "passagePlay")
+        verify(play.enabled)
+        mouseClick(play)
+        TestControl.settle()
+        const bar = findChild(shown.pane, "savedAudioPlayback")
+        tryVerify(() => bar.visible && findChild(bar, "savedAudioPosition").visible)
+        waitForItemPolished(list)
+        tryVerify(() => {
+            const row = list.itemAtIndex(last)
+            return row && row.y >= list.contentY - 0.5 && row.y + row.height <= list.contentY + list.height + 0.5
+        }, 3000, "the playing passage is cut by the list's edge")
+    }
+
     function test_aFailedMeetingNeedsAttention() {
         const shown = show("failed")
         tryCompare(findChild(shown.pane, "statusTitle"), "text", "This meeting needs attention")
