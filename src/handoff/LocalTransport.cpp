@@ -132,6 +132,11 @@ std::expected<void, HandoffError> ListenerKeys::replace(const std::map<UUID, std
     return {};
 }
 
+void ListenerKeys::set(const UUID& pairID, const LocalTransport::Key& key) {
+    MutexLock lock(mutex_);
+    keys_[pairID] = key;
+}
+
 std::optional<LocalTransport::Key> ListenerKeys::find(const UUID& pairID) const {
     MutexLock lock(mutex_);
     const auto found = keys_.find(pairID);

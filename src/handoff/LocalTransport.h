@@ -49,6 +49,8 @@ public:
     // Replaces the whole set; a key that is not 32 bytes is LocalHandoffError::notPaired and
     // leaves the set as it was.
     std::expected<void, HandoffError> replace(const std::map<UUID, std::vector<std::uint8_t>>& keys);
+    // Sets one pair's key, in place of any it had.
+    void set(const UUID& pairID, const LocalTransport::Key& key);
     std::optional<LocalTransport::Key> find(const UUID& pairID) const;
     bool empty() const;
 

@@ -488,6 +488,9 @@ Task<std::expected<void, HandoffError>> RecorderDevicesCenter::record(const Loca
         co_return std::unexpected(written.error());
     }
     devices.set(std::move(copy));
+    // The invitation's bootstrap key stood under this pair id: the agreed key takes its place
+    // now, so a recorder that sends at once is let in before the listener reloads its keys.
+    keys_->set(hello.pairID, key);
     // An earlier pairing of the same recorder: its key opens nothing any more.
     for (const UUID& old : replaced) {
         auto removed = co_await RecorderPairKeys::remove(services_.keys, old);
