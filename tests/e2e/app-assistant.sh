@@ -306,7 +306,8 @@ lines = collections.Counter(json.loads(line)["requestID"] for line in open(sys.a
                             and json.loads(line).get("status") != "undone")
 assert max(lines.values()) == 1, lines
 for result in glob.glob(os.path.join(sys.argv[3], "*.result.json")):
-    assert json.load(open(result))["status"] == "applied", result
+    answer = json.load(open(result))
+    assert answer["status"] == "applied", (result, answer)
 assert not [n for n in os.listdir(sys.argv[3]) if n.endswith(".applying")], os.listdir(sys.argv[3])
 PY
 echo "app-assistant: $((killed_at - before)) of $burst burst notes were answered when nolt was killed"

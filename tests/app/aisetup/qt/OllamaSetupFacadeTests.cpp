@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 #include "app/aisetup/qt/OllamaSetupFacade.h"
@@ -150,16 +151,18 @@ private slots:
         QVERIFY(!parts.facade.recommendedReady());
         QVERIFY(!parts.facade.canChoose());
 
-        // The model is listed once the service has confirmed the download.
-        std::atomic<bool> pulled = false;
+        // The model is listed once the service has confirmed the download. The routes own what
+        // they use: the server's thread may still answer while this function's locals go.
+        const auto pulled = std::make_shared<std::atomic<bool>>(false);
         const auto none = test::OllamaReplies::tags({});
         const auto ready = test::OllamaReplies::tags({{kRecommended, 7'200'000'000}});
-        parts.server.route("GET", "/api/tags", [&](test::HTTPExchange& exchange) { (pulled ? ready : none)(exchange); });
+        parts.server.route("GET", "/api/tags",
+                           [pulled, none, ready](test::HTTPExchange& exchange) { (*pulled ? ready : none)(exchange); });
         const auto stream = test::OllamaReplies::pull({R"({"status":"pulling 1a","total":8,"completed":2})",
                                                        R"({"status":"success"})"});
-        parts.server.route("POST", "/api/pull", [&](test::HTTPExchange& exchange) {
+        parts.server.route("POST", "/api/pull", [pulled, stream](test::HTTPExchange& exchange) {
             stream(exchange);
-            pulled = true;
+            *pulled = true;
         });
         QList<double> fractions;
         QObject::connect(&parts.facade, &OllamaSetupFacade::changed,
