@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs `make test` as a new contributor's bare machine would: in a fresh minimal Debian 12 root
 # (debootstrap --variant=minbase bookworm, from Debian's archive), as root, on a clean clone of
-# this repository's committed HEAD, with only HOME, PATH and CI=true set. Needs root.
+# this repository's committed HEAD in the home folder (/root/project), as most people clone,
+# with only HOME, PATH and CI=true set. Needs root.
 #
 #   scripts/test-minimal-root.sh [MAKE ARGUMENT...]     e.g. JOBS=2
 #
@@ -48,8 +49,8 @@ if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
   cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
 fi
 
-git clone --quiet --no-checkout "$repo" "$root/src/nolt"
-git -C "$root/src/nolt" checkout --quiet --detach "$(git -C "$repo" rev-parse HEAD)"
+git clone --quiet --no-checkout "$repo" "$root/root/project"
+git -C "$root/root/project" checkout --quiet --detach "$(git -C "$repo" rev-parse HEAD)"
 mkdir -p "$cache" "$root/var/cache/nolt"
 
 echo "test-minimal-root: make test $* in $root"
@@ -70,7 +71,7 @@ unshare --mount --pid --fork --propagation private /usr/bin/env ROOT="$root" CAC
   # Not exec: bash as the namespace'"'"'s first process reaps what the tests leave to it.
   rc=0
   chroot "$ROOT" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    CI=true sh -c "cd /src/nolt && make test \"\$@\"" make-test "$@" || rc=$?
+    CI=true sh -c "cd /root/project && make test \"\$@\"" make-test "$@" || rc=$?
   exit $rc
 ' mount-root "$@" || status=$?
 echo "test-minimal-root: make test ended with status $status"
