@@ -11,6 +11,10 @@
 //   BM_RefreshWhileRecording        one refresh of a shown 5,000-passage meeting, which any
 //                                   published change the pane reads causes (the health
 //                                   snapshot of a running recording does once a second)
+//   BM_RefreshInLibrary/<meetings>  one refresh of a shown meeting made from a calendar event
+//                                   (so the pane asks whether earlier meetings give it a brief)
+//                                   among that many other meetings of 40 passages each: what
+//                                   the pane costs grows with the library only by reading it
 //
 // Each reports the mean and, as counters, the median and the worst round. Run it as
 //   QT_QPA_PLATFORM=offscreen taskset -c 4,5 build/release/bin/bench_qt_meeting_detail_bench
@@ -131,6 +135,25 @@ struct Stage {
         return id;
     }
 
+    // `count` plain meetings of 40 passages each, stored once for every benchmark that asks.
+    void library(int count) {
+        nolt::MeetingStore& store = app->store();
+        for (; stored < count; ++stored) {
+            nolt::Meeting made(nolt::Timestamp(700'000'000 + stored));
+            made.title = "Standup " + std::to_string(stored);
+            made.state = nolt::Meeting::State::ready;
+            for (int index = 0; index < 40; ++index) {
+                nolt::TranscriptSegment passage;
+                passage.startSeconds = 3.0 * index;
+                passage.endSeconds = 3.0 * index + 2;
+                passage.text = "We went over the budget, the hiring plan and the launch date again.";
+                made.transcriptSegments.push_back(std::move(passage));
+            }
+            if (!store.insertImported(std::move(made), false)) qFatal("a meeting could not be stored");
+        }
+        app->loop().runUntilIdle();
+    }
+
     void waitForFrame() {
         const int before = frames;
         shown->requestUpdate();
@@ -171,6 +194,7 @@ struct Stage {
     std::unique_ptr<QQmlComponent> paneComponent;
     std::unique_ptr<QQuickItem> item;
     std::optional<nolt::UUID> other;
+    int stored = 0;
     int frames = 0;
 };
 
@@ -232,6 +256,28 @@ void BM_RefreshWhileRecording(benchmark::State& state) {
     report(state, rounds);
 }
 BENCHMARK(BM_RefreshWhileRecording)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_RefreshInLibrary(benchmark::State& state) {
+    Stage& on = stage();
+    on.library(static_cast<int>(state.range(0)));
+    const nolt::UUID id = on.meeting(50);
+    nolt::test::LibraryEdits::change(on.app->store(), id, [](nolt::Meeting& meeting) {
+        meeting.calendarEvent = nolt::MeetingCalendarEvent{.provider = nolt::CalendarProviderKind::eventKit,
+                                                           .eventID = "weekly-planning"};
+    });
+    on.app->loop().runUntilIdle();
+    on.open(id);
+    nolt::MeetingDetailFacade& detail = Stage::detail();
+    std::vector<double> rounds;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        detail.refresh();
+        rounds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    on.close(true);
+    report(state, rounds);
+}
+BENCHMARK(BM_RefreshInLibrary)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 namespace nolt {
 
 MeetingBrief MeetingBriefActions::brief(const CalendarEvent& event) const {
-    return MeetingBrief::build(MeetingBrief::Subject::fromEvent(event), services_.store.meetings().get().copies(),
+    return MeetingBrief::build(MeetingBrief::Subject::fromEvent(event), services_.store.meetings().get(),
                                services_.hasSavedAudio);
 }
 
@@ -21,7 +21,7 @@ bool MeetingBriefActions::hasBriefHistory(const UUID& meetingID) const {
     const Meeting* meeting = services_.store.meeting(meetingID);
     const std::optional<MeetingBrief::Subject> subject =
         meeting ? MeetingBrief::Subject::fromMeeting(*meeting) : std::nullopt;
-    return subject && !MeetingBrief::related(*subject, services_.store.meetings().get().copies(), 1).empty();
+    return subject && !MeetingBrief::related(*subject, services_.store.meetings().get(), 1).empty();
 }
 
 void MeetingBriefActions::showBrief(std::string_view key, const std::optional<CalendarEvent>& payloadEvent) {

@@ -35,9 +35,8 @@ MeetingPreparation::Card card(const Meeting& meeting, const MeetingBrief::AudioT
 MeetingPreparation::Content MeetingPreparation::content(const CalendarEvent& event, const MeetingList& meetings,
                                                         MeetingBrief brief, const MeetingBrief::AudioTest& hasAudio) {
     Content content{.brief = std::move(brief)};
-    const std::vector<Meeting> all = meetings.copies();
     for (const Meeting& related :
-         MeetingBrief::related(MeetingBrief::Subject::fromEvent(event), all, static_cast<int>(cardLimit))) {
+         MeetingBrief::related(MeetingBrief::Subject::fromEvent(event), meetings, static_cast<int>(cardLimit))) {
         content.cards.push_back(card(related, hasAudio));
     }
     for (const Meeting& meeting : meetings) {

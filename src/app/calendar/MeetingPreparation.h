@@ -22,7 +22,7 @@
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/calendar/MeetingBriefActions.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/async/TaskScope.h"
 #include "core/model/EvidenceClaim.h"
 #include "core/notes/MeetingBrief.h"

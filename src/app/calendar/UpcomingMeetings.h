@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/calendar/CalendarOverview.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/text/DateFormatter.h"
 
 namespace nolt {

@@ -10,7 +10,7 @@
 
 #include "app/cost/CostEstimate.h"
 #include "app/store/AppSettings.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/model/AIUsageRecord.h"
 #include "core/text/TimeZone.h"
 

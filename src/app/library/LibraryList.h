@@ -18,7 +18,7 @@
 
 #include "app/library/MainWindowState.h"
 #include "app/store/LibrarySearchService.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "app/store/MeetingStore.h"
 #include "core/text/DateFormatter.h"
 

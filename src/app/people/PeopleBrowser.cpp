@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/text/TextFolding.h"
 
 namespace nolt::PeopleBrowser {

@@ -13,7 +13,7 @@
 #include "core/base/UUID.h"
 #include "core/model/Meeting.h"
 #include "core/speakers/ContinuityPerson.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/text/Collator.h"
 
 namespace nolt {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/model/Meeting.h"
 #include "core/speakers/ContinuityPerson.h"
 #include "core/speakers/PeopleContinuity.h"

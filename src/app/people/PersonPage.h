@@ -20,7 +20,7 @@
 
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
 #include "core/notes/ProjectHistory.h"

@@ -141,7 +141,7 @@ ProjectHistory::Result ProjectHistorySheet::build(const Request& request, FileSy
                                                   const MeetingRepository& repository, std::stop_token stop) {
     const SavedAudioTest hasAudio(repository, files);
     return ProjectHistory::build(
-        *request.scope, request.meetings.copies(), folderNamesOf(request.folders), hasAudio.callback(),
+        *request.scope, request.meetings, folderNamesOf(request.folders), hasAudio.callback(),
         ProjectHistory::BuildOptions{.query = request.query, .limit = ProjectHistory::kLimit,
                                      .isCancelled = [stop] { return stop.stop_requested(); }});
 }
@@ -214,7 +214,7 @@ void ProjectHistorySheet::openSource(const ProjectHistory::Entry& entry, bool pl
     bool unchanged = false;
     if (meeting) {
         const ProjectHistory::Result fresh = ProjectHistory::build(
-            *scope_, {*meeting}, folderNamesOf(services_.store.folders().get()),
+            *scope_, MeetingList::of({*meeting}), folderNamesOf(services_.store.folders().get()),
             [this](const Meeting& m, const TranscriptSegment& passage) { return services_.hasSavedAudio(passage, m); });
         unchanged = std::find(fresh.entries.begin(), fresh.entries.end(), entry) != fresh.entries.end();
     }

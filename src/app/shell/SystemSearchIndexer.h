@@ -30,7 +30,7 @@
 
 #include "app/base/Published.h"
 #include "app/base/Subscription.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/async/DelayedCall.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Task.h"

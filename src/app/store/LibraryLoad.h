@@ -7,7 +7,7 @@
 // system and audio opener given, which that thread may use meanwhile.
 #pragma once
 
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "app/store/SettingsDocuments.h"
 #include "app/store/TranscriptionEngines.h"
 #include "core/base/Timestamp.h"

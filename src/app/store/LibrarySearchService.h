@@ -37,7 +37,7 @@
 #include "core/async/TaskScope.h"
 #include "core/base/SerialQueue.h"
 #include "core/index/LibraryIndex.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/model/Meeting.h"
 #include "core/storage/FolderDirectory.h"
 #include "core/storage/LibraryReader.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "app/store/SidebarFolderFilter.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/model/Meeting.h"
 #include "core/storage/FolderDirectory.h"
 

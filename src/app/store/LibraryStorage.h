@@ -12,7 +12,7 @@
 #include "core/async/Task.h"
 #include "core/async/ThreadPool.h"
 #include "core/files/FileSystem.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/model/Meeting.h"
 
 #include <array>

@@ -11,7 +11,7 @@
 #include "app/store/MeetingSearchCache.h"
 #include "app/store/MeetingSearchResult.h"
 #include "app/store/MeetingSearchSnapshot.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/model/Meeting.h"
 #include "core/storage/FolderDirectory.h"
 #include "core/storage/SearchQuery.h"

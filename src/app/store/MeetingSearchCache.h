@@ -9,7 +9,7 @@
 
 #include "app/store/MeetingSearchDocument.h"
 #include "core/base/UUID.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/model/Meeting.h"
 
 #include <memory>

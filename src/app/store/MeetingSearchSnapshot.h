@@ -7,7 +7,7 @@
 // A plain value; any thread once made.
 #pragma once
 
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "app/store/MeetingSearchDocument.h"
 #include "core/storage/FolderDirectory.h"
 

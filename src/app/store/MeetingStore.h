@@ -36,7 +36,7 @@
 #include "app/store/AppSettings.h"
 #include "app/store/LibraryActivity.h"
 #include "app/store/LibraryLoad.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "app/store/MeetingWriter.h"
 #include "app/store/SaveRetry.h"
 #include "app/store/TranscriptionEngines.h"

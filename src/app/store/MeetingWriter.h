@@ -12,7 +12,7 @@
 // Threads: every member from the main loop's thread; the jobs run on the writer's queue.
 #pragma once
 
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/async/MainLoop.h"
 #include "core/base/Mutex.h"
 #include "core/base/SerialQueue.h"

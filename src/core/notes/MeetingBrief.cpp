@@ -201,7 +201,7 @@ std::string_view MeetingBrief::title(Section section) {
     return {};
 }
 
-std::vector<Meeting> MeetingBrief::related(const Subject& subject, const std::vector<Meeting>& meetings,
+std::vector<Meeting> MeetingBrief::related(const Subject& subject, const MeetingList& meetings,
                                                    int limit) {
     const Collator titles = Collator::caseInsensitive(Locales::current());
     std::vector<const Meeting*> related;
@@ -220,7 +220,7 @@ std::vector<Meeting> MeetingBrief::related(const Subject& subject, const std::ve
     return out;
 }
 
-MeetingBrief MeetingBrief::build(const Subject& subject, const std::vector<Meeting>& meetings,
+MeetingBrief MeetingBrief::build(const Subject& subject, const MeetingList& meetings,
                                  const AudioTest& hasAudio, int limit, const SuggestedPassage& suggested) {
     MeetingBrief brief;
     brief.subject = subject;

@@ -10,6 +10,7 @@
 #include "core/calendar/CalendarEvent.h"
 #include "core/calendar/CalendarProviderKind.h"
 #include "core/model/Meeting.h"
+#include "core/model/MeetingList.h"
 #include "core/model/EvidenceClaim.h"
 #include "core/text/DateFormatter.h"
 
@@ -94,11 +95,11 @@ struct MeetingBrief {
         std::function<std::optional<TranscriptSegment>(const EvidenceClaim& claim, const Meeting& meeting)>;
 
     // The earlier meetings of the subject's kind, newest first, at most `limit`.
-    static std::vector<Meeting> related(const Subject& subject, const std::vector<Meeting>& meetings,
+    static std::vector<Meeting> related(const Subject& subject, const MeetingList& meetings,
                                      int limit = meetingLimit);
     // The brief of the subject from its related meetings, `limit` bullets dealt out over the
     // sections in turns. Never fails.
-    static MeetingBrief build(const Subject& subject, const std::vector<Meeting>& meetings, const AudioTest& hasAudio,
+    static MeetingBrief build(const Subject& subject, const MeetingList& meetings, const AudioTest& hasAudio,
                               int limit = bulletLimit, const SuggestedPassage& suggested = {});
 
     // The sections in order: decisions, open actions, unanswered questions, terms.

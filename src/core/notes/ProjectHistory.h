@@ -12,6 +12,7 @@
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
 #include "core/model/Meeting.h"
+#include "core/model/MeetingList.h"
 
 #include <functional>
 #include <optional>
@@ -102,7 +103,7 @@ struct BuildOptions {
     std::function<bool()> isCancelled;
 };
 
-Result build(const Scope& scope, const std::vector<Meeting>& meetings, const FolderNames& folders,
+Result build(const Scope& scope, const MeetingList& meetings, const FolderNames& folders,
              const AudioTest& hasAudio, const BuildOptions& options = {});
 
 // The copyable document of the entries, in the given order, every line ending in a line feed.

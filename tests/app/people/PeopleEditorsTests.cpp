@@ -7,7 +7,7 @@
 #include "app/people/PeopleStore.h"
 #include "app/people/PersonConversationsEditor.h"
 #include "app/people/PersonEditor.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/files/PosixFileSystem.h"
 #include "support/TestSupport.h"
 

@@ -80,7 +80,7 @@ TEST_F(SearchFixture, searchesInMemoryUntilTheIndexCanVouchAndNarrowsAfterwards)
 
     // The index holds "Team lunch" at time 20: a copy in memory with the same time but another
     // title is not handed to the in-memory search, since the index vouches for it.
-    std::vector<Meeting> list = meetings.get().copies();
+    std::vector<Meeting> list(meetings.get().begin(), meetings.get().end());
     list[1].title = "Budget lunch";
     // A meeting edited since the sync and one created since are searched in memory.
     Meeting edited = list[0];

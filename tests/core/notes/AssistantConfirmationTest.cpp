@@ -82,7 +82,7 @@ TEST(AssistantConfirmationTest, EvidenceReviewBriefAndHistoryAgree) {
     subject.title = "Launch sync";
     subject.start = Timestamp(1000);
     const auto playable = [](const Meeting&, const TranscriptSegment&) { return true; };
-    const MeetingBrief brief = MeetingBrief::build(subject, {fixture.meeting}, playable);
+    const MeetingBrief brief = MeetingBrief::build(subject, MeetingList::of({fixture.meeting}), playable);
     const std::string markdown = brief.markdown().value_or("");
     EXPECT_NE(markdown.find("- Ship on Friday. _(" + std::string(NoteEvidence::assistantMark) + ")_ \u2014"),
               std::string::npos)
@@ -90,9 +90,9 @@ TEST(AssistantConfirmationTest, EvidenceReviewBriefAndHistoryAgree) {
 
     ProjectHistory::Scope::Meetings everyone;
     everyone.ids.insert(fixture.meeting.id);
-    EXPECT_TRUE(ProjectHistory::build({everyone}, {fixture.meeting}, {}, playable).entries.empty());
+    EXPECT_TRUE(ProjectHistory::build({everyone}, MeetingList::of({fixture.meeting}), {}, playable).entries.empty());
     fixture.personConfirms();
-    EXPECT_EQ(ProjectHistory::build({everyone}, {fixture.meeting}, {}, playable).entries.size(), 1u);
+    EXPECT_EQ(ProjectHistory::build({everyone}, MeetingList::of({fixture.meeting}), {}, playable).entries.size(), 1u);
 }
 
 }  // namespace

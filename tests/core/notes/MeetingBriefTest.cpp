@@ -136,21 +136,21 @@ TEST(MeetingBriefTest, RelatedMeetingsFollowCalendarThenInviteesThenTitle) {
         {"other title", meetingAt(1, "Retro"), false},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(MeetingBrief::related(wanted, {row.meeting}).size(), row.related ? 1u : 0u) << row.name;
+        EXPECT_EQ(MeetingBrief::related(wanted, MeetingList::of({row.meeting})).size(), row.related ? 1u : 0u) << row.name;
     }
     Meeting excluded = meetingAt(1);
     wanted.excludedMeetingIDs = {excluded.id};
-    EXPECT_TRUE(MeetingBrief::related(wanted, {excluded}).empty());
+    EXPECT_TRUE(MeetingBrief::related(wanted, MeetingList::of({excluded})).empty());
 
     std::vector<Meeting> six;
     for (int index = 0; index < 6; ++index) {
         six.push_back(meetingAt(10 + index, "Weekly sync", "- " + std::to_string(index)));
     }
-    const std::vector<Meeting> five = MeetingBrief::related(subject(1000), six);
+    const std::vector<Meeting> five = MeetingBrief::related(subject(1000), MeetingList::of(six));
     ASSERT_EQ(five.size(), 5u);
     EXPECT_EQ(five.front().createdAt, Timestamp(15));
     EXPECT_EQ(five.back().createdAt, Timestamp(11));
-    EXPECT_EQ(MeetingBrief::related(subject(1000), six, 1).front().createdAt, Timestamp(15));
+    EXPECT_EQ(MeetingBrief::related(subject(1000), MeetingList::of(six), 1).front().createdAt, Timestamp(15));
 }
 
 TEST(MeetingBriefTest, SectionsCollectDecisionsOpenActionsQuestionsAndTerms) {
@@ -186,7 +186,7 @@ TEST(MeetingBriefTest, SectionsCollectDecisionsOpenActionsQuestionsAndTerms) {
     other.sourceSegmentID = older.transcriptSegments[0].id;
     older.termCorrections = {fix, other};
 
-    const MeetingBrief brief = MeetingBrief::build(subject(1000), {older, newest}, kPlayable, 20);
+    const MeetingBrief brief = MeetingBrief::build(subject(1000), MeetingList::of({older, newest}), kPlayable, 20);
     EXPECT_EQ(brief.relatedMeetings.size(), 2u);
     EXPECT_EQ(texts(brief.decisions), (std::vector<std::string>{"Launch in May.", "Keep the price.", "Ship on Friday."}));
     EXPECT_TRUE(brief.decisions[0].isConfirmed);
@@ -213,7 +213,7 @@ TEST(MeetingBriefTest, SectionsCollectDecisionsOpenActionsQuestionsAndTerms) {
 
     // Without playable audio nothing is confirmed, so nothing counts as repeated.
     const MeetingBrief silent =
-        MeetingBrief::build(subject(1000), {older, newest}, [](const Meeting&, const TranscriptSegment&) { return false; }, 20);
+        MeetingBrief::build(subject(1000), MeetingList::of({older, newest}), [](const Meeting&, const TranscriptSegment&) { return false; }, 20);
     EXPECT_EQ(silent.revisitedActionCount, 0);
     EXPECT_FALSE(silent.decisions[0].isConfirmed);
 }
@@ -226,17 +226,17 @@ TEST(MeetingBriefTest, BulletsAreDealtOutInTurnsUpToTheLimit) {
         note.canonical = canonical;
         meeting.termNotes.push_back(note);
     }
-    const MeetingBrief brief = MeetingBrief::build(subject(1000), {meeting}, kPlayable);
+    const MeetingBrief brief = MeetingBrief::build(subject(1000), MeetingList::of({meeting}), kPlayable);
     EXPECT_EQ(texts(brief.bullets()), (std::vector<std::string>{"D1.", "D2.", "D3.", "D4.", "A1.",
                                                                  "T1 (heard as \u201C\u201D)", "T2 (heard as \u201C\u201D)",
                                                                  "T3 (heard as \u201C\u201D)"}));
-    EXPECT_EQ(MeetingBrief::build(subject(1000), {meeting}, kPlayable, 3).bullets().size(), 3u);
-    const MeetingBrief none = MeetingBrief::build(subject(1000), {meeting}, kPlayable, -1);
+    EXPECT_EQ(MeetingBrief::build(subject(1000), MeetingList::of({meeting}), kPlayable, 3).bullets().size(), 3u);
+    const MeetingBrief none = MeetingBrief::build(subject(1000), MeetingList::of({meeting}), kPlayable, -1);
     EXPECT_TRUE(none.isEmpty());
     EXPECT_EQ(none.relatedMeetings.size(), 1u);
     EXPECT_EQ(none.headline(), std::nullopt);
     EXPECT_EQ(none.markdown(), std::nullopt);
-    EXPECT_TRUE(MeetingBrief::build(subject(0), {meeting}, kPlayable).relatedMeetings.empty());
+    EXPECT_TRUE(MeetingBrief::build(subject(0), MeetingList::of({meeting}), kPlayable).relatedMeetings.empty());
 }
 
 TEST(MeetingBriefTest, HeadlineAndMarkdown) {
@@ -247,7 +247,7 @@ TEST(MeetingBriefTest, HeadlineAndMarkdown) {
     note.canonical = "Nolt";
     note.heardAs = "knolt";
     older.termNotes = {note};
-    const MeetingBrief brief = MeetingBrief::build(subject(1000), {older, newer}, kPlayable);
+    const MeetingBrief brief = MeetingBrief::build(subject(1000), MeetingList::of({older, newer}), kPlayable);
     EXPECT_EQ(brief.headline(), "Still open: Send the pricing deck to finance.");
     const std::string olderDate = MeetingBrief::dateText(older.createdAt);
     const std::string newerDate = MeetingBrief::dateText(newer.createdAt);

@@ -69,7 +69,7 @@ TEST(ProjectHistoryTest, ListsConfirmedDecisionsActionsAndQuestionsNewestMeeting
     const Meeting newer = confirmedMeeting("Planning", 2000, "## Decisions\n- Price stays.\n");
     const std::vector<Meeting> meetings = {older, newer};
 
-    const History::Result result = History::build(everyone(meetings), meetings, kNoFolders, kAllPlayable);
+    const History::Result result = History::build(everyone(meetings), MeetingList::of(meetings), kNoFolders, kAllPlayable);
     EXPECT_EQ(result.meetingCount, 2);
     EXPECT_FALSE(result.hasEarlierItems);
     EXPECT_EQ(texts(result), (std::vector<std::string>{"Price stays.", "Ship on Friday.", "Ana sends the deck.",
@@ -87,7 +87,7 @@ TEST(ProjectHistoryTest, ListsConfirmedDecisionsActionsAndQuestionsNewestMeeting
     EXPECT_EQ(result.entries[1].link(), "nolt://meeting/" + older.id.text() + "?t=10");
 
     // Building over one meeting gives exactly its entries, equal field for field.
-    const History::Result alone = History::build(everyone(meetings), {older}, kNoFolders, kAllPlayable);
+    const History::Result alone = History::build(everyone(meetings), MeetingList::of({older}), kNoFolders, kAllPlayable);
     EXPECT_EQ(alone.entries, std::vector<History::Entry>(result.entries.begin() + 1, result.entries.end()));
 }
 
@@ -102,7 +102,7 @@ TEST(ProjectHistoryTest, TheLatestPlayableLiveConfirmationGivesThePassage) {
     meeting.evidenceLinks.push_back(link("decision|ship.|0", meeting.transcriptSegments.back()));
     const std::vector<Meeting> meetings = {meeting};
     const auto build = [&](const std::vector<Meeting>& list, const History::AudioTest& audio = kAllPlayable) {
-        return History::build(everyone(meetings), list, kNoFolders, audio);
+        return History::build(everyone(meetings), MeetingList::of(list), kNoFolders, audio);
     };
     ASSERT_EQ(build(meetings).entries.size(), 1u);
     EXPECT_EQ(build(meetings).entries[0].segment, first);
@@ -143,13 +143,13 @@ TEST(ProjectHistoryTest, LimitsAreClampedAndACutIsReported) {
     } cases[] = {{0, 0, true}, {-5, 0, true}, {2, 2, true}, {3, 3, false}, {5000, 3, false}};
     for (const auto& row : cases) {
         const History::Result result =
-            History::build(everyone(twice), twice, kNoFolders, kAllPlayable, {.limit = row.limit});
+            History::build(everyone(twice), MeetingList::of(twice), kNoFolders, kAllPlayable, {.limit = row.limit});
         EXPECT_EQ(result.meetingCount, 2) << row.limit;
         EXPECT_EQ(result.entries.size(), row.entries) << row.limit;
         EXPECT_EQ(result.hasEarlierItems, row.earlier) << row.limit;
     }
     int asked = 0;
-    const History::Result cancelled = History::build(everyone(twice), twice, kNoFolders, kAllPlayable,
+    const History::Result cancelled = History::build(everyone(twice), MeetingList::of(twice), kNoFolders, kAllPlayable,
                                                      {.isCancelled = [&] { return ++asked > 1; }});
     EXPECT_EQ(cancelled.entries.size(), 3u);
     EXPECT_FALSE(cancelled.hasEarlierItems);
@@ -171,7 +171,7 @@ TEST(ProjectHistoryTest, SearchLooksAtTheTextTitleOwnerAndWaitingOn) {
         {"2026", {}},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(texts(History::build(everyone(meetings), meetings, kNoFolders, kAllPlayable, {.query = row.query})),
+        EXPECT_EQ(texts(History::build(everyone(meetings), MeetingList::of(meetings), kNoFolders, kAllPlayable, {.query = row.query})),
                   row.found)
             << row.query;
     }
@@ -205,7 +205,7 @@ TEST(ProjectHistoryTest, ScopesSelectByFolderTagOrIdentifierAndSortTiesByIdentif
     EXPECT_EQ(clients.title(kNoFolders), "Unavailable folder");
     EXPECT_EQ(everyone(meetings).title(kNoFolders), "Linked conversations");
 
-    EXPECT_EQ(texts(History::build(everyone(meetings), meetings, kNoFolders, kAllPlayable)),
+    EXPECT_EQ(texts(History::build(everyone(meetings), MeetingList::of(meetings), kNoFolders, kAllPlayable)),
               (std::vector<std::string>{"B.", "A."}));
 }
 
@@ -236,7 +236,7 @@ TEST(ProjectHistoryTest, MarkdownListsEachEntryWithItsSourceAndLink) {
     meeting.completedFollowUpKeys = {"action|book it.|0"};
     meeting.followUpDetails = {details(R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","modifiedAt":1,"claimKey":"action|send it.|0","dueDay":"2026-03-15"})")};
     const std::vector<Meeting> meetings = {meeting};
-    const History::Result result = History::build(everyone(meetings), meetings, kNoFolders, kAllPlayable);
+    const History::Result result = History::build(everyone(meetings), MeetingList::of(meetings), kNoFolders, kAllPlayable);
     const std::string date = MeetingBrief::dateFormatter().format(meeting.createdAt);
     const std::string text = History::markdown(result.entries, "Sync");
     const std::string id = meeting.id.text();

@@ -21,7 +21,7 @@
 #include "app/people/PersonConversationsEditor.h"
 #include "app/people/PersonEditor.h"
 #include "app/people/PersonPage.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/text/Collator.h"
 #include "core/text/DateFormatter.h"
 

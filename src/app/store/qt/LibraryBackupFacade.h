@@ -12,7 +12,7 @@
 
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/model/Meeting.h"
 
 namespace nolt {

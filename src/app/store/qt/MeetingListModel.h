@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/base/qt/KeyedListModel.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
 

@@ -252,7 +252,9 @@ void TestControl::failLibraryWrites(bool failing) {
 
 void TestControl::removeAllMeetings() {
     MeetingStore& store = current->store();
-    for (const Meeting& meeting : store.meetings().get().copies()) (void)store.remove(meeting.id);
+    // The list is held by value: each removal publishes a new one.
+    const MeetingList all = store.meetings().get();
+    for (const Meeting& meeting : all) (void)store.remove(meeting.id);
     settle();
 }
 

@@ -21,7 +21,7 @@
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/store/LibraryActivity.h"
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 #include "core/async/TaskScope.h"
 #include "support/app/qt/FakePlatform.h"
 #include "support/app/qt/ScratchHome.h"

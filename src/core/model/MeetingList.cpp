@@ -1,4 +1,4 @@
-#include "app/store/MeetingList.h"
+#include "core/model/MeetingList.h"
 
 namespace nolt {
 
@@ -19,13 +19,6 @@ std::optional<std::size_t> MeetingList::indexOf(const UUID& id) const {
 const Meeting* MeetingList::find(const UUID& id) const {
     const std::optional<std::size_t> index = indexOf(id);
     return index ? entries_[*index].get() : nullptr;
-}
-
-std::vector<Meeting> MeetingList::copies() const {
-    std::vector<Meeting> meetings;
-    meetings.reserve(entries_.size());
-    for (const Entry& entry : entries_) meetings.push_back(*entry);
-    return meetings;
 }
 
 }  // namespace nolt

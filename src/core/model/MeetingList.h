@@ -1,7 +1,8 @@
-// The meeting store's published list of meetings: each meeting is shared and never changed in
-// place, so publishing a new list after one edit copies pointers, not meetings, and telling it
-// apart from the list before compares pointers, not contents. Iterating, indexing and front()
-// give `const Meeting&`, so readers use it like a list of meetings.
+// A list of shared meetings, as the app's store publishes it: each meeting is shared and never
+// changed in place, so publishing a new list after one edit copies pointers, not meetings, and
+// telling it apart from the list before compares pointers, not contents. Iterating, indexing and
+// front() give `const Meeting&`, so readers (the core's briefs and histories among them) take it
+// like a list of meetings without copying one.
 //
 // Two lists are equal when they hold the same meeting objects in the same order (an edit
 // always makes a new object). A plain value; the meetings it shares are immutable, so copies
@@ -70,8 +71,6 @@ public:
     std::optional<std::size_t> indexOf(const UUID& id) const;
     // The first meeting with `id`; null when there is none. Valid while this list lives.
     const Meeting* find(const UUID& id) const;
-    // Copies of the meetings, for code that wants plain values.
-    std::vector<Meeting> copies() const;
 
     bool operator==(const MeetingList&) const = default;
 
