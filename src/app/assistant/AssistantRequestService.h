@@ -7,13 +7,14 @@
 // failed write answers "rejected", never "applied"), then the audit line is appended, then the
 // result is written and the request moved into "done". A run stopped after the save and before
 // the answer leaves the note; the next run finds the change in place and answers it as applied
-// instead of applying it twice. The switch is read from its file at the moment of applying, so
-// a request filed while changes were on, or dropped into the folder by anything else, is refused
-// once they are off. Folder reads, the audit log and the result files are handled on the worker
-// pool; the store is touched only on the main thread. Drains run at start (once the library has
-// loaded), when a request file appears in the folder (one watch per service; the app's own result
-// files wake nothing) and when the app becomes active, and never overlap: a wish to drain during
-// one runs another after it. Nothing is applied while a library backup or restore runs.
+// instead of applying it twice; one stopped after the audit line answers what the line says.
+// The switch is read from its file at the moment of applying, so a request filed while changes
+// were on, or dropped into the folder by anything else, is refused once they are off. Folder
+// reads, the audit log and the result files are handled on the worker pool; the store is touched
+// only on the main thread. Drains run at start (once the library has loaded), when a request
+// file appears in the folder (one watch per service; the app's own result files wake nothing)
+// and when the app becomes active, and never overlap: a wish to drain during one runs another
+// after it. Nothing is applied while a library backup or restore runs.
 //
 // Threads: the main loop's; the loop, pool, store, file system and log must outlive the service.
 #pragma once

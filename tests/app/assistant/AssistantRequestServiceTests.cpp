@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace nolt::test {
 namespace {
 
@@ -201,6 +203,64 @@ TEST_F(AssistantRequestServiceTest, AChangeSavedJustBeforeTheAppStoppedIsAnswere
     EXPECT_EQ(audit.entries().front().requestID, request.id);
     for (const auto& left : std::filesystem::directory_iterator(queue.directory())) {
         EXPECT_FALSE(left.path().filename().string().ends_with(".applying")) << left.path();
+    }
+}
+
+// The app dies at each call that changes the disk during a drain in turn (every later call fails
+// too, as nothing more reaches it), then starts again: each request gets the answer an
+// uninterrupted run gives it, once, with one audit line, and an applied note is in the meeting once.
+TEST_F(AssistantRequestServiceTest, ARequestWhoseRunDiedAtAnyStepIsAnsweredAsItWasHandledOnce) {
+    struct Case {
+        std::string name;
+        UUID meeting;
+        Status status;
+        std::string said;  // the summary, or the reason of a refusal
+    };
+    const UUID gone = UUID::random();
+    const std::vector<Case> cases{
+        {"an applied note", meetingID, Status::applied, "Added 1 line at the end of the notes of “Planning”."},
+        {"a note for a deleted meeting", gone, Status::rejected,
+         "No meeting with id " + gone.text() + ". It may have been deleted; read the meeting list again."}};
+    const FileOperation operations[] = {FileOperation::open, FileOperation::write, FileOperation::rename,
+                                        FileOperation::remove};
+    allow(true);
+    int item = 0;
+    for (const Case& test : cases) {
+        for (FileOperation operation : operations) {
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(testing::Message() << test.name << ", operation " << static_cast<int>(operation)
+                                                << " call " << n);
+                const std::string text = "Burst item " + std::to_string(++item) + ".";
+                const AssistantRequest request =
+                    AssistantRequest::appendNote("- " + text, test.meeting, std::nullopt, "Claude", UUID::random(),
+                                                 loop.clock().now());
+                file(request);
+                makeService();
+                const int before = files.calls(operation);
+                files.killAt(operation, n);
+                service->start();
+                ASSERT_TRUE(loop.runUntil([&] { return !service->busy(); }, 20));
+                const bool killed = files.calls(operation) - before >= n;
+                service.reset();
+                files.clearFaults();
+
+                open();
+                makeService();
+                service->start();
+                const std::optional<AssistantRequestResult> result = answer(request.id);
+                ASSERT_TRUE(result);
+                EXPECT_EQ(result->status, test.status);
+                EXPECT_EQ(test.status == Status::applied ? result->summary : result->reason, test.said);
+                const std::string notes = LibraryMeeting::decode(readFile(meetingFile(meetingID)))->enhancedNotes;
+                const auto found = notes.find(text);
+                EXPECT_EQ(found != std::string::npos, test.status == Status::applied) << notes;
+                EXPECT_EQ(found, notes.rfind(text)) << notes;
+                EXPECT_EQ(std::ranges::count(audit.entries(), request.id, &Entry::requestID), 1);
+                EXPECT_FALSE(std::filesystem::exists(queue.directory() / ("." + request.id.text() + ".applying")));
+                service.reset();
+                if (!killed) break;
+            }
+        }
     }
 }
 
