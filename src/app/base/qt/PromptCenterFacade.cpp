@@ -129,11 +129,7 @@ QStringList PromptCenterFacade::toggleLabels() const {
     return labels;
 }
 
-QVariantList PromptCenterFacade::toggleStates() const {
-    QVariantList states;
-    for (const bool on : toggles_) states.push_back(on);
-    return states;
-}
+QList<bool> PromptCenterFacade::toggleStates() const { return QList<bool>(toggles_.begin(), toggles_.end()); }
 
 void PromptCenterFacade::setToggle(int index, bool on) {
     if (index < 0 || static_cast<std::size_t>(index) >= toggles_.size() || toggles_[index] == on) return;

@@ -17,7 +17,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <QVariantList>
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
@@ -46,7 +45,7 @@ class PromptCenterFacade : public QObject {
     Q_PROPERTY(QStringList buttonRoles READ buttonRoles NOTIFY currentChanged)
     // An alert's check boxes, and whether each is checked now.
     Q_PROPERTY(QStringList toggleLabels READ toggleLabels NOTIFY currentChanged)
-    Q_PROPERTY(QVariantList toggleStates READ toggleStates NOTIFY togglesChanged)
+    Q_PROPERTY(QList<bool> toggleStates READ toggleStates NOTIFY togglesChanged)
     // The folder a panel opens in, as a local path.
     Q_PROPERTY(QString directory READ directory NOTIFY currentChanged)
     Q_PROPERTY(QString suggestedName READ suggestedName NOTIFY currentChanged)
@@ -66,7 +65,7 @@ public:
     QStringList buttonLabels() const;
     QStringList buttonRoles() const;
     QStringList toggleLabels() const;
-    QVariantList toggleStates() const;
+    QList<bool> toggleStates() const;
     QString directory() const;
     QString suggestedName() const;
     QStringList nameFilters() const;

@@ -34,7 +34,7 @@ ColumnLayout {
         ColumnLayout {
             id: row
 
-            required property var modelData
+            required property calendarAccountValue modelData
             readonly property bool open: section.expanded[modelData.id] === true
 
             spacing: 6
@@ -122,7 +122,7 @@ ColumnLayout {
                     CheckBox {
                         id: calendarBox
                         contentItem: PlainControlText { control: calendarBox }
-                        required property var modelData
+                        required property calendarChoiceValue modelData
                         text: modelData.name
                         checked: modelData.selected
                         Accessible.name: text
@@ -141,7 +141,7 @@ ColumnLayout {
         Repeater {
             model: section.calendars ? section.calendars.signInButtons : []
             Button {
-                required property var modelData
+                required property signInButtonValue modelData
                 text: modelData.title
                 enabled: !section.calendars.connecting
                 Accessible.name: text

@@ -206,7 +206,7 @@ Dialog {
     // One section of the brief: its title, its bullets and, under open actions, the revisited note.
     component BriefSectionRows: ColumnLayout {
         id: section
-        required property var modelData
+        required property briefSectionValue modelData
         Layout.fillWidth: true
         spacing: 4
 
@@ -236,7 +236,7 @@ Dialog {
     // One bullet: its text, the "unverified" badge, the citation and "Open".
     component BriefRow: RowLayout {
         id: row
-        required property var modelData
+        required property briefBulletValue modelData
         Layout.fillWidth: true
         spacing: 6
 
@@ -297,7 +297,7 @@ Dialog {
     // One related earlier meeting: its confirmed decisions, follow-ups to tick off and pinned passages.
     component RelatedCard: Rectangle {
         id: card
-        required property var modelData
+        required property relatedCardValue modelData
         Layout.fillWidth: true
         implicitHeight: cardColumn.implicitHeight + 24
         radius: 9
@@ -355,7 +355,7 @@ Dialog {
                 CheckBox {
                     id: followUp
                     contentItem: PlainControlText { control: followUp }
-                    required property var modelData
+                    required property cardFollowUpValue modelData
                     text: modelData.text
                     checked: modelData.done
                     AccessibleClick {}
@@ -374,7 +374,7 @@ Dialog {
                 model: card.modelData.pinned
                 Button {
                     id: pinned
-                    required property var modelData
+                    required property cardPinnedValue modelData
                     text: "▶ " + modelData.text
                     flat: true
                     Accessible.name: text

@@ -1,28 +1,26 @@
 #include "app/calendar/qt/CalendarsSectionFacade.h"
 
-#include <QVariantMap>
-
 namespace nolt {
 
 namespace {
 
 QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
-QVariantMap accountMap(const CalendarAccountRow& row) {
-    QVariantList calendars;
+CalendarAccountValue accountValue(const CalendarAccountRow& row) {
+    QList<CalendarChoiceValue> calendars;
     for (const CalendarChoiceRow& calendar : row.calendars) {
-        calendars.push_back(QVariantMap{{"id", text(calendar.id)}, {"name", text(calendar.name)}, {"selected", calendar.selected}});
+        calendars.push_back(CalendarChoiceValue{.id = text(calendar.id), .name = text(calendar.name), .selected = calendar.selected});
     }
-    return {{"id", text(row.id)},
-            {"label", text(row.label)},
-            {"subtitle", text(row.subtitle)},
-            {"problem", text(row.problem.value_or(""))},
-            {"reconnect", row.reconnect},
-            {"tryAgain", row.tryAgain},
-            {"choiceNote", text(row.choiceNote)},
-            {"disconnectTitle", text(row.disconnectTitle)},
-            {"disconnectMessage", text(row.disconnectMessage)},
-            {"calendars", calendars}};
+    return {.id = text(row.id),
+            .label = text(row.label),
+            .subtitle = text(row.subtitle),
+            .problem = text(row.problem.value_or("")),
+            .reconnect = row.reconnect,
+            .tryAgain = row.tryAgain,
+            .choiceNote = text(row.choiceNote),
+            .disconnectTitle = text(row.disconnectTitle),
+            .disconnectMessage = text(row.disconnectMessage),
+            .calendars = calendars};
 }
 
 }  // namespace
@@ -34,8 +32,8 @@ CalendarsSectionFacade::CalendarsSectionFacade(CalendarCenter& center, QObject* 
 }
 
 void CalendarsSectionFacade::update() {
-    QVariantList next;
-    for (const CalendarAccountRow& row : CalendarAccountRows::accounts(center_)) next.push_back(accountMap(row));
+    QList<CalendarAccountValue> next;
+    for (const CalendarAccountRow& row : CalendarAccountRows::accounts(center_)) next.push_back(accountValue(row));
     accounts_ = std::move(next);
     emit changed();
 }
@@ -62,10 +60,10 @@ QString CalendarsSectionFacade::connectingText() const {
     return kind ? QString::fromStdString(CalendarAccountRows::connectingText(*kind)) : QString();
 }
 
-QVariantList CalendarsSectionFacade::signInButtons() const {
-    QVariantList buttons;
+QList<SignInButtonValue> CalendarsSectionFacade::signInButtons() const {
+    QList<SignInButtonValue> buttons;
     for (const SignInButton& button : CalendarAccountRows::signInButtons(center_)) {
-        buttons.push_back(QVariantMap{{"kind", text(button.kind)}, {"title", text(button.title)}, {"help", text(button.help)}});
+        buttons.push_back(SignInButtonValue{.kind = text(button.kind), .title = text(button.title), .help = text(button.help)});
     }
     return buttons;
 }

@@ -9,12 +9,14 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/base/Subscriptions.h"
 #include "app/calendar/CalendarAccountRows.h"
 #include "app/calendar/CalendarCenter.h"
+#include "app/calendar/qt/CalendarAccountValue.h"
+#include "app/calendar/qt/SignInButtonValue.h"
 
 namespace nolt {
 
@@ -24,7 +26,7 @@ class CalendarsSectionFacade : public QObject {
     QML_UNCREATABLE("Reached through App.settings.calendars.")
     Q_PROPERTY(QString heading READ heading CONSTANT)
     Q_PROPERTY(QString introduction READ introduction CONSTANT)
-    Q_PROPERTY(QVariantList accounts READ accounts NOTIFY changed)
+    Q_PROPERTY(QList<nolt::CalendarAccountValue> accounts READ accounts NOTIFY changed)
     Q_PROPERTY(QString localConnectTitle READ localConnectTitle CONSTANT)
     Q_PROPERTY(QString localConnectHelp READ localConnectHelp CONSTANT)
     Q_PROPERTY(bool localConnectEnabled READ localConnectEnabled NOTIFY changed)
@@ -32,7 +34,7 @@ class CalendarsSectionFacade : public QObject {
     Q_PROPERTY(QString connectingText READ connectingText NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     Q_PROPERTY(QString notice READ notice NOTIFY changed)
-    Q_PROPERTY(QVariantList signInButtons READ signInButtons CONSTANT)
+    Q_PROPERTY(QList<nolt::SignInButtonValue> signInButtons READ signInButtons CONSTANT)
     Q_PROPERTY(QString signInNote READ signInNote CONSTANT)
     // The "Meeting reminders" switches.
     Q_PROPERTY(bool startNudges READ startNudges NOTIFY changed)
@@ -43,9 +45,7 @@ public:
 
     QString heading() const { return QStringLiteral("Calendars"); }
     QString introduction() const;
-    // Each account: id, label, subtitle, problem, reconnect, tryAgain, choiceNote,
-    // disconnectTitle, disconnectMessage and calendars (each id, name, selected).
-    QVariantList accounts() const { return accounts_; }
+    QList<CalendarAccountValue> accounts() const { return accounts_; }
     QString localConnectTitle() const;
     QString localConnectHelp() const;
     bool localConnectEnabled() const;
@@ -53,8 +53,7 @@ public:
     QString connectingText() const;
     bool refreshing() const { return center_.state.get().refreshing; }
     QString notice() const { return QString::fromStdString(center_.state.get().notice.value_or("")); }
-    // Each: kind, title, help.
-    QVariantList signInButtons() const;
+    QList<SignInButtonValue> signInButtons() const;
     // Under the buttons while neither Google nor Outlook sign-in is set up; empty otherwise.
     QString signInNote() const;
     bool startNudges() const { return center_.state.get().settings.startNudges; }
@@ -77,7 +76,7 @@ private:
     void update();
 
     CalendarCenter& center_;
-    QVariantList accounts_;
+    QList<CalendarAccountValue> accounts_;
     Subscriptions subscriptions_;
 };
 

@@ -1,8 +1,5 @@
 #include "app/calendar/qt/MeetingPreparationFacade.h"
 
-#include <QVariantMap>
-
-
 namespace nolt {
 
 namespace {
@@ -30,55 +27,54 @@ QString MeetingPreparationFacade::when() const {
     return event ? q(start_.format(event->start)) : QString();
 }
 
-QVariantList MeetingPreparationFacade::sections() const {
+QList<BriefSectionValue> MeetingPreparationFacade::sections() const {
     const MeetingBrief& brief = sheet_.content().brief;
-    QVariantList sections;
+    QList<BriefSectionValue> sections;
     int index = 0;
     for (MeetingBrief::Section section : {MeetingBrief::Section::decisions, MeetingBrief::Section::openActions,
                                           MeetingBrief::Section::unansweredQuestions, MeetingBrief::Section::terms}) {
-        QVariantList bullets;
+        QList<BriefBulletValue> bullets;
         for (const MeetingBrief::Bullet& bullet : brief.bullets(section)) {
-            bullets.append(QVariantMap{
-                {"index", index++},
-                {"text", q(bullet.text)},
-                {"detail", q(bullet.detail.value_or(""))},
-                {"unverified", !bullet.isConfirmed && section != MeetingBrief::Section::terms},
-                {"citation", q(MeetingPreparation::citation(bullet))},
-                {"help", q(MeetingPreparation::openHelp(bullet))}});
+            bullets.append(BriefBulletValue{.index = index++,
+                                            .text = q(bullet.text),
+                                            .detail = q(bullet.detail.value_or("")),
+                                            .unverified = !bullet.isConfirmed && section != MeetingBrief::Section::terms,
+                                            .citation = q(MeetingPreparation::citation(bullet)),
+                                            .help = q(MeetingPreparation::openHelp(bullet))});
         }
         if (bullets.isEmpty()) continue;
         const std::string note = section == MeetingBrief::Section::openActions
                                      ? MeetingPreparation::revisitedNote(brief.revisitedActionCount)
                                      : std::string();
-        sections.append(QVariantMap{{"title", q(MeetingBrief::title(section))}, {"note", q(note)}, {"bullets", bullets}});
+        sections.append(BriefSectionValue{.title = q(MeetingBrief::title(section)), .note = q(note), .bullets = bullets});
     }
     return sections;
 }
 
-QVariantList MeetingPreparationFacade::cards() const {
-    QVariantList cards;
+QList<RelatedCardValue> MeetingPreparationFacade::cards() const {
+    QList<RelatedCardValue> cards;
     for (const MeetingPreparation::Card& card : sheet_.content().cards) {
-        QVariantList decisions;
+        QStringList decisions;
         for (const EvidenceClaim& claim : card.decisions) decisions.append(q(claim.text));
         const QString meetingID = q(card.meetingID.text());
-        QVariantList followUps;
+        QList<CardFollowUpValue> followUps;
         for (const EvidenceClaim& claim : card.followUps) {
-            followUps.append(QVariantMap{{"meetingID", meetingID},
-                                         {"key", q(claim.key)},
-                                         {"text", q(claim.text)},
-                                         {"done", sheet_.followUpDone(card.meetingID, claim.key)}});
+            followUps.append(CardFollowUpValue{.meetingID = meetingID,
+                                               .key = q(claim.key),
+                                               .text = q(claim.text),
+                                               .done = sheet_.followUpDone(card.meetingID, claim.key)});
         }
-        QVariantList pinned;
+        QList<CardPinnedValue> pinned;
         for (const TranscriptSegment& passage : card.pinned) {
-            pinned.append(QVariantMap{{"meetingID", meetingID}, {"id", q(passage.id.text())}, {"text", q(passage.text)}});
+            pinned.append(CardPinnedValue{.meetingID = meetingID, .id = q(passage.id.text()), .text = q(passage.text)});
         }
-        cards.append(QVariantMap{{"meetingID", meetingID},
-                                 {"title", q(card.title)},
-                                 {"date", q(MeetingBrief::dateText(card.createdAt))},
-                                 {"empty", card.isEmpty()},
-                                 {"decisions", decisions},
-                                 {"followUps", followUps},
-                                 {"pinned", pinned}});
+        cards.append(RelatedCardValue{.meetingID = meetingID,
+                                      .title = q(card.title),
+                                      .date = q(MeetingBrief::dateText(card.createdAt)),
+                                      .empty = card.isEmpty(),
+                                      .decisions = decisions,
+                                      .followUps = followUps,
+                                      .pinned = pinned});
     }
     return cards;
 }

@@ -7,11 +7,13 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/base/Subscriptions.h"
 #include "app/calendar/MeetingPreparation.h"
+#include "app/calendar/qt/BriefSectionValue.h"
+#include "app/calendar/qt/RelatedCardValue.h"
 #include "core/text/DateFormatter.h"
 
 namespace nolt {
@@ -32,12 +34,9 @@ class MeetingPreparationFacade : public QObject {
     Q_PROPERTY(bool copied READ copied NOTIFY changed)
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
     Q_PROPERTY(QString summaryError READ summaryError NOTIFY changed)
-    // [{title, note, bullets: [{index, text, detail, unverified, citation, help}]}], sections
-    // with bullets only; `index` counts the brief's bullets in order.
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
-    // [{meetingID, title, date, empty, decisions: [text], followUps: [{meetingID, key, text,
-    // done}], pinned: [{meetingID, id, text}]}].
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+    // The sections with bullets only.
+    Q_PROPERTY(QList<nolt::BriefSectionValue> sections READ sections NOTIFY changed)
+    Q_PROPERTY(QList<nolt::RelatedCardValue> cards READ cards NOTIFY changed)
     Q_PROPERTY(QString footer READ footer NOTIFY changed)
 
 public:
@@ -55,8 +54,8 @@ public:
     bool copied() const { return sheet_.copied(); }
     QString summary() const { return QString::fromStdString(sheet_.summary().value_or("")); }
     QString summaryError() const { return QString::fromStdString(sheet_.summaryError().value_or("")); }
-    QVariantList sections() const;
-    QVariantList cards() const;
+    QList<BriefSectionValue> sections() const;
+    QList<RelatedCardValue> cards() const;
     QString footer() const { return sheet_.content().linked ? "Open meeting" : "Open meeting draft"; }
 
     Q_INVOKABLE void done() { sheet_.done(); }

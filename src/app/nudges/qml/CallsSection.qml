@@ -32,7 +32,7 @@ ColumnLayout {
         delegate: ColumnLayout {
             id: row
 
-            required property var modelData
+            required property callAppValue modelData
 
             Layout.fillWidth: true
             Layout.leftMargin: 12

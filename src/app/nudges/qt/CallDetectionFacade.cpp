@@ -21,22 +21,22 @@ CallDetectionFacade::CallDetectionFacade(MeetingStore& store, std::function<bool
 
 bool CallDetectionFacade::enabled() const { return store_.settings().get().device.callDetection.enabled; }
 
-QVariantList CallDetectionFacade::apps() const {
-    QVariantList rows;
+QList<CallAppValue> CallDetectionFacade::apps() const {
+    QList<CallAppValue> rows;
     for (const CallApp& app : CallApp::all()) {
         // An app that cannot run here (FaceTime) would be a switch that does nothing.
         if (app.ids.empty()) continue;
-        rows.append(QVariantMap{{QStringLiteral("kind"), QString::fromUtf8(storedText(app.kind))},
-                                {QStringLiteral("name"), QString::fromStdString(app.name)},
-                                {QStringLiteral("note"), note(app.kind)}});
+        rows.append(CallAppValue{.kind = QString::fromUtf8(storedText(app.kind)),
+                                 .name = QString::fromStdString(app.name),
+                                 .note = note(app.kind)});
     }
     return rows;
 }
 
-QVariantMap CallDetectionFacade::switches() const {
+CallSwitchesValue CallDetectionFacade::switches() const {
     const CallDetectionPreferences& preferences = store_.settings().get().device.callDetection;
-    QVariantMap on;
-    for (const CallApp& app : CallApp::all()) on.insert(QString::fromUtf8(storedText(app.kind)), isOn(preferences, app.kind));
+    CallSwitchesValue on;
+    for (const CallApp& app : CallApp::all()) on[app.kind] = isOn(preferences, app.kind);
     return on;
 }
 

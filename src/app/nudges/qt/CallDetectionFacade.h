@@ -10,11 +10,12 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/base/Subscriptions.h"
+#include "app/nudges/qt/CallAppValue.h"
+#include "app/nudges/qt/CallSwitchesValue.h"
 #include "app/store/MeetingStore.h"
 
 namespace nolt {
@@ -24,19 +25,18 @@ class CallDetectionFacade : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Reached through App.settings.callDetection.")
     Q_PROPERTY(bool enabled READ enabled NOTIFY changed)
-    // {kind, name, note} per call app, in the table's order; fixed, so that the rows (and the
-    // keyboard focus on one) stay while the switches change.
-    Q_PROPERTY(QVariantList apps READ apps CONSTANT)
-    // Each app's switch by its kind.
-    Q_PROPERTY(QVariantMap switches READ switches NOTIFY changed)
+    // The call apps in the table's order; fixed, so that the rows (and the keyboard focus on
+    // one) stay while the switches change.
+    Q_PROPERTY(QList<nolt::CallAppValue> apps READ apps CONSTANT)
+    Q_PROPERTY(nolt::CallSwitchesValue switches READ switches NOTIFY changed)
     Q_PROPERTY(bool notificationsOff READ notificationsOff NOTIFY changed)
 
 public:
     CallDetectionFacade(MeetingStore& store, std::function<bool()> notificationsOff, QObject* parent = nullptr);
 
     bool enabled() const;
-    QVariantList apps() const;
-    QVariantMap switches() const;
+    QList<CallAppValue> apps() const;
+    CallSwitchesValue switches() const;
     bool notificationsOff() const { return notificationsOff_ && notificationsOff_(); }
 
     Q_INVOKABLE void setEnabled(bool enabled);

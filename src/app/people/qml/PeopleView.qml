@@ -70,7 +70,7 @@ Pane {
                 model: App.people.rows
                 delegate: ItemDelegate {
                     id: personRow
-                    required property var modelData
+                    required property personRowValue modelData
                     width: ListView.view.width
                     highlighted: modelData.id === App.people.selectedID
                     Accessible.name: modelData.name

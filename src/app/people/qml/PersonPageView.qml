@@ -94,7 +94,7 @@ ScrollView {
                     model: App.people.page.sections || []
                     delegate: ColumnLayout {
                         id: section
-                        required property var modelData
+                        required property personSectionValue modelData
                         Layout.fillWidth: true
                         spacing: 4
                         Label { textFormat: Text.PlainText; text: section.modelData.title; font.bold: true; Accessible.role: Accessible.Heading }
@@ -103,7 +103,7 @@ ScrollView {
                             model: section.modelData.items
                             delegate: ColumnLayout {
                                 id: item
-                                required property var modelData
+                                required property personSectionItemValue modelData
                                 required property int index
                                 Layout.fillWidth: true
                                 spacing: 1
@@ -142,9 +142,9 @@ ScrollView {
                 model: App.people.page.conversations || []
                 delegate: ItemDelegate {
                     id: conversation
-                    required property var modelData
+                    required property personConversationValue modelData
                     Layout.fillWidth: true
-                    Accessible.name: modelData.title
+                    Accessible.name: conversation.modelData.title
                     onClicked: App.people.openMeeting(conversation.modelData.id)
                     contentItem: RowLayout {
                         ColumnLayout {
@@ -170,7 +170,7 @@ ScrollView {
                 model: App.people.page.passages || []
                 delegate: Frame {
                     id: card
-                    required property var modelData
+                    required property personPassageValue modelData
                     required property int index
                     Layout.fillWidth: true
                     ColumnLayout {

@@ -110,7 +110,7 @@ Dialog {
                 model: App.projectHistory.rows
                 delegate: Frame {
                     id: row
-                    required property var modelData
+                    required property historyRowValue modelData
                     required property int index
                     width: ListView.view.width
                     ColumnLayout {

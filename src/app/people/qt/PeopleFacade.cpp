@@ -1,7 +1,5 @@
 #include "app/people/qt/PeopleFacade.h"
 
-#include <QVariantMap>
-
 #include "app/people/PeopleBrowser.h"
 #include "app/people/PeopleStore.h"
 #include "app/store/MeetingStore.h"
@@ -46,11 +44,11 @@ void PeopleFacade::setSearch(const QString& search) {
     emit changed();
 }
 
-QVariantList PeopleFacade::rows() const {
+QList<PersonRowValue> PeopleFacade::rows() const {
     const std::set<UUID> visible = PeopleBrowser::libraryMeetingIDs(services_.store.meetings().get(), services_.demoMeetingIDs());
-    QVariantList list;
+    QList<PersonRowValue> list;
     for (const PeopleBrowser::Row& row : PeopleBrowser::rows(services_.people.people.get(), s(search_), visible, order_)) {
-        list.append(QVariantMap{{"id", q(row.id.text())}, {"name", q(row.name)}, {"caption", q(row.caption)}});
+        list.append(PersonRowValue{.id = q(row.id.text()), .name = q(row.name), .caption = q(row.caption)});
     }
     return list;
 }
@@ -80,65 +78,61 @@ std::vector<ProjectHistory::Entry> PeopleFacade::sectionEntries(const QString& s
     return services_.page.section(ProjectHistory::Kind::question, 3);
 }
 
-QVariant PeopleFacade::page() const {
+PersonPageValue PeopleFacade::page() const {
     const PersonPage& shown = services_.page;
     const std::optional<ContinuityPerson> person = shown.person();
-    if (!person) return QVariantMap{};
+    if (!person) return {};
     std::string aliases;
     for (const std::string& alias : person->aliases) aliases += (aliases.empty() ? "" : ", ") + alias;
-    const bool ready = shown.ready();
-    QVariantList sections;
+    QList<PersonSectionValue> sections;
     const std::pair<const char*, const char*> titles[] = {
         {"decisions", "Recent decisions"}, {"pending", "Pending work"}, {"questions", "Questions noted"}};
     for (const auto& [key, title] : titles) {
-        QVariantList items;
+        QList<PersonSectionItemValue> items;
         for (const ProjectHistory::Entry& entry : sectionEntries(key)) {
-            items.append(QVariantMap{{"section", key},
-                                     {"text", q(entry.text)},
-                                     {"planning", q(entry.planningText())},
-                                     {"source", q(entry.meetingTitle + " \u00B7 " + entry.timestamp())}});
+            items.append(PersonSectionItemValue{.section = key,
+                                                .text = q(entry.text),
+                                                .planning = q(entry.planningText()),
+                                                .source = q(entry.meetingTitle + " \u00B7 " + entry.timestamp())});
         }
-        sections.append(QVariantMap{{"key", key},
-                                    {"title", title},
-                                    {"items", items},
-                                    {"empty", items.isEmpty() ? q(shown.loading() ? PersonPage::checking : PersonPage::noItems)
-                                                              : QString()}});
+        const QString empty = items.isEmpty() ? q(shown.loading() ? PersonPage::checking : PersonPage::noItems) : QString();
+        sections.append(PersonSectionValue{.key = key, .title = title, .items = items, .empty = empty});
     }
-    QVariantList conversations;
+    QList<PersonConversationValue> conversations;
     const std::vector<Meeting>& linked = shown.current().meetings;
     for (std::size_t i = 0; i < linked.size() && i < 100; ++i) {
-        conversations.append(QVariantMap{
-            {"id", q(linked[i].id.text())},
-            {"title", q(linked[i].title)},
-            {"caption", date(linked[i].createdAt) + q(" \u00B7 ") + q(MeetingStatus::phaseLabel(linked[i]))}});
+        conversations.append(PersonConversationValue{
+            .id = q(linked[i].id.text()),
+            .title = q(linked[i].title),
+            .caption = date(linked[i].createdAt) + q(" \u00B7 ") + q(MeetingStatus::phaseLabel(linked[i]))});
     }
-    QVariantList passages;
+    QList<PersonPassageValue> passages;
     for (std::size_t i = 0; i < shown.passages().size() && i < 20; ++i) {
         const PeopleContinuity::Passage& passage = shown.passages()[i];
-        passages.append(QVariantMap{{"text", q(passage.segment.text)}, {"meetingTitle", q(passage.meetingTitle)},
-                                    {"meetingID", q(passage.meetingID.text())}});
+        passages.append(PersonPassageValue{
+            .text = q(passage.segment.text), .meetingTitle = q(passage.meetingTitle), .meetingID = q(passage.meetingID.text())});
     }
-    return QVariantMap{
-        {"name", q(person->name)},
-        {"aliasesLine", aliases.empty() ? QString() : q("Also known as " + aliases)},
-        {"countLine", q(shown.countLine([this](Timestamp time) { return s(date(time)); }))},
-        {"notes", q(person->notes)},
-        {"loading", shown.loading()},
-        {"loadingText", q(PersonPage::loadingText)},
-        {"error", q(shown.error().value_or(""))},
-        {"ready", ready},
-        {"hasConversations", !linked.empty()},
-        {"preparationNote", q(std::string(PersonPage::preparationNoteStart) + person->name + std::string(PersonPage::preparationNoteEnd))},
-        {"sections", sections},
-        {"copyLabel", shown.copied() ? QStringLiteral("Copied preparation") : QStringLiteral("Copy preparation")},
-        {"earlierNote", shown.history() && shown.history()->hasEarlierItems ? q(PersonPage::earlierItemsNote) : QString()},
-        {"conversations", conversations},
-        {"manyNote", linked.size() > 100 ? q(PersonPage::manyConversationsNote) : QString()},
-        {"passages", passages},
-        {"wordsNote", q(PersonPage::wordsNote)},
-        {"wordsFootnote", q(PersonPage::wordsFootnote)},
-        {"emptyTitle", q(PersonPage::emptyTitle)},
-        {"emptyDescription", q(PersonPage::emptyDescription)},
+    return PersonPageValue{
+        .name = q(person->name),
+        .aliasesLine = aliases.empty() ? QString() : q("Also known as " + aliases),
+        .countLine = q(shown.countLine([this](Timestamp time) { return s(date(time)); })),
+        .notes = q(person->notes),
+        .loading = shown.loading(),
+        .loadingText = q(PersonPage::loadingText),
+        .error = q(shown.error().value_or("")),
+        .ready = shown.ready(),
+        .hasConversations = !linked.empty(),
+        .preparationNote = q(std::string(PersonPage::preparationNoteStart) + person->name + std::string(PersonPage::preparationNoteEnd)),
+        .sections = sections,
+        .copyLabel = shown.copied() ? QStringLiteral("Copied preparation") : QStringLiteral("Copy preparation"),
+        .earlierNote = shown.history() && shown.history()->hasEarlierItems ? q(PersonPage::earlierItemsNote) : QString(),
+        .conversations = conversations,
+        .manyNote = linked.size() > 100 ? q(PersonPage::manyConversationsNote) : QString(),
+        .passages = passages,
+        .wordsNote = q(PersonPage::wordsNote),
+        .wordsFootnote = q(PersonPage::wordsFootnote),
+        .emptyTitle = q(PersonPage::emptyTitle),
+        .emptyDescription = q(PersonPage::emptyDescription),
     };
 }
 
@@ -218,25 +212,25 @@ void PeopleFacade::setOnlySuggestions(bool on) {
     emit changed();
 }
 
-QVariantList PeopleFacade::linkerRows() const {
-    QVariantList list;
+QList<PersonLinkRowValue> PeopleFacade::linkerRows() const {
+    QList<PersonLinkRowValue> list;
     if (!linker_) return list;
     for (const PersonConversationsEditor::Row& row : linker_->rows()) {
         const QString meetingID = q(row.meetingID.text());
-        list.append(QVariantMap{{"kind", "meeting"},
-                                {"id", meetingID},
-                                {"label", q(row.title)},
-                                {"date", date(row.createdAt)},
-                                {"reason", q(row.reason)},
-                                {"selected", row.selected},
-                                {"noSpeakers", row.speakers.empty()}});
+        list.append(PersonLinkRowValue{.kind = "meeting",
+                                       .id = meetingID,
+                                       .label = q(row.title),
+                                       .date = date(row.createdAt),
+                                       .reason = q(row.reason),
+                                       .selected = row.selected,
+                                       .noSpeakers = row.speakers.empty()});
         if (!row.selected) continue;
         for (const PersonConversationsEditor::Speaker& speaker : row.speakers) {
-            list.append(QVariantMap{{"kind", "speaker"},
-                                    {"id", q(speaker.id.text())},
-                                    {"meetingID", meetingID},
-                                    {"label", q(speaker.label)},
-                                    {"selected", speaker.selected}});
+            list.append(PersonLinkRowValue{.kind = "speaker",
+                                           .id = q(speaker.id.text()),
+                                           .meetingID = meetingID,
+                                           .label = q(speaker.label),
+                                           .selected = speaker.selected});
         }
     }
     return list;

@@ -8,8 +8,7 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -21,6 +20,9 @@
 #include "app/people/PersonConversationsEditor.h"
 #include "app/people/PersonEditor.h"
 #include "app/people/PersonPage.h"
+#include "app/people/qt/PersonLinkRowValue.h"
+#include "app/people/qt/PersonPageValue.h"
+#include "app/people/qt/PersonRowValue.h"
 #include "core/model/MeetingList.h"
 #include "core/text/Collator.h"
 #include "core/text/DateFormatter.h"
@@ -36,7 +38,7 @@ class PeopleFacade : public QObject {
     QML_UNCREATABLE("Reached through App.people.")
     // The browser.
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY changed)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QList<nolt::PersonRowValue> rows READ rows NOTIFY changed)
     Q_PROPERTY(QString emptyNote READ emptyNote NOTIFY changed)
     Q_PROPERTY(bool showsAddFirst READ showsAddFirst NOTIFY changed)
     Q_PROPERTY(bool canAdd READ canAdd NOTIFY changed)
@@ -47,7 +49,7 @@ class PeopleFacade : public QObject {
     Q_PROPERTY(QString emptyDescription READ emptyDescription CONSTANT)
     // The person's page, while pageShown.
     Q_PROPERTY(bool pageShown READ pageShown NOTIFY changed)
-    Q_PROPERTY(QVariant page READ page NOTIFY changed)
+    Q_PROPERTY(nolt::PersonPageValue page READ page NOTIFY changed)
     Q_PROPERTY(bool profileActionsEnabled READ canAdd NOTIFY changed)
     // The person editor, while editorOpen.
     Q_PROPERTY(bool editorOpen READ editorOpen NOTIFY changed)
@@ -66,7 +68,7 @@ class PeopleFacade : public QObject {
     Q_PROPERTY(bool onlySuggestions READ onlySuggestions WRITE setOnlySuggestions NOTIFY changed)
     // One entry a shown conversation ("kind" "meeting") followed, while it is linked, by one a
     // named speaker of it ("kind" "speaker").
-    Q_PROPERTY(QVariantList linkerRows READ linkerRows NOTIFY changed)
+    Q_PROPERTY(QList<nolt::PersonLinkRowValue> linkerRows READ linkerRows NOTIFY changed)
     Q_PROPERTY(QString linkerEmpty READ linkerEmpty NOTIFY changed)
     Q_PROPERTY(bool linkerHasMore READ linkerHasMore NOTIFY changed)
     Q_PROPERTY(QString unavailableText READ unavailableText NOTIFY changed)
@@ -95,7 +97,7 @@ public:
 
     QString search() const { return search_; }
     void setSearch(const QString& search);
-    QVariantList rows() const;
+    QList<PersonRowValue> rows() const;
     QString emptyNote() const;
     bool showsAddFirst() const;
     bool canAdd() const;
@@ -107,7 +109,7 @@ public:
     QString emptyDescription() const;
 
     bool pageShown() const;
-    QVariant page() const;
+    PersonPageValue page() const;
 
     bool editorOpen() const { return editor_ != nullptr; }
     QString editorTitle() const;
@@ -128,7 +130,7 @@ public:
     void setLinkerQuery(const QString& text);
     bool onlySuggestions() const;
     void setOnlySuggestions(bool on);
-    QVariantList linkerRows() const;
+    QList<PersonLinkRowValue> linkerRows() const;
     QString linkerEmpty() const;
     bool linkerHasMore() const;
     QString unavailableText() const;

@@ -1,8 +1,5 @@
 #include "app/people/qt/ProjectHistoryFacade.h"
 
-#include <QVariantMap>
-
-
 namespace nolt {
 
 namespace {
@@ -69,17 +66,17 @@ void ProjectHistoryFacade::setQuery(const QString& query) {
     if (query.toStdString() != services_.sheet.query()) services_.sheet.setQuery(query.toStdString());
 }
 
-QVariantList ProjectHistoryFacade::rows() const {
-    QVariantList list;
+QList<HistoryRowValue> ProjectHistoryFacade::rows() const {
+    QList<HistoryRowValue> list;
     for (const ProjectHistory::Entry& entry : services_.sheet.shown()) {
         QString status;
         if (entry.kind == ProjectHistory::Kind::action) status = entry.completed ? "Completed in Nolt" : "Pending in Nolt";
-        list.append(QVariantMap{{"kind", q(ProjectHistory::title(entry.kind))},
-                                {"status", status},
-                                {"date", q(dates_.format(entry.date))},
-                                {"text", q(entry.text)},
-                                {"planning", q(entry.planningText())},
-                                {"source", q(entry.meetingTitle + " \u00B7 " + entry.timestamp())}});
+        list.append(HistoryRowValue{.kind = q(ProjectHistory::title(entry.kind)),
+                                    .status = status,
+                                    .date = q(dates_.format(entry.date)),
+                                    .text = q(entry.text),
+                                    .planning = q(entry.planningText()),
+                                    .source = q(entry.meetingTitle + " \u00B7 " + entry.timestamp())});
     }
     return list;
 }

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -16,6 +16,7 @@
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/people/ProjectHistorySheet.h"
+#include "app/people/qt/HistoryRowValue.h"
 #include "core/text/DateFormatter.h"
 
 namespace nolt {
@@ -33,7 +34,7 @@ class ProjectHistoryFacade : public QObject {
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool hasScope READ hasScope NOTIFY changed)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QList<nolt::HistoryRowValue> rows READ rows NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(QString footer READ footer NOTIFY changed)
@@ -66,7 +67,7 @@ public:
     void setQuery(const QString& query);
     bool loading() const { return services_.sheet.loading(); }
     bool hasScope() const { return services_.sheet.scope().has_value(); }
-    QVariantList rows() const;
+    QList<HistoryRowValue> rows() const;
     bool hasMore() const { return services_.sheet.hasMore(); }
     QString error() const;
     QString footer() const;

@@ -10,7 +10,12 @@ import Nolt
 ColumnLayout {
     id: section
     property RecorderCloudFacade cloud: App.settings ? App.settings.cloud : null
-    readonly property var texts: section.cloud ? section.cloud.texts : ({})
+    // The fixed texts; none without a facade.
+    property recorderCloudTexts texts
+    Binding on texts {
+        when: section.cloud !== null
+        value: section.cloud ? section.cloud.texts : undefined
+    }
 
     visible: section.cloud !== null
     Layout.fillWidth: true
@@ -28,7 +33,7 @@ ColumnLayout {
 
     Label {
         textFormat: Text.PlainText
-        text: section.texts.heading ?? ""
+        text: section.texts.heading
         font.bold: true
         font.pixelSize: 15
         Accessible.role: Accessible.Heading
@@ -42,18 +47,18 @@ ColumnLayout {
             objectName: "cloudFolder"
             Layout.fillWidth: true
             elide: Text.ElideMiddle
-            text: section.cloud && section.cloud.folder.length > 0 ? section.cloud.folder : (section.texts.noFolder ?? "")
+            text: section.cloud && section.cloud.folder.length > 0 ? section.cloud.folder : section.texts.noFolder
             Accessible.name: text
         }
         Button {
-            text: section.texts.chooseTitle ?? ""
+            text: section.texts.chooseTitle
             Accessible.name: text
             onClicked: section.cloud.chooseFolder()
         }
     }
     Switch {
         objectName: "cloudSwitch"
-        text: section.texts.enableTitle ?? ""
+        text: section.texts.enableTitle
         checked: section.cloud !== null && section.cloud.enabled
         AccessibleClick {}
         enabled: section.cloud !== null && (!section.cloud.busy || section.cloud.enabled)
@@ -64,14 +69,14 @@ ColumnLayout {
             checked = Qt.binding(() => section.cloud !== null && section.cloud.enabled)
         }
     }
-    Caption { text: section.texts.enableHelp ?? "" }
+    Caption { text: section.texts.enableHelp }
     Caption {
         objectName: "cloudStatus"
         text: section.cloud ? section.cloud.status : ""
     }
     Button {
         objectName: "checkCloud"
-        text: section.texts.checkTitle ?? ""
+        text: section.texts.checkTitle
         enabled: section.cloud !== null && section.cloud.enabled && !section.cloud.busy
         Accessible.name: text
         onClicked: section.cloud.checkNow()
@@ -86,5 +91,5 @@ ColumnLayout {
         Layout.fillWidth: true
         Accessible.name: text
     }
-    Caption { text: section.texts.offHelp ?? "" }
+    Caption { text: section.texts.offHelp }
 }

@@ -13,7 +13,12 @@ import Nolt
 ColumnLayout {
     id: view
     property RecorderDevicesFacade devices: App.settings ? App.settings.devices : null
-    readonly property var texts: view.devices ? view.devices.texts : ({})
+    // The fixed texts; none without a facade.
+    property recorderDevicesTexts texts
+    Binding on texts {
+        when: view.devices !== null
+        value: view.devices ? view.devices.texts : undefined
+    }
     // Where the encrypted cloud handoff's section is put.
     default property alias cloudSection: cloud.data
 
@@ -37,7 +42,7 @@ ColumnLayout {
     Heading { text: view.texts.recorderHeading }
     Caption { text: view.texts.introduction }
     Switch {
-        text: view.texts.enableTitle ?? ""
+        text: view.texts.enableTitle
         checked: view.devices !== null && view.devices.enabled
         AccessibleClick {}
         Accessible.name: text
@@ -48,7 +53,7 @@ ColumnLayout {
         text: view.devices ? view.devices.status : ""
     }
     Button {
-        text: view.texts.pairTitle ?? ""
+        text: view.texts.pairTitle
         Accessible.name: text
         onClicked: view.devices.beginPairing()
     }
@@ -73,7 +78,7 @@ ColumnLayout {
                 Layout.preferredWidth: implicitWidth
                 Layout.preferredHeight: implicitHeight
                 Accessible.role: Accessible.Graphic
-                Accessible.name: view.texts.qrName ?? ""
+                Accessible.name: view.texts.qrName
             }
             ColumnLayout {
                 Layout.alignment: Qt.AlignTop
@@ -81,7 +86,7 @@ ColumnLayout {
                 spacing: 8
                 Label {
                     textFormat: Text.PlainText
-                    text: view.texts.pairingHelp ?? ""
+                    text: view.texts.pairingHelp
                     wrapMode: Text.WordWrap
                     Layout.fillWidth: true
                 }
@@ -101,12 +106,12 @@ ColumnLayout {
                 RowLayout {
                     spacing: 8
                     Button {
-                        text: view.texts.copyTitle ?? ""
+                        text: view.texts.copyTitle
                         Accessible.name: text
                         onClicked: view.devices.copyLink()
                     }
                     Button {
-                        text: view.texts.cancelTitle ?? ""
+                        text: view.texts.cancelTitle
                         Accessible.name: text
                         onClicked: view.devices.cancelPairing()
                     }
@@ -143,13 +148,13 @@ ColumnLayout {
         RowLayout {
             spacing: 8
             Button {
-                text: view.texts.acceptTitle ?? ""
+                text: view.texts.acceptTitle
                 highlighted: true
                 Accessible.name: text
                 onClicked: view.devices.answerWords(true)
             }
             Button {
-                text: view.texts.rejectTitle ?? ""
+                text: view.texts.rejectTitle
                 Accessible.name: text
                 onClicked: view.devices.answerWords(false)
             }
@@ -157,13 +162,13 @@ ColumnLayout {
     }
 
     Heading {
-        text: view.texts.pairedHeading ?? ""
+        text: view.texts.pairedHeading
         Layout.topMargin: 8
     }
     Label {
         textFormat: Text.PlainText
         visible: view.devices !== null && view.devices.recorders.length === 0
-        text: view.texts.noRecorders ?? ""
+        text: view.texts.noRecorders
         opacity: 0.7
         Accessible.name: text
     }
@@ -171,7 +176,7 @@ ColumnLayout {
         model: view.devices ? view.devices.recorders : []
         RowLayout {
             id: recorderRow
-            required property var modelData
+            required property pairedRecorderValue modelData
             Layout.fillWidth: true
             spacing: 8
             Label {
@@ -182,7 +187,7 @@ ColumnLayout {
                 Accessible.name: text
             }
             Button {
-                text: view.texts.unpairTitle ?? ""
+                text: view.texts.unpairTitle
                 Accessible.name: view.texts.unpairTitle + " " + recorderRow.modelData.name
                 onClicked: view.devices.forget(recorderRow.modelData.id)
             }
@@ -190,7 +195,7 @@ ColumnLayout {
     }
     Caption { text: view.texts.pairedHelp }
     Button {
-        text: view.texts.importAgainTitle ?? ""
+        text: view.texts.importAgainTitle
         Accessible.name: text
         onClicked: view.devices.importAgain()
     }

@@ -11,18 +11,18 @@ RecorderCloudFacade::RecorderCloudFacade(RecorderCloudCenter& center, QObject* p
     subscriptions_ += center_.error.observe(tell);
 }
 
-QVariantMap RecorderCloudFacade::fixedTexts() {
+RecorderCloudTexts RecorderCloudFacade::texts() const {
     return {
-        {"heading", QStringLiteral("Encrypted cloud handoff")},
-        {"chooseTitle", QStringLiteral("Choose synced folder…")},
-        {"noFolder", QStringLiteral("No synced folder chosen.")},
-        {"enableTitle", QStringLiteral("Receive recordings through my synced folder")},
-        {"enableHelp", QStringLiteral("Enable this on your phone too, with the same folder kept in step by your sync "
-                                      "tool. Audio and recording details are encrypted before upload.")},
-        {"checkTitle", QStringLiteral("Check cloud recordings")},
-        {"offHelp", QStringLiteral("Turning this off stops future cloud transfers. Files already queued in the synced "
-                                   "folder remain until a computer receives them. The phone keeps its original "
-                                   "recordings.")},
+        .heading = QStringLiteral("Encrypted cloud handoff"),
+        .chooseTitle = QStringLiteral("Choose synced folder…"),
+        .noFolder = QStringLiteral("No synced folder chosen."),
+        .enableTitle = QStringLiteral("Receive recordings through my synced folder"),
+        .enableHelp = QStringLiteral("Enable this on your phone too, with the same folder kept in step by your sync "
+                                     "tool. Audio and recording details are encrypted before upload."),
+        .checkTitle = QStringLiteral("Check cloud recordings"),
+        .offHelp = QStringLiteral("Turning this off stops future cloud transfers. Files already queued in the synced "
+                                  "folder remain until a computer receives them. The phone keeps its original "
+                                  "recordings."),
     };
 }
 

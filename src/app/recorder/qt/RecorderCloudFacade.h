@@ -8,11 +8,11 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/base/Subscriptions.h"
 #include "app/recorder/RecorderCloudCenter.h"
+#include "app/recorder/qt/RecorderCloudTexts.h"
 
 namespace nolt {
 
@@ -20,8 +20,7 @@ class RecorderCloudFacade : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Reached through App.settings.cloud.")
-    // The fixed texts of the section, by role ("heading", "enableTitle", …).
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    Q_PROPERTY(nolt::RecorderCloudTexts texts READ texts CONSTANT)
     Q_PROPERTY(bool enabled READ enabled NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     // The synced folder chosen; empty when none is.
@@ -32,8 +31,7 @@ class RecorderCloudFacade : public QObject {
 public:
     explicit RecorderCloudFacade(RecorderCloudCenter& center, QObject* parent = nullptr);
 
-    static QVariantMap fixedTexts();
-    QVariantMap texts() const { return fixedTexts(); }
+    RecorderCloudTexts texts() const;
     bool enabled() const { return center_.preferences.get().enabled; }
     bool busy() const { return center_.busy.get(); }
     QString folder() const { return QString::fromStdString(center_.preferences.get().folder.value_or("")); }

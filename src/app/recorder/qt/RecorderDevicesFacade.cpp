@@ -16,30 +16,30 @@ RecorderDevicesFacade::RecorderDevicesFacade(RecorderDevicesCenter& center, QObj
     subscriptions_ += center_.error.observe(tell);
 }
 
-QVariantMap RecorderDevicesFacade::fixedTexts() {
+RecorderDevicesTexts RecorderDevicesFacade::texts() const {
     return {
-        {"recorderHeading", QStringLiteral("Recorder")},
-        {"introduction",
-         QStringLiteral("Record on your iPhone or Apple Watch, then send the audio to this computer for transcription and notes.")},
-        {"enableTitle", QStringLiteral("Receive recordings on the local network")},
-        {"pairTitle", QStringLiteral("Pair a recorder")},
-        {"pairingHeading", QStringLiteral("Pair with Nolt Recorder")},
-        {"qrName", QStringLiteral("Pairing QR code")},
-        {"pairingHelp", QStringLiteral("In the iPhone recorder, choose Pair a computer and scan this code. Or select this "
-                                       "computer and enter:")},
-        {"codeName", QStringLiteral("Pairing code")},
-        {"expiryHelp", QStringLiteral("Expires after two minutes. Compare the four words on both devices before confirming.")},
-        {"copyTitle", QStringLiteral("Copy pairing link")},
-        {"cancelTitle", QStringLiteral("Cancel")},
-        {"confirmHeading", QStringLiteral("Confirm the same words on both devices")},
-        {"acceptTitle", QStringLiteral("Words match — pair")},
-        {"rejectTitle", QStringLiteral("Reject")},
-        {"pairedHeading", QStringLiteral("Paired recorders")},
-        {"noRecorders", QStringLiteral("No recorders paired yet.")},
-        {"unpairTitle", QStringLiteral("Unpair")},
-        {"importAgainTitle", QStringLiteral("Import received recordings again")},
-        {"pairedHelp", QStringLiteral("Audio is sent only when you choose Send to computer on the phone. Pairing keys stay "
-                                      "in this computer's keyring and on the phone.")},
+        .recorderHeading = QStringLiteral("Recorder"),
+        .introduction = QStringLiteral("Record on your iPhone or Apple Watch, then send the audio to this computer for "
+                                       "transcription and notes."),
+        .enableTitle = QStringLiteral("Receive recordings on the local network"),
+        .pairTitle = QStringLiteral("Pair a recorder"),
+        .pairingHeading = QStringLiteral("Pair with Nolt Recorder"),
+        .qrName = QStringLiteral("Pairing QR code"),
+        .pairingHelp = QStringLiteral("In the iPhone recorder, choose Pair a computer and scan this code. Or select this "
+                                      "computer and enter:"),
+        .codeName = QStringLiteral("Pairing code"),
+        .expiryHelp = QStringLiteral("Expires after two minutes. Compare the four words on both devices before confirming."),
+        .copyTitle = QStringLiteral("Copy pairing link"),
+        .cancelTitle = QStringLiteral("Cancel"),
+        .confirmHeading = QStringLiteral("Confirm the same words on both devices"),
+        .acceptTitle = QStringLiteral("Words match — pair"),
+        .rejectTitle = QStringLiteral("Reject"),
+        .pairedHeading = QStringLiteral("Paired recorders"),
+        .noRecorders = QStringLiteral("No recorders paired yet."),
+        .unpairTitle = QStringLiteral("Unpair"),
+        .importAgainTitle = QStringLiteral("Import received recordings again"),
+        .pairedHelp = QStringLiteral("Audio is sent only when you choose Send to computer on the phone. Pairing keys stay "
+                                     "in this computer's keyring and on the phone."),
     };
 }
 
@@ -53,11 +53,10 @@ QString RecorderDevicesFacade::incomingName() const {
     return name ? QString::fromStdString(*name) : QStringLiteral("Recorder");
 }
 
-QVariantList RecorderDevicesFacade::recorders() const {
-    QVariantList rows;
+QList<PairedRecorderValue> RecorderDevicesFacade::recorders() const {
+    QList<PairedRecorderValue> rows;
     for (const PairedRecorder& peer : center_.devices.get().peers) {
-        rows.push_back(QVariantMap{{"id", QString::fromStdString(peer.id.text())},
-                                   {"name", QString::fromStdString(peer.name)}});
+        rows.push_back(PairedRecorderValue{.id = QString::fromStdString(peer.id.text()), .name = QString::fromStdString(peer.name)});
     }
     return rows;
 }

@@ -9,12 +9,13 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/base/Subscriptions.h"
 #include "app/recorder/RecorderDevicesCenter.h"
+#include "app/recorder/qt/PairedRecorderValue.h"
+#include "app/recorder/qt/RecorderDevicesTexts.h"
 
 namespace nolt {
 
@@ -22,8 +23,7 @@ class RecorderDevicesFacade : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Reached through App.settings.devices.")
-    // The fixed texts of the tab, by role ("introduction", "pairingHeading", …).
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    Q_PROPERTY(nolt::RecorderDevicesTexts texts READ texts CONSTANT)
     Q_PROPERTY(bool enabled READ enabled NOTIFY changed)
     Q_PROPERTY(QString status READ status NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
@@ -33,14 +33,12 @@ class RecorderDevicesFacade : public QObject {
     Q_PROPERTY(bool confirming READ confirming NOTIFY changed)
     Q_PROPERTY(QString words READ words NOTIFY changed)
     Q_PROPERTY(QString incomingName READ incomingName NOTIFY changed)
-    // Each: id, name.
-    Q_PROPERTY(QVariantList recorders READ recorders NOTIFY changed)
+    Q_PROPERTY(QList<nolt::PairedRecorderValue> recorders READ recorders NOTIFY changed)
 
 public:
     explicit RecorderDevicesFacade(RecorderDevicesCenter& center, QObject* parent = nullptr);
 
-    static QVariantMap fixedTexts();
-    QVariantMap texts() const { return fixedTexts(); }
+    RecorderDevicesTexts texts() const;
     bool enabled() const { return center_.devices.get().enabled; }
     QString status() const { return QString::fromStdString(center_.status.get()); }
     QString error() const { return QString::fromStdString(center_.error.get().value_or("")); }
@@ -51,7 +49,7 @@ public:
     QString words() const { return QString::fromStdString(center_.confirmation.get().value_or("")); }
     // "Recorder" when the recorder gave no name.
     QString incomingName() const;
-    QVariantList recorders() const;
+    QList<PairedRecorderValue> recorders() const;
 
     Q_INVOKABLE void setEnabled(bool on) { center_.setEnabled(on); }
     Q_INVOKABLE void beginPairing() { center_.beginPairing(); }

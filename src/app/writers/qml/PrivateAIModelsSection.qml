@@ -31,7 +31,7 @@ ColumnLayout {
         model: (section.models?.rows ?? [])
         delegate: RowLayout {
             id: row
-            required property var modelData
+            required property privateModelRowValue modelData
             Layout.fillWidth: true
             spacing: 8
             ColumnLayout {

@@ -1,7 +1,5 @@
 #include "app/writers/qt/PrivateAIModelsFacade.h"
 
-#include <QVariantMap>
-
 #include "app/store/MeetingStore.h"
 
 namespace nolt {
@@ -22,14 +20,14 @@ ModelChoice PrivateAIModelsFacade::writing() const { return services_.store.sett
 
 QString PrivateAIModelsFacade::emptyText() const { return text(PrivateAIModelsSection::kEmptyText); }
 
-QVariantList PrivateAIModelsFacade::rows() const {
-    QVariantList shown;
+QList<PrivateModelRowValue> PrivateAIModelsFacade::rows() const {
+    QList<PrivateModelRowValue> shown;
     const ModelChoice choice = writing();
     for (const PrivateAIModelsSection::Row& row : section_.rows.get()) {
-        shown.push_back(QVariantMap{{QStringLiteral("id"), QString::fromStdString(row.id)},
-                                    {QStringLiteral("name"), QString::fromStdString(row.name)},
-                                    {QStringLiteral("size"), QString::fromStdString(row.sizeText())},
-                                    {QStringLiteral("inUse"), PrivateAIModelsSection::inUse(row, choice)}});
+        shown.push_back(PrivateModelRowValue{.id = QString::fromStdString(row.id),
+                                             .name = QString::fromStdString(row.name),
+                                             .size = QString::fromStdString(row.sizeText()),
+                                             .inUse = PrivateAIModelsSection::inUse(row, choice)});
     }
     return shown;
 }

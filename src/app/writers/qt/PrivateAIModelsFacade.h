@@ -8,7 +8,7 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include <filesystem>
@@ -16,6 +16,7 @@
 
 #include "app/base/Subscriptions.h"
 #include "app/writers/PrivateAIModelsSection.h"
+#include "app/writers/qt/PrivateModelRowValue.h"
 
 namespace nolt {
 
@@ -27,8 +28,8 @@ class PrivateAIModelsFacade : public QObject {
     QML_UNCREATABLE("Reached through App.settings.privateModels.")
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
-    // One map a model, in the section's order: id, name, size, inUse.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // In the section's order.
+    Q_PROPERTY(QList<nolt::PrivateModelRowValue> rows READ rows NOTIFY changed)
     Q_PROPERTY(QString inUseText READ inUseText CONSTANT)
     Q_PROPERTY(QString deleteRowTitle READ deleteRowTitle CONSTANT)
     Q_PROPERTY(QString error READ error NOTIFY changed)
@@ -54,7 +55,7 @@ public:
 
     QString title() const { return QStringLiteral("Private AI models"); }
     QString emptyText() const;
-    QVariantList rows() const;
+    QList<PrivateModelRowValue> rows() const;
     QString inUseText() const { return QStringLiteral("In use"); }
     QString deleteRowTitle() const { return QStringLiteral("Delete…"); }
     QString error() const;

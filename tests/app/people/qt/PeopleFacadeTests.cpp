@@ -24,7 +24,7 @@ private:
             QCoreApplication::processEvents();
         }
     }
-    QVariantMap page() const { return face_->page().toMap(); }
+    PersonPageValue page() const { return face_->page(); }
 
     std::unique_ptr<test::AppModelParts> parts_;
     std::unique_ptr<PersonPage> page_;
@@ -74,7 +74,7 @@ private slots:
                              ContinuityPerson::Conversation(UUID::random())};
         QVERIFY(parts_->model->people().save(ana, std::nullopt));
         QCOMPARE(face_->rows().size(), 1);
-        QCOMPARE(face_->rows()[0].toMap()["caption"].toString(), QStringLiteral("1 linked conversations"));
+        QCOMPARE(face_->rows()[0].caption, QStringLiteral("1 linked conversations"));
         QVERIFY(face_->emptyNote().isEmpty());
         QVERIFY(!face_->showsAddFirst());
 
@@ -97,6 +97,7 @@ private slots:
         QCOMPARE(face_->emptyNote(), QStringLiteral("Start with a client, colleague, or relative you talk with regularly."));
         QVERIFY(face_->showsAddFirst());
         QVERIFY(!face_->pageShown());
+        QCOMPARE(face_->page(), PersonPageValue{});
 
         face_->addPerson();
         QVERIFY(face_->editorOpen());
@@ -108,24 +109,28 @@ private slots:
         QVERIFY(!face_->editorOpen());
         QCOMPARE(face_->rows().size(), 1);
         QVERIFY(face_->pageShown());
-        QCOMPARE(face_->selectedID(), face_->rows()[0].toMap()["id"].toString());
-        QCOMPARE(page()["name"].toString(), QStringLiteral("Ana Souza"));
-        QCOMPARE(page()["countLine"].toString(), QStringLiteral("0 linked conversations"));
+        QCOMPARE(face_->selectedID(), face_->rows()[0].id);
+        QCOMPARE(page().name, QStringLiteral("Ana Souza"));
+        QCOMPARE(page().countLine, QStringLiteral("0 linked conversations"));
+        QCOMPARE(page().sections.size(), 3);
+        QCOMPARE(page().sections[1].key, QStringLiteral("pending"));
+        QCOMPARE(page().sections[1].title, QStringLiteral("Pending work"));
 
         face_->linkConversations();
         QVERIFY(face_->linkerOpen());
         QCOMPARE(face_->linkerEmpty(), QStringLiteral("No matches. Turn off Suggestions and linked to choose any conversation."));
         face_->setOnlySuggestions(false);
         QCOMPARE(face_->linkerRows().size(), 1);
-        QCOMPARE(face_->linkerRows()[0].toMap()["label"].toString(), QStringLiteral("Launch review"));
+        QCOMPARE(face_->linkerRows()[0].label, QStringLiteral("Launch review"));
+        QCOMPARE(face_->linkerRows()[0].kind, QStringLiteral("meeting"));
         face_->setMeetingLinked(QString::fromStdString(meeting_.text()), true);
         QCOMPARE(face_->linkerFooter(), QStringLiteral("1 linked conversations"));
         face_->saveLinks();
         QVERIFY(!face_->linkerOpen());
         settle();
-        QVERIFY(page()["countLine"].toString().startsWith(QStringLiteral("1 linked conversations \u00B7 Latest ")));
-        QCOMPARE(page()["conversations"].toList().size(), 1);
-        QCOMPARE(face_->rows()[0].toMap()["caption"].toString(), QStringLiteral("1 linked conversations"));
+        QVERIFY(page().countLine.startsWith(QStringLiteral("1 linked conversations \u00B7 Latest ")));
+        QCOMPARE(page().conversations.size(), 1);
+        QCOMPARE(face_->rows()[0].caption, QStringLiteral("1 linked conversations"));
 
         face_->askToRemove();
         QVERIFY(face_->removeOpen());

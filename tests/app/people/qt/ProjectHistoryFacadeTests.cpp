@@ -1,13 +1,19 @@
 // The project history sheet's face over a real meeting store: it opens on the window's scope
 // when the window shows it and closes when it goes, maps its scope and kind menus to the
-// sheet's choices both ways, keeps the search, says what it shows and copies, and signals each
-// change; "Done" and out-of-range rows ask nothing of the sheet.
+// sheet's choices both ways, keeps the search, shows the confirmed items in scope as rows, says
+// what it shows and copies, and signals each change; "Done" and out-of-range rows ask nothing of
+// the sheet.
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/people/qt/ProjectHistoryFacade.h"
+#include "core/notes/NoteDocument.h"
+#include "core/notes/NotesTestMeetings.h"
 #include "support/TestSupport.h"
 #include "support/app/StoreServices.h"
 #include "support/qt/QtTestMain.h"
@@ -109,6 +115,56 @@ private slots:
         QCOMPARE(dismissed_, 1);
         showing_.set(false);
         QVERIFY(!face_->shown());
+    }
+
+    // The confirmed decision and action of the meeting in scope are rows with their kind, the
+    // action's status, their text and their source.
+    void showsTheConfirmedItemsInScopeAsRows() {
+        store_->modify(
+            meeting_,
+            [](Meeting& meeting) {
+                meeting.title = "Launch review";
+                meeting.enhancedNotes = "## Decisions\n- Price stays.\n## Action items\n- Ana sends the report.\n";
+                meeting.audio = {test::recording()};
+                const NoteDocument document(meeting.enhancedNotes);
+                double start = 10;
+                for (const EvidenceClaim& claim : document.claims()) {
+                    meeting.transcriptSegments.push_back(test::passage(meeting.audio[0], start, "About: " + claim.text));
+                    meeting.evidenceLinks.push_back(test::link(claim.key, meeting.transcriptSegments.back()));
+                    start += 70;
+                }
+            },
+            MeetingStore::SaveTiming::immediate);
+        // Only a passage whose recording is on disk confirms an item.
+        const Meeting& saved = *store_->meeting(meeting_);
+        const std::optional<std::filesystem::path> audio = store_->repository().audioURL(saved, saved.audio[0]);
+        QVERIFY(audio);
+        std::filesystem::create_directories(audio->parent_path());
+        std::ofstream(*audio) << "audio";
+        initial_ = ProjectHistory::Scope{ProjectHistory::Scope::Meetings{{meeting_}}};
+        showing_.set(true);
+        services_->loop.runUntilIdle();
+        loaded();
+
+        const QList<HistoryRowValue> rows = face_->rows();
+        QCOMPARE(rows.size(), 2);
+        const auto row = [&rows](const QString& kind) {
+            const auto found = std::ranges::find(rows, kind, &HistoryRowValue::kind);
+            return found == rows.end() ? HistoryRowValue{} : *found;
+        };
+        const struct {
+            QString kind;
+            QString status;
+            QString text;
+        } cases[] = {{"Decision", "", "Price stays."}, {"Action", "Pending in Nolt", "Ana sends the report."}};
+        for (const auto& c : cases) {
+            const HistoryRowValue shown = row(c.kind);
+            QCOMPARE(shown.kind, c.kind);
+            QCOMPARE(shown.status, c.status);
+            QCOMPARE(shown.text, c.text);
+            QVERIFY2(shown.source.startsWith(QStringLiteral("Launch review \u00B7 ")), qPrintable(shown.source));
+            QVERIFY(!shown.date.isEmpty());
+        }
     }
 
     void opensWithoutAScopeWhenTheWindowHasNone() {

@@ -44,8 +44,6 @@ private:
         parts_->store->setSettings(settings);
     }
 
-    static QVariantMap row(const QVariantList& rows, int at) { return rows.at(at).toMap(); }
-
     std::unique_ptr<test::AppModelParts> parts_;
     PosixFileSystem files_;
     std::unique_ptr<LocalModelStore> models_;
@@ -84,11 +82,11 @@ private slots:
         file("a-large.gguf.part", 1200);
         file("b-small.gguf", 2000);
         face_->refresh();
-        QVariantList rows = face_->rows();
+        QList<PrivateModelRowValue> rows = face_->rows();
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(row(rows, 0).value("name").toString(), "Qwen 3");
-        QCOMPARE(row(rows, 0).value("size").toString(), "1 kB of 5 kB \u00b7 download paused");
-        QCOMPARE(row(rows, 1).value("size").toString(), "2 kB");
+        QCOMPARE(rows[0].name, "Qwen 3");
+        QCOMPARE(rows[0].size, "1 kB of 5 kB \u00b7 download paused");
+        QCOMPARE(rows[1].size, "2 kB");
 
         // The marks follow the writing choice as it changes, without a new listing.
         struct Choice {
@@ -105,8 +103,8 @@ private slots:
             chooseWriter(choice.provider, choice.model);
             QVERIFY2(!changes.isEmpty(), choice.name);
             rows = face_->rows();
-            QVERIFY2(row(rows, 0).value("inUse").toBool() == choice.largeInUse, choice.name);
-            QVERIFY2(row(rows, 1).value("inUse").toBool() == choice.smallInUse, choice.name);
+            QVERIFY2(rows[0].inUse == choice.largeInUse, choice.name);
+            QVERIFY2(rows[1].inUse == choice.smallInUse, choice.name);
         }
     }
 
@@ -133,7 +131,7 @@ private slots:
         face_->confirmDelete();
         QVERIFY(!face_->confirming());
         QCOMPARE(face_->rows().size(), 1);
-        QCOMPARE(row(face_->rows(), 0).value("id").toString(), "b-small");
+        QCOMPARE(face_->rows()[0].id, "b-small");
         QVERIFY(!std::filesystem::exists(models_->root() / "a-large.gguf.part"));
         QCOMPARE(face_->error(), QString());
         // An id that names no row asks nothing.
