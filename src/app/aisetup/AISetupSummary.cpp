@@ -23,8 +23,9 @@ std::string receiver(const ModelChoice& choice) {
 std::string AISetupSummary::transcriptionName(const ModelChoice& choice) {
     const std::string& model = choice.model;
     switch (choice.provider().value()) {
-        case AIProvider::onDevice: return "PocketSphinx (legacy) on this computer";
-        case AIProvider::systemSpeechAnalyzer: return "PocketSphinx speech on this computer";
+        // Both stored system speech choices run PocketSphinx here, named as Settings names it.
+        case AIProvider::onDevice:
+        case AIProvider::systemSpeechAnalyzer: return "PocketSphinx on this computer";
         case AIProvider::whisper: return WhisperModelName::of(model) + " on this computer";
         case AIProvider::ollama: return "Ollama " + model + " on this computer";
         case AIProvider::openAI: return "OpenAI (" + model + ")";

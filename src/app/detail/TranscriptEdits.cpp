@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/speakers/MeetingSpeakers.h"
+#include "core/transcript/TranscriptLineHeads.h"
 #include "core/text/AudioTimeText.h"
 #include "app/detail/PassageRow.h"
 #include "core/transcript/MeetingPassages.h"
@@ -11,7 +12,15 @@ namespace nolt::TranscriptEdits {
 
 namespace {
 constexpr MeetingStore::SaveTiming now = MeetingStore::SaveTiming::immediate;
+
+std::optional<std::string_view> viewOf(const std::optional<std::string>& name) {
+    return name ? std::optional<std::string_view>(*name) : std::nullopt;
 }
+
+std::vector<TranscriptLineHeads::Side> sidesOf(const MeetingStore& store, const Meeting& meeting) {
+    return MeetingSpeakers::sides(meeting, viewOf(store.settings().get().synced.yourName));
+}
+}  // namespace
 
 void setCaptureMode(MeetingStore& store, const UUID& meetingID, MeetingCaptureMode mode) {
     store.modify(meetingID, [&](Meeting& meeting) { meeting.captureMode = mode; }, now);
@@ -19,13 +28,15 @@ void setCaptureMode(MeetingStore& store, const UUID& meetingID, MeetingCaptureMo
 
 std::string transcript(const MeetingStore& store, const UUID& meetingID) {
     const Meeting* meeting = store.meeting(meetingID);
-    return meeting ? meeting->transcript() : std::string();
+    return meeting ? TranscriptLineHeads::named(meeting->transcript(), sidesOf(store, *meeting)) : std::string();
 }
 
 void setTranscript(MeetingStore& store, const UUID& meetingID, std::string_view text) {
     const Meeting* meeting = store.meeting(meetingID);
-    if (!meeting || meeting->transcript() == text) return;
-    store.modify(meetingID, [&](Meeting& current) { current.setTranscript(std::string(text)); },
+    if (!meeting) return;
+    std::string stored = TranscriptLineHeads::labelled(text, sidesOf(store, *meeting));
+    if (meeting->transcript() == stored) return;
+    store.modify(meetingID, [&](Meeting& current) { current.setTranscript(std::move(stored)); },
                  MeetingStore::SaveTiming::coalesced);
 }
 
@@ -45,7 +56,7 @@ void useSpelling(MeetingStore& store, const UUID& meetingID, const MeetingTermSu
 }
 
 std::string quote(const Meeting& meeting, const TranscriptHit& hit, const std::optional<std::string>& yourName) {
-    const std::optional<std::string_view> you = yourName ? std::optional<std::string_view>(*yourName) : std::nullopt;
+    const std::optional<std::string_view> you = viewOf(yourName);
     // An uncertain passage is quoted under its side's name, as the detail shows that side.
     const std::string label = MeetingSpeakers::speakerRoster(meeting, you)
                                   .name(hit.segment.id)

@@ -1,8 +1,10 @@
 // The edits of the transcript column: where the call played, the full transcript text as typed
 // (the person's edited transcript, saved coalesced and only when it differs; the passages never
-// change), taking an earlier correction's spelling into a passage whose text is still the one
-// it was made for, and copying a passage into the rough notes as a timed quote, which also pins
-// it. Each reads the store's current copy by identifier and does nothing when the meeting is gone.
+// change; its lines name the meeting's sides as the detail does and are stored under their
+// tracks' labels, TranscriptLineHeads), taking an earlier correction's spelling into a passage
+// whose text is still the one it was made for, and copying a passage into the rough notes as a
+// timed quote, which also pins it. Each reads the store's current copy by identifier and does
+// nothing when the meeting is gone.
 //
 // Main thread (the store's).
 #pragma once
@@ -18,7 +20,7 @@
 namespace nolt::TranscriptEdits {
 
 void setCaptureMode(MeetingStore& store, const UUID& meetingID, MeetingCaptureMode mode);
-// The stored transcript text; empty when the meeting is gone.
+// The stored transcript text with its sides named for the person; empty when the meeting is gone.
 std::string transcript(const MeetingStore& store, const UUID& meetingID);
 void setTranscript(MeetingStore& store, const UUID& meetingID, std::string_view text);
 void useSpelling(MeetingStore& store, const UUID& meetingID, const MeetingTermSuggestion& suggestion, Timestamp now);

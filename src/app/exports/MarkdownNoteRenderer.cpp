@@ -11,6 +11,7 @@
 #include "core/notes/MeetingNoteHeading.h"
 #include "core/retention/MeetingConsent.h"
 #include "core/speakers/MeetingSpeakers.h"
+#include "core/transcript/TranscriptLineHeads.h"
 #include "core/text/AudioTimeText.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
@@ -403,7 +404,8 @@ std::string Renderer::transcriptSection() const {
         }
         parts.push_back(joined(rows, "\n"));
     }
-    const std::string text = trimmed(meeting_.transcript());
+    const std::string text =
+        TranscriptLineHeads::named(trimmed(meeting_.transcript()), MeetingSpeakers::sides(meeting_, options_.yourName));
     if (!text.empty() && ordered_.empty()) {
         parts.push_back(text);
     } else if (!text.empty() && meeting_.transcriptUserEdited()) {

@@ -25,6 +25,7 @@ MeetingExport::Speakers speakers(const Meeting& meeting, const std::optional<std
                                  const std::vector<TranscriptSegment>& ordered) {
     const SpeakerRoster roster = MeetingSpeakers::speakerRoster(meeting, yourName, ordered);
     MeetingExport::Speakers result;
+    result.sides = MeetingSpeakers::sides(meeting, yourName);
     for (const SpeakerRoster::Speaker& speaker : roster.namedSpeakers()) {
         result.named.push_back({speaker.name, static_cast<int>(speaker.passageCount)});
     }
@@ -34,9 +35,6 @@ MeetingExport::Speakers speakers(const Meeting& meeting, const std::optional<std
             result.uncertain.insert(passage.id);
         } else if (std::optional<std::string> name = roster.name(passage.id)) {
             result.names.emplace(passage.id, std::move(*name));
-        }
-        if (!result.trackNames.contains(passage.source.rawValue)) {
-            result.trackNames.emplace(passage.source.rawValue, MeetingSpeakers::trackName(meeting, passage.source, yourName));
         }
     }
     return result;

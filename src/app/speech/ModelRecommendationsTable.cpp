@@ -31,7 +31,7 @@ Table makeTable() {
              speechEngine("parakeet-v3-coreml", "Whisper v3 (on-device)", 0.47),
              speechEngine("parakeet-ultra-coreml", "Whisper v3 large (on-device)", 0.6),
              speechEngine("apple-speechtranscriber", "PocketSphinx (on-device)", 0),
-             speechEngine("apple-sfspeech-legacy", "PocketSphinx (legacy)", 0),
+             speechEngine("apple-sfspeech-legacy", "PocketSphinx (on-device)", 0),
              speechEngine("ollama-gemma4-e2b-audio", "Gemma 4 audio via Ollama (experimental)", 4.3),
              speechEngine("vibevoice-asr-4bit", "VibeVoice ASR with speakers (experimental)", 5.71),
          }) {

@@ -19,6 +19,7 @@
 #include "core/model/Meeting.h"
 #include "core/notes/MeetingExportDocument.h"
 #include "core/notes/NotesDefaults.h"
+#include "core/transcript/TranscriptLineHeads.h"
 
 #include <functional>
 #include <map>
@@ -53,8 +54,9 @@ struct Speakers {
     std::set<UUID> uncertain;
     // Passages the roster gives to one speaker without uncertainty, with that speaker's name.
     std::map<UUID, std::string> names;
-    // The shown name of each side (by the source's stored text) that a passage comes from.
-    std::map<std::string, std::string, std::less<>> trackNames;
+    // The meeting's sides with their shown names (MeetingSpeakers::sides), by which an uncertain
+    // passage and the lines of the transcript text are named.
+    std::vector<TranscriptLineHeads::Side> sides;
 };
 
 // The roster of a meeting for the user's name and the passages in meeting order.

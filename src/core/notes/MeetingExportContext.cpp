@@ -45,9 +45,10 @@ std::string MeetingExportContext::clockText(const TranscriptSegment& passage) co
 
 std::string MeetingExportContext::speakerLabel(const TranscriptSegment& passage) const {
     if (speakers_.uncertain.contains(passage.id)) {
-        const auto side = speakers_.trackNames.find(passage.source.rawValue);
+        const auto side =
+            std::ranges::find(speakers_.sides, passage.source.rawValue, &TranscriptLineHeads::Side::source);
         const std::string track =
-            side == speakers_.trackNames.end() ? NoteEvidence::sourceLabel(passage.source.rawValue) : side->second;
+            side == speakers_.sides.end() ? NoteEvidence::sourceLabel(passage.source.rawValue) : side->name;
         return track + " \u00B7 speaker uncertain";
     }
     const auto name = speakers_.names.find(passage.id);
@@ -137,7 +138,8 @@ std::vector<Document::Block> MeetingExportContext::transcriptBlocks() const {
             if (quoted) {
                 blocks.push_back(Document::Heading{2, "Edited transcript"});
             }
-            std::ranges::move(MeetingExport::paragraphs(transcript), std::back_inserter(blocks));
+            const std::string shown = TranscriptLineHeads::named(transcript, speakers_.sides);
+            std::ranges::move(MeetingExport::paragraphs(shown), std::back_inserter(blocks));
         }
     }
     return blocks;

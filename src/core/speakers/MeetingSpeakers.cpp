@@ -132,6 +132,23 @@ std::string passageSpeaker(const SpeakerRoster& roster, const Meeting& meeting, 
     return trackName(meeting, passage.source, yourName) + " \u00B7 speaker uncertain";
 }
 
+std::vector<TranscriptLineHeads::Side> sides(const Meeting& meeting, std::optional<std::string_view> yourName) {
+    std::vector<AudioArtifact::Source> sources{AudioArtifact::Source::microphone, AudioArtifact::Source::system,
+                                               AudioArtifact::Source::imported};
+    const auto add = [&](const AudioArtifact::Source& source) {
+        if (std::ranges::find(sources, source) == sources.end()) sources.push_back(source);
+    };
+    for (const AudioArtifact& recording : meeting.audio) add(recording.source);
+    for (const TranscriptionRecord& record : meeting.transcriptionRecords) add(record.source);
+    for (const TranscriptSegment& passage : meeting.transcriptSegments) add(passage.source);
+    std::vector<TranscriptLineHeads::Side> result;
+    for (const AudioArtifact::Source& source : sources) {
+        result.push_back(
+            {source.rawValue, TranscriptTimeline::sourceLabel(source), trackName(meeting, source, yourName)});
+    }
+    return result;
+}
+
 void replaceSpeakerAnalysis(Meeting& meeting, SpeakerAnalysis analysis) {
     std::vector<SpeakerAnalysis>& analyses = meeting.speakerAnalyses;
     const UUID recording = analysis.audioArtifactID;

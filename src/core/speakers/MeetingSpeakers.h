@@ -13,6 +13,7 @@
 #include "core/model/Meeting.h"
 #include "core/model/SpeakerAnalysis.h"
 #include "core/speakers/SpeakerRoster.h"
+#include "core/transcript/TranscriptLineHeads.h"
 
 #include <optional>
 #include <set>
@@ -20,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace nolt::MeetingSpeakers {
 
@@ -41,6 +43,10 @@ std::string trackName(const Meeting& meeting, const AudioArtifact::Source& sourc
 // (the rename of its side included), else its track's name with " · speaker uncertain".
 std::string passageSpeaker(const SpeakerRoster& roster, const Meeting& meeting, const TranscriptSegment& passage,
                            std::optional<std::string_view> yourName);
+// The sides a transcript text can name: the own microphone, the call, imported audio, then any
+// other track the meeting's recordings, records or passages have, each with its transcript label
+// and its trackName; what TranscriptLineHeads reads and stores the meeting's text by.
+std::vector<TranscriptLineHeads::Side> sides(const Meeting& meeting, std::optional<std::string_view> yourName);
 
 // Runs `edit(speakers, speakerAssignments)` once on the meeting's two lists, normally one of
 // the SpeakerRosterEdit functions bound to its other arguments.

@@ -19,8 +19,6 @@
 
 namespace nolt::TranscriptTimeline {
 
-namespace {
-
 std::string sourceLabel(const AudioArtifact::Source& source) {
     if (source == AudioArtifact::Source::microphone) {
         return "Mic";
@@ -33,6 +31,8 @@ std::string sourceLabel(const AudioArtifact::Source& source) {
     }
     return CaseMapping::capitalizedWords(source.rawValue);
 }
+
+namespace {
 
 // One line of the merged transcript before it is written.
 struct Entry {

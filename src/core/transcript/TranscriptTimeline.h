@@ -7,6 +7,7 @@
 // Pure functions of a meeting value; any thread.
 #pragma once
 
+#include "core/model/AudioArtifact.h"
 #include "core/transcript/RecordingPause.h"
 
 #include <span>
@@ -35,6 +36,10 @@ std::vector<RecordingPause> recordingPauses(const Meeting& meeting);
 
 // The recording pauses that start at or after `after` and before `before`, in start order.
 std::vector<RecordingPause> pauses(double before, double after, const Meeting& meeting);
+
+// The label that heads the lines of a track whose recording has no label of its own: "Mic",
+// "System audio", "Imported", else the source text capitalised.
+std::string sourceLabel(const AudioArtifact::Source& source);
 
 // The merged transcript of all transcription records, with the recording pauses: one line
 // per passage ("[03:07 Mic] text"), per record without timed passages, and per pause, in

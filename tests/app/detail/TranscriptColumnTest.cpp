@@ -451,6 +451,49 @@ TEST_F(TranscriptEditsTest, theFullTextIsSavedOnlyWhenItDiffers) {
     EXPECT_EQ(TranscriptEdits::transcript(*store, UUID::random()), "");
 }
 
+TEST_F(TranscriptEditsTest, theFullTextNamesEachSideAsTheDetailDoesAndKeepsItsTracksLabelsStored) {
+    const std::string generated = "[00:00 Mic] Welcome everyone.\n[00:10 System audio] The budget is tight.";
+    store->modify(id, [&](Meeting& meeting) { meeting.generatedTranscript = generated; },
+                  MeetingStore::SaveTiming::immediate);
+    struct Case {
+        const char* name;
+        std::optional<std::string> yourName;
+        std::vector<MeetingSpeaker> speakers;
+        std::string mine;
+        std::string theirs;
+    };
+    const std::vector<Case> cases{
+        {"unnamed sides", std::nullopt, {}, "You", "Them"},
+        {"the user's name", "Ana", {}, "Ana", "Them"},
+        {"a renamed call side", std::nullopt, {{.id = UUID::random(), .name = "Dana", .voices = {"others"}}}, "You",
+         "Dana"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettings settings = store->settings().get();
+        settings.synced.yourName = c.yourName;
+        store->setSettings(settings);
+        store->modify(
+            id,
+            [&](Meeting& meeting) {
+                meeting.speakers = c.speakers;
+                meeting.setTranscriptUserEdited(false);
+            },
+            MeetingStore::SaveTiming::immediate);
+        const std::string shown =
+            "[00:00 " + c.mine + "] Welcome everyone.\n[00:10 " + c.theirs + "] The budget is tight.";
+        EXPECT_EQ(TranscriptEdits::transcript(*store, id), shown);
+        // The text as shown, unchanged, is no edit.
+        TranscriptEdits::setTranscript(*store, id, shown);
+        EXPECT_FALSE(stored(id).transcriptUserEdited());
+        // A typed line under a side's name is stored under its track's label, as the rest.
+        TranscriptEdits::setTranscript(*store, id, shown + "\n[00:20 " + c.theirs + "] Friday, then.");
+        EXPECT_EQ(stored(id).transcript(), generated + "\n[00:20 System audio] Friday, then.");
+        EXPECT_EQ(TranscriptEdits::transcript(*store, id), shown + "\n[00:20 " + c.theirs + "] Friday, then.");
+        EXPECT_EQ(stored(id).generatedTranscript, generated);
+    }
+}
+
 TEST_F(TranscriptEditsTest, theCaptureModeIsStored) {
     TranscriptEdits::setCaptureMode(*store, id, MeetingCaptureMode::otherDevice);
     EXPECT_EQ(stored(id).captureMode, MeetingCaptureMode::otherDevice);

@@ -1,7 +1,7 @@
 // Each side of a meeting reads the same wherever a person meets it: the passage rows of the
 // detail, a passage quoted into the rough notes, the Markdown note and the text of the PDF and
-// Word exports all say "You" (or the user's name) and "Them", and a name the person gave a
-// side wins in all of them.
+// Word exports, their passages and their edited transcript alike, all say "You" (or the user's
+// name) and "Them", and a name the person gave a side wins in all of them.
 #include <gtest/gtest.h>
 
 #include "app/detail/TranscriptEdits.h"
@@ -35,6 +35,8 @@ struct TwoSides {
         meeting.audio = {mic, call};
         meeting.transcriptSegments = {mine, theirs};
         meeting.evidenceLinks = {test::link("decision|ship on friday.|0", mine)};
+        // As the person left the full text: its lines keep the tracks' stored labels.
+        meeting.transcriptEdits = "[00:01 Mic] We ship on Friday, then.\n[00:08 System audio] Friday works.";
     }
 };
 
@@ -89,6 +91,12 @@ TEST(SideNames, EverySideReadsAlikeInTheDetailTheQuoteAndEveryExport) {
         const Shown views = shown(sides.meeting, sides.mine, c.yourName);
         EXPECT_NE(views.markdown.find("\u2713 confirmed 00:01 (" + c.mine + ")"), std::string::npos) << views.markdown;
         EXPECT_NE(views.document.find("\u2713 confirmed 00:01 (" + c.mine + ")"), std::string::npos) << views.document;
+        const std::string edited =
+            "[00:01 " + c.mine + "] We ship on Friday, then.\n[00:08 " + c.theirs + "] Friday works.";
+        EXPECT_NE(views.markdown.find("### Edited transcript\n\n" + edited), std::string::npos) << views.markdown;
+        EXPECT_NE(views.document.find("[00:01 " + c.mine + "] We ship on Friday, then."), std::string::npos)
+            << views.document;
+        EXPECT_NE(views.document.find("[00:08 " + c.theirs + "] Friday works."), std::string::npos) << views.document;
     }
 }
 

@@ -485,7 +485,7 @@ void MeetingDetailFacade::refresh() {
     const Meeting* meeting = meetingID_ ? services_.store.meeting(*meetingID_) : nullptr;
     const QString rough = meeting ? text(meeting->roughNotes) : QString();
     const QString enhanced = meeting ? text(meeting->enhancedNotes) : QString();
-    const QString full = meeting ? text(meeting->transcript()) : QString();
+    const QString full = meeting ? text(TranscriptEdits::transcript(services_.store, *meetingID_)) : QString();
     if (rough != roughNotes_ || enhanced != enhancedNotes_ || full != fullTranscript_) {
         roughNotes_ = rough;
         enhancedNotes_ = enhanced;

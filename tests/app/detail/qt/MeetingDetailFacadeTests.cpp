@@ -1,8 +1,8 @@
 // The detail pane's facades over the real store and app model: the passage list under
 // QAbstractItemModelTester as find and the speaker filter narrow it, one queued refresh for
 // many changes, typing notes leaving the passage list alone, the materials and their
-// thumbnails, the material details editor opened through the window's state, and the header's
-// folder, tag and template menus.
+// thumbnails, the material details editor opened through the window's state, the full text in
+// the sides' names, and the header's folder, tag and template menus.
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QImage>
@@ -147,6 +147,21 @@ private slots:
         QCOMPARE(passages.data(passages.index(1), PassageListModel::pinnedRole).toBool(), true);
         QCOMPARE(passages.data(passages.index(0), PassageListModel::pinnedRole).toBool(), false);
         QCOMPARE(detail().pinned()->rowCount(), 1);
+    }
+
+    void theFullTextNamesTheSidesAndIsStoredUnderTheTracksLabels() {
+        const UUID id = meeting({"Welcome, everyone.", "We ship on Friday."});
+        const std::string generated = "[00:00 Mic] Welcome, everyone.\n[00:04 System audio] We ship on Friday.";
+        built_.parts->change(id, [&](Meeting& meeting) { meeting.generatedTranscript = generated; });
+        detail().setMeetingID(QString::fromStdString(id.text()));
+        settle();
+        const QString shown = QStringLiteral("[00:00 You] Welcome, everyone.\n[00:04 Them] We ship on Friday.");
+        QCOMPARE(detail().fullTranscript(), shown);
+        const QString typed = shown + QStringLiteral("\n[00:08 Them] Friday works.");
+        detail().setTranscriptText(typed);
+        settle();
+        QCOMPARE(detail().fullTranscript(), typed);
+        QCOMPARE(built_.parts->store->meeting(id)->transcript(), generated + "\n[00:08 System audio] Friday works.");
     }
 
     void aGoneMeetingShowsNothing() {
