@@ -4,7 +4,6 @@
 #include "app/store/LibraryPrivateModes.h"
 #include "core/capture/LaunchRecovery.h"
 #include "core/retention/LibraryBackupRecovery.h"
-#include "core/storage/MeetingChanges.h"
 
 #include <algorithm>
 #include <iterator>
@@ -31,8 +30,8 @@ void writeLocalState(const MeetingRepository& repository, const Meeting& meeting
 
 // Writes a migrated or repaired meeting: the document when its format is old or recovery
 // changed its content, else only its device-local state.
-void saveRecovered(const MeetingRepository& repository, Meeting& meeting, const Meeting& original, Result& result) {
-    if (meeting.schemaVersion < SchemaVersion::current || !MeetingChanges::hasSameContent(meeting, original)) {
+void saveRecovered(const MeetingRepository& repository, Meeting& meeting, bool contentChanged, Result& result) {
+    if (meeting.schemaVersion < SchemaVersion::current || contentChanged) {
         std::expected<void, StorageError> written = repository.writeMeeting(meeting);
         result.writes.push_back(
             Write{.kind = Write::Kind::meeting, .error = written ? std::nullopt : std::optional(written.error())});
@@ -83,16 +82,18 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     std::ranges::move(library.notices, std::back_inserter(result.notices));
     result.localStates = std::move(library.localStates);
 
-    // The meetings to write, with the copy that was read.
-    std::map<UUID, Meeting> read;
+    // The meetings to write, and whether recovery changed their content. Each meeting is moved
+    // through recovery, never copied: a long transcript is held once.
+    std::map<UUID, bool> toSave;
     for (Meeting& meeting : library.meetings) {
         const bool migrating = meeting.schemaVersion < SchemaVersion::current;
         if (migrating) ++result.migrated;
-        LaunchRecovery::Result recovered = LaunchRecovery::recover(meeting, repository.directory(meeting.id),
-                                                                   request.deviceID, request.now, files, audio);
+        const std::filesystem::path directory = repository.directory(meeting.id);
+        LaunchRecovery::Result recovered =
+            LaunchRecovery::recover(std::move(meeting), directory, request.deviceID, request.now, files, audio);
         if (recovered.needsSave) ++result.recovered;
-        if (migrating || recovered.needsSave) read.emplace(meeting.id, meeting);
         meeting = std::move(recovered.meeting);
+        if (migrating || recovered.needsSave) toSave.emplace(meeting.id, recovered.contentChanged);
     }
     // Sorted by reference: a meeting is moved once, into its shared entry.
     std::vector<Meeting*> sorted;
@@ -103,8 +104,8 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
 
     result.meetings.reserve(sorted.size());
     for (Meeting* meeting : sorted) {
-        if (const auto original = read.find(meeting->id); original != read.end()) {
-            saveRecovered(repository, *meeting, original->second, result);
+        if (const auto saving = toSave.find(meeting->id); saving != toSave.end()) {
+            saveRecovered(repository, *meeting, saving->second, result);
         }
         result.meetings.push_back(std::make_shared<const Meeting>(std::move(*meeting)));
     }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
+#include <unordered_map>
 
 namespace nolt {
 namespace {
@@ -52,12 +54,22 @@ MeetingSearchDocument::Location whole(Field field, std::size_t element, std::str
 
 }  // namespace
 
-std::string MeetingSearchDocument::lowercased(std::string_view text) {
-    if (!isASCII(text)) return CaseMapping::lowercased(text);
-    std::string lowered(text);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+// Appends the lower-cased `text` to `out`; an ASCII text is lowered where it lands.
+void appendLowercased(std::string& out, std::string_view text) {
+    if (!isASCII(text)) {
+        out += CaseMapping::lowercased(text);
+        return;
     }
+    const std::size_t start = out.size();
+    out += text;
+    for (auto c = out.begin() + static_cast<std::ptrdiff_t>(start); c != out.end(); ++c) {
+        if (*c >= 'A' && *c <= 'Z') *c = static_cast<char>(*c - 'A' + 'a');
+    }
+}
+
+std::string MeetingSearchDocument::lowercased(std::string_view text) {
+    std::string lowered;
+    appendLowercased(lowered, text);
     return lowered;
 }
 
@@ -145,30 +157,59 @@ std::string_view MeetingSearchDocument::textAt(const Meeting& meeting, const Loc
 MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
     MeetingSearchDocument document;
     document.fingerprint = fingerprintOf(meeting);
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> held;
+    // Each distinct word numbered as first met, and every (word, place) pair held, places
+    // ascending: a long transcript holds millions of pairs, so they are kept small and sorted
+    // into postings by counting, not compared.
+    std::unordered_map<std::uint64_t, std::uint32_t> numbered;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> held;
     forEachPlace(meeting, [&](std::string_view source, std::string_view text, double weight, Location where) {
-        const std::string lowered = lowercased(text);
         const auto index = static_cast<std::uint32_t>(document.places.size());
-        for (std::uint64_t word : wordHashes(lowered)) held.emplace_back(word, index);
-        document.places.push_back({std::string(source), where});
+        const std::size_t start = document.text.size();
+        appendLowercased(document.text, text);
+        for (std::uint64_t word : wordHashes(std::string_view(document.text).substr(start))) {
+            const auto numbering = static_cast<std::uint32_t>(numbered.size());
+            held.emplace_back(numbered.try_emplace(word, numbering).first->second, index);
+        }
+        document.text.push_back('\0');
+        // Labels come in runs (passage after passage): the last place's is looked at first.
+        std::uint32_t label = document.places.empty() ? 0 : document.places.back().source;
+        if (document.places.empty() || document.sources[label] != source) {
+            const auto known = std::find(document.sources.begin(), document.sources.end(), source);
+            label = static_cast<std::uint32_t>(known - document.sources.begin());
+            if (known == document.sources.end()) document.sources.emplace_back(source);
+        }
+        document.places.push_back({label, where});
         document.weights.push_back(weight);
-        document.starts.push_back(static_cast<std::uint32_t>(document.text.size()));
-        document.text.append(lowered).push_back('\0');
+        document.starts.push_back(static_cast<std::uint32_t>(start));
     });
     document.starts.push_back(static_cast<std::uint32_t>(document.text.size()));
-    std::sort(held.begin(), held.end());
-    document.postings.reserve(held.size());
-    for (const auto& [word, place] : held) {
-        if (document.words.empty() || document.words.back() != word) {
-            document.words.push_back(word);
-            document.postingStart.push_back(static_cast<std::uint32_t>(document.postings.size()));
-            document.heaviest.push_back(place);
-        } else if (document.weights[place] > document.weights[document.heaviest.back()]) {
-            document.heaviest.back() = place;  // places come ascending: the first of equals stays
-        }
-        document.postings.push_back(place);
+
+    // The words in hash order, each with its number's rank.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> byHash(numbered.begin(), numbered.end());
+    std::sort(byHash.begin(), byHash.end());
+    std::vector<std::uint32_t> rank(byHash.size());
+    document.words.reserve(byHash.size());
+    for (std::size_t at = 0; at < byHash.size(); ++at) {
+        document.words.push_back(byHash[at].first);
+        rank[byHash[at].second] = static_cast<std::uint32_t>(at);
     }
-    document.postingStart.push_back(static_cast<std::uint32_t>(document.postings.size()));
+    document.postingStart.assign(byHash.size() + 1, 0);
+    for (const auto& [word, place] : held) ++document.postingStart[rank[word] + 1];
+    for (std::size_t at = 1; at < document.postingStart.size(); ++at) {
+        document.postingStart[at] += document.postingStart[at - 1];
+    }
+    std::vector<std::uint32_t> next(document.postingStart.begin(), document.postingStart.end() - 1);
+    constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+    document.heaviest.assign(byHash.size(), none);
+    document.postings.resize(held.size());
+    for (const auto& [word, place] : held) {
+        const std::uint32_t at = rank[word];
+        document.postings[next[at]++] = place;
+        // Places come ascending: the first of equals stays.
+        if (document.heaviest[at] == none || document.weights[place] > document.weights[document.heaviest[at]]) {
+            document.heaviest[at] = place;
+        }
+    }
     return document;
 }
 

@@ -38,11 +38,14 @@ struct MeetingSearchDocument {
     };
 
     struct Place {
-        std::string source;
+        std::uint32_t source = 0;  // in `sources`
         Location location;
     };
 
     std::vector<Place> places;
+    // The distinct labels of the places ("Title", "Microphone passage", ...), each held once
+    // however many passages bear it.
+    std::vector<std::string> sources;
     // Every place's lower-cased text in one buffer, each followed by a NUL (place i is
     // text[starts[i], starts[i + 1] - 1)): one allocation per meeting, not one per place.
     std::string text;
@@ -66,6 +69,8 @@ struct MeetingSearchDocument {
     std::optional<std::uint32_t> heaviestWith(std::uint64_t word) const;
     // The lower-cased text of a place.
     std::string_view lowered(std::size_t place) const;
+    // The label of a place.
+    std::string_view sourceOf(const Place& place) const { return sources[place.source]; }
 
     static MeetingSearchDocument of(const Meeting& meeting);
     bool matches(const Meeting& meeting) const { return fingerprint == fingerprintOf(meeting); }

@@ -48,21 +48,22 @@ std::optional<Source> sourceOfName(const std::string& name) {
 
 }  // namespace
 
-Result recover(const Meeting& meeting, const std::filesystem::path& directory, const std::string& deviceID,
+Result recover(Meeting meeting, const std::filesystem::path& directory, const std::string& deviceID,
                Timestamp now, FileSystem& files, AudioFileOpener& audio) {
-    Result result{.meeting = meeting};
-    Meeting& copy = result.meeting;
+    Result result{.meeting = std::move(meeting)};
+    Meeting& repaired = result.meeting;
     std::vector<std::string> messages;
 
-    const CaptureRecovery::Outcome outcome = CaptureRecovery::recover(copy, directory, deviceID, now, files, audio);
+    const CaptureRecovery::Outcome outcome = CaptureRecovery::recover(repaired, directory, deviceID, now, files, audio);
+    result.contentChanged = outcome.changed;
     if (outcome.messages.empty() &&
-        (copy.state == Meeting::State::recording || copy.state == Meeting::State::processing)) {
+        (repaired.state == Meeting::State::recording || repaired.state == Meeting::State::processing)) {
         messages.emplace_back("The app closed before this meeting finished. Audio already saved here can be retried.");
     }
     messages.insert(messages.end(), outcome.messages.begin(), outcome.messages.end());
 
     std::set<std::string, std::less<>> claimed(outcome.handledPaths.begin(), outcome.handledPaths.end());
-    for (const AudioArtifact& artifact : copy.audio) claimed.insert(artifact.relativePath);
+    for (const AudioArtifact& artifact : repaired.audio) claimed.insert(artifact.relativePath);
     const std::vector<std::string> names = files.listFolder(directory, HiddenEntries::skip).value_or(std::vector<std::string>());
     for (const std::string& name : names) {
         if (lowerCase(std::filesystem::path(name).extension().string()) != ".m4a" || claimed.contains(name)) continue;
@@ -78,12 +79,13 @@ Result recover(const Meeting& meeting, const std::filesystem::path& directory, c
         artifact.relativePath = name;
         artifact.segment = segmentNumber(name);
         artifact.capturedByDeviceID = deviceID;
-        copy.audio.push_back(std::move(artifact));
+        repaired.audio.push_back(std::move(artifact));
+        result.contentChanged = true;
         messages.emplace_back("Recovered an audio file from an interrupted recording. Review or retry transcription.");
     }
 
     std::int64_t missing = 0;
-    for (const AudioArtifact& artifact : copy.availableAudio()) {
+    for (const AudioArtifact& artifact : repaired.availableAudio()) {
         const std::optional<std::filesystem::path> path = SafePath::join(directory, artifact.relativePath);
         const std::expected<FileStatus, FileError> status =
             path ? files.status(*path) : std::unexpected(FileError::system(FileOperation::status, EINVAL, directory));
@@ -97,13 +99,13 @@ Result recover(const Meeting& meeting, const std::filesystem::path& directory, c
     }
 
     if (messages.empty()) return result;
-    copy.state = Meeting::State::failed;
+    repaired.state = Meeting::State::failed;
     std::string error;
     for (const std::string& message : messages) {
         if (!error.empty()) error += ' ';
         error += message;
     }
-    copy.error = std::move(error);
+    repaired.error = std::move(error);
     result.needsSave = true;
     return result;
 }

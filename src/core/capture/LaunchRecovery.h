@@ -18,14 +18,18 @@
 namespace nolt::LaunchRecovery {
 
 struct Result {
-    // The repaired copy (equal to the meeting given when nothing needed doing).
+    // The meeting repaired (equal to the meeting given when nothing needed doing).
     Meeting meeting;
     bool needsSave = false;
+    // Recovery changed more than the meeting's device-local state and error: its document
+    // needs writing, not only its local state.
+    bool contentChanged = false;
 };
 
-// `directory` is the meeting's folder, `deviceID` this installation's identifier and `now`
-// the time recovery records.
-Result recover(const Meeting& meeting, const std::filesystem::path& directory, const std::string& deviceID,
+// `meeting` is taken, so that a meeting in order (nearly every one, however long its
+// transcript) is repaired in place, never copied. `directory` is the meeting's folder,
+// `deviceID` this installation's identifier and `now` the time recovery records.
+Result recover(Meeting meeting, const std::filesystem::path& directory, const std::string& deviceID,
                Timestamp now, FileSystem& files, AudioFileOpener& audio);
 
 }  // namespace nolt::LaunchRecovery

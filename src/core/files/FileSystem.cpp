@@ -10,6 +10,9 @@ namespace nolt {
 namespace {
 
 constexpr std::size_t kReadBlock = 64 * 1024;
+// Spare room past the end of a file read whole: a JSON parser that reads whole words past the
+// text's end can then parse it where it lies, not in a padded copy of a large document.
+constexpr std::size_t kSpareCapacity = 64;
 
 FileSystem::Path temporarySibling(const FileSystem::Path& path) {
     std::array<std::uint8_t, 8> random;
@@ -31,7 +34,12 @@ std::expected<std::string, FileError> readWhole(ReadableFile& source, std::uint6
     if (source.status().size > maxBytes) {
         return std::unexpected(FileError::refused(FileOperation::read, FileErrorReason::tooLarge, path));
     }
-    std::string content(static_cast<std::size_t>(source.status().size), '\0');
+    const auto size = static_cast<std::size_t>(source.status().size);
+    // One byte past the size tells a file that grew from one that did not without growing (and
+    // so moving) the whole content when it did not.
+    std::string content;
+    content.reserve(size + 1 + kSpareCapacity);
+    content.resize(size + 1);
     std::size_t filled = 0;
     while (true) {
         if (filled == content.size()) {

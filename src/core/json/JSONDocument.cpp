@@ -96,19 +96,31 @@ std::optional<std::string> withOversizedIntegersAsDoubles(std::string_view text)
     return rewritten;
 }
 
-simdjson::error_code parseInto(dom::document& document, std::string_view text, std::size_t maxDepth) {
+// `padded`: the text's buffer holds simdjson::SIMDJSON_PADDING readable bytes past its end, so
+// the parser reads it in place instead of in a padded copy.
+simdjson::error_code parseInto(dom::document& document, std::string_view text, std::size_t maxDepth,
+                               bool padded = false) {
     dom::parser parser;
     if (simdjson::error_code error = parser.allocate(text.size(), maxDepth); error != simdjson::SUCCESS) {
         return error;
     }
-    return parser.parse_into_document(document, text.data(), text.size()).error();
+    return parser.parse_into_document(document, text.data(), text.size(), !padded).error();
 }
 
 }  // namespace
 
 std::expected<JSONDocument, JSONError> JSONDocument::parse(std::string_view text, std::size_t maxDepth) {
+    return parse(text, maxDepth, false);
+}
+
+std::expected<JSONDocument, JSONError> JSONDocument::parseTaking(std::string text, std::size_t maxDepth) {
+    if (text.capacity() - text.size() < simdjson::SIMDJSON_PADDING) text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    return parse(text, maxDepth, true);
+}
+
+std::expected<JSONDocument, JSONError> JSONDocument::parse(std::string_view text, std::size_t maxDepth, bool padded) {
     auto parsed = std::make_unique<Parsed>();
-    simdjson::error_code error = parseInto(parsed->document, text, maxDepth);
+    simdjson::error_code error = parseInto(parsed->document, text, maxDepth, padded);
     if (error == simdjson::NUMBER_ERROR) {
         if (const std::optional<std::string> rewritten = withOversizedIntegersAsDoubles(text)) {
             error = parseInto(parsed->document, *rewritten, maxDepth);

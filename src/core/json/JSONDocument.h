@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <expected>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace nolt {
@@ -33,6 +34,11 @@ public:
     // is copied; the caller's buffer need not outlive the call.
     [[nodiscard]] static std::expected<JSONDocument, JSONError> parse(std::string_view text,
                                                         std::size_t maxDepth = kDefaultMaxDepth);
+    // The same, taking the text: it is parsed where it lies (moved once only when it lacks the
+    // parser's spare room past its end) and released before this returns, so that a large
+    // document is never held as text, as a copy and as its parsed form at once.
+    [[nodiscard]] static std::expected<JSONDocument, JSONError> parseTaking(std::string text,
+                                                        std::size_t maxDepth = kDefaultMaxDepth);
 
     JSONDocument(JSONDocument&&) noexcept;
     JSONDocument& operator=(JSONDocument&&) noexcept;
@@ -44,6 +50,8 @@ public:
 
 private:
     struct Parsed;
+    // `padded`: `text` is followed by the parser's spare room, and is read in place.
+    static std::expected<JSONDocument, JSONError> parse(std::string_view text, std::size_t maxDepth, bool padded);
     explicit JSONDocument(std::unique_ptr<Parsed> parsed) noexcept;
 
     std::unique_ptr<Parsed> parsed_;

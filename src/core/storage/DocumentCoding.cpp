@@ -7,10 +7,11 @@ namespace nolt::DocumentCoding {
 
 bool isNewerVersion(std::string_view bytes) {
     const std::expected<JSONDocument, JSONError> document = JSONDocument::parse(bytes);
-    if (!document) {
-        return false;
-    }
-    const std::expected<JSONObject, JSONError> object = document->root().object();
+    return document && isNewerVersion(*document);
+}
+
+bool isNewerVersion(const JSONDocument& document) {
+    const std::expected<JSONObject, JSONError> object = document.root().object();
     if (!object) {
         return false;
     }

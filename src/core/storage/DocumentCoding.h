@@ -70,5 +70,34 @@ std::optional<Record> decoded(std::string_view bytes) {
 // Whether the text is a JSON object whose "schemaVersion" is a whole number above the version
 // this build writes: a document of a newer version, which this one must not replace.
 bool isNewerVersion(std::string_view bytes);
+bool isNewerVersion(const JSONDocument& document);
+
+// A record read from a whole text that the reading took; without one, whether the text was a
+// document of a newer version (isNewerVersion).
+template <class Record>
+struct Taken {
+    std::optional<Record> record;
+    bool newerVersion = false;
+};
+
+// As decoded, taking the text: it is released once parsed (JSONDocument::parseTaking), so that
+// a large document is never held as text beside its parsed form and its record.
+template <class Record, class Read>
+Taken<Record> decodedTaking(std::string bytes, Read&& read) {
+    std::expected<JSONDocument, JSONError> document = JSONDocument::parseTaking(std::move(bytes));
+    if (!document) {
+        return {};
+    }
+    auto record = read(document->root());
+    if (!record) {
+        return {.newerVersion = isNewerVersion(*document)};
+    }
+    return {.record = std::optional<Record>(std::move(*record))};
+}
+
+template <class Record>
+Taken<Record> decodedTaking(std::string bytes) {
+    return decodedTaking<Record>(std::move(bytes), [](JSONElement element) { return fromJSON<Record>(element); });
+}
 
 }  // namespace nolt::DocumentCoding

@@ -73,6 +73,14 @@ std::expected<LibraryMeeting, JSONError> LibraryMeeting::decode(std::string_view
     return fromJSON(document->root());
 }
 
+std::expected<LibraryMeeting, JSONError> LibraryMeeting::decodeTaking(std::string bytes) {
+    const std::expected<JSONDocument, JSONError> document = JSONDocument::parseTaking(std::move(bytes));
+    if (!document) {
+        return std::unexpected(document.error());
+    }
+    return fromJSON(document->root());
+}
+
 const LibraryMeeting::Passage* LibraryMeeting::passage(const UUID& passageID) const {
     const auto found = std::ranges::find(passages, passageID, &Passage::id);
     return found != passages.end() ? &*found : nullptr;

@@ -164,6 +164,9 @@ struct LibraryMeeting {
     [[nodiscard]] static std::expected<LibraryMeeting, JSONError> fromJSON(JSONElement element);
     // The projection of a document's bytes; also fails when they are not JSON.
     [[nodiscard]] static std::expected<LibraryMeeting, JSONError> decode(std::string_view bytes);
+    // The same, taking the text: it is released once parsed (JSONDocument::parseTaking), so a
+    // large document is never held as text beside its parsed form and its projection.
+    [[nodiscard]] static std::expected<LibraryMeeting, JSONError> decodeTaking(std::string bytes);
 
     // The meeting's date: its start, else its creation.
     Timestamp date() const { return startedAt.value_or(createdAt); }

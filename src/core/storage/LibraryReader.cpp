@@ -108,9 +108,9 @@ std::optional<LibraryMeeting> LibraryReader::meeting(const Path& url) const {
     }
     const int extraAttempts = std::max(retries, 0);
     for (int attempt = 0;; ++attempt) {
-        const std::expected<std::string, FileError> bytes = files_->readFile(url, DocumentCoding::maximumDocumentBytes);
+        std::expected<std::string, FileError> bytes = files_->readFile(url, DocumentCoding::maximumDocumentBytes);
         if (bytes) {
-            if (std::expected<LibraryMeeting, JSONError> meeting = LibraryMeeting::decode(*bytes)) {
+            if (std::expected<LibraryMeeting, JSONError> meeting = LibraryMeeting::decodeTaking(std::move(*bytes))) {
                 return std::move(*meeting);
             }
         }
@@ -119,12 +119,12 @@ std::optional<LibraryMeeting> LibraryReader::meeting(const Path& url) const {
         }
         pause_(retryDelay);
     }
-    const std::expected<std::string, FileError> backup =
+    std::expected<std::string, FileError> backup =
         files_->readFile(MeetingRepository::backupURL(url), DocumentCoding::maximumDocumentBytes);
     if (!backup) {
         return std::nullopt;
     }
-    std::expected<LibraryMeeting, JSONError> meeting = LibraryMeeting::decode(*backup);
+    std::expected<LibraryMeeting, JSONError> meeting = LibraryMeeting::decodeTaking(std::move(*backup));
     return meeting ? std::optional<LibraryMeeting>(std::move(*meeting)) : std::nullopt;
 }
 

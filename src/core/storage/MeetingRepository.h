@@ -141,9 +141,10 @@ public:
     template <class Document, class Read>
     Decoded<Document> decode(const Path& file, Read&& read) const {
         Decoded<Document> result;
-        result.notice = readDocument(file, [&](std::string_view bytes) {
-            result.value = DocumentCoding::decoded<Document>(bytes, read);
-            return result.value.has_value();
+        result.notice = readDocument(file, [&](std::string bytes) {
+            DocumentCoding::Taken<Document> taken = DocumentCoding::decodedTaking<Document>(std::move(bytes), read);
+            result.value = std::move(taken.record);
+            return result.value ? Reading::accepted : taken.newerVersion ? Reading::newerVersion : Reading::refused;
         });
         return result;
     }
@@ -210,8 +211,15 @@ public:
                                                     Timestamp at) const;
 
 private:
-    // The notice of reading `file` (see decode); `accept` takes the bytes that decode.
-    std::optional<std::string> readDocument(const Path& file, const DocumentCheck& accept) const;
+    // What a document's text gave, read by decode.
+    enum class Reading { accepted, refused, newerVersion };
+    // Reads a document's text, which it takes, so that the text can be released before the
+    // document's records are made.
+    using DocumentRead = std::function<Reading(std::string bytes)>;
+
+    // The notice of reading `file` (see decode); `read` takes the text of the file and then,
+    // when the file's does not decode, of its backup.
+    std::optional<std::string> readDocument(const Path& file, const DocumentRead& read) const;
     [[nodiscard]] std::expected<void, StorageError> ensureWritable() const;
     // Fails (symbolicLink) when the meeting folder `folder` is itself a link.
     [[nodiscard]] std::expected<void, StorageError> refuseLinkedFolder(const Path& folder) const;

@@ -23,12 +23,9 @@ bool readsOnceRepaired(std::string_view bytes, const MeetingRepository::Document
 
 }  // namespace
 
-std::optional<std::string> MeetingRepository::readDocument(const Path& file, const DocumentCheck& accept) const {
+std::optional<std::string> MeetingRepository::readDocument(const Path& file, const DocumentRead& read) const {
     const bool existed = files_->exists(file);
-    const std::expected<std::string, FileError> bytes = files_->readFile(file, DocumentCoding::maximumDocumentBytes);
-    if (bytes && accept(*bytes)) {
-        return std::nullopt;
-    }
+    std::expected<std::string, FileError> bytes = files_->readFile(file, DocumentCoding::maximumDocumentBytes);
     const std::string name = file.filename().string();
     // Only damage falls back to the backup: bytes that were read and do not decode, or a
     // missing file. Any other failure (no descriptor left, an I/O error, no permission, a
@@ -37,13 +34,20 @@ std::optional<std::string> MeetingRepository::readDocument(const Path& file, con
     if (!bytes && !isMissing(bytes)) {
         return StorageNotices::unreadable(name);
     }
-    // A newer version's document stays exactly as it is: its backup is older still.
-    if (bytes && DocumentCoding::isNewerVersion(*bytes)) {
-        return StorageNotices::unreadable(name);
+    if (bytes) {
+        const Reading reading = read(std::move(*bytes));
+        if (reading == Reading::accepted) {
+            return std::nullopt;
+        }
+        // A newer version's document stays exactly as it is: its backup is older still.
+        if (reading == Reading::newerVersion) {
+            return StorageNotices::unreadable(name);
+        }
     }
     const std::expected<std::string, FileError> backup =
         files_->readFile(backupURL(file), DocumentCoding::maximumDocumentBytes);
-    if (backup && accept(*backup)) {
+    // The reading takes a copy: the backup's text is what is put back in the file's place.
+    if (backup && read(*backup) == Reading::accepted) {
         if (isOpenForWriting()) {
             // A failure leaves the damaged file, and the next load restores again.
             (void)files_->replaceAtomically(file, *backup);

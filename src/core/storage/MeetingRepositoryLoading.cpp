@@ -61,7 +61,7 @@ std::optional<Meeting> MeetingRepository::readWithReplacements(const Path& file)
     if (!bytes || Utf8::isValid(*bytes)) {
         return std::nullopt;
     }
-    return DocumentCoding::decoded<Meeting>(Utf8::repaired(*bytes));
+    return DocumentCoding::decodedTaking<Meeting>(Utf8::repaired(*bytes)).record;
 }
 
 bool MeetingRepository::finishDeletion(const Path& folder, Library& library) const {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/store/MeetingSearch.h"
+#include "app/store/MeetingSearchDocument.h"
 #include "app/store/StoreFixtures.h"
+
+#include <algorithm>
+#include <span>
 
 namespace nolt::test {
 namespace {
@@ -266,6 +270,52 @@ TEST(MeetingSearchCache, aChangedMeetingIsPreparedAgain) {
     }
     cache.retain({});
     EXPECT_EQ(cache.size(), 0u);
+}
+
+// A prepared document of many passages: each place keeps its label, and each word lists the
+// places holding it in order, the first of the heaviest named.
+TEST(MeetingSearch, aPreparedDocumentListsEachWordsPlacesInOrder) {
+    Meeting meeting = meetingTitled("Launch review", 10);
+    const char* const texts[] = {"The launch moves", "Budget first", "Launch budget", "Nothing here"};
+    for (int index = 0; index < 400; ++index) {
+        TranscriptSegment passage{.id = UUID::random(), .source = index % 2 ? AudioArtifact::Source::system
+                                                                    : AudioArtifact::Source::microphone,
+                                  .text = texts[index % 4]};
+        meeting.transcriptSegments.push_back(passage);
+        meeting.generatedTranscript += passage.text + "\n";
+    }
+    const MeetingSearchDocument document = MeetingSearchDocument::of(meeting);
+    std::vector<std::string> sources;
+    std::vector<std::string> lowered;
+    std::vector<double> weights;
+    MeetingSearchDocument::forEachPlace(meeting, [&](std::string_view source, std::string_view text, double weight,
+                                                     MeetingSearchDocument::Location) {
+        sources.emplace_back(source);
+        lowered.push_back(MeetingSearchDocument::lowercased(text));
+        weights.push_back(weight);
+    });
+    ASSERT_EQ(document.places.size(), sources.size());
+    for (std::size_t place = 0; place < sources.size(); ++place) {
+        EXPECT_EQ(document.sourceOf(document.places[place]), sources[place]);
+        EXPECT_EQ(document.lowered(place), lowered[place]);
+    }
+    EXPECT_EQ(document.sources.size(), 4u);  // title, two tracks' passages, transcript
+    for (const char* word : {"launch", "budget", "nothing", "moves"}) {
+        SCOPED_TRACE(word);
+        std::vector<std::uint32_t> holding;
+        std::optional<std::uint32_t> heaviest;
+        for (std::size_t place = 0; place < lowered.size(); ++place) {
+            const std::vector<std::uint64_t> hashes = MeetingSearchDocument::wordHashes(lowered[place]);
+            if (!std::binary_search(hashes.begin(), hashes.end(), MeetingSearchDocument::wordHashes(word)[0])) continue;
+            holding.push_back(static_cast<std::uint32_t>(place));
+            if (!heaviest || weights[place] > weights[*heaviest]) heaviest = static_cast<std::uint32_t>(place);
+        }
+        const std::uint64_t hash = MeetingSearchDocument::wordHashes(word)[0];
+        const std::span<const std::uint32_t> found = document.placesWith(hash);
+        EXPECT_EQ(std::vector<std::uint32_t>(found.begin(), found.end()), holding);
+        EXPECT_EQ(document.heaviestWith(hash), heaviest);
+    }
+    EXPECT_TRUE(document.placesWith(MeetingSearchDocument::wordHashes("absent")[0]).empty());
 }
 
 }  // namespace

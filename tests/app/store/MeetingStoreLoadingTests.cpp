@@ -110,6 +110,20 @@ TEST_F(MeetingStoreLoading, aMeetingLeftRecordingIsRepairedWritingOnlyItsLocalSt
     EXPECT_NE(events("library.loaded")[0].find(R"("recovered":1)"), std::string::npos);
 }
 
+TEST_F(MeetingStoreLoading, aRecordingFoundInAMeetingsFolderIsWrittenIntoItsDocument) {
+    const Meeting kept = meetingAt(0, "Interrupted");
+    writer.write(kept);
+    put(writer.meetingFolder(kept.id) / "microphone-ABC-1.m4a", "audio");
+    open();
+    ASSERT_EQ(store->meeting(kept.id)->audio.size(), 1u);
+    const std::optional<Meeting> written = DocumentCoding::decoded<Meeting>(test::readFile(meetingFile(kept.id)));
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written->audio.size(), 1u);
+    EXPECT_EQ(written->audio[0].relativePath, "microphone-ABC-1.m4a");
+    EXPECT_TRUE(test::readFile(stateFile(kept.id)).starts_with(R"js({"schemaVersion":2,"state":"failed","error":)js"));
+    EXPECT_NE(events("library.loaded")[0].find(R"("recovered":1)"), std::string::npos);
+}
+
 TEST_F(MeetingStoreLoading, leftoversOfInterruptedWorkAreSweptWhenTheLibraryOpens) {
     const Meeting kept = meetingAt(0, "Kept");
     writer.write(kept);

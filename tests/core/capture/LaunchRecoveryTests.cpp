@@ -43,6 +43,7 @@ TEST_F(LaunchRecoveryTest, AMeetingInOrderIsReturnedUnchanged) {
     meeting.audio.push_back(listed(name));
     const LaunchRecovery::Result result = recover(meeting);
     EXPECT_FALSE(result.needsSave);
+    EXPECT_FALSE(result.contentChanged);
     EXPECT_EQ(result.meeting, meeting);
 }
 
@@ -52,6 +53,8 @@ TEST_F(LaunchRecoveryTest, AMeetingLeftProcessingBecomesFailed) {
     meeting.audio.push_back(listed("microphone-" + kSession + "-000.m4a"));
     const LaunchRecovery::Result result = recover(meeting);
     EXPECT_TRUE(result.needsSave);
+    // Only the device-local state and error change: the document stays as it is.
+    EXPECT_FALSE(result.contentChanged);
     EXPECT_EQ(result.meeting.state, MeetingState::failed);
     EXPECT_EQ(result.meeting.error, kClosedBefore);
 }
@@ -67,6 +70,7 @@ TEST_F(LaunchRecoveryTest, AnInterruptedRecordingGetsCaptureRecoverysAccountOnly
     EXPECT_EQ(result.meeting.error, *CaptureReceipt::interruptionSummary(timeline) + " " +
                                         *CaptureReceipt(result.meeting.captureRuns[0]).nextStep);
     EXPECT_EQ(result.meeting.audio.size(), 1u);
+    EXPECT_TRUE(result.contentChanged);
 }
 
 TEST_F(LaunchRecoveryTest, UnclaimedCaptureFilesAreAttached) {
@@ -92,6 +96,7 @@ TEST_F(LaunchRecoveryTest, UnclaimedCaptureFilesAreAttached) {
     EXPECT_EQ(audio[2].capturedByDeviceID, "this-device");
     EXPECT_EQ(result.meeting.state, MeetingState::failed);
     EXPECT_EQ(result.meeting.error, kRecovered + " " + kEmpty + " " + kRecovered + " " + kRecovered);
+    EXPECT_TRUE(result.contentChanged);
 }
 
 TEST_F(LaunchRecoveryTest, FilesThatCaptureRecoveryHandledAreNotAttachedAgain) {
@@ -112,6 +117,7 @@ TEST_F(LaunchRecoveryTest, MissingRecordingsAreCountedOnce) {
     const LaunchRecovery::Result result = recover(meeting);
     EXPECT_EQ(result.meeting.error, "3 saved recordings are missing or empty. Notes remain available; restore the "
                                     "audio before retrying transcription.");
+    EXPECT_FALSE(result.contentChanged);
     meeting.audio = {listed("gone-1.m4a")};
     EXPECT_EQ(recover(meeting).meeting.error, "1 saved recording is missing or empty. Notes remain available; restore "
                                               "the audio before retrying transcription.");

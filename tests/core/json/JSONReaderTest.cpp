@@ -383,5 +383,43 @@ TEST(JSONReaderTest, ViewsStayValidWhenTheDocumentMoves) {
     EXPECT_EQ(moved.root().object()->required<std::string_view>("title"), "Weekly sync");
 }
 
+// A text handed over reads as the same text given to be copied, with room past its end for the
+// parser or without: the same values, the same refusals.
+TEST(JSONReaderTest, ATakenTextReadsAsTheSameTextGiven) {
+    std::string list = "[";
+    for (int i = 0; i < 20'000; ++i) list += (i ? ",\"" : "\"") + std::to_string(i) + " Zoë\"";
+    list += "]";
+    const std::vector<std::string> texts = {
+        "null",
+        R"( {"k": [1, true, null, "x", {"n": {}}]} )",
+        R"(["x\\", -123456789012345678901])",
+        list,
+        list.substr(0, list.size() - 1),
+        "\"\xff\"",
+        "[1,2",
+        "",
+        std::string(600, '[') + std::string(600, ']'),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        const std::expected<JSONDocument, JSONError> copied = JSONDocument::parse(text);
+        for (const bool spare : {false, true}) {
+            std::string given = text;
+            if (spare) {
+                given.reserve(text.size() + 64);
+            } else {
+                given.shrink_to_fit();
+            }
+            const std::expected<JSONDocument, JSONError> taken = JSONDocument::parseTaking(std::move(given));
+            ASSERT_EQ(taken.has_value(), copied.has_value());
+            if (copied) {
+                EXPECT_EQ(taken->root().toValue(), copied->root().toValue());
+            } else {
+                EXPECT_EQ(taken.error().code, copied.error().code);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nolt

@@ -54,11 +54,15 @@ TEST(LibraryMeetingTest, OnlyAMissingOrUnreadableIdOrANonObjectRefusesTheDocumen
     for (const char* text : {"{}", "{\"id\":null}", "{\"id\":7}", "{\"id\":\"not-a-uuid\"}", "[]",
                              "[{\"id\":\"6F0E8C7A-1B2C-4D3E-8F90-A1B2C3D4E5F6\"}]", "{\"id\":", "\"text\""}) {
         EXPECT_FALSE(LibraryMeeting::decode(text).has_value()) << text;
+        EXPECT_FALSE(LibraryMeeting::decodeTaking(text).has_value()) << text;
     }
-    // A lower-case id reads as the same identifier.
+    // A lower-case id reads as the same identifier, whether the text is copied or taken.
     auto lower = LibraryMeeting::decode("{\"id\":\"6f0e8c7a-1b2c-4d3e-8f90-a1b2c3d4e5f6\"}");
     ASSERT_TRUE(lower);
     EXPECT_EQ(lower->id, uuid(kMeetingID));
+    const auto taken = LibraryMeeting::decodeTaking("{\"id\":\"6f0e8c7a-1b2c-4d3e-8f90-a1b2c3d4e5f6\"}");
+    ASSERT_TRUE(taken);
+    EXPECT_TRUE(*taken == *lower);
 }
 
 TEST(LibraryMeetingTest, DamagedScalarFieldsTakeTheirDefaults) {

@@ -109,6 +109,30 @@ TEST(MeetingRepositoryLoad, ASecondLoadWithoutWritesGivesTheSameLibraryAndWrites
     EXPECT_EQ(library.files.calls(FileOperation::remove), 0);
 }
 
+// A document far beyond one read block, read and parsed where it lies, decodes as the meeting
+// that was written.
+TEST(MeetingRepositoryLoad, ALongMeetingReadsBackAsItWasWritten) {
+    ScratchLibrary library;
+    Meeting meeting = test::sampleMeeting("Long review");
+    const AudioArtifact track{.relativePath = "audio/microphone.m4a"};
+    meeting.audio.push_back(track);
+    for (int index = 0; index < 5'000; ++index) {
+        const std::string text = "Passage " + std::to_string(index) + ": Zoë moves the launch to Friday.";
+        meeting.transcriptSegments.push_back(TranscriptSegment{.id = UUID::random(), .audioArtifactID = track.id,
+                                                               .source = track.source, .startSeconds = index * 3.5,
+                                                               .endSeconds = index * 3.5 + 3, .text = text});
+        meeting.generatedTranscript += text + "\n";
+    }
+    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    ASSERT_GT(std::filesystem::file_size(library.meetingFile(meeting.id)), 256u * 1024);
+
+    const MeetingRepository::Library loaded = library.repository.loadMeetings();
+
+    ASSERT_EQ(loaded.meetings.size(), 1u);
+    EXPECT_EQ(loaded.meetings[0], meeting);
+    EXPECT_TRUE(loaded.notices.empty());
+}
+
 TEST(MeetingRepositoryDelete, LeavesTheTombstoneAloneAndTheMeetingStaysDeletedAfterARestart) {
     ScratchLibrary library;
     Meeting meeting = test::sampleMeeting();
