@@ -4,10 +4,10 @@
 // counter "rtf" is wall seconds per second of audio, "cpu_rtf" CPU seconds per second. Every
 // transcription must hear most of the script's words, or the run reports an error, not a factor.
 //
-// And a short recording (5 s) transcribed one after another, as a batch of short imports meets
+// And a short recording (about 5 s) transcribed one after another, as a batch of short imports meets
 // it, against the recognizer alone on the same samples with its model loaded once, in random
 // interleaved order: the transcriber must not load the model again for each recording.
-// Target: at most 1.2 times the recognizer's median.
+// Target: at most 1.1 times the recognizer's median.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -144,7 +144,7 @@ void BM_PocketSphinxShortRecordings(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        bench::reportPair(state, kMeasure, bench::timePair(8, transcribed, recognized), 1.2);
+        bench::reportPair(state, kMeasure, bench::timePair(8, transcribed, recognized), 1.1);
     }
 }
 BENCHMARK(BM_PocketSphinxShortRecordings)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
