@@ -12,7 +12,10 @@
 // Targets: the phrase search right after another connection's write within 60 ms at p95 with
 // 5,000 meetings and at most 0.35 times its defining SQL's median; the rebuild of 1,000 meetings
 // within 1.3 times FTS5's own rebuild of the same rows and under 5 s (both pairs in random
-// interleaved order, after their fixtures are made).
+// interleaved order, after their fixtures are made). Beside the rebuild, its floor against the
+// same reference: the full-text rows alone written anew by SQL, from a copy of them, the way the
+// rebuild writes them (the table made anew in one transaction, committed and checkpointed), which
+// no rebuild that reads the meeting files can undercut.
 //
 // Libraries are generated once per size into /tmp/nolt-bench-index (NOLT_INDEX_BENCH_DIR
 // overrides it) and kept there with their index for the next run; a folder whose libraries do
@@ -23,6 +26,7 @@
 #include "support/Summary.h"
 #include "core/process/ChildProcess.h"
 #include "core/index/ClaimVerifier.h"
+#include "core/index/IndexSchema.h"
 #include "core/index/LibraryIndex.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/json/JSONWriter.h"
@@ -402,6 +406,45 @@ void BM_RebuildAgainstFTS5(benchmark::State& state) {
     }
 }
 
+// The full-text rows written anew by SQL alone against FTS5's own rebuild, in random interleaved
+// order. The rows are copied to a file of their own before the clock; the rewrite leaves the
+// index with the same rows under the same row ids, so the benchmarks after it find it unchanged.
+void BM_FullTextRewriteAgainstFTS5(benchmark::State& state) {
+    Library& lib = library(1000);
+    const std::filesystem::path copy = benchFolder() / "entries-copy.sqlite";
+    std::filesystem::remove(copy);
+    SQLiteDatabase reference = *SQLiteDatabase::open(indexFile(lib));
+    SQLiteDatabase writer = *SQLiteDatabase::open(indexFile(lib));
+    std::string definition;
+    bool ready = writer.forEachRow("SELECT sql FROM sqlite_master WHERE name = 'entries'", {},
+                                   [&](const SQLiteDatabase::Row& row) {
+                                       definition = std::string(row.text(0).value_or(""));
+                                   }).has_value();
+    for (const char* pragma : IndexSchema::connectionPragmas) {
+        ready = ready && writer.execute(pragma).has_value();
+    }
+    ready = ready && writer.execute(IndexSchema::rebuildCacheSize) &&
+            writer.execute(fmt::format("ATTACH '{}' AS copy", copy.string())) &&
+            writer.execute("CREATE TABLE copy.entries AS SELECT rowid AS r, text, kind, ref, state, seconds, source "
+                           "FROM main.entries");
+    if (!ready || definition.empty()) {
+        state.SkipWithError("cannot copy the full-text rows");
+        return;
+    }
+    const std::string rewriteSQL =
+        "BEGIN IMMEDIATE; DROP TABLE main.entries;" + definition + ";" + IndexSchema::bulkLoadBegin +
+        "INSERT INTO main.entries(rowid, text, kind, ref, state, seconds, source) SELECT * FROM copy.entries;" +
+        IndexSchema::bulkLoadEnd + "COMMIT; PRAGMA main.wal_checkpoint(TRUNCATE);";
+    auto rewrite = [&] { return writer.execute(rewriteSQL).has_value(); };
+    auto fts5 = [&] { return reference.execute("INSERT INTO entries(entries) VALUES('rebuild')").has_value(); };
+    for (auto _ : state) {
+        bench::reportPair(state, "Full-text rows alone written anew by SQL, 1,000 meetings, vs FTS5's own rebuild",
+                          bench::timePair(3, rewrite, fts5), 1.3);
+    }
+    (void)writer.execute("DETACH copy");
+    std::filesystem::remove(copy);
+}
+
 // Candidate meetings for a common word, a rare one and two common ones, and the defining SQL.
 constexpr Query kCandidateQueries[] = {{"common", "budget"}, {"rare", "quasar"}, {"common2", "hiring roadmap"}};
 
@@ -633,6 +676,7 @@ BENCHMARK(BM_Open)->Apply(sizes)->Iterations(10)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_QuickCheck)->Apply(sizes)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhraseSearchAfterAWriteAgainstSQL)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RebuildAgainstFTS5)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullTextRewriteAgainstFTS5)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RankedSQLAgainstTool)->Apply(sizesAndQueries)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

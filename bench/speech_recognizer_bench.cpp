@@ -3,6 +3,11 @@
 // with the model already loaded. Target: a real-time factor under 0.5 on 2 cores. The
 // counter "rtf" is wall seconds per second of audio, "cpu_rtf" CPU seconds per second. Every
 // transcription must hear most of the script's words, or the run reports an error, not a factor.
+//
+// And a short recording (about 5 s) transcribed one after another, as a batch of short imports meets
+// it, against the recognizer alone on the same samples with its model loaded once, in random
+// interleaved order: the transcriber must not load the model again for each recording.
+// Target: at most 1.1 times the recognizer's median.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +15,7 @@
 #include <sstream>
 
 #include "app/speech/LocalSpeechTranscriber.h"
+#include "app/speech/SpeechSampleReader.h"
 #include "core/async/ManualLoop.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/process/ChildProcess.h"
@@ -18,6 +24,7 @@
 #include "core/text/CaseMapping.h"
 #include "support/FinishTask.h"
 #include "support/Summary.h"
+#include "support/Timing.h"
 #include "support/TestSupport.h"
 
 namespace nolt {
@@ -64,9 +71,8 @@ void BM_PocketSphinxRealTimeFactor(benchmark::State& state) {
     PosixFileSystem files;
     FFmpegAudioFileOpener opener(files);
     PocketSphinxRecognizer recognizer;
-    ThreadPool pool(1, "speech-bench");
     ManualLoop loop;
-    LocalSpeechTranscriber transcriber(recognizer, opener, pool);
+    LocalSpeechTranscriber transcriber(recognizer, opener);
     // The first transcription loads the model; the benchmark measures the ones after it.
     auto first = test::finishTask(loop, transcriber.transcribe(speech, "en-US", {}), 600);
     if (!first || scriptWordsHeard(first->text) < kWordsExpected) {
@@ -97,6 +103,51 @@ void BM_PocketSphinxRealTimeFactor(benchmark::State& state) {
     bench::summaryBound("On-device recognizer's real-time factor, 60 s of speech", wall / runs / kSeconds, 0.5, "");
 }
 BENCHMARK(BM_PocketSphinxRealTimeFactor)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PocketSphinxShortRecordings(benchmark::State& state) {
+    constexpr const char* kMeasure = "On-device recognizer, 5 s recordings one after another, vs the loaded recognizer";
+    test::TemporaryDirectory folder;
+    const std::string voice = (folder / "voice.wav").string();
+    const std::string speech = (folder / "speech.wav").string();
+    if (!run("espeak-ng", {"-v", "en-us+f2", "-s", "140", "-w", voice,
+                           "The meeting will start at ten o'clock tomorrow morning."}) ||
+        !run("sox", {voice, speech, "pad", "0", "1"})) {
+        state.SkipWithError("espeak-ng or sox failed");
+        return;
+    }
+    PosixFileSystem files;
+    FFmpegAudioFileOpener opener(files);
+    // The same samples the transcriber hears, decoded once, for the reference.
+    auto reader = SpeechSampleReader::openShared(opener, speech);
+    auto samples = reader ? (*reader)->next(static_cast<std::int64_t>(10 * SpeechRecognizer::kSampleRate))
+                          : std::expected<std::vector<float>, AudioFileError>(std::unexpected(reader.error()));
+    if (!samples) {
+        state.SkipWithError("the recording cannot be decoded");
+        return;
+    }
+    PocketSphinxRecognizer recognizer;
+    PocketSphinxRecognizer reference;
+    ManualLoop loop;
+    LocalSpeechTranscriber transcriber(recognizer, opener);
+    auto transcribed = [&] {
+        auto result = test::finishTask(loop, transcriber.transcribe(speech, "en-US", {}), 600);
+        return result && scriptWordsHeard(result->text) >= 3;
+    };
+    auto recognized = [&] {
+        auto words = reference.recognize(*samples, {});
+        return words && !words->empty();
+    };
+    // Both models loaded before the clock.
+    if (!transcribed() || !recognized()) {
+        state.SkipWithError("the recording was not heard");
+        bench::summaryRow(kMeasure, "failed", "", "", "", false);
+        return;
+    }
+    for (auto _ : state) {
+        bench::reportPair(state, kMeasure, bench::timePair(8, transcribed, recognized), 1.1);
+    }
+}
+BENCHMARK(BM_PocketSphinxShortRecordings)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace nolt

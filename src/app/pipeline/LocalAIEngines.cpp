@@ -39,7 +39,7 @@ LocalAIEngines::LocalAIEngines(Services services, Options options)
       options_(std::move(options)),
       whisperChoice_(WhisperModelChoice::forHardware(options_.hardware.memoryGB,
                                                      static_cast<int>(options_.hardware.processorCount))),
-      speech_(services_.recognizer, services_.audio, services_.workers),
+      speech_(services_.recognizer, services_.audio),
       modelStore_(services_.files, options_.libraryFolder),
       writers_(writerModels(options_.recommendations)),
       downloader_(modelStore_, services_.http, services_.loop.clock(),

@@ -12,7 +12,7 @@
 // and the display name of a built-in writer model.
 //
 // Threads: the loop's thread, except speechEngines() (any thread). The engines run their work
-// on the pool and queues they were given. Everything in Services must outlive the engines; the
+// on the pool they were given or on queues of their own. Everything in Services must outlive the engines; the
 // recognizer and the neural speech engine are the composition's (PocketSphinx and whisper.cpp
 // in the running app).
 #pragma once

@@ -5,6 +5,7 @@
 
 #include "app/speech/SpeechSampleReader.h"
 #include "app/speech/TimedSpanGrouper.h"
+#include "core/base/BundleIdentifier.h"
 #include "core/async/Awaitables.h"
 #include "core/text/Locales.h"
 #include "core/text/Whitespace.h"
@@ -42,8 +43,14 @@ std::string joined(std::span<const RecognizedWord> words) {
 
 }  // namespace
 
-LocalSpeechTranscriber::LocalSpeechTranscriber(SpeechRecognizer& recognizer, AudioFileOpener& opener, ThreadPool& pool)
-    : recognizer_(recognizer), opener_(opener), pool_(pool) {}
+LocalSpeechTranscriber::LocalSpeechTranscriber(SpeechRecognizer& recognizer, AudioFileOpener& opener)
+    : recognizer_(recognizer), opener_(opener), queue_(BundleIdentifier::followedBy(".device-speech")) {}
+
+LocalSpeechTranscriber::~LocalSpeechTranscriber() {
+    // Behind whatever piece is still queued; the queue runs it before it stops.
+    SpeechRecognizer* recognizer = &recognizer_;
+    queue_.async([recognizer] { recognizer->release(); });
+}
 
 Task<std::expected<TranscriptionResult, LocalSpeechError>> LocalSpeechTranscriber::transcribe(
     std::filesystem::path file, std::string locale, std::vector<std::string> vocabulary) {
@@ -53,7 +60,7 @@ Task<std::expected<TranscriptionResult, LocalSpeechError>> LocalSpeechTranscribe
     AudioFileOpener* opener = &opener_;
     // Named before the await: g++ 12 mishandles a lambda made inside a co_await expression.
     auto open = [opener, file] { return SpeechSampleReader::openShared(*opener, file); };
-    Opened opened = co_await runOn(pool_, std::move(open));
+    Opened opened = co_await runOn(queue_, std::move(open));
     if (!opened) co_return std::unexpected(LocalSpeechError::audioFile(opened.error()));
     const std::shared_ptr<SpeechSampleReader> reader = *opened;
     const double duration = reader->durationSeconds();
@@ -65,11 +72,6 @@ Task<std::expected<TranscriptionResult, LocalSpeechError>> LocalSpeechTranscribe
     const auto hints = std::make_shared<const std::vector<std::string>>(std::move(vocabulary));
     const auto pieces = static_cast<std::int64_t>(std::ceil(duration / kPieceSeconds));
     std::expected<TranscriptionResult, LocalSpeechError> heard = co_await recognizePieces(reader, hints, pieces);
-    // The run has ended, however it ended: the recognizer's model is freed here, on the pool
-    // that used it, not by its owner on the main thread at quit.
-    SpeechRecognizer* recognizer = &recognizer_;
-    auto release = [recognizer] { recognizer->release(); };
-    co_await runOn(pool_, std::move(release));
     if (!heard) co_return std::unexpected(heard.error());
     heard->language = TranscriptionLanguage::code(identifier);
     co_return std::move(heard);
@@ -84,14 +86,10 @@ Task<std::expected<TranscriptionResult, LocalSpeechError>> LocalSpeechTranscribe
     for (std::int64_t piece = 0; piece < pieces; ++piece) {
         const bool stopped = co_await cancelled();
         if (stopped) co_return std::unexpected(LocalSpeechError::of(LocalSpeechError::Kind::cancelled));
-        // A transcription given up while its piece is recognized (its task destroyed at quit)
-        // never resumes to release the model: the piece's job does, where it ran.
-        auto recognize = [reader, recognizer, hints](const std::stop_token& stop) {
-            PieceWords words = recognizePiece(*reader, *recognizer, *hints, kPieceFrames);
-            if (stop.stop_requested()) recognizer->release();
-            return words;
+        auto recognize = [reader, recognizer, hints] {
+            return recognizePiece(*reader, *recognizer, *hints, kPieceFrames);
         };
-        PieceWords words = co_await runOn(pool_, std::move(recognize));
+        PieceWords words = co_await runOn(queue_, std::move(recognize));
         if (!words) co_return std::unexpected(words.error());
         std::string text = joined(*words);
         if (!text.empty()) texts.push_back(std::move(text));

@@ -9,10 +9,12 @@
 // of the awaiting task takes effect before the next piece; a piece being recognized runs to
 // its end.
 //
-// Threads: transcribe() is a Task awaited on any loop; decoding and recognition run on the
-// given pool, one piece after another, and so does the recognizer's release() once the run
-// ends (finished, failed, stopped, or given up while a piece is recognized). Nothing outlives a
-// call. The recognizer, opener and pool must outlive every call.
+// Threads: transcribe() is a Task awaited on any loop; opening, decoding and recognition run on
+// the transcriber's own serial queue, one piece after another. The recognizer's model, loaded
+// by the first recognition (about half a second), stays loaded there between transcriptions,
+// and the recognizer's release() runs on that queue when the transcriber is destroyed, after
+// any piece still being recognized (a transcription given up at quit), so its owner never
+// frees the model on the main thread. The recognizer and opener must outlive the transcriber.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +28,7 @@
 #include "app/speech/LocalSpeechError.h"
 #include "app/speech/SpeechSampleReader.h"
 #include "core/async/Task.h"
-#include "core/async/ThreadPool.h"
+#include "core/base/SerialQueue.h"
 #include "core/capture/AudioFileOpener.h"
 #include "core/model/TranscriptionResult.h"
 #include "platform/speech/SpeechRecognizer.h"
@@ -42,7 +44,10 @@ public:
     static constexpr double kShortestSentencePassage = 3;
     static constexpr double kLongestPassage = 12;
 
-    LocalSpeechTranscriber(SpeechRecognizer& recognizer, AudioFileOpener& opener, ThreadPool& pool);
+    LocalSpeechTranscriber(SpeechRecognizer& recognizer, AudioFileOpener& opener);
+    ~LocalSpeechTranscriber();
+    LocalSpeechTranscriber(const LocalSpeechTranscriber&) = delete;
+    LocalSpeechTranscriber& operator=(const LocalSpeechTranscriber&) = delete;
 
     // `locale` is "auto" (exactly: the user's current locale) or a locale identifier or
     // language tag ("en-US"). The result's boostedTerms is absent and its language the code
@@ -65,7 +70,8 @@ private:
 
     SpeechRecognizer& recognizer_;
     AudioFileOpener& opener_;
-    ThreadPool& pool_;
+    // Last: destroyed first, so that no job outlives what it uses.
+    SerialQueue queue_;
 };
 
 }  // namespace nolt

@@ -32,8 +32,8 @@ public:
         std::span<const float> samples, std::span<const std::string> hints) = 0;
 
     // Frees what the recognizer keeps loaded between recognitions; the next one loads it again.
-    // Called by the thread that recognized, once a run of recognitions ends: freeing a model
-    // can take seconds, which the main thread must never wait for (at quit least of all).
+    // Called on the thread that recognizes, once its owner is done with the recognizer, so that
+    // the free (it can take a while) is not left to the destructor on the main thread.
     virtual void release() {}
 };
 

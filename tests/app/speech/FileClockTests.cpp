@@ -73,7 +73,7 @@ protected:
 
     std::vector<Heard> onPocketSphinx(const std::vector<ClockedFile>& inTurn) {
         PocketSphinxRecognizer recognizer;
-        LocalSpeechTranscriber transcriber(recognizer, opener, pool);
+        LocalSpeechTranscriber transcriber(recognizer, opener);
         std::vector<Heard> heard;
         for (const ClockedFile& file : inTurn) {
             heard.push_back(heardOrMessage(finishTask(loop, transcriber.transcribe(file.path, "en-US", {}), 120)));

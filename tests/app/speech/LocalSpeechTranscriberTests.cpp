@@ -27,12 +27,11 @@ protected:
     Result transcribe(std::int64_t frames, double rate, ScriptedRecognizer& recognizer, std::string locale = "auto",
                       std::vector<std::string> vocabulary = {}, std::string file = "meeting.m4a") {
         SyntheticAudioOpener opener(frames, rate);
-        LocalSpeechTranscriber transcriber(recognizer, opener, pool_);
+        LocalSpeechTranscriber transcriber(recognizer, opener);
         return finishTask(loop_, transcriber.transcribe(file, std::move(locale), std::move(vocabulary)));
     }
 
     ManualLoop loop_;
-    ThreadPool pool_{1, "speech-test"};
 };
 
 TEST_F(LocalSpeechTranscriberTest, CutsTheFileIntoPiecesOfFiftySecondsOnItsOwnClock) {
@@ -151,7 +150,7 @@ TEST_F(LocalSpeechTranscriberTest, FailuresReturnNothingOfEarlierPieces) {
 TEST_F(LocalSpeechTranscriberTest, AStopEndsTheTranscriptionBeforeTheNextPiece) {
     ScriptedRecognizer recognizer(oneWord);
     SyntheticAudioOpener opener(16000 * 120, 16000);
-    LocalSpeechTranscriber transcriber(recognizer, opener, pool_);
+    LocalSpeechTranscriber transcriber(recognizer, opener);
     std::optional<Result> result;
     TaskScope scope(loop_);
     scope.spawn(storeResult(transcriber.transcribe("meeting.m4a", "auto", {}), result));
@@ -162,39 +161,41 @@ TEST_F(LocalSpeechTranscriberTest, AStopEndsTheTranscriptionBeforeTheNextPiece) 
     EXPECT_TRUE(recognizer.pieceSamples.empty());
 }
 
-// Freeing the recognizer's model can take seconds (PocketSphinx's dictionary): every run
-// releases it as it ends, on the pool that recognized, so that its owner never frees it on the
-// main thread; a run given up while a piece is recognized (its task destroyed at quit) too.
-TEST_F(LocalSpeechTranscriberTest, EveryRunReleasesTheRecognizerOnThePool) {
-    struct Case {
-        std::string name;
-        int failingPiece;  // -1: none
-        bool succeeds;
-    };
-    for (const Case& test : {Case{"finished", -1, true}, Case{"failed in its second piece", 1, false}}) {
-        SCOPED_TRACE(test.name);
-        ScriptedRecognizer recognizer([&](int piece) -> std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> {
-            if (piece == test.failingPiece) return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, "decode"});
-            return oneWord(piece);
-        });
-        EXPECT_EQ(transcribe(16000 * 120, 16000, recognizer).has_value(), test.succeeds);
-        ASSERT_EQ(recognizer.releasedOn.size(), 1u);
-        EXPECT_NE(recognizer.releasedOn[0], std::this_thread::get_id());
+// Loading the recognizer's model takes about half a second, freeing it a while: the model stays
+// loaded from one transcription to the next, finished or failed, all recognized on one thread
+// of the transcriber's, and is released once, on that thread, when the transcriber goes; also
+// when a transcription was given up while a piece was recognized (its task destroyed at quit).
+TEST_F(LocalSpeechTranscriberTest, TheModelStaysLoadedBetweenRunsAndIsReleasedWhereItRanAtTheEnd) {
+    // 120 s are three pieces: the second run fails in its first piece.
+    ScriptedRecognizer recognizer([](int piece) -> std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> {
+        if (piece == 3) return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, "decode"});
+        return oneWord(piece);
+    });
+    SyntheticAudioOpener opener(16000 * 120, 16000);
+    {
+        LocalSpeechTranscriber transcriber(recognizer, opener);
+        for (const bool succeeds : {true, false, true}) {
+            EXPECT_EQ(finishTask(loop_, transcriber.transcribe("meeting.m4a", "auto", {})).has_value(), succeeds);
+            EXPECT_TRUE(recognizer.releasedOn.empty());
+        }
     }
+    ASSERT_EQ(recognizer.recognizedOn.size(), 7u);
+    EXPECT_NE(recognizer.recognizedOn[0], std::this_thread::get_id());
+    for (const std::thread::id thread : recognizer.recognizedOn) EXPECT_EQ(thread, recognizer.recognizedOn[0]);
+    ASSERT_EQ(recognizer.releasedOn.size(), 1u);
+    EXPECT_EQ(recognizer.releasedOn[0], recognizer.recognizedOn[0]);
 
     std::atomic<bool> recognizing = false;
     std::atomic<bool> goOn = false;
-    ScriptedRecognizer recognizer([&](int piece) -> std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> {
+    ScriptedRecognizer held([&](int piece) -> std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> {
         recognizing = true;
         loop_.post([] {});  // wakes the test's wait
         while (!goOn) std::this_thread::yield();
         return oneWord(piece);
     });
-    SyntheticAudioOpener opener(16000 * 120, 16000);
     bool entered = false;
     {
-        ThreadPool pool(1, "speech-test-given-up");
-        LocalSpeechTranscriber transcriber(recognizer, opener, pool);
+        LocalSpeechTranscriber transcriber(held, opener);
         std::optional<Result> result;
         {
             TaskScope scope(loop_);
@@ -204,9 +205,10 @@ TEST_F(LocalSpeechTranscriberTest, EveryRunReleasesTheRecognizerOnThePool) {
         goOn = true;
     }
     ASSERT_TRUE(entered);
-    EXPECT_EQ(recognizer.pieceSamples.size(), 1u);
-    ASSERT_EQ(recognizer.releasedOn.size(), 1u);
-    EXPECT_NE(recognizer.releasedOn[0], std::this_thread::get_id());
+    EXPECT_EQ(held.pieceSamples.size(), 1u);
+    ASSERT_EQ(held.releasedOn.size(), 1u);
+    EXPECT_EQ(held.releasedOn[0], held.recognizedOn[0]);
+    EXPECT_NE(held.releasedOn[0], std::this_thread::get_id());
 }
 
 TEST(LocalSpeechTimedSpans, ClosesPassagesAtPausesLengthSentenceEndsAndTheLastWord) {

@@ -38,12 +38,11 @@ protected:
     PosixFileSystem files_;
     FFmpegAudioFileOpener opener_{files_};
     PocketSphinxRecognizer recognizer_;
-    ThreadPool pool_{1, "speech-test"};
     ManualLoop loop_;
 };
 
 TEST_F(PocketSphinxTranscription, RecognizesMostWordsOfASpokenSentence) {
-    LocalSpeechTranscriber transcriber(recognizer_, opener_, pool_);
+    LocalSpeechTranscriber transcriber(recognizer_, opener_);
     auto result = finishTask(loop_, transcriber.transcribe(spoken(1.0), "auto", {"Nolt"}), 120);
     ASSERT_TRUE(result.has_value()) << result.error().message();
     EXPECT_GE(wordsHeard(result->text), 5u) << result->text;
@@ -57,7 +56,7 @@ TEST_F(PocketSphinxTranscription, RecognizesMostWordsOfASpokenSentence) {
 TEST_F(PocketSphinxTranscription, ASentenceAcrossThePieceSeamIsHeardOnTheFilesClock) {
     // 47 s of silence puts the sentence across the 50 s seam; both pieces are recognized and
     // every passage lies where the speech is, the second piece's on the file's clock too.
-    LocalSpeechTranscriber transcriber(recognizer_, opener_, pool_);
+    LocalSpeechTranscriber transcriber(recognizer_, opener_);
     const std::filesystem::path file = spoken(47.0);
     auto result = finishTask(loop_, transcriber.transcribe(file, "en-US", {}), 120);
     ASSERT_TRUE(result.has_value()) << result.error().message();
@@ -70,7 +69,7 @@ TEST_F(PocketSphinxTranscription, ASentenceAcrossThePieceSeamIsHeardOnTheFilesCl
 
 TEST_F(PocketSphinxTranscription, AMissingModelIsReportedAsUnavailable) {
     PocketSphinxRecognizer missing(folder_ / "no-model");
-    LocalSpeechTranscriber transcriber(missing, opener_, pool_);
+    LocalSpeechTranscriber transcriber(missing, opener_);
     auto result = finishTask(loop_, transcriber.transcribe(spoken(0.2), "auto", {}), 120);
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), LocalSpeechError::of(LocalSpeechError::Kind::unavailable));

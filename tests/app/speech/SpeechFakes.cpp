@@ -53,6 +53,7 @@ std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> ScriptedRecogn
     std::span<const float> samples, std::span<const std::string> hints) {
     pieceSamples.push_back(samples.size());
     pieceHints.emplace_back(hints.begin(), hints.end());
+    recognizedOn.push_back(std::this_thread::get_id());
     return script_(static_cast<int>(pieceSamples.size()) - 1);
 }
 

@@ -43,9 +43,10 @@ public:
         std::span<const float> samples, std::span<const std::string> hints) override;
     void release() override;
 
-    // The sample count and hints of each call, in order.
+    // The sample count, hints and thread of each call, in order.
     std::vector<std::size_t> pieceSamples;
     std::vector<std::vector<std::string>> pieceHints;
+    std::vector<std::thread::id> recognizedOn;
     // The thread of each release, in order.
     std::vector<std::thread::id> releasedOn;
 
