@@ -23,7 +23,8 @@
 //                   frame over 16 ms for 5,000 meetings)
 //   --mode search   a query typed a character at a time into the search field, each keystroke
 //                   timed until the search worker's answer is listed and drawn; 95th percentile
-//                   (target: under 50 ms for 5,000 meetings)
+//                   (target: under 50 ms for 5,000 meetings), with the main thread's own CPU
+//                   time per keystroke beside it
 //   --mode shot     shows the window and saves a grab to --shot <file.png>
 //
 // Without --mode (as `make bench` runs it) the three measures run one after the other at the
@@ -47,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <fstream>
 #include <memory>
@@ -89,6 +91,14 @@ constexpr const char* insideVariable = "NOLT_LIBRARY_WINDOW_BENCH_INSIDE";
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The CPU time of the calling thread: what of a keystroke the main thread spent itself, while
+// the wall time also counts what other programs on the same cores took.
+double threadMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double percentile(std::vector<double> values, double fraction) {
@@ -238,32 +248,40 @@ Measured search(const Window& window) {
     // Of each keystroke, the ask and the list's new rows once the search worker answered,
     // before any drawing.
     std::vector<double> updates;
+    // Of each keystroke, the main thread's own CPU time.
+    std::vector<double> mainThread;
     std::string rowCounts;
     for (int round = 0; round < 5; ++round) {
         for (const std::string query : {"l", "la", "lau", "laun", "launc", "launch", "launch ", "launch b",
                                         "launch bi", "launch bil", "launch bill", "launch billing"}) {
             const auto keyStart = Clock::now();
+            const double cpuStart = threadMilliseconds();
             facade.setSearch(QString::fromStdString(query));
-            while (service.scoring()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            // Without a time limit, or processEvents() polls instead of waiting and the main
+            // thread's time counts the polling. The answer comes as a posted event.
+            while (service.scoring()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             updates.push_back(millisecondsSince(keyStart));
             QCoreApplication::processEvents();
             window.quick.grabWindow();
             keystrokes.push_back(millisecondsSince(keyStart));
+            mainThread.push_back(threadMilliseconds() - cpuStart);
             if (round == 0) rowCounts += " " + std::to_string(facade.rows()->rowCount());
         }
         facade.setSearch(QString());
         QCoreApplication::processEvents();
     }
     const double p95 = percentile(keystrokes, 0.95);
-    char line[480];
+    char line[600];
     std::snprintf(line, sizeof line,
                   "library window: %d meetings, search ready %.0f ms after the first frame; "
                   "search keystroke to drawn list over %zu keystrokes: median %.2f ms, "
                   "p95 %.2f ms, worst %.2f ms (target: p95 under 50 ms); of which search and rows: median %.2f ms, "
-                  "p95 %.2f ms; rows per keystroke:%s",
+                  "p95 %.2f ms; the main thread's CPU time per keystroke: median %.2f ms, p95 %.2f ms; "
+                  "rows per keystroke:%s",
                   window.meetings, readyMs, keystrokes.size(), percentile(keystrokes, 0.5), p95,
                   *std::max_element(keystrokes.begin(), keystrokes.end()), percentile(updates, 0.5),
-                  percentile(updates, 0.95), rowCounts.c_str());
+                  percentile(updates, 0.95), percentile(mainThread, 0.5), percentile(mainThread, 0.95),
+                  rowCounts.c_str());
     return {.line = line, .value = p95, .bound = 50};
 }
 

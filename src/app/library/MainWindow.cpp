@@ -20,6 +20,9 @@ MainWindow::MainWindow(Services services, Hooks hooks)
         applyPassageFocus();
     });
     subscriptions_ += state.search.observe([this] { focusSearchMatch(); });
+    subscriptions_ += services_.search.answers().observe([this] {
+        if (searchFocusPending_) focusSearchMatch();
+    });
     // The importer opened by its flag (the detail pane's "Import audio…" sets the target and the
     // flag) asks for the file.
     subscriptions_ += state.showingImporter.observe([this](bool shown) {

@@ -174,7 +174,8 @@ public:
 
     // Carries out the pending passage focus.
     void applyPassageFocus();
-    // Opens the place where the search matched the selected meeting.
+    // Opens the place where the search matched the selected meeting, once the search worker
+    // has answered the search text.
     void focusSearchMatch();
 
 private:
@@ -189,6 +190,8 @@ private:
     Hooks hooks_;
     CrashPromptBanner crashBanner_;
     Subscriptions subscriptions_;
+    // The search match waits for the search worker's answer to the text.
+    bool searchFocusPending_ = false;
     // Until the library's read ends, after the window's first showing.
     Subscription libraryRead_;
     TaskScope tasks_;

@@ -53,17 +53,24 @@ void MainWindow::applyPassageFocus() {
 void MainWindow::focusSearchMatch() {
     MainWindowState& state = services_.state;
     const std::string query = state.search.get();
-    if (query.empty()) {
+    const std::optional<UUID> selected = services_.store.selectedID().get();
+    searchFocusPending_ = false;
+    if (query.empty() || !selected) {
         state.transcriptQuery.set("");
         return;
     }
-    const std::optional<UUID> selected = services_.store.selectedID().get();
+    // The search worker's answer, never scored here: the list asks for the same one, and until
+    // it comes the meeting stays as it is shown.
     const MeetingList listed = LibraryList::sidebarMeetings(services_.store, state);
-    const std::vector<MeetingSearchResult>& results = services_.search.results(listed, query);
-    const auto match = std::find_if(results.begin(), results.end(), [&](const MeetingSearchResult& result) {
-        return selected && result.meetingID == *selected;
-    });
-    if (match == results.end()) {
+    const std::vector<MeetingSearchResult>* results = services_.search.remembered(listed, query);
+    if (!results) {
+        searchFocusPending_ = true;
+        services_.search.ask(listed, query);
+        return;
+    }
+    const auto match = std::find_if(results->begin(), results->end(),
+                                    [&](const MeetingSearchResult& result) { return result.meetingID == *selected; });
+    if (match == results->end()) {
         state.transcriptQuery.set("");
         return;
     }

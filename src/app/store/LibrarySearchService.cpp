@@ -47,8 +47,9 @@ LibrarySearchService::LibrarySearchService(MainLoop& loop, std::filesystem::path
 }
 
 LibrarySearchService::~LibrarySearchService() {
-    // Before the worker drains its jobs: each then ends after the meeting at hand.
+    // Before the workers drain their jobs: each then ends after the meeting at hand.
     stopping_.request_stop();
+    askStop_.request_stop();
 }
 
 void LibrarySearchService::start() {
@@ -171,9 +172,15 @@ const std::vector<MeetingSearchResult>* LibrarySearchService::remembered(const M
 
 void LibrarySearchService::ask(const MeetingList& meetings, std::string query) {
     if (Whitespace::isBlank(query)) return;
-    const std::uint64_t ticket = latestAsk_->load() + 1;
-    latestAsk_->store(ticket);
+    std::vector<UUID> meetingIDs = idsOf(meetings);
+    // The same question is already being scored: its answer serves this ask too.
+    if (scoring_ && pending_.query == query && pending_.revision == revision_ && pending_.meetingIDs == meetingIDs) return;
+    // The pending ask's answer would be dropped: its scoring stops at the next meeting.
+    askStop_.request_stop();
+    askStop_ = std::stop_source();
+    const std::uint64_t ticket = ++latestAsk_;
     scoring_ = true;
+    pending_ = Memo{query, revision_, meetingIDs, {}};
     // Made here, where the list and the cache live: shared entries and documents, not copies.
     MeetingSearchSnapshot snapshot;
     snapshot.items.reserve(meetings.size());
@@ -181,20 +188,18 @@ void LibrarySearchService::ask(const MeetingList& meetings, std::string query) {
         snapshot.items.push_back({meeting, searchCache_.shared(meeting->id)});
     });
     snapshot.folders = folders_ ? folders_() : FolderDirectory{};
-    scope_.spawn(score(std::move(snapshot), std::move(query), idsOf(meetings), revision_, ticket));
+    scope_.spawn(score(std::move(snapshot), std::move(query), std::move(meetingIDs), revision_, ticket));
 }
 
 Task<void> LibrarySearchService::score(MeetingSearchSnapshot snapshot, std::string query, std::vector<UUID> meetingIDs,
                                        std::int64_t revision, std::uint64_t ticket) {
-    auto job = [snapshot = std::move(snapshot), query, latest = latestAsk_, ticket,
-                stop = stopping_.get_token()]() -> std::optional<std::vector<MeetingSearchResult>> {
-        // A later ask came while this one waited: its answer would be dropped anyway.
-        if (latest->load() != ticket || stop.stop_requested()) return std::nullopt;
-        return MeetingSearch::results(snapshot, query);
+    auto job = [snapshot = std::move(snapshot), query, stop = askStop_.get_token()] {
+        return MeetingSearch::results(snapshot, query, stop);
     };
     std::optional<std::vector<MeetingSearchResult>> found = co_await runOn(scorer_, std::move(job));
-    if (latestAsk_->load() != ticket) co_return;
+    if (latestAsk_ != ticket) co_return;
     scoring_ = false;
+    pending_ = Memo{};
     if (!found) co_return;
     memo_ = Memo{std::move(query), revision, std::move(meetingIDs), std::move(*found)};
     answers_.set(answers_.get() + 1);

@@ -19,8 +19,9 @@
 // The search field's answers are scored on a worker of their own (ask()), so that typing never
 // waits on the main thread for thousands of meetings to be scored: the main thread hands it the
 // query and a snapshot of the meetings the index names (shared, not copied) and gets the ranked
-// results back. Only the answer to the latest ask is kept; one a later ask superseded is
-// dropped, on the worker before it is scored when it is still queued.
+// results back. Only the answer to the latest ask is kept: a later ask stops the scoring of the
+// one it supersedes, queued or under way, so fast typing scores only what is still wanted; the
+// same question asked again while it is scored waits for that answer instead.
 //
 // Threads: the main thread (the loop's) only. The writer index lives on the worker; the lookup
 // index serves searches here and is read by the worker after each sync under its own lock.
@@ -42,7 +43,6 @@
 #include "core/storage/FolderDirectory.h"
 #include "core/storage/LibraryReader.h"
 
-#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -92,7 +92,9 @@ public:
     const std::vector<MeetingSearchResult>& results(const MeetingList& meetings, std::string_view query);
     // Scores `query` over `meetings` on the search worker. Once scored, unless a later ask
     // superseded it meanwhile, the results become the remembered answer and answers() counts
-    // one more. Blank queries are answered by results() at once and are not asked.
+    // one more. Asking what the pending ask asks (the same query over the same meetings with no
+    // change between) adds nothing: that answer comes. Blank queries are answered by results()
+    // at once and are not asked.
     void ask(const MeetingList& meetings, std::string query);
     // The results of the latest answer when it was for `query` over `meetings` with no change
     // or sync since, as results() would give them; null otherwise. Blank queries give nothing.
@@ -164,9 +166,14 @@ private:
     std::int64_t revision_ = 0;
     std::optional<Memo> memo_;
     Published<std::int64_t> answers_{0};
-    // The latest ask's number, read by the worker to skip the superseded ones still queued.
-    std::shared_ptr<std::atomic<std::uint64_t>> latestAsk_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+    // The latest ask's number: only its answer is kept.
+    std::uint64_t latestAsk_ = 0;
+    // Stops the scoring of the latest ask, queued or running, once a newer one supersedes it.
+    std::stop_source askStop_;
     bool scoring_ = false;
+    // While scoring: what the latest ask is about (without results), so that the same question
+    // asked again meanwhile waits for the same answer.
+    Memo pending_;
     // The meetings prepared for scoring, kept across keystrokes.
     MeetingSearchCache searchCache_;
     bool started_ = false;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stop_token>
 #include <string>
 
 namespace nolt::MeetingSearch {
@@ -109,6 +110,8 @@ struct Ranking {
     QueryWords words;
     bool byFilters = false;
     bool byFolder = false;  // with byFilters: the query names a folder
+    // The search was stopped before it ended: what it found is incomplete.
+    bool stopped = false;
 };
 
 bool containsCaseless(std::string_view text, std::string_view part) {
@@ -197,10 +200,11 @@ std::optional<std::vector<const Meeting*>> filtered(const std::vector<const Meet
 namespace {
 
 // `withDocument(meeting, use)` calls use(document) with the prepared document of `meeting`; it is
-// asked for the meetings the query's filters keep, in their given order.
+// asked for the meetings the query's filters keep, in their given order. A stop requested
+// through `stop` ends the scoring at the next meeting.
 template <class WithDocument>
 Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view typed, const FolderDirectory& folders,
-                WithDocument&& withDocument) {
+                WithDocument&& withDocument, const std::stop_token& stop = {}) {
     Ranking ranked;
     const SearchQuery query = SearchQuery::parse(typed);
     const std::optional<std::vector<const Meeting*>> kept = filtered(meetings, query, folders);
@@ -211,6 +215,10 @@ Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view ty
         const std::string& lowered = ranked.words.loweredFreeText;
         const PhraseFinder phrase(lowered.data(), lowered.data() + lowered.size());
         for (const Meeting* meeting : *kept) {
+            if (stop.stop_requested()) {
+                ranked.stopped = true;
+                return ranked;
+            }
             withDocument(*meeting, [&](const MeetingSearchDocument& document) {
                 if (const std::optional<std::pair<std::size_t, double>> best = bestPlace(document, ranked.words, phrase)) {
                     const MeetingSearchDocument::Place& place = document.places[best->first];
@@ -271,7 +279,8 @@ std::vector<MeetingSearchResult> results(const std::vector<const Meeting*>& meet
     return resultsOf(ranked, folders);
 }
 
-std::vector<MeetingSearchResult> results(const MeetingSearchSnapshot& snapshot, std::string_view typed) {
+std::optional<std::vector<MeetingSearchResult>> results(const MeetingSearchSnapshot& snapshot, std::string_view typed,
+                                                        const std::stop_token& stop) {
     std::vector<const Meeting*> meetings;
     meetings.reserve(snapshot.items.size());
     for (const MeetingSearchSnapshot::Item& item : snapshot.items) meetings.push_back(item.meeting.get());
@@ -285,7 +294,8 @@ std::vector<MeetingSearchResult> results(const MeetingSearchSnapshot& snapshot, 
         } else {
             use(MeetingSearchDocument::of(meeting));
         }
-    });
+    }, stop);
+    if (ranked.stopped || stop.stop_requested()) return std::nullopt;
     return resultsOf(ranked, snapshot.folders);
 }
 

@@ -17,6 +17,7 @@
 #include "core/storage/SearchQuery.h"
 
 #include <optional>
+#include <stop_token>
 #include <string_view>
 #include <vector>
 
@@ -30,8 +31,10 @@ std::vector<MeetingSearchResult> results(const MeetingList& meetings, std::strin
 std::vector<MeetingSearchResult> results(const std::vector<const Meeting*>& meetings, std::string_view query,
                                          const FolderDirectory& folders, MeetingSearchCache* cache);
 // The same over a snapshot made on the main thread, for scoring elsewhere; a meeting whose
-// document is missing or no longer describes it is prepared for this search only.
-std::vector<MeetingSearchResult> results(const MeetingSearchSnapshot& snapshot, std::string_view query);
+// document is missing or no longer describes it is prepared for this search only. None when a
+// stop was requested through `stop` before the results were whole (a newer query came).
+std::optional<std::vector<MeetingSearchResult>> results(const MeetingSearchSnapshot& snapshot, std::string_view query,
+                                                        const std::stop_token& stop = {});
 // The identifiers of those results, in their order, without making the results: for callers
 // that list meetings by name (the desktop's search), no excerpt is cut.
 std::vector<UUID> rankedIDs(const std::vector<const Meeting*>& meetings, std::string_view query,

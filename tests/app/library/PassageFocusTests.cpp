@@ -19,6 +19,11 @@ public:
             meeting.generatedTranscript = passage.text;
         });
     }
+    // The search worker has answered the text typed last.
+    void answered() {
+        ASSERT_TRUE(loop.runUntil([&] { return !search->scoring(); }, 30));
+        loop.runUntilIdle();
+    }
 };
 
 TEST_F(PassageFocusTest, ACitationOfAFilteredOutMeetingResetsTheSidebarSelectsAndHighlights) {
@@ -88,18 +93,43 @@ TEST_F(PassageFocusTest, TheSearchOpensWhereItMatchedTheSelectedMeeting) {
     EXPECT_EQ(state.notesPane.get(), NotesPane::enhanced);
 
     state.search.set("budget");  // in the rough notes
+    answered();
     EXPECT_EQ(state.notesPane.get(), NotesPane::draft);
     EXPECT_EQ(state.transcriptQuery.get(), "");
 
     state.showRawTranscript.set(true);
     state.search.set("review");  // only in the transcript's passage
+    answered();
     EXPECT_EQ(state.transcriptQuery.get(), "review");
     EXPECT_FALSE(state.showRawTranscript.get());
     EXPECT_TRUE(state.showTranscript.get());
 
     state.search.set("weekly");  // the title
+    answered();
     EXPECT_EQ(state.transcriptQuery.get(), "");
     state.search.set("");
+    EXPECT_EQ(state.transcriptQuery.get(), "");
+}
+
+// Typing scores nothing on the main thread: the match is opened from the search worker's
+// answer, and a text typed over before its answer came opens nothing.
+TEST_F(PassageFocusTest, TheSearchMatchWaitsForTheWorkersAnswerToTheLatestText) {
+    const UUID id = withPassages("Weekly sync", 1);
+    window->openMeeting(id);
+
+    state.search.set("budget");
+    EXPECT_EQ(state.notesPane.get(), NotesPane::enhanced);
+    EXPECT_EQ(search->remembered(store->meetings().get(), "budget"), nullptr) << "scored on the main thread";
+    state.search.set("review");
+    answered();
+    EXPECT_EQ(state.notesPane.get(), NotesPane::enhanced) << "the answer to an older text was applied";
+    EXPECT_EQ(state.transcriptQuery.get(), "review");
+    EXPECT_EQ(search->answers().get(), 1);
+
+    // With no meeting selected there is nothing to open, so nothing is asked.
+    store->select(std::nullopt);
+    state.search.set("friday");
+    EXPECT_FALSE(search->scoring());
     EXPECT_EQ(state.transcriptQuery.get(), "");
 }
 

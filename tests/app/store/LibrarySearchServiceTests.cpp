@@ -241,6 +241,44 @@ TEST_F(SearchFixture, asksAreScoredOffTheMainThreadAndOnlyTheLatestIsAnswered) {
     EXPECT_EQ(service->remembered(shown, "lunch"), nullptr);
 }
 
+// The list and the window's search match ask the same question at each keystroke: the second
+// ask waits for the first one's answer rather than scoring the library again, while an ask of
+// other text, or of the same text after the meetings changed, is scored anew.
+TEST_F(SearchFixture, theSameQuestionAskedWhileItIsScoredIsAnsweredOnce) {
+    store({savedMeeting("Budget review", 1), savedMeeting("Launch plan", 2)});
+    SerialQueue scorer("search-test");
+    service = std::make_unique<LibrarySearchService>(loop, library.path(), test::diskFiles(), meetings, [this] {
+        ++folderReads;
+        return FolderDirectory{};
+    }, &scorer);
+    const MeetingList shown = meetings.get();
+    std::atomic<bool> held = true;
+    scorer.async([&] {
+        while (held) std::this_thread::yield();
+    });
+    service->ask(shown, "budget");
+    service->ask(shown, "budget");
+    EXPECT_EQ(folderReads, 1) << "the library was gathered for scoring twice";
+    held = false;
+    ASSERT_TRUE(loop.runUntil([&] { return !service->scoring(); }, searchTimeout));
+    EXPECT_EQ(service->answers().get(), 1);
+    ASSERT_NE(service->remembered(shown, "budget"), nullptr);
+    EXPECT_EQ(titlesOf(*service->remembered(shown, "budget")), std::vector<std::string>{"Budget review"});
+
+    service->ask(shown, "launch");
+    service->ask(shown, "launch plan");
+    EXPECT_EQ(folderReads, 3);
+    store({savedMeeting("Budget review", 1)});
+    service->ask(meetings.get(), "launch plan");
+    EXPECT_EQ(folderReads, 4);
+    ASSERT_TRUE(loop.runUntil([&] { return !service->scoring(); }, searchTimeout));
+    EXPECT_EQ(service->answers().get(), 2);
+    EXPECT_EQ(service->remembered(shown, "launch plan"), nullptr);
+    ASSERT_NE(service->remembered(meetings.get(), "launch plan"), nullptr);
+    EXPECT_TRUE(service->remembered(meetings.get(), "launch plan")->empty());
+    service.reset();  // before its scorer
+}
+
 TEST_F(SearchFixture, anUnopenableIndexFailsAndALaterSyncRecovers) {
     const Meeting review = savedMeeting("Budget review", 1);
     store({review});

@@ -206,6 +206,20 @@ TEST(MeetingSearch, rankedIdentifiersAndSnapshotsFollowTheResultsWithAndWithoutP
     }
 }
 
+// A search scored on a worker that a newer query superseded is stopped: it gives nothing, not
+// part of its results.
+TEST(MeetingSearch, aStoppedSnapshotSearchGivesNothing) {
+    const MeetingList meetings = MeetingList::of({meetingTitled("plan A", 1), meetingTitled("plan B", 2)});
+    MeetingSearchSnapshot snapshot;
+    for (const MeetingList::Entry& meeting : meetings.entries()) snapshot.items.push_back({meeting, nullptr});
+    std::stop_source stop;
+    const std::optional<std::vector<MeetingSearchResult>> whole = MeetingSearch::results(snapshot, "plan", stop.get_token());
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(whole->size(), 2u);
+    stop.request_stop();
+    EXPECT_EQ(MeetingSearch::results(snapshot, "plan", stop.get_token()), std::nullopt);
+}
+
 TEST(MeetingSearch, longTextsAreCutAroundTheFirstMatch) {
     const auto lineWithWordAt = [](std::size_t at) {
         std::string line(300, 'x');
