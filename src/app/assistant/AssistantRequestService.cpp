@@ -8,9 +8,9 @@
 #include "app/onboarding/DemoMeeting.h"
 #include "app/store/StorageErrorCode.h"
 #include "core/assistant/AssistantAccess.h"
-#include "core/assistant/AssistantFiles.h"
 #include "core/assistant/AssistantRequestApplier.h"
 #include "core/async/Awaitables.h"
+#include "core/storage/DocumentCoding.h"
 #include "core/storage/LibraryReader.h"
 
 namespace nolt {
@@ -56,10 +56,15 @@ std::filesystem::path notePath(const AssistantRequestQueue& queue, const UUID& i
     return queue.directory() / ("." + id.text() + ".applying");
 }
 
+// A note holds its change whole, the notes before and after an added note among it: two texts,
+// each no longer than the meeting document that keeps it. A tighter bound would lose the note of
+// a change to long notes, and the next run would apply that change again.
+constexpr std::uint64_t maximumNoteBytes = 2 * DocumentCoding::maximumDocumentBytes + 1024 * 1024;
+
 std::optional<Entry> readNote(FileSystem& files, const AssistantRequestQueue& queue, const UUID& id) {
     const std::filesystem::path path = notePath(queue, id);
     if (!files.exists(path)) return std::nullopt;
-    std::expected<std::string, FileError> bytes = files.readFile(path, AssistantFiles::kMaximumResultFileBytes);
+    std::expected<std::string, FileError> bytes = files.readFile(path, maximumNoteBytes);
     if (!bytes) return std::nullopt;
     std::expected<Entry, JSONError> entry = Entry::decode(*bytes);
     if (!entry || entry->requestID != id) return std::nullopt;

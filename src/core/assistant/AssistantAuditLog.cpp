@@ -145,6 +145,13 @@ std::expected<void, std::variant<FileError, JSONError>> AssistantAuditLog::appen
         return std::unexpected(created.error());
     }
     std::expected<std::string, JSONError> line = entry.encoded();
+    if (line && line->size() > AssistantFiles::kMaximumAuditLineBytes && (entry.previousValue || entry.newValue)) {
+        // Readers skip a line this long, and with it the record that the request was handled.
+        Entry kept = entry;
+        kept.previousValue.reset();
+        kept.newValue.reset();
+        line = kept.encoded();
+    }
     if (!line) {
         return std::unexpected(line.error());
     }

@@ -2,7 +2,10 @@
 // "local/agent-log.jsonl", one compact JSON object and a line feed per applied, rejected or
 // undone request, each append fsynced. Readers skip lines that do not decode, and read the file
 // as a stream with a bound per line, so a damaged or hostile log never has to fit in memory
-// whole. nolt-mcp neither reads nor writes it.
+// whole. An entry whose values would make its line longer than that bound (a note added to
+// very long notes holds them whole, before and after) is written without its previousValue and
+// newValue: the record stays readable, and that change can no longer be undone. nolt-mcp
+// neither reads nor writes it.
 //
 // A copyable value holding the library folder; nothing is cached. Synchronous; the app calls
 // it from its main thread.

@@ -209,23 +209,33 @@ TEST_F(AssistantRequestServiceTest, AChangeSavedJustBeforeTheAppStoppedIsAnswere
 // The app dies at each call that changes the disk during a drain in turn (every later call fails
 // too, as nothing more reaches it), then starts again: each request gets the answer an
 // uninterrupted run gives it, once, with one audit line, and an applied note is in the meeting once.
+// Notes larger than any other assistant file hold the change's record above a megabyte.
 TEST_F(AssistantRequestServiceTest, ARequestWhoseRunDiedAtAnyStepIsAnsweredAsItWasHandledOnce) {
     struct Case {
         std::string name;
         UUID meeting;
         Status status;
         std::string said;  // the summary, or the reason of a refusal
+        std::size_t notesBytes = 0;  // of the notes the meeting holds before
     };
     const UUID gone = UUID::random();
     const std::vector<Case> cases{
         {"an applied note", meetingID, Status::applied, "Added 1 line at the end of the notes of “Planning”."},
         {"a note for a deleted meeting", gone, Status::rejected,
-         "No meeting with id " + gone.text() + ". It may have been deleted; read the meeting list again."}};
+         "No meeting with id " + gone.text() + ". It may have been deleted; read the meeting list again."},
+        {"a note added to notes over a megabyte", meetingID, Status::applied,
+         "Added 1 line at the end of the notes of “Planning”.", 1'200'000}};
     const FileOperation operations[] = {FileOperation::open, FileOperation::write, FileOperation::rename,
                                         FileOperation::remove};
     allow(true);
     int item = 0;
     for (const Case& test : cases) {
+        if (test.notesBytes > 0) {
+            Meeting large = *store->meeting(meetingID);
+            while (large.enhancedNotes.size() < test.notesBytes) large.enhancedNotes += "- Earlier discussion.\n";
+            writer.write(large);
+            open();
+        }
         for (FileOperation operation : operations) {
             for (int n = 1;; ++n) {
                 SCOPED_TRACE(testing::Message() << test.name << ", operation " << static_cast<int>(operation)

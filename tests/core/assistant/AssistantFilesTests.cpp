@@ -356,5 +356,29 @@ TEST(AssistantAuditLog, AnOnlyUndoneRequestIsNotContainedAndOverlongLinesAreSkip
     EXPECT_EQ(log.entries().front(), undo);
 }
 
+// A note added to notes of most of a megabyte: the line keeps the record of the request, without
+// the notes before and after that would make it too long to read back.
+TEST(AssistantAuditLog, AnEntryWhoseValuesMakeItsLineTooLongIsKeptWithoutThem) {
+    test::TemporaryDirectory library;
+    const AssistantAuditLog log(library.path(), test::diskFiles());
+    const std::string notes(AssistantFiles::kMaximumAuditLineBytes / 2, 'n');
+    const AssistantAuditLog::Entry applied{.id = UUID::random(),
+                                           .at = Timestamp(1),
+                                           .requestID = UUID::random(),
+                                           .meetingID = UUID::random(),
+                                           .meetingTitle = "Planning",
+                                           .summary = "Added 1 line at the end of the notes of “Planning”.",
+                                           .previousValue = notes,
+                                           .newValue = notes + "\n\n- Send the invites."};
+    ASSERT_TRUE(log.append(applied));
+    const std::vector<AssistantAuditLog::Entry> entries = log.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    AssistantAuditLog::Entry kept = applied;
+    kept.previousValue.reset();
+    kept.newValue.reset();
+    EXPECT_EQ(entries.front(), kept);
+    EXPECT_TRUE(log.contains(applied.requestID));
+}
+
 }  // namespace
 }  // namespace nolt
