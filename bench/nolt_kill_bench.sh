@@ -2,12 +2,14 @@
 # What a kill costs a recording: the app is killed with SIGKILL during a two-track recording
 # (microphone and the other apps' sound, from the private sound server's null sinks) at twenty
 # random moments between 2 and 12 s after its log's "recording.start" (drawn from a seed that
-# is printed; NOLT_KILL_BENCH_SEED replays one), and each track's loss is the kill moment less
-# the seconds its files decode to (ffmpeg decodes every file whole, or the run fails). Target:
-# at most 1 s lost per track at every moment; the table gets each track's median and worst.
-# Then one recording is stopped with SIGTERM 5 s in, timed from the signal to the process's
-# end, and its two tracks decoded: what they lack of the 5 s is what a recording misses
-# without any kill (the sources' start), which every kill's figure includes.
+# is printed; NOLT_KILL_BENCH_SEED replays one). What the kill took of each track is the time
+# from the track's first recorded sample (its first segment's recording time in the capture
+# journal) to the kill, less the seconds its files decode to (ffmpeg decodes every file whole,
+# or the run fails). Target: at most 1 s lost per track at every moment; the table gets each
+# track's median and worst. Each line also gives the loss counted from "recording.start",
+# which adds what the sources miss while they start. Then one recording is stopped with
+# SIGTERM 5 s in, timed from the signal to the process's end, and its two tracks decoded: what
+# they lack of the 5 s is that start, with no kill at all.
 #
 # Each kill is followed by a new launch, whose load repairs the meeting the kill left; every
 # recording is started from the window once the first recording's setup has remembered
@@ -51,6 +53,25 @@ decoded_seconds() {
   done
   echo "$total"
 }
+# The Unix time of the first sample of source $2 in the capture journal of folder $1: the
+# recording time of its first segment; nothing when the journal names none.
+first_sample() {
+  /usr/bin/python3 - "$1/capture-journal.jsonl" "$2" <<'PY'
+import json, sys
+try:
+    lines = open(sys.argv[1], encoding="utf-8").read().splitlines()
+except OSError:
+    lines = []
+for text in lines:
+    try:
+        entry = json.loads(text)
+    except ValueError:
+        continue
+    if entry.get("kind") == "segmentOpen" and str(entry.get("path", "")).startswith(sys.argv[2] + "-") and "recordedAt" in entry:
+        print(entry["recordedAt"])
+        break
+PY
+}
 # The meeting folder of the recording that started last.
 newest_meeting() { dirname "$(ls -t "$library"/meetings/*/meeting.json | head -1)"; }
 # File → "New Meeting" and its "Start recording", which starts at once with the remembered choice.
@@ -83,17 +104,21 @@ for moment in $moments; do
   for _ in $(seq 30000); do [ "$(starts)" -gt "$before" ] && break; sleep 0.002; done
   started="$(now)"
   [ "$(starts)" -gt "$before" ] || fail "no recording started"
-  sleep "$(awk -v m="$moment" -v s="$started" -v n="$(now)" 'BEGIN { d = m - (n - s); printf "%.3f", d > 0 ? d : 0 }')"
+  sleep "$(awk -v m="$moment" -v s="$started" -v n="$(now)" 'BEGIN { d = m - (n - s); printf "%.3f", (d > 0 ? d : 0) }')"
   kill -KILL "$app"
+  killed_at="$(now)"
   killed_after="$(seconds_since "$started")"
   wait "$app" 2>/dev/null || true
   folder="$(newest_meeting)"
   line="kill at ${killed_after} s:"
   for source in microphone system; do
     seconds="$(decoded_seconds "$folder" "$source")"
-    lost="$(awk -v k="$killed_after" -v d="$seconds" 'BEGIN { printf "%.2f", k - d }')"
+    first="$(first_sample "$folder" "$source")"
+    [ -n "$first" ] || first="$started"
+    lost="$(awk -v k="$killed_at" -v f="$first" -v d="$seconds" 'BEGIN { printf "%.2f", k - f - d }')"
+    since_start="$(awk -v k="$killed_after" -v d="$seconds" 'BEGIN { printf "%.2f", k - d }')"
     losses[$source]="${losses[$source]} $lost"
-    line="$line $source kept $seconds s, lost $lost s;"
+    line="$line $source kept $seconds s, lost $lost s ($since_start s from the start);"
   done
   start_app
   # What the killed meeting's document lists once the next launch has loaded it.
@@ -122,7 +147,8 @@ line="SIGTERM stopped and saved in $saved s;"
 for source in microphone system; do
   seconds="$(decoded_seconds "$folder" "$source")"
   [ "$seconds" != 0 ] || fail "the SIGTERM recording's $source track is empty"
-  line="$line $source kept $seconds s of $recorded s;"
+  first="$(first_sample "$folder" "$source")"
+  line="$line $source kept $seconds s of $recorded s, its first sample $(awk -v f="${first:-$started}" -v s="$started" 'BEGIN { printf "%.2f", f - s }') s after the start;"
 done
 echo "nolt_kill_bench: $line"
 for source in microphone system; do
