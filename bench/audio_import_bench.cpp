@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/capture/AudioFingerprint.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/process/ChildProcess.h"
+#include "segments/AACAudioFile.h"
 #include "segments/FFmpegAudioFileOpener.h"
 #include "segments/FragmentedM4AWriter.h"
 #include "segments/ImportProbe.h"
@@ -117,12 +119,12 @@ void BM_ConvertAnHourOfWaveAgainstFFmpeg(benchmark::State& state) {
         return ImportProbe::convert(source, ours, files, audio).has_value();
     };
     // The converter's settings: native AAC-LC, fast coder, one channel at 64 kbit/s and 48 kHz,
-    // fragmented M4A with a fragment every 5 s.
+    // fragmented M4A with the writer's fragment length.
     auto ffmpeg = [&] {
         return run("ffmpeg", {"-loglevel", "error", "-y", "-i", source.string(), "-c:a", "aac", "-aac_coder", "fast",
                               "-b:a", std::to_string(FragmentedM4AWriter::monoBitRate), "-ar", "48000", "-ac", "1",
                               "-threads", "1", "-f", "ipod", "-movflags", "+empty_moov+default_base_moof+frag_custom",
-                              "-frag_duration", "5000000", theirs.string()});
+                              "-frag_duration", std::to_string(std::llround(AACAudioFile::kFragmentSeconds * 1e6)), theirs.string()});
     };
     for (auto _ : state) {
         bench::reportPair(state, "Conversion of an hour of WAVE to M4A vs ffmpeg", bench::timePair(3, convert, ffmpeg),

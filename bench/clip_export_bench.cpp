@@ -1,5 +1,5 @@
 // Cutting a clip out of a one-hour recording as the capture writes it (AAC in fragmented M4A,
-// a fragment every 5 s), against the ffmpeg program's same cut, the two timed as a pair in random
+// a fragment every half second), against the ffmpeg program's same cut, the two timed as a pair in random
 // interleaved order (BM_ClipExportAgainstProgram/<at>):
 //   ClipExport  20 s from <at> seconds with 2 s of context on each side, re-encoded to AAC and
 //               renamed into place
@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "app/exports/ClipExport.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/process/ChildProcess.h"
+#include "segments/AACAudioFile.h"
 #include "support/Summary.h"
 
 namespace nolt {
@@ -27,6 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr double passageSeconds = 20;
 constexpr double paddingSeconds = 2;
+const long long kFragmentMicroseconds = std::llround(AACAudioFile::kFragmentSeconds * 1e6);
 
 bool run(const std::string& program, std::vector<std::string> arguments) {
     std::expected<ChildProcess, ChildProcessError> child =
@@ -39,13 +42,15 @@ bool run(const std::string& program, std::vector<std::string> arguments) {
 
 const fs::path& recording() {
     static const fs::path file = [] {
-        const fs::path folder = fs::canonical("/proc/self/exe").parent_path().parent_path() / "fixtures" / "clip-bench";
+        // Named by the fragment length, so that a recording made with another one is not reused.
+        const fs::path folder = fs::canonical("/proc/self/exe").parent_path().parent_path() / "fixtures" /
+                                fmt::format("clip-bench-{}us", kFragmentMicroseconds);
         fs::create_directories(folder);
         const fs::path made = folder / "microphone-run-001.m4a";
         if (!fs::exists(made)) {
             (void)run("ffmpeg", {"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
                                  "sine=frequency=440:duration=3600:sample_rate=48000", "-ac", "1", "-c:a", "aac", "-b:a",
-                                 "64k", "-movflags", "+empty_moov+default_base_moof", "-frag_duration", "5000000",
+                                 "64k", "-movflags", "+empty_moov+default_base_moof", "-frag_duration", std::to_string(kFragmentMicroseconds),
                                  "-f", "mp4", made.string()});
         }
         return made;

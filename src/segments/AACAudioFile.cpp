@@ -1,5 +1,6 @@
 #include "segments/AACAudioFile.h"
 
+#include <cmath>
 #include <vector>
 
 #include "segments/FFmpegLog.h"
@@ -83,10 +84,10 @@ std::expected<void, std::string> AACAudioFile::start(std::unique_ptr<WritableFil
     stream->time_base = encoder_->time_base;
     AVDictionary* settings = nullptr;
     if (fragmented) {
-        // An empty movie box up front and a fragment every 5 s of audio, each with its own
-        // base offset, so that every complete fragment decodes without the ones after it.
+        // An empty movie box up front and a fragment every half second of audio, each with its
+        // own base offset, so that every complete fragment decodes without the ones after it.
         av_dict_set(&settings, "movflags", "+empty_moov+default_base_moof+frag_custom", 0);
-        av_dict_set_int(&settings, "frag_duration", std::int64_t{kFragmentSeconds} * 1'000'000, 0);
+        av_dict_set_int(&settings, "frag_duration", std::llround(kFragmentSeconds * 1e6), 0);
     }
     const int written = avformat_write_header(muxer, &settings);
     av_dict_free(&settings);

@@ -3,8 +3,9 @@
 // - ADTS: every packet reaches the file as soon as the encoder gives it out, so a file cut off
 //   by a crash holds every frame encoded up to the crash, whole but perhaps the last;
 // - fragmented M4A: the "ipod" muxer writes an empty movie box first and then one movie
-//   fragment (moof + mdat) per 5 s of audio, each reaching the file whole when it is complete,
-//   so a file cut off by a crash decodes up to its last complete fragment.
+//   fragment (moof + mdat) per half second of audio, each reaching the file whole when it is
+//   complete, so a file cut off by a crash decodes up to its last complete fragment, and a
+//   kill takes at most the fragment being filled and the encoder's delay: well under a second.
 // The file is created exclusively (an existing name is never overwritten) and its folder
 // synced once it exists.
 //
@@ -31,8 +32,10 @@ namespace nolt {
 class AACAudioFile {
 public:
     static constexpr int kSampleRate = 48000;
-    // The length of one movie fragment of a fragmented M4A file.
-    static constexpr int kFragmentSeconds = 5;
+    // The length of one movie fragment of a fragmented M4A file: what a kill may take of it,
+    // besides the two frames the encoder holds. Each costs a movie fragment box (about 100
+    // bytes) and one write.
+    static constexpr double kFragmentSeconds = 0.5;
 
     enum class Container { adts, fragmentedM4A };
 

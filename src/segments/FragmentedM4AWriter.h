@@ -1,8 +1,8 @@
 // Records one source of a recording run into numbered fragmented M4A files written directly
 // into the meeting folder ("<source>-<session>-%03d.m4a"): AAC-LC at 48 kHz, one channel at
 // 64 kbit/s when the segment's first buffer has fewer than two channels, else two at 96 kbit/s,
-// with a movie fragment every 5 s, so that a file a crash cuts off still decodes up to its last
-// complete fragment.
+// with a movie fragment every half second, so that a file a crash cuts off still decodes up to
+// its last complete fragment.
 //
 // The writer decides where files end, by the buffers' presentation times (a buffer without one
 // is placed by its recording time, and with neither it only extends the open file):

@@ -28,8 +28,16 @@ namespace fs = std::filesystem;
 const AudioArtifact::Source kMicSource = AudioArtifact::Source::microphone;
 const Timestamp kStart = Timestamp::fromUnixSeconds(1'700'000'000);
 // Fragments hold whole AAC frames (1024 frames each), after the encoder's priming of one
-// frame: a fragment's decoded end lies up to this far past its nominal 5 s.
+// frame: a fragment's decoded end lies up to this far past its nominal length.
 constexpr double kFragmentSlack = 3 * 1024 / 48000.0;
+// What one fragment holds: the whole AAC frames that reach its nominal length.
+const auto kFragmentFrames = static_cast<std::int64_t>(std::ceil(AACAudioFile::kFragmentSeconds * 48000.0 / 1024) * 1024);
+const double kFragment = static_cast<double>(kFragmentFrames) / 48000;
+
+// The seconds of `count` fragments, as a decoder counts them.
+double fragments(std::int64_t count) { return static_cast<double>(count * kFragmentFrames) / 48000; }
+// The seconds of the complete fragments in `seconds` of audio.
+double wholeFragments(double seconds) { return fragments(static_cast<std::int64_t>(seconds / kFragment)); }
 
 // `seconds` of a 440 Hz sine at amplitude 0.2, with white noise of amplitude `noise` added,
 // stamped at presentation time `at`.
@@ -286,12 +294,12 @@ TEST_F(FragmentedM4AWriterTest, AFileCutAnywhereKeepsEveryCompleteFragment) {
     for (int at = 0; at < kSeconds; ++at) ASSERT_TRUE(writer->append(toneAt(at, 1), std::nullopt));
     writer->finish();
     const std::string bytes = test::readFile(folder / "microphone-S-000.m4a");
-    // Where each fragment's media data ends: fragments of 5 s, the last one shorter.
+    // Where each fragment's media data ends: fragments of equal length, the last one shorter.
     std::vector<std::int64_t> fragmentEnds;
     for (const auto& [type, end] : topBoxes(bytes)) {
         if (type == "mdat") fragmentEnds.push_back(end);
     }
-    ASSERT_EQ(fragmentEnds.size(), 5U);
+    ASSERT_EQ(fragmentEnds.size(), static_cast<std::size_t>(std::ceil(kSeconds / kFragment)));
 
     std::mt19937 random(24);
     std::uniform_int_distribution<std::int64_t> offset(0, static_cast<std::int64_t>(bytes.size()));
@@ -304,10 +312,38 @@ TEST_F(FragmentedM4AWriterTest, AFileCutAnywhereKeepsEveryCompleteFragment) {
         const fs::path torn = folder / "torn.m4a";
         fs::remove(torn);
         std::ofstream(torn, std::ios::binary).write(bytes.data(), cut);
-        const double expected = std::min(5.0 * static_cast<double>(complete), kSeconds);
+        const double expected = std::min(fragments(complete), kSeconds);
         EXPECT_GE(decodable(torn), expected);
         EXPECT_LE(decodable(torn), expected + kFragmentSlack);
     }
+}
+
+TEST_F(FragmentedM4AWriterTest, AKillAtAnyMomentLosesAtMostTheLastSecond) {
+    std::unique_ptr<FragmentedM4AWriter> writer = this->writer();
+    // What a kill leaves is what the writer has handed to the file so far: fed as a capture
+    // delivers it, in 20 ms buffers, the file as it stands after each tenth of a second.
+    constexpr double kBuffer = 0.02;
+    constexpr int kBuffers = 600;
+    constexpr double kMostLost = 1.0;
+    const fs::path path = folder / "microphone-S-000.m4a";
+    double worst = 0;
+    double worstAt = 0;
+    for (int index = 0; index < kBuffers; ++index) {
+        ASSERT_TRUE(writer->append(toneAt(index * kBuffer, kBuffer), std::nullopt));
+        if ((index + 1) % 5 != 0) continue;
+        const double appended = (index + 1) * kBuffer;
+        const fs::path left = folder / "left.m4a";
+        fs::remove(left);
+        fs::copy_file(path, left);
+        const double kept = decodable(left);
+        ASSERT_LE(kept, appended + kFragmentSlack) << "after " << appended << " s";
+        if (appended - kept > worst) {
+            worst = appended - kept;
+            worstAt = appended;
+        }
+    }
+    writer->finish();
+    EXPECT_LE(worst, kMostLost) << "a kill after " << worstAt << " s";
 }
 
 TEST_F(FragmentedM4AWriterTest, AFileThatCannotFinishIsSalvagedToItsLastFragment) {
@@ -320,14 +356,14 @@ TEST_F(FragmentedM4AWriterTest, AFileThatCannotFinishIsSalvagedToItsLastFragment
         reported.push_back(segment);
     });
     for (int at = 0; at < 12; ++at) ASSERT_TRUE(writer->append(toneAt(at, 1), std::nullopt));
-    // Two fragments are on disk; the third, and the end of the file, cannot be written.
+    // The fragments of the first 12 s are on disk; the next one, and the end of the file,
+    // cannot be written.
     failing.failFrom(FileOperation::write, 1);
     ASSERT_TRUE(writer->append(toneAt(12, 0.3), std::nullopt));
     const std::vector<ClosedSegment> closed = writer->finish();
     ASSERT_EQ(closed.size(), 1U);
     EXPECT_TRUE(closed[0].saved);
-    EXPECT_GE(closed[0].salvagedSeconds.value_or(0), 10);
-    EXPECT_LE(closed[0].salvagedSeconds.value_or(0), 10 + kFragmentSlack);
+    EXPECT_NEAR(closed[0].salvagedSeconds.value_or(0), wholeFragments(12), kFragmentSlack);
     EXPECT_EQ(closed[0].artifact.durationSeconds, closed[0].salvagedSeconds);
     EXPECT_EQ(reported, closed);
     EXPECT_TRUE(writer->failureReason().value_or("").starts_with("Could not save microphone audio: ")) << *writer->failureReason();
@@ -340,7 +376,7 @@ TEST_F(FragmentedM4AWriterTest, AFailingEncoderStopsTheSegmentAndSalvagesIt) {
     std::unique_ptr<FragmentedM4AWriter> writer = this->writer(failing);
     for (int at = 0; at < 6; ++at) ASSERT_TRUE(writer->append(toneAt(at, 1), std::nullopt));
     failing.failFrom(FileOperation::write, 1);
-    // The buffer that completes the second fragment cannot reach the file.
+    // The buffer that completes the next fragment cannot reach the file.
     bool failed = false;
     for (int at = 6; at < 12 && !failed; ++at) failed = !writer->append(toneAt(at, 1), std::nullopt);
     ASSERT_TRUE(failed);
@@ -352,8 +388,7 @@ TEST_F(FragmentedM4AWriterTest, AFailingEncoderStopsTheSegmentAndSalvagesIt) {
     const std::vector<ClosedSegment> closed = writer->finish();
     ASSERT_EQ(closed.size(), 1U);
     EXPECT_TRUE(closed[0].saved);
-    EXPECT_GE(closed[0].salvagedSeconds.value_or(0), 5);
-    EXPECT_LE(closed[0].salvagedSeconds.value_or(0), 5 + kFragmentSlack);
+    EXPECT_NEAR(closed[0].salvagedSeconds.value_or(0), wholeFragments(6), kFragmentSlack);
 }
 
 TEST_F(FragmentedM4AWriterTest, AnExistingFileIsNeverOverwritten) {

@@ -53,7 +53,6 @@ public:
 
     // What the first journal line says of the files.
     static constexpr std::string_view journalFormat = "AAC-LC 48 kHz (64 kbps mono, 96 kbps stereo), fragmented M4A";
-    static constexpr double fragmentSeconds = 5;
     // A level of at least this counts as audible.
     static constexpr double audibleLevel = 0.002;
 

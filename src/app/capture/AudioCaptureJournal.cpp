@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/base/MutexLock.h"
+#include "segments/AACAudioFile.h"
 
 namespace nolt {
 namespace {
@@ -43,7 +44,7 @@ void AudioCapture::beginJournal() {
     line.appVersion = options_.appVersion;
     line.sources = std::vector<std::string>{"microphone", "system"};
     line.format = std::string(journalFormat);
-    line.fragmentSeconds = fragmentSeconds;
+    line.fragmentSeconds = AACAudioFile::kFragmentSeconds;
     journal_->append(std::move(line), true, true);
 }
 

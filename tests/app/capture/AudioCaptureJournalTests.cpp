@@ -24,7 +24,7 @@ TEST_F(AudioCaptureJournal, twelveMinutesOfMicrophoneRollOverAt600Seconds) {
     EXPECT_EQ(first.deviceID, "DEVICE");
     EXPECT_EQ(first.sources, (std::vector<std::string>{"microphone", "system"}));
     EXPECT_EQ(first.format, "AAC-LC 48 kHz (64 kbps mono, 96 kbps stereo), fragmented M4A");
-    EXPECT_EQ(first.fragmentSeconds, 5);
+    EXPECT_EQ(first.fragmentSeconds, 0.5);
     EXPECT_EQ(first.session, capture->sessionID());
     EXPECT_EQ(lines.back().kind, Kind::sessionStop);
     EXPECT_EQ(lines.back().buffers->at("microphone"), 720);

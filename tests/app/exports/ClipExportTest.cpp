@@ -33,10 +33,10 @@ double durationOf(const fs::path& file) {
 }
 
 const std::vector<std::string> asTheCaptureWrites{"-movflags", "+empty_moov+default_base_moof", "-frag_duration",
-                                                   "5000000", "-f", "mp4"};
+                                                   "500000", "-f", "mp4"};
 
 // A 20-second AAC recording of 4 s of silence, then a tone; by default as the capture writes it
-// (fragmented MP4, a fragment every 5 s).
+// (fragmented MP4, a fragment every half second).
 void record(const fs::path& file, const char* tone = "sine=frequency=440:duration=20",
             const std::vector<std::string>& container = asTheCaptureWrites) {
     std::vector<std::string> arguments{"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i", tone, "-af",

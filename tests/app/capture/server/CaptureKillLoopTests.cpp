@@ -1,9 +1,8 @@
 // A capture killed at random points: a child process records the microphone ("room.monitor")
 // and the speakers with the production sources against the private sound server while
 // players feed both, and the test kills it with SIGKILL after a random time. Launch recovery
-// then has to attach what survived of each track, losing no more than the writer can hold
-// back: the last second with ADTS segments, which reach the file frame by frame, and the
-// fragment being filled plus that second with fragmented M4A.
+// then has to attach what survived of each track, losing no more than the last second: ADTS
+// segments reach the file frame by frame, fragmented M4A files a fragment at a time.
 //
 // The child is this program itself, started with NOLT_KILL_CHILD_FOLDER and
 // NOLT_KILL_CHILD_WRITER set and only its child test selected. It says after every buffer
@@ -73,7 +72,7 @@ struct WriterCase {
 
 const WriterCase kWriterCases[] = {
     {"adts", 1.0, 3000ms},
-    {"m4a", AACAudioFile::kFragmentSeconds + 1.0, 9000ms},
+    {"m4a", 1.0, 9000ms},
 };
 
 void say(const std::string& line) {
