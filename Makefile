@@ -1,5 +1,6 @@
 # Nolt: the two commands of the README, and a few for developers.
-#   make test   install what is missing, build (sanitized debug preset), lint the views (any
+#   make test   install what is missing, check that the C++ lines a change touched are formatted
+#               (make check-format), build (sanitized debug preset), lint the views (any
 #               qmllint warning fails), run every test through CTest
 #   make run    the same set-up, then build the programs (release preset: nolt, nolt-llm, nolt-mcp
 #               and what they load, no tests or benchmarks) and start the main program
@@ -17,7 +18,7 @@
 JOBS ?= $(or $(patsubst -j%,%,$(filter -j%,$(MAKEFLAGS))),$(shell nproc))
 CTEST_ARGS ?=
 
-.PHONY: deps check-coawait check-views test test-quick test-clang test-minimal-root run bench build-debug build-release clean
+.PHONY: deps check-coawait check-views check-format test test-quick test-clang test-minimal-root run bench build-debug build-release clean
 
 deps:
 	@scripts/install-deps.sh
@@ -33,7 +34,12 @@ check-views:
 	@scripts/check-text-formats.py src
 	@scripts/check-accessible-actions.py src
 
-build-debug: deps check-coawait check-views
+# The C++ lines a change touched follow .clang-format (scripts/check-format.sh says which
+# change); older lines stay as they are.
+check-format: deps
+	@scripts/check-format.sh
+
+build-debug: deps check-coawait check-views check-format
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 

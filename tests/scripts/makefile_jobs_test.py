@@ -37,6 +37,10 @@ class MakefileJobs(unittest.TestCase):
                                                   "cmake --build --preset debug -j 2 --target all_qmllint"])
         self.assertIn("ctest --preset debug -j 2 ", lines)
 
+    def test_test_checks_the_format_before_it_builds(self):
+        lines = dry_run("test")
+        self.assertLess(lines.index("scripts/check-format.sh"), lines.index("cmake --preset debug >/dev/null"))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -174,7 +174,8 @@ void LibrarySearchService::ask(const MeetingList& meetings, std::string query) {
     if (Whitespace::isBlank(query)) return;
     std::vector<UUID> meetingIDs = idsOf(meetings);
     // The same question is already being scored: its answer serves this ask too.
-    if (scoring_ && pending_.query == query && pending_.revision == revision_ && pending_.meetingIDs == meetingIDs) return;
+    if (scoring_ && pending_.query == query && pending_.revision == revision_ && pending_.meetingIDs == meetingIDs)
+        return;
     // The pending ask's answer would be dropped: its scoring stops at the next meeting.
     askStop_.request_stop();
     askStop_ = std::stop_source();

@@ -286,15 +286,18 @@ std::optional<std::vector<MeetingSearchResult>> results(const MeetingSearchSnaps
     for (const MeetingSearchSnapshot::Item& item : snapshot.items) meetings.push_back(item.meeting.get());
     // The filters keep the meetings in their order: the item of each is found walking forward.
     std::size_t at = 0;
-    Ranking ranked = ranking(meetings, typed, snapshot.folders, [&](const Meeting& meeting, const auto& use) {
-        while (snapshot.items[at].meeting.get() != &meeting) ++at;
-        const std::shared_ptr<const MeetingSearchDocument>& document = snapshot.items[at].document;
-        if (document && document->matches(meeting)) {
-            use(*document);
-        } else {
-            use(MeetingSearchDocument::of(meeting));
-        }
-    }, stop);
+    Ranking ranked = ranking(
+        meetings, typed, snapshot.folders,
+        [&](const Meeting& meeting, const auto& use) {
+            while (snapshot.items[at].meeting.get() != &meeting) ++at;
+            const std::shared_ptr<const MeetingSearchDocument>& document = snapshot.items[at].document;
+            if (document && document->matches(meeting)) {
+                use(*document);
+            } else {
+                use(MeetingSearchDocument::of(meeting));
+            }
+        },
+        stop);
     if (ranked.stopped || stop.stop_requested()) return std::nullopt;
     return resultsOf(ranked, snapshot.folders);
 }

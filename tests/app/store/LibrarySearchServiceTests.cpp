@@ -247,10 +247,13 @@ TEST_F(SearchFixture, asksAreScoredOffTheMainThreadAndOnlyTheLatestIsAnswered) {
 TEST_F(SearchFixture, theSameQuestionAskedWhileItIsScoredIsAnsweredOnce) {
     store({savedMeeting("Budget review", 1), savedMeeting("Launch plan", 2)});
     SerialQueue scorer("search-test");
-    service = std::make_unique<LibrarySearchService>(loop, library.path(), test::diskFiles(), meetings, [this] {
-        ++folderReads;
-        return FolderDirectory{};
-    }, &scorer);
+    service = std::make_unique<LibrarySearchService>(
+        loop, library.path(), test::diskFiles(), meetings,
+        [this] {
+            ++folderReads;
+            return FolderDirectory{};
+        },
+        &scorer);
     const MeetingList shown = meetings.get();
     std::atomic<bool> held = true;
     scorer.async([&] {

@@ -213,7 +213,8 @@ TEST(MeetingSearch, aStoppedSnapshotSearchGivesNothing) {
     MeetingSearchSnapshot snapshot;
     for (const MeetingList::Entry& meeting : meetings.entries()) snapshot.items.push_back({meeting, nullptr});
     std::stop_source stop;
-    const std::optional<std::vector<MeetingSearchResult>> whole = MeetingSearch::results(snapshot, "plan", stop.get_token());
+    const std::optional<std::vector<MeetingSearchResult>> whole =
+        MeetingSearch::results(snapshot, "plan", stop.get_token());
     ASSERT_TRUE(whole.has_value());
     EXPECT_EQ(whole->size(), 2u);
     stop.request_stop();
