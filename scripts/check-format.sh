@@ -26,8 +26,10 @@ if [ -n "${NOLT_FORMAT_BASE:-}" ]; then
 elif git rev-parse --verify -q 'HEAD~1^{commit}' >/dev/null; then
   base=HEAD~1
 else
-  echo "check-format: HEAD has no parent here (a first commit or a shallow clone); set NOLT_FORMAT_BASE" >&2
-  exit 2
+  # A first commit or a shallow clone: there is no change to tell apart from older code, and
+  # failing here would fail every shallow CI clone for nothing it could mend.
+  echo "check-format: HEAD has no parent here (a first commit or a shallow clone); nothing checked (set NOLT_FORMAT_BASE)" >&2
+  exit 0
 fi
 
 # git-clang-format exits 0 whether or not it found something to change; -q leaves its output

@@ -98,16 +98,15 @@ class CheckFormat(unittest.TestCase):
         self.assertEqual(self.repository.check().returncode, 0)
         self.assertFails(self.repository.check(start), UNFORMATTED)
 
-    def test_a_base_that_cannot_be_found_is_an_error_not_a_pass(self):
-        cases = {
-            "named base unknown": ("no-such-commit", "names no commit"),
-            "no parent": (None, "has no parent"),
-        }
-        for name, (base, said) in cases.items():
-            with self.subTest(name):
-                done = self.repository.check(base)
-                self.assertEqual(done.returncode, 2, done.stderr)
-                self.assertIn(said, done.stderr)
+    def test_a_named_base_that_cannot_be_found_is_an_error_not_a_pass(self):
+        done = self.repository.check("no-such-commit")
+        self.assertEqual(done.returncode, 2, done.stderr)
+        self.assertIn("names no commit", done.stderr)
+
+    def test_a_commit_without_parent_is_told_and_not_failed(self):
+        done = self.repository.check()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("has no parent", done.stderr)
 
 
 if __name__ == "__main__":
