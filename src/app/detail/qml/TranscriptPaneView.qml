@@ -74,9 +74,11 @@ ColumnLayout {
         id: blocks
         objectName: "transcriptBlocks"
         // The passages are what a person reads here: they keep their readable height and at
-        // least 45% of the column.
+        // least 45% of the column. The full text scrolls and is edited in its readable height:
+        // holding more of the column for it hid the speakers behind it on a laptop.
         cap: Math.max(column.height / 4,
-                      column.height - header.implicitHeight - Math.max(column.belowRoom, column.height * 0.45)
+                      column.height - header.implicitHeight
+                      - Math.max(column.belowRoom, column.info.showsPassages ? column.height * 0.45 : 0)
                       - 3 * column.spacing
                       - (claimBanner.visible ? claimBanner.implicitHeight + column.spacing : 0)
                       - (playback.visible ? playback.implicitHeight + column.spacing : 0))

@@ -29,6 +29,7 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             Label {
+                objectName: "speakersHeading"
                 text: "Speakers"
                 font.weight: Font.DemiBold
                 Accessible.role: Accessible.Heading

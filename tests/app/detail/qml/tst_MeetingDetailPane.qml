@@ -41,6 +41,9 @@ TestCase {
     }
 
     function cleanup() {
+        // The full text is a choice the window keeps: every test starts from the passages.
+        if (App.meetingDetail.transcript.hasToggle && App.meetingDetail.transcript.toggleTitle === "Passages")
+            App.meetingDetail.toggleRawTranscript()
         DetailTestControl.endWork()
     }
 
@@ -158,6 +161,40 @@ TestCase {
             const row = list.itemAtIndex(last)
             return row && row.y >= list.contentY - 0.5 && row.y + row.height <= list.contentY + list.height + 0.5
         }, 3000, "the playing passage is cut by the list's edge")
+    }
+
+    // The pane beside the sidebar of a 1280x800 window, of a 1024x700 one and of a narrow one.
+    function test_theFullTextKeepsClearOfTheSpeakers_data() {
+        return [{ "tag": "1280x800", "width": 1033, "height": 774 }, { "tag": "1024x700", "width": 777, "height": 674 },
+                { "tag": "narrow", "width": 640, "height": 674 }]
+    }
+
+    // A call of both sides in its full text: the speakers' heading above it is shown whole,
+    // clear of the text.
+    function test_theFullTextKeepsClearOfTheSpeakers(data) {
+        const frame = createTemporaryObject(frameComponent, testCase, { "width": data.width })
+        // A height given when making the frame loses to its binding: it is set once made.
+        frame.height = data.height
+        const shown = show("twoTracks", frame)
+        const toggle = findChild(shown.pane, "transcriptToggle")
+        compare(toggle.text, "Full text")
+        mouseClick(toggle)
+        TestControl.settle()
+        const text = findChild(shown.pane, "fullTranscript")
+        tryVerify(() => text.visible && text.text !== "", 5000, "the full text is shown")
+        const heading = findChild(shown.pane, "speakersHeading")
+        verify(heading.visible, "the speakers are shown")
+        const blocks = findChild(shown.pane, "transcriptBlocks")
+        waitForItemPolished(findChild(shown.pane, "transcriptPane"))
+        grab("detail-full-text-" + data.tag)
+        compare(shown.pane.height, data.height)
+        compare(blocks.contentY, 0)
+        // Where the sections above end, the heading is cut by their edge.
+        const inBlocks = heading.mapToItem(blocks, 0, heading.height).y
+        verify(inBlocks <= blocks.height + 0.5, "the speakers' heading ends at " + inBlocks
+               + " px, the sections above it at " + blocks.height)
+        const inText = heading.mapToItem(text, 0, heading.height).y
+        verify(inText <= 0.5, "the speakers' heading ends " + inText + " px below the full text's top")
     }
 
     function test_aFailedMeetingNeedsAttention() {
