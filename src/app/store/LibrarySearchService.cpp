@@ -28,10 +28,12 @@ std::vector<UUID> idsOf(const MeetingList& meetings) {
 
 LibrarySearchService::LibrarySearchService(MainLoop& loop, std::filesystem::path root, FileSystem& files,
                                            const Published<MeetingList>& meetings,
-                                           std::function<FolderDirectory()> folders, SerialQueue* scorer)
+                                           std::function<FolderDirectory()> folders, SerialQueue* scorer,
+                                           std::function<std::optional<std::string>()> yourName)
     : reader_(std::move(root), readRetries, readRetryDelay, files),
       meetings_(meetings),
       folders_(std::move(folders)),
+      yourName_(std::move(yourName)),
       status_(Status{}),
       worker_("app.nolt.Nolt.library-index", SerialQueue::Priority::utility),
       ownScorer_(scorer ? std::nullopt : std::make_optional<SerialQueue>("app.nolt.Nolt.library-search")),
@@ -155,12 +157,17 @@ const std::vector<MeetingSearchResult>& LibrarySearchService::results(const Meet
     std::vector<UUID> ids = idsOf(meetings);
     if (remembers(ids, query)) return memo_->results;
     std::vector<MeetingSearchResult> found = uncachedResults(meetings, query);
-    memo_ = Memo{std::string(query), revision_, std::move(ids), std::move(found)};
+    memo_ = Memo{std::string(query), revision_, std::move(ids), std::move(found), yourName()};
     return memo_->results;
 }
 
 bool LibrarySearchService::remembers(const std::vector<UUID>& meetingIDs, std::string_view query) const {
-    return memo_ && memo_->query == query && memo_->revision == revision_ && memo_->meetingIDs == meetingIDs;
+    return memo_ && memo_->query == query && memo_->revision == revision_ && memo_->meetingIDs == meetingIDs &&
+           memo_->yourName == yourName();
+}
+
+std::optional<std::string> LibrarySearchService::yourName() const {
+    return yourName_ ? yourName_() : std::nullopt;
 }
 
 const std::vector<MeetingSearchResult>* LibrarySearchService::remembered(const MeetingList& meetings,
@@ -174,14 +181,17 @@ void LibrarySearchService::ask(const MeetingList& meetings, std::string query) {
     if (Whitespace::isBlank(query)) return;
     std::vector<UUID> meetingIDs = idsOf(meetings);
     // The same question is already being scored: its answer serves this ask too.
-    if (scoring_ && pending_.query == query && pending_.revision == revision_ && pending_.meetingIDs == meetingIDs)
+    std::optional<std::string> name = yourName();
+    if (scoring_ && pending_.query == query && pending_.revision == revision_ && pending_.meetingIDs == meetingIDs &&
+        pending_.yourName == name) {
         return;
+    }
     // The pending ask's answer would be dropped: its scoring stops at the next meeting.
     askStop_.request_stop();
     askStop_ = std::stop_source();
     const std::uint64_t ticket = ++latestAsk_;
     scoring_ = true;
-    pending_ = Memo{query, revision_, meetingIDs, {}};
+    pending_ = Memo{query, revision_, meetingIDs, {}, name};
     // Made here, where the list and the cache live: shared entries and documents, not copies.
     MeetingSearchSnapshot snapshot;
     snapshot.items.reserve(meetings.size());
@@ -189,11 +199,13 @@ void LibrarySearchService::ask(const MeetingList& meetings, std::string query) {
         snapshot.items.push_back({meeting, searchCache_.shared(meeting->id)});
     });
     snapshot.folders = folders_ ? folders_() : FolderDirectory{};
+    snapshot.yourName = std::move(name);
     scope_.spawn(score(std::move(snapshot), std::move(query), std::move(meetingIDs), revision_, ticket));
 }
 
 Task<void> LibrarySearchService::score(MeetingSearchSnapshot snapshot, std::string query, std::vector<UUID> meetingIDs,
                                        std::int64_t revision, std::uint64_t ticket) {
+    std::optional<std::string> name = snapshot.yourName;
     auto job = [snapshot = std::move(snapshot), query, stop = askStop_.get_token()] {
         return MeetingSearch::results(snapshot, query, stop);
     };
@@ -202,7 +214,7 @@ Task<void> LibrarySearchService::score(MeetingSearchSnapshot snapshot, std::stri
     scoring_ = false;
     pending_ = Memo{};
     if (!found) co_return;
-    memo_ = Memo{std::move(query), revision, std::move(meetingIDs), std::move(*found)};
+    memo_ = Memo{std::move(query), revision, std::move(meetingIDs), std::move(*found), std::move(name)};
     answers_.set(answers_.get() + 1);
 }
 
@@ -228,7 +240,7 @@ std::vector<UUID> LibrarySearchService::rankedIDs(const MeetingList& meetings, s
 std::vector<MeetingSearchResult> LibrarySearchService::uncachedResults(const MeetingList& meetings,
                                                                        std::string_view query) {
     const FolderDirectory folders = folders_ ? folders_() : FolderDirectory{};
-    return MeetingSearch::results(searchedMeetings(meetings, query), query, folders, &searchCache_);
+    return MeetingSearch::results(searchedMeetings(meetings, query), query, folders, &searchCache_, yourName());
 }
 
 std::vector<const Meeting*> LibrarySearchService::searchedMeetings(const MeetingList& meetings,

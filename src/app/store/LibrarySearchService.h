@@ -76,9 +76,11 @@ public:
     // published list and `folders` gives its current folder list; all three must outlive the
     // service. Nothing runs before start().
     // `scorer` scores the asks, the service's own queue when none; it must outlive the service.
+    // `yourName` gives the user's name, which the excerpts of transcript lines call the own
+    // microphone by ("You" without one).
     LibrarySearchService(MainLoop& loop, std::filesystem::path root, FileSystem& files,
                          const Published<MeetingList>& meetings, std::function<FolderDirectory()> folders,
-                         SerialQueue* scorer = nullptr);
+                         SerialQueue* scorer = nullptr, std::function<std::optional<std::string>()> yourName = {});
     ~LibrarySearchService();
     LibrarySearchService(const LibrarySearchService&) = delete;
     LibrarySearchService& operator=(const LibrarySearchService&) = delete;
@@ -132,6 +134,8 @@ private:
         std::int64_t revision = 0;
         std::vector<UUID> meetingIDs;
         std::vector<MeetingSearchResult> results;
+        // The user's name the excerpts were cut with.
+        std::optional<std::string> yourName;
     };
 
     [[nodiscard]] static std::expected<Synced, LibraryIndex::Failure> syncOnWorker(WorkerState& state, const LibraryReader& reader,
@@ -152,12 +156,14 @@ private:
                          const std::function<void(const MeetingList::Entry&)>& visit) const;
     std::vector<const Meeting*> searchedMeetings(const MeetingList& meetings, std::string_view query) const;
     bool remembers(const std::vector<UUID>& meetingIDs, std::string_view query) const;
+    std::optional<std::string> yourName() const;
     // Whether the lookup index holds this meeting as it is now.
     bool vouchedFor(const Meeting& meeting) const;
 
     LibraryReader reader_;
     const Published<MeetingList>& meetings_;
     std::function<FolderDirectory()> folders_;
+    std::function<std::optional<std::string>()> yourName_;
     Published<Status> status_;
     std::shared_ptr<WorkerState> workerState_ = std::make_shared<WorkerState>();
     std::shared_ptr<LibraryIndex> lookup_;

@@ -3,6 +3,8 @@
 #include "app/store/MeetingSearchDocument.h"
 
 #include "core/model/MeetingTags.h"
+#include "core/speakers/MeetingSpeakers.h"
+#include "core/transcript/TranscriptLineHeads.h"
 #include "core/text/CharacterProperties.h"
 #include "core/text/Graphemes.h"
 #include "core/text/TextFolding.h"
@@ -253,7 +255,17 @@ Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view ty
     });
 }
 
-std::vector<MeetingSearchResult> resultsOf(Ranking& ranked, const FolderDirectory& folders) {
+// The text a result's excerpt is cut from: a transcript line with its head naming the side as
+// the detail does, so that the cut and the match are placed in the text as read.
+std::string shownText(const Meeting& meeting, const MeetingSearchDocument::Location& where,
+                      std::optional<std::string_view> yourName) {
+    const std::string_view text = MeetingSearchDocument::textAt(meeting, where);
+    if (where.field != MeetingSearchDocument::Location::Field::transcript) return std::string(text);
+    return TranscriptLineHeads::named(text, MeetingSpeakers::sides(meeting, yourName));
+}
+
+std::vector<MeetingSearchResult> resultsOf(Ranking& ranked, const FolderDirectory& folders,
+                                           std::optional<std::string_view> yourName) {
     std::vector<MeetingSearchResult> found;
     found.reserve(ranked.found.size());
     for (Found& each : ranked.found) {
@@ -264,7 +276,7 @@ std::vector<MeetingSearchResult> resultsOf(Ranking& ranked, const FolderDirector
                              meeting.createdAt});
         } else {
             found.push_back({meeting.id, meeting.title, std::move(each.source),
-                             excerpt(MeetingSearchDocument::textAt(meeting, each.location), ranked.words.words),
+                             excerpt(shownText(meeting, each.location, yourName), ranked.words.words),
                              each.score, meeting.createdAt});
         }
     }
@@ -274,9 +286,10 @@ std::vector<MeetingSearchResult> resultsOf(Ranking& ranked, const FolderDirector
 }  // namespace
 
 std::vector<MeetingSearchResult> results(const std::vector<const Meeting*>& meetings, std::string_view typed,
-                                         const FolderDirectory& folders, MeetingSearchCache* cache) {
+                                         const FolderDirectory& folders, MeetingSearchCache* cache,
+                                         std::optional<std::string_view> yourName) {
     Ranking ranked = ranking(meetings, typed, folders, cache);
-    return resultsOf(ranked, folders);
+    return resultsOf(ranked, folders, yourName);
 }
 
 std::optional<std::vector<MeetingSearchResult>> results(const MeetingSearchSnapshot& snapshot, std::string_view typed,
@@ -299,7 +312,7 @@ std::optional<std::vector<MeetingSearchResult>> results(const MeetingSearchSnaps
         },
         stop);
     if (ranked.stopped || stop.stop_requested()) return std::nullopt;
-    return resultsOf(ranked, snapshot.folders);
+    return resultsOf(ranked, snapshot.folders, snapshot.yourName);
 }
 
 std::vector<UUID> rankedIDs(const std::vector<const Meeting*>& meetings, std::string_view typed,
@@ -312,11 +325,11 @@ std::vector<UUID> rankedIDs(const std::vector<const Meeting*>& meetings, std::st
 }
 
 std::vector<MeetingSearchResult> results(const MeetingList& meetings, std::string_view query,
-                                         const FolderDirectory& folders) {
+                                         const FolderDirectory& folders, std::optional<std::string_view> yourName) {
     std::vector<const Meeting*> pointers;
     pointers.reserve(meetings.size());
     for (const Meeting& meeting : meetings) pointers.push_back(&meeting);
-    return results(pointers, query, folders, nullptr);
+    return results(pointers, query, folders, nullptr, yourName);
 }
 
 }  // namespace nolt::MeetingSearch

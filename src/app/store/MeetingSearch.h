@@ -23,13 +23,16 @@
 
 namespace nolt::MeetingSearch {
 
-// The results for the typed query, best first.
+// The results for the typed query, best first. An excerpt of a transcript line names its side
+// as the detail does: "You" (or `yourName`), "Them" or the name given to the side.
 std::vector<MeetingSearchResult> results(const MeetingList& meetings, std::string_view query,
-                                         const FolderDirectory& folders);
+                                         const FolderDirectory& folders,
+                                         std::optional<std::string_view> yourName = std::nullopt);
 // The same over meetings given by pointer (the service's narrowed list, without copies), with
 // their prepared documents kept in `cache` when one is given.
 std::vector<MeetingSearchResult> results(const std::vector<const Meeting*>& meetings, std::string_view query,
-                                         const FolderDirectory& folders, MeetingSearchCache* cache);
+                                         const FolderDirectory& folders, MeetingSearchCache* cache,
+                                         std::optional<std::string_view> yourName = std::nullopt);
 // The same over a snapshot made on the main thread, for scoring elsewhere; a meeting whose
 // document is missing or no longer describes it is prepared for this search only. None when a
 // stop was requested through `stop` before the results were whole (a newer query came).

@@ -12,6 +12,8 @@
 #include "core/storage/FolderDirectory.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace nolt {
@@ -23,6 +25,8 @@ struct MeetingSearchSnapshot {
     };
     std::vector<Item> items;
     FolderDirectory folders;
+    // The user's name, which the excerpts of transcript lines call the own microphone by.
+    std::optional<std::string> yourName;
 };
 
 }  // namespace nolt

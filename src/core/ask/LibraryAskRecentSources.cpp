@@ -2,6 +2,7 @@
 // notes, AI notes or transcript of the newest meetings that pass the filters (or, with a
 // speaker, that speaker's passages), read straight from the meeting files and interleaved.
 #include "core/ask/LibraryAsk.h"
+#include "core/transcript/TranscriptLineHeads.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"
@@ -46,7 +47,9 @@ std::vector<AskEvidence> LibraryAsk::meetingItems(const LibraryMeeting& meeting,
             items.push_back(std::move(notes));
         }
         if (items.empty() && !Whitespace::isBlank(meeting.transcript)) {
-            items.push_back(recentItem(meeting, "transcript", AskEvidence::Kind::passage, meeting.transcript));
+            // Its line heads name the sides as the detail does, for the person who reads the source.
+            const std::string named = TranscriptLineHeads::named(meeting.transcript, meeting.sides(reader_.yourName()));
+            items.push_back(recentItem(meeting, "transcript", AskEvidence::Kind::passage, named));
         }
         return items;
     }

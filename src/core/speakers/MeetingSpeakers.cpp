@@ -133,18 +133,25 @@ std::string passageSpeaker(const SpeakerRoster& roster, const Meeting& meeting, 
 }
 
 std::vector<TranscriptLineHeads::Side> sides(const Meeting& meeting, std::optional<std::string_view> yourName) {
+    std::vector<AudioArtifact::Source> tracks;
+    for (const AudioArtifact& recording : meeting.audio) tracks.push_back(recording.source);
+    for (const TranscriptionRecord& record : meeting.transcriptionRecords) tracks.push_back(record.source);
+    for (const TranscriptSegment& passage : meeting.transcriptSegments) tracks.push_back(passage.source);
+    return sides(tracks, meeting.speakers, yourName, meeting.captureMode == MeetingCaptureMode::otherDevice);
+}
+
+std::vector<TranscriptLineHeads::Side> sides(std::span<const AudioArtifact::Source> tracks,
+                                             std::span<const MeetingSpeaker> people,
+                                             std::optional<std::string_view> yourName, bool microphoneIsMixed) {
     std::vector<AudioArtifact::Source> sources{AudioArtifact::Source::microphone, AudioArtifact::Source::system,
                                                AudioArtifact::Source::imported};
-    const auto add = [&](const AudioArtifact::Source& source) {
-        if (std::ranges::find(sources, source) == sources.end()) sources.push_back(source);
-    };
-    for (const AudioArtifact& recording : meeting.audio) add(recording.source);
-    for (const TranscriptionRecord& record : meeting.transcriptionRecords) add(record.source);
-    for (const TranscriptSegment& passage : meeting.transcriptSegments) add(passage.source);
+    for (const AudioArtifact::Source& track : tracks) {
+        if (std::ranges::find(sources, track) == sources.end()) sources.push_back(track);
+    }
     std::vector<TranscriptLineHeads::Side> result;
     for (const AudioArtifact::Source& source : sources) {
-        result.push_back(
-            {source.rawValue, TranscriptTimeline::sourceLabel(source), trackName(meeting, source, yourName)});
+        result.push_back({source.rawValue, TranscriptTimeline::sourceLabel(source),
+                          SpeakerRoster::trackName(source.rawValue, people, yourName, microphoneIsMixed)});
     }
     return result;
 }

@@ -47,6 +47,11 @@ std::string passageSpeaker(const SpeakerRoster& roster, const Meeting& meeting, 
 // other track the meeting's recordings, records or passages have, each with its transcript label
 // and its trackName; what TranscriptLineHeads reads and stores the meeting's text by.
 std::vector<TranscriptLineHeads::Side> sides(const Meeting& meeting, std::optional<std::string_view> yourName);
+// The same for a meeting read in another form: the tracks its recordings, records or passages
+// have (in the order met), its stored speakers and whether its microphone is mixed.
+std::vector<TranscriptLineHeads::Side> sides(std::span<const AudioArtifact::Source> tracks,
+                                             std::span<const MeetingSpeaker> people,
+                                             std::optional<std::string_view> yourName, bool microphoneIsMixed);
 
 // Runs `edit(speakers, speakerAssignments)` once on the meeting's two lists, normally one of
 // the SpeakerRosterEdit functions bound to its other arguments.

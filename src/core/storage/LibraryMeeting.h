@@ -14,6 +14,7 @@
 #include "core/base/UUID.h"
 #include "core/storage/SpeakerRosterInput.h"
 #include "core/speakers/SpeakerRoster.h"
+#include "core/transcript/TranscriptLineHeads.h"
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
 
@@ -187,6 +188,9 @@ struct LibraryMeeting {
     SpeakerRosterInput speakerRosterInput(std::optional<std::string> yourName) const;
     // The meeting's speaker roster over those inputs, as the speakers model builds it.
     SpeakerRoster speakerRoster(std::optional<std::string> yourName) const;
+    // The sides its transcript text can name, with the names a person reads for them, as
+    // MeetingSpeakers::sides gives them for the meeting.
+    std::vector<TranscriptLineHeads::Side> sides(std::optional<std::string_view> yourName) const;
 
     bool operator==(const LibraryMeeting&) const = default;
 };

@@ -364,5 +364,31 @@ TEST_F(SearchFixture, destroyingTheServiceStopsItsSyncAndTheNextSyncCompletesThe
     EXPECT_EQ(service->status().get().meetings, total);
 }
 
+// The excerpts of transcript lines call the own microphone by the user's name as it is at each
+// search: an answer cut under another name is not given again.
+TEST_F(SearchFixture, transcriptExcerptsCallTheMicrophoneByTheUsersCurrentName) {
+    Meeting meeting = savedMeeting("Weekly", 10);
+    meeting.generatedTranscript = "[00:12 Mic] Our budget first.";
+    store({meeting});
+    std::optional<std::string> name = "Ana";
+    service = std::make_unique<LibrarySearchService>(loop, library.path(), test::diskFiles(), meetings,
+                                                     [] { return FolderDirectory{}; }, nullptr, [&] { return name; });
+    const MeetingList shown = meetings.get();
+    const auto excerpts = [](const std::vector<MeetingSearchResult>& results) {
+        std::vector<std::string> texts;
+        for (const MeetingSearchResult& result : results) texts.push_back(result.excerpt);
+        return texts;
+    };
+    EXPECT_EQ(excerpts(service->results(shown, "budget")), std::vector<std::string>{"[00:12 Ana] Our budget first."});
+    name = std::nullopt;
+    EXPECT_EQ(service->remembered(shown, "budget"), nullptr);
+    EXPECT_EQ(excerpts(service->results(shown, "budget")), std::vector<std::string>{"[00:12 You] Our budget first."});
+    name = "Bo";
+    service->ask(shown, "budget");
+    ASSERT_TRUE(loop.runUntil([&] { return !service->scoring(); }, searchTimeout));
+    ASSERT_NE(service->remembered(shown, "budget"), nullptr);
+    EXPECT_EQ(excerpts(*service->remembered(shown, "budget")), std::vector<std::string>{"[00:12 Bo] Our budget first."});
+}
+
 }  // namespace
 }  // namespace nolt::test

@@ -244,6 +244,50 @@ TEST(MeetingSearch, longTextsAreCutAroundTheFirstMatch) {
     EXPECT_EQ(MeetingSearch::excerpt("## short", {"short"}), "short");
 }
 
+// A transcript line's excerpt names its side as the detail does, and is cut around the match
+// in the text as named.
+TEST(MeetingSearch, aTranscriptExcerptNamesEachSideAsTheDetailDoes) {
+    const std::string filler = std::string(60, 'x') + " ";
+    const std::string tail = " " + std::string(99, 'y');
+    const struct {
+        const char* name;
+        std::string line;
+        std::optional<std::string> yourName;
+        std::vector<MeetingSpeaker> speakers;
+        std::string excerpt;
+    } cases[] = {
+        {"the call", "[00:20 System audio] The budget is tight.", std::nullopt, {}, "[00:20 Them] The budget is tight."},
+        {"the microphone", "[00:12 Mic] Our budget first.", std::nullopt, {}, "[00:12 You] Our budget first."},
+        {"the user's name", "[00:12 Mic] Our budget first.", "Ana", {}, "[00:12 Ana] Our budget first."},
+        {"a named side", "[00:20 System audio] The budget is tight.", std::nullopt,
+         {{.id = UUID::random(), .name = "Dana", .voices = {"others"}}}, "[00:20 Dana] The budget is tight."},
+        {"a passage without times", "[00:20 System audio \u00B7 passage times unavailable] The budget.", std::nullopt, {},
+         "[00:20 Them \u00B7 passage times unavailable] The budget."},
+        {"a long line opening with the match", "[00:20 System audio] budget " + std::string(150, 'z'), std::nullopt, {},
+         "[00:20 Them] budget " + std::string(120, 'z') + "…"},
+        {"a head cut away", "[00:20 System audio] " + filler + "budget" + tail, std::nullopt, {},
+         "…" + ("[00:20 Them] " + filler + "budget" + tail).substr(29, 140) + "…"},
+        // The last 140 characters of the named line, which is 8 characters shorter.
+        {"a match at the end of a long line", "[00:20 System audio] " + std::string(130, 'y') + " budget", std::nullopt,
+         {}, "…m] " + std::string(130, 'y') + " budget"},
+        {"no head", "budget talk", std::nullopt, {}, "budget talk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Meeting meeting = meetingTitled("Weekly");
+        meeting.generatedTranscript = "intro\n" + c.line;
+        meeting.speakers = c.speakers;
+        const MeetingList meetings = MeetingList::of({meeting});
+        const std::vector<const Meeting*> pointers{meetings.entries().front().get()};
+        MeetingSearchSnapshot snapshot{.items = {{meetings.entries().front(), nullptr}}, .folders = {}, .yourName = c.yourName};
+        const std::vector<MeetingSearchResult> found = MeetingSearch::results(pointers, "budget", {}, nullptr, c.yourName);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].source, "Transcript");
+        EXPECT_EQ(found[0].excerpt, c.excerpt);
+        EXPECT_EQ(MeetingSearch::results(snapshot, "budget"), found);
+    }
+}
+
 TEST(MeetingSearch, wordsOutsideASCIIMatchWithoutRegardToCase) {
     Meeting meeting = meetingTitled("Plan");
     meeting.roughNotes = "Treffen mit ÜBER-Team in Köln";

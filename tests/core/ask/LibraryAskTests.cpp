@@ -480,6 +480,17 @@ TEST_F(LibraryAskTest, RecentSourcesFallBackToTheTranscript) {
     EXPECT_EQ(confirmed[1].text, "said aloud");
 }
 
+// A transcript source is read by a person: its line heads name the sides as the detail does.
+TEST_F(LibraryAskTest, RecentTranscriptSourcesNameTheSides) {
+    AskTestMeeting meeting = pricingMeeting("Call", 1);
+    meeting.roughNotes = meeting.enhancedNotes = "";
+    meeting.transcript = "[00:00 Mic] Welcome.\n[00:10 System audio] The price is high.\n(Mic muted)";
+    library_.write(meeting);
+    const std::vector<AskEvidence> found = engine().recentSources({}, {10, 2});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].text, "[00:00 You] Welcome.\n[00:10 Them] The price is high.\n(Mic muted)");
+}
+
 TEST_F(LibraryAskTest, RecentSourcesFilterTemplatesDatesAndDemo) {
     AskTestMeeting none = pricingMeeting("No template", 1);
     AskTestMeeting general = pricingMeeting("General", 2);

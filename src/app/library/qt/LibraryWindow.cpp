@@ -34,7 +34,8 @@ MainWindow::Hooks withOnboarding(MainWindow::Hooks hooks, OnboardingController& 
 
 LibraryWindow::LibraryWindow(Services services, MainWindow::Hooks hooks)
     : search(services.loop, services.root, services.files, services.store.meetings(),
-             [&store = services.store] { return store.folders().get(); }),
+             [&store = services.store] { return store.folders().get(); }, nullptr,
+             [&store = services.store] { return store.settings().get().synced.yourName; }),
       onboarding(OnboardingController::Services{.loop = services.loop,
                                                 .store = services.store,
                                                 .files = services.files,
