@@ -82,5 +82,38 @@ TEST(HandoffConsentRecord, MarkersKeepTheirFieldsAndUpperCaseIds) {
     }
 }
 
+TEST(HandoffConsentRecord, ARefusedRecordNamesItsFirstWrongMember) {
+    struct Case {
+        JSONError::Code code;
+        const char* path;
+    };
+    const std::string id = R"("id":"6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d")";
+    const std::vector<std::pair<std::string, Case>> cases = {
+        {"[]", {JSONError::Code::typeMismatch, ""}},
+        {R"({"status":3})", {JSONError::Code::typeMismatch, "status"}},
+        {R"({"statusChangedAt":"2026-01-01"})", {JSONError::Code::typeMismatch, "statusChangedAt"}},
+        {R"({"note":false})", {JSONError::Code::typeMismatch, "note"}},
+        {R"({"markers":{}})", {JSONError::Code::typeMismatch, "markers"}},
+        {R"({"markers":[7]})", {JSONError::Code::typeMismatch, "markers[0]"}},
+        {R"({"markers":[{"createdAt":1}]})", {JSONError::Code::missing, "markers[0].id"}},
+        {"{\"markers\":[{" + id + "}]}", {JSONError::Code::missing, "markers[0].createdAt"}},
+        {"{\"markers\":[{" + id + R"(,"createdAt":1,"meetingSeconds":"x"}]})",
+         {JSONError::Code::typeMismatch, "markers[0].meetingSeconds"}},
+        {"{\"markers\":[{" + id + R"(,"createdAt":1,"label":1}]})", {JSONError::Code::typeMismatch, "markers[0].label"}},
+        {R"({"status":1,"markers":{}})", {JSONError::Code::typeMismatch, "status"}},
+    };
+    for (const auto& [text, c] : cases) {
+        SCOPED_TRACE(text);
+        const std::expected<HandoffConsent, JSONError> decoded = HandoffConsent::decode(text);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error().code, c.code);
+        EXPECT_EQ(decoded.error().path, c.path);
+    }
+    const std::expected<HandoffConsent, JSONError> badID =
+        HandoffConsent::decode("{\"markers\":[{" + id + R"(,"createdAt":1},{"id":"nope","createdAt":1}]})");
+    ASSERT_FALSE(badID);
+    EXPECT_EQ(badID.error(), (JSONError{.code = JSONError::Code::typeMismatch, .path = "markers[1].id", .expected = "a UUID"}));
+}
+
 }  // namespace
 }  // namespace nolt
