@@ -28,11 +28,29 @@ TEST(CaptureMarkers, EncodeSortedPrettyAndReadBack) {
 }
 
 TEST(CaptureMarkers, OneBadMarkerFailsTheWholeFile) {
-    for (const char* text : {R"([{"at":1,"label":"a","source":"watch"},{"at":2,"label":"b","source":"WATCH"}])",
-                             R"([{"at":1,"source":"watch"}])", R"([{"at":1,"label":null,"source":"watch"}])",
-                             R"([{"at":"1","label":"a","source":"watch"}])", R"({"at":1})", "[1]"}) {
-        EXPECT_FALSE(CaptureMarker::decode(text)) << text;
+    struct Case {
+        const char* text;
+        JSONError::Code code;
+        const char* path;
+    };
+    const Case cases[] = {
+        {R"([{"at":1,"label":"a","source":"watch"},{"at":2,"label":"b","source":"WATCH"}])", JSONError::Code::typeMismatch,
+         "[1].source"},
+        {R"([{"at":1,"source":"watch"}])", JSONError::Code::missing, "[0].label"},
+        {R"([{"at":1,"label":null,"source":"watch"}])", JSONError::Code::missing, "[0].label"},
+        {R"([{"at":"1","label":"a","source":"watch"}])", JSONError::Code::typeMismatch, "[0].at"},
+        {R"([{"at":1,"label":"a","source":2}])", JSONError::Code::typeMismatch, "[0].source"},
+        {R"({"at":1})", JSONError::Code::typeMismatch, ""},
+        {"[1]", JSONError::Code::typeMismatch, "[0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::expected<std::vector<CaptureMarker>, JSONError> decoded = CaptureMarker::decode(c.text);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error().code, c.code);
+        EXPECT_EQ(decoded.error().path, c.path);
     }
+    EXPECT_EQ(CaptureMarker::decode(cases[0].text).error().expected, "\"watch\" or \"iphone\"");
     auto extra = CaptureMarker::decode(R"([{"at":1,"label":"a","source":"iphone","color":"red"}])");
     ASSERT_TRUE(extra);
     EXPECT_EQ(CaptureMarker::encode(*extra)->find("color"), std::string::npos);
