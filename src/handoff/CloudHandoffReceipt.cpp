@@ -4,6 +4,7 @@
 #include "core/base/HKDF.h"
 #include "core/base/HMACSHA256.h"
 #include "core/json/JSONDocument.h"
+#include "core/json/RecordReader.h"
 #include "handoff/HandoffJSONMembers.h"
 #include "handoff/TransferDisk.h"
 
