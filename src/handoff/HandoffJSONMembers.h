@@ -6,8 +6,8 @@
 
 #include "core/base/UUID.h"
 #include "core/json/JSONObject.h"
-#include "core/json/RecordReader.h"
 #include "core/json/JSONWriter.h"
+#include "core/json/RecordReader.h"
 #include "handoff/HandoffError.h"
 
 #include <cstdint>
