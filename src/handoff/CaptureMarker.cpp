@@ -1,9 +1,8 @@
 #include "handoff/CaptureMarker.h"
 
-#include "core/json/JSONArray.h"
+#include "core/json/JSONCodec.h"
 #include "core/json/JSONDocument.h"
-#include "core/json/JSONObject.h"
-#include "core/json/JSONWriter.h"
+#include "core/json/RecordReader.h"
 
 namespace nolt {
 
@@ -15,19 +14,37 @@ std::optional<CaptureMarker::Source> CaptureMarker::sourceFrom(std::string_view 
 
 std::string_view CaptureMarker::text(Source source) { return source == Source::watch ? "watch" : "iphone"; }
 
+std::expected<CaptureMarker, JSONError> CaptureMarker::fromJSON(JSONElement element) {
+    RecordReader reader(element);
+    CaptureMarker marker;
+    std::string sourceText;
+    reader.required("at", marker.at);
+    reader.required("label", marker.label);
+    reader.required("source", sourceText);
+    // After an earlier failure the text is empty and this one is not kept.
+    if (const std::optional<Source> source = sourceFrom(sourceText)) {
+        marker.source = *source;
+    } else {
+        reader.fail(JSONError{.code = JSONError::Code::typeMismatch, .path = "source", .expected = "\"watch\" or \"iphone\""});
+    }
+    return std::move(reader).finish(std::move(marker));
+}
+
+void CaptureMarker::toJSON(JSONWriter& writer) const {
+    writer.beginObject();
+    writer.key("at");
+    writer.number(at);
+    writer.key("label");
+    writer.string(label);
+    writer.key("source");
+    writer.string(text(source));
+    writer.endObject();
+}
+
 std::expected<std::string, JSONError> CaptureMarker::encode(std::span<const CaptureMarker> markers) {
     JSONWriter writer(JSONStyle::prettySorted);
     writer.beginArray();
-    for (const CaptureMarker& marker : markers) {
-        writer.beginObject();
-        writer.key("at");
-        writer.number(marker.at);
-        writer.key("label");
-        writer.string(marker.label);
-        writer.key("source");
-        writer.string(text(marker.source));
-        writer.endObject();
-    }
+    for (const CaptureMarker& marker : markers) marker.toJSON(writer);
     writer.endArray();
     return std::move(writer).finish();
 }
@@ -35,32 +52,7 @@ std::expected<std::string, JSONError> CaptureMarker::encode(std::span<const Capt
 std::expected<std::vector<CaptureMarker>, JSONError> CaptureMarker::decode(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) return std::unexpected(document.error());
-    auto list = document->root().array();
-    if (!list) return std::unexpected(list.error());
-    std::vector<CaptureMarker> markers;
-    std::size_t index = 0;
-    for (const JSONElement element : *list) {
-        auto marker = [&]() -> std::expected<CaptureMarker, JSONError> {
-            auto object = element.object();
-            if (!object) return std::unexpected(object.error());
-            auto at = object->required<double>("at");
-            if (!at) return std::unexpected(at.error());
-            auto label = object->required<std::string_view>("label");
-            if (!label) return std::unexpected(label.error());
-            auto sourceText = object->required<std::string_view>("source");
-            if (!sourceText) return std::unexpected(sourceText.error());
-            const std::optional<Source> source = sourceFrom(*sourceText);
-            if (!source) {
-                return std::unexpected(
-                    JSONError{.code = JSONError::Code::typeMismatch, .path = "source", .expected = "\"watch\" or \"iphone\""});
-            }
-            return CaptureMarker{*at, std::string(*label), *source};
-        }();
-        if (!marker) return std::unexpected(std::move(marker.error()).within(index));
-        markers.push_back(*std::move(marker));
-        ++index;
-    }
-    return markers;
+    return JSONCodec<std::vector<CaptureMarker>>::read(document->root());
 }
 
 }  // namespace nolt

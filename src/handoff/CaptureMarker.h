@@ -3,7 +3,9 @@
 // the record does not know are dropped. Plain values: any thread.
 #pragma once
 
+#include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
+#include "core/json/JSONWriter.h"
 
 #include <expected>
 #include <optional>
@@ -23,6 +25,10 @@ struct CaptureMarker {
 
     static std::optional<Source> sourceFrom(std::string_view text);
     static std::string_view text(Source source);
+
+    // One element of the array.
+    [[nodiscard]] static std::expected<CaptureMarker, JSONError> fromJSON(JSONElement element);
+    void toJSON(JSONWriter& writer) const;
 
     [[nodiscard]] static std::expected<std::string, JSONError> encode(std::span<const CaptureMarker> markers);
     [[nodiscard]] static std::expected<std::vector<CaptureMarker>, JSONError> decode(std::string_view bytes);

@@ -1,8 +1,9 @@
 #include "handoff/CapturePhoto.h"
 
 #include "core/base/SHA256.h"
-#include "core/json/JSONObject.h"
+#include "core/json/RecordReader.h"
 #include "core/text/Graphemes.h"
+#include "handoff/HandoffJSONMembers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,31 +78,14 @@ bool CapturePhoto::validFileName(std::string_view name) {
 }
 
 std::expected<CapturePhoto, JSONError> CapturePhoto::fromJSON(JSONElement element) {
-    auto object = element.object();
-    if (!object) {
-        return std::unexpected(object.error());
-    }
-    auto idText = object->required<std::string_view>("id");
-    if (!idText) {
-        return std::unexpected(idText.error());
-    }
-    const std::optional<UUID> id = UUID::parse(*idText);
-    if (!id) {
-        return std::unexpected(JSONError{.code = JSONError::Code::typeMismatch, .path = "id", .expected = "a UUID"});
-    }
-    auto at = object->required<double>("at");
-    auto caption = object->optional<std::string_view>("caption");
-    auto byteCount = object->required<std::int64_t>("byteCount");
-    auto sha256 = object->required<std::string_view>("sha256");
-    if (!at) return std::unexpected(at.error());
-    if (!caption) return std::unexpected(caption.error());
-    if (!byteCount) return std::unexpected(byteCount.error());
-    if (!sha256) return std::unexpected(sha256.error());
-    CapturePhoto photo{.id = *id, .at = *at, .byteCount = *byteCount, .sha256 = std::string(*sha256)};
-    if (*caption) {
-        photo.caption = std::string(**caption);
-    }
-    return photo;
+    RecordReader reader(element);
+    CapturePhoto photo;
+    HandoffJSON::requiredUUID(reader, "id", photo.id);
+    reader.required("at", photo.at);
+    reader.optional("caption", photo.caption);
+    reader.required("byteCount", photo.byteCount);
+    reader.required("sha256", photo.sha256);
+    return std::move(reader).finish(std::move(photo));
 }
 
 void CapturePhoto::write(JSONWriter& writer) const {

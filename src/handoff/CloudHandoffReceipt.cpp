@@ -4,6 +4,7 @@
 #include "core/base/HKDF.h"
 #include "core/base/HMACSHA256.h"
 #include "core/json/JSONDocument.h"
+#include "core/json/RecordReader.h"
 #include "handoff/HandoffJSONMembers.h"
 #include "handoff/TransferDisk.h"
 
@@ -38,6 +39,19 @@ std::expected<JSONDocument, HandoffError> parsed(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) return handoffFailure(document.error());
     return std::move(*document);
+}
+
+// Members in the order of their keys, so the first failure is the one the encoding meets first.
+std::expected<CloudHandoffReceipt, HandoffError> read(RecordReader&& reader) {
+    CloudHandoffReceipt receipt;
+    HandoffJSON::requiredBytes(reader, "authentication", receipt.authentication);
+    HandoffJSON::requiredUUID(reader, "captureID", receipt.captureID);
+    reader.required("contentSHA256", receipt.contentSHA256);
+    reader.required("envelopeSHA256", receipt.envelopeSHA256);
+    HandoffJSON::requiredUUID(reader, "keyID", receipt.keyID);
+    reader.required("receivedAt", receipt.receivedAt);
+    reader.required("schemaVersion", receipt.schemaVersion);
+    return HandoffJSON::finished(std::move(reader), std::move(receipt));
 }
 
 }  // namespace
@@ -96,35 +110,13 @@ std::expected<std::string, HandoffError> CloudHandoffReceipt::encoded() const {
 }
 
 std::expected<CloudHandoffReceipt, HandoffError> CloudHandoffReceipt::decode(const JSONObject& object) {
-    auto authentication = HandoffJSON::requiredBytes(object, "authentication");
-    if (!authentication) return std::unexpected(authentication.error());
-    auto captureID = HandoffJSON::requiredUUID(object, "captureID");
-    if (!captureID) return std::unexpected(captureID.error());
-    auto content = object.required<std::string_view>("contentSHA256");
-    if (!content) return handoffFailure(content.error());
-    auto envelope = object.required<std::string_view>("envelopeSHA256");
-    if (!envelope) return handoffFailure(envelope.error());
-    auto keyID = HandoffJSON::requiredUUID(object, "keyID");
-    if (!keyID) return std::unexpected(keyID.error());
-    auto receivedAt = object.required<double>("receivedAt");
-    if (!receivedAt) return handoffFailure(receivedAt.error());
-    auto version = object.required<std::int64_t>("schemaVersion");
-    if (!version) return handoffFailure(version.error());
-    return CloudHandoffReceipt{*version,
-                               *captureID,
-                               *keyID,
-                               std::string(*envelope),
-                               std::string(*content),
-                               Timestamp(*receivedAt),
-                               std::move(*authentication)};
+    return read(RecordReader(object.element()));
 }
 
 std::expected<CloudHandoffReceipt, HandoffError> CloudHandoffReceipt::decode(std::string_view bytes) {
     auto document = parsed(bytes);
     if (!document) return std::unexpected(document.error());
-    auto object = document->root().object();
-    if (!object) return handoffFailure(object.error());
-    return decode(*object);
+    return read(RecordReader(document->root()));
 }
 
 CloudReceiptRequest CloudReceiptRequest::make(const UUID& captureID, const UUID& keyID, std::string envelopeSHA256,
@@ -152,19 +144,14 @@ std::expected<std::string, HandoffError> CloudReceiptRequest::encoded() const {
 std::expected<CloudReceiptRequest, HandoffError> CloudReceiptRequest::decode(std::string_view bytes) {
     auto document = parsed(bytes);
     if (!document) return std::unexpected(document.error());
-    auto object = document->root().object();
-    if (!object) return handoffFailure(object.error());
-    auto captureID = HandoffJSON::requiredUUID(*object, "captureID");
-    if (!captureID) return std::unexpected(captureID.error());
-    auto envelope = object->required<std::string_view>("envelopeSHA256");
-    if (!envelope) return handoffFailure(envelope.error());
-    auto keyID = HandoffJSON::requiredUUID(*object, "keyID");
-    if (!keyID) return std::unexpected(keyID.error());
-    auto requestedAt = object->required<double>("requestedAt");
-    if (!requestedAt) return handoffFailure(requestedAt.error());
-    auto version = object->required<std::int64_t>("schemaVersion");
-    if (!version) return handoffFailure(version.error());
-    return CloudReceiptRequest{*version, *captureID, *keyID, std::string(*envelope), Timestamp(*requestedAt)};
+    RecordReader reader(document->root());
+    CloudReceiptRequest request;
+    HandoffJSON::requiredUUID(reader, "captureID", request.captureID);
+    reader.required("envelopeSHA256", request.envelopeSHA256);
+    HandoffJSON::requiredUUID(reader, "keyID", request.keyID);
+    reader.required("requestedAt", request.requestedAt);
+    reader.required("schemaVersion", request.schemaVersion);
+    return HandoffJSON::finished(std::move(reader), std::move(request));
 }
 
 }  // namespace nolt

@@ -1,55 +1,44 @@
 #include "handoff/HandoffConsent.h"
 
-#include "core/json/JSONArray.h"
 #include "core/json/JSONDocument.h"
-#include "core/json/JSONObject.h"
-#include "core/json/JSONWriter.h"
+#include "core/json/RecordReader.h"
+#include "handoff/HandoffJSONMembers.h"
 
 namespace nolt {
 
-namespace {
-
-[[nodiscard]] std::expected<HandoffConsent::Marker, JSONError> readMarker(JSONElement element) {
-    auto object = element.object();
-    if (!object) return std::unexpected(object.error());
-    auto idText = object->required<std::string_view>("id");
-    if (!idText) return std::unexpected(idText.error());
-    const std::optional<UUID> id = UUID::parse(*idText);
-    if (!id) return std::unexpected(JSONError{.code = JSONError::Code::typeMismatch, .path = "id", .expected = "a UUID"});
-    auto createdAt = object->required<double>("createdAt");
-    if (!createdAt) return std::unexpected(createdAt.error());
-    auto seconds = object->optional<double>("meetingSeconds");
-    if (!seconds) return std::unexpected(seconds.error());
-    auto label = object->optional<std::string_view>("label");
-    if (!label) return std::unexpected(label.error());
-    HandoffConsent::Marker marker{.id = *id, .createdAt = Timestamp(*createdAt), .meetingSeconds = *seconds};
-    if (*label) marker.label = std::string(**label);
-    return marker;
+std::expected<HandoffConsent::Marker, JSONError> HandoffConsent::Marker::fromJSON(JSONElement element) {
+    RecordReader reader(element);
+    Marker marker;
+    HandoffJSON::requiredUUID(reader, "id", marker.id);
+    reader.required("createdAt", marker.createdAt);
+    reader.optional("meetingSeconds", marker.meetingSeconds);
+    reader.optional("label", marker.label);
+    return std::move(reader).finish(std::move(marker));
 }
 
-}  // namespace
+void HandoffConsent::Marker::toJSON(JSONWriter& writer) const {
+    writer.beginObject();
+    writer.key("createdAt");
+    writer.number(createdAt.secondsSinceReferenceDate());
+    writer.key("id");
+    writer.string(id.text());
+    if (label) {
+        writer.key("label");
+        writer.string(*label);
+    }
+    if (meetingSeconds) {
+        writer.key("meetingSeconds");
+        writer.number(*meetingSeconds);
+    }
+    writer.endObject();
+}
 
 std::expected<std::string, JSONError> HandoffConsent::encoded() const {
     JSONWriter writer(JSONStyle::prettySorted);
     writer.beginObject();
     writer.key("markers");
     writer.beginArray();
-    for (const Marker& marker : markers) {
-        writer.beginObject();
-        writer.key("createdAt");
-        writer.number(marker.createdAt.secondsSinceReferenceDate());
-        writer.key("id");
-        writer.string(marker.id.text());
-        if (marker.label) {
-            writer.key("label");
-            writer.string(*marker.label);
-        }
-        if (marker.meetingSeconds) {
-            writer.key("meetingSeconds");
-            writer.number(*marker.meetingSeconds);
-        }
-        writer.endObject();
-    }
+    for (const Marker& marker : markers) marker.toJSON(writer);
     writer.endArray();
     if (note) {
         writer.key("note");
@@ -68,29 +57,13 @@ std::expected<std::string, JSONError> HandoffConsent::encoded() const {
 std::expected<HandoffConsent, JSONError> HandoffConsent::decode(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) return std::unexpected(document.error());
-    auto object = document->root().object();
-    if (!object) return std::unexpected(object.error());
-    auto status = object->optional<std::string_view>("status");
-    if (!status) return std::unexpected(status.error());
-    auto changedAt = object->optional<double>("statusChangedAt");
-    if (!changedAt) return std::unexpected(changedAt.error());
-    auto note = object->optional<std::string_view>("note");
-    if (!note) return std::unexpected(note.error());
-    auto list = object->optional<JSONArray>("markers");
-    if (!list) return std::unexpected(list.error());
-    HandoffConsent consent{.status = std::string(status->value_or(notRecorded))};
-    if (*changedAt) consent.statusChangedAt = Timestamp(**changedAt);
-    if (*note) consent.note = std::string(**note);
-    if (*list) {
-        std::size_t index = 0;
-        for (const JSONElement element : **list) {
-            auto marker = readMarker(element);
-            if (!marker) return std::unexpected(std::move(marker.error()).within(index).within("markers"));
-            consent.markers.push_back(*std::move(marker));
-            ++index;
-        }
-    }
-    return consent;
+    RecordReader reader(document->root());
+    HandoffConsent consent{.status = std::string(notRecorded)};
+    reader.defaulted("status", consent.status);
+    reader.optional("statusChangedAt", consent.statusChangedAt);
+    reader.optional("note", consent.note);
+    reader.defaulted("markers", consent.markers);
+    return std::move(reader).finish(std::move(consent));
 }
 
 }  // namespace nolt

@@ -6,7 +6,9 @@
 
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
+#include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
+#include "core/json/JSONWriter.h"
 
 #include <expected>
 #include <optional>
@@ -22,6 +24,11 @@ struct HandoffConsent {
         Timestamp createdAt;
         std::optional<double> meetingSeconds;
         std::optional<std::string> label;
+
+        // One element of "markers"; the id in either letter case, written upper-case.
+        [[nodiscard]] static std::expected<Marker, JSONError> fromJSON(JSONElement element);
+        void toJSON(JSONWriter& writer) const;
+
         bool operator==(const Marker&) const = default;
     };
 

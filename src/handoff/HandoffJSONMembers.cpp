@@ -4,8 +4,16 @@
 
 namespace nolt::HandoffJSON {
 
+namespace {
+
+JSONError mismatchError(std::string_view key, const char* expected) {
+    return JSONError{.code = JSONError::Code::typeMismatch, .path = std::string(key), .expected = expected};
+}
+
+}  // namespace
+
 std::unexpected<HandoffError> mismatch(std::string_view key, const char* expected) {
-    return handoffFailure(JSONError{.code = JSONError::Code::typeMismatch, .path = std::string(key), .expected = expected});
+    return handoffFailure(mismatchError(key, expected));
 }
 
 std::expected<std::optional<UUID>, HandoffError> optionalUUID(const JSONObject& object, std::string_view key) {
@@ -41,6 +49,30 @@ std::expected<std::vector<std::uint8_t>, HandoffError> requiredBytes(const JSONO
     std::optional<std::vector<std::uint8_t>> bytes = Base64::decode(*text);
     if (!bytes) return mismatch(key, "Base64 text");
     return std::move(*bytes);
+}
+
+void requiredUUID(RecordReader& reader, std::string_view key, UUID& field) {
+    std::string text;
+    reader.required(key, text);
+    if (reader.failed()) return;
+    const std::optional<UUID> id = UUID::parse(text);
+    if (id) {
+        field = *id;
+    } else {
+        reader.fail(mismatchError(key, "a UUID"));
+    }
+}
+
+void requiredBytes(RecordReader& reader, std::string_view key, std::vector<std::uint8_t>& field) {
+    std::string text;
+    reader.required(key, text);
+    if (reader.failed()) return;
+    std::optional<std::vector<std::uint8_t>> bytes = Base64::decode(text);
+    if (bytes) {
+        field = std::move(*bytes);
+    } else {
+        reader.fail(mismatchError(key, "Base64 text"));
+    }
 }
 
 std::expected<std::string, HandoffError> finished(JSONWriter&& writer) {

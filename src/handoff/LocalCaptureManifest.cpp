@@ -5,6 +5,7 @@
 #include "core/json/JSONArray.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONWriter.h"
+#include "core/json/RecordReader.h"
 #include "handoff/CaptureMarker.h"
 #include "handoff/HandoffConsent.h"
 #include "handoff/HandoffJSONMembers.h"
@@ -334,15 +335,13 @@ std::expected<LocalCaptureReceipt, HandoffError> LocalCaptureReceipt::decode(std
 }
 
 std::expected<LocalCaptureReceipt, HandoffError> LocalCaptureReceipt::decode(const JSONObject& object) {
-    auto version = object.required<std::int64_t>("schemaVersion");
-    if (!version) return handoffFailure(version.error());
-    auto id = HandoffJSON::requiredUUID(object, "captureID");
-    if (!id) return std::unexpected(id.error());
-    auto digest = object.required<std::string_view>("manifestSHA256");
-    if (!digest) return handoffFailure(digest.error());
-    auto receivedAt = object.required<double>("receivedAt");
-    if (!receivedAt) return handoffFailure(receivedAt.error());
-    return LocalCaptureReceipt{*version, *id, std::string(*digest), Timestamp(*receivedAt)};
+    RecordReader reader(object.element());
+    LocalCaptureReceipt receipt;
+    reader.required("schemaVersion", receipt.schemaVersion);
+    HandoffJSON::requiredUUID(reader, "captureID", receipt.captureID);
+    reader.required("manifestSHA256", receipt.manifestSHA256);
+    reader.required("receivedAt", receipt.receivedAt);
+    return HandoffJSON::finished(std::move(reader), std::move(receipt));
 }
 
 }  // namespace nolt

@@ -3,6 +3,7 @@
 #include "HandoffFixtures.h"
 
 #include "core/base/SHA256.h"
+#include "core/json/JSONDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,40 @@ TEST(CapturePhotoEntry, MakesRecordsUpToFourMebibytes) {
     auto tooLarge = CapturePhoto::make(UUID::random(), 1, std::nullopt, test::jpegBytes(CapturePhoto::maximumBytes + 1));
     ASSERT_FALSE(tooLarge);
     EXPECT_EQ(tooLarge.error().kind, CaptureSidecarError::Case::invalidPhoto);
+}
+
+TEST(CapturePhotoEntry, AnEntryRefusedNamesItsFirstWrongMember) {
+    struct Case {
+        const char* text;
+        JSONError::Code code;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"[]", JSONError::Code::typeMismatch, ""},
+        {R"({"at":1,"byteCount":2,"sha256":"d"})", JSONError::Code::missing, "id"},
+        {R"({"id":"photo","at":1,"byteCount":2,"sha256":"d"})", JSONError::Code::typeMismatch, "id"},
+        {R"({"id":"6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d","at":"1","byteCount":2.5,"sha256":"d"})",
+         JSONError::Code::typeMismatch, "at"},
+        {R"({"id":"6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d","at":1,"caption":3,"sha256":"d"})", JSONError::Code::typeMismatch,
+         "caption"},
+        {R"({"id":"6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d","at":1,"byteCount":2.5,"sha256":"d"})",
+         JSONError::Code::notWholeNumber, "byteCount"},
+        {R"({"id":"6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d","at":1,"byteCount":2,"sha256":null})", JSONError::Code::missing,
+         "sha256"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const JSONDocument document = JSONDocument::parse(c.text).value();
+        const std::expected<CapturePhoto, JSONError> photo = CapturePhoto::fromJSON(document.root());
+        ASSERT_FALSE(photo);
+        EXPECT_EQ(photo.error().code, c.code);
+        EXPECT_EQ(photo.error().path, c.path);
+    }
+    const JSONDocument plain =
+        JSONDocument::parse(R"({"id":"6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d","at":1,"caption":null,"byteCount":2,"sha256":"d"})")
+            .value();
+    const CapturePhoto photo = CapturePhoto::fromJSON(plain.root()).value();
+    EXPECT_EQ(photo, (CapturePhoto{.id = *UUID::parse("6B1D3C0A-5E2F-4A8B-9C7D-0E1F2A3B4C5D"), .at = 1, .byteCount = 2, .sha256 = "d"}));
 }
 
 TEST(CapturePhotoEntry, OnlyTheCanonicalFileNameIsValid) {

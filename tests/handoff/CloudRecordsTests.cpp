@@ -104,6 +104,56 @@ TEST(CloudRecords, AnyChangedFieldOrAnotherKeyFailsVerification) {
     EXPECT_FALSE(CloudHandoffReceipt::decode(misspelt));
 }
 
+// The encoding with the value of `key` replaced by `raw` (the receipt's values hold no commas).
+std::string withMember(std::string encoded, std::string_view key, std::string_view raw) {
+    const std::string name = "\"" + std::string(key) + "\":";
+    const std::size_t from = encoded.find(name) + name.size();
+    const std::size_t to = encoded.find_first_of(",}", from);
+    return encoded.replace(from, to - from, raw);
+}
+
+TEST(CloudRecords, AReceiptRefusedNamesItsFirstWrongMember) {
+    const std::string encoded = sampleReceipt().encoded().value();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        JSONError::Code code;
+        const char* path;
+        std::string_view expected;  // checked when not empty
+    };
+    const std::vector<Case> cases = {
+        {"not an object", "[1]", JSONError::Code::typeMismatch, "", {}},
+        {"code not Base64", withMember(encoded, "authentication", "\"#!\""), JSONError::Code::typeMismatch,
+         "authentication", "Base64 text"},
+        {"capture not a UUID", withMember(encoded, "captureID", "\"capture\""), JSONError::Code::typeMismatch,
+         "captureID", "a UUID"},
+        {"capture a number", withMember(encoded, "captureID", "7"), JSONError::Code::typeMismatch, "captureID", {}},
+        {"capture null", withMember(encoded, "captureID", "null"), JSONError::Code::missing, "captureID", {}},
+        {"digest a number", withMember(encoded, "contentSHA256", "1"), JSONError::Code::typeMismatch, "contentSHA256", {}},
+        {"key not a UUID", withMember(encoded, "keyID", "\"key\""), JSONError::Code::typeMismatch, "keyID", "a UUID"},
+        {"date a text", withMember(encoded, "receivedAt", "\"now\""), JSONError::Code::typeMismatch, "receivedAt", {}},
+        {"version a fraction", withMember(encoded, "schemaVersion", "1.5"), JSONError::Code::notWholeNumber,
+         "schemaVersion", {}},
+        {"first in key order wins", withMember(withMember(encoded, "keyID", "1"), "captureID", "null"),
+         JSONError::Code::missing, "captureID", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::expected<CloudHandoffReceipt, HandoffError> decoded = CloudHandoffReceipt::decode(c.bytes);
+        ASSERT_FALSE(decoded);
+        const JSONError* error = std::get_if<JSONError>(&decoded.error());
+        ASSERT_NE(error, nullptr) << handoffMessage(decoded.error());
+        EXPECT_EQ(error->code, c.code);
+        EXPECT_EQ(error->path, c.path);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(error->expected, c.expected);
+        }
+    }
+    // A lower-case id is taken, as recorders may send one.
+    const std::string loose = withMember(encoded, "captureID", "\"0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d3\"");
+    EXPECT_EQ(CloudHandoffReceipt::decode(loose).value(), sampleReceipt());
+}
+
 TEST(CloudRecords, AReceiptRequestHasItsFixedEncoding) {
     const CloudReceiptRequest request =
         CloudReceiptRequest::make(kRecordCapture, cloudKey(1).id, kEnvelopeDigest, Timestamp(794'412'245.25));
@@ -114,6 +164,10 @@ TEST(CloudRecords, AReceiptRequestHasItsFixedEncoding) {
     EXPECT_EQ(request.encoded().value(), expected);
     EXPECT_EQ(CloudReceiptRequest::decode(expected).value(), request);
     EXPECT_FALSE(CloudReceiptRequest::decode("{\"captureID\":\"0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3\"}"));
+    const std::expected<CloudReceiptRequest, HandoffError> wrongKey =
+        CloudReceiptRequest::decode(withMember(expected, "keyID", "\"F1E2\""));
+    ASSERT_FALSE(wrongKey);
+    EXPECT_EQ(wrongKey.error(), HandoffError(JSONError{.code = JSONError::Code::typeMismatch, .path = "keyID", .expected = "a UUID"}));
 }
 
 class CloudPreferences : public ::testing::Test {

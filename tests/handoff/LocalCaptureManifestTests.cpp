@@ -120,5 +120,25 @@ TEST_F(LocalCaptureManifestTest, AReceiptBelongsOnlyToTheExactManifest) {
     EXPECT_FALSE(version2.belongsTo(manifest));
 }
 
+TEST(LocalCaptureReceiptRecord, ARefusedReceiptNamesItsFirstWrongMember) {
+    const std::string id = R"("captureID":"6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d")";
+    const std::vector<std::pair<std::string, JSONError>> cases = {
+        {R"({"captureID":"x","manifestSHA256":"d","receivedAt":1})",
+         {.code = JSONError::Code::missing, .path = "schemaVersion"}},
+        {R"({"schemaVersion":1,"captureID":"x","manifestSHA256":"d","receivedAt":1})",
+         {.code = JSONError::Code::typeMismatch, .path = "captureID", .expected = "a UUID"}},
+        {"{\"schemaVersion\":1," + id + R"(,"manifestSHA256":null,"receivedAt":1})",
+         {.code = JSONError::Code::missing, .path = "manifestSHA256"}},
+        {"{\"schemaVersion\":1," + id + R"(,"manifestSHA256":"d"})", {.code = JSONError::Code::missing, .path = "receivedAt"}},
+    };
+    for (const auto& [text, error] : cases) {
+        EXPECT_EQ(LocalCaptureReceipt::decode(text), std::unexpected(HandoffError(error))) << text;
+    }
+    const std::expected<LocalCaptureReceipt, HandoffError> loose =
+        LocalCaptureReceipt::decode("{\"schemaVersion\":1," + id + R"(,"manifestSHA256":"d","receivedAt":1.5,"x":[]})");
+    ASSERT_TRUE(loose);
+    EXPECT_EQ(loose->receivedAt, Timestamp(1.5));
+}
+
 }  // namespace
 }  // namespace nolt

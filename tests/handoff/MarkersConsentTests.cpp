@@ -28,11 +28,29 @@ TEST(CaptureMarkers, EncodeSortedPrettyAndReadBack) {
 }
 
 TEST(CaptureMarkers, OneBadMarkerFailsTheWholeFile) {
-    for (const char* text : {R"([{"at":1,"label":"a","source":"watch"},{"at":2,"label":"b","source":"WATCH"}])",
-                             R"([{"at":1,"source":"watch"}])", R"([{"at":1,"label":null,"source":"watch"}])",
-                             R"([{"at":"1","label":"a","source":"watch"}])", R"({"at":1})", "[1]"}) {
-        EXPECT_FALSE(CaptureMarker::decode(text)) << text;
+    struct Case {
+        const char* text;
+        JSONError::Code code;
+        const char* path;
+    };
+    const Case cases[] = {
+        {R"([{"at":1,"label":"a","source":"watch"},{"at":2,"label":"b","source":"WATCH"}])", JSONError::Code::typeMismatch,
+         "[1].source"},
+        {R"([{"at":1,"source":"watch"}])", JSONError::Code::missing, "[0].label"},
+        {R"([{"at":1,"label":null,"source":"watch"}])", JSONError::Code::missing, "[0].label"},
+        {R"([{"at":"1","label":"a","source":"watch"}])", JSONError::Code::typeMismatch, "[0].at"},
+        {R"([{"at":1,"label":"a","source":2}])", JSONError::Code::typeMismatch, "[0].source"},
+        {R"({"at":1})", JSONError::Code::typeMismatch, ""},
+        {"[1]", JSONError::Code::typeMismatch, "[0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::expected<std::vector<CaptureMarker>, JSONError> decoded = CaptureMarker::decode(c.text);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error().code, c.code);
+        EXPECT_EQ(decoded.error().path, c.path);
     }
+    EXPECT_EQ(CaptureMarker::decode(cases[0].text).error().expected, "\"watch\" or \"iphone\"");
     auto extra = CaptureMarker::decode(R"([{"at":1,"label":"a","source":"iphone","color":"red"}])");
     ASSERT_TRUE(extra);
     EXPECT_EQ(CaptureMarker::encode(*extra)->find("color"), std::string::npos);
@@ -80,6 +98,39 @@ TEST(HandoffConsentRecord, MarkersKeepTheirFieldsAndUpperCaseIds) {
                              R"({"statusChangedAt":"2026-01-01"})", R"({"markers":{}})"}) {
         EXPECT_FALSE(HandoffConsent::decode(text)) << text;
     }
+}
+
+TEST(HandoffConsentRecord, ARefusedRecordNamesItsFirstWrongMember) {
+    struct Case {
+        JSONError::Code code;
+        const char* path;
+    };
+    const std::string id = R"("id":"6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d")";
+    const std::vector<std::pair<std::string, Case>> cases = {
+        {"[]", {JSONError::Code::typeMismatch, ""}},
+        {R"({"status":3})", {JSONError::Code::typeMismatch, "status"}},
+        {R"({"statusChangedAt":"2026-01-01"})", {JSONError::Code::typeMismatch, "statusChangedAt"}},
+        {R"({"note":false})", {JSONError::Code::typeMismatch, "note"}},
+        {R"({"markers":{}})", {JSONError::Code::typeMismatch, "markers"}},
+        {R"({"markers":[7]})", {JSONError::Code::typeMismatch, "markers[0]"}},
+        {R"({"markers":[{"createdAt":1}]})", {JSONError::Code::missing, "markers[0].id"}},
+        {"{\"markers\":[{" + id + "}]}", {JSONError::Code::missing, "markers[0].createdAt"}},
+        {"{\"markers\":[{" + id + R"(,"createdAt":1,"meetingSeconds":"x"}]})",
+         {JSONError::Code::typeMismatch, "markers[0].meetingSeconds"}},
+        {"{\"markers\":[{" + id + R"(,"createdAt":1,"label":1}]})", {JSONError::Code::typeMismatch, "markers[0].label"}},
+        {R"({"status":1,"markers":{}})", {JSONError::Code::typeMismatch, "status"}},
+    };
+    for (const auto& [text, c] : cases) {
+        SCOPED_TRACE(text);
+        const std::expected<HandoffConsent, JSONError> decoded = HandoffConsent::decode(text);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error().code, c.code);
+        EXPECT_EQ(decoded.error().path, c.path);
+    }
+    const std::expected<HandoffConsent, JSONError> badID =
+        HandoffConsent::decode("{\"markers\":[{" + id + R"(,"createdAt":1},{"id":"nope","createdAt":1}]})");
+    ASSERT_FALSE(badID);
+    EXPECT_EQ(badID.error(), (JSONError{.code = JSONError::Code::typeMismatch, .path = "markers[1].id", .expected = "a UUID"}));
 }
 
 }  // namespace

@@ -52,6 +52,9 @@ public:
     // For the reader's own views: `position` is the object's "{" on a parsed document's tape.
     JSONObject(const JSONTape* tape, std::uint64_t position) noexcept : tape_(tape), position_(position) {}
 
+    // The object as a value of its document, for readers that take any value.
+    JSONElement element() const noexcept { return JSONElement(tape_, position_); }
+
     Iterator begin() const noexcept { return Iterator(tape_, position_ + 1, tape_->after(position_) - 1); }
     std::default_sentinel_t end() const noexcept { return {}; }
     std::size_t size() const noexcept;
