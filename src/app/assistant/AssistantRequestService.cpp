@@ -1,6 +1,7 @@
 #include "app/assistant/AssistantRequestService.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <variant>
 
@@ -78,6 +79,18 @@ void removeAnsweredNotes(FileSystem& files, const AssistantRequestQueue& queue, 
     }
 }
 
+// The answer to a request that is in the audit log but has none. With its note beside it, a run
+// stopped between the audit line and the answer: the line says what happened. Without, the
+// request came again after its answer went, and nothing is applied twice.
+Result loggedAnswer(const UUID& id, const Entry& logged, bool noted, Timestamp now) {
+    if (!noted) return Result::make(id, Result::Status::rejected, std::string(AssistantRequestService::replayReason),
+                                    std::nullopt, now);
+    if (logged.status == Entry::Status::applied) {
+        return Result::make(id, Result::Status::applied, std::nullopt, logged.summary, logged.at);
+    }
+    return Result::make(id, Result::Status::rejected, logged.reason.value_or(logged.summary), std::nullopt, now);
+}
+
 struct Recent {
     std::vector<Entry> changes;
     std::set<UUID> undone;
@@ -107,7 +120,7 @@ struct AssistantRequestService::Plan {
     struct Step {
         AssistantRequestQueue::Pending pending;
         std::optional<Result> result;  // written by an earlier run
-        bool logged = false;           // its audit line was appended by an earlier run
+        std::optional<Entry> logged;   // its audit line, appended by an earlier run
         std::optional<Entry> noted;    // the change an earlier run was about to save
     };
     std::vector<Step> steps;
@@ -207,17 +220,17 @@ Task<void> AssistantRequestService::drainOnce() {
     const bool sweepNotes = !std::exchange(notesSwept_, true);
     auto read = [queue = queue_, audit = audit_, root = root_, &files = services_.files, sweepNotes] {
         Plan plan;
-        std::set<UUID> logged;
-        for (const Entry& entry : audit.entries()) {
-            if (entry.status != Entry::Status::undone) logged.insert(entry.requestID);
+        std::map<UUID, Entry> logged;
+        for (Entry& entry : audit.entries()) {
+            if (entry.status != Entry::Status::undone) logged.insert_or_assign(entry.requestID, std::move(entry));
         }
         std::set<UUID> pendingIDs;
         for (AssistantRequestQueue::Pending& pending : queue.pending()) {
             pendingIDs.insert(pending.id);
             Plan::Step step{.pending = std::move(pending)};
             step.result = queue.result(step.pending.id);
-            step.logged = logged.contains(step.pending.id);
-            if (!step.result && !step.logged) step.noted = readNote(files, queue, step.pending.id);
+            if (const auto line = logged.find(step.pending.id); line != logged.end()) step.logged = line->second;
+            if (!step.result) step.noted = readNote(files, queue, step.pending.id);
             plan.steps.push_back(std::move(step));
         }
         if (sweepNotes) removeAnsweredNotes(files, queue, pendingIDs);
@@ -231,8 +244,8 @@ Task<void> AssistantRequestService::drainOnce() {
         const UUID id = step.pending.id;
         if (step.result || step.logged) {
             const Result result = step.result ? *step.result
-                                              : Result::make(id, Result::Status::rejected, std::string(replayReason),
-                                                             std::nullopt, services_.loop.clock().now());
+                                              : loggedAnswer(id, *step.logged, step.noted.has_value(),
+                                                             services_.loop.clock().now());
             // A note left by a run stopped after its answer goes with the request.
             auto complete = [queue = queue_, id, result, &files = services_.files] {
                 if (queue.complete(id, result)) (void)files.removeFile(notePath(queue, id));

@@ -204,6 +204,52 @@ TEST_F(AssistantRequestServiceTest, AChangeSavedJustBeforeTheAppStoppedIsAnswere
     }
 }
 
+// A run stopped after a request's audit line and before its answer (killed in a burst of
+// requests): the note it left says so, and the next run answers what the line says, once.
+TEST_F(AssistantRequestServiceTest, ARequestLoggedButNotAnsweredBeforeTheAppStoppedIsAnsweredAsLogged) {
+    struct Case {
+        std::string name;
+        Entry::Status logged;
+        Status answered;
+    };
+    const std::vector<Case> cases{
+        {"applied", Entry::Status::applied, Status::applied},
+        {"refused after its note", Entry::Status::rejected, Status::rejected},
+    };
+    allow(true);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const AssistantRequest request =
+            AssistantRequest::appendNote("- Send the beta invites.", meetingID, "Action items", "Claude",
+                                         UUID::random(), loop.clock().now());
+        file(request);
+        const Entry noted{.id = UUID::random(), .at = loop.clock().now(), .requestID = request.id,
+                          .meetingID = meetingID, .summary = "Added a note to Action items."};
+        writeFile(queue.directory() / ("." + request.id.text() + ".applying"), *noted.encoded());
+        Entry logged = noted;
+        if (test.logged == Entry::Status::rejected) {
+            logged = Entry{.id = UUID::random(), .at = loop.clock().now(), .requestID = request.id,
+                           .summary = "Nolt could not apply the request: the disk is full.",
+                           .status = Entry::Status::rejected,
+                           .reason = "Nolt could not apply the request: the disk is full."};
+        }
+        ASSERT_TRUE(audit.append(logged));
+        makeService();
+        service->start();
+        const std::optional<AssistantRequestResult> result = answer(request.id);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, test.answered);
+        if (test.answered == Status::applied) {
+            EXPECT_EQ(result->summary, logged.summary);
+        } else {
+            EXPECT_EQ(result->reason, logged.reason);
+        }
+        EXPECT_EQ(std::ranges::count(audit.entries(), request.id, &Entry::requestID), 1);
+        EXPECT_FALSE(std::filesystem::exists(queue.directory() / ("." + request.id.text() + ".applying")));
+        service.reset();
+    }
+}
+
 // A run stopped after its audit line but before it cleared its note: the next run answers the
 // request and takes the note away with it.
 TEST_F(AssistantRequestServiceTest, ANoteLeftBesideAnAnsweredRequestGoesWithIt) {
