@@ -17,6 +17,10 @@
 # The jobs make was given (make -j2 run), else every core; JOBS=<n> sets them for the builds too.
 JOBS ?= $(or $(patsubst -j%,%,$(filter -j%,$(MAKEFLAGS))),$(shell nproc))
 CTEST_ARGS ?=
+# CTest's level for make test: each end-to-end road counts as two processors and mostly waits on
+# the app it drives, so more run than there are cores; on two cores 6 (three roads at once) is
+# the level measured to pass. CTEST_JOBS=<n> sets it.
+CTEST_JOBS ?= $(shell echo $$(($(JOBS) + 4)))
 
 .PHONY: deps check-coawait check-views check-format test test-quick test-clang test-minimal-root run bench build-debug build-release clean
 
@@ -49,7 +53,7 @@ build-release: deps
 
 test: build-debug
 	@cmake --build --preset debug -j $(JOBS) --target all_qmllint
-	@ctest --preset debug -j $(JOBS) $(CTEST_ARGS)
+	@ctest --preset debug -j $(CTEST_JOBS) $(CTEST_ARGS)
 	@$(MAKE) --no-print-directory test-clang
 
 test-quick: build-debug

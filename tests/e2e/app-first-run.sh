@@ -25,10 +25,6 @@ fail() { echo "app-first-run: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exi
 . "$here/recording-tools.sh"
 . "$here/setup-tools.sh"
 first_run_record() { echo "$XDG_DATA_HOME/Nolt/local/onboarding.json"; }
-# The check's folders go in a temporary folder of this session's own: copies of Nolt that other
-# tests run beside this one sweep the shared one's leftovers at their launch and quit.
-export TMPDIR="$XDG_RUNTIME_DIR/tmp"
-mkdir -p "$TMPDIR"
 
 # A new person's home in the same desktop session: empty data, state, settings and cache.
 fresh_home() {
@@ -82,10 +78,7 @@ keys Return
 wait_for_names "Step 3 of 4" "Check that both sides are saved"
 tab_to "Start 8-second check"
 keys space
-speak_both 2
-wait_for_name_starting "Listening…"
-wait_for_name_starting "Ready. Nolt saved audible sound from your microphone and from other apps"
-finish_speaking
+speak_through_check
 screenshot e2e-first-run-keyboard-check.png
 tab_to "Continue"
 keys Return

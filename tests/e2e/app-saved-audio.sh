@@ -101,20 +101,19 @@ press "porch.jpg" --within "Story chapters"
 wait_for_names "Audio passages (1 selected)" "Photos (1 selected)"
 screenshot e2e-story-chapter-editor.png
 # The meeting may still change as its new photo is indexed or its notes are written, which
-# drops a copy being shown or being saved ("The meeting changed. Preview the sharing copy
-# again."): a person previews and reviews it again.
+# drops a copy being shown, reviewed or saved ("The meeting changed. Preview the sharing copy
+# again."), at whichever step a loaded machine has reached: a person previews and reviews it
+# again.
 notice="This is everything that will be shared: text below, 1 audio clip, and 1 resized photo."
 reviewed="I reviewed this sharing copy, including the clip boundaries, and it is ready to share."
+shown() { a11y_ask 20 "$@" >/dev/null 2>&1; }
 shot=
 for attempt in $(seq 5); do
   press "Preview sharing copy"
-  if A11Y_PID="$app" A11Y_TIMEOUT=20 "$a11y_driver" wait-prefix "$notice" >/dev/null 2>&1; then
-    wait_for_names "Review the sharing copy" "$reviewed" "Listen to selected range"
+  if shown wait-prefix "$notice" && shown wait "Review the sharing copy" "$reviewed" "Listen to selected range"; then
     [ -n "$shot" ] || { screenshot e2e-story-chapter-copy.png; shot=1; }
-    press "$reviewed"
-    press "Save reviewed chapter"
-    if A11Y_PID="$app" A11Y_TIMEOUT=20 "$a11y_driver" wait "1 audio passage · 1 photo · Reviewed for sharing" \
-        >/dev/null 2>&1; then
+    if shown press "$reviewed" && shown press "Save reviewed chapter" &&
+      shown wait "1 audio passage · 1 photo · Reviewed for sharing"; then
       break
     fi
   fi

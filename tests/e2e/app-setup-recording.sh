@@ -58,10 +58,6 @@ choose_microphone() {
   keys "$1"
 }
 
-# The check's folders go in a temporary folder of this session's own: copies of Nolt that other
-# tests run beside this one sweep the shared one's leftovers at their launch and quit.
-export TMPDIR="$XDG_RUNTIME_DIR/tmp"
-mkdir -p "$TMPDIR"
 # A second input: a webcam's microphone that hears what plays into the room.
 pactl load-module module-remap-source master=room.monitor source_name=webcam \
   source_properties=device.description=Webcam >/dev/null

@@ -130,9 +130,14 @@ screenshot e2e-window-place-maximised.png
 ask_maximized remove "$window"
 wait_until "went back to the frame $placed" has_frame "$window" "$placed"
 
-# A killed run keeps the place it last settled in.
+# A killed run keeps the place it last settled in, once it was written: the kill comes after
+# this device's defaults hold the moved frame, however long a loaded machine takes to write it.
+placement() { grep '^mainWindow\.[xy]=' "$XDG_CONFIG_HOME/Nolt/Nolt.conf" 2>/dev/null | sort | tr '\n' ' '; }
+placed_before="$(placement)"
+moved_written() { [ "$(placement)" != "$placed_before" ]; }
 xdotool windowmove --sync "$window" 200 150
 settled
+wait_until "wrote the moved frame" moved_written
 moved="$(frame_of "$window")"
 kill -KILL "$app"
 wait "$app" 2>/dev/null || true

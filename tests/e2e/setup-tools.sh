@@ -5,8 +5,10 @@
 #   speak_both TIMES            speaks into the microphone's and the speakers' sinks at once,
 #                               TIMES times over, in the background
 #   finish_speaking             waits for what speak_both started
-#   pass_audio_check            on the open "Recording setup" sheet: runs the eight-second check
-#                               with speech in both tracks and waits for its Ready
+#   speak_through_check         with the eight-second check started: speech in both tracks until
+#                               the check says Ready
+#   pass_audio_check            on the open "Recording setup" sheet: "Start 8-second check", then
+#                               speak_through_check
 #   start_through_setup         from there: "Continue", then the sheet's "Start recording", which
 #                               starts the waiting recording and, with "Remember my choice" left
 #                               on, remembers the choice
@@ -26,12 +28,24 @@ finish_speaking() {
   speakers=()
 }
 
-pass_audio_check() {
-  press "Start 8-second check"
-  speak_both 2
+# The check's eight seconds count from when its capture has started, which a loaded machine can
+# put off by seconds: speech goes on until the verdict rather than for a fixed time.
+speak_through_check() {
+  local verdict="$XDG_RUNTIME_DIR/check-verdict"
+  rm -f "$verdict"
+  for sink in room speakers; do
+    (until [ -e "$verdict" ]; do say "$sink"; done) &
+    speakers+=($!)
+  done
   wait_for_name_starting "Listening…"
   wait_for_name_starting "Ready. Nolt saved audible sound from your microphone and from other apps"
+  touch "$verdict"
   finish_speaking
+}
+
+pass_audio_check() {
+  press "Start 8-second check"
+  speak_through_check
 }
 
 start_through_setup() {

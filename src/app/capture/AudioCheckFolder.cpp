@@ -21,14 +21,22 @@ std::filesystem::path temporaryFolder() {
 }
 
 [[nodiscard]] std::expected<Folder, FileError> create(FileSystem& files, const std::filesystem::path& temporary) {
-    const std::filesystem::path folder = temporary / (std::string(namePrefix) + UUID::random().text());
-    if (std::expected<void, FileError> made = files.createFolder(folder, kPrivate); !made) {
+    const std::string name = std::string(namePrefix) + UUID::random().text();
+    // Made under a hidden name, which no sweep lists, and shown once its lock is held: a sweep
+    // between the making and the lock would otherwise take the new folder.
+    const std::filesystem::path making = temporary / ("." + name);
+    const std::filesystem::path folder = temporary / name;
+    if (std::expected<void, FileError> made = files.createFolder(making, kPrivate); !made) {
         return std::unexpected(made.error());
     }
-    std::expected<FileLock, FileError> inUse = files.lockExclusively(folder / inUseName);
+    std::expected<FileLock, FileError> inUse = files.lockExclusively(making / inUseName);
     if (!inUse) {
-        (void)files.removeTree(folder);
+        (void)files.removeTree(making);
         return std::unexpected(inUse.error());
+    }
+    if (std::expected<void, FileError> shown = files.renameNoReplace(making, folder); !shown) {
+        (void)files.removeTree(making);
+        return std::unexpected(shown.error());
     }
     return Folder{folder, std::move(*inUse)};
 }

@@ -30,8 +30,8 @@ struct Folder {
 // $TMPDIR when it names an absolute folder, else /tmp.
 std::filesystem::path temporaryFolder();
 
-// A new private folder for one check inside `temporary`, its in-use lock taken. An existing
-// name is never reused.
+// A new private folder for one check inside `temporary`, its in-use lock taken before the
+// folder shows under its name. An existing name is never reused.
 [[nodiscard]] std::expected<Folder, FileError> create(FileSystem& files, const std::filesystem::path& temporary);
 
 // Removes the check folders left in `temporary`: real folders (not links) with the prefix that

@@ -8,6 +8,7 @@
 
 #include "app/capture/AudioCheckFolder.h"
 #include "core/files/PosixFileSystem.h"
+#include "core/storage/StorageTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace nolt {
@@ -63,6 +64,24 @@ TEST(AudioCheckFolder, TheFolderOfACheckThatRunsStaysUntilItsCheckLetsGo) {
     running.reset();
     EXPECT_EQ(AudioCheckFolder::removeLeftovers(disk, temporary.path()), 1);
     EXPECT_FALSE(fs::exists(path));
+}
+
+// The sweep of another copy may come while a new check's folder is made, before its lock is held.
+TEST(AudioCheckFolder, AFolderBeingMadeIsNeverSwept) {
+    test::TemporaryDirectory temporary;
+    PosixFileSystem disk;
+    test::HookedFileSystem files(disk);
+    std::optional<int> swept;
+    files.beforeLockExclusively = [&](const std::filesystem::path&) {
+        if (!swept) swept = AudioCheckFolder::removeLeftovers(disk, temporary.path());
+    };
+    const std::expected<AudioCheckFolder::Folder, FileError> made = AudioCheckFolder::create(files, temporary.path());
+    ASSERT_TRUE(made.has_value()) << made.error().message();
+    EXPECT_EQ(swept, 0);
+    EXPECT_TRUE(made->path.filename().string().starts_with("nolt-capture-test-"));
+    EXPECT_EQ(test::entriesOf(temporary.path()), std::set<std::string>{made->path.filename().string()});
+    EXPECT_EQ(AudioCheckFolder::removeLeftovers(disk, temporary.path()), 0);
+    EXPECT_TRUE(fs::is_directory(made->path));
 }
 
 TEST(AudioCheckFolder, TheTemporaryFolderIsAnAbsoluteTMPDIROrTmp) {

@@ -68,10 +68,10 @@ inline Meeting sampleMeeting(std::string title = "Weekly sync", double createdAt
 // The meeting's document as the library writes it.
 inline std::string documentOf(const Meeting& meeting) { return MeetingFileWriter::documentOf(meeting); }
 
-// A FileSystem that passes every call on and runs a test's hook at six moments, so that a
+// A FileSystem that passes every call on and runs a test's hook at seven moments, so that a
 // test can change the disk where another program could, or see which thread touches it: just
 // after a file or a folder was opened, before a folder is created, before a rename (one that
-// must not replace, or any other) and before a folder is flushed.
+// must not replace, or any other), before a folder is flushed and before a lock is taken.
 class HookedFileSystem : public FileSystem {
 public:
     explicit HookedFileSystem(FileSystem& inner) : inner_(inner) {}
@@ -82,6 +82,7 @@ public:
     std::function<void(const Path& from, const Path& to)> beforeRenameNoReplace;
     std::function<void(const Path& from, const Path& to)> beforeRename;
     std::function<void(const Path&)> beforeSyncFolder;
+    std::function<void(const Path&)> beforeLockExclusively;
 
     std::expected<std::unique_ptr<ReadableFile>, FileError> openForReading(const Path& p, SymbolicLinks l) override {
         auto opened = inner_.openForReading(p, l);
@@ -120,7 +121,12 @@ public:
     std::expected<void, FileError> createSymbolicLink(const Path& t, const Path& l) override {
         return inner_.createSymbolicLink(t, l);
     }
-    std::expected<FileLock, FileError> lockExclusively(const Path& p) override { return inner_.lockExclusively(p); }
+    std::expected<FileLock, FileError> lockExclusively(const Path& p) override {
+        if (beforeLockExclusively) {
+            beforeLockExclusively(p);
+        }
+        return inner_.lockExclusively(p);
+    }
     std::expected<void, FileError> checkAccess(const Path& p, FileAccess a) override {
         return inner_.checkAccess(p, a);
     }
