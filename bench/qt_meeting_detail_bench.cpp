@@ -241,9 +241,8 @@ void BM_OpenDetailWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDetailWarm)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(8);
 
-void BM_RefreshWhileRecording(benchmark::State& state) {
-    Stage& on = stage();
-    const nolt::UUID id = on.meeting(5000);
+// Opens the pane on `id` and times each round's refresh of the shown meeting.
+void timeRefreshes(benchmark::State& state, Stage& on, const nolt::UUID& id) {
     on.open(id);
     nolt::MeetingDetailFacade& detail = Stage::detail();
     std::vector<double> rounds;
@@ -254,6 +253,12 @@ void BM_RefreshWhileRecording(benchmark::State& state) {
     }
     on.close(true);
     report(state, rounds);
+}
+
+void BM_RefreshWhileRecording(benchmark::State& state) {
+    Stage& on = stage();
+    const nolt::UUID id = on.meeting(5000);
+    timeRefreshes(state, on, id);
 }
 BENCHMARK(BM_RefreshWhileRecording)->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -266,16 +271,7 @@ void BM_RefreshInLibrary(benchmark::State& state) {
                                                            .eventID = "weekly-planning"};
     });
     on.app->loop().runUntilIdle();
-    on.open(id);
-    nolt::MeetingDetailFacade& detail = Stage::detail();
-    std::vector<double> rounds;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        detail.refresh();
-        rounds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    on.close(true);
-    report(state, rounds);
+    timeRefreshes(state, on, id);
 }
 BENCHMARK(BM_RefreshInLibrary)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(30);
 
