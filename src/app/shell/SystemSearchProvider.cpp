@@ -44,7 +44,7 @@ void SystemSearchProvider::results(const std::vector<std::string>& terms, std::s
         return;
     }
     // The table is read when the answer comes: it is the table the metas are then read from.
-    hooks_.search(text, std::move(stop), [this, alive = std::weak_ptr(alive_), answer = std::move(answer)](std::vector<UUID> found) {
+    auto listed = [this, alive = std::weak_ptr(alive_), answer = std::move(answer)](std::vector<UUID> found) {
         if (alive.expired()) return;
         std::vector<std::string> ids;
         for (const UUID& id : found) {
@@ -53,7 +53,8 @@ void SystemSearchProvider::results(const std::vector<std::string>& terms, std::s
             if (ids.size() == resultLimit) break;
         }
         answer(std::move(ids));
-    });
+    };
+    hooks_.search(text, std::move(stop), std::move(listed));
 }
 
 void SystemSearchProvider::subsearch(const std::vector<std::string>& previous, const std::vector<std::string>& terms,

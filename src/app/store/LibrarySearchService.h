@@ -22,6 +22,8 @@
 // results back. Only the answer to the latest ask is kept: a later ask stops the scoring of the
 // one it supersedes, queued or under way, so fast typing scores only what is still wanted; the
 // same question asked again while it is scored waits for that answer instead.
+// The desktop search's questions (rankedIDs()) are scored on the same worker, each answered
+// on its own: they neither stop nor are stopped by the search field's asks.
 //
 // Threads: the main thread (the loop's) only. The writer index lives on the worker; the lookup
 // index serves searches here and is read by the worker after each sync under its own lock.
