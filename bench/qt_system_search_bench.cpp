@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -99,7 +101,9 @@ struct Served {
     SettingsDefaults defaults{settingsFolder.path()};
     SystemSearchProvider provider{SystemSearchProvider::Hooks{
         .search =
-            [this](std::string_view text) { return search.rankedIDs(meetings.get(), text); },
+            [this](std::string_view text, std::stop_token stop, std::function<void(std::vector<UUID>)> found) {
+                search.rankedIDs(meetings.get(), text, std::move(stop), std::move(found));
+            },
         .open = [](std::string_view) { return true; },
         .activateApp = [] {},
     }};
@@ -202,9 +206,11 @@ void BM_ProviderInProcess(benchmark::State& state) {
     typeEverything(state, [](Served& s, const std::string& text) {
         std::vector<std::string> terms;
         for (const QString& term : termsOf(text)) terms.push_back(term.toStdString());
-        const std::vector<std::string> found = s.provider.results(terms);
-        benchmark::DoNotOptimize(s.provider.metas(found));
-        return found.size();
+        std::optional<std::vector<std::string>> found;
+        s.provider.results(terms, {}, [&found](std::vector<std::string> ids) { found = std::move(ids); });
+        while (!found) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        benchmark::DoNotOptimize(s.provider.metas(*found));
+        return found->size();
     });
 }
 BENCHMARK(BM_ProviderInProcess)->Unit(benchmark::kMillisecond)->Iterations(3);

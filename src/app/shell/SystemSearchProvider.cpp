@@ -37,27 +37,36 @@ SystemSearchIndexer::Sink SystemSearchProvider::sink() {
     };
 }
 
-std::vector<std::string> SystemSearchProvider::results(const std::vector<std::string>& terms) {
+void SystemSearchProvider::results(const std::vector<std::string>& terms, std::stop_token stop, Answer answer) {
     const std::string text = joined(terms);
-    std::vector<std::string> ids;
-    if (Graphemes::count(text) < shortestText || entries_.empty() || !hooks_.search) return ids;
-    for (const UUID& id : hooks_.search(text)) {
-        if (!entries_.contains(id)) continue;
-        ids.push_back(id.text());
-        if (ids.size() == resultLimit) break;
+    if (Graphemes::count(text) < shortestText || entries_.empty() || !hooks_.search) {
+        answer({});
+        return;
     }
-    return ids;
+    // The table is read when the answer comes: it is the table the metas are then read from.
+    auto listed = [this, alive = std::weak_ptr(alive_), answer = std::move(answer)](std::vector<UUID> found) {
+        if (alive.expired()) return;
+        std::vector<std::string> ids;
+        for (const UUID& id : found) {
+            if (!entries_.contains(id)) continue;
+            ids.push_back(id.text());
+            if (ids.size() == resultLimit) break;
+        }
+        answer(std::move(ids));
+    };
+    hooks_.search(text, std::move(stop), std::move(listed));
 }
 
-std::vector<std::string> SystemSearchProvider::subsearch(const std::vector<std::string>& previous,
-                                                         const std::vector<std::string>& terms) {
-    const std::vector<std::string> fresh = results(terms);
-    const std::unordered_set<std::string> wanted(fresh.begin(), fresh.end());
-    std::vector<std::string> kept;
-    for (const std::string& id : previous) {
-        if (wanted.contains(id)) kept.push_back(id);
-    }
-    return kept;
+void SystemSearchProvider::subsearch(const std::vector<std::string>& previous, const std::vector<std::string>& terms,
+                                     std::stop_token stop, Answer answer) {
+    results(terms, std::move(stop), [previous, answer = std::move(answer)](std::vector<std::string> fresh) {
+        const std::unordered_set<std::string> wanted(fresh.begin(), fresh.end());
+        std::vector<std::string> kept;
+        for (const std::string& id : previous) {
+            if (wanted.contains(id)) kept.push_back(id);
+        }
+        answer(std::move(kept));
+    });
 }
 
 std::vector<SearchResultMeta> SystemSearchProvider::metas(const std::vector<std::string>& ids) {

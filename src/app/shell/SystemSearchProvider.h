@@ -3,10 +3,12 @@
 // them, describes each by its title and summary line, and opens a picked meeting through its
 // meeting link ("nolt://meeting/<id>"), as any other link is opened.
 //
-// Threads: the main loop's thread only.
+// Threads: the main loop's thread only. An answer that comes after the provider is gone is
+// dropped.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,8 +21,10 @@ namespace nolt {
 class SystemSearchProvider final : public SearchProvider {
 public:
     struct Hooks {
-        // The library's meetings that match the text, best first.
-        std::function<std::vector<UUID>(std::string_view text)> search;
+        // Calls `found` with the library's meetings that match the text, best first, on the
+        // main thread, at once or later; with none once `stop` is requested.
+        std::function<void(std::string_view text, std::stop_token stop, std::function<void(std::vector<UUID>)> found)>
+            search;
         // Opens a meeting link; true when it named a meeting of the library.
         std::function<bool(std::string_view link)> open;
         // Brings the app to the front.
@@ -37,9 +41,9 @@ public:
     // The indexer's sink over this provider's table.
     SystemSearchIndexer::Sink sink();
 
-    std::vector<std::string> results(const std::vector<std::string>& terms) override;
-    std::vector<std::string> subsearch(const std::vector<std::string>& previous,
-                                       const std::vector<std::string>& terms) override;
+    void results(const std::vector<std::string>& terms, std::stop_token stop, Answer answer) override;
+    void subsearch(const std::vector<std::string>& previous, const std::vector<std::string>& terms,
+                   std::stop_token stop, Answer answer) override;
     std::vector<SearchResultMeta> metas(const std::vector<std::string>& ids) override;
     void activate(const std::string& id) override;
     void launchSearch(const std::vector<std::string>& terms) override;
@@ -49,6 +53,8 @@ public:
 private:
     Hooks hooks_;
     std::unordered_map<UUID, SystemSearchIndexer::Entry> entries_;
+    // Watched by the answers still to come: they find the provider gone through it.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace nolt

@@ -192,6 +192,12 @@ void LibrarySearchService::ask(const MeetingList& meetings, std::string query) {
     const std::uint64_t ticket = ++latestAsk_;
     scoring_ = true;
     pending_ = Memo{query, revision_, meetingIDs, {}, name};
+    MeetingSearchSnapshot snapshot = snapshotOf(meetings, query);
+    snapshot.yourName = std::move(name);
+    scope_.spawn(score(std::move(snapshot), std::move(query), std::move(meetingIDs), revision_, ticket));
+}
+
+MeetingSearchSnapshot LibrarySearchService::snapshotOf(const MeetingList& meetings, std::string_view query) const {
     // Made here, where the list and the cache live: shared entries and documents, not copies.
     MeetingSearchSnapshot snapshot;
     snapshot.items.reserve(meetings.size());
@@ -199,8 +205,7 @@ void LibrarySearchService::ask(const MeetingList& meetings, std::string query) {
         snapshot.items.push_back({meeting, searchCache_.shared(meeting->id)});
     });
     snapshot.folders = folders_ ? folders_() : FolderDirectory{};
-    snapshot.yourName = std::move(name);
-    scope_.spawn(score(std::move(snapshot), std::move(query), std::move(meetingIDs), revision_, ticket));
+    return snapshot;
 }
 
 Task<void> LibrarySearchService::score(MeetingSearchSnapshot snapshot, std::string query, std::vector<UUID> meetingIDs,
@@ -224,17 +229,30 @@ bool LibrarySearchService::vouchedFor(const Meeting& meeting) const {
     return meeting.modifiedAt && *meeting.modifiedAt == indexed->second;
 }
 
-std::vector<UUID> LibrarySearchService::rankedIDs(const MeetingList& meetings, std::string_view query) {
-    if (Whitespace::isBlank(query)) return {};
+void LibrarySearchService::rankedIDs(const MeetingList& meetings, std::string_view query, std::stop_token stop,
+                                     std::function<void(std::vector<UUID>)> answer) {
+    if (Whitespace::isBlank(query)) {
+        answer({});
+        return;
+    }
     // The search field's answer to the same question, when it is at hand, is read instead.
     if (remembers(idsOf(meetings), query)) {
         std::vector<UUID> ids;
         ids.reserve(memo_->results.size());
         for (const MeetingSearchResult& result : memo_->results) ids.push_back(result.meetingID);
-        return ids;
+        answer(std::move(ids));
+        return;
     }
-    const FolderDirectory folders = folders_ ? folders_() : FolderDirectory{};
-    return MeetingSearch::rankedIDs(searchedMeetings(meetings, query), query, folders, &searchCache_);
+    scope_.spawn(rank(snapshotOf(meetings, query), std::string(query), std::move(stop), std::move(answer)));
+}
+
+Task<void> LibrarySearchService::rank(MeetingSearchSnapshot snapshot, std::string query, std::stop_token stop,
+                                      std::function<void(std::vector<UUID>)> answer) {
+    auto job = [snapshot = std::move(snapshot), query = std::move(query), stop = std::move(stop)] {
+        return MeetingSearch::rankedIDs(snapshot, query, stop);
+    };
+    std::optional<std::vector<UUID>> ranked = co_await runOn(scorer_, std::move(job));
+    answer(ranked ? std::move(*ranked) : std::vector<UUID>{});
 }
 
 std::vector<MeetingSearchResult> LibrarySearchService::uncachedResults(const MeetingList& meetings,

@@ -22,6 +22,8 @@
 // results back. Only the answer to the latest ask is kept: a later ask stops the scoring of the
 // one it supersedes, queued or under way, so fast typing scores only what is still wanted; the
 // same question asked again while it is scored waits for that answer instead.
+// The desktop search's questions (rankedIDs()) are scored on the same worker, each answered
+// on its own: they neither stop nor are stopped by the search field's asks.
 //
 // Threads: the main thread (the loop's) only. The writer index lives on the worker; the lookup
 // index serves searches here and is read by the worker after each sync under its own lock.
@@ -106,8 +108,13 @@ public:
     // Whether an ask waits for its answer.
     bool scoring() const { return scoring_; }
     // The identifiers of those results, in the same order, without cutting their excerpts: what
-    // the desktop's search asks at every keystroke.
-    std::vector<UUID> rankedIDs(const MeetingList& meetings, std::string_view query);
+    // the desktop's search asks at every keystroke. Scored on the search worker apart from the
+    // search field's asks (neither stops the other); `answer` is called once, on the main thread:
+    // at once for a blank query or when the search field's answer to the same question is at
+    // hand, with nothing when `stop` was requested before the scoring ended (a newer question
+    // came), and never once the service is gone.
+    void rankedIDs(const MeetingList& meetings, std::string_view query, std::stop_token stop,
+                   std::function<void(std::vector<UUID>)> answer);
 
     // Rebuilds the whole index on the worker, after anything queued there.
     Task<SyncResult> rebuild();
@@ -147,6 +154,11 @@ private:
     // search after start and after a burst of edits need not do it on the main thread.
     Task<void> prepareInBackground();
     std::vector<MeetingSearchResult> uncachedResults(const MeetingList& meetings, std::string_view query);
+    // What the worker scores `query` over: the meetings to search with their prepared documents.
+    MeetingSearchSnapshot snapshotOf(const MeetingList& meetings, std::string_view query) const;
+    // Ranks the desktop search's question on the search worker and hands the identifiers over.
+    Task<void> rank(MeetingSearchSnapshot snapshot, std::string query, std::stop_token stop,
+                    std::function<void(std::vector<UUID>)> answer);
     // Scores an ask on the search worker and keeps its answer unless a later ask came.
     Task<void> score(MeetingSearchSnapshot snapshot, std::string query, std::vector<UUID> meetingIDs,
                      std::int64_t revision, std::uint64_t ticket);

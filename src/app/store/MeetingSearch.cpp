@@ -283,17 +283,8 @@ std::vector<MeetingSearchResult> resultsOf(Ranking& ranked, const FolderDirector
     return found;
 }
 
-}  // namespace
-
-std::vector<MeetingSearchResult> results(const std::vector<const Meeting*>& meetings, std::string_view typed,
-                                         const FolderDirectory& folders, MeetingSearchCache* cache,
-                                         std::optional<std::string_view> yourName) {
-    Ranking ranked = ranking(meetings, typed, folders, cache);
-    return resultsOf(ranked, folders, yourName);
-}
-
-std::optional<std::vector<MeetingSearchResult>> results(const MeetingSearchSnapshot& snapshot, std::string_view typed,
-                                                        const std::stop_token& stop) {
+// The ranking of a snapshot made on the main thread; none when `stop` ended it early.
+std::optional<Ranking> ranking(const MeetingSearchSnapshot& snapshot, std::string_view typed, const std::stop_token& stop) {
     std::vector<const Meeting*> meetings;
     meetings.reserve(snapshot.items.size());
     for (const MeetingSearchSnapshot::Item& item : snapshot.items) meetings.push_back(item.meeting.get());
@@ -312,16 +303,42 @@ std::optional<std::vector<MeetingSearchResult>> results(const MeetingSearchSnaps
         },
         stop);
     if (ranked.stopped || stop.stop_requested()) return std::nullopt;
-    return resultsOf(ranked, snapshot.folders, snapshot.yourName);
+    return ranked;
 }
 
-std::vector<UUID> rankedIDs(const std::vector<const Meeting*>& meetings, std::string_view typed,
-                            const FolderDirectory& folders, MeetingSearchCache* cache) {
-    const Ranking ranked = ranking(meetings, typed, folders, cache);
+std::vector<UUID> idsOf(const Ranking& ranked) {
     std::vector<UUID> ids;
     ids.reserve(ranked.found.size());
     for (const Found& each : ranked.found) ids.push_back(each.meeting->id);
     return ids;
+}
+
+}  // namespace
+
+std::vector<MeetingSearchResult> results(const std::vector<const Meeting*>& meetings, std::string_view typed,
+                                         const FolderDirectory& folders, MeetingSearchCache* cache,
+                                         std::optional<std::string_view> yourName) {
+    Ranking ranked = ranking(meetings, typed, folders, cache);
+    return resultsOf(ranked, folders, yourName);
+}
+
+std::optional<std::vector<MeetingSearchResult>> results(const MeetingSearchSnapshot& snapshot, std::string_view typed,
+                                                        const std::stop_token& stop) {
+    std::optional<Ranking> ranked = ranking(snapshot, typed, stop);
+    if (!ranked) return std::nullopt;
+    return resultsOf(*ranked, snapshot.folders, snapshot.yourName);
+}
+
+std::vector<UUID> rankedIDs(const std::vector<const Meeting*>& meetings, std::string_view typed,
+                            const FolderDirectory& folders, MeetingSearchCache* cache) {
+    return idsOf(ranking(meetings, typed, folders, cache));
+}
+
+std::optional<std::vector<UUID>> rankedIDs(const MeetingSearchSnapshot& snapshot, std::string_view typed,
+                                           const std::stop_token& stop) {
+    const std::optional<Ranking> ranked = ranking(snapshot, typed, stop);
+    if (!ranked) return std::nullopt;
+    return idsOf(*ranked);
 }
 
 std::vector<MeetingSearchResult> results(const MeetingList& meetings, std::string_view query,

@@ -42,6 +42,9 @@ std::optional<std::vector<MeetingSearchResult>> results(const MeetingSearchSnaps
 // that list meetings by name (the desktop's search), no excerpt is cut.
 std::vector<UUID> rankedIDs(const std::vector<const Meeting*>& meetings, std::string_view query,
                             const FolderDirectory& folders, MeetingSearchCache* cache);
+// The same over a snapshot, made on the main thread and scored elsewhere; none once a stop was requested.
+std::optional<std::vector<UUID>> rankedIDs(const MeetingSearchSnapshot& snapshot, std::string_view query,
+                                           const std::stop_token& stop = {});
 
 // The meetings in the query's folder that carry all its tags, in the given order; none when
 // the query names a folder that does not exist.

@@ -3,9 +3,12 @@
 // and what happens when the person picks one or asks to search in the app itself. The D-Bus
 // layer (qt/DBusSearchProvider) serves it; the app's shell implements it.
 //
-// Threads: the main thread; every call returns at once.
+// Threads: the main thread; every call returns at once. The results of a search may come
+// later, as the library is searched elsewhere: they are handed over on the main thread.
 #pragma once
 
+#include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -22,11 +25,15 @@ class SearchProvider {
 public:
     virtual ~SearchProvider() = default;
 
-    // Best first; at most a screenful.
-    virtual std::vector<std::string> results(const std::vector<std::string>& terms) = 0;
+    // Called once with a search's result identifiers, on the main thread, during the call or after it.
+    using Answer = std::function<void(std::vector<std::string> ids)>;
+
+    // Best first; at most a screenful. Once `stop` is requested (the asker asked anew) the search
+    // may end early and answer nothing.
+    virtual void results(const std::vector<std::string>& terms, std::stop_token stop, Answer answer) = 0;
     // The narrower search after the person typed more: a subset of `previous` in the same order.
-    virtual std::vector<std::string> subsearch(const std::vector<std::string>& previous,
-                                               const std::vector<std::string>& terms) = 0;
+    virtual void subsearch(const std::vector<std::string>& previous, const std::vector<std::string>& terms,
+                           std::stop_token stop, Answer answer) = 0;
     // In the order asked; an identifier the provider no longer knows is left out.
     virtual std::vector<SearchResultMeta> metas(const std::vector<std::string>& ids) = 0;
     virtual void activate(const std::string& id) = 0;

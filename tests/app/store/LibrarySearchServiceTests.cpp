@@ -16,6 +16,7 @@
 #include <atomic>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "core/ask/LibraryAsk.h"
@@ -67,6 +68,13 @@ struct SearchFixture : ::testing::Test {
     }
     void waitForStatus(LibrarySearchService::Status::Kind kind) {
         ASSERT_TRUE(loop.runUntil([&] { return service->status().get().kind == kind; }, searchTimeout));
+    }
+    // The desktop search's answer, once it comes; none when it did not.
+    std::optional<std::vector<UUID>> rankedIDs(const MeetingList& shown, std::string_view query) {
+        std::optional<std::vector<UUID>> answer;
+        service->rankedIDs(shown, query, {}, [&answer](std::vector<UUID> ids) { answer = std::move(ids); });
+        if (!loop.runUntil([&] { return answer.has_value(); }, searchTimeout)) return std::nullopt;
+        return answer;
     }
 };
 
@@ -185,15 +193,16 @@ TEST_F(SearchFixture, typingAnswersAtEveryKeystrokeAsAFreshServiceWould) {
             const std::string query = typed.substr(0, length);
             SCOPED_TRACE(query);
             // The desktop's search asks first, before the search field has an answer to read.
-            const std::vector<UUID> ranked = service->rankedIDs(shown, query);
+            const std::optional<std::vector<UUID>> ranked = rankedIDs(shown, query);
+            ASSERT_TRUE(ranked);
             const std::vector<MeetingSearchResult> typing = service->results(shown, query);
             LibrarySearchService fresh(loop, library.path(), test::diskFiles(), meetings, [] { return FolderDirectory{}; });
             fresh.start();
             ASSERT_TRUE(loop.runUntil(
                 [&] { return fresh.status().get().kind == LibrarySearchService::Status::Kind::ready; }, searchTimeout));
             EXPECT_EQ(typing, fresh.results(shown, query));
-            EXPECT_EQ(ranked, idsOf(typing));
-            EXPECT_EQ(service->rankedIDs(shown, query), ranked) << "read from the search field's answer";
+            EXPECT_EQ(*ranked, idsOf(typing));
+            EXPECT_EQ(rankedIDs(shown, query), ranked) << "read from the search field's answer";
         }
     }
 }
@@ -239,6 +248,47 @@ TEST_F(SearchFixture, asksAreScoredOffTheMainThreadAndOnlyTheLatestIsAnswered) {
     store({list[0], list[1]});
     ASSERT_TRUE(loop.runUntil([&] { return !service->scoring(); }, searchTimeout));
     EXPECT_EQ(service->remembered(shown, "lunch"), nullptr);
+}
+
+// The desktop search's questions are scored on the scorer's thread as well, apart from the
+// search field's asks: while that thread is held, the main loop turns and nothing is answered. A
+// question whose stop was requested meanwhile is answered with nothing; a blank one at once.
+TEST_F(SearchFixture, theDesktopSearchsQuestionsAreScoredOffTheMainThread) {
+    std::vector<Meeting> list{savedMeeting("Budget review", 1), savedMeeting("Launch plan", 2),
+                              savedMeeting("Team lunch", 3)};
+    list[2].roughNotes = "review the launch";
+    store(list);
+    SerialQueue scorer("search-test");
+    service = std::make_unique<LibrarySearchService>(loop, library.path(), test::diskFiles(), meetings,
+                                                     [] { return FolderDirectory{}; }, &scorer);
+    const MeetingList shown = meetings.get();
+    std::atomic<bool> held = true;
+    scorer.async([&] {
+        while (held) std::this_thread::yield();
+    });
+    std::optional<std::vector<UUID>> stoppedAnswer;
+    std::optional<std::vector<UUID>> answer;
+    std::stop_source older;
+    service->rankedIDs(shown, "launch", older.get_token(), [&](std::vector<UUID> ids) { stoppedAnswer = std::move(ids); });
+    service->rankedIDs(shown, "review", {}, [&](std::vector<UUID> ids) { answer = std::move(ids); });
+    service->ask(shown, "lunch");
+    older.request_stop();
+    loop.runUntilIdle();
+    EXPECT_FALSE(answer);
+    EXPECT_FALSE(stoppedAnswer);
+
+    held = false;
+    ASSERT_TRUE(loop.runUntil([&] { return answer && stoppedAnswer && !service->scoring(); }, searchTimeout));
+    std::vector<const Meeting*> all;
+    for (const Meeting& meeting : shown) all.push_back(&meeting);
+    EXPECT_EQ(*answer, MeetingSearch::rankedIDs(all, "review", FolderDirectory{}, nullptr));
+    EXPECT_EQ(*answer, (std::vector<UUID>{list[0].id, list[2].id}));
+    EXPECT_EQ(*stoppedAnswer, std::vector<UUID>{});
+    EXPECT_NE(service->remembered(shown, "lunch"), nullptr) << "the search field's ask is answered too";
+
+    bool blankAnswered = false;
+    service->rankedIDs(shown, "  ", {}, [&](std::vector<UUID> ids) { blankAnswered = ids.empty(); });
+    EXPECT_TRUE(blankAnswered);
 }
 
 // The list and the window's search match ask the same question at each keystroke: the second

@@ -1,16 +1,30 @@
 // The desktop's search asking Nolt over a private D-Bus session bus, as GNOME Shell and KRunner
 // do: another process (gdbus) calls the search provider under the app's bus name, gets the
 // meetings that match, their metas, and activates one, which opens the meeting through its
-// "nolt://meeting/<id>" link.
+// "nolt://meeting/<id>" link. Over the library search service, the library is scored off the
+// main thread, which answers other calls meanwhile.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 #include "app/shell/SystemSearchProvider.h"
+#include "app/store/LibrarySearchService.h"
+#include "core/async/ManualLoop.h"
+#include "core/base/SerialQueue.h"
 #include "platform/search/qt/DBusSearchProvider.h"
+#include "platform/search/qt/KRunnerMatch.h"
+#include "support/DiskFiles.h"
+#include "support/TestSupport.h"
 
 using namespace nolt;
 
@@ -37,7 +51,7 @@ private:
     std::vector<std::string> opened;
     int activations = 0;
     SystemSearchProvider provider{SystemSearchProvider::Hooks{
-        .search = [this](std::string_view text) {
+        .search = [this](std::string_view text, std::stop_token, std::function<void(std::vector<UUID>)> answer) {
             searched.emplace_back(text);
             // The library search: the budget meeting matches "budget", both match "review",
             // and a meeting that system search does not hold matches too.
@@ -47,7 +61,7 @@ private:
             }
             if (text.find("review") != std::string_view::npos) found.push_back(*UUID::parse(roadmap));
             found.push_back(*UUID::parse(hidden));
-            return found;
+            answer(std::move(found));
         },
         .open = [this](std::string_view link) {
             opened.emplace_back(link);
@@ -138,6 +152,90 @@ private slots:
         QCOMPARE(call(DBusSearchProvider::krunnerPath, "org.kde.krunner1.Actions", {}), QStringLiteral("(@a(sss) [],)"));
         call(DBusSearchProvider::krunnerPath, "org.kde.krunner1.Run", {QString::fromLatin1(roadmap).toUpper(), ""});
         QCOMPARE(opened.back(), "nolt://meeting/" + QString::fromLatin1(roadmap).toUpper().toStdString());
+    }
+
+    // The library search service scores the shell's question on its worker: held there, the
+    // question waits while the main thread answers the shell's other calls, then comes with the
+    // library's best matches. A newer question of the same shell stops the older one, which is
+    // answered with nothing; KRunner's question is answered the same way.
+    void theLibraryIsScoredWhileTheMainThreadAnswersOtherCalls() {
+        ManualLoop loop;
+        const test::TemporaryDirectory library;
+        Meeting budgetReview{Timestamp(20)};
+        budgetReview.id = *UUID::parse(budget);
+        budgetReview.title = "Budget review";
+        Meeting roadmapReview{Timestamp(10)};
+        roadmapReview.id = *UUID::parse(roadmap);
+        roadmapReview.title = "Roadmap review";
+        const Published<MeetingList> meetings{MeetingList::of({budgetReview, roadmapReview})};
+        SerialQueue scorer("search-test");
+        LibrarySearchService search(loop, library.path(), test::diskFiles(), meetings, [] { return FolderDirectory{}; },
+                                    &scorer);
+        SystemSearchProvider overLibrary{SystemSearchProvider::Hooks{
+            .search = [&](std::string_view text, std::stop_token stop, std::function<void(std::vector<UUID>)> found) {
+                search.rankedIDs(meetings.get(), text, std::move(stop), std::move(found));
+            },
+        }};
+        SystemSearchIndexer::Sink sink = overLibrary.sink();
+        sink.index({entry(budget, "Budget review", "", 20), entry(roadmap, "Roadmap review", "", 10)});
+        served->withdraw();
+        DBusSearchProvider dbus(QDBusConnection::sessionBus());
+        QVERIFY(dbus.publish(overLibrary));
+        QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
+        QVERIFY(client.isConnected());
+        const QString server = QDBusConnection::sessionBus().baseService();
+        const auto gnome = [&](const char* method, const QStringList& argument) {
+            QDBusMessage call = QDBusMessage::createMethodCall(server, QString::fromLatin1(DBusSearchProvider::gnomePath),
+                                                               QStringLiteral("org.gnome.Shell.SearchProvider2"),
+                                                               QString::fromLatin1(method));
+            call << argument;
+            return client.asyncCall(call, 20'000);
+        };
+        const auto turnUntil = [&](const std::function<bool()>& done) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!done() && waited.elapsed() < 20'000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                loop.runUntil([] { return false; }, 0.005);
+            }
+            return done();
+        };
+        const auto ids = [](const QDBusPendingCall& call) { return QDBusPendingReply<QStringList>(call).value(); };
+        const QString budgetID = QString::fromLatin1(budget).toUpper();
+        const QString roadmapID = QString::fromLatin1(roadmap).toUpper();
+
+        std::atomic<bool> held = true;
+        scorer.async([&] {
+            while (held) std::this_thread::yield();
+        });
+        // Let go however the test ends, or the scorer would wait for ever when it goes.
+        const std::unique_ptr<std::atomic<bool>, void (*)(std::atomic<bool>*)> letGo(&held, [](std::atomic<bool>* hold) {
+            *hold = false;
+        });
+        const QDBusPendingCall stopped = gnome("GetInitialResultSet", {QStringLiteral("roadmap")});
+        const QDBusPendingCall latest = gnome("GetInitialResultSet", {QStringLiteral("review")});
+        const QDBusPendingCall metas = gnome("GetResultMetas", {budgetID});
+        QVERIFY(turnUntil([&] { return metas.isFinished(); }));
+        QVERIFY2(!latest.isFinished() && !stopped.isFinished(), "the question waits for the held worker");
+        QVERIFY(QDBusPendingReply<QList<QVariantMap>>(metas).isValid());
+        held = false;
+        QVERIFY(turnUntil([&] { return latest.isFinished() && stopped.isFinished(); }));
+        QCOMPARE(ids(latest), (QStringList{budgetID, roadmapID}));
+        QCOMPARE(ids(stopped), QStringList{});
+
+        QDBusMessage match = QDBusMessage::createMethodCall(server, QString::fromLatin1(DBusSearchProvider::krunnerPath),
+                                                            QStringLiteral("org.kde.krunner1"), QStringLiteral("Match"));
+        match << QStringLiteral("roadmap");
+        const QDBusPendingCall matched = client.asyncCall(match, 20'000);
+        QVERIFY(turnUntil([&] { return matched.isFinished(); }));
+        const QList<KRunnerMatch> matches = qdbus_cast<QList<KRunnerMatch>>(matched.reply().arguments().value(0));
+        QCOMPARE(matches.size(), 1);
+        QCOMPARE(matches.front().id, roadmapID);
+        QCOMPARE(matches.front().text, QStringLiteral("Roadmap review"));
+
+        dbus.withdraw();
+        QDBusConnection::disconnectFromBus(QStringLiteral("shell"));
+        QVERIFY(served->publish(provider));
     }
 
     // Withdrawn, neither search reaches the provider, and it can be offered again.

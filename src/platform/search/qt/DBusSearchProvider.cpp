@@ -2,6 +2,7 @@
 
 #include "platform/search/qt/GnomeSearchAdaptor.h"
 #include "platform/search/qt/KRunnerAdaptor.h"
+#include "platform/search/qt/LatestSearches.h"
 
 namespace nolt {
 
@@ -14,8 +15,8 @@ DBusSearchProvider::~DBusSearchProvider() { withdraw(); }
 bool DBusSearchProvider::publish(SearchProvider& provider) {
     if (gnome_) return true;
     if (!bus_.isConnected()) return false;
-    auto gnome = std::make_unique<QObject>();
-    auto krunner = std::make_unique<QObject>();
+    auto gnome = std::make_unique<LatestSearches>();
+    auto krunner = std::make_unique<LatestSearches>();
     new GnomeSearchAdaptor(gnome.get(), provider);
     new KRunnerAdaptor(krunner.get(), provider);
     const bool gnomeShown = bus_.registerObject(QString::fromLatin1(gnomePath), gnome.get(), QDBusConnection::ExportAdaptors);

@@ -19,13 +19,21 @@ QStringList list(const std::vector<std::string>& strings) {
 }
 }  // namespace
 
-GnomeSearchAdaptor::GnomeSearchAdaptor(QObject* object, SearchProvider& provider)
-    : QDBusAbstractAdaptor(object), provider_(provider) {}
+GnomeSearchAdaptor::GnomeSearchAdaptor(LatestSearches* object, SearchProvider& provider)
+    : QDBusAbstractAdaptor(object), provider_(provider), searches_(*object) {}
 
-QStringList GnomeSearchAdaptor::GetInitialResultSet(const QStringList& terms) { return list(provider_.results(strings(terms))); }
+QStringList GnomeSearchAdaptor::GetInitialResultSet(const QStringList& terms) {
+    LatestSearches::Later later = searches_.later();
+    provider_.results(strings(terms), std::move(later.stop),
+                      [reply = std::move(later.reply)](std::vector<std::string> ids) { reply(list(ids)); });
+    return {};
+}
 
 QStringList GnomeSearchAdaptor::GetSubsearchResultSet(const QStringList& previousResults, const QStringList& terms) {
-    return list(provider_.subsearch(strings(previousResults), strings(terms)));
+    LatestSearches::Later later = searches_.later();
+    provider_.subsearch(strings(previousResults), strings(terms), std::move(later.stop),
+                        [reply = std::move(later.reply)](std::vector<std::string> ids) { reply(list(ids)); });
+    return {};
 }
 
 QList<QVariantMap> GnomeSearchAdaptor::GetResultMetas(const QStringList& identifiers) {

@@ -1,5 +1,7 @@
 // org.gnome.Shell.SearchProvider2 over a SearchProvider: result identifiers for the typed
 // terms, their metas (id, name, description), activation of a result and "search in the app".
+// The result sets are answered once the provider's search is done, so the main thread never
+// waits for the library to be scored; a newer search of the same shell stops its older one.
 // Main thread (QtDBus delivers calls to the object's thread).
 #pragma once
 
@@ -7,6 +9,8 @@
 #include <QList>
 #include <QStringList>
 #include <QVariantMap>
+
+#include "platform/search/qt/LatestSearches.h"
 
 namespace nolt {
 
@@ -18,7 +22,7 @@ class GnomeSearchAdaptor : public QDBusAbstractAdaptor {
 
 public:
     // `provider` must outlive the adaptor; `object` becomes its parent.
-    GnomeSearchAdaptor(QObject* object, SearchProvider& provider);
+    GnomeSearchAdaptor(LatestSearches* object, SearchProvider& provider);
 
 public slots:
     QStringList GetInitialResultSet(const QStringList& terms);
@@ -29,6 +33,7 @@ public slots:
 
 private:
     SearchProvider& provider_;
+    LatestSearches& searches_;
 };
 
 }  // namespace nolt

@@ -7,19 +7,9 @@ namespace nolt {
 namespace {
 // KRunner's category relevance for a match that is a good fit but not an exact one.
 constexpr int possibleMatch = 50;
-}  // namespace
 
-KRunnerAdaptor::KRunnerAdaptor(QObject* object, SearchProvider& provider) : QDBusAbstractAdaptor(object), provider_(provider) {}
-
-QList<KRunnerAction> KRunnerAdaptor::Actions() { return {}; }
-
-QList<KRunnerMatch> KRunnerAdaptor::Match(const QString& query) {
+QList<KRunnerMatch> matchesOf(const std::vector<SearchResultMeta>& metas) {
     QList<KRunnerMatch> matches;
-    const QString trimmed = query.trimmed();
-    if (trimmed.size() < minimumQueryLength) return matches;
-    std::vector<std::string> terms;
-    for (const QString& term : trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts)) terms.push_back(term.toStdString());
-    const std::vector<SearchResultMeta> metas = provider_.metas(provider_.results(terms));
     for (std::size_t index = 0; index < metas.size(); ++index) {
         KRunnerMatch match;
         match.id = QString::fromStdString(metas[index].id);
@@ -34,6 +24,26 @@ QList<KRunnerMatch> KRunnerAdaptor::Match(const QString& query) {
         matches.push_back(match);
     }
     return matches;
+}
+}  // namespace
+
+KRunnerAdaptor::KRunnerAdaptor(LatestSearches* object, SearchProvider& provider)
+    : QDBusAbstractAdaptor(object), provider_(provider), searches_(*object) {}
+
+QList<KRunnerAction> KRunnerAdaptor::Actions() { return {}; }
+
+QList<KRunnerMatch> KRunnerAdaptor::Match(const QString& query) {
+    const QString trimmed = query.trimmed();
+    if (trimmed.size() < minimumQueryLength) return {};
+    std::vector<std::string> terms;
+    for (const QString& term : trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts)) terms.push_back(term.toStdString());
+    LatestSearches::Later later = searches_.later();
+    // The provider answers only while it lives, so its metas can be read then.
+    provider_.results(terms, std::move(later.stop),
+                      [&provider = provider_, reply = std::move(later.reply)](std::vector<std::string> ids) {
+                          reply(QVariant::fromValue(matchesOf(provider.metas(ids))));
+                      });
+    return {};
 }
 
 void KRunnerAdaptor::Run(const QString& matchId, const QString&) { provider_.activate(matchId.toStdString()); }

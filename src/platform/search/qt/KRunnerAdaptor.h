@@ -1,11 +1,14 @@
 // org.kde.krunner1 over a SearchProvider: a typed query becomes matches with the meeting's
-// title and summary line, and running a match opens the meeting. Main thread.
+// title and summary line, and running a match opens the meeting. A match is answered once the
+// provider's search is done, so the main thread never waits for the library to be scored; a
+// newer query of the same runner stops its older one. Main thread.
 #pragma once
 
 #include <QDBusAbstractAdaptor>
 #include <QList>
 
 #include "platform/search/qt/KRunnerMatch.h"
+#include "platform/search/qt/LatestSearches.h"
 
 namespace nolt {
 
@@ -18,7 +21,7 @@ class KRunnerAdaptor : public QDBusAbstractAdaptor {
 public:
     static constexpr int minimumQueryLength = 2;
 
-    KRunnerAdaptor(QObject* object, SearchProvider& provider);
+    KRunnerAdaptor(LatestSearches* object, SearchProvider& provider);
 
 public slots:
     QList<nolt::KRunnerAction> Actions();
@@ -27,6 +30,7 @@ public slots:
 
 private:
     SearchProvider& provider_;
+    LatestSearches& searches_;
 };
 
 }  // namespace nolt

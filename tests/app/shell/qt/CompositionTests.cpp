@@ -158,9 +158,19 @@ private slots:
             shell->windowShown();
             SearchProvider* offered = layers.search.offered;
             QVERIFY(offered);
-            QVERIFY(layers.loop.runUntil([offered] { return !offered->results({"budget"}).empty(); }, 30));
-            QCOMPARE(offered->results({"budget"}), std::vector<std::string>{meeting.id.text()});
-            QVERIFY(offered->results({"roadmap"}).empty());
+            // Answered once the library is scored, off the main thread.
+            const auto resultsFor = [&](const std::string& text) {
+                std::optional<std::vector<std::string>> answer;
+                offered->results({text}, {}, [&answer](std::vector<std::string> ids) { answer = std::move(ids); });
+                return layers.loop.runUntil([&] { return answer.has_value(); }, 30) ? *answer
+                                                                                     : std::vector<std::string>{"unanswered"};
+            };
+            // The indexer hands the provider its entries in the background.
+            for (int turn = 0; turn < 300 && resultsFor("budget").empty(); ++turn) {
+                layers.loop.runUntil([] { return false; }, 0.1);
+            }
+            QCOMPARE(resultsFor("budget"), std::vector<std::string>{meeting.id.text()});
+            QVERIFY(resultsFor("roadmap").empty());
             QSignalSpy raised(shell, &ShellFacade::activationRequested);
             offered->activate(meeting.id.text());
             QCOMPARE(store.selectedID().get(), std::optional<UUID>(meeting.id));
