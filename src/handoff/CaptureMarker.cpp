@@ -25,7 +25,8 @@ std::expected<CaptureMarker, JSONError> CaptureMarker::fromJSON(JSONElement elem
     if (const std::optional<Source> source = sourceFrom(sourceText)) {
         marker.source = *source;
     } else {
-        reader.fail(JSONError{.code = JSONError::Code::typeMismatch, .path = "source", .expected = "\"watch\" or \"iphone\""});
+        reader.fail(
+            JSONError{.code = JSONError::Code::typeMismatch, .path = "source", .expected = "\"watch\" or \"iphone\""});
     }
     return std::move(reader).finish(std::move(marker));
 }

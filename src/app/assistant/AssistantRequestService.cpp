@@ -249,9 +249,9 @@ Task<void> AssistantRequestService::drainOnce() {
         if (services_.store.libraryOperation().get()) break;
         const UUID id = step.pending.id;
         if (step.result || step.logged) {
-            const Result result = step.result ? *step.result
-                                              : loggedAnswer(*step.logged, step.noted.has_value(),
-                                                             services_.loop.clock().now());
+            const Result result =
+                step.result ? *step.result
+                            : loggedAnswer(*step.logged, step.noted.has_value(), services_.loop.clock().now());
             // A note left by a run stopped after its answer goes with the request.
             auto complete = [queue = queue_, id, result, &files = services_.files] {
                 if (queue.complete(id, result)) (void)files.removeFile(notePath(queue, id));

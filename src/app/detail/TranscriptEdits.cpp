@@ -36,8 +36,9 @@ void setTranscript(MeetingStore& store, const UUID& meetingID, std::string_view 
     if (!meeting) return;
     std::string stored = TranscriptLineHeads::labelled(text, sidesOf(store, *meeting));
     if (meeting->transcript() == stored) return;
-    store.modify(meetingID, [&](Meeting& current) { current.setTranscript(std::move(stored)); },
-                 MeetingStore::SaveTiming::coalesced);
+    store.modify(
+        meetingID, [&](Meeting& current) { current.setTranscript(std::move(stored)); },
+        MeetingStore::SaveTiming::coalesced);
 }
 
 void useSpelling(MeetingStore& store, const UUID& meetingID, const MeetingTermSuggestion& suggestion,

@@ -105,9 +105,10 @@ PersonPage::Built PersonPage::build(const Request& request, const MeetingReposit
                                     std::stop_token stop) {
     const SavedAudioTest hasAudio(repository, files);
     Built built;
-    built.history = ProjectHistory::build(linkedScope(request.person), MeetingList::of(request.meetings), noFolder, hasAudio.callback(),
-                                          ProjectHistory::BuildOptions{.query = {}, .limit = historyLimit,
-                                                                       .isCancelled = [stop] { return stop.stop_requested(); }});
+    built.history = ProjectHistory::build(
+        linkedScope(request.person), MeetingList::of(request.meetings), noFolder, hasAudio.callback(),
+        ProjectHistory::BuildOptions{
+            .query = {}, .limit = historyLimit, .isCancelled = [stop] { return stop.stop_requested(); }});
     std::unordered_map<UUID, const Meeting*> byID;
     byID.reserve(request.meetings.size());
     for (const Meeting& meeting : request.meetings) byID.try_emplace(meeting.id, &meeting);
@@ -191,7 +192,8 @@ void PersonPage::openEntry(const ProjectHistory::Entry& entry) {
         return;
     }
     const SavedAudioTest hasAudio(services_.store.repository(), services_.files);
-    const ProjectHistory::Result fresh = ProjectHistory::build(linkedScope(*shown), MeetingList::of({*meeting}), noFolder, hasAudio.callback());
+    const ProjectHistory::Result fresh =
+        ProjectHistory::build(linkedScope(*shown), MeetingList::of({*meeting}), noFolder, hasAudio.callback());
     if (std::find(fresh.entries.begin(), fresh.entries.end(), entry) == fresh.entries.end()) {
         error_ = std::string(openRefused);
         changed();

@@ -140,10 +140,10 @@ Task<void> ProjectHistorySheet::load(Request request) {
 ProjectHistory::Result ProjectHistorySheet::build(const Request& request, FileSystem& files,
                                                   const MeetingRepository& repository, std::stop_token stop) {
     const SavedAudioTest hasAudio(repository, files);
-    return ProjectHistory::build(
-        *request.scope, request.meetings, folderNamesOf(request.folders), hasAudio.callback(),
-        ProjectHistory::BuildOptions{.query = request.query, .limit = ProjectHistory::kLimit,
-                                     .isCancelled = [stop] { return stop.stop_requested(); }});
+    return ProjectHistory::build(*request.scope, request.meetings, folderNamesOf(request.folders), hasAudio.callback(),
+                                 ProjectHistory::BuildOptions{.query = request.query,
+                                                              .limit = ProjectHistory::kLimit,
+                                                              .isCancelled = [stop] { return stop.stop_requested(); }});
 }
 
 std::vector<ProjectHistorySheet::ScopeChoice> ProjectHistorySheet::scopeChoices() const {

@@ -35,12 +35,10 @@ const ModelRecommendations::Engine* writerEngine(const ModelRecommendations& tab
 }  // namespace
 
 LocalAIEngines::LocalAIEngines(Services services, Options options)
-    : services_(std::move(services)),
-      options_(std::move(options)),
+    : services_(std::move(services)), options_(std::move(options)),
       whisperChoice_(WhisperModelChoice::forHardware(options_.hardware.memoryGB,
                                                      static_cast<int>(options_.hardware.processorCount))),
-      speech_(services_.recognizer, services_.audio),
-      modelStore_(services_.files, options_.libraryFolder),
+      speech_(services_.recognizer, services_.audio), modelStore_(services_.files, options_.libraryFolder),
       writers_(writerModels(options_.recommendations)),
       downloader_(modelStore_, services_.http, services_.loop.clock(),
                   [this]() -> std::optional<std::int64_t> {
@@ -52,7 +50,7 @@ LocalAIEngines::LocalAIEngines(Services services, Options options)
       subscriptions_(services_.workers, services_.files),
       ollama_(services_.http, services_.audio, services_.workers,
               OllamaClient::Options{.baseURL = options_.ollamaBase,
-                                   .vettedTags = options_.recommendations.vettedOllamaTags()}),
+                                    .vettedTags = options_.recommendations.vettedOllamaTags()}),
       ollamaRuntime_(ollama_, services_.files),
       neural_(services_.neuralSpeech, services_.audio, services_.log, modelStore_.root(), whisperChoice_,
               [this](std::string fileName, std::function<void(double)> fraction) {

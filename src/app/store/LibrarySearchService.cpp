@@ -30,15 +30,11 @@ LibrarySearchService::LibrarySearchService(MainLoop& loop, std::filesystem::path
                                            const Published<MeetingList>& meetings,
                                            std::function<FolderDirectory()> folders, SerialQueue* scorer,
                                            std::function<std::optional<std::string>()> yourName)
-    : reader_(std::move(root), readRetries, readRetryDelay, files),
-      meetings_(meetings),
-      folders_(std::move(folders)),
-      yourName_(std::move(yourName)),
-      status_(Status{}),
+    : reader_(std::move(root), readRetries, readRetryDelay, files), meetings_(meetings), folders_(std::move(folders)),
+      yourName_(std::move(yourName)), status_(Status{}),
       worker_("app.nolt.Nolt.library-index", SerialQueue::Priority::utility),
       ownScorer_(scorer ? std::nullopt : std::make_optional<SerialQueue>("app.nolt.Nolt.library-search")),
-      scorer_(scorer ? *scorer : *ownScorer_),
-      scope_(loop),
+      scorer_(scorer ? *scorer : *ownScorer_), scope_(loop),
       pendingSync_(loop, debounceSeconds, DelayedCall::Restart::onEveryRequest,
                    [this] { scope_.spawn(syncInBackground()); }) {
     observation_ = meetings_.observe([this] {
@@ -166,9 +162,7 @@ bool LibrarySearchService::remembers(const std::vector<UUID>& meetingIDs, std::s
            memo_->yourName == yourName();
 }
 
-std::optional<std::string> LibrarySearchService::yourName() const {
-    return yourName_ ? yourName_() : std::nullopt;
-}
+std::optional<std::string> LibrarySearchService::yourName() const { return yourName_ ? yourName_() : std::nullopt; }
 
 const std::vector<MeetingSearchResult>* LibrarySearchService::remembered(const MeetingList& meetings,
                                                                          std::string_view query) const {

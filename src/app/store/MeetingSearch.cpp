@@ -224,8 +224,8 @@ Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view ty
             withDocument(*meeting, [&](const MeetingSearchDocument& document) {
                 if (const std::optional<std::pair<std::size_t, double>> best = bestPlace(document, ranked.words, phrase)) {
                     const MeetingSearchDocument::Place& place = document.places[best->first];
-                    ranked.found.push_back({meeting, std::string(document.sourceOf(place)), place.location, best->second,
-                                            meeting->createdAt});
+                    ranked.found.push_back({meeting, std::string(document.sourceOf(place)), place.location,
+                                            best->second, meeting->createdAt});
                 }
             });
         }
@@ -276,15 +276,16 @@ std::vector<MeetingSearchResult> resultsOf(Ranking& ranked, const FolderDirector
                              meeting.createdAt});
         } else {
             found.push_back({meeting.id, meeting.title, std::move(each.source),
-                             excerpt(shownText(meeting, each.location, yourName), ranked.words.words),
-                             each.score, meeting.createdAt});
+                             excerpt(shownText(meeting, each.location, yourName), ranked.words.words), each.score,
+                             meeting.createdAt});
         }
     }
     return found;
 }
 
 // The ranking of a snapshot made on the main thread; none when `stop` ended it early.
-std::optional<Ranking> ranking(const MeetingSearchSnapshot& snapshot, std::string_view typed, const std::stop_token& stop) {
+std::optional<Ranking> ranking(const MeetingSearchSnapshot& snapshot, std::string_view typed,
+                               const std::stop_token& stop) {
     std::vector<const Meeting*> meetings;
     meetings.reserve(snapshot.items.size());
     for (const MeetingSearchSnapshot::Item& item : snapshot.items) meetings.push_back(item.meeting.get());

@@ -48,8 +48,8 @@ std::optional<Source> sourceOfName(const std::string& name) {
 
 }  // namespace
 
-Result recover(Meeting meeting, const std::filesystem::path& directory, const std::string& deviceID,
-               Timestamp now, FileSystem& files, AudioFileOpener& audio) {
+Result recover(Meeting meeting, const std::filesystem::path& directory, const std::string& deviceID, Timestamp now,
+               FileSystem& files, AudioFileOpener& audio) {
     Result result{.meeting = std::move(meeting)};
     Meeting& repaired = result.meeting;
     std::vector<std::string> messages;

@@ -29,7 +29,7 @@ struct Result {
 // `meeting` is taken, so that a meeting in order (nearly every one, however long its
 // transcript) is repaired in place, never copied. `directory` is the meeting's folder,
 // `deviceID` this installation's identifier and `now` the time recovery records.
-Result recover(Meeting meeting, const std::filesystem::path& directory, const std::string& deviceID,
-               Timestamp now, FileSystem& files, AudioFileOpener& audio);
+Result recover(Meeting meeting, const std::filesystem::path& directory, const std::string& deviceID, Timestamp now,
+               FileSystem& files, AudioFileOpener& audio);
 
 }  // namespace nolt::LaunchRecovery

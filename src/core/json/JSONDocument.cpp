@@ -114,7 +114,8 @@ std::expected<JSONDocument, JSONError> JSONDocument::parse(std::string_view text
 }
 
 std::expected<JSONDocument, JSONError> JSONDocument::parseTaking(std::string text, std::size_t maxDepth) {
-    if (text.capacity() - text.size() < simdjson::SIMDJSON_PADDING) text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    if (text.capacity() - text.size() < simdjson::SIMDJSON_PADDING)
+        text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
     return parse(text, maxDepth, true);
 }
 

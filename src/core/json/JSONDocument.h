@@ -38,7 +38,7 @@ public:
     // parser's spare room past its end) and released before this returns, so that a large
     // document is never held as text, as a copy and as its parsed form at once.
     [[nodiscard]] static std::expected<JSONDocument, JSONError> parseTaking(std::string text,
-                                                        std::size_t maxDepth = kDefaultMaxDepth);
+                                                                            std::size_t maxDepth = kDefaultMaxDepth);
 
     JSONDocument(JSONDocument&&) noexcept;
     JSONDocument& operator=(JSONDocument&&) noexcept;

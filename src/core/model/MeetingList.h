@@ -37,12 +37,32 @@ public:
         const Meeting& operator*() const { return **at_; }
         const Meeting* operator->() const { return at_->get(); }
         const Meeting& operator[](difference_type n) const { return *at_[n]; }
-        Iterator& operator++() { ++at_; return *this; }
-        Iterator operator++(int) { Iterator was = *this; ++at_; return was; }
-        Iterator& operator--() { --at_; return *this; }
-        Iterator operator--(int) { Iterator was = *this; --at_; return was; }
-        Iterator& operator+=(difference_type n) { at_ += n; return *this; }
-        Iterator& operator-=(difference_type n) { at_ -= n; return *this; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator was = *this;
+            ++at_;
+            return was;
+        }
+        Iterator& operator--() {
+            --at_;
+            return *this;
+        }
+        Iterator operator--(int) {
+            Iterator was = *this;
+            --at_;
+            return was;
+        }
+        Iterator& operator+=(difference_type n) {
+            at_ += n;
+            return *this;
+        }
+        Iterator& operator-=(difference_type n) {
+            at_ -= n;
+            return *this;
+        }
         friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
         friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
         friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }

@@ -201,8 +201,7 @@ std::string_view MeetingBrief::title(Section section) {
     return {};
 }
 
-std::vector<Meeting> MeetingBrief::related(const Subject& subject, const MeetingList& meetings,
-                                                   int limit) {
+std::vector<Meeting> MeetingBrief::related(const Subject& subject, const MeetingList& meetings, int limit) {
     const Collator titles = Collator::caseInsensitive(Locales::current());
     std::vector<const Meeting*> related;
     for (const Meeting& meeting : meetings) {
@@ -220,8 +219,8 @@ std::vector<Meeting> MeetingBrief::related(const Subject& subject, const Meeting
     return out;
 }
 
-MeetingBrief MeetingBrief::build(const Subject& subject, const MeetingList& meetings,
-                                 const AudioTest& hasAudio, int limit, const SuggestedPassage& suggested) {
+MeetingBrief MeetingBrief::build(const Subject& subject, const MeetingList& meetings, const AudioTest& hasAudio,
+                                 int limit, const SuggestedPassage& suggested) {
     MeetingBrief brief;
     brief.subject = subject;
     brief.relatedMeetings = related(subject, meetings, meetingLimit);

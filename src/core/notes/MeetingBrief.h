@@ -95,8 +95,7 @@ struct MeetingBrief {
         std::function<std::optional<TranscriptSegment>(const EvidenceClaim& claim, const Meeting& meeting)>;
 
     // The earlier meetings of the subject's kind, newest first, at most `limit`.
-    static std::vector<Meeting> related(const Subject& subject, const MeetingList& meetings,
-                                     int limit = meetingLimit);
+    static std::vector<Meeting> related(const Subject& subject, const MeetingList& meetings, int limit = meetingLimit);
     // The brief of the subject from its related meetings, `limit` bullets dealt out over the
     // sections in turns. Never fails.
     static MeetingBrief build(const Subject& subject, const MeetingList& meetings, const AudioTest& hasAudio,

@@ -118,8 +118,8 @@ std::string Entry::timestamp() const { return timeText(seconds); }
 
 std::string Entry::planningText() const { return details ? NoteEvidence::plan(*details).text() : std::string(); }
 
-Result build(const Scope& scope, const MeetingList& meetings, const FolderNames& folders,
-             const AudioTest& hasAudio, const BuildOptions& options) {
+Result build(const Scope& scope, const MeetingList& meetings, const FolderNames& folders, const AudioTest& hasAudio,
+             const BuildOptions& options) {
     std::vector<const Meeting*> kept;
     for (const Meeting& meeting : meetings) {
         if (scope.matches(meeting, folders)) {

@@ -103,8 +103,8 @@ struct BuildOptions {
     std::function<bool()> isCancelled;
 };
 
-Result build(const Scope& scope, const MeetingList& meetings, const FolderNames& folders,
-             const AudioTest& hasAudio, const BuildOptions& options = {});
+Result build(const Scope& scope, const MeetingList& meetings, const FolderNames& folders, const AudioTest& hasAudio,
+             const BuildOptions& options = {});
 
 // The copyable document of the entries, in the given order, every line ending in a line feed.
 std::string markdown(const std::vector<Entry>& entries, std::string_view scopeTitle);

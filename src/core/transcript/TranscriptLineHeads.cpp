@@ -71,13 +71,15 @@ std::string renamed(std::string_view text, std::span<const Side> sides, From fro
 }  // namespace
 
 std::string named(std::string_view text, std::span<const Side> sides) {
-    return renamed(text, sides, [](const Side& side) -> std::string_view { return side.label; },
-                   [](const Side& side) -> std::string_view { return side.name; });
+    return renamed(
+        text, sides, [](const Side& side) -> std::string_view { return side.label; },
+        [](const Side& side) -> std::string_view { return side.name; });
 }
 
 std::string labelled(std::string_view text, std::span<const Side> sides) {
-    return renamed(text, sides, [](const Side& side) -> std::string_view { return side.name; },
-                   [](const Side& side) -> std::string_view { return side.label; });
+    return renamed(
+        text, sides, [](const Side& side) -> std::string_view { return side.name; },
+        [](const Side& side) -> std::string_view { return side.label; });
 }
 
 }  // namespace nolt::TranscriptLineHeads

@@ -9,7 +9,8 @@ QString text(std::string_view value) { return QString::fromUtf8(value.data(), st
 CalendarAccountValue accountValue(const CalendarAccountRow& row) {
     QList<CalendarChoiceValue> calendars;
     for (const CalendarChoiceRow& calendar : row.calendars) {
-        calendars.push_back(CalendarChoiceValue{.id = text(calendar.id), .name = text(calendar.name), .selected = calendar.selected});
+        calendars.push_back(
+            CalendarChoiceValue{.id = text(calendar.id), .name = text(calendar.name), .selected = calendar.selected});
     }
     return {.id = text(row.id),
             .label = text(row.label),
@@ -63,7 +64,8 @@ QString CalendarsSectionFacade::connectingText() const {
 QList<SignInButtonValue> CalendarsSectionFacade::signInButtons() const {
     QList<SignInButtonValue> buttons;
     for (const SignInButton& button : CalendarAccountRows::signInButtons(center_)) {
-        buttons.push_back(SignInButtonValue{.kind = text(button.kind), .title = text(button.title), .help = text(button.help)});
+        buttons.push_back(
+            SignInButtonValue{.kind = text(button.kind), .title = text(button.title), .help = text(button.help)});
     }
     return buttons;
 }

@@ -35,18 +35,20 @@ QList<BriefSectionValue> MeetingPreparationFacade::sections() const {
                                           MeetingBrief::Section::unansweredQuestions, MeetingBrief::Section::terms}) {
         QList<BriefBulletValue> bullets;
         for (const MeetingBrief::Bullet& bullet : brief.bullets(section)) {
-            bullets.append(BriefBulletValue{.index = index++,
-                                            .text = q(bullet.text),
-                                            .detail = q(bullet.detail.value_or("")),
-                                            .unverified = !bullet.isConfirmed && section != MeetingBrief::Section::terms,
-                                            .citation = q(MeetingPreparation::citation(bullet)),
-                                            .help = q(MeetingPreparation::openHelp(bullet))});
+            bullets.append(
+                BriefBulletValue{.index = index++,
+                                 .text = q(bullet.text),
+                                 .detail = q(bullet.detail.value_or("")),
+                                 .unverified = !bullet.isConfirmed && section != MeetingBrief::Section::terms,
+                                 .citation = q(MeetingPreparation::citation(bullet)),
+                                 .help = q(MeetingPreparation::openHelp(bullet))});
         }
         if (bullets.isEmpty()) continue;
         const std::string note = section == MeetingBrief::Section::openActions
                                      ? MeetingPreparation::revisitedNote(brief.revisitedActionCount)
                                      : std::string();
-        sections.append(BriefSectionValue{.title = q(MeetingBrief::title(section)), .note = q(note), .bullets = bullets});
+        sections.append(
+            BriefSectionValue{.title = q(MeetingBrief::title(section)), .note = q(note), .bullets = bullets});
     }
     return sections;
 }

@@ -33,9 +33,10 @@ MainWindow::Hooks withOnboarding(MainWindow::Hooks hooks, OnboardingController& 
 }  // namespace
 
 LibraryWindow::LibraryWindow(Services services, MainWindow::Hooks hooks)
-    : search(services.loop, services.root, services.files, services.store.meetings(),
-             [&store = services.store] { return store.folders().get(); }, nullptr,
-             [&store = services.store] { return store.settings().get().synced.yourName; }),
+    : search(
+          services.loop, services.root, services.files, services.store.meetings(),
+          [&store = services.store] { return store.folders().get(); }, nullptr,
+          [&store = services.store] { return store.settings().get().synced.yourName; }),
       onboarding(OnboardingController::Services{.loop = services.loop,
                                                 .store = services.store,
                                                 .files = services.files,
@@ -49,9 +50,8 @@ LibraryWindow::LibraryWindow(Services services, MainWindow::Hooks hooks)
                                   .recordingDefaults = services.recordingDefaults,
                                   .passageFocus = services.passageFocus,
                                   .preparationEvent = services.preparationEvent,
-                                  .choose = [&panels = services.panels](FilePanelRequest request) {
-                                      return panels.choose(std::move(request));
-                                  },
+                                  .choose = [&panels = services.panels](
+                                                FilePanelRequest request) { return panels.choose(std::move(request)); },
                                   .diagnostics = services.diagnostics},
              withOnboarding(withSavedAudio(std::move(hooks), services.store, services.files), onboarding)),
       firstRun(FirstRun::Services{.onboarding = onboarding,

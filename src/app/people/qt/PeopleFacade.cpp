@@ -95,7 +95,8 @@ PersonPageValue PeopleFacade::page() const {
                                                 .planning = q(entry.planningText()),
                                                 .source = q(entry.meetingTitle + " \u00B7 " + entry.timestamp())});
         }
-        const QString empty = items.isEmpty() ? q(shown.loading() ? PersonPage::checking : PersonPage::noItems) : QString();
+        const QString empty =
+            items.isEmpty() ? q(shown.loading() ? PersonPage::checking : PersonPage::noItems) : QString();
         sections.append(PersonSectionValue{.key = key, .title = title, .items = items, .empty = empty});
     }
     QList<PersonConversationValue> conversations;
@@ -109,8 +110,9 @@ PersonPageValue PeopleFacade::page() const {
     QList<PersonPassageValue> passages;
     for (std::size_t i = 0; i < shown.passages().size() && i < 20; ++i) {
         const PeopleContinuity::Passage& passage = shown.passages()[i];
-        passages.append(PersonPassageValue{
-            .text = q(passage.segment.text), .meetingTitle = q(passage.meetingTitle), .meetingID = q(passage.meetingID.text())});
+        passages.append(PersonPassageValue{.text = q(passage.segment.text),
+                                           .meetingTitle = q(passage.meetingTitle),
+                                           .meetingID = q(passage.meetingID.text())});
     }
     return PersonPageValue{
         .name = q(person->name),
@@ -122,10 +124,12 @@ PersonPageValue PeopleFacade::page() const {
         .error = q(shown.error().value_or("")),
         .ready = shown.ready(),
         .hasConversations = !linked.empty(),
-        .preparationNote = q(std::string(PersonPage::preparationNoteStart) + person->name + std::string(PersonPage::preparationNoteEnd)),
+        .preparationNote = q(std::string(PersonPage::preparationNoteStart) + person->name +
+                             std::string(PersonPage::preparationNoteEnd)),
         .sections = sections,
         .copyLabel = shown.copied() ? QStringLiteral("Copied preparation") : QStringLiteral("Copy preparation"),
-        .earlierNote = shown.history() && shown.history()->hasEarlierItems ? q(PersonPage::earlierItemsNote) : QString(),
+        .earlierNote =
+            shown.history() && shown.history()->hasEarlierItems ? q(PersonPage::earlierItemsNote) : QString(),
         .conversations = conversations,
         .manyNote = linked.size() > 100 ? q(PersonPage::manyConversationsNote) : QString(),
         .passages = passages,

@@ -25,10 +25,12 @@ RecorderDevicesTexts RecorderDevicesFacade::texts() const {
         .pairTitle = QStringLiteral("Pair a recorder"),
         .pairingHeading = QStringLiteral("Pair with Nolt Recorder"),
         .qrName = QStringLiteral("Pairing QR code"),
-        .pairingHelp = QStringLiteral("In the iPhone recorder, choose Pair a computer and scan this code. Or select this "
-                                      "computer and enter:"),
+        .pairingHelp =
+            QStringLiteral("In the iPhone recorder, choose Pair a computer and scan this code. Or select this "
+                           "computer and enter:"),
         .codeName = QStringLiteral("Pairing code"),
-        .expiryHelp = QStringLiteral("Expires after two minutes. Compare the four words on both devices before confirming."),
+        .expiryHelp =
+            QStringLiteral("Expires after two minutes. Compare the four words on both devices before confirming."),
         .copyTitle = QStringLiteral("Copy pairing link"),
         .cancelTitle = QStringLiteral("Cancel"),
         .confirmHeading = QStringLiteral("Confirm the same words on both devices"),
@@ -38,8 +40,9 @@ RecorderDevicesTexts RecorderDevicesFacade::texts() const {
         .noRecorders = QStringLiteral("No recorders paired yet."),
         .unpairTitle = QStringLiteral("Unpair"),
         .importAgainTitle = QStringLiteral("Import received recordings again"),
-        .pairedHelp = QStringLiteral("Audio is sent only when you choose Send to computer on the phone. Pairing keys stay "
-                                     "in this computer's keyring and on the phone."),
+        .pairedHelp =
+            QStringLiteral("Audio is sent only when you choose Send to computer on the phone. Pairing keys stay "
+                           "in this computer's keyring and on the phone."),
     };
 }
 
@@ -56,7 +59,8 @@ QString RecorderDevicesFacade::incomingName() const {
 QList<PairedRecorderValue> RecorderDevicesFacade::recorders() const {
     QList<PairedRecorderValue> rows;
     for (const PairedRecorder& peer : center_.devices.get().peers) {
-        rows.push_back(PairedRecorderValue{.id = QString::fromStdString(peer.id.text()), .name = QString::fromStdString(peer.name)});
+        rows.push_back(PairedRecorderValue{.id = QString::fromStdString(peer.id.text()),
+                                           .name = QString::fromStdString(peer.name)});
     }
     return rows;
 }

@@ -547,10 +547,11 @@ StartSteps::Step ShellServices::systemSearchStep() {
         LibrarySearchService& search = *needs_.search;
         ShellModel& shell = needs_.shell;
         searchProvider_ = std::make_unique<SystemSearchProvider>(SystemSearchProvider::Hooks{
-            .search = [&store, &search](std::string_view text, std::stop_token stop,
-                                        std::function<void(std::vector<UUID>)> found) {
-                search.rankedIDs(store.meetings().get(), text, std::move(stop), std::move(found));
-            },
+            .search =
+                [&store, &search](std::string_view text, std::stop_token stop,
+                                  std::function<void(std::vector<UUID>)> found) {
+                    search.rankedIDs(store.meetings().get(), text, std::move(stop), std::move(found));
+                },
             .open = [&shell](std::string_view link) { return shell.open(link); },
             .activateApp = needs_.activate,
         });
