@@ -35,7 +35,10 @@ class MakefileJobs(unittest.TestCase):
         lines = dry_run("-j2", "test")
         self.assertEqual(builds(lines, "debug"), ["cmake --build --preset debug -j 2",
                                                   "cmake --build --preset debug -j 2 --target all_qmllint"])
-        self.assertIn("ctest --preset debug -j 2 ", lines)
+        # CTest runs four tests above the build's jobs, since the end-to-end roads mostly wait;
+        # CTEST_JOBS sets the level itself.
+        self.assertIn("ctest --preset debug -j 6 ", lines)
+        self.assertIn("ctest --preset debug -j 3 ", dry_run("-j2", "CTEST_JOBS=3", "test"))
 
     def test_test_checks_the_format_before_it_builds(self):
         lines = dry_run("test")
