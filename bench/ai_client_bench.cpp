@@ -22,6 +22,7 @@
 #include "core/files/PosixFileSystem.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/FinishTask.h"
+#include "support/ResidentPeak.h"
 #include "support/Summary.h"
 #include "support/TestSupport.h"
 #include "support/http/HTTPReplies.h"
@@ -88,18 +89,6 @@ void BM_WritingRequestOverLoopback(benchmark::State& state) {
 }
 BENCHMARK(BM_WritingRequestOverLoopback)->Unit(benchmark::kMillisecond)->Iterations(500);
 
-// A "Vm...:" line of /proc/self/status, in kilobytes: VmRSS now, VmHWM the peak since the
-// last reset.
-long statusKB(std::string_view field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with(field)) return std::stol(line.substr(field.size()));
-    }
-    return 0;
-}
-
-void resetResidentPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 // A loopback server in a child process, made before any thread of this one: its port comes
 // back through a pipe, and it serves until it is killed.
 struct ServerProcess {
@@ -146,12 +135,12 @@ void BM_UploadPeakMemoryAboveIdle(benchmark::State& state) {
                                                                 TranscriptionLanguage::automatic(), {}));
     double aboveIdleMB = 0;
     for (auto _ : state) {
-        resetResidentPeak();
-        const long idle = statusKB("VmRSS:");
+        bench::resetResidentPeak();
+        const std::int64_t idle = bench::residentStatus("VmRSS:");
         auto result = test::finishTask(bench.loop, bench.client->transcribe(file, ModelChoice(AIProvider::openAI, "m"),
                                                                             TranscriptionLanguage::automatic(), {}));
         if (!result) state.SkipWithError(result.error().message().c_str());
-        aboveIdleMB = std::max(aboveIdleMB, double(statusKB("VmHWM:") - idle) / 1024.0);
+        aboveIdleMB = std::max(aboveIdleMB, double(bench::residentStatus("VmHWM:") - idle) / (1024.0 * 1024.0));
     }
     state.counters["peak_MB_above_idle"] = aboveIdleMB;
     bench::summaryBound("AI client's peak memory above idle uploading a 24 MB recording", aboveIdleMB, 8, "MB");

@@ -16,6 +16,7 @@
 #include "handoff/CloudHandoff.h"
 #include "handoff/HandoffEnvelope.h"
 #include "support/DeterministicSequence.h"
+#include "support/ResidentPeak.h"
 #include "support/Summary.h"
 #include "support/Timing.h"
 
@@ -39,16 +40,6 @@ const std::string& archive() {
     }();
     return bytes;
 }
-
-long statusKB(std::string_view field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with(field)) return std::stol(line.substr(field.size()));
-    }
-    return 0;
-}
-
-void resetResidentPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 bool sealAndOpen(FileSystem& files, const HandoffKey& key, const UUID& id) {
     std::expected<std::string, HandoffError> envelope = HandoffEnvelope::seal(archive(), id, key, id);
@@ -95,9 +86,9 @@ void BM_SealAndOpenOfTheLargestArchiveVsRawAESGCM(benchmark::State& state) {
         if (!runs.succeeded) return;
 
         // The peak of one seal and open alone, the archive included.
-        resetResidentPeak();
+        bench::resetResidentPeak();
         if (!sealAndOpen(files, key, id)) state.SkipWithError("seal and open failed");
-        const double share = static_cast<double>(statusKB("VmHWM:")) * 1024.0 / static_cast<double>(kArchiveBytes);
+        const double share = static_cast<double>(bench::residentStatus("VmHWM:")) / static_cast<double>(kArchiveBytes);
         state.counters["peak_share_of_archive"] = share;
         bench::summaryBound("Peak resident memory over seal + open, times the archive", share, kTargetPeakShare, "×");
     }

@@ -24,11 +24,14 @@ inline std::int64_t residentStatus(std::string_view field) {
     return 0;
 }
 
+// Starts the kernel's count of the peak ("VmHWM:") again from what is resident now.
+inline void resetResidentPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 // The peak resident bytes above what was resident before `work`. Freed heap is handed back to
 // the system first, so that pages a fixture left behind do not hide the work's own growth.
 inline std::int64_t residentPeakOf(const std::function<void()>& work) {
     ::malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
+    resetResidentPeak();
     const std::int64_t before = residentStatus("VmRSS:");
     work();
     return residentStatus("VmHWM:") - before;
