@@ -48,6 +48,17 @@ public:
         return result;
     }
 
+    // The app stopped where the faults left it: the store and a new service are opened again on
+    // the same files, and the answer the new run gives `id` is waited for.
+    std::optional<AssistantRequestResult> answerAfterRestart(const UUID& id) {
+        service.reset();
+        files.clearFaults();
+        open();
+        makeService();
+        service->start();
+        return answer(id);
+    }
+
     std::string titleOnDisk() const {
         return LibraryMeeting::decode(readFile(meetingFile(meetingID)))->title;
     }
@@ -188,13 +199,7 @@ TEST_F(AssistantRequestServiceTest, AChangeSavedJustBeforeTheAppStoppedIsAnswere
     ASSERT_FALSE(queue.result(request.id));
     ASSERT_TRUE(audit.entries().empty());
     stopped.clear();
-    service.reset();
-    files.clearFaults();
-
-    open();
-    makeService();
-    service->start();
-    const std::optional<AssistantRequestResult> result = answer(request.id);
+    const std::optional<AssistantRequestResult> result = answerAfterRestart(request.id);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, Status::applied);
     const std::string notes = LibraryMeeting::decode(readFile(meetingFile(meetingID)))->enhancedNotes;
@@ -251,13 +256,7 @@ TEST_F(AssistantRequestServiceTest, ARequestWhoseRunDiedAtAnyStepIsAnsweredAsItW
                 service->start();
                 ASSERT_TRUE(loop.runUntil([&] { return !service->busy(); }, 20));
                 const bool killed = files.calls(operation) - before >= n;
-                service.reset();
-                files.clearFaults();
-
-                open();
-                makeService();
-                service->start();
-                const std::optional<AssistantRequestResult> result = answer(request.id);
+                const std::optional<AssistantRequestResult> result = answerAfterRestart(request.id);
                 ASSERT_TRUE(result);
                 EXPECT_EQ(result->status, test.status);
                 EXPECT_EQ(test.status == Status::applied ? result->summary : result->reason, test.said);

@@ -52,10 +52,27 @@ struct SearchFixture : ::testing::Test {
     int folderReads = 0;
     std::unique_ptr<LibrarySearchService> service;
 
-    void makeService(FileSystem& through = test::diskFiles()) {
-        service = std::make_unique<LibrarySearchService>(loop, library.path(), through, meetings, [this] {
-            ++folderReads;
-            return FolderDirectory{};
+    void makeService(FileSystem& through = test::diskFiles(), SerialQueue* scorer = nullptr) {
+        service = std::make_unique<LibrarySearchService>(
+            loop, library.path(), through, meetings,
+            [this] {
+                ++folderReads;
+                return FolderDirectory{};
+            },
+            scorer);
+    }
+    // Stores three meetings, the third of which mentions the other two in its notes.
+    std::vector<Meeting> storeThreeMeetings() {
+        std::vector<Meeting> list{savedMeeting("Budget review", 1), savedMeeting("Launch plan", 2),
+                                  savedMeeting("Team lunch", 3)};
+        list[2].roughNotes = "review the launch";
+        store(list);
+        return list;
+    }
+    // Keeps `scorer` busy until `held` turns false, so whatever is queued behind waits.
+    static void hold(SerialQueue& scorer, const std::atomic<bool>& held) {
+        scorer.async([&held] {
+            while (held) std::this_thread::yield();
         });
     }
     // Writes the meetings to disk and publishes them as the store would.
@@ -211,21 +228,15 @@ TEST_F(SearchFixture, typingAnswersAtEveryKeystrokeAsAFreshServiceWould) {
 // that thread is held, turns of the loop answer nothing. An ask superseded by a later one is
 // never answered, so the list cannot show it for the newer text.
 TEST_F(SearchFixture, asksAreScoredOffTheMainThreadAndOnlyTheLatestIsAnswered) {
-    std::vector<Meeting> list{savedMeeting("Budget review", 1), savedMeeting("Launch plan", 2),
-                              savedMeeting("Team lunch", 3)};
-    list[2].roughNotes = "review the launch";
-    store(list);
+    const std::vector<Meeting> list = storeThreeMeetings();
     SerialQueue scorer("search-test");
-    service = std::make_unique<LibrarySearchService>(loop, library.path(), test::diskFiles(), meetings,
-                                                     [] { return FolderDirectory{}; }, &scorer);
+    makeService(test::diskFiles(), &scorer);
     service->start();
     waitForStatus(LibrarySearchService::Status::Kind::ready);
     const MeetingList shown = meetings.get();
 
     std::atomic<bool> held = true;
-    scorer.async([&] {
-        while (held) std::this_thread::yield();
-    });
+    hold(scorer, held);
     service->ask(shown, "launch");
     service->ask(shown, "review");
     loop.runUntilIdle();
@@ -254,18 +265,12 @@ TEST_F(SearchFixture, asksAreScoredOffTheMainThreadAndOnlyTheLatestIsAnswered) {
 // search field's asks: while that thread is held, the main loop turns and nothing is answered. A
 // question whose stop was requested meanwhile is answered with nothing; a blank one at once.
 TEST_F(SearchFixture, theDesktopSearchsQuestionsAreScoredOffTheMainThread) {
-    std::vector<Meeting> list{savedMeeting("Budget review", 1), savedMeeting("Launch plan", 2),
-                              savedMeeting("Team lunch", 3)};
-    list[2].roughNotes = "review the launch";
-    store(list);
+    const std::vector<Meeting> list = storeThreeMeetings();
     SerialQueue scorer("search-test");
-    service = std::make_unique<LibrarySearchService>(loop, library.path(), test::diskFiles(), meetings,
-                                                     [] { return FolderDirectory{}; }, &scorer);
+    makeService(test::diskFiles(), &scorer);
     const MeetingList shown = meetings.get();
     std::atomic<bool> held = true;
-    scorer.async([&] {
-        while (held) std::this_thread::yield();
-    });
+    hold(scorer, held);
     std::optional<std::vector<UUID>> stoppedAnswer;
     std::optional<std::vector<UUID>> answer;
     std::stop_source older;
@@ -297,18 +302,10 @@ TEST_F(SearchFixture, theDesktopSearchsQuestionsAreScoredOffTheMainThread) {
 TEST_F(SearchFixture, theSameQuestionAskedWhileItIsScoredIsAnsweredOnce) {
     store({savedMeeting("Budget review", 1), savedMeeting("Launch plan", 2)});
     SerialQueue scorer("search-test");
-    service = std::make_unique<LibrarySearchService>(
-        loop, library.path(), test::diskFiles(), meetings,
-        [this] {
-            ++folderReads;
-            return FolderDirectory{};
-        },
-        &scorer);
+    makeService(test::diskFiles(), &scorer);
     const MeetingList shown = meetings.get();
     std::atomic<bool> held = true;
-    scorer.async([&] {
-        while (held) std::this_thread::yield();
-    });
+    hold(scorer, held);
     service->ask(shown, "budget");
     service->ask(shown, "budget");
     EXPECT_EQ(folderReads, 1) << "the library was gathered for scoring twice";
