@@ -85,7 +85,7 @@ Dialog {
                 model: App.reviewedFollowUps.rows
                 delegate: Pane {
                     id: card
-                    required property var modelData
+                    required property followUpRowValue modelData
                     required property int index
                     width: ListView.view.width - 16
                     padding: 12

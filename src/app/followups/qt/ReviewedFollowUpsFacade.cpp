@@ -1,6 +1,6 @@
 #include "app/followups/qt/ReviewedFollowUpsFacade.h"
 
-#include <QVariantMap>
+#include <QList>
 
 #include "app/followups/FollowUpReminderPayload.h"
 #include "app/followups/qt/FollowUpPlanFacade.h"
@@ -72,19 +72,21 @@ void ReviewedFollowUpsFacade::setCompleted(bool completed) {
     recompute();
 }
 
-QVariantList ReviewedFollowUpsFacade::rows() const {
-    QVariantList list;
+QList<FollowUpRowValue> ReviewedFollowUpsFacade::rows() const {
+    QList<FollowUpRowValue> list;
+    list.reserve(static_cast<qsizetype>(items_.size()));
     for (const ReviewedFollowUps::Item& item : items_) {
         const bool copied = services_.exporter.hasReceipt(FollowUpReminderPayload::of(item));
-        list.append(QVariantMap{
-            {"text", q(item.claim.text)},
-            {"completed", item.completed},
-            {"hint", item.completed ? QStringLiteral("Uncheck to return to pending work")
-                                    : QStringLiteral("Check to mark completed")},
-            {"source", q(item.meeting->title + " \u00B7 " + dates_.format(item.meeting->createdAt) + " \u00B7 " +
-                         item.passageTime())},
-            {"plan", q(ReviewedFollowUps::detailsText(item.details()))},
-            {"remindersLabel", copied ? QStringLiteral("Check task folder copy\u2026") : QStringLiteral("Add to task folder\u2026")},
+        list.push_back(FollowUpRowValue{
+            .text = q(item.claim.text),
+            .completed = item.completed,
+            .hint = item.completed ? QStringLiteral("Uncheck to return to pending work")
+                                   : QStringLiteral("Check to mark completed"),
+            .source = q(item.meeting->title + " \u00B7 " + dates_.format(item.meeting->createdAt) + " \u00B7 " +
+                        item.passageTime()),
+            .plan = q(ReviewedFollowUps::detailsText(item.details())),
+            .remindersLabel =
+                copied ? QStringLiteral("Check task folder copy\u2026") : QStringLiteral("Add to task folder\u2026"),
         });
     }
     return list;

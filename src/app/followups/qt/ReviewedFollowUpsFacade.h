@@ -10,7 +10,7 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -22,6 +22,7 @@
 #include "app/followups/FollowUpReminderExport.h"
 #include "app/followups/ReviewedFollowUps.h"
 #include "app/followups/ReviewedFollowUpsWork.h"
+#include "app/followups/qt/FollowUpRowValue.h"
 #include "core/text/DateFormatter.h"
 
 namespace nolt {
@@ -41,7 +42,7 @@ class ReviewedFollowUpsFacade : public QObject {
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
     Q_PROPERTY(bool completed READ completed WRITE setCompleted NOTIFY changed)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QList<nolt::FollowUpRowValue> rows READ rows NOTIFY changed)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
     Q_PROPERTY(QString emptyHint READ emptyHint NOTIFY changed)
     Q_PROPERTY(QString footer READ footer NOTIFY changed)
@@ -76,7 +77,7 @@ public:
     void setQuery(const QString& query);
     bool completed() const { return completed_; }
     void setCompleted(bool completed);
-    QVariantList rows() const;
+    QList<FollowUpRowValue> rows() const;
     QString emptyTitle() const;
     QString emptyHint() const;
     QString footer() const;
