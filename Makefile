@@ -37,6 +37,7 @@ check-coawait:
 check-views:
 	@scripts/check-text-formats.py src
 	@scripts/check-accessible-actions.py src
+	@scripts/check-view-texts.py src
 
 # The C++ lines a change touched follow .clang-format (scripts/check-format.sh says which
 # change); older lines stay as they are.

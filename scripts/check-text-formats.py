@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Rejects a QML `Text` or `Label` that shows a computed text without saying how to read it.
 Qt takes such a text as rich text whenever it looks like markup, so a title, tag, passage or
-answer holding `<img src=…>` would draw a local image. A text that is a literal (or `qsTr` of
-one) is the app's own and may stay as it is; any other needs an explicit `textFormat`.
+answer holding `<img src=…>` would draw a local image. A text that is a literal is the app's
+own and may stay as it is; any other needs an explicit `textFormat`.
 Usage: check-text-formats.py <file or folder>...; exits 1 on a finding."""
 
 import re
@@ -10,7 +10,7 @@ import sys
 from pathlib import Path
 
 ELEMENT = re.compile(r"(?<![\w.])(Text|Label)\s*\{")
-LITERAL = re.compile(r"""^(?:qsTr\(\s*)?(?:"(?:[^"\\\n]|\\.)*"|'(?:[^'\\\n]|\\.)*')\s*\)?$|^-?\d+(?:\.\d+)?$""")
+LITERAL = re.compile(r"""^(?:"(?:[^"\\\n]|\\.)*"|'(?:[^'\\\n]|\\.)*')$|^-?\d+(?:\.\d+)?$""")
 
 
 def string_end(text, start):

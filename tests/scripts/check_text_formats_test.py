@@ -25,7 +25,7 @@ REJECTED = {
 ACCEPTED = {
     "plain text said": "Item {\n    Text {\n        textFormat: Text.PlainText\n        text: model.title\n    }\n}\n",
     "styled text said": "Item {\n    Label { text: notes.html; textFormat: Text.StyledText }\n}\n",
-    "a literal": 'Item {\n    Label { text: "Model ID" }\n    Text { text: qsTr("Try") }\n}\n',
+    "a literal": 'Item {\n    Label { text: "Model ID" }\n    Text { text: \'Try\' }\n}\n',
     "a literal with a colon and braces": 'Item {\n    Label { text: "Input: {1} $ / 1M tokens" }\n}\n',
     "no text": "Item {\n    Label { id: spacer; width: 4 }\n}\n",
     "a mention in a comment": "Item {\n    // Label { text: model.title }\n    /* Text { text: x } */\n}\n",

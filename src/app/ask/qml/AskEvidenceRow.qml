@@ -35,7 +35,7 @@ ColumnLayout {
     // A screen reader reads each row as one item, named by what it is.
     Accessible.role: Accessible.ListItem
     Accessible.name: rowKind === "item" ? badge + ": " + rowTitle
-                     : rowKind === "source" ? qsTr("Source %1: %2").arg(sourceNumber).arg(rowTitle)
+                     : rowKind === "source" ? "Source %1: %2".arg(sourceNumber).arg(rowTitle)
                      : rowKind === "meeting" ? rowTitle + ", " + rowDetail
                      : rowTitle
 
@@ -81,7 +81,7 @@ ColumnLayout {
         }
         Item { Layout.fillWidth: true }
         SymbolButton {
-            text: qsTr("Open meeting")
+            text: "Open meeting"
             symbol: "arrow.up.forward.app"
             flat: true
             font.pixelSize: 11
@@ -130,7 +130,7 @@ ColumnLayout {
                 SymbolImage { symbol: row.badgeSymbol; color: row.toneColor(row.badgeTone) }
                 Label { textFormat: Text.PlainText; text: row.badge; font.pixelSize: 11; font.bold: true; color: row.toneColor(row.badgeTone) }
                 Label { text: row.rowTags; font.pixelSize: 11; opacity: 0.6; textFormat: Text.PlainText }
-                Label { visible: row.cited; text: qsTr("cited by the model"); font.pixelSize: 10; opacity: 0.45 }
+                Label { visible: row.cited; text: "cited by the model"; font.pixelSize: 10; opacity: 0.45 }
             }
             Label {
                 text: row.rowTitle
@@ -170,7 +170,7 @@ ColumnLayout {
         SymbolButton {
             visible: row.hasPassage
             symbol: row.playing ? "pause.fill" : "play.fill"
-            text: row.playing ? qsTr("Pause passage") : qsTr("Play passage")
+            text: row.playing ? "Pause passage" : "Play passage"
             display: AbstractButton.IconOnly
             flat: true
             enabled: row.canPlay
@@ -180,7 +180,7 @@ ColumnLayout {
         }
         SymbolButton {
             symbol: "arrow.up.forward.square"
-            text: qsTr("Open in meeting")
+            text: "Open in meeting"
             display: AbstractButton.IconOnly
             flat: true
             ToolTip.visible: hovered

@@ -42,7 +42,7 @@ Rectangle {
             visible: card.state_ === "confirming"
             Layout.fillWidth: true
             spacing: 10
-            Label { text: qsTr("Before sending"); font.bold: true; Accessible.role: Accessible.Heading }
+            Label { text: "Before sending"; font.bold: true; Accessible.role: Accessible.Heading }
             Label { text: App.ask.writtenMessage; textFormat: Text.PlainText; wrapMode: Text.Wrap; Layout.fillWidth: true }
             RowLayout {
                 Layout.fillWidth: true
@@ -54,10 +54,10 @@ Rectangle {
                     font.pixelSize: 11
                 }
                 Item { Layout.fillWidth: true }
-                Button { text: qsTr("Cancel"); onClicked: App.ask.cancelConfirmation() }
+                Button { text: "Cancel"; onClicked: App.ask.cancelConfirmation() }
                 Button {
                     objectName: "askSend"
-                    text: qsTr("Send")
+                    text: "Send"
                     highlighted: true
                     onClicked: App.ask.send(card.dontAskAgain)
                     Keys.onReturnPressed: clicked()
@@ -73,9 +73,9 @@ Rectangle {
             RowLayout {
                 Layout.fillWidth: true
                 SymbolImage { symbol: "text.quote"; color: palette.windowText }
-                Label { text: qsTr("Written answer"); font.bold: true; Accessible.role: Accessible.Heading }
+                Label { text: "Written answer"; font.bold: true; Accessible.role: Accessible.Heading }
                 Label {
-                    text: qsTr("AI draft")
+                    text: "AI draft"
                     color: colors.plum
                     font.pixelSize: 10
                     leftPadding: 6
@@ -85,7 +85,7 @@ Rectangle {
                 Item { Layout.fillWidth: true }
                 SymbolButton {
                     symbol: "xmark"
-                    text: qsTr("Dismiss the written answer")
+                    text: "Dismiss the written answer"
                     display: AbstractButton.IconOnly
                     flat: true
                     onClicked: App.ask.clearWrittenAnswer()
@@ -116,7 +116,7 @@ Rectangle {
                 // Read-only text a screen reader reads word by word; left alone, a TextEdit here is
                 // a filler whose words it cannot reach.
                 Accessible.role: Accessible.EditableText
-                Accessible.name: qsTr("Written answer")
+                Accessible.name: "Written answer"
                 onLinkActivated: (link) => App.ask.openLink(link)
                 HoverHandler { cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor }
             }
@@ -206,7 +206,7 @@ Rectangle {
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
-            Button { visible: card.state_ === "failed"; text: qsTr("Try again"); onClicked: App.ask.tryAgain() }
+            Button { visible: card.state_ === "failed"; text: "Try again"; onClicked: App.ask.tryAgain() }
         }
     }
 

@@ -14,7 +14,7 @@ Dialog {
     anchors.centerIn: parent
     modal: true
     padding: 0
-    title: qsTr("Ask your meetings")
+    title: "Ask your meetings"
     visible: App.ask !== null && App.ask.open
     closePolicy: Popup.CloseOnEscape
     onRejected: App.ask.close()
@@ -43,16 +43,16 @@ Dialog {
                 Layout.fillWidth: true
                 ColumnLayout {
                     spacing: 3
-                    Label { text: qsTr("Ask your meetings"); font.pixelSize: 20; font.bold: true; Accessible.role: Accessible.Heading }
+                    Label { text: "Ask your meetings"; font.pixelSize: 20; font.bold: true; Accessible.role: Accessible.Heading }
                     Label {
-                        text: qsTr("Instant results come from the index on this computer, confirmed statements first. No AI is used until you ask for a written answer.")
+                        text: "Instant results come from the index on this computer, confirmed statements first. No AI is used until you ask for a written answer."
                         opacity: 0.65
                         wrapMode: Text.Wrap
                         Layout.maximumWidth: 640
                     }
                 }
                 Item { Layout.fillWidth: true }
-                Button { objectName: "askDone"; text: qsTr("Done"); onClicked: App.ask.close() }
+                Button { objectName: "askDone"; text: "Done"; onClicked: App.ask.close() }
             }
 
             // The question.
@@ -74,8 +74,8 @@ Dialog {
                         id: questionField
                         objectName: "askQuestion"
                         Layout.fillWidth: true
-                        placeholderText: qsTr("Where did we decide…")
-                        Accessible.name: qsTr("Question")
+                        placeholderText: "Where did we decide…"
+                        Accessible.name: "Question"
                         font.pixelSize: 16
                         background: Item {}
                         text: App.ask.question
@@ -103,7 +103,7 @@ Dialog {
                 Button {
                     id: actionsButton
                     objectName: "askActions"
-                    text: qsTr("Actions")
+                    text: "Actions"
                     enabled: !App.ask.workStarts
                     onClicked: actionsMenu.open()
                     Accessible.role: Accessible.ButtonMenu
@@ -122,13 +122,13 @@ Dialog {
                             }
                         }
                         MenuSeparator {}
-                        MenuItem { text: qsTr("Manage saved actions…"); onTriggered: App.ask.manageActions() }
+                        MenuItem { text: "Manage saved actions…"; onTriggered: App.ask.manageActions() }
                     }
                 }
                 Label { visible: App.ask.actionCaption !== ""; text: App.ask.actionCaption; opacity: 0.6; font.pixelSize: 11; textFormat: Text.PlainText }
                 Item { Layout.fillWidth: true }
                 Button {
-                    text: qsTr("Save as action…")
+                    text: "Save as action…"
                     enabled: App.ask.canSaveAsAction
                     onClicked: App.ask.manageActions()
                 }
@@ -142,29 +142,29 @@ Dialog {
                     id: dateButton
                     text: App.ask.dateLabel
                     flat: true
-                    Accessible.name: qsTr("Date range: ") + text
+                    Accessible.name: "Date range: " + text
                     onClicked: dateMenu.open()
                     Menu {
                         id: dateMenu
                         y: dateButton.height
-                        MenuItem { text: qsTr("Any time"); onTriggered: App.ask.chooseDays(0) }
+                        MenuItem { text: "Any time"; onTriggered: App.ask.chooseDays(0) }
                         MenuSeparator {}
-                        MenuItem { text: qsTr("Past 7 days"); onTriggered: App.ask.chooseDays(7) }
-                        MenuItem { text: qsTr("Past 30 days"); onTriggered: App.ask.chooseDays(30) }
-                        MenuItem { text: qsTr("Past 90 days"); onTriggered: App.ask.chooseDays(90) }
-                        MenuItem { text: qsTr("Past year"); onTriggered: App.ask.chooseDays(365) }
+                        MenuItem { text: "Past 7 days"; onTriggered: App.ask.chooseDays(7) }
+                        MenuItem { text: "Past 30 days"; onTriggered: App.ask.chooseDays(30) }
+                        MenuItem { text: "Past 90 days"; onTriggered: App.ask.chooseDays(90) }
+                        MenuItem { text: "Past year"; onTriggered: App.ask.chooseDays(365) }
                     }
                 }
                 Button {
                     id: templateButton
                     text: App.ask.templateLabel
                     flat: true
-                    Accessible.name: qsTr("Templates: ") + text
+                    Accessible.name: "Templates: " + text
                     onClicked: templateMenu.open()
                     Menu {
                         id: templateMenu
                         y: templateButton.height
-                        MenuItem { text: qsTr("Any template"); onTriggered: App.ask.clearTemplates() }
+                        MenuItem { text: "Any template"; onTriggered: App.ask.clearTemplates() }
                         MenuSeparator {}
                         Repeater {
                             model: App.ask.templates
@@ -188,14 +188,14 @@ Dialog {
                     text: App.ask.speakerLabel
                     flat: true
                     enabled: App.ask.speakerEnabled
-                    Accessible.name: qsTr("Speaker: ") + text
+                    Accessible.name: "Speaker: " + text
                     ToolTip.visible: hovered
                     ToolTip.text: App.ask.speakerHelp
                     onClicked: speakerMenu.open()
                     Menu {
                         id: speakerMenu
                         y: speakerButton.height
-                        MenuItem { text: qsTr("Anyone"); onTriggered: App.ask.chooseSpeaker("") }
+                        MenuItem { text: "Anyone"; onTriggered: App.ask.chooseSpeaker("") }
                         MenuSeparator { visible: App.ask.speakerNames.length > 0 }
                         Repeater {
                             model: App.ask.speakerNames
@@ -210,15 +210,15 @@ Dialog {
                     }
                 }
                 CheckBox {
-                    text: qsTr("Confirmed only")
+                    text: "Confirmed only"
                     checked: App.ask.confirmedOnly
                     AccessibleClick {}
                     onToggled: App.ask.confirmedOnly = checked
                     ToolTip.visible: hovered
-                    ToolTip.text: qsTr("Hide AI statements nobody has confirmed against the recording")
+                    ToolTip.text: "Hide AI statements nobody has confirmed against the recording"
                 }
                 Item { Layout.fillWidth: true }
-                LinkButton { visible: !App.ask.filtersEmpty; text: qsTr("Clear filters"); onClicked: App.ask.clearFilters() }
+                LinkButton { visible: !App.ask.filtersEmpty; text: "Clear filters"; onClicked: App.ask.clearFilters() }
             }
 
             // Saved questions.
@@ -243,7 +243,7 @@ Dialog {
                         TapHandler { acceptedButtons: Qt.RightButton; onTapped: savedMenu.popup() }
                         Menu {
                             id: savedMenu
-                            MenuItem { text: qsTr("Remove"); onTriggered: App.ask.unpinSaved(savedButton.choiceID) }
+                            MenuItem { text: "Remove"; onTriggered: App.ask.unpinSaved(savedButton.choiceID) }
                         }
                     }
                 }
@@ -280,7 +280,7 @@ Dialog {
                     Layout.topMargin: 20
                     Layout.fillWidth: true
                     spacing: 10
-                    Label { text: qsTr("Try"); font.bold: true }
+                    Label { text: "Try"; font.bold: true }
                     Repeater {
                         model: App.ask.examples
                         delegate: LinkButton {
@@ -290,7 +290,7 @@ Dialog {
                         }
                     }
                     Label {
-                        text: qsTr("Decisions and action items come from your enhanced notes. ✓ Confirmed means a person played the passage and confirmed the statement; everything else is labeled unverified.")
+                        text: "Decisions and action items come from your enhanced notes. ✓ Confirmed means a person played the passage and confirmed the statement; everything else is labeled unverified."
                         wrapMode: Text.Wrap
                         opacity: 0.6
                         font.pixelSize: 11
@@ -315,7 +315,7 @@ Dialog {
                     Layout.topMargin: 30
                     spacing: 6
                     SymbolImage { symbol: "text.magnifyingglass"; color: palette.windowText; Layout.alignment: Qt.AlignHCenter }
-                    Label { text: qsTr("Nothing in your meetings matches"); font.bold: true; Layout.alignment: Qt.AlignHCenter }
+                    Label { text: "Nothing in your meetings matches"; font.bold: true; Layout.alignment: Qt.AlignHCenter }
                     Label { textFormat: Text.PlainText; text: App.ask.emptyDescription; opacity: 0.6; Layout.alignment: Qt.AlignHCenter }
                 }
 
@@ -377,12 +377,12 @@ Dialog {
             }
             SymbolButton {
                 objectName: "askWrite"
-                text: qsTr("Write an answer")
+                text: "Write an answer"
                 symbol: "sparkles"
                 highlighted: true
                 enabled: App.ask.canWrite
                 ToolTip.visible: hovered
-                ToolTip.text: qsTr("Send the best matching confirmed decisions and passages to your writing model")
+                ToolTip.text: "Send the best matching confirmed decisions and passages to your writing model"
                 onClicked: {
                     writtenCard.dontAskAgain = false
                     App.ask.requestWrittenAnswer()

@@ -12,7 +12,7 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
-    title: qsTr("Saved actions")
+    title: "Saved actions"
     visible: App.ask !== null && App.ask.editor.open
     closePolicy: Popup.CloseOnEscape
     onRejected: App.ask.editor.close()
@@ -25,7 +25,7 @@ Dialog {
         padding: 12
         topPadding: 0
         background: Item {}
-        Button { anchors.right: parent.right; text: qsTr("Done"); onClicked: editorSheet.editor.close() }
+        Button { anchors.right: parent.right; text: "Done"; onClicked: editorSheet.editor.close() }
     }
 
     RowLayout {
@@ -75,14 +75,14 @@ Dialog {
                 TextField {
                     objectName: "actionName"
                     Layout.fillWidth: true
-                    placeholderText: qsTr("Action name")
-                    Accessible.name: qsTr("Action name")
+                    placeholderText: "Action name"
+                    Accessible.name: "Action name"
                     text: editorSheet.editor.name
                     onTextEdited: editorSheet.editor.name = text
                 }
                 Label {
                     textFormat: Text.PlainText
-                    text: qsTr("What should Nolt do?")
+                    text: "What should Nolt do?"
                     font.bold: true
                     Accessible.role: Accessible.Heading
                 }
@@ -90,18 +90,18 @@ Dialog {
                     Layout.fillWidth: true
                     Layout.minimumHeight: 130
                     wrapMode: TextEdit.Wrap
-                    Accessible.name: qsTr("What should Nolt do?")
+                    Accessible.name: "What should Nolt do?"
                     text: editorSheet.editor.instructions
                     onTextChanged: if (text !== editorSheet.editor.instructions) editorSheet.editor.instructions = text
                     background: Rectangle { radius: 6; color: palette.base; border.width: 1; border.color: Qt.rgba(0.5, 0.5, 0.5, 0.3) }
                 }
                 Label { textFormat: Text.PlainText; text: editorSheet.editor.counter; font.pixelSize: 11; opacity: 0.6 }
                 RowLayout {
-                    Label { text: qsTr("Context") }
+                    Label { text: "Context" }
                     ComboBox {
-                        Accessible.name: qsTr("Context")
+                        Accessible.name: "Context"
                         Layout.preferredWidth: 200
-                        model: [qsTr("Recent meetings"), qsTr("Matching meetings")]
+                        model: ["Recent meetings", "Matching meetings"]
                         currentIndex: editorSheet.editor.context === "search" ? 1 : 0
                         onActivated: (index) => editorSheet.editor.context = index === 1 ? "search" : "recentMeetings"
                     }
@@ -109,23 +109,23 @@ Dialog {
                 TextField {
                     visible: editorSheet.editor.context === "search"
                     Layout.fillWidth: true
-                    placeholderText: qsTr("Search words, e.g. pricing or decisions")
+                    placeholderText: "Search words, e.g. pricing or decisions"
                     Accessible.name: placeholderText
                     text: editorSheet.editor.searchText
                     onTextEdited: editorSheet.editor.searchText = text
                 }
                 RowLayout {
-                    Label { text: qsTr("Date range") }
+                    Label { text: "Date range" }
                     ComboBox {
                         id: daysBox
                         Layout.preferredWidth: 200
-                        Accessible.name: qsTr("Date range")
+                        Accessible.name: "Date range"
                         function indexOf(days: int): int {
                             return days === 0 ? 0 : days === 7 ? 1 : days === 30 ? 2 : days === 90 ? 3 : -1
                         }
-                        model: [qsTr("All dates"), qsTr("Past week"), qsTr("Past month"), qsTr("Past 90 days")]
+                        model: ["All dates", "Past week", "Past month", "Past 90 days"]
                         currentIndex: indexOf(editorSheet.editor.days)
-                        displayText: currentIndex >= 0 ? currentText : qsTr("Past %1 days").arg(editorSheet.editor.days)
+                        displayText: currentIndex >= 0 ? currentText : "Past %1 days".arg(editorSheet.editor.days)
                         onActivated: (index) => editorSheet.editor.days = [0, 7, 30, 90][index]
                     }
                 }
@@ -136,7 +136,7 @@ Dialog {
                     Menu {
                         id: typesMenu
                         y: typesButton.height
-                        MenuItem { text: qsTr("Any meeting type"); onTriggered: editorSheet.editor.clearTemplates() }
+                        MenuItem { text: "Any meeting type"; onTriggered: editorSheet.editor.clearTemplates() }
                         Repeater {
                             model: editorSheet.editor.templates
                             delegate: MenuItem {
@@ -156,13 +156,13 @@ Dialog {
                 }
                 TextField {
                     Layout.fillWidth: true
-                    placeholderText: qsTr("Speaker name (optional)")
+                    placeholderText: "Speaker name (optional)"
                     Accessible.name: placeholderText
                     text: editorSheet.editor.speaker
                     onTextEdited: editorSheet.editor.speaker = text
                 }
                 Switch {
-                    text: qsTr("Confirmed only")
+                    text: "Confirmed only"
                     checked: editorSheet.editor.confirmedOnly
                     AccessibleClick {}
                     onToggled: editorSheet.editor.confirmedOnly = checked
@@ -180,19 +180,19 @@ Dialog {
                 RowLayout {
                     Button {
                         objectName: "saveAction"
-                        text: qsTr("Save action")
+                        text: "Save action"
                         highlighted: true
                         enabled: editorSheet.editor.canSave
                         onClicked: editorSheet.editor.save()
                     }
                     Button {
                         visible: editorSheet.editor.canDelete
-                        text: qsTr("Delete")
+                        text: "Delete"
                         enabled: editorSheet.editor.canEdit
                         onClicked: editorSheet.editor.remove()
                     }
                     Item { Layout.fillWidth: true }
-                    Button { text: qsTr("New action"); enabled: editorSheet.editor.canEdit; onClicked: editorSheet.editor.newAction() }
+                    Button { text: "New action"; enabled: editorSheet.editor.canEdit; onClicked: editorSheet.editor.newAction() }
                 }
             }
         }

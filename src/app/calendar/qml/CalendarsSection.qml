@@ -56,13 +56,13 @@ ColumnLayout {
                 }
                 Button {
                     visible: row.modelData.reconnect
-                    text: qsTr("Connect again")
+                    text: "Connect again"
                     enabled: !section.calendars.connecting
                     Accessible.name: text
                     onClicked: section.calendars.reconnect(row.modelData.id)
                 }
                 Button {
-                    text: qsTr("Disconnect")
+                    text: "Disconnect"
                     Accessible.name: text
                     onClicked: {
                         section.confirming = row.modelData
@@ -90,21 +90,21 @@ ColumnLayout {
                 spacing: 8
                 Layout.fillWidth: true
                 Button {
-                    text: qsTr("Try again")
+                    text: "Try again"
                     enabled: !section.calendars.refreshing
                     Accessible.name: text
                     onClicked: section.calendars.tryAgain()
                 }
-                SettingsCaption { text: qsTr("Showing events from the last update. Nolt retries on its own.") }
+                SettingsCaption { text: "Showing events from the last update. Nolt retries on its own." }
             }
 
             // A disclosure group: closed when the tab opens.
             Button {
-                text: (row.open ? "\u25BE " : "\u25B8 ") + qsTr("Choose calendars")
+                text: (row.open ? "\u25BE " : "\u25B8 ") + "Choose calendars"
                 flat: true
                 leftPadding: 0
                 font.pixelSize: 11
-                Accessible.name: qsTr("Choose calendars")
+                Accessible.name: "Choose calendars"
                 Accessible.role: Accessible.ButtonMenu
                 onClicked: {
                     const next = Object.assign({}, section.expanded)
@@ -176,7 +176,7 @@ ColumnLayout {
             wrapMode: Text.WordWrap
         }
         Button {
-            text: qsTr("Cancel")
+            text: "Cancel"
             Accessible.name: text
             onClicked: section.calendars.cancelConnect()
         }
@@ -219,12 +219,12 @@ ColumnLayout {
             spacing: 8
             Item { Layout.fillWidth: true }
             Button {
-                text: qsTr("Cancel")
+                text: "Cancel"
                 Accessible.name: text
                 onClicked: confirmDisconnect.close()
             }
             Button {
-                text: qsTr("Disconnect")
+                text: "Disconnect"
                 Accessible.name: text
                 onClicked: {
                     section.calendars.disconnect(section.confirming.id)

@@ -42,7 +42,7 @@ Dialog {
                 }
                 Label { textFormat: Text.PlainText; text: sheet.prep.when; font.pixelSize: 11; opacity: 0.7 }
             }
-            Button { text: qsTr("Done"); Accessible.name: text; onClicked: sheet.prep.done() }
+            Button { text: "Done"; Accessible.name: text; onClicked: sheet.prep.done() }
         }
         Label {
             textFormat: Text.PlainText
@@ -64,13 +64,13 @@ Dialog {
                 spacing: 6
                 SymbolImage { symbol: "calendar"; size: 32; opacity: 0.6; Layout.alignment: Qt.AlignHCenter }
                 Label {
-                    text: qsTr("No related meetings yet")
+                    text: "No related meetings yet"
                     font.weight: Font.DemiBold
                     font.pixelSize: 15
                     Layout.alignment: Qt.AlignHCenter
                 }
                 Label {
-                    text: qsTr("Start notes to make a draft for this meeting.")
+                    text: "Start notes to make a draft for this meeting."
                     opacity: 0.7
                     Layout.alignment: Qt.AlignHCenter
                 }
@@ -128,27 +128,27 @@ Dialog {
             RowLayout {
                 Layout.fillWidth: true
                 SymbolImage { symbol: "list.bullet.rectangle"; size: 16 }
-                Label { text: qsTr("Brief"); font.weight: Font.DemiBold; font.pixelSize: 14; Accessible.role: Accessible.Heading }
+                Label { text: "Brief"; font.weight: Font.DemiBold; font.pixelSize: 14; Accessible.role: Accessible.Heading }
                 Item { Layout.fillWidth: true }
                 Button {
                     visible: !App.preparation.briefEmpty && App.preparation.canWrite
-                    text: App.preparation.writing ? qsTr("Writing…") : qsTr("Write a 3-line brief")
+                    text: App.preparation.writing ? "Writing…" : "Write a 3-line brief"
                     enabled: !App.preparation.writing
                     Accessible.name: text
                     ToolTip.visible: hovered
-                    ToolTip.text: qsTr("Rewrites these bullets as three lines with the writer on this computer. Nothing leaves your computer.")
+                    ToolTip.text: "Rewrites these bullets as three lines with the writer on this computer. Nothing leaves your computer."
                     onClicked: App.preparation.writeSummary()
                 }
                 Button {
                     visible: !App.preparation.briefEmpty
-                    text: App.preparation.copied ? qsTr("Copied") : qsTr("Copy as Markdown")
+                    text: App.preparation.copied ? "Copied" : "Copy as Markdown"
                     Accessible.name: text
                     onClicked: App.preparation.copyBrief()
                 }
             }
             Label {
                 visible: App.preparation.briefEmpty
-                text: qsTr("Nothing to carry forward yet: no decisions, open action items, questions or term notes in the related meetings.")
+                text: "Nothing to carry forward yet: no decisions, open action items, questions or term notes in the related meetings."
                 wrapMode: Text.Wrap
                 opacity: 0.7
                 Layout.fillWidth: true
@@ -182,7 +182,7 @@ Dialog {
             }
             Label {
                 visible: !App.preparation.briefEmpty && App.preparation.summary !== ""
-                text: qsTr("Written on this computer from the bullets below; check it against them before relying on it.")
+                text: "Written on this computer from the bullets below; check it against them before relying on it."
                 wrapMode: Text.Wrap
                 font.pixelSize: 10
                 opacity: 0.7
@@ -259,7 +259,7 @@ Dialog {
                 }
                 Label {
                     visible: row.modelData.unverified
-                    text: qsTr("unverified")
+                    text: "unverified"
                     font.pixelSize: 10
                     opacity: 0.7
                     leftPadding: 5
@@ -282,7 +282,7 @@ Dialog {
                     Layout.fillWidth: true
                 }
                 Button {
-                    text: qsTr("Open")
+                    text: "Open"
                     flat: true
                     font.pixelSize: 11
                     Accessible.name: row.modelData.help
@@ -317,20 +317,20 @@ Dialog {
                 Label { textFormat: Text.PlainText; text: card.modelData.date; font.pixelSize: 11; opacity: 0.7 }
                 Item { Layout.fillWidth: true }
                 Button {
-                    text: qsTr("Open")
-                    Accessible.name: qsTr("Open %1").arg(card.modelData.title)
+                    text: "Open"
+                    Accessible.name: "Open %1".arg(card.modelData.title)
                     onClicked: App.preparation.openCard(card.modelData.meetingID)
                 }
             }
             Label {
                 visible: card.modelData.empty
-                text: qsTr("No confirmed decisions, follow-ups or pinned audio yet.")
+                text: "No confirmed decisions, follow-ups or pinned audio yet."
                 font.pixelSize: 11
                 opacity: 0.7
             }
             Label {
                 visible: card.modelData.decisions.length > 0
-                text: qsTr("Decisions")
+                text: "Decisions"
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
             }
@@ -346,7 +346,7 @@ Dialog {
             }
             Label {
                 visible: card.modelData.followUps.length > 0
-                text: qsTr("Follow-ups to revisit")
+                text: "Follow-ups to revisit"
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
             }
@@ -366,7 +366,7 @@ Dialog {
             }
             Label {
                 visible: card.modelData.pinned.length > 0
-                text: qsTr("Pinned passages")
+                text: "Pinned passages"
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
             }

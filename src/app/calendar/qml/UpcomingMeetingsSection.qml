@@ -18,7 +18,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Label {
-            text: qsTr("TODAY")
+            text: "TODAY"
             font.pixelSize: 10
             font.weight: Font.DemiBold
             font.letterSpacing: 1.2
@@ -35,7 +35,7 @@ ColumnLayout {
         SymbolImage { symbol: "exclamationmark.triangle.fill"; color: colors.caution; size: 12 }
         Label { textFormat: Text.PlainText; text: section.upcoming.problem; color: colors.caution; font.pixelSize: 11 }
         Button {
-            text: qsTr("Retry")
+            text: "Retry"
             enabled: !section.upcoming.refreshing
             Accessible.name: text
             ToolTip.visible: hovered
@@ -96,24 +96,24 @@ ColumnLayout {
                 symbol: "video"
                 flat: true
                 display: AbstractButton.IconOnly
-                text: qsTr("Join on %1").arg(row.joinName)
+                text: "Join on %1".arg(row.joinName)
                 ToolTip.visible: hovered
-                ToolTip.text: qsTr("Join on %1 (opens the link; Nolt doesn't record until you start notes)").arg(row.joinName)
+                ToolTip.text: "Join on %1 (opens the link; Nolt doesn't record until you start notes)".arg(row.joinName)
                 onClicked: App.home.upcoming.join(row.eventKey)
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
-            Label { visible: row.recording; text: qsTr("Recording"); color: colors.recording; font.pixelSize: 11 }
+            Label { visible: row.recording; text: "Recording"; color: colors.recording; font.pixelSize: 11 }
             Button {
                 visible: !row.recording
-                text: qsTr("Prep")
+                text: "Prep"
                 Accessible.name: text
                 ToolTip.visible: hovered
-                ToolTip.text: qsTr("Review related meetings and open a draft")
+                ToolTip.text: "Review related meetings and open a draft"
                 onClicked: App.home.upcoming.prepare(row.eventKey)
             }
             Button {
                 visible: !row.recording
-                text: qsTr("Start notes")
+                text: "Start notes"
                 enabled: row.startEnabled
                 Accessible.name: text
                 ToolTip.visible: hovered

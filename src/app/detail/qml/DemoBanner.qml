@@ -43,12 +43,12 @@ Rectangle {
             Layout.minimumWidth: 8
         }
         LinkButton {
-            text: qsTr("Take the tour")
+            text: "Take the tour"
             font.pixelSize: DetailTheme.captionSize
             onClicked: banner.tour.takeTour()
         }
         LinkButton {
-            text: qsTr("Delete demo")
+            text: "Delete demo"
             font.pixelSize: DetailTheme.captionSize
             onClicked: banner.tour.deleteDemo()
         }

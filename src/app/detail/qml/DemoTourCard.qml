@@ -46,7 +46,7 @@ Rectangle {
             }
             Item { Layout.fillWidth: true }
             LinkButton {
-                text: qsTr("Skip tour")
+                text: "Skip tour"
                 font.pixelSize: DetailTheme.captionSize
                 onClicked: card.tour.skip()
             }
@@ -120,23 +120,23 @@ Rectangle {
                 Item { Layout.fillWidth: true }
                 Button {
                     visible: card.tour.showsBack
-                    text: qsTr("Back")
+                    text: "Back"
                     onClicked: card.tour.back()
                 }
                 Button {
                     visible: card.tour.showsNext
-                    text: qsTr("Next")
+                    text: "Next"
                     highlighted: true
                     onClicked: card.tour.next()
                 }
                 Button {
                     visible: card.tour.showsFinish
-                    text: qsTr("Set up recording")
+                    text: "Set up recording"
                     onClicked: card.tour.setUpRecording()
                 }
                 Button {
                     visible: card.tour.showsFinish
-                    text: qsTr("Done")
+                    text: "Done"
                     highlighted: true
                     onClicked: card.tour.next()
                 }

@@ -39,7 +39,7 @@ Popup {
             Item { Layout.fillWidth: true }
             Button {
                 objectName: "repairDone"
-                text: qsTr("Done")
+                text: "Done"
                 onClicked: sheet.repair.done()
             }
         }
@@ -56,7 +56,7 @@ Popup {
             spacing: 12
             Layout.fillWidth: true
 
-            Caption { text: qsTr("Original recognition"); strong: true }
+            Caption { text: "Original recognition"; strong: true }
             TextBox { objectName: "originalText"; text: sheet.repair.originalText }
 
             // The earlier wordings, collapsed at first.
@@ -91,24 +91,24 @@ Popup {
                 spacing: 8
                 Button {
                     objectName: "repairPlay"
-                    text: qsTr("Play")
+                    text: "Play"
                     enabled: sheet.repair.playEnabled
                     onClicked: sheet.repair.play()
                 }
-                Caption { text: qsTr("Audio range (seconds)"); inRow: true }
+                Caption { text: "Audio range (seconds)"; inRow: true }
                 RangeField {
                     id: rangeStart
                     objectName: "rangeStart"
                     text: sheet.repair.rangeStart
-                    placeholderText: qsTr("From second")
+                    placeholderText: "From second"
                     onEditingFinished: sheet.repair.setRange(rangeStart.text, rangeEnd.text)
                 }
-                Caption { text: qsTr("to"); inRow: true }
+                Caption { text: "to"; inRow: true }
                 RangeField {
                     id: rangeEnd
                     objectName: "rangeEnd"
                     text: sheet.repair.rangeEnd
-                    placeholderText: qsTr("To second")
+                    placeholderText: "To second"
                     onEditingFinished: sheet.repair.setRange(rangeStart.text, rangeEnd.text)
                 }
             }
@@ -120,7 +120,7 @@ Popup {
                     model: sheet.repair.engines
                     currentIndex: sheet.repair.engineIndex
                     onActivated: (index) => sheet.repair.engineIndex = index
-                    Accessible.name: qsTr("Engine")
+                    Accessible.name: "Engine"
                     Layout.preferredWidth: 190
                 }
                 ComboBox {
@@ -128,7 +128,7 @@ Popup {
                     model: sheet.repair.languages
                     currentIndex: sheet.repair.languageIndex
                     onActivated: (index) => sheet.repair.languageIndex = index
-                    Accessible.name: qsTr("Language")
+                    Accessible.name: "Language"
                     Layout.preferredWidth: 170
                 }
                 Button {
@@ -144,10 +144,10 @@ Popup {
             Caption { objectName: "repairError"; visible: text !== ""; text: sheet.repair.error; color: DetailTheme.orange }
             Caption { visible: text !== ""; text: sheet.repair.editedTranscriptNote }
 
-            Caption { visible: sheet.repair.candidate !== ""; text: qsTr("New recognition"); strong: true }
+            Caption { visible: sheet.repair.candidate !== ""; text: "New recognition"; strong: true }
             TextBox { objectName: "candidateText"; visible: sheet.repair.candidate !== ""; text: sheet.repair.candidate }
 
-            Caption { text: qsTr("Replacement text"); strong: true }
+            Caption { text: "Replacement text"; strong: true }
             ScrollView {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 85
@@ -157,7 +157,7 @@ Popup {
                     text: sheet.repair.accepted
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText
-                    Accessible.name: qsTr("Replacement text")
+                    Accessible.name: "Replacement text"
                     background: Rectangle {
                         radius: 7
                         border.color: DetailTheme.quaternaryFill
@@ -169,7 +169,7 @@ Popup {
             TextField {
                 objectName: "vocabularyTerm"
                 text: sheet.repair.vocabularyTerm
-                placeholderText: qsTr("Optional name or term to remember for future meetings")
+                placeholderText: "Optional name or term to remember for future meetings"
                 Accessible.name: placeholderText
                 onTextEdited: sheet.repair.vocabularyTerm = text
                 Layout.fillWidth: true
@@ -177,24 +177,24 @@ Popup {
             TextField {
                 objectName: "heardAs"
                 text: sheet.repair.heardAs
-                placeholderText: qsTr("Optional earlier misheard phrase (for later passages)")
+                placeholderText: "Optional earlier misheard phrase (for later passages)"
                 Accessible.name: placeholderText
                 onTextEdited: sheet.repair.heardAs = text
                 Layout.fillWidth: true
             }
             Caption {
-                text: qsTr("If you corrected a name or acronym here, enter what recognition heard and the correct spelling above. Later matches appear as suggestions for review.")
+                text: "If you corrected a name or acronym here, enter what recognition heard and the correct spelling above. Later matches appear as suggestions for review."
             }
             RowLayout {
                 spacing: 8
                 Layout.fillWidth: true
                 Caption {
-                    text: qsTr("Accepting changes the passage and asks you to reconfirm any note linked to it.")
+                    text: "Accepting changes the passage and asks you to reconfirm any note linked to it."
                     Layout.fillWidth: true
                 }
                 Button {
                     objectName: "acceptCorrection"
-                    text: qsTr("Accept correction")
+                    text: "Accept correction"
                     highlighted: true
                     enabled: sheet.repair.acceptEnabled
                     onClicked: sheet.repair.accept()

@@ -25,7 +25,7 @@ Dialog {
 
     header: RowLayout {
         Label {
-            text: qsTr("Import Granola notes")
+            text: "Import Granola notes"
             font.pixelSize: 17
             font.weight: Font.DemiBold
             Accessible.role: Accessible.Heading
@@ -35,7 +35,7 @@ Dialog {
         }
         Item { Layout.fillWidth: true }
         Button {
-            text: qsTr("Done")
+            text: "Done"
             Layout.rightMargin: 20
             Layout.topMargin: 16
             onClicked: sheet.granola.close()
@@ -46,12 +46,12 @@ Dialog {
         spacing: 12
 
         Label {
-            text: qsTr("In Granola, use Settings → Profile → Generate CSV, then choose the downloaded export. Nolt reads the file on this computer and previews it before import.")
+            text: "In Granola, use Settings → Profile → Generate CSV, then choose the downloaded export. Nolt reads the file on this computer and previews it before import."
             wrapMode: Text.Wrap
             Layout.fillWidth: true
         }
         Button {
-            text: qsTr("Choose CSV export…")
+            text: "Choose CSV export…"
             onClicked: sheet.granola.choose()
         }
         Label {
@@ -84,7 +84,7 @@ Dialog {
         }
         Label {
             visible: sheet.granola !== null && sheet.granola.hasRows
-            text: qsTr("Preview")
+            text: "Preview"
             font.bold: true
             Accessible.role: Accessible.Heading
             Accessible.name: text
@@ -107,7 +107,7 @@ Dialog {
         }
         Label {
             visible: sheet.granola !== null && sheet.granola.hasRows
-            text: qsTr("Granola exports do not contain saved audio. Imported summaries and transcripts stay unverified; Nolt cannot play or confirm their source passages.")
+            text: "Granola exports do not contain saved audio. Imported summaries and transcripts stay unverified; Nolt cannot play or confirm their source passages."
             wrapMode: Text.Wrap
             font.pixelSize: 11
             opacity: 0.7

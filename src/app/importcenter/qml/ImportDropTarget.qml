@@ -60,8 +60,8 @@ DropArea {
                 SymbolImage { symbol: "square.and.arrow.down"; color: colors.plum }
                 Label {
                     textFormat: Text.PlainText
-                    text: target.meetingID === "" ? qsTr("Drop recordings to create meetings")
-                                                  : qsTr("Drop to add a recording to this meeting")
+                    text: target.meetingID === "" ? "Drop recordings to create meetings"
+                                                  : "Drop to add a recording to this meeting"
                     color: colors.plum
                 }
             }

@@ -40,7 +40,7 @@ Pane {
                 Layout.fillWidth: true
             }
             Button {
-                text: qsTr("Clear")
+                text: "Clear"
                 flat: true
                 enabled: panel.imports !== null && panel.imports.canClear
                 onClicked: panel.imports.clear()
@@ -108,7 +108,7 @@ Pane {
                         visible: row.state === "imported" || row.state === "duplicate"
                         spacing: 6
                         LinkButton {
-                            text: row.state === "imported" ? qsTr("Open") : qsTr("Open meeting")
+                            text: row.state === "imported" ? "Open" : "Open meeting"
                             onClicked: panel.imports.open(row.meetingID)
                         }
                         Button {
@@ -124,7 +124,7 @@ Pane {
                     symbol: "xmark"
                     flat: true
                     display: AbstractButton.IconOnly
-                    text: qsTr("Dismiss")
+                    text: "Dismiss"
                     ToolTip.visible: hovered
                     ToolTip.text: text
                     Layout.alignment: Qt.AlignTop

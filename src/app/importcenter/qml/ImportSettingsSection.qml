@@ -19,11 +19,11 @@ ColumnLayout {
 
     SettingsHeading {
         Layout.topMargin: 10
-        text: qsTr("Import recordings")
+        text: "Import recordings"
     }
     Switch {
         id: watchSwitch
-        text: qsTr("Watch a folder for new recordings")
+        text: "Watch a folder for new recordings"
         checked: section.imports !== null && section.imports.watchEnabled
         AccessibleClick {}
         Accessible.name: text
@@ -43,13 +43,13 @@ ColumnLayout {
             Layout.fillWidth: true
         }
         Button {
-            text: qsTr("Choose folder…")
+            text: "Choose folder…"
             Accessible.name: text
             onClicked: section.imports.chooseFolder()
         }
     }
     Button {
-        text: qsTr("Import recordings already in this folder")
+        text: "Import recordings already in this folder"
         enabled: section.imports !== null && section.imports.hasFolder
         Accessible.name: text
         onClicked: section.imports.importExisting()
@@ -64,11 +64,11 @@ ColumnLayout {
         color: colors.attention
     }
     SettingsCaption {
-        text: qsTr("New audio or video files are imported once they stop changing. A recorder plugged in as a drive works too: Nolt looks inside its own folders (FOLDER01, MUSIC, REC_FILE…). Each recording is imported once, even after it is renamed or Nolt restarts.")
+        text: "New audio or video files are imported once they stop changing. A recorder plugged in as a drive works too: Nolt looks inside its own folders (FOLDER01, MUSIC, REC_FILE…). Each recording is imported once, even after it is renamed or Nolt restarts."
     }
     Switch {
         id: processSwitch
-        text: qsTr("Transcribe and write notes for imported recordings automatically")
+        text: "Transcribe and write notes for imported recordings automatically"
         checked: section.imports !== null && section.imports.processOn
         AccessibleClick {}
         enabled: section.imports !== null && section.imports.processAvailable
@@ -80,6 +80,6 @@ ColumnLayout {
     }
     SettingsCaption { text: section.imports ? section.imports.processCaption : "" }
     SettingsCaption {
-        text: qsTr("Drop files on the meeting list to create meetings, or on an open meeting to add a recording. Plaud and captioned exports: keep the .srt, .vtt or .txt transcript beside the audio with the same name. Pocket recorders and wireless mics (Zoom, Tascam, Sony, DJI, RØDE): drop the files or the whole card; WAV start times and marks are read, and a mic's per-transmitter and enhanced copies become one meeting.")
+        text: "Drop files on the meeting list to create meetings, or on an open meeting to add a recording. Plaud and captioned exports: keep the .srt, .vtt or .txt transcript beside the audio with the same name. Pocket recorders and wireless mics (Zoom, Tascam, Sony, DJI, RØDE): drop the files or the whole card; WAV start times and marks are read, and a mic's per-transmitter and enhanced copies become one meeting."
     }
 }

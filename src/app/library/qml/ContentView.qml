@@ -90,7 +90,7 @@ Item {
                         spacing: 8
                         Layout.margins: 40
                         BusyIndicator { running: parent.visible }
-                        Label { textFormat: Text.PlainText; text: qsTr("Loading meetings…"); opacity: 0.7 }
+                        Label { textFormat: Text.PlainText; text: "Loading meetings…"; opacity: 0.7 }
                     }
                     // The invitation to a first meeting waits until the library is read.
                     HomeEmptyState { visible: !App.library.loading; Layout.preferredWidth: 480; Layout.margins: 40 }

@@ -22,13 +22,13 @@ ScrollView {
             spacing: 8
             Layout.fillWidth: true
             Label {
-                text: qsTr("Your conversations, connected.")
+                text: "Your conversations, connected."
                 font.pixelSize: 28
                 font.bold: true
                 Accessible.role: Accessible.Heading
             }
             Label {
-                text: qsTr("Start a note, prepare for the next conversation, or pick up unfinished work.")
+                text: "Start a note, prepare for the next conversation, or pick up unfinished work."
                 font.pixelSize: 17
                 opacity: 0.7
                 wrapMode: Text.Wrap
@@ -40,7 +40,7 @@ ScrollView {
                 Layout.fillWidth: true
                 SymbolButton {
                     objectName: "homeNewMeeting"
-                    text: qsTr("New Meeting")
+                    text: "New Meeting"
                     symbol: "plus"
                     highlighted: true
                     enabled: App.home.commandsEnabled
@@ -48,7 +48,7 @@ ScrollView {
                 }
                 SymbolButton {
                     objectName: "homeImport"
-                    text: qsTr("Import recording…")
+                    text: "Import recording…"
                     symbol: "waveform"
                     enabled: App.home.commandsEnabled
                     onClicked: App.home.importRecording()
@@ -64,7 +64,7 @@ ScrollView {
                 spacing: 6
                 SymbolImage { symbol: "record.circle"; color: colors.recording }
                 Label { text: App.home.recordingBanner; textFormat: Text.PlainText; color: colors.recording; Layout.fillWidth: true; elide: Text.ElideRight }
-                Button { text: qsTr("Open recording"); onClicked: App.home.openMeeting(App.home.recordingMeetingID) }
+                Button { text: "Open recording"; onClicked: App.home.openMeeting(App.home.recordingMeetingID) }
             }
         }
 
@@ -92,9 +92,9 @@ ScrollView {
             visible: attentionRows.count > 0
             spacing: 10
             Layout.fillWidth: true
-            Label { text: qsTr("Pick up where you left off"); font.pixelSize: 20; font.bold: true; Accessible.role: Accessible.Heading }
+            Label { text: "Pick up where you left off"; font.pixelSize: 20; font.bold: true; Accessible.role: Accessible.Heading }
             Label {
-                text: qsTr("Saved audio waiting for processing, or unfinished recordings that need your review.")
+                text: "Saved audio waiting for processing, or unfinished recordings that need your review."
                 opacity: 0.7
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
@@ -107,7 +107,7 @@ ScrollView {
             Button {
                 objectName: "seeAllUnfinished"
                 visible: App.home.showsAllUnfinished
-                text: qsTr("See all unfinished recordings…")
+                text: "See all unfinished recordings…"
                 onClicked: App.home.seeAllUnfinished()
             }
         }
@@ -120,9 +120,9 @@ ScrollView {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 spacing: 12
-                Label { text: qsTr("Prepare and follow through"); font.pixelSize: 20; font.bold: true; Accessible.role: Accessible.Heading }
+                Label { text: "Prepare and follow through"; font.pixelSize: 20; font.bold: true; Accessible.role: Accessible.Heading }
                 Label {
-                    text: qsTr("Link conversations to a person, revisit reviewed decisions, and keep pending work in view.")
+                    text: "Link conversations to a person, revisit reviewed decisions, and keep pending work in view."
                     opacity: 0.7
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
@@ -130,9 +130,9 @@ ScrollView {
                 Flow {
                     spacing: 8
                     Layout.fillWidth: true
-                    SymbolButton { text: qsTr("People"); symbol: "person.2"; onClicked: App.home.openPeople() }
-                    SymbolButton { text: qsTr("Reviewed follow-ups"); symbol: "checklist"; onClicked: App.home.openReviewedFollowUps() }
-                    SymbolButton { text: qsTr("Project history"); symbol: "clock.arrow.circlepath"; onClicked: App.home.openProjectHistory() }
+                    SymbolButton { text: "People"; symbol: "person.2"; onClicked: App.home.openPeople() }
+                    SymbolButton { text: "Reviewed follow-ups"; symbol: "checklist"; onClicked: App.home.openReviewedFollowUps() }
+                    SymbolButton { text: "Project history"; symbol: "clock.arrow.circlepath"; onClicked: App.home.openProjectHistory() }
                 }
             }
         }
@@ -144,9 +144,9 @@ ScrollView {
             Layout.fillWidth: true
             RowLayout {
                 Layout.fillWidth: true
-                Label { text: qsTr("Recent conversations"); font.pixelSize: 20; font.bold: true; Accessible.role: Accessible.Heading }
+                Label { text: "Recent conversations"; font.pixelSize: 20; font.bold: true; Accessible.role: Accessible.Heading }
                 Item { Layout.fillWidth: true }
-                Button { objectName: "homeAsk"; text: qsTr("Ask your meetings…"); onClicked: App.home.openLibraryAsk() }
+                Button { objectName: "homeAsk"; text: "Ask your meetings…"; onClicked: App.home.openLibraryAsk() }
             }
             // The library is still being read: neither its meetings nor the empty library's prompt yet.
             RowLayout {
@@ -154,7 +154,7 @@ ScrollView {
                 visible: App.home.loading
                 spacing: 8
                 BusyIndicator { running: parent.visible; implicitWidth: 24; implicitHeight: 24 }
-                Label { textFormat: Text.PlainText; text: qsTr("Loading meetings…"); opacity: 0.7 }
+                Label { textFormat: Text.PlainText; text: "Loading meetings…"; opacity: 0.7 }
             }
             Repeater {
                 model: App.home.recent
@@ -167,9 +167,9 @@ ScrollView {
             visible: App.home.showsSetupPrompt
             spacing: 8
             Layout.fillWidth: true
-            Label { text: qsTr("Start with a short recording check"); font.pixelSize: 20; font.bold: true; Accessible.role: Accessible.Heading }
+            Label { text: "Start with a short recording check"; font.pixelSize: 20; font.bold: true; Accessible.role: Accessible.Heading }
             Label {
-                text: qsTr("Confirm your microphone and call audio before your first real conversation.")
+                text: "Confirm your microphone and call audio before your first real conversation."
                 opacity: 0.7
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
@@ -177,8 +177,8 @@ ScrollView {
             Flow {
                 spacing: 8
                 Layout.fillWidth: true
-                Button { text: qsTr("Recording setup…"); onClicked: App.home.openRecordingSetup() }
-                Button { objectName: "exploreSample"; text: qsTr("Explore a sample conversation"); onClicked: App.home.exploreSample() }
+                Button { text: "Recording setup…"; onClicked: App.home.openRecordingSetup() }
+                Button { objectName: "exploreSample"; text: "Explore a sample conversation"; onClicked: App.home.exploreSample() }
             }
             // Why the sample could not be opened; the next try clears it.
             RowLayout {

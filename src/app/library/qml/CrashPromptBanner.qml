@@ -58,14 +58,14 @@ ColumnLayout {
                     Button {
                         objectName: "crashSendReport"
                         visible: App.library.crashOffersReport
-                        text: qsTr("Send Report…")
+                        text: "Send Report…"
                         highlighted: true
                         Accessible.name: text
                         onClicked: App.library.sendCrashReport()
                     }
                     Button {
                         objectName: "crashNotNow"
-                        text: qsTr("Not now")
+                        text: "Not now"
                         Accessible.name: text
                         onClicked: App.library.putOffCrashReport()
                     }

@@ -28,7 +28,7 @@ FocusScope {
         model: view.note.rows
         boundsBehavior: Flickable.StopAtBounds
         Accessible.role: Accessible.List
-        Accessible.name: qsTr("Enhanced notes")
+        Accessible.name: "Enhanced notes"
         ScrollBar.vertical: ScrollBar {}
         delegate: NoteRowView {}
 
@@ -128,7 +128,7 @@ FocusScope {
             actionNames: row.note.statementActions
             Accessible.role: Accessible.Button
             Accessible.name: row.accessibleLabel
-            Accessible.description: qsTr("Shows the passage this statement came from.")
+            Accessible.description: "Shows the passage this statement came from."
             Accessible.selected: row.selected
             Accessible.onPressAction: row.note.toggle(row.claimKey)
             onActionTriggered: (name) => row.note.performStatementAction(row.claimKey, name)
@@ -178,7 +178,7 @@ FocusScope {
                 Label {
                     visible: !row.table
                     text: (row.claimState === "notSupported"
-                           ? "<font color=\"" + colors.caution + "\"><b>" + qsTr("Not supported") + "&nbsp;&nbsp;</b></font><s>" : "")
+                           ? "<font color=\"" + colors.caution + "\"><b>" + "Not supported" + "&nbsp;&nbsp;</b></font><s>" : "")
                           + row.styledText + (row.claimState === "notSupported" ? "</s>" : "")
                     textFormat: Text.StyledText
                     wrapMode: Text.Wrap
@@ -250,7 +250,7 @@ FocusScope {
             Label { textFormat: Text.PlainText; text: tray.note.noPassageText; font.pixelSize: 11; opacity: 0.7 }
             TrayButton {
                 objectName: "choosePassage"
-                text: qsTr("Choose a passage")
+                text: "Choose a passage"
                 enabled: tray.note.choosePassageEnabled
                 onClicked: tray.note.chooseAnother()
             }
@@ -331,28 +331,28 @@ FocusScope {
                 id: showSource
                 objectName: "showSource"
                 shownInTray: tray.note.passageConfirmed
-                text: qsTr("Show source")
+                text: "Show source"
                 onClicked: tray.note.showSource()
             }
             TrayButton {
                 id: exportClip
                 objectName: "exportClip"
                 shownInTray: tray.note.passageConfirmed
-                text: qsTr("Export clip…")
+                text: "Export clip…"
                 onClicked: tray.note.exportClip()
             }
             TrayButton {
                 id: removeConfirmation
                 objectName: "removeConfirmation"
                 shownInTray: tray.note.passageConfirmed
-                text: qsTr("Remove confirmation")
+                text: "Remove confirmation"
                 onClicked: tray.note.removeConfirmation()
             }
             TrayButton {
                 id: confirmPassage
                 objectName: "confirmPassage"
                 shownInTray: !tray.note.passageConfirmed
-                text: qsTr("Confirm with this passage")
+                text: "Confirm with this passage"
                 enabled: tray.note.confirmEnabled
                 ToolTip.visible: hovered
                 ToolTip.text: tray.note.confirmHelp
@@ -362,7 +362,7 @@ FocusScope {
                 id: chooseAnother
                 objectName: "chooseAnother"
                 shownInTray: !tray.note.passageConfirmed
-                text: qsTr("Choose another passage")
+                text: "Choose another passage"
                 onClicked: tray.note.chooseAnother()
             }
             Label {
@@ -370,7 +370,7 @@ FocusScope {
                 objectName: "playItFirst"
                 // Left out only by the middle layout: one line that has no room for it.
                 visible: buttons.noteWanted && (buttons.fitsWithNote || !buttons.fitsOnOneLine)
-                text: qsTr("Play it first")
+                text: "Play it first"
                 font.pixelSize: 11
                 opacity: 0.7
                 Layout.alignment: Qt.AlignVCenter

@@ -11,7 +11,7 @@ ColumnLayout {
     spacing: 0
 
     Label {
-        text: qsTr("Folders")
+        text: "Folders"
         font.pixelSize: 11
         font.weight: Font.DemiBold
         opacity: 0.6
@@ -33,11 +33,11 @@ ColumnLayout {
             Menu {
                 id: folderMenu
                 MenuItem {
-                    text: qsTr("Rename…")
+                    text: "Rename…"
                     onTriggered: App.library.openRenameFolder(folderRow.filter)
                 }
                 MenuItem {
-                    text: qsTr("Delete folder…")
+                    text: "Delete folder…"
                     onTriggered: App.library.openDeleteFolder(folderRow.filter)
                 }
             }
@@ -51,7 +51,7 @@ ColumnLayout {
         Layout.fillWidth: true
         padding: 6
         leftPadding: 10
-        text: qsTr("New folder…")
+        text: "New folder…"
         Accessible.name: text
         ToolTip.visible: hovered
         ToolTip.text: App.library.newFolderHelp
@@ -81,7 +81,7 @@ ColumnLayout {
         flat: true
         Accessible.name: App.library.tagMenuAccessibleName
         ToolTip.visible: hovered
-        ToolTip.text: qsTr("Show only meetings with every chosen tag")
+        ToolTip.text: "Show only meetings with every chosen tag"
         ToolTip.delay: 600
         onClicked: tagMenu.popup(tagMenuButton, 0, tagMenuButton.height)
         contentItem: RowLayout {

@@ -12,7 +12,7 @@ ColumnLayout {
     spacing: 18
 
     Label {
-        text: qsTr("Start your first meeting note")
+        text: "Start your first meeting note"
         font.family: "DejaVu Serif"
         font.pixelSize: 28
         font.weight: Font.DemiBold
@@ -21,7 +21,7 @@ ColumnLayout {
         Accessible.role: Accessible.Heading
     }
     Label {
-        text: qsTr("Open a note before the call, record both sides, and jot what matters. Nolt helps shape it afterwards.")
+        text: "Open a note before the call, record both sides, and jot what matters. Nolt helps shape it afterwards."
         font.pixelSize: 17
         opacity: 0.7
         wrapMode: Text.Wrap
@@ -29,7 +29,7 @@ ColumnLayout {
     }
     SymbolButton {
         objectName: "emptyNewMeeting"
-        text: qsTr("New meeting")
+        text: "New meeting"
         symbol: "plus"
         highlighted: true
         font.pixelSize: 15
@@ -41,13 +41,13 @@ ColumnLayout {
         spacing: 16
         LinkButton {
             objectName: "emptyImport"
-            text: qsTr("Import a recording…")
-            help: App.commands.withShortcut("importRecordings", qsTr("Import audio or video you already have"))
+            text: "Import a recording…"
+            help: App.commands.withShortcut("importRecordings", "Import audio or video you already have")
             onClicked: App.home.importRecording()
         }
         LinkButton {
             objectName: "emptyTryDemo"
-            text: qsTr("Try the demo")
+            text: "Try the demo"
             onClicked: App.home.exploreSample()
         }
     }
@@ -71,7 +71,7 @@ ColumnLayout {
         Layout.fillWidth: true
         SymbolImage { symbol: "lock"; opacity: 0.6; size: 15; Layout.alignment: Qt.AlignTop }
         Label {
-            text: qsTr("No account needed. Your notes and audio are saved on this computer, not on a Nolt server.")
+            text: "No account needed. Your notes and audio are saved on this computer, not on a Nolt server."
             opacity: 0.7
             wrapMode: Text.Wrap
             Layout.fillWidth: true

@@ -28,32 +28,32 @@ Pane {
                 spacing: 2
                 SidebarToolButton {
                     objectName: "recordingRecoveryTool"
-                    text: qsTr("Recording recovery")
+                    text: "Recording recovery"
                     symbol: "arrow.clockwise.circle"
-                    help: App.commands.withShortcut("recordingRecovery", qsTr("Saved recordings and unfinished work"))
+                    help: App.commands.withShortcut("recordingRecovery", "Saved recordings and unfinished work")
                     onClicked: App.library.openRecordingRecovery()
                 }
                 SidebarToolButton {
                     objectName: "reviewedFollowUpsTool"
-                    text: qsTr("Reviewed follow-ups")
+                    text: "Reviewed follow-ups"
                     symbol: "checklist"
-                    help: App.commands.withShortcut("reviewedFollowUps", qsTr("Confirmed actions across your meetings"))
+                    help: App.commands.withShortcut("reviewedFollowUps", "Confirmed actions across your meetings")
                     onClicked: App.library.openReviewedFollowUps()
                 }
                 SidebarToolButton {
                     objectName: "libraryAskTool"
-                    text: qsTr("Ask your meetings")
+                    text: "Ask your meetings"
                     symbol: "questionmark.bubble"
-                    help: App.commands.withShortcut("askYourMeetings", qsTr("Ask your meetings"),
-                                                    qsTr(": decisions, action items and passages across meetings"))
+                    help: App.commands.withShortcut("askYourMeetings", "Ask your meetings",
+                                                    ": decisions, action items and passages across meetings")
                     onClicked: App.library.openLibraryAsk()
                 }
                 Item { Layout.fillWidth: true }
                 SidebarToolButton {
                     objectName: "newMeetingTool"
-                    text: qsTr("New Meeting")
+                    text: "New Meeting"
                     symbol: "plus"
-                    help: App.commands.withShortcut("newMeeting", qsTr("Create a meeting note"))
+                    help: App.commands.withShortcut("newMeeting", "Create a meeting note")
                     // Title and icon while the sidebar has room for both.
                     display: toolbar.width >= 236 ? AbstractButton.TextBesideIcon : AbstractButton.IconOnly
                     enabled: App.library.newMeetingEnabled
@@ -86,7 +86,7 @@ Pane {
         SymbolButton {
             id: newMeeting
             objectName: "newMeetingButton"
-            text: qsTr("New Meeting")
+            text: "New Meeting"
             symbol: "plus"
             highlighted: true
             enabled: App.library.newMeetingEnabled
@@ -96,8 +96,8 @@ Pane {
             Layout.bottomMargin: 12
             Accessible.name: text
             ToolTip.visible: hovered
-            ToolTip.text: App.commands.withShortcut("newMeeting", qsTr("Create a meeting note"),
-                                                   qsTr(". Recording starts only when you choose Record."))
+            ToolTip.text: App.commands.withShortcut("newMeeting", "Create a meeting note",
+                                                   ". Recording starts only when you choose Record.")
             ToolTip.delay: 600
             onClicked: App.library.newMeeting()
         }
@@ -112,14 +112,14 @@ Pane {
             Layout.rightMargin: 10
             DestinationButton {
                 objectName: "homeButton"
-                text: qsTr("Home")
+                text: "Home"
                 symbol: "house"
                 chosen: App.library.destination === "home"
                 onClicked: App.library.showHome()
             }
             DestinationButton {
                 objectName: "peopleButton"
-                text: qsTr("People")
+                text: "People"
                 symbol: "person.2"
                 chosen: App.library.destination === "people"
                 onClicked: App.library.showPeople()
@@ -153,7 +153,7 @@ Pane {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Accessible.role: Accessible.List
-            Accessible.name: qsTr("Library")
+            Accessible.name: "Library"
             model: App.library.rows
             header: ColumnLayout {
                 width: ListView.view.width
@@ -186,7 +186,7 @@ Pane {
         Label {
             objectName: "noMatches"
             visible: App.library.noMatches
-            text: qsTr("No matching meetings")
+            text: "No matching meetings"
             font.pixelSize: 11
             opacity: 0.6
             Layout.leftMargin: 12
@@ -201,7 +201,7 @@ Pane {
             Layout.leftMargin: 4
             Accessible.name: App.library.askTitle
             ToolTip.visible: hovered
-            ToolTip.text: App.commands.withShortcut("askYourMeetings", qsTr("Decisions, action items and passages across meetings"))
+            ToolTip.text: App.commands.withShortcut("askYourMeetings", "Decisions, action items and passages across meetings")
             ToolTip.delay: 600
             onClicked: App.library.askAboutSearch()
             contentItem: RowLayout {
@@ -221,7 +221,7 @@ Pane {
         ToolButton {
             id: toolsButton
             objectName: "libraryTools"
-            text: qsTr("Library tools")
+            text: "Library tools"
             Layout.leftMargin: 6
             Layout.bottomMargin: 6
             Accessible.name: text
@@ -259,7 +259,7 @@ Pane {
                 flat: true
                 Layout.margins: 4
                 Layout.fillWidth: true
-                Accessible.name: qsTr("Storage needs review")
+                Accessible.name: "Storage needs review"
                 Accessible.description: App.library.recoveryNotice
                 ToolTip.visible: hovered
                 ToolTip.text: App.library.recoveryNotice
@@ -269,7 +269,7 @@ Pane {
                     spacing: 6
                     SymbolImage { symbol: "externaldrive.badge.exclamationmark"; color: colors.attention; size: 14 }
                     Label {
-                        text: qsTr("Storage needs review")
+                        text: "Storage needs review"
                         color: colors.attention
                         font.pixelSize: 11
                         Layout.fillWidth: true
@@ -287,7 +287,7 @@ Pane {
         anchors.centerIn: parent
         width: Math.min(520, (parent ? parent.width : 560) - 40)
         modal: true
-        title: qsTr("Storage needs review")
+        title: "Storage needs review"
         closePolicy: Popup.CloseOnEscape
         ColumnLayout {
             width: parent.width
@@ -307,7 +307,7 @@ Pane {
         }
         footer: DialogButtonBox {
             Button {
-                text: qsTr("Done")
+                text: "Done"
                 Accessible.name: text
                 onClicked: storageNotices.close()
             }
@@ -325,7 +325,7 @@ Pane {
         property string meetingID: ""
 
         Menu {
-            title: qsTr("Move to folder")
+            title: "Move to folder"
             Repeater {
                 model: App.library.moveItems
                 MenuItem {

@@ -17,20 +17,20 @@ Item {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        title: qsTr("Delete this meeting and its local audio?")
+        title: "Delete this meeting and its local audio?"
         visible: App.library.deleteOpen
         closePolicy: Popup.CloseOnEscape
         onRejected: App.library.dismissDelete()
         Label {
             objectName: "deleteMeetingMessage"
             textFormat: Text.PlainText
-            text: qsTr("Nolt removes its notes, transcript, recordings and attached files from this computer. This can't be undone.")
+            text: "Nolt removes its notes, transcript, recordings and attached files from this computer. This can't be undone."
             wrapMode: Text.Wrap
             width: 360
         }
         footer: DialogFooter {
-            Button { objectName: "deleteMeetingButton"; text: qsTr("Delete meeting"); onClicked: App.library.confirmDelete() }
-            Button { text: qsTr("Cancel"); onClicked: App.library.dismissDelete() }
+            Button { objectName: "deleteMeetingButton"; text: "Delete meeting"; onClicked: App.library.confirmDelete() }
+            Button { text: "Cancel"; onClicked: App.library.dismissDelete() }
         }
     }
 
@@ -39,14 +39,14 @@ Item {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        title: qsTr("Move attachment to Trash?")
+        title: "Move attachment to Trash?"
         visible: App.library.attachmentRemovalOpen
         closePolicy: Popup.CloseOnEscape
         onRejected: App.library.dismissAttachmentRemoval()
         Label { text: App.library.attachmentRemovalName; textFormat: Text.PlainText }
         footer: DialogFooter {
-            Button { text: qsTr("Move to Trash"); onClicked: App.library.confirmAttachmentRemoval() }
-            Button { text: qsTr("Cancel"); onClicked: App.library.dismissAttachmentRemoval() }
+            Button { text: "Move to Trash"; onClicked: App.library.confirmAttachmentRemoval() }
+            Button { text: "Cancel"; onClicked: App.library.dismissAttachmentRemoval() }
         }
     }
 
@@ -66,15 +66,15 @@ Item {
             TextField {
                 id: nameField
                 objectName: "folderNameField"
-                placeholderText: qsTr("Folder name")
+                placeholderText: "Folder name"
                 text: App.library.folderName
-                Accessible.name: qsTr("Folder name")
+                Accessible.name: "Folder name"
                 Layout.preferredWidth: 300
                 onTextEdited: App.library.folderName = text
                 onAccepted: App.library.commitFolderPrompt()
             }
             Label {
-                text: qsTr("Folders are one level deep. A meeting can be in one folder.")
+                text: "Folders are one level deep. A meeting can be in one folder."
                 font.pixelSize: 11
                 opacity: 0.7
                 wrapMode: Text.Wrap
@@ -83,7 +83,7 @@ Item {
         }
         footer: DialogFooter {
             Button { objectName: "folderCommit"; text: App.library.folderPromptCommit; onClicked: App.library.commitFolderPrompt() }
-            Button { text: qsTr("Cancel"); onClicked: App.library.cancelFolderPrompt() }
+            Button { text: "Cancel"; onClicked: App.library.cancelFolderPrompt() }
         }
     }
 
@@ -98,8 +98,8 @@ Item {
         onRejected: App.library.cancelDeleteFolder()
         Label { textFormat: Text.PlainText; text: App.library.folderDeleteMessage; wrapMode: Text.Wrap; width: 320 }
         footer: DialogFooter {
-            Button { objectName: "deleteFolderButton"; text: qsTr("Delete folder"); onClicked: App.library.confirmDeleteFolder() }
-            Button { text: qsTr("Cancel"); onClicked: App.library.cancelDeleteFolder() }
+            Button { objectName: "deleteFolderButton"; text: "Delete folder"; onClicked: App.library.confirmDeleteFolder() }
+            Button { text: "Cancel"; onClicked: App.library.cancelDeleteFolder() }
         }
     }
 
@@ -114,7 +114,7 @@ Item {
         onRejected: App.library.dismissSheet()
         Label { textFormat: Text.PlainText; text: App.library.sheetUnavailableText; wrapMode: Text.Wrap; width: 360 }
         footer: DialogFooter {
-            Button { objectName: "sheetClose"; text: qsTr("Close"); onClicked: App.library.dismissSheet() }
+            Button { objectName: "sheetClose"; text: "Close"; onClicked: App.library.dismissSheet() }
         }
     }
 
@@ -139,7 +139,7 @@ Item {
             width: Math.max(160, Math.min(360, (windowAlert.parent ? windowAlert.parent.width : 400) - 72))
         }
         footer: DialogFooter {
-            Button { objectName: "alertOK"; text: qsTr("OK"); onClicked: App.library.dismissAlert() }
+            Button { objectName: "alertOK"; text: "OK"; onClicked: App.library.dismissAlert() }
         }
     }
 

@@ -24,7 +24,7 @@ ColumnLayout {
     }
     Button {
         Layout.alignment: Qt.AlignRight
-        text: qsTr("Close")
+        text: "Close"
         Accessible.name: text
         onClicked: window.page.closeCheck()
     }

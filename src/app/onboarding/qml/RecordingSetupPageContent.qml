@@ -122,7 +122,7 @@ ColumnLayout {
                     Label { textFormat: Text.PlainText; text: sheet.page ? sheet.page.captureModeQuestion : "" }
                     Button {
                         objectName: "setupPageThisComputer"
-                        text: qsTr("This computer")
+                        text: "This computer"
                         checkable: true
                         checked: sheet.page !== null && !sheet.page.otherDevice
                         AccessibleClick {}
@@ -130,7 +130,7 @@ ColumnLayout {
                     }
                     Button {
                         objectName: "setupPageOtherDevice"
-                        text: qsTr("Another device")
+                        text: "Another device"
                         checkable: true
                         checked: sheet.page !== null && sheet.page.otherDevice
                         AccessibleClick {}

@@ -12,7 +12,7 @@ Dialog {
     anchors.centerIn: parent
     modal: true
     padding: 0
-    title: qsTr("Recording setup")
+    title: "Recording setup"
     visible: App.onboarding.sheet.open
     closePolicy: Popup.CloseOnEscape
     onRejected: App.onboarding.sheet.close()

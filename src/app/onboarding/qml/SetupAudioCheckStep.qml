@@ -37,7 +37,7 @@ ColumnLayout {
         Layout.fillWidth: true
         BusyIndicator { running: parent.visible; implicitWidth: 22; implicitHeight: 22 }
         Label { textFormat: Text.PlainText; objectName: "setupCheckCountdown"; text: step.flow.checkCountdown; wrapMode: Text.Wrap; Layout.fillWidth: true }
-        Button { objectName: "setupCheckStop"; text: qsTr("Stop early"); onClicked: step.flow.stopCheck() }
+        Button { objectName: "setupCheckStop"; text: "Stop early"; onClicked: step.flow.stopCheck() }
     }
     Button {
         objectName: "setupCheckRun"

@@ -45,7 +45,7 @@ ColumnLayout {
     }
     Button {
         objectName: "setupCheckAgain"
-        text: qsTr("Check again")
+        text: "Check again"
         onClicked: step.flow.refresh()
     }
 

@@ -59,7 +59,7 @@ Item {
                     spacing: 0
                     Button {
                         objectName: "setupThisComputer"
-                        text: qsTr("This computer")
+                        text: "This computer"
                         checkable: true
                         checked: !view.flow.otherDevice
                         AccessibleClick {}
@@ -67,7 +67,7 @@ Item {
                     }
                     Button {
                         objectName: "setupOtherDevice"
-                        text: qsTr("Another device")
+                        text: "Another device"
                         checkable: true
                         checked: view.flow.otherDevice
                         AccessibleClick {}
@@ -148,22 +148,22 @@ Item {
         LinkButton {
             objectName: "setupSkip"
             visible: view.flow.offersSkip
-            text: qsTr("Skip for now")
+            text: "Skip for now"
             onClicked: view.flow.skip()
         }
         Button {
             objectName: "setupBack"
             visible: view.flow.offersBack
-            text: qsTr("Back")
+            text: "Back"
             Accessible.name: text
             onClicked: view.flow.back()
         }
         LinkButton {
             objectName: "setupDecideLater"
             visible: view.flow.offersDecideLater
-            text: qsTr("Decide AI later")
+            text: "Decide AI later"
             ToolTip.visible: hovered
-            ToolTip.text: qsTr("Keep the current AI choices. Change them anytime in Settings → AI & cost.")
+            ToolTip.text: "Keep the current AI choices. Change them anytime in Settings → AI & cost."
             onClicked: view.flow.decideLater()
         }
         // At most two: "Not now" beside "Start recording" on the last step of the sheet.

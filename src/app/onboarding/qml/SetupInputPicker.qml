@@ -14,14 +14,14 @@ RowLayout {
     visible: flow !== null && flow.inputNames.length > 0
     spacing: 8
 
-    Label { text: qsTr("Microphone:") }
+    Label { text: "Microphone:" }
     ComboBox {
         id: inputs
         objectName: "setupInputPicker"
         model: picker.flow ? picker.flow.inputNames : []
         currentIndex: picker.flow ? picker.flow.inputIndex : -1
         enabled: picker.flow !== null && picker.flow.inputEnabled
-        Accessible.name: qsTr("Microphone")
+        Accessible.name: "Microphone"
         Layout.fillWidth: true
         Layout.maximumWidth: 360
         onActivated: (index) => {

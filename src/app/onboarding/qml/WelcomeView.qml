@@ -23,7 +23,7 @@ Item {
 
             BrandMark { size: 56 }
             Label {
-                text: qsTr("Meeting notes you can check against what was said.")
+                text: "Meeting notes you can check against what was said."
                 font.family: "DejaVu Serif"
                 font.pixelSize: 34
                 font.weight: Font.DemiBold
@@ -32,7 +32,7 @@ Item {
                 Accessible.role: Accessible.Heading
             }
             Label {
-                text: qsTr("Nolt records your calls on this computer, helps you turn rough notes into a clear summary, and lets you play the exact moment behind each line.")
+                text: "Nolt records your calls on this computer, helps you turn rough notes into a clear summary, and lets you play the exact moment behind each line."
                 font.pixelSize: 17
                 opacity: 0.7
                 wrapMode: Text.Wrap
@@ -44,20 +44,20 @@ Item {
                 SymbolButton {
                     id: demo
                     objectName: "welcomeDemo"
-                    text: qsTr("Try a demo meeting (2 min)")
+                    text: "Try a demo meeting (2 min)"
                     symbol: "play.circle.fill"
                     highlighted: true
                     focus: true
                     padding: 10
                     Layout.minimumWidth: 240
                     ToolTip.visible: hovered
-                    ToolTip.text: qsTr("Opens a short sample meeting. Needs no permissions.")
+                    ToolTip.text: "Opens a short sample meeting. Needs no permissions."
                     ToolTip.delay: 600
                     onClicked: App.onboarding.openDemo()
                 }
                 SymbolButton {
                     objectName: "welcomeSetUp"
-                    text: qsTr("Set up recording")
+                    text: "Set up recording"
                     symbol: "mic"
                     padding: 10
                     Layout.minimumWidth: 240
@@ -65,7 +65,7 @@ Item {
                 }
                 LinkButton {
                     objectName: "welcomeSkip"
-                    text: qsTr("Skip for now")
+                    text: "Skip for now"
                     Layout.topMargin: 2
                     onClicked: App.onboarding.skipWelcome()
                 }
@@ -90,7 +90,7 @@ Item {
                 Layout.fillWidth: true
                 SymbolImage { symbol: "lock"; opacity: 0.6; size: 15; Layout.alignment: Qt.AlignTop }
                 Label {
-                    text: qsTr("No account needed. Your notes and audio are saved on this computer, not on a Nolt server.")
+                    text: "No account needed. Your notes and audio are saved on this computer, not on a Nolt server."
                     opacity: 0.7
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
@@ -121,7 +121,7 @@ Item {
     component NoteToSourceVignette: Pane {
         padding: 20
         Accessible.role: Accessible.Graphic
-        Accessible.name: qsTr("Example: a note line linked to the audio it came from, and one not yet checked.")
+        Accessible.name: "Example: a note line linked to the audio it came from, and one not yet checked."
         background: Rectangle { radius: 16; color: cardColors.plumSoft }
 
         ColumnLayout {
@@ -129,7 +129,7 @@ Item {
             anchors.right: parent.right
             spacing: 14
 
-            Label { text: qsTr("Tovi will send the draft by Tuesday."); font.family: "DejaVu Serif"; Accessible.ignored: true }
+            Label { text: "Tovi will send the draft by Tuesday."; font.family: "DejaVu Serif"; Accessible.ignored: true }
             RowLayout {
                 spacing: 10
                 Accessible.ignored: true
@@ -153,15 +153,15 @@ Item {
                 spacing: 4
                 Accessible.ignored: true
                 SymbolImage { symbol: "checkmark.circle.fill"; color: cardColors.confirmed; size: 13 }
-                Label { text: qsTr("Heard at 00:07"); font.pixelSize: 11; font.weight: Font.Medium; color: cardColors.confirmed }
+                Label { text: "Heard at 00:07"; font.pixelSize: 11; font.weight: Font.Medium; color: cardColors.confirmed }
             }
             Rectangle { Layout.fillWidth: true; height: 1; color: Qt.rgba(0, 0, 0, 0.12) }
-            Label { text: qsTr("The launch is set for Friday."); font.family: "DejaVu Serif"; opacity: 0.7; Accessible.ignored: true }
+            Label { text: "The launch is set for Friday."; font.family: "DejaVu Serif"; opacity: 0.7; Accessible.ignored: true }
             RowLayout {
                 spacing: 4
                 Accessible.ignored: true
                 SymbolImage { symbol: "questionmark.circle"; color: cardColors.caution; size: 13 }
-                Label { text: qsTr("Not checked yet"); font.pixelSize: 11; font.weight: Font.Medium; color: cardColors.caution }
+                Label { text: "Not checked yet"; font.pixelSize: 11; font.weight: Font.Medium; color: cardColors.caution }
             }
         }
 

@@ -22,7 +22,7 @@ ColumnLayout {
             color: AISetupPalette.plum
             font.weight: Font.DemiBold
         }
-        Caption { visible: item.review.edited; text: qsTr("Edited") }
+        Caption { visible: item.review.edited; text: "Edited" }
         Caption { visible: text !== ""; text: item.review.outcomeLabel }
     }
 
@@ -43,7 +43,7 @@ ColumnLayout {
             id: editField
             objectName: "claimReviewEditField"
             text: item.review.editText
-            placeholderText: qsTr("Statement")
+            placeholderText: "Statement"
             Accessible.name: placeholderText
             wrapMode: TextEdit.Wrap
             font.family: "serif"
@@ -85,7 +85,7 @@ ColumnLayout {
             Button {
                 objectName: "claimReviewPlay"
                 text: item.review.passagePlaying ? "❚❚" : "▶"
-                Accessible.name: item.review.passagePlaying ? qsTr("Pause passage") : qsTr("Play passage")
+                Accessible.name: item.review.passagePlaying ? "Pause passage" : "Play passage"
                 highlighted: true
                 onClicked: item.review.playPassage()
                 Layout.alignment: Qt.AlignTop
@@ -98,7 +98,7 @@ ColumnLayout {
                     Caption { text: item.review.passageHeading; inRow: true }
                     Button {
                         visible: item.review.canTryAnother
-                        text: qsTr("Try another match")
+                        text: "Try another match"
                         flat: true
                         font.pixelSize: 11
                         onClicked: item.review.tryAnotherMatch()
@@ -123,9 +123,9 @@ ColumnLayout {
         spacing: 10
         Layout.fillWidth: true
         Item { Layout.fillWidth: true }
-        Button { text: qsTr("Cancel"); onClicked: { item.review.cancelEdit(); item.editFinished() } }
+        Button { text: "Cancel"; onClicked: { item.review.cancelEdit(); item.editFinished() } }
         Button {
-            text: qsTr("Save edit")
+            text: "Save edit"
             highlighted: true
             enabled: item.review.canSaveEdit
             onClicked: { item.review.saveEdit(); item.editFinished() }
@@ -136,17 +136,17 @@ ColumnLayout {
         visible: !item.review.editing && item.review.choosingUnsupported
         spacing: 10
         Layout.fillWidth: true
-        Label { text: qsTr("Not supported by the recording:") }
+        Label { text: "Not supported by the recording:" }
         Item { Layout.fillWidth: true }
-        Button { text: qsTr("Cancel"); onClicked: item.review.chooseNotSupported(false) }
+        Button { text: "Cancel"; onClicked: item.review.chooseNotSupported(false) }
         Helped {
-            text: qsTr("Keep, marked")
-            help: qsTr("Keep the line in the note, marked as not supported (K)")
+            text: "Keep, marked"
+            help: "Keep the line in the note, marked as not supported (K)"
             onClicked: item.review.markNotSupported(false)
         }
         Helped {
-            text: qsTr("Remove from note")
-            help: qsTr("Delete this statement from the note (R)")
+            text: "Remove from note"
+            help: "Delete this statement from the note (R)"
             palette.buttonText: AISetupPalette.caution
             onClicked: item.review.markNotSupported(true)
         }
@@ -157,29 +157,29 @@ ColumnLayout {
         spacing: 10
         Layout.fillWidth: true
         CheckBox {
-            text: qsTr("Auto-play")
+            text: "Auto-play"
             checked: item.review.autoPlay
             AccessibleClick {}
             font.pixelSize: 11
             onToggled: item.review.autoPlay = checked
             ToolTip.visible: hovered
-            ToolTip.text: qsTr("Play each suggested passage as soon as its statement appears")
+            ToolTip.text: "Play each suggested passage as soon as its statement appears"
         }
         Item { Layout.fillWidth: true }
         Helped {
             visible: item.review.canGoBack
             text: "‹"
-            Accessible.name: qsTr("Back")
-            help: qsTr("Previous statement (←)")
+            Accessible.name: "Back"
+            help: "Previous statement (←)"
             onClicked: item.review.goBack()
         }
         Helped {
-            text: qsTr("Not supported")
-            help: qsTr("The recording does not support this (N)")
+            text: "Not supported"
+            help: "The recording does not support this (N)"
             onClicked: item.review.chooseNotSupported(true)
         }
-        Helped { text: qsTr("Edit"); help: qsTr("Reword the statement (E)"); onClicked: item.review.startEdit() }
-        Helped { text: qsTr("Skip"); help: qsTr("Leave it unverified for now (→)"); onClicked: item.review.skip() }
+        Helped { text: "Edit"; help: "Reword the statement (E)"; onClicked: item.review.startEdit() }
+        Helped { text: "Skip"; help: "Leave it unverified for now (→)"; onClicked: item.review.skip() }
         Helped {
             objectName: "claimReviewConfirm"
             text: item.review.confirmTitle

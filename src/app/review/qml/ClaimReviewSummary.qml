@@ -25,10 +25,10 @@ ColumnLayout {
     RowLayout {
         visible: summary.review.hasItems
         spacing: 18
-        Count { value: summary.review.confirmedCount; label: qsTr("confirmed"); tint: AISetupPalette.confirmed }
-        Count { value: summary.review.editedCount; label: qsTr("edited"); tint: palette.placeholderText }
-        Count { value: summary.review.notSupportedCount; label: qsTr("not supported"); tint: AISetupPalette.caution }
-        Count { value: summary.review.skippedCount; label: qsTr("left unverified"); tint: palette.placeholderText }
+        Count { value: summary.review.confirmedCount; label: "confirmed"; tint: AISetupPalette.confirmed }
+        Count { value: summary.review.editedCount; label: "edited"; tint: palette.placeholderText }
+        Count { value: summary.review.notSupportedCount; label: "not supported"; tint: AISetupPalette.caution }
+        Count { value: summary.review.skippedCount; label: "left unverified"; tint: palette.placeholderText }
     }
     Button {
         visible: summary.review.alsoReviewTitle !== ""
@@ -39,7 +39,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         CheckBox {
-            text: qsTr("Include unverified items, labeled “unverified”")
+            text: "Include unverified items, labeled “unverified”"
             checked: summary.review.includeUnverified
             AccessibleClick {}
             onToggled: summary.review.includeUnverified = checked
@@ -47,7 +47,7 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
         Button {
             objectName: "claimReviewCopyRecap"
-            text: summary.review.copied ? qsTr("Copied") : qsTr("Copy recap")
+            text: summary.review.copied ? "Copied" : "Copy recap"
             icon.name: summary.review.copied ? "object-select" : "edit-copy"
             highlighted: true
             onClicked: summary.review.copyRecap()
@@ -64,7 +64,7 @@ ColumnLayout {
             wrapMode: TextEdit.Wrap
             font.family: "monospace"
             padding: 10
-            Accessible.name: qsTr("Recap preview")
+            Accessible.name: "Recap preview"
         }
     }
 

@@ -87,7 +87,7 @@ Popup {
                     }
                     Button {
                         objectName: "claimReviewDone"
-                        text: qsTr("Done")
+                        text: "Done"
                         onClicked: sheet.review.done()
                     }
                 }

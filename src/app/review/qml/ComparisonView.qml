@@ -52,12 +52,12 @@ Popup {
             }
             Button {
                 id: runButton
-                text: qsTr("Run comparison")
+                text: "Run comparison"
                 enabled: sheet.comparison.canRun
                 onClicked: sheet.comparison.run()
             }
             Button {
-                text: qsTr("Done")
+                text: "Done"
                 onClicked: sheet.comparison.close()
             }
         }
@@ -110,22 +110,22 @@ Popup {
                         wrapMode: TextEdit.Wrap
                         textFormat: TextEdit.PlainText
                         background: null
-                        Accessible.name: card.title + " " + qsTr("notes")
+                        Accessible.name: card.title + " " + "notes"
                         Layout.fillWidth: true
                     }
                     RowLayout {
                         Layout.fillWidth: true
-                        Label { text: qsTr("Your quality rating") }
+                        Label { text: "Your quality rating" }
                         ComboBox {
-                            model: [qsTr("Unrated"), "1/5", "2/5", "3/5", "4/5", "5/5"]
+                            model: ["Unrated", "1/5", "2/5", "3/5", "4/5", "5/5"]
                             currentIndex: card.rating
-                            Accessible.name: qsTr("Your quality rating")
+                            Accessible.name: "Your quality rating"
                             onActivated: (index) => App.comparison.rate(card.resultID, index)
                             Layout.preferredWidth: 140
                         }
                         Item { Layout.fillWidth: true }
                         Button {
-                            text: qsTr("Use these notes")
+                            text: "Use these notes"
                             onClicked: App.comparison.use(card.resultID)
                         }
                     }

@@ -39,11 +39,11 @@ Rectangle {
             Button {
                 text: "…"
                 flat: true
-                Accessible.name: qsTr("Answer options")
+                Accessible.name: "Answer options"
                 onClicked: options.popup()
                 Menu {
                     id: options
-                    MenuItem { text: qsTr("Delete answer"); onTriggered: App.meetingQuestions.removeQuestion(card.exchangeID) }
+                    MenuItem { text: "Delete answer"; onTriggered: App.meetingQuestions.removeQuestion(card.exchangeID) }
                 }
             }
         }
@@ -104,8 +104,8 @@ Rectangle {
                         RowLayout {
                             Layout.fillWidth: true
                             Label { text: source.title; textFormat: Text.PlainText; font.pixelSize: 11; font.weight: Font.DemiBold }
-                            Label { visible: source.cited; text: qsTr("Model cited"); font.pixelSize: 10; color: palette.placeholderText }
-                            Label { visible: source.changed; text: qsTr("Source changed"); font.pixelSize: 10; color: AISetupPalette.caution }
+                            Label { visible: source.cited; text: "Model cited"; font.pixelSize: 10; color: palette.placeholderText }
+                            Label { visible: source.changed; text: "Source changed"; font.pixelSize: 10; color: AISetupPalette.caution }
                             Item { Layout.fillWidth: true }
                             Button {
                                 visible: source.action !== ""

@@ -51,7 +51,7 @@ Popup {
                     Layout.fillWidth: true
                 }
             }
-            Button { text: qsTr("Done"); onClicked: sheet.questions.close() }
+            Button { text: "Done"; onClicked: sheet.questions.close() }
         }
         Rectangle { color: palette.mid; height: 1; Layout.fillWidth: true }
 
@@ -150,7 +150,7 @@ Popup {
                 TextField {
                     id: field
                     text: sheet.questions.draft
-                    placeholderText: qsTr("Ask about this meeting…")
+                    placeholderText: "Ask about this meeting…"
                     Accessible.name: placeholderText
                     enabled: !sheet.questions.asking
                     onTextEdited: sheet.questions.draft = text
@@ -158,8 +158,8 @@ Popup {
                     Layout.fillWidth: true
                 }
                 Button {
-                    text: sheet.questions.asking ? "" : qsTr("Ask")
-                    Accessible.name: qsTr("Ask")
+                    text: sheet.questions.asking ? "" : "Ask"
+                    Accessible.name: "Ask"
                     highlighted: true
                     enabled: sheet.questions.canAsk
                     onClicked: sheet.questions.submit()

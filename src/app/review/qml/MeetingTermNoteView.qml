@@ -83,12 +83,12 @@ Popup {
             Item { Layout.fillWidth: true }
             Button {
                 objectName: "termNoteCancel"
-                text: qsTr("Cancel")
+                text: "Cancel"
                 onClicked: sheet.termNote.cancel()
             }
             Button {
                 objectName: "termNoteSave"
-                text: qsTr("Save term note")
+                text: "Save term note"
                 highlighted: true
                 onClicked: sheet.termNote.save()
             }

@@ -33,19 +33,19 @@ Popup {
         RowLayout {
             Layout.fillWidth: true
             Label {
-                text: qsTr("Rewrite notes")
+                text: "Rewrite notes"
                 font.pixelSize: 20
                 font.bold: true
                 Accessible.role: Accessible.Heading
             }
             Item { Layout.fillWidth: true }
             Button {
-                text: qsTr("Done")
+                text: "Done"
                 onClicked: sheet.rewrite.close()
             }
         }
         Label {
-            text: qsTr("Select text in Original to rewrite that part, or leave it unselected to rewrite the whole note. Your own notes and transcript stay unchanged.")
+            text: "Select text in Original to rewrite that part, or leave it unselected to rewrite the whole note. Your own notes and transcript stay unchanged."
             color: DetailTheme.secondaryText
             font.pixelSize: DetailTheme.captionSize
             wrapMode: Text.Wrap
@@ -64,7 +64,7 @@ Popup {
                 SplitView.fillWidth: true
                 spacing: 6
                 Label {
-                    text: qsTr("Original")
+                    text: "Original"
                     font.bold: true
                 }
                 ScrollView {
@@ -82,7 +82,7 @@ Popup {
                         wrapMode: TextEdit.Wrap
                         textFormat: TextEdit.PlainText
                         font.pixelSize: DetailTheme.bodySize
-                        Accessible.name: qsTr("Original")
+                        Accessible.name: "Original"
                     }
                 }
             }
@@ -91,12 +91,12 @@ Popup {
                 spacing: 6
                 Label {
                     textFormat: Text.PlainText
-                    text: sheet.rewrite.accepted ? qsTr("Accepted rewrite") : qsTr("Proposed replacement")
+                    text: sheet.rewrite.accepted ? "Accepted rewrite" : "Proposed replacement"
                     font.bold: true
                 }
                 Label {
                     visible: !sheet.rewrite.hasProposal
-                    text: qsTr("The proposed text will appear here. Nothing changes until you accept it.")
+                    text: "The proposed text will appear here. Nothing changes until you accept it."
                     color: DetailTheme.secondaryText
                     wrapMode: Text.Wrap
                     verticalAlignment: Text.AlignTop
@@ -115,7 +115,7 @@ Popup {
                         wrapMode: TextEdit.Wrap
                         textFormat: TextEdit.PlainText
                         font.pixelSize: DetailTheme.bodySize
-                        Accessible.name: qsTr("Proposed text")
+                        Accessible.name: "Proposed text"
                         // The style draws no frame round a text area; this one is edited.
                         background: Rectangle { radius: 7; border.width: 1; border.color: palette.mid; color: palette.base }
                         onTextChanged: {
@@ -138,11 +138,11 @@ Popup {
             id: requestField
             objectName: "rewriteRequest"
             text: sheet.rewrite.request
-            placeholderText: qsTr("How should Nolt rewrite it?")
+            placeholderText: "How should Nolt rewrite it?"
             enabled: !sheet.rewrite.running
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
-            Accessible.name: qsTr("How should Nolt rewrite it?")
+            Accessible.name: "How should Nolt rewrite it?"
             background: Rectangle { radius: 7; border.width: 1; border.color: palette.mid; color: palette.base }
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(Math.max(requestField.lineCount, 2), 4)
@@ -174,7 +174,7 @@ Popup {
         }
         Label {
             visible: sheet.rewrite.refusesProposal
-            text: qsTr("This preview cannot be accepted. Check its text, or request a fresh rewrite if the note or sources changed.")
+            text: "This preview cannot be accepted. Check its text, or request a fresh rewrite if the note or sources changed."
             color: DetailTheme.orange
             font.pixelSize: DetailTheme.captionSize
             wrapMode: Text.Wrap
@@ -192,16 +192,16 @@ Popup {
             }
             Label {
                 visible: sheet.rewrite.running
-                text: qsTr("Preparing a preview…")
+                text: "Preparing a preview…"
             }
             Button {
                 visible: sheet.rewrite.running
-                text: qsTr("Cancel")
+                text: "Cancel"
                 onClicked: sheet.rewrite.cancel()
             }
             Button {
                 visible: !sheet.rewrite.running
-                text: qsTr("Preview rewrite")
+                text: "Preview rewrite"
                 enabled: sheet.rewrite.canPreview
                 onClicked: sheet.rewrite.preview(originalText.selectionStart, originalText.selectionEnd)
             }
@@ -209,26 +209,26 @@ Popup {
             Label {
                 textFormat: Text.PlainText
                 visible: sheet.rewrite.accepted
-                text: "\u2714 " + qsTr("Saved")
+                text: "\u2714 " + "Saved"
                 color: DetailTheme.good
-                Accessible.name: qsTr("Saved")
+                Accessible.name: "Saved"
             }
             Button {
                 visible: sheet.rewrite.accepted
-                text: qsTr("Undo acceptance")
+                text: "Undo acceptance"
                 enabled: sheet.rewrite.canUndo
                 onClicked: sheet.rewrite.undo()
             }
             Button {
                 visible: !sheet.rewrite.accepted
-                text: qsTr("Accept rewrite")
+                text: "Accept rewrite"
                 highlighted: true
                 enabled: sheet.rewrite.canAccept
                 onClicked: sheet.rewrite.accept()
             }
         }
         Label {
-            text: qsTr("AI can make mistakes. Acceptance does not confirm any rewritten statement against the recording.")
+            text: "AI can make mistakes. Acceptance does not confirm any rewritten statement against the recording."
             color: DetailTheme.secondaryText
             font.pixelSize: DetailTheme.captionSize
             wrapMode: Text.Wrap

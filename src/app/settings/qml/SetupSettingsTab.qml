@@ -26,7 +26,7 @@ Pane {
         width: tab.availableWidth
         spacing: 10
 
-        Heading { visible: tab.setup !== null; text: qsTr("Where your AI runs") }
+        Heading { visible: tab.setup !== null; text: "Where your AI runs" }
         AIBoundaryCard {
             visible: tab.setup !== null
             setup: tab.setup
@@ -34,7 +34,7 @@ Pane {
         }
         Button {
             visible: tab.setup !== null
-            text: qsTr("Change how Nolt's AI works")
+            text: "Change how Nolt's AI works"
             Accessible.name: text
             onClicked: App.settings.openTab("ai")
         }
@@ -47,16 +47,16 @@ Pane {
             Layout.topMargin: 10
         }
 
-        Heading { text: qsTr("Recording setup"); Layout.topMargin: 10 }
+        Heading { text: "Recording setup"; Layout.topMargin: 10 }
         Button {
             objectName: "reviewRecordingSetup"
-            text: qsTr("Review devices and test audio")
+            text: "Review devices and test audio"
             enabled: tab.recording !== null && tab.recording.canOpen
             Accessible.name: text
             onClicked: tab.recording.show()
         }
         Label {
-            text: qsTr("Check which input and output the sound server records, and verify both recorded tracks.")
+            text: "Check which input and output the sound server records, and verify both recorded tracks."
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
             opacity: 0.7

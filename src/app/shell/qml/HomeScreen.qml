@@ -11,18 +11,18 @@ Item {
 
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: qsTr("No meetings yet")
+            text: "No meetings yet"
             font.pixelSize: 22
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: qsTr("Your meetings and their notes will appear here.")
+            text: "Your meetings and their notes will appear here."
             opacity: 0.7
         }
         Button {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 8
-            text: qsTr("New Meeting")
+            text: "New Meeting"
             highlighted: true
             onClicked: App.shell.newMeeting()
         }

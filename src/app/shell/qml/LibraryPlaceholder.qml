@@ -20,13 +20,13 @@ Pane {
                 spacing: 4
 
                 Label {
-                    text: qsTr("Library")
+                    text: "Library"
                     font.bold: true
                     opacity: 0.7
                 }
                 ItemDelegate {
                     Layout.fillWidth: true
-                    text: qsTr("Home")
+                    text: "Home"
                     highlighted: true
                 }
                 Item {

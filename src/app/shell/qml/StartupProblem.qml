@@ -16,7 +16,7 @@ Pane {
 
         Label {
             Layout.fillWidth: true
-            text: qsTr("Nolt can't open its library")
+            text: "Nolt can't open its library"
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: 20
             font.bold: true
@@ -35,7 +35,7 @@ Pane {
         }
         Button {
             Layout.alignment: Qt.AlignHCenter
-            text: qsTr("Quit")
+            text: "Quit"
             Accessible.name: text
             onClicked: page.quitRequested()
         }
