@@ -237,7 +237,8 @@ TEST_F(RecorderPeerTest, AWatchCaptureTakenOverThroughALossyPipeIsDeliveredAfter
         // The watch and the phone die together, in the middle of the take-over.
         Peer peer(home);
         peer.ask(route);
-        peer.say("watch-send 45 seed 7");
+        // Held after the second packet, so the kill lands there however loaded the machine is.
+        peer.say("watch-send 45 seed 7 hold-after 2");
         for (std::string line = peer.answer(); line != "received 2"; line = peer.answer()) {
             ASSERT_EQ(line.rfind("received ", 0), 0u) << line;
         }
