@@ -228,7 +228,7 @@ LocalCaptureManifest LocalCaptureManifest::read(RecordReader& reader) {
     HandoffJSON::requiredUUID(reader, "captureID", manifest.captureID);
     HandoffJSON::requiredBytes(reader, "sidecar", manifest.sidecar);
     HandoffJSON::requiredBytes(reader, "markers", manifest.markers);
-    // Present, consent must be readable even as null: a manifest never writes it so.
+    // A consent member, even a null one, must hold Base64 text: no manifest writes it otherwise.
     if (!reader.failed() && reader.object().find("consent")) {
         manifest.consent.emplace();
         HandoffJSON::requiredBytes(reader, "consent", *manifest.consent);
