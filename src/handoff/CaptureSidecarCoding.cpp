@@ -1,119 +1,16 @@
 // The JSON form of "capture.json": reading into the record and the one canonical writer.
 #include "handoff/CaptureSidecar.h"
 
-#include "core/json/JSONArray.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONObject.h"
 #include "core/json/JSONWriter.h"
+#include "core/json/RecordReader.h"
 #include "handoff/HandoffDates.h"
+#include "handoff/HandoffJSONMembers.h"
 
 namespace nolt {
 
 namespace {
-
-// A reading failure, as the text that `unreadable` carries.
-using Failure = std::unexpected<std::string>;
-template <class T>
-using Read = std::expected<T, std::string>;
-
-Failure failed(const JSONError& error) { return Failure(error.message()); }
-
-template <JSONReadable T>
-[[nodiscard]] Read<T> required(const JSONObject& object, std::string_view key) {
-    auto value = object.required<T>(key);
-    if (!value) return failed(value.error());
-    return *value;
-}
-
-template <JSONReadable T>
-[[nodiscard]] Read<std::optional<T>> optional(const JSONObject& object, std::string_view key) {
-    auto value = object.optional<T>(key);
-    if (!value) return failed(value.error());
-    return *value;
-}
-
-[[nodiscard]] Read<Timestamp> dateText(std::string_view text) {
-    const std::optional<Timestamp> date = HandoffDates::date(text);
-    if (!date) return Failure("Not an ISO-8601 date: " + std::string(text));
-    return *date;
-}
-
-[[nodiscard]] Read<Timestamp> requiredDate(const JSONObject& object, std::string_view key) {
-    auto text = required<std::string_view>(object, key);
-    if (!text) return Failure(text.error());
-    return dateText(*text);
-}
-
-[[nodiscard]] Read<std::optional<Timestamp>> optionalDate(const JSONObject& object, std::string_view key) {
-    auto text = optional<std::string_view>(object, key);
-    if (!text) return Failure(text.error());
-    if (!*text) return std::optional<Timestamp>();
-    auto date = dateText(**text);
-    if (!date) return Failure(date.error());
-    return std::optional<Timestamp>(*date);
-}
-
-[[nodiscard]] Read<std::optional<std::string>> optionalText(const JSONObject& object, std::string_view key) {
-    auto text = optional<std::string_view>(object, key);
-    if (!text) return Failure(text.error());
-    if (!*text) return std::optional<std::string>();
-    return std::optional<std::string>(std::string(**text));
-}
-
-[[nodiscard]] Read<JSONObject> objectOf(JSONElement element) {
-    auto object = element.object();
-    if (!object) return failed(object.error());
-    return *object;
-}
-
-// Every member read in one expression would hide which failed; these macros keep each read a
-// single line while returning the first failure.
-#define NOLT_READ(name, expression)                          \
-    auto name = (expression);                                \
-    if (!name) return Failure(std::move(name).error())
-
-[[nodiscard]] Read<CaptureSidecar::AudioDescription> readAudio(JSONElement element) {
-    NOLT_READ(object, objectOf(element));
-    NOLT_READ(codec, required<std::string_view>(*object, "codec"));
-    NOLT_READ(sampleRate, required<double>(*object, "sampleRate"));
-    NOLT_READ(channels, required<std::int64_t>(*object, "channels"));
-    NOLT_READ(bitrate, required<std::int64_t>(*object, "bitrate"));
-    return CaptureSidecar::AudioDescription{std::string(*codec), *sampleRate, *channels, *bitrate};
-}
-
-[[nodiscard]] Read<CaptureSidecar::Pause> readPause(JSONElement element) {
-    NOLT_READ(object, objectOf(element));
-    NOLT_READ(from, requiredDate(*object, "from"));
-    NOLT_READ(to, requiredDate(*object, "to"));
-    return CaptureSidecar::Pause{*from, *to};
-}
-
-[[nodiscard]] Read<CaptureSidecar::SegmentTiming> readTiming(JSONElement element) {
-    NOLT_READ(object, objectOf(element));
-    NOLT_READ(name, required<std::string_view>(*object, "name"));
-    NOLT_READ(startedAt, requiredDate(*object, "startedAt"));
-    NOLT_READ(duration, required<double>(*object, "durationSeconds"));
-    NOLT_READ(estimated, optional<bool>(*object, "estimated"));
-    return CaptureSidecar::SegmentTiming{std::string(*name), *startedAt, *duration, *estimated};
-}
-
-[[nodiscard]] Read<CaptureSidecar::CalendarStamp> readCalendar(JSONElement element) {
-    NOLT_READ(object, objectOf(element));
-    NOLT_READ(uid, required<std::string_view>(*object, "icalUID"));
-    NOLT_READ(title, required<std::string_view>(*object, "title"));
-    NOLT_READ(start, requiredDate(*object, "start"));
-    NOLT_READ(end, requiredDate(*object, "end"));
-    NOLT_READ(calendarName, optionalText(*object, "calendarName"));
-    return CaptureSidecar::CalendarStamp{std::string(*uid), std::string(*title), *start, *end, *calendarName};
-}
-
-template <class E>
-[[nodiscard]] Read<E> readEnum(std::string_view text, std::initializer_list<std::pair<std::string_view, E>> cases) {
-    for (const auto& [name, value] : cases) {
-        if (text == name) return value;
-    }
-    return Failure("The value \u201c" + std::string(text) + "\u201d is not one this record knows.");
-}
 
 constexpr std::pair<std::string_view, CaptureSidecar::HandoffPath> kPaths[] = {
     {"local", CaptureSidecar::HandoffPath::local},
@@ -122,88 +19,132 @@ constexpr std::pair<std::string_view, CaptureSidecar::HandoffPath> kPaths[] = {
 constexpr std::pair<std::string_view, CaptureSidecar::DeviceKind> kKinds[] = {
     {"iphone", CaptureSidecar::DeviceKind::iphone}, {"watch", CaptureSidecar::DeviceKind::watch}};
 
-[[nodiscard]] Read<CaptureSidecar::HandoffRecord> readHandoff(JSONElement element) {
-    NOLT_READ(object, objectOf(element));
-    NOLT_READ(pathText, required<std::string_view>(*object, "path"));
-    NOLT_READ(path, readEnum(*pathText, {kPaths[0], kPaths[1], kPaths[2]}));
-    NOLT_READ(sentAt, requiredDate(*object, "sentAt"));
-    NOLT_READ(receivedAt, optionalDate(*object, "receivedAt"));
-    return CaptureSidecar::HandoffRecord{*path, *sentAt, *receivedAt};
-}
+// One reading of a sidecar: the members go through record readers, and the first failure is
+// the text that `unreadable` carries. The sidecar's own refusals (a date that is not ISO-8601,
+// a value it does not know, a capture id that is not a UUID) keep their own sentence; any other
+// failure is the reader's JSONError sentence.
+class Reading {
+public:
+    // The sentence of the reader's failure; only once it has failed.
+    std::string failure(const RecordReader& reader) const { return sentence_ ? *sentence_ : reader.error()->message(); }
 
-[[nodiscard]] Read<CapturePhoto> readPhoto(JSONElement element) {
-    auto photo = CapturePhoto::fromJSON(element);
-    if (!photo) return failed(photo.error());
-    return *photo;
-}
-
-template <class T>
-[[nodiscard]] Read<std::vector<T>> readList(JSONElement element, Read<T> (*readOne)(JSONElement)) {
-    auto list = element.array();
-    if (!list) return failed(list.error());
-    std::vector<T> values;
-    for (const JSONElement item : *list) {
-        NOLT_READ(value, readOne(item));
-        values.push_back(*std::move(value));
+    Timestamp date(RecordReader& reader, std::string_view key) {
+        std::string text;
+        reader.required(key, text);
+        return dateOf(reader, key, text).value_or(Timestamp());
     }
-    return values;
+
+    std::optional<Timestamp> optionalDate(RecordReader& reader, std::string_view key) {
+        std::optional<std::string> text;
+        reader.optional(key, text);
+        if (!text) return std::nullopt;
+        return dateOf(reader, key, *text);
+    }
+
+    template <class E, std::size_t N>
+    E known(RecordReader& reader, std::string_view key, const std::pair<std::string_view, E> (&cases)[N]) {
+        std::string text;
+        reader.required(key, text);
+        if (reader.failed()) return cases[0].second;
+        for (const auto& [name, value] : cases) {
+            if (text == name) return value;
+        }
+        refuse(reader, key, "The value \u201c" + text + "\u201d is not one this record knows.");
+        return cases[0].second;
+    }
+
+    UUID captureID(RecordReader& reader) {
+        std::string text;
+        reader.required("captureId", text);
+        if (reader.failed()) return UUID();
+        const std::optional<UUID> id = UUID::parse(text);
+        if (!id) refuse(reader, "captureId", "The capture id \u201c" + text + "\u201d is not a UUID.");
+        return id.value_or(UUID());
+    }
+
+private:
+    std::optional<Timestamp> dateOf(RecordReader& reader, std::string_view key, std::string_view text) {
+        if (reader.failed()) return std::nullopt;
+        const std::optional<Timestamp> date = HandoffDates::date(text);
+        if (!date) refuse(reader, key, "Not an ISO-8601 date: " + std::string(text));
+        return date;
+    }
+
+    void refuse(RecordReader& reader, std::string_view key, std::string sentence) {
+        sentence_ = std::move(sentence);
+        reader.fail(JSONError{.code = JSONError::Code::typeMismatch, .path = std::string(key)});
+    }
+
+    std::optional<std::string> sentence_;
+};
+
+CaptureSidecar::AudioDescription readAudio(RecordReader& reader) {
+    CaptureSidecar::AudioDescription audio;
+    reader.required("codec", audio.codec);
+    reader.required("sampleRate", audio.sampleRate);
+    reader.required("channels", audio.channels);
+    reader.required("bitrate", audio.bitrate);
+    return audio;
 }
 
-template <class T>
-[[nodiscard]] Read<std::optional<T>> optionalMember(const JSONObject& object, std::string_view key, Read<T> (*readOne)(JSONElement)) {
-    const std::optional<JSONElement> member = object.find(key);
-    if (!member || member->isNull()) return std::optional<T>();
-    auto value = readOne(*member);
-    if (!value) return Failure(value.error());
-    return std::optional<T>(*std::move(value));
+CapturePhoto readPhoto(RecordReader& reader) {
+    if (reader.failed()) return CapturePhoto();
+    std::expected<CapturePhoto, JSONError> photo = CapturePhoto::fromJSON(reader.object().element());
+    if (!photo) {
+        reader.fail(std::move(photo.error()));
+        return CapturePhoto();
+    }
+    return std::move(*photo);
 }
 
-[[nodiscard]] Read<std::vector<CaptureSidecar::Pause>> readPauses(JSONElement e) { return readList(e, readPause); }
-[[nodiscard]] Read<std::vector<CaptureSidecar::SegmentTiming>> readTimings(JSONElement e) { return readList(e, readTiming); }
-[[nodiscard]] Read<std::vector<CapturePhoto>> readPhotos(JSONElement e) { return readList(e, readPhoto); }
-
-[[nodiscard]] Read<CaptureSidecar> read(const JSONDocument& document) {
-    NOLT_READ(object, objectOf(document.root()));
+[[nodiscard]] std::expected<CaptureSidecar, std::string> read(const JSONDocument& document) {
+    Reading reading;
+    RecordReader reader(document.root());
     CaptureSidecar sidecar;
-    NOLT_READ(version, required<std::int64_t>(*object, "schemaVersion"));
-    NOLT_READ(idText, required<std::string_view>(*object, "captureId"));
-    const std::optional<UUID> id = UUID::parse(*idText);
-    if (!id) return Failure("The capture id \u201c" + std::string(*idText) + "\u201d is not a UUID.");
-    NOLT_READ(kindText, required<std::string_view>(*object, "deviceKind"));
-    NOLT_READ(kind, readEnum(*kindText, {kKinds[0], kKinds[1]}));
-    NOLT_READ(deviceName, required<std::string_view>(*object, "deviceName"));
-    NOLT_READ(appVersion, required<std::string_view>(*object, "appVersion"));
-    NOLT_READ(startedAt, requiredDate(*object, "startedAt"));
-    NOLT_READ(endedAt, optionalDate(*object, "endedAt"));
-    NOLT_READ(timezone, required<std::string_view>(*object, "timezone"));
-    NOLT_READ(audioElement, required<JSONElement>(*object, "audio"));
-    NOLT_READ(audio, readAudio(*audioElement));
-    NOLT_READ(pausesElement, required<JSONElement>(*object, "pauses"));
-    NOLT_READ(pauses, readPauses(*pausesElement));
-    NOLT_READ(timings, optionalMember(*object, "segmentTimings", readTimings));
-    NOLT_READ(calendar, optionalMember(*object, "calendar", readCalendar));
-    NOLT_READ(title, optionalText(*object, "recordingTitle"));
-    NOLT_READ(handoff, optionalMember(*object, "handoff", readHandoff));
-    NOLT_READ(photos, optionalMember(*object, "photos", readPhotos));
-    sidecar.schemaVersion = *version;
-    sidecar.captureId = *id;
-    sidecar.deviceKind = *kind;
-    sidecar.deviceName = std::string(*deviceName);
-    sidecar.appVersion = std::string(*appVersion);
-    sidecar.startedAt = *startedAt;
-    sidecar.endedAt = *endedAt;
-    sidecar.timezone = std::string(*timezone);
-    sidecar.audio = *std::move(audio);
-    sidecar.pauses = *std::move(pauses);
-    sidecar.segmentTimings = *std::move(timings);
-    sidecar.calendar = *std::move(calendar);
-    sidecar.recordingTitle = *std::move(title);
-    sidecar.handoff = *std::move(handoff);
-    sidecar.photos = *std::move(photos);
+    reader.required("schemaVersion", sidecar.schemaVersion);
+    sidecar.captureId = reading.captureID(reader);
+    sidecar.deviceKind = reading.known(reader, "deviceKind", kKinds);
+    reader.required("deviceName", sidecar.deviceName);
+    reader.required("appVersion", sidecar.appVersion);
+    sidecar.startedAt = reading.date(reader, "startedAt");
+    sidecar.endedAt = reading.optionalDate(reader, "endedAt");
+    reader.required("timezone", sidecar.timezone);
+    if (std::optional<CaptureSidecar::AudioDescription> audio =
+            reader.nested<CaptureSidecar::AudioDescription>("audio", readAudio)) {
+        sidecar.audio = std::move(*audio);
+    }
+    HandoffJSON::requiredRecords(reader, "pauses", sidecar.pauses, [&](RecordReader& pause) {
+        return CaptureSidecar::Pause{reading.date(pause, "from"), reading.date(pause, "to")};
+    });
+    HandoffJSON::optionalRecords(reader, "segmentTimings", sidecar.segmentTimings, [&](RecordReader& timing) {
+        CaptureSidecar::SegmentTiming read;
+        timing.required("name", read.name);
+        read.startedAt = reading.date(timing, "startedAt");
+        timing.required("durationSeconds", read.durationSeconds);
+        timing.optional("estimated", read.estimated);
+        return read;
+    });
+    HandoffJSON::optionalRecord(reader, "calendar", sidecar.calendar, [&](RecordReader& calendar) {
+        CaptureSidecar::CalendarStamp read;
+        calendar.required("icalUID", read.icalUID);
+        calendar.required("title", read.title);
+        read.start = reading.date(calendar, "start");
+        read.end = reading.date(calendar, "end");
+        calendar.optional("calendarName", read.calendarName);
+        return read;
+    });
+    reader.optional("recordingTitle", sidecar.recordingTitle);
+    HandoffJSON::optionalRecord(reader, "handoff", sidecar.handoff, [&](RecordReader& handoff) {
+        CaptureSidecar::HandoffRecord read;
+        read.path = reading.known(handoff, "path", kPaths);
+        read.sentAt = reading.date(handoff, "sentAt");
+        read.receivedAt = reading.optionalDate(handoff, "receivedAt");
+        return read;
+    });
+    HandoffJSON::optionalRecords(reader, "photos", sidecar.photos, readPhoto);
+    if (reader.failed()) return std::unexpected(reading.failure(reader));
     return sidecar;
 }
-
-#undef NOLT_READ
 
 // The schema version of a document that could not be read as a record, when it names one.
 std::optional<std::int64_t> namedSchemaVersion(const JSONDocument& document) {

@@ -24,13 +24,6 @@ void writeDate(JSONWriter& writer, std::string_view key, const std::optional<Tim
     writer.number(date->secondsSinceReferenceDate());
 }
 
-std::expected<std::optional<Timestamp>, HandoffError> optionalDate(const JSONObject& object, std::string_view key) {
-    auto seconds = object.optional<double>(key);
-    if (!seconds) return handoffFailure(seconds.error());
-    if (!*seconds) return std::optional<Timestamp>();
-    return std::optional<Timestamp>(Timestamp(**seconds));
-}
-
 // Copies a bundle folder (its files and one level of subfolders: segments, photos) without
 // following links; the copy is staging, made durable only by what is written from it.
 std::expected<void, HandoffError> copyFolder(FileSystem& files, const std::filesystem::path& from,
@@ -93,42 +86,19 @@ std::expected<std::string, HandoffError> CloudCaptureUpload::encoded() const {
 std::expected<CloudCaptureUpload, HandoffError> CloudCaptureUpload::decode(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) return handoffFailure(document.error());
-    auto object = document->root().object();
-    if (!object) return handoffFailure(object.error());
+    RecordReader reader(document->root());
     CloudCaptureUpload upload;
-    auto version = object->required<std::int64_t>("schemaVersion");
-    if (!version) return handoffFailure(version.error());
-    upload.schemaVersion = *version;
-    auto captureID = HandoffJSON::requiredUUID(*object, "captureID");
-    if (!captureID) return std::unexpected(captureID.error());
-    upload.captureID = *captureID;
-    auto keyID = HandoffJSON::requiredUUID(*object, "keyID");
-    if (!keyID) return std::unexpected(keyID.error());
-    upload.keyID = *keyID;
-    for (auto [key, field] : {std::pair{"accountFingerprint", &upload.accountFingerprint},
-                              std::pair{"envelopeSHA256", &upload.envelopeSHA256},
-                              std::pair{"contentSHA256", &upload.contentSHA256}}) {
-        auto text = object->required<std::string_view>(key);
-        if (!text) return handoffFailure(text.error());
-        *field = std::string(*text);
-    }
-    auto queuedAt = object->required<double>("queuedAt");
-    if (!queuedAt) return handoffFailure(queuedAt.error());
-    upload.queuedAt = Timestamp(*queuedAt);
-    auto receipt = object->optional<JSONObject>("receipt");
-    if (!receipt) return handoffFailure(receipt.error());
-    if (*receipt) {
-        auto decoded = CloudHandoffReceipt::decode(**receipt);
-        if (!decoded) return std::unexpected(decoded.error());
-        upload.receipt = std::move(*decoded);
-    }
-    auto publishedAt = optionalDate(*object, "publishedAt");
-    if (!publishedAt) return std::unexpected(publishedAt.error());
-    upload.publishedAt = *publishedAt;
-    auto requestedAt = optionalDate(*object, "receiptRequestedAt");
-    if (!requestedAt) return std::unexpected(requestedAt.error());
-    upload.receiptRequestedAt = *requestedAt;
-    return upload;
+    reader.required("schemaVersion", upload.schemaVersion);
+    HandoffJSON::requiredUUID(reader, "captureID", upload.captureID);
+    HandoffJSON::requiredUUID(reader, "keyID", upload.keyID);
+    reader.required("accountFingerprint", upload.accountFingerprint);
+    reader.required("envelopeSHA256", upload.envelopeSHA256);
+    reader.required("contentSHA256", upload.contentSHA256);
+    reader.required("queuedAt", upload.queuedAt);
+    HandoffJSON::optionalRecord(reader, "receipt", upload.receipt, CloudHandoffReceipt::read);
+    reader.optional("publishedAt", upload.publishedAt);
+    reader.optional("receiptRequestedAt", upload.receiptRequestedAt);
+    return HandoffJSON::finished(std::move(reader), std::move(upload));
 }
 
 std::expected<std::unique_ptr<CloudCaptureOutbox>, HandoffError> CloudCaptureOutbox::make(FileSystem& files, Path root,

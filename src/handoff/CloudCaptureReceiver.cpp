@@ -51,35 +51,17 @@ std::expected<CloudCaptureReceiver::State, HandoffError> CloudCaptureReceiver::r
     if (!bytes) return std::unexpected(bytes.error());
     auto document = JSONDocument::parse(*bytes);
     if (!document) return handoffFailure(document.error());
-    auto object = document->root().object();
-    if (!object) return handoffFailure(object.error());
+    RecordReader reader(document->root());
     State state;
-    auto version = object->required<std::int64_t>("schemaVersion");
-    if (!version) return handoffFailure(version.error());
-    state.schemaVersion = *version;
-    auto captureID = HandoffJSON::requiredUUID(*object, "captureID");
-    if (!captureID) return std::unexpected(captureID.error());
-    state.captureID = *captureID;
-    auto keyID = HandoffJSON::requiredUUID(*object, "keyID");
-    if (!keyID) return std::unexpected(keyID.error());
-    state.keyID = *keyID;
-    for (auto [key, field] : {std::pair{"accountFingerprint", &state.accountFingerprint},
-                              std::pair{"envelopeSHA256", &state.envelopeSHA256},
-                              std::pair{"contentSHA256", &state.contentSHA256}}) {
-        auto text = object->required<std::string_view>(key);
-        if (!text) return handoffFailure(text.error());
-        *field = std::string(*text);
-    }
-    auto receipt = object->optional<JSONObject>("receipt");
-    if (!receipt) return handoffFailure(receipt.error());
-    if (*receipt) {
-        auto decoded = CloudHandoffReceipt::decode(**receipt);
-        if (!decoded) return std::unexpected(decoded.error());
-        state.receipt = std::move(*decoded);
-    }
-    auto meeting = HandoffJSON::optionalUUID(*object, "importedMeetingID");
-    if (!meeting) return std::unexpected(meeting.error());
-    state.importedMeetingID = *meeting;
+    reader.required("schemaVersion", state.schemaVersion);
+    HandoffJSON::requiredUUID(reader, "captureID", state.captureID);
+    HandoffJSON::requiredUUID(reader, "keyID", state.keyID);
+    reader.required("accountFingerprint", state.accountFingerprint);
+    reader.required("envelopeSHA256", state.envelopeSHA256);
+    reader.required("contentSHA256", state.contentSHA256);
+    HandoffJSON::optionalRecord(reader, "receipt", state.receipt, CloudHandoffReceipt::read);
+    HandoffJSON::optionalUUID(reader, "importedMeetingID", state.importedMeetingID);
+    if (reader.failed()) return HandoffJSON::failure(reader);
 
     const auto& r = state.receipt;
     if (state.schemaVersion != 1 || state.captureID != id ||

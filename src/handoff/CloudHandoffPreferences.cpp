@@ -52,22 +52,13 @@ std::expected<std::string, HandoffError> CloudHandoffPreferences::encoded() cons
 std::expected<CloudHandoffPreferences, HandoffError> CloudHandoffPreferences::decode(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) return handoffFailure(document.error());
-    auto object = document->root().object();
-    if (!object) return handoffFailure(object.error());
-    auto fingerprint = object->optional<std::string_view>("accountFingerprint");
-    if (!fingerprint) return handoffFailure(fingerprint.error());
-    auto enabled = object->required<bool>("enabled");
-    if (!enabled) return handoffFailure(enabled.error());
-    auto folder = object->optional<std::string_view>("folder");
-    if (!folder) return handoffFailure(folder.error());
-    auto version = object->required<std::int64_t>("schemaVersion");
-    if (!version) return handoffFailure(version.error());
+    RecordReader reader(document->root());
     CloudHandoffPreferences preferences;
-    preferences.schemaVersion = *version;
-    preferences.enabled = *enabled;
-    if (*fingerprint) preferences.accountFingerprint = std::string(**fingerprint);
-    if (*folder) preferences.folder = std::string(**folder);
-    return preferences;
+    reader.optional("accountFingerprint", preferences.accountFingerprint);
+    reader.required("enabled", preferences.enabled);
+    reader.optional("folder", preferences.folder);
+    reader.required("schemaVersion", preferences.schemaVersion);
+    return HandoffJSON::finished(std::move(reader), std::move(preferences));
 }
 
 }  // namespace nolt

@@ -41,19 +41,6 @@ std::expected<JSONDocument, HandoffError> parsed(std::string_view bytes) {
     return std::move(*document);
 }
 
-// Members in the order of their keys, so the first failure is the one the encoding meets first.
-std::expected<CloudHandoffReceipt, HandoffError> read(RecordReader&& reader) {
-    CloudHandoffReceipt receipt;
-    HandoffJSON::requiredBytes(reader, "authentication", receipt.authentication);
-    HandoffJSON::requiredUUID(reader, "captureID", receipt.captureID);
-    reader.required("contentSHA256", receipt.contentSHA256);
-    reader.required("envelopeSHA256", receipt.envelopeSHA256);
-    HandoffJSON::requiredUUID(reader, "keyID", receipt.keyID);
-    reader.required("receivedAt", receipt.receivedAt);
-    reader.required("schemaVersion", receipt.schemaVersion);
-    return HandoffJSON::finished(std::move(reader), std::move(receipt));
-}
-
 }  // namespace
 
 bool isDigestText(std::string_view text) {
@@ -109,14 +96,23 @@ std::expected<std::string, HandoffError> CloudHandoffReceipt::encoded() const {
     return finished(writer);
 }
 
-std::expected<CloudHandoffReceipt, HandoffError> CloudHandoffReceipt::decode(const JSONObject& object) {
-    return read(RecordReader(object.element()));
+// Members in the order of their keys, so the first failure is the one the encoding meets first.
+CloudHandoffReceipt CloudHandoffReceipt::read(RecordReader& reader) {
+    CloudHandoffReceipt receipt;
+    HandoffJSON::requiredBytes(reader, "authentication", receipt.authentication);
+    HandoffJSON::requiredUUID(reader, "captureID", receipt.captureID);
+    reader.required("contentSHA256", receipt.contentSHA256);
+    reader.required("envelopeSHA256", receipt.envelopeSHA256);
+    HandoffJSON::requiredUUID(reader, "keyID", receipt.keyID);
+    reader.required("receivedAt", receipt.receivedAt);
+    reader.required("schemaVersion", receipt.schemaVersion);
+    return receipt;
 }
 
 std::expected<CloudHandoffReceipt, HandoffError> CloudHandoffReceipt::decode(std::string_view bytes) {
     auto document = parsed(bytes);
     if (!document) return std::unexpected(document.error());
-    return read(RecordReader(document->root()));
+    return HandoffJSON::decoded(document->root(), read);
 }
 
 CloudReceiptRequest CloudReceiptRequest::make(const UUID& captureID, const UUID& keyID, std::string envelopeSHA256,

@@ -11,8 +11,8 @@
 
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
-#include "core/json/JSONObject.h"
 #include "core/json/JSONWriter.h"
+#include "core/json/RecordReader.h"
 #include "handoff/HandoffEnvelope.h"
 #include "handoff/HandoffError.h"
 
@@ -55,7 +55,8 @@ struct CloudHandoffReceipt {
     static std::expected<CloudHandoffReceipt, HandoffError> decode(std::string_view bytes);
     // As a member of a record that holds a receipt.
     void write(JSONWriter& writer) const;
-    static std::expected<CloudHandoffReceipt, HandoffError> decode(const JSONObject& object);
+    // The receipt `reader` reads; the reader holds the failure, if any.
+    static CloudHandoffReceipt read(RecordReader& reader);
 
     friend bool operator==(const CloudHandoffReceipt&, const CloudHandoffReceipt&) = default;
 };

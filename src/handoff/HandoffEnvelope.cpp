@@ -71,18 +71,17 @@ std::expected<std::string, HandoffError> encodeHeader(const HandoffEnvelopeHeade
 std::optional<HandoffEnvelopeHeader> decodeHeader(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) return std::nullopt;
-    auto object = document->root().object();
-    if (!object) return std::nullopt;
-    auto version = object->required<std::int64_t>("version");
-    auto captureId = HandoffJSON::requiredUUID(*object, "captureId");
-    auto keyID = HandoffJSON::optionalUUID(*object, "keyID");
-    auto wrappedKey = HandoffJSON::requiredBytes(*object, "wrappedKey");
-    auto nonce = HandoffJSON::requiredBytes(*object, "nonce");
-    auto plaintextSize = object->required<std::int64_t>("plaintextSize");
-    auto ciphertextSize = object->required<std::int64_t>("ciphertextSize");
-    if (!version || !captureId || !keyID || !wrappedKey || !nonce || !plaintextSize || !ciphertextSize) return std::nullopt;
-    return HandoffEnvelopeHeader{*version, *captureId, *keyID, std::move(*wrappedKey), std::move(*nonce),
-                                 *plaintextSize, *ciphertextSize};
+    RecordReader reader(document->root());
+    HandoffEnvelopeHeader header;
+    reader.required("version", header.version);
+    HandoffJSON::requiredUUID(reader, "captureId", header.captureId);
+    HandoffJSON::optionalUUID(reader, "keyID", header.keyID);
+    HandoffJSON::requiredBytes(reader, "wrappedKey", header.wrappedKey);
+    HandoffJSON::requiredBytes(reader, "nonce", header.nonce);
+    reader.required("plaintextSize", header.plaintextSize);
+    reader.required("ciphertextSize", header.ciphertextSize);
+    if (reader.failed()) return std::nullopt;
+    return header;
 }
 
 struct Parts {

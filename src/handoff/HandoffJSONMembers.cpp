@@ -6,73 +6,63 @@ namespace nolt::HandoffJSON {
 
 namespace {
 
-JSONError mismatchError(std::string_view key, const char* expected) {
-    return JSONError{.code = JSONError::Code::typeMismatch, .path = std::string(key), .expected = expected};
+// Reads the text member `key` when it is present (or always, when `required`) and gives it to
+// `parse` (text -> std::optional<Value>); a text `parse` refuses fails as not `expected`.
+template <class Value, class Parse>
+std::optional<Value> parsed(RecordReader& reader, std::string_view key, bool required, const char* expected,
+                            Parse&& parse) {
+    std::optional<std::string> text;
+    if (required) {
+        text.emplace();
+        reader.required(key, *text);
+    } else {
+        reader.optional(key, text);
+    }
+    if (reader.failed() || !text) return std::nullopt;
+    std::optional<Value> value = parse(*text);
+    if (!value) reader.fail(mismatch(key, expected));
+    return value;
 }
+
+std::optional<UUID> uuid(RecordReader& reader, std::string_view key, bool required) {
+    return parsed<UUID>(reader, key, required, "a UUID", [](std::string_view text) { return UUID::parse(text); });
+}
+
+std::optional<std::vector<std::uint8_t>> bytes(RecordReader& reader, std::string_view key, bool required) {
+    return parsed<std::vector<std::uint8_t>>(reader, key, required, "Base64 text",
+                                             [](std::string_view text) { return Base64::decode(text); });
+}
+
+std::string textOf(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 }  // namespace
 
-std::unexpected<HandoffError> mismatch(std::string_view key, const char* expected) {
-    return handoffFailure(mismatchError(key, expected));
-}
-
-std::expected<std::optional<UUID>, HandoffError> optionalUUID(const JSONObject& object, std::string_view key) {
-    auto text = object.optional<std::string_view>(key);
-    if (!text) return handoffFailure(text.error());
-    if (!*text) return std::optional<UUID>();
-    const std::optional<UUID> id = UUID::parse(**text);
-    if (!id) return mismatch(key, "a UUID");
-    return id;
-}
-
-std::expected<UUID, HandoffError> requiredUUID(const JSONObject& object, std::string_view key) {
-    auto text = object.required<std::string_view>(key);
-    if (!text) return handoffFailure(text.error());
-    const std::optional<UUID> id = UUID::parse(*text);
-    if (!id) return mismatch(key, "a UUID");
-    return *id;
-}
-
-std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError> optionalBytes(const JSONObject& object,
-                                                                                    std::string_view key) {
-    auto text = object.optional<std::string_view>(key);
-    if (!text) return handoffFailure(text.error());
-    if (!*text) return std::optional<std::vector<std::uint8_t>>();
-    std::optional<std::vector<std::uint8_t>> bytes = Base64::decode(**text);
-    if (!bytes) return mismatch(key, "Base64 text");
-    return bytes;
-}
-
-std::expected<std::vector<std::uint8_t>, HandoffError> requiredBytes(const JSONObject& object, std::string_view key) {
-    auto text = object.required<std::string_view>(key);
-    if (!text) return handoffFailure(text.error());
-    std::optional<std::vector<std::uint8_t>> bytes = Base64::decode(*text);
-    if (!bytes) return mismatch(key, "Base64 text");
-    return std::move(*bytes);
+JSONError mismatch(std::string_view key, const char* expected) {
+    return JSONError{.code = JSONError::Code::typeMismatch, .path = std::string(key), .expected = expected};
 }
 
 void requiredUUID(RecordReader& reader, std::string_view key, UUID& field) {
-    std::string text;
-    reader.required(key, text);
-    if (reader.failed()) return;
-    const std::optional<UUID> id = UUID::parse(text);
-    if (id) {
-        field = *id;
-    } else {
-        reader.fail(mismatchError(key, "a UUID"));
-    }
+    if (std::optional<UUID> id = uuid(reader, key, true)) field = *id;
+}
+
+void optionalUUID(RecordReader& reader, std::string_view key, std::optional<UUID>& field) {
+    if (std::optional<UUID> id = uuid(reader, key, false)) field = *id;
 }
 
 void requiredBytes(RecordReader& reader, std::string_view key, std::vector<std::uint8_t>& field) {
-    std::string text;
-    reader.required(key, text);
-    if (reader.failed()) return;
-    std::optional<std::vector<std::uint8_t>> bytes = Base64::decode(text);
-    if (bytes) {
-        field = std::move(*bytes);
-    } else {
-        reader.fail(mismatchError(key, "Base64 text"));
-    }
+    if (std::optional<std::vector<std::uint8_t>> read = bytes(reader, key, true)) field = std::move(*read);
+}
+
+void requiredBytes(RecordReader& reader, std::string_view key, std::string& field) {
+    if (std::optional<std::vector<std::uint8_t>> read = bytes(reader, key, true)) field = textOf(*read);
+}
+
+void optionalBytes(RecordReader& reader, std::string_view key, std::optional<std::vector<std::uint8_t>>& field) {
+    if (std::optional<std::vector<std::uint8_t>> read = bytes(reader, key, false)) field = std::move(*read);
+}
+
+void optionalBytes(RecordReader& reader, std::string_view key, std::optional<std::string>& field) {
+    if (std::optional<std::vector<std::uint8_t>> read = bytes(reader, key, false)) field = textOf(*read);
 }
 
 std::expected<std::string, HandoffError> finished(JSONWriter&& writer) {

@@ -72,18 +72,6 @@ std::expected<std::string, HandoffError> encodedIn(const LocalCaptureManifest& m
     return HandoffJSON::finished(std::move(writer));
 }
 
-std::expected<JSONObject, HandoffError> rootObject(const JSONDocument& document) {
-    auto object = document.root().object();
-    if (!object) return handoffFailure(object.error());
-    return *object;
-}
-
-std::expected<std::string, HandoffError> bytesMember(const JSONObject& object, std::string_view key) {
-    auto bytes = HandoffJSON::requiredBytes(object, key);
-    if (!bytes) return std::unexpected(bytes.error());
-    return std::string(bytes->begin(), bytes->end());
-}
-
 std::expected<void, HandoffError> checkPhotos(const LocalCaptureManifest& manifest, const CaptureSidecar& sidecar) {
     for (const WatchTransferFile& photo : *manifest.photos) {
         if (auto valid = photo.validate(); !valid) return valid;
@@ -231,42 +219,22 @@ void LocalCaptureManifest::write(JSONWriter& writer) const { writeManifest(write
 std::expected<LocalCaptureManifest, HandoffError> LocalCaptureManifest::decode(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) return handoffFailure(document.error());
-    auto object = rootObject(*document);
-    if (!object) return std::unexpected(object.error());
-    return decode(*object);
+    return HandoffJSON::decoded(document->root(), read);
 }
 
-std::expected<LocalCaptureManifest, HandoffError> LocalCaptureManifest::decode(const JSONObject& object) {
+LocalCaptureManifest LocalCaptureManifest::read(RecordReader& reader) {
     LocalCaptureManifest manifest;
-    auto version = object.required<std::int64_t>("schemaVersion");
-    if (!version) return handoffFailure(version.error());
-    manifest.schemaVersion = *version;
-    auto id = HandoffJSON::requiredUUID(object, "captureID");
-    if (!id) return std::unexpected(id.error());
-    manifest.captureID = *id;
-    auto sidecar = bytesMember(object, "sidecar");
-    if (!sidecar) return std::unexpected(sidecar.error());
-    manifest.sidecar = std::move(*sidecar);
-    auto markers = bytesMember(object, "markers");
-    if (!markers) return std::unexpected(markers.error());
-    manifest.markers = std::move(*markers);
-    if (object.find("consent")) {
-        auto consent = bytesMember(object, "consent");
-        if (!consent) return std::unexpected(consent.error());
-        manifest.consent = std::move(*consent);
+    reader.required("schemaVersion", manifest.schemaVersion);
+    HandoffJSON::requiredUUID(reader, "captureID", manifest.captureID);
+    HandoffJSON::requiredBytes(reader, "sidecar", manifest.sidecar);
+    HandoffJSON::requiredBytes(reader, "markers", manifest.markers);
+    // A consent member, even a null one, must hold Base64 text: no manifest writes it otherwise.
+    if (!reader.failed() && reader.object().find("consent")) {
+        manifest.consent.emplace();
+        HandoffJSON::requiredBytes(reader, "consent", *manifest.consent);
     }
-    auto segments = object.required<JSONArray>("segments");
-    if (!segments) return handoffFailure(segments.error());
-    auto segmentFiles = WatchTransferFile::decodeList(*segments, "segments");
-    if (!segmentFiles) return std::unexpected(segmentFiles.error());
-    manifest.segments = std::move(*segmentFiles);
-    auto photos = object.optional<JSONArray>("photos");
-    if (!photos) return handoffFailure(photos.error());
-    if (*photos) {
-        auto photoFiles = WatchTransferFile::decodeList(**photos, "photos");
-        if (!photoFiles) return std::unexpected(photoFiles.error());
-        manifest.photos = std::move(*photoFiles);
-    }
+    HandoffJSON::requiredRecords(reader, "segments", manifest.segments, WatchTransferFile::read);
+    HandoffJSON::optionalRecords(reader, "photos", manifest.photos, WatchTransferFile::read);
     return manifest;
 }
 
@@ -329,19 +297,16 @@ void LocalCaptureReceipt::write(JSONWriter& writer) const {
 std::expected<LocalCaptureReceipt, HandoffError> LocalCaptureReceipt::decode(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) return handoffFailure(document.error());
-    auto object = rootObject(*document);
-    if (!object) return std::unexpected(object.error());
-    return decode(*object);
+    return HandoffJSON::decoded(document->root(), read);
 }
 
-std::expected<LocalCaptureReceipt, HandoffError> LocalCaptureReceipt::decode(const JSONObject& object) {
-    RecordReader reader(object.element());
+LocalCaptureReceipt LocalCaptureReceipt::read(RecordReader& reader) {
     LocalCaptureReceipt receipt;
     reader.required("schemaVersion", receipt.schemaVersion);
     HandoffJSON::requiredUUID(reader, "captureID", receipt.captureID);
     reader.required("manifestSHA256", receipt.manifestSHA256);
     reader.required("receivedAt", receipt.receivedAt);
-    return HandoffJSON::finished(std::move(reader), std::move(receipt));
+    return receipt;
 }
 
 }  // namespace nolt

@@ -12,8 +12,8 @@
 
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
-#include "core/json/JSONObject.h"
 #include "core/json/JSONWriter.h"
+#include "core/json/RecordReader.h"
 #include "handoff/CaptureBundle.h"
 #include "handoff/HandoffError.h"
 #include "handoff/WatchTransferFile.h"
@@ -51,7 +51,8 @@ struct LocalCaptureManifest {
     // The same object inside a larger record, so its bytes there are exactly encoded()'s.
     void write(JSONWriter& writer) const;
     static std::expected<LocalCaptureManifest, HandoffError> decode(std::string_view bytes);
-    static std::expected<LocalCaptureManifest, HandoffError> decode(const JSONObject& object);
+    // The manifest `reader` reads; the reader holds the failure, if any.
+    static LocalCaptureManifest read(RecordReader& reader);
 
     // 64 lower-case hexadecimal digits.
     std::expected<std::string, HandoffError> digest() const;
@@ -79,7 +80,7 @@ struct LocalCaptureReceipt {
     std::expected<std::string, HandoffError> encoded() const;
     void write(JSONWriter& writer) const;
     static std::expected<LocalCaptureReceipt, HandoffError> decode(std::string_view bytes);
-    static std::expected<LocalCaptureReceipt, HandoffError> decode(const JSONObject& object);
+    static LocalCaptureReceipt read(RecordReader& reader);
 
     friend bool operator==(const LocalCaptureReceipt&, const LocalCaptureReceipt&) = default;
 };

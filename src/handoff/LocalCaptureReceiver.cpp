@@ -106,27 +106,19 @@ std::expected<const LocalCaptureReceiver::State*, HandoffError> LocalCaptureRece
     if (!bytes) return std::unexpected(bytes.error());
     auto document = JSONDocument::parse(*bytes);
     if (!document) return handoffFailure(document.error());
-    auto object = document->root().object();
-    if (!object) return handoffFailure(object.error());
-    auto version = object->required<std::int64_t>("schemaVersion");
-    if (!version) return handoffFailure(version.error());
-    auto manifestObject = object->required<JSONObject>("manifest");
-    if (!manifestObject) return handoffFailure(manifestObject.error());
-    auto manifest = LocalCaptureManifest::decode(*manifestObject);
-    if (!manifest) return std::unexpected(manifest.error());
-    State state{std::move(*manifest), std::nullopt, std::nullopt};
-    auto receiptObject = object->optional<JSONObject>("receipt");
-    if (!receiptObject) return handoffFailure(receiptObject.error());
-    if (*receiptObject) {
-        auto receipt = LocalCaptureReceipt::decode(**receiptObject);
-        if (!receipt) return std::unexpected(receipt.error());
-        state.receipt = std::move(*receipt);
+    RecordReader reader(document->root());
+    std::int64_t version = 0;
+    reader.required("schemaVersion", version);
+    State state;
+    if (std::optional<LocalCaptureManifest> manifest =
+            reader.nested<LocalCaptureManifest>("manifest", LocalCaptureManifest::read)) {
+        state.manifest = std::move(*manifest);
     }
-    auto meeting = HandoffJSON::optionalUUID(*object, "importedMeetingID");
-    if (!meeting) return std::unexpected(meeting.error());
-    state.importedMeetingID = *meeting;
+    HandoffJSON::optionalRecord(reader, "receipt", state.receipt, LocalCaptureReceipt::read);
+    HandoffJSON::optionalUUID(reader, "importedMeetingID", state.importedMeetingID);
+    if (reader.failed()) return HandoffJSON::failure(reader);
 
-    if (*version != 1 || state.manifest.captureID != id) return invalidReceiverState();
+    if (version != 1 || state.manifest.captureID != id) return invalidReceiverState();
     if (auto valid = state.manifest.validate(); !valid) return std::unexpected(valid.error());
     if (state.receipt && !state.receipt->belongsTo(state.manifest)) return invalidReceiverState();
     if (status = files_.linkStatus(path); status) {

@@ -1,8 +1,8 @@
 #include "handoff/LocalMessage.h"
 
 #include "core/base/Base64.h"
-#include "core/json/JSONArray.h"
 #include "core/json/JSONDocument.h"
+#include "core/json/RecordReader.h"
 #include "handoff/HandoffJSONMembers.h"
 #include "handoff/TransferDisk.h"
 
@@ -72,61 +72,26 @@ std::expected<std::string, HandoffError> LocalMessage::encoded() const {
 std::expected<LocalMessage, HandoffError> LocalMessage::decode(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) return handoffFailure(document.error());
-    auto object = document->root().object();
-    if (!object) return handoffFailure(object.error());
-    auto version = object->required<std::int64_t>("version");
-    if (!version) return handoffFailure(version.error());
-    auto kindText = object->required<std::string_view>("kind");
-    if (!kindText) return handoffFailure(kindText.error());
-    const auto* kind = std::find(kKindNames.begin(), kKindNames.end(), *kindText);
-    if (kind == kKindNames.end()) return HandoffJSON::mismatch("kind", "a message kind");
+    RecordReader reader(document->root());
+    std::int64_t version = 0;
+    reader.required("version", version);
+    std::string kindText;
+    reader.required("kind", kindText);
+    const auto* kind = std::find(kKindNames.begin(), kKindNames.end(), kindText);
+    if (!reader.failed() && kind == kKindNames.end()) reader.fail(HandoffJSON::mismatch("kind", "a message kind"));
+    if (reader.failed()) return HandoffJSON::failure(reader);
 
     LocalMessage message(static_cast<Kind>(kind - kKindNames.begin()));
-    message.version = *version;
-    auto pairID = HandoffJSON::optionalUUID(*object, "pairID");
-    if (!pairID) return std::unexpected(pairID.error());
-    message.pairID = *pairID;
-    auto captureID = HandoffJSON::optionalUUID(*object, "captureID");
-    if (!captureID) return std::unexpected(captureID.error());
-    message.captureID = *captureID;
-    auto data = HandoffJSON::optionalBytes(*object, "data");
-    if (!data) return std::unexpected(data.error());
-    message.data = std::move(*data);
-    auto pairing = object->optional<JSONObject>("pairing");
-    if (!pairing) return handoffFailure(pairing.error());
-    if (*pairing) {
-        auto hello = PairingHello::decode(**pairing);
-        if (!hello) return std::unexpected(hello.error());
-        message.pairing = std::move(*hello);
-    }
-    auto names = object->optional<JSONArray>("names");
-    if (!names) return handoffFailure(names.error());
-    if (*names) {
-        message.names.emplace();
-        for (const JSONElement element : **names) {
-            auto name = element.string();
-            if (!name) return HandoffJSON::mismatch("names", "a list of texts");
-            message.names->emplace_back(*name);
-        }
-    }
-    auto text = object->optional<std::string_view>("message");
-    if (!text) return handoffFailure(text.error());
-    if (*text) message.message = std::string(**text);
-    auto manifest = object->optional<JSONObject>("manifest");
-    if (!manifest) return handoffFailure(manifest.error());
-    if (*manifest) {
-        auto decoded = LocalCaptureManifest::decode(**manifest);
-        if (!decoded) return std::unexpected(decoded.error());
-        message.manifest = std::move(*decoded);
-    }
-    auto receipt = object->optional<JSONObject>("receipt");
-    if (!receipt) return handoffFailure(receipt.error());
-    if (*receipt) {
-        auto decoded = LocalCaptureReceipt::decode(**receipt);
-        if (!decoded) return std::unexpected(decoded.error());
-        message.receipt = std::move(*decoded);
-    }
-    return message;
+    message.version = version;
+    HandoffJSON::optionalUUID(reader, "pairID", message.pairID);
+    HandoffJSON::optionalUUID(reader, "captureID", message.captureID);
+    HandoffJSON::optionalBytes(reader, "data", message.data);
+    HandoffJSON::optionalRecord(reader, "pairing", message.pairing, PairingHello::read);
+    reader.optional("names", message.names);
+    reader.optional("message", message.message);
+    HandoffJSON::optionalRecord(reader, "manifest", message.manifest, LocalCaptureManifest::read);
+    HandoffJSON::optionalRecord(reader, "receipt", message.receipt, LocalCaptureReceipt::read);
+    return HandoffJSON::finished(std::move(reader), std::move(message));
 }
 
 }  // namespace nolt

@@ -25,16 +25,13 @@ void PairingHello::write(JSONWriter& writer) const {
     writer.endObject();
 }
 
-std::expected<PairingHello, HandoffError> PairingHello::decode(const JSONObject& object) {
-    auto pairID = HandoffJSON::requiredUUID(object, "pairID");
-    if (!pairID) return std::unexpected(pairID.error());
-    auto deviceID = HandoffJSON::requiredUUID(object, "deviceID");
-    if (!deviceID) return std::unexpected(deviceID.error());
-    auto name = object.required<std::string_view>("name");
-    if (!name) return handoffFailure(name.error());
-    auto key = HandoffJSON::requiredBytes(object, "publicKey");
-    if (!key) return std::unexpected(key.error());
-    return PairingHello{*pairID, *deviceID, std::string(*name), std::move(*key)};
+PairingHello PairingHello::read(RecordReader& reader) {
+    PairingHello hello;
+    HandoffJSON::requiredUUID(reader, "pairID", hello.pairID);
+    HandoffJSON::requiredUUID(reader, "deviceID", hello.deviceID);
+    reader.required("name", hello.name);
+    HandoffJSON::requiredBytes(reader, "publicKey", hello.publicKey);
+    return hello;
 }
 
 }  // namespace nolt

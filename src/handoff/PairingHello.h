@@ -5,12 +5,10 @@
 #pragma once
 
 #include "core/base/UUID.h"
-#include "core/json/JSONObject.h"
 #include "core/json/JSONWriter.h"
-#include "handoff/HandoffError.h"
+#include "core/json/RecordReader.h"
 
 #include <cstdint>
-#include <expected>
 #include <string>
 #include <vector>
 
@@ -31,8 +29,9 @@ struct PairingHello {
     // The object with its four members; the writer's style orders them.
     void write(JSONWriter& writer) const;
     // All four members are required with their JSON types; nothing else is checked (a
-    // received name longer than 100 characters is kept as it came).
-    static std::expected<PairingHello, HandoffError> decode(const JSONObject& object);
+    // received name longer than 100 characters is kept as it came). The reader holds the
+    // failure, if any.
+    static PairingHello read(RecordReader& reader);
 
     friend bool operator==(const PairingHello&, const PairingHello&) = default;
 };

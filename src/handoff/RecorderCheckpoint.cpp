@@ -1,9 +1,8 @@
 #include "handoff/RecorderCheckpoint.h"
 
-#include "core/json/JSONArray.h"
 #include "core/json/JSONDocument.h"
-#include "core/json/JSONObject.h"
 #include "core/json/JSONWriter.h"
+#include "handoff/HandoffJSONMembers.h"
 #include "handoff/TransferDisk.h"
 
 #include <algorithm>
@@ -27,53 +26,38 @@ std::string_view text(RecorderCheckpoint::PauseReason reason) {
     return {};
 }
 
-[[nodiscard]] std::expected<RecorderCheckpoint, HandoffError> decode(std::string_view bytes) {
-    auto document = JSONDocument::parse(bytes);
-    if (!document) return handoffFailure(document.error());
-    auto object = document->root().object();
-    if (!object) return handoffFailure(object.error());
-    auto version = object->required<std::int64_t>("schemaVersion");
-    auto idText = object->required<std::string_view>("captureID");
-    auto startedAt = object->required<double>("startedAt");
-    auto last = object->required<double>("lastCheckpointAt");
-    auto list = object->required<JSONArray>("pauses");
-    auto pausedAt = object->optional<double>("pausedAt");
-    auto reasonText = object->optional<std::string_view>("pauseReason");
-    for (const JSONError* error : {version ? nullptr : &version.error(), idText ? nullptr : &idText.error(),
-                                   startedAt ? nullptr : &startedAt.error(), last ? nullptr : &last.error(),
-                                   list ? nullptr : &list.error(), pausedAt ? nullptr : &pausedAt.error(),
-                                   reasonText ? nullptr : &reasonText.error()}) {
-        if (error) return handoffFailure(*error);
-    }
-    const std::optional<UUID> id = UUID::parse(*idText);
-    if (!id) return handoffFailure(JSONError{.code = JSONError::Code::typeMismatch, .path = "captureID", .expected = "a UUID"});
-    RecorderCheckpoint checkpoint{.schemaVersion = *version,
-                                  .captureID = *id,
-                                  .startedAt = Timestamp(*startedAt),
-                                  .lastCheckpointAt = Timestamp(*last)};
-    std::size_t index = 0;
-    for (const JSONElement element : *list) {
-        auto pause = element.object();
-        if (!pause) return handoffFailure(std::move(pause.error()).within(index).within("pauses"));
-        auto from = pause->required<double>("from");
-        auto to = pause->required<double>("to");
-        if (!from) return handoffFailure(std::move(from.error()).within(index).within("pauses"));
-        if (!to) return handoffFailure(std::move(to.error()).within(index).within("pauses"));
-        checkpoint.pauses.push_back({Timestamp(*from), Timestamp(*to)});
-        ++index;
-    }
-    if (*pausedAt) checkpoint.pausedAt = Timestamp(**pausedAt);
-    if (*reasonText) {
-        const auto* found = std::find_if(std::begin(kReasons), std::end(kReasons),
-                                         [&](const auto& entry) { return entry.first == **reasonText; });
-        if (found == std::end(kReasons)) {
-            return handoffFailure(JSONError{.code = JSONError::Code::typeMismatch,
-                                         .path = "pauseReason",
-                                         .expected = "one of the pause reasons"});
-        }
+CaptureSidecar::Pause readPause(RecordReader& reader) {
+    CaptureSidecar::Pause pause;
+    reader.required("from", pause.from);
+    reader.required("to", pause.to);
+    return pause;
+}
+
+RecorderCheckpoint readCheckpoint(RecordReader& reader) {
+    RecorderCheckpoint checkpoint;
+    reader.required("schemaVersion", checkpoint.schemaVersion);
+    HandoffJSON::requiredUUID(reader, "captureID", checkpoint.captureID);
+    reader.required("startedAt", checkpoint.startedAt);
+    reader.required("lastCheckpointAt", checkpoint.lastCheckpointAt);
+    HandoffJSON::requiredRecords(reader, "pauses", checkpoint.pauses, readPause);
+    reader.optional("pausedAt", checkpoint.pausedAt);
+    std::optional<std::string> reasonText;
+    reader.optional("pauseReason", reasonText);
+    if (reader.failed() || !reasonText) return checkpoint;
+    const auto* found = std::find_if(std::begin(kReasons), std::end(kReasons),
+                                     [&](const auto& entry) { return entry.first == *reasonText; });
+    if (found == std::end(kReasons)) {
+        reader.fail(HandoffJSON::mismatch("pauseReason", "one of the pause reasons"));
+    } else {
         checkpoint.pauseReason = found->second;
     }
     return checkpoint;
+}
+
+[[nodiscard]] std::expected<RecorderCheckpoint, HandoffError> decode(std::string_view bytes) {
+    auto document = JSONDocument::parse(bytes);
+    if (!document) return handoffFailure(document.error());
+    return HandoffJSON::decoded(document->root(), readCheckpoint);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "handoff/RecorderDevices.h"
 
-#include "core/json/JSONArray.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONWriter.h"
 #include "core/text/Graphemes.h"
@@ -16,47 +15,28 @@ namespace {
 
 constexpr std::size_t kMaximumNameCharacters = 100;
 
-std::expected<PairedRecorder, HandoffError> decodePeer(const JSONObject& object) {
-    auto id = HandoffJSON::requiredUUID(object, "id");
-    if (!id) return std::unexpected(id.error());
-    auto peerID = HandoffJSON::requiredUUID(object, "peerID");
-    if (!peerID) return std::unexpected(peerID.error());
-    auto name = object.required<std::string_view>("name");
-    if (!name) return handoffFailure(name.error());
-    auto pairedAt = object.required<double>("pairedAt");
-    if (!pairedAt) return handoffFailure(pairedAt.error());
-    return PairedRecorder{*id, *peerID, std::string(*name), Timestamp(*pairedAt)};
+PairedRecorder readPeer(RecordReader& reader) {
+    PairedRecorder peer;
+    HandoffJSON::requiredUUID(reader, "id", peer.id);
+    HandoffJSON::requiredUUID(reader, "peerID", peer.peerID);
+    reader.required("name", peer.name);
+    reader.required("pairedAt", peer.pairedAt);
+    return peer;
+}
+
+RecorderDevices readDevices(RecordReader& reader) {
+    RecorderDevices devices;
+    reader.required("schemaVersion", devices.schemaVersion);
+    HandoffJSON::requiredUUID(reader, "deviceID", devices.deviceID);
+    reader.required("enabled", devices.enabled);
+    HandoffJSON::requiredRecords(reader, "peers", devices.peers, readPeer);
+    return devices;
 }
 
 std::expected<RecorderDevices, HandoffError> decodeDevices(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) return handoffFailure(document.error());
-    auto object = document->root().object();
-    if (!object) return handoffFailure(object.error());
-    auto version = object->required<std::int64_t>("schemaVersion");
-    if (!version) return handoffFailure(version.error());
-    auto deviceID = HandoffJSON::requiredUUID(*object, "deviceID");
-    if (!deviceID) return std::unexpected(deviceID.error());
-    auto enabled = object->required<bool>("enabled");
-    if (!enabled) return handoffFailure(enabled.error());
-    auto list = object->required<JSONArray>("peers");
-    if (!list) return handoffFailure(list.error());
-    RecorderDevices devices{*version, *deviceID, *enabled, {}};
-    std::size_t index = 0;
-    for (const JSONElement element : *list) {
-        auto entry = element.object();
-        if (!entry) return handoffFailure(std::move(entry.error()).within(index).within("peers"));
-        auto peer = decodePeer(*entry);
-        if (!peer) {
-            if (auto* json = std::get_if<JSONError>(&peer.error())) {
-                return handoffFailure(std::move(*json).within(index).within("peers"));
-            }
-            return std::unexpected(peer.error());
-        }
-        devices.peers.push_back(std::move(*peer));
-        ++index;
-    }
-    return devices;
+    return HandoffJSON::decoded(document->root(), readDevices);
 }
 
 }  // namespace

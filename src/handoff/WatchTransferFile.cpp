@@ -89,42 +89,29 @@ void WatchTransferFile::write(JSONWriter& writer) const {
     writer.endObject();
 }
 
-std::expected<WatchTransferFile, HandoffError> WatchTransferFile::decode(const JSONObject& object) {
-    auto version = object.required<std::int64_t>("schemaVersion");
-    if (!version) return handoffFailure(version.error());
-    auto id = HandoffJSON::requiredUUID(object, "captureID");
-    if (!id) return std::unexpected(id.error());
-    auto kindText = object.required<std::string_view>("kind");
-    if (!kindText) return handoffFailure(kindText.error());
-    const auto* kind = std::find(kKindNames.begin(), kKindNames.end(), *kindText);
-    if (kind == kKindNames.end()) return HandoffJSON::mismatch("kind", "segment, manifest or photo");
-    auto name = object.required<std::string_view>("name");
-    if (!name) return handoffFailure(name.error());
-    auto byteCount = object.required<std::int64_t>("byteCount");
-    if (!byteCount) return handoffFailure(byteCount.error());
-    auto digest = object.required<std::string_view>("sha256");
-    if (!digest) return handoffFailure(digest.error());
-    return WatchTransferFile{*version, *id, static_cast<Kind>(kind - kKindNames.begin()), std::string(*name), *byteCount,
-                             std::string(*digest)};
+WatchTransferFile WatchTransferFile::read(RecordReader& reader) {
+    WatchTransferFile file;
+    reader.required("schemaVersion", file.schemaVersion);
+    HandoffJSON::requiredUUID(reader, "captureID", file.captureID);
+    std::string kindText;
+    reader.required("kind", kindText);
+    if (reader.failed()) return file;
+    const auto* kind = std::find(kKindNames.begin(), kKindNames.end(), kindText);
+    if (kind == kKindNames.end()) {
+        reader.fail(HandoffJSON::mismatch("kind", "segment, manifest or photo"));
+        return file;
+    }
+    file.kind = static_cast<Kind>(kind - kKindNames.begin());
+    reader.required("name", file.name);
+    reader.required("byteCount", file.byteCount);
+    reader.required("sha256", file.sha256);
+    return file;
 }
 
 void WatchTransferFile::writeList(JSONWriter& writer, const std::vector<WatchTransferFile>& files) {
     writer.beginArray();
     for (const WatchTransferFile& file : files) file.write(writer);
     writer.endArray();
-}
-
-std::expected<std::vector<WatchTransferFile>, HandoffError> WatchTransferFile::decodeList(const JSONArray& list,
-                                                                                          std::string_view key) {
-    std::vector<WatchTransferFile> files;
-    for (const JSONElement element : list) {
-        auto object = element.object();
-        if (!object) return handoffFailure(std::move(object.error()).within(key));
-        auto file = decode(*object);
-        if (!file) return std::unexpected(file.error());
-        files.push_back(std::move(*file));
-    }
-    return files;
 }
 
 }  // namespace nolt

@@ -5,9 +5,8 @@
 #pragma once
 
 #include "core/base/UUID.h"
-#include "core/json/JSONArray.h"
-#include "core/json/JSONObject.h"
 #include "core/json/JSONWriter.h"
+#include "core/json/RecordReader.h"
 #include "handoff/HandoffError.h"
 
 #include <cstdint>
@@ -41,11 +40,10 @@ struct WatchTransferFile {
 
     // The object with its six members; the writer's style orders them.
     void write(JSONWriter& writer) const;
-    static std::expected<WatchTransferFile, HandoffError> decode(const JSONObject& object);
-    // A JSON array of descriptors in list order; `key` names the member in a decoding error.
+    // The descriptor `reader` reads; the reader holds the failure, if any.
+    static WatchTransferFile read(RecordReader& reader);
+    // A JSON array of descriptors in list order.
     static void writeList(JSONWriter& writer, const std::vector<WatchTransferFile>& files);
-    static std::expected<std::vector<WatchTransferFile>, HandoffError> decodeList(const JSONArray& list,
-                                                                                  std::string_view key);
 
     friend bool operator==(const WatchTransferFile&, const WatchTransferFile&) = default;
 };

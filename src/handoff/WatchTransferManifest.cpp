@@ -1,7 +1,6 @@
 #include "handoff/WatchTransferManifest.h"
 
 #include "core/base/Base64.h"
-#include "core/json/JSONArray.h"
 #include "core/json/JSONDocument.h"
 #include "handoff/CaptureMarker.h"
 #include "handoff/CaptureSidecar.h"
@@ -17,12 +16,6 @@ namespace nolt {
 namespace {
 
 std::unexpected<HandoffError> invalid() { return handoffFailure(WatchTransferError::invalidPacket); }
-
-std::expected<std::string, HandoffError> bytesMember(const JSONObject& object, std::string_view key) {
-    auto bytes = HandoffJSON::requiredBytes(object, key);
-    if (!bytes) return std::unexpected(bytes.error());
-    return std::string(bytes->begin(), bytes->end());
-}
 
 }  // namespace
 
@@ -86,33 +79,17 @@ std::expected<std::string, HandoffError> WatchTransferManifest::encoded() const 
 std::expected<WatchTransferManifest, HandoffError> WatchTransferManifest::decode(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) return handoffFailure(document.error());
-    auto object = document->root().object();
-    if (!object) return handoffFailure(object.error());
-    return decode(*object);
+    return HandoffJSON::decoded(document->root(), read);
 }
 
-std::expected<WatchTransferManifest, HandoffError> WatchTransferManifest::decode(const JSONObject& object) {
+WatchTransferManifest WatchTransferManifest::read(RecordReader& reader) {
     WatchTransferManifest manifest;
-    auto version = object.required<std::int64_t>("schemaVersion");
-    if (!version) return handoffFailure(version.error());
-    manifest.schemaVersion = *version;
-    auto id = HandoffJSON::requiredUUID(object, "captureID");
-    if (!id) return std::unexpected(id.error());
-    manifest.captureID = *id;
-    auto sidecar = bytesMember(object, "sidecar");
-    if (!sidecar) return std::unexpected(sidecar.error());
-    manifest.sidecar = std::move(*sidecar);
-    auto markers = bytesMember(object, "markers");
-    if (!markers) return std::unexpected(markers.error());
-    manifest.markers = std::move(*markers);
-    auto consent = HandoffJSON::optionalBytes(object, "consent");
-    if (!consent) return std::unexpected(consent.error());
-    if (*consent) manifest.consent = std::string((*consent)->begin(), (*consent)->end());
-    auto segments = object.required<JSONArray>("segments");
-    if (!segments) return handoffFailure(segments.error());
-    auto files = WatchTransferFile::decodeList(*segments, "segments");
-    if (!files) return std::unexpected(files.error());
-    manifest.segments = std::move(*files);
+    reader.required("schemaVersion", manifest.schemaVersion);
+    HandoffJSON::requiredUUID(reader, "captureID", manifest.captureID);
+    HandoffJSON::requiredBytes(reader, "sidecar", manifest.sidecar);
+    HandoffJSON::requiredBytes(reader, "markers", manifest.markers);
+    HandoffJSON::optionalBytes(reader, "consent", manifest.consent);
+    HandoffJSON::requiredRecords(reader, "segments", manifest.segments, WatchTransferFile::read);
     return manifest;
 }
 

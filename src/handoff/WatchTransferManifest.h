@@ -6,8 +6,8 @@
 #pragma once
 
 #include "core/base/UUID.h"
-#include "core/json/JSONObject.h"
 #include "core/json/JSONWriter.h"
+#include "core/json/RecordReader.h"
 #include "handoff/HandoffError.h"
 #include "handoff/WatchTransferFile.h"
 
@@ -42,7 +42,8 @@ struct WatchTransferManifest {
     std::expected<std::string, HandoffError> encoded() const;
     void write(JSONWriter& writer) const;
     static std::expected<WatchTransferManifest, HandoffError> decode(std::string_view bytes);
-    static std::expected<WatchTransferManifest, HandoffError> decode(const JSONObject& object);
+    // The manifest `reader` reads; the reader holds the failure, if any.
+    static WatchTransferManifest read(RecordReader& reader);
 
     friend bool operator==(const WatchTransferManifest&, const WatchTransferManifest&) = default;
 };

@@ -29,19 +29,14 @@ std::expected<std::string, HandoffError> WatchTransferReceipt::encoded() const {
 std::expected<WatchTransferReceipt, HandoffError> WatchTransferReceipt::decode(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) return handoffFailure(document.error());
-    auto object = document->root().object();
-    if (!object) return handoffFailure(object.error());
-    auto version = object->required<std::int64_t>("schemaVersion");
-    if (!version) return handoffFailure(version.error());
-    auto fileObject = object->required<JSONObject>("file");
-    if (!fileObject) return handoffFailure(fileObject.error());
-    auto file = WatchTransferFile::decode(*fileObject);
-    if (!file) return std::unexpected(file.error());
-    auto digest = object->optional<std::string_view>("completedManifestSHA256");
-    if (!digest) return handoffFailure(digest.error());
-    WatchTransferReceipt receipt{*version, std::move(*file), std::nullopt};
-    if (*digest) receipt.completedManifestSHA256 = std::string(**digest);
-    return receipt;
+    RecordReader reader(document->root());
+    WatchTransferReceipt receipt;
+    reader.required("schemaVersion", receipt.schemaVersion);
+    if (std::optional<WatchTransferFile> file = reader.nested<WatchTransferFile>("file", WatchTransferFile::read)) {
+        receipt.file = std::move(*file);
+    }
+    reader.optional("completedManifestSHA256", receipt.completedManifestSHA256);
+    return HandoffJSON::finished(std::move(reader), std::move(receipt));
 }
 
 }  // namespace nolt

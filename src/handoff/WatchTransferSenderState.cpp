@@ -1,7 +1,6 @@
 // The watch sender's "state.json": its JSON form and the rules a stored state keeps.
 #include "handoff/WatchTransferSender.h"
 
-#include "core/json/JSONArray.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONWriter.h"
 #include "handoff/HandoffJSONMembers.h"
@@ -58,45 +57,20 @@ std::expected<std::string, HandoffError> WatchTransferSender::State::encoded() c
 std::expected<WatchTransferSender::State, HandoffError> WatchTransferSender::State::decode(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) return handoffFailure(document.error());
-    auto object = document->root().object();
-    if (!object) return handoffFailure(object.error());
+    RecordReader reader(document->root());
     State state;
-    auto version = object->required<std::int64_t>("schemaVersion");
-    if (!version) return handoffFailure(version.error());
-    state.schemaVersion = *version;
-    auto id = HandoffJSON::requiredUUID(*object, "captureID");
-    if (!id) return std::unexpected(id.error());
-    state.captureID = *id;
-    auto segments = object->required<JSONArray>("segments");
-    if (!segments) return handoffFailure(segments.error());
-    auto files = WatchTransferFile::decodeList(*segments, "segments");
-    if (!files) return std::unexpected(files.error());
-    state.segments = std::move(*files);
-    auto acknowledged = object->required<JSONArray>("acknowledged");
-    if (!acknowledged) return handoffFailure(acknowledged.error());
-    for (const JSONElement element : *acknowledged) {
-        auto name = element.string();
-        if (!name) return handoffFailure(std::move(name.error()).within("acknowledged"));
-        state.acknowledged.emplace(*name);
-    }
-    auto manifest = object->optional<JSONObject>("manifest");
-    if (!manifest) return handoffFailure(manifest.error());
-    if (*manifest) {
-        auto file = WatchTransferFile::decode(**manifest);
-        if (!file) return std::unexpected(file.error());
-        state.manifest = std::move(*file);
-    }
-    auto lastSent = object->required<JSONObject>("lastSent");
-    if (!lastSent) return handoffFailure(lastSent.error());
-    for (const JSONObject::Member member : *lastSent) {
-        auto at = member.value.number();
-        if (!at) return handoffFailure(std::move(at.error()).within("lastSent"));
-        state.lastSent.emplace(std::string(member.key), Timestamp(*at));
-    }
-    auto completed = object->required<bool>("completed");
-    if (!completed) return handoffFailure(completed.error());
-    state.completed = *completed;
-    return state;
+    reader.required("schemaVersion", state.schemaVersion);
+    HandoffJSON::requiredUUID(reader, "captureID", state.captureID);
+    HandoffJSON::requiredRecords(reader, "segments", state.segments, WatchTransferFile::read);
+    std::vector<std::string> acknowledged;
+    reader.required("acknowledged", acknowledged);
+    state.acknowledged.insert(acknowledged.begin(), acknowledged.end());
+    HandoffJSON::optionalRecord(reader, "manifest", state.manifest, WatchTransferFile::read);
+    std::map<std::string, Timestamp, std::less<>> lastSent;
+    reader.required("lastSent", lastSent);
+    state.lastSent.insert(lastSent.begin(), lastSent.end());
+    reader.required("completed", state.completed);
+    return HandoffJSON::finished(std::move(reader), std::move(state));
 }
 
 std::expected<void, HandoffError> WatchTransferSender::State::check(const UUID& id) const {

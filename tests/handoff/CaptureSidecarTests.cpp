@@ -209,6 +209,35 @@ TEST(CaptureSidecarCoding, ReadingFailuresAndTheNewerVersionSentence) {
     EXPECT_NE(undated.error().detail.find("Not an ISO-8601 date: yesterday"), std::string::npos);
 }
 
+TEST(CaptureSidecarCoding, AnUnreadableSidecarSaysWhichMemberAndWhy) {
+    const struct {
+        std::string document;
+        std::string detail;
+    } cases[] = {
+        {documentWith("captureId", "\"C0FFEE\""), "The capture id \u201cC0FFEE\u201d is not a UUID."},
+        {documentWith("deviceKind", "\"ipad\""), "The value \u201cipad\u201d is not one this record knows."},
+        {documentWith("endedAt", "\"soon\""), "Not an ISO-8601 date: soon"},
+        {documentWith("audio", "{\"bitrate\" : 64000, \"channels\" : 1, \"sampleRate\" : 48000}"),
+         "The value at audio.codec is missing."},
+        {documentWith("pauses", "[{\"from\" : \"2026-03-05T15:05:05+01:00\", \"to\" : \"later\"}]"),
+         "Not an ISO-8601 date: later"},
+        {documentWith("pauses", "[7]"), "The value at pauses[0] is not an object."},
+        {documentWith("segmentTimings", "[{\"name\" : \"0001.aac\"}]"),
+         "The value at segmentTimings[0].startedAt is missing."},
+        {documentWith("calendar", "{\"icalUID\" : 5}"), "The value at calendar.icalUID is not a text."},
+        {documentWith("handoff", "{\"path\" : \"fax\"}"), "The value \u201cfax\u201d is not one this record knows."},
+        {documentWith("handoff",
+                      "{\"path\" : \"local\", \"sentAt\" : \"2026-03-05T16:10:45+01:00\", \"receivedAt\" : 1}"),
+         "The value at handoff.receivedAt is not a text."},
+    };
+    for (const auto& c : cases) {
+        auto decoded = CaptureSidecar::decode(c.document);
+        ASSERT_FALSE(decoded) << c.detail;
+        EXPECT_EQ(decoded.error().kind, Case::unreadable) << c.detail;
+        EXPECT_EQ(decoded.error().detail, c.detail);
+    }
+}
+
 TEST(CaptureSidecarCoding, NullAndUnknownKeys) {
     std::string document = documentWith("endedAt", "null");
     document.replace(document.find("\"handoff\""), 0, "\"futureKey\" : {\"a\" : 1},\n  ");

@@ -82,6 +82,41 @@ TEST(LocalMessage, DecodingNeedsAVersionAndAKnownKindAndTheRightTypes) {
     EXPECT_EQ(LocalMessage::decode(R"({"version":2,"kind":"done"})")->version, 2);
 }
 
+TEST(LocalMessage, ARefusedMemberIsNamedWhereItSitsInTheMessage) {
+    using Code = JSONError::Code;
+    const std::string id = "\"C0FFEE00-1234-4ABC-8DEF-0123456789AB\"";
+    const std::string manifestStart = R"({"schemaVersion":1,"captureID":)" + id + R"(,"sidecar":"","markers":"")";
+    const struct {
+        std::string text;
+        Code code;
+        std::string path;
+    } cases[] = {
+        {R"({"version":1,"kind":"done","data":"Zg="})", Code::typeMismatch, "data"},
+        {R"({"version":1,"kind":"done","pairID":7})", Code::typeMismatch, "pairID"},
+        {R"({"version":1,"kind":"missing","names":["0001.aac",1]})", Code::typeMismatch, "names[1]"},
+        {R"({"version":1,"kind":"missing","names":"0001.aac"})", Code::typeMismatch, "names"},
+        {R"({"version":1,"kind":"pair","pairing":[]})", Code::typeMismatch, "pairing"},
+        {R"({"version":1,"kind":"pair","pairing":{"pairID":)" + id + "}}", Code::missing, "pairing.deviceID"},
+        {R"({"version":1,"kind":"hello","manifest":)" + manifestStart + "}}", Code::missing, "manifest.segments"},
+        {R"({"version":1,"kind":"hello","manifest":)" + manifestStart + R"(,"consent":null,"segments":[]}})",
+         Code::missing, "manifest.consent"},
+        {R"({"version":1,"kind":"hello","manifest":)" + manifestStart + R"(,"segments":[{"schemaVersion":1}]}})",
+         Code::missing, "manifest.segments[0].captureID"},
+        {R"({"version":1,"kind":"hello","manifest":)" + manifestStart + R"(,"segments":[],"photos":{}}})",
+         Code::typeMismatch, "manifest.photos"},
+        {R"({"version":1,"kind":"ack","receipt":{"schemaVersion":1,"captureID":"x"}})", Code::typeMismatch,
+         "receipt.captureID"},
+    };
+    for (const auto& c : cases) {
+        const auto decoded = LocalMessage::decode(c.text);
+        ASSERT_FALSE(decoded) << c.text;
+        const JSONError* error = std::get_if<JSONError>(&decoded.error());
+        ASSERT_NE(error, nullptr) << c.text;
+        EXPECT_EQ(error->code, c.code) << c.text;
+        EXPECT_EQ(error->path, c.path) << c.text;
+    }
+}
+
 TEST(LocalMessage, EightMebibytesOfSlashesEncodeBeyondTheFrameLimit) {
     LocalMessage segment(LocalMessage::Kind::segment);
     segment.data = std::vector<std::uint8_t>(8 * 1024 * 1024, 0xFF);

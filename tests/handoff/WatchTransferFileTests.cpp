@@ -2,6 +2,7 @@
 
 #include "core/base/SHA256.h"
 #include "core/json/JSONDocument.h"
+#include "handoff/HandoffJSONMembers.h"
 #include "handoff/TransferDisk.h"
 
 #include <gtest/gtest.h>
@@ -81,12 +82,50 @@ TEST(WatchTransferFile, EncodesInSortedKeysAndDecodesWithoutValidating) {
     EXPECT_EQ(text, "{\"byteCount\":5,\"captureID\":\"C0FFEE00-1234-4ABC-8DEF-0123456789AB\",\"kind\":\"segment\","
                     "\"name\":\"9999.aac\",\"schemaVersion\":1,\"sha256\":\"" + SHA256::hexDigest("x") + "\"}");
     auto document = JSONDocument::parse(text);
-    EXPECT_EQ(WatchTransferFile::decode(*document->root().object()), file);
+    EXPECT_EQ(HandoffJSON::decoded(document->root(), WatchTransferFile::read), file);
 
     auto other = JSONDocument::parse(R"({"byteCount":5,"captureID":"C0FFEE00-1234-4ABC-8DEF-0123456789AB","kind":"video","name":"a","schemaVersion":1,"sha256":"0"})");
-    const auto refused = WatchTransferFile::decode(*other->root().object());
+    const auto refused = HandoffJSON::decoded(other->root(), WatchTransferFile::read);
     ASSERT_FALSE(refused);
     EXPECT_TRUE(std::holds_alternative<JSONError>(refused.error()));
+}
+
+TEST(WatchTransferFile, ARefusedDescriptorNamesItsFirstWrongMember) {
+    using Code = JSONError::Code;
+    const std::string id = "\"captureID\":\"C0FFEE00-1234-4ABC-8DEF-0123456789AB\"";
+    const std::string rest = "\"name\":\"0001.aac\",\"byteCount\":5,\"sha256\":\"0\"";
+    const struct {
+        std::string text;
+        JSONError error;
+    } cases[] = {
+        {"[]", {.code = Code::typeMismatch}},
+        {"{" + id + ",\"kind\":\"segment\"," + rest + "}", {.code = Code::missing, .path = "schemaVersion"}},
+        {"{\"schemaVersion\":1.5," + id + "}", {.code = Code::notWholeNumber, .path = "schemaVersion"}},
+        {"{\"schemaVersion\":1,\"captureID\":\"C0FFEE\"}",
+         {.code = Code::typeMismatch, .path = "captureID", .expected = "a UUID"}},
+        {"{\"schemaVersion\":1," + id + "," + rest + "}", {.code = Code::missing, .path = "kind"}},
+        {"{\"schemaVersion\":1," + id + ",\"kind\":\"video\"," + rest + "}",
+         {.code = Code::typeMismatch, .path = "kind", .expected = "segment, manifest or photo"}},
+        {"{\"schemaVersion\":1," + id + ",\"kind\":\"photo\",\"name\":7}",
+         {.code = Code::typeMismatch, .path = "name"}},
+        {"{\"schemaVersion\":1," + id + ",\"kind\":\"photo\",\"name\":\"a\",\"byteCount\":\"5\"}",
+         {.code = Code::typeMismatch, .path = "byteCount"}},
+        {"{\"schemaVersion\":1," + id + ",\"kind\":\"photo\",\"name\":\"a\",\"byteCount\":5,\"sha256\":null}",
+         {.code = Code::missing, .path = "sha256"}},
+    };
+    for (const auto& c : cases) {
+        auto document = JSONDocument::parse(c.text);
+        ASSERT_TRUE(document) << c.text;
+        const auto refused = HandoffJSON::decoded(document->root(), WatchTransferFile::read);
+        ASSERT_FALSE(refused) << c.text;
+        const JSONError* error = std::get_if<JSONError>(&refused.error());
+        ASSERT_NE(error, nullptr) << c.text;
+        EXPECT_EQ(error->code, c.error.code) << c.text;
+        EXPECT_EQ(error->path, c.error.path) << c.text;
+        if (!c.error.expected.empty()) {
+            EXPECT_EQ(error->expected, c.error.expected) << c.text;
+        }
+    }
 }
 
 }  // namespace

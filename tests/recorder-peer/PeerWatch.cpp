@@ -10,6 +10,7 @@
 #include "handoff/WatchTransferSender.h"
 
 #include <fstream>
+#include <iostream>
 #include <random>
 
 namespace nolt::peer {
@@ -33,7 +34,12 @@ std::optional<UUID> currentCapture(const fs::path& file) {
 void watchSend(Peer& peer, const std::vector<std::string>& words) {
     if (words.empty()) return fail("watch-send needs seconds.");
     const int seconds = std::stoi(words[0]);
-    const std::uint32_t seed = words.size() == 3 && words[1] == "seed" ? static_cast<std::uint32_t>(std::stoul(words[2])) : 1;
+    std::uint32_t seed = 1;
+    int holdAfter = 0;
+    for (std::size_t at = 1; at + 1 < words.size(); at += 2) {
+        if (words[at] == "seed") seed = static_cast<std::uint32_t>(std::stoul(words[at + 1]));
+        if (words[at] == "hold-after") holdAfter = std::stoi(words[at + 1]);
+    }
     if (seconds < 1) return fail("watch-send needs at least one second.");
     const fs::path watchCaptures = peer.home / "watch" / "captures";
     const fs::path link = peer.home / "watch" / "link";
@@ -97,6 +103,10 @@ void watchSend(Peer& peer, const std::vector<std::string>& words) {
             auto receipt = receiver->receive(packet.url, packet.file);
             if (!receipt) return fail(handoffMessage(receipt.error()));
             answer("received " + std::to_string(++received));
+            if (received == holdAfter) {
+                std::string line;
+                std::getline(std::cin, line);
+            }
             if (chance(25)) break;
             receipts.push_back(*receipt);
             if (chance(15)) receipts.push_back(*receipt);

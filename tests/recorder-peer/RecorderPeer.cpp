@@ -21,11 +21,12 @@
 //   cloud-receipts <synced folder>      "delivered <id>…" once the computer's receipts in that
 //                                       copy verify with the kept keys, else "waiting"
 //   watch-send <seconds> [seed <n>]     takes a watch capture of that length over to this phone
-//                                       through a pipe that loses, repeats and reorders packets
+//     [hold-after <k>]                  through a pipe that loses, repeats and reorders packets
 //                                       and receipts ("received <k>" per packet the phone takes),
 //                                       "watched <id>" once it is whole here, then sends it as
 //                                       send does; started again after a kill, it resumes the
-//                                       capture it was taking over
+//                                       capture it was taking over. With hold-after it waits
+//                                       after "received <k>" for a line, so a kill lands there
 //   quit                                ends
 //
 // Failures answer "error <sentence>".

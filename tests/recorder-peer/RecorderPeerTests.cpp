@@ -85,8 +85,11 @@ std::vector<std::string> sendAll(Peer& peer, const std::string& id) {
     }
 }
 
+// The files of capture `id` the computer holds, still arriving or ready.
 std::size_t storedFiles(const fs::path& inbox, const UUID& id) {
-    const fs::path bundle = inbox / "partial" / id.text() / CaptureBundle::directoryName(id);
+    const fs::path ready = inbox / "ready" / CaptureBundle::directoryName(id);
+    const fs::path bundle =
+        fs::exists(ready) ? ready : inbox / "partial" / id.text() / CaptureBundle::directoryName(id);
     std::size_t count = 0;
     // A write the kill cut short may leave its hidden temporary file: not a stored file.
     for (const char* sub : {"segments", "photos"}) {
@@ -156,10 +159,21 @@ TEST_F(RecorderPeerTest, ARecorderKilledMidDeliveryIsAskedForExactlyTheRest) {
         EXPECT_EQ(peer.answer(), "saved 3 6");
         peer.kill();
     }
+    // Between its line and the kill the recorder may have sent more, which the computer then
+    // holds: the rest is what the computer holds once that conversation is over.
+    ASSERT_TRUE(computer.waitForConversations(1));
+    const std::size_t stored = storedFiles(inbox, *UUID::parse(id));
+    ASSERT_GE(stored, 3u);
+    ASSERT_LE(stored, 6u);
+    const std::size_t rest = 6 - stored;
     Peer again(home);
     again.ask(route);
     const auto lines = sendAll(again, id);
-    EXPECT_EQ(lines, (std::vector<std::string>{"saved 1 3", "saved 2 3", "saved 3 3", lines.back()}));
+    std::vector<std::string> expected;
+    for (std::size_t at = 1; at <= rest; ++at)
+        expected.push_back("saved " + std::to_string(at) + " " + std::to_string(rest));
+    expected.push_back(lines.back());
+    EXPECT_EQ(lines, expected);
     EXPECT_EQ(lines.back().rfind("sent " + id, 0), 0u) << lines.back();
 }
 
@@ -223,7 +237,8 @@ TEST_F(RecorderPeerTest, AWatchCaptureTakenOverThroughALossyPipeIsDeliveredAfter
         // The watch and the phone die together, in the middle of the take-over.
         Peer peer(home);
         peer.ask(route);
-        peer.say("watch-send 45 seed 7");
+        // Held after the second packet, so the kill lands there however loaded the machine is.
+        peer.say("watch-send 45 seed 7 hold-after 2");
         for (std::string line = peer.answer(); line != "received 2"; line = peer.answer()) {
             ASSERT_EQ(line.rfind("received ", 0), 0u) << line;
         }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -64,6 +65,15 @@ public:
     bool isPaired(const UUID& id) const { return pairKeys_.contains(id); }
     int failedHandshakes() const { return failedHandshakes_.load(); }
     std::string words() const { return words_.load() ? *wordsShown_ : std::string(); }
+    // Whether `count` conversations have ended within `timeout`.
+    bool waitForConversations(int count, std::chrono::seconds timeout = std::chrono::seconds(60)) const {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (conversations_.load() < count) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
 
     void start() {
         worker_ = std::thread([this] { run(); });
@@ -94,6 +104,7 @@ private:
             std::optional<std::expected<void, HandoffError>> done;
             scope.spawn(test::storeResult(converse(channel, presented), done));
             loop.runUntil([&] { return done.has_value(); }, 600);
+            ++conversations_;
         }
     }
 
@@ -165,6 +176,7 @@ private:
     std::atomic<bool> words_ = false;
     std::atomic<bool> stopping_ = false;
     std::atomic<int> failedHandshakes_ = 0;
+    std::atomic<int> conversations_ = 0;
     std::thread worker_;
 };
 
