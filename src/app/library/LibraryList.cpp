@@ -129,11 +129,11 @@ std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& s
 
 std::optional<std::vector<LibraryRow>> rowsWithoutScoring(const MeetingStore& store, const MainWindowState& state,
                                                           LibrarySearchService& search, LibraryRowTexts& texts) {
-    const MeetingList listed = sidebarMeetings(store, state);
+    MeetingList listed = sidebarMeetings(store, state);
     const std::string& query = state.search.get();
     if (query.empty()) return meetingRows(store, listed, texts);
     if (const std::vector<MeetingSearchResult>* results = search.remembered(listed, query)) return resultRows(*results, texts);
-    search.ask(listed, query);
+    search.ask(std::move(listed), query);
     return std::nullopt;
 }
 

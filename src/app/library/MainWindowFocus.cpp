@@ -61,11 +61,11 @@ void MainWindow::focusSearchMatch() {
     }
     // The search worker's answer, never scored here: the list asks for the same one, and until
     // it comes the meeting stays as it is shown.
-    const MeetingList listed = LibraryList::sidebarMeetings(services_.store, state);
+    MeetingList listed = LibraryList::sidebarMeetings(services_.store, state);
     const std::vector<MeetingSearchResult>* results = services_.search.remembered(listed, query);
     if (!results) {
         searchFocusPending_ = true;
-        services_.search.ask(listed, query);
+        services_.search.ask(std::move(listed), query);
         return;
     }
     const auto match = std::find_if(results->begin(), results->end(),

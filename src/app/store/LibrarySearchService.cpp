@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace nolt {
 namespace {
@@ -22,6 +23,12 @@ std::vector<UUID> idsOf(const MeetingList& meetings) {
     ids.reserve(meetings.size());
     for (const Meeting& meeting : meetings) ids.push_back(meeting.id);
     return ids;
+}
+
+// Compared in place: the list and the window's search match read the answer at every keystroke.
+bool sameIDs(const std::vector<UUID>& ids, const MeetingList& meetings) {
+    return std::equal(ids.begin(), ids.end(), meetings.begin(), meetings.end(),
+                      [](const UUID& id, const Meeting& meeting) { return id == meeting.id; });
 }
 
 }  // namespace
@@ -126,17 +133,17 @@ std::expected<LibrarySearchService::Synced, LibraryIndex::Failure> LibrarySearch
 
 Task<LibrarySearchService::SyncResult> LibrarySearchService::sync(bool rebuild) {
     // A named job: g++ 12 destroys a capturing temporary twice inside a co_await expression.
-    auto job = [state = workerState_, reader = reader_, lookup = lookup_, rebuild, stop = stopping_.get_token()] {
-        return syncOnWorker(*state, reader, lookup, rebuild, stop);
-    };
+    auto job = [state = workerState_, reader = reader_, lookup = narrowing_.lookup, rebuild,
+                stop = stopping_.get_token()] { return syncOnWorker(*state, reader, lookup, rebuild, stop); };
     std::expected<Synced, LibraryIndex::Failure> outcome = co_await runOn(worker_, std::move(job));
     if (!outcome) {
-        lookup_.reset();
+        narrowing_.lookup.reset();
         status_.set({Status::Kind::failed, 0, outcome.error().message()});
         co_return std::unexpected(outcome.error());
     }
-    lookup_ = std::move(outcome->lookup);
-    indexedModifiedAt_ = std::move(outcome->dates);
+    narrowing_.lookup = std::move(outcome->lookup);
+    narrowing_.indexedModifiedAt =
+        std::make_shared<const std::unordered_map<UUID, Timestamp>>(std::move(outcome->dates));
     ++revision_;
     status_.set({Status::Kind::ready, outcome->indexed, {}});
     co_return outcome->report;
@@ -150,16 +157,15 @@ const std::vector<MeetingSearchResult>& LibrarySearchService::results(const Meet
     if (Whitespace::isBlank(query)) return none;
     // Keyed by the meetings themselves (their ids in order), not their number: two folders of
     // the same size must not share an answer.
-    std::vector<UUID> ids = idsOf(meetings);
-    if (remembers(ids, query)) return memo_->results;
+    if (remembers(meetings, query)) return memo_->results;
     std::vector<MeetingSearchResult> found = uncachedResults(meetings, query);
-    memo_ = Memo{std::string(query), revision_, std::move(ids), std::move(found), yourName()};
+    memo_ = Memo{std::string(query), revision_, idsOf(meetings), std::move(found), yourName()};
     return memo_->results;
 }
 
-bool LibrarySearchService::remembers(const std::vector<UUID>& meetingIDs, std::string_view query) const {
-    return memo_ && memo_->query == query && memo_->revision == revision_ && memo_->meetingIDs == meetingIDs &&
-           memo_->yourName == yourName();
+bool LibrarySearchService::remembers(const MeetingList& meetings, std::string_view query) const {
+    return memo_ && memo_->query == query && memo_->revision == revision_ && memo_->yourName == yourName() &&
+           sameIDs(memo_->meetingIDs, meetings);
 }
 
 std::optional<std::string> LibrarySearchService::yourName() const { return yourName_ ? yourName_() : std::nullopt; }
@@ -168,16 +174,15 @@ const std::vector<MeetingSearchResult>* LibrarySearchService::remembered(const M
                                                                          std::string_view query) const {
     static const std::vector<MeetingSearchResult> none;
     if (Whitespace::isBlank(query)) return &none;
-    return remembers(idsOf(meetings), query) ? &memo_->results : nullptr;
+    return remembers(meetings, query) ? &memo_->results : nullptr;
 }
 
-void LibrarySearchService::ask(const MeetingList& meetings, std::string query) {
+void LibrarySearchService::ask(MeetingList meetings, std::string query) {
     if (Whitespace::isBlank(query)) return;
-    std::vector<UUID> meetingIDs = idsOf(meetings);
     // The same question is already being scored: its answer serves this ask too.
     std::optional<std::string> name = yourName();
-    if (scoring_ && pending_.query == query && pending_.revision == revision_ && pending_.meetingIDs == meetingIDs &&
-        pending_.yourName == name) {
+    if (scoring_ && pending_.query == query && pending_.revision == revision_ && pending_.yourName == name &&
+        sameIDs(pending_.meetingIDs, meetings)) {
         return;
     }
     // The pending ask's answer would be dropped: its scoring stops at the next meeting.
@@ -185,41 +190,55 @@ void LibrarySearchService::ask(const MeetingList& meetings, std::string query) {
     askStop_ = std::stop_source();
     const std::uint64_t ticket = ++latestAsk_;
     scoring_ = true;
-    pending_ = Memo{query, revision_, meetingIDs, {}, name};
-    MeetingSearchSnapshot snapshot = snapshotOf(meetings, query);
-    snapshot.yourName = std::move(name);
-    scope_.spawn(score(std::move(snapshot), std::move(query), std::move(meetingIDs), revision_, ticket));
+    pending_ = Memo{query, revision_, idsOf(meetings), {}, name};
+    scope_.spawn(score(questionOf(std::move(meetings), std::move(query), std::move(name)), ticket));
 }
 
-MeetingSearchSnapshot LibrarySearchService::snapshotOf(const MeetingList& meetings, std::string_view query) const {
-    // Made here, where the list and the cache live: shared entries and documents, not copies.
+LibrarySearchService::Question LibrarySearchService::questionOf(MeetingList meetings, std::string query,
+                                                                std::optional<std::string> yourName) const {
+    // Made here, where the list, the index and the cache live; narrowed on the worker.
+    Question question;
+    question.narrowing = narrowing_;
+    question.meetings = std::move(meetings);
+    question.documents = searchCache_.frozen();
+    question.folders = folders_ ? folders_() : FolderDirectory{};
+    question.yourName = std::move(yourName);
+    question.query = std::move(query);
+    return question;
+}
+
+MeetingSearchSnapshot LibrarySearchService::Question::snapshot() const {
     MeetingSearchSnapshot snapshot;
     snapshot.items.reserve(meetings.size());
-    forEachSearched(meetings, query, [&](const MeetingList::Entry& meeting) {
-        snapshot.items.push_back({meeting, searchCache_.shared(meeting->id)});
+    narrowing.forEach(meetings, query, [&](const MeetingList::Entry& meeting) {
+        const auto document = documents->find(meeting->id);
+        snapshot.items.push_back({meeting, document == documents->end() ? nullptr : document->second});
     });
-    snapshot.folders = folders_ ? folders_() : FolderDirectory{};
+    snapshot.folders = folders;
+    snapshot.yourName = yourName;
     return snapshot;
 }
 
-Task<void> LibrarySearchService::score(MeetingSearchSnapshot snapshot, std::string query, std::vector<UUID> meetingIDs,
-                                       std::int64_t revision, std::uint64_t ticket) {
-    std::optional<std::string> name = snapshot.yourName;
-    auto job = [snapshot = std::move(snapshot), query, stop = askStop_.get_token()] {
-        return MeetingSearch::results(snapshot, query, stop);
+Task<void> LibrarySearchService::score(Question question, std::uint64_t ticket) {
+    auto job = [question = std::move(question), stop = askStop_.get_token()] {
+        // Superseded while it waited: not even the index is asked.
+        if (stop.stop_requested()) return std::optional<std::vector<MeetingSearchResult>>();
+        return MeetingSearch::results(question.snapshot(), question.query, stop);
     };
     std::optional<std::vector<MeetingSearchResult>> found = co_await runOn(scorer_, std::move(job));
     if (latestAsk_ != ticket) co_return;
+    // Still the latest ask: what it was about is the pending one's.
+    Memo answered = std::exchange(pending_, Memo{});
     scoring_ = false;
-    pending_ = Memo{};
     if (!found) co_return;
-    memo_ = Memo{std::move(query), revision, std::move(meetingIDs), std::move(*found), std::move(name)};
+    answered.results = std::move(*found);
+    memo_ = std::move(answered);
     answers_.set(answers_.get() + 1);
 }
 
-bool LibrarySearchService::vouchedFor(const Meeting& meeting) const {
-    const auto indexed = indexedModifiedAt_.find(meeting.id);
-    if (indexed == indexedModifiedAt_.end()) return false;
+bool LibrarySearchService::Narrowing::vouchedFor(const Meeting& meeting) const {
+    const auto indexed = indexedModifiedAt->find(meeting.id);
+    if (indexed == indexedModifiedAt->end()) return false;
     return meeting.modifiedAt && *meeting.modifiedAt == indexed->second;
 }
 
@@ -230,20 +249,21 @@ void LibrarySearchService::rankedIDs(const MeetingList& meetings, std::string_vi
         return;
     }
     // The search field's answer to the same question, when it is at hand, is read instead.
-    if (remembers(idsOf(meetings), query)) {
+    if (remembers(meetings, query)) {
         std::vector<UUID> ids;
         ids.reserve(memo_->results.size());
         for (const MeetingSearchResult& result : memo_->results) ids.push_back(result.meetingID);
         answer(std::move(ids));
         return;
     }
-    scope_.spawn(rank(snapshotOf(meetings, query), std::string(query), std::move(stop), std::move(answer)));
+    scope_.spawn(rank(questionOf(meetings, std::string(query), std::nullopt), std::move(stop), std::move(answer)));
 }
 
-Task<void> LibrarySearchService::rank(MeetingSearchSnapshot snapshot, std::string query, std::stop_token stop,
+Task<void> LibrarySearchService::rank(Question question, std::stop_token stop,
                                       std::function<void(std::vector<UUID>)> answer) {
-    auto job = [snapshot = std::move(snapshot), query = std::move(query), stop = std::move(stop)] {
-        return MeetingSearch::rankedIDs(snapshot, query, stop);
+    auto job = [question = std::move(question), stop = std::move(stop)] {
+        if (stop.stop_requested()) return std::optional<std::vector<UUID>>();
+        return MeetingSearch::rankedIDs(question.snapshot(), question.query, stop);
     };
     std::optional<std::vector<UUID>> ranked = co_await runOn(scorer_, std::move(job));
     answer(ranked ? std::move(*ranked) : std::vector<UUID>{});
@@ -259,15 +279,15 @@ std::vector<const Meeting*> LibrarySearchService::searchedMeetings(const Meeting
                                                                    std::string_view query) const {
     std::vector<const Meeting*> searched;
     searched.reserve(meetings.size());
-    forEachSearched(meetings, query, [&](const MeetingList::Entry& meeting) { searched.push_back(meeting.get()); });
+    narrowing_.forEach(meetings, query, [&](const MeetingList::Entry& meeting) { searched.push_back(meeting.get()); });
     return searched;
 }
 
-void LibrarySearchService::forEachSearched(const MeetingList& meetings, std::string_view query,
-                                           const std::function<void(const MeetingList::Entry&)>& visit) const {
+void LibrarySearchService::Narrowing::forEach(const MeetingList& meetings, std::string_view query,
+                                              const std::function<void(const MeetingList::Entry&)>& visit) const {
     const SearchQuery parsed = SearchQuery::parse(query);
-    if (lookup_ && !parsed.text.empty()) {
-        LibraryIndex::Result<std::set<UUID>> candidates = lookup_->candidateMeetingIDs(parsed.text);
+    if (lookup && indexedModifiedAt && !parsed.text.empty()) {
+        LibraryIndex::Result<std::set<UUID>> candidates = lookup->candidateMeetingIDs(parsed.text);
         if (candidates) {
             // Hashed once: every meeting of the list is looked up in it.
             const std::unordered_set<UUID> named(candidates->begin(), candidates->end());

@@ -18,15 +18,18 @@
 //
 // The search field's answers are scored on a worker of their own (ask()), so that typing never
 // waits on the main thread for thousands of meetings to be scored: the main thread hands it the
-// query and a snapshot of the meetings the index names (shared, not copied) and gets the ranked
-// results back. Only the answer to the latest ask is kept: a later ask stops the scoring of the
-// one it supersedes, queued or under way, so fast typing scores only what is still wanted; the
-// same question asked again while it is scored waits for that answer instead.
+// query, the listed meetings, the lookup index and a frozen set of the prepared documents (all
+// shared, not copied); the worker asks the index for the candidates, picks each one's document,
+// scores them and hands the ranked results back.
+// Only the answer to the latest ask is kept: a later ask stops the scoring of the one it
+// supersedes, queued or under way, so fast typing scores only what is still wanted; the same
+// question asked again while it is scored waits for that answer instead.
 // The desktop search's questions (rankedIDs()) are scored on the same worker, each answered
 // on its own: they neither stop nor are stopped by the search field's asks.
 //
 // Threads: the main thread (the loop's) only. The writer index lives on the worker; the lookup
-// index serves searches here and is read by the worker after each sync under its own lock.
+// index serves searches here and on the search worker, and is read by the worker after each
+// sync, under its own lock.
 #pragma once
 
 #include "app/base/Published.h"
@@ -99,7 +102,7 @@ public:
     // one more. Asking what the pending ask asks (the same query over the same meetings with no
     // change between) adds nothing: that answer comes. Blank queries are answered by results()
     // at once and are not asked.
-    void ask(const MeetingList& meetings, std::string query);
+    void ask(MeetingList meetings, std::string query);
     // The results of the latest answer when it was for `query` over `meetings` with no change
     // or sync since, as results() would give them; null otherwise. Blank queries give nothing.
     const std::vector<MeetingSearchResult>* remembered(const MeetingList& meetings, std::string_view query) const;
@@ -130,6 +133,34 @@ private:
     struct WorkerState {
         std::unique_ptr<LibraryIndex> writer;
     };
+    // What picks the meetings a search scores: those the index names as candidates and those
+    // it cannot vouch for (changed or created since the last sync), in the given order; all of
+    // them without a usable index. Shared pointers only, so each ask takes a copy to its worker.
+    struct Narrowing {
+        // None while the index is not usable.
+        std::shared_ptr<LibraryIndex> lookup;
+        // The modification time of each meeting the lookup index holds; hashed, since every
+        // search looks up every meeting searched.
+        std::shared_ptr<const std::unordered_map<UUID, Timestamp>> indexedModifiedAt;
+
+        void forEach(const MeetingList& meetings, std::string_view query,
+                     const std::function<void(const MeetingList::Entry&)>& visit) const;
+        // Whether the lookup index holds this meeting as it is now.
+        bool vouchedFor(const Meeting& meeting) const;
+    };
+    // A search to be narrowed and scored on the search worker: everything it reads, made on
+    // the main thread without walking the meetings.
+    struct Question {
+        Narrowing narrowing;
+        MeetingList meetings;
+        std::shared_ptr<const MeetingSearchCache::Documents> documents;
+        FolderDirectory folders;
+        std::optional<std::string> yourName;
+        std::string query;
+
+        // On the worker: the meetings to score, each with the document prepared for it.
+        MeetingSearchSnapshot snapshot() const;
+    };
     struct Synced {
         std::shared_ptr<LibraryIndex> lookup;
         LibraryIndex::SyncReport report;
@@ -154,23 +185,14 @@ private:
     // search after start and after a burst of edits need not do it on the main thread.
     Task<void> prepareInBackground();
     std::vector<MeetingSearchResult> uncachedResults(const MeetingList& meetings, std::string_view query);
-    // What the worker scores `query` over: the meetings to search with their prepared documents.
-    MeetingSearchSnapshot snapshotOf(const MeetingList& meetings, std::string_view query) const;
+    Question questionOf(MeetingList meetings, std::string query, std::optional<std::string> yourName) const;
     // Ranks the desktop search's question on the search worker and hands the identifiers over.
-    Task<void> rank(MeetingSearchSnapshot snapshot, std::string query, std::stop_token stop,
-                    std::function<void(std::vector<UUID>)> answer);
+    Task<void> rank(Question question, std::stop_token stop, std::function<void(std::vector<UUID>)> answer);
     // Scores an ask on the search worker and keeps its answer unless a later ask came.
-    Task<void> score(MeetingSearchSnapshot snapshot, std::string query, std::vector<UUID> meetingIDs,
-                     std::int64_t revision, std::uint64_t ticket);
-    // Calls `visit` with each meeting to score: those the index names as candidates and those
-    // it cannot vouch for, in the given order; all of them without a usable index.
-    void forEachSearched(const MeetingList& meetings, std::string_view query,
-                         const std::function<void(const MeetingList::Entry&)>& visit) const;
+    Task<void> score(Question question, std::uint64_t ticket);
     std::vector<const Meeting*> searchedMeetings(const MeetingList& meetings, std::string_view query) const;
-    bool remembers(const std::vector<UUID>& meetingIDs, std::string_view query) const;
+    bool remembers(const MeetingList& meetings, std::string_view query) const;
     std::optional<std::string> yourName() const;
-    // Whether the lookup index holds this meeting as it is now.
-    bool vouchedFor(const Meeting& meeting) const;
 
     LibraryReader reader_;
     const Published<MeetingList>& meetings_;
@@ -178,9 +200,7 @@ private:
     std::function<std::optional<std::string>()> yourName_;
     Published<Status> status_;
     std::shared_ptr<WorkerState> workerState_ = std::make_shared<WorkerState>();
-    std::shared_ptr<LibraryIndex> lookup_;
-    // Hashed: every search looks up every meeting searched.
-    std::unordered_map<UUID, Timestamp> indexedModifiedAt_;
+    Narrowing narrowing_;
     std::int64_t revision_ = 0;
     std::optional<Memo> memo_;
     Published<std::int64_t> answers_{0};

@@ -1,7 +1,7 @@
 // What a search scored off the main thread reads: the meetings to score, each with the document
 // the main thread had prepared for it (none when it had none), and the library's folders. The
-// meetings and documents are shared with the store's list and the search cache, never copied:
-// both are immutable once made. A document that no longer describes its meeting is prepared
+// meetings and documents are shared with the store's list and the search cache's frozen set,
+// never copied: both are immutable once made. A document that no longer describes its meeting is prepared
 // again by whoever scores the snapshot.
 //
 // A plain value; any thread once made.

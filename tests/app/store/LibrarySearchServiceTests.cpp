@@ -224,6 +224,69 @@ TEST_F(SearchFixture, typingAnswersAtEveryKeystrokeAsAFreshServiceWould) {
     }
 }
 
+// An ask is narrowed by the index and scored on the worker, yet answers exactly what the main
+// thread's own search gives, order, places and excerpts alike: over meetings the index names,
+// meetings it cannot vouch for (edited or created since the sync), filters, and both sides of
+// a transcript.
+TEST_F(SearchFixture, anAskAnswersWhatTheMainThreadsSearchGives) {
+    std::vector<Meeting> list{savedMeeting("Budget review", 1), savedMeeting("Launch plan", 2),
+                              savedMeeting("Team lunch", 3), savedMeeting("Roadmap", 4)};
+    list[0].setTags({"finance"});
+    list[2].roughNotes = "review the budget\nlaunch later";
+    list[3].generatedTranscript = "[00:12 Mic] Our budget first.\n[00:20 System audio] The launch budget is tight.";
+    store(list);
+    std::optional<std::string> name = std::nullopt;
+    service = std::make_unique<LibrarySearchService>(
+        loop, library.path(), test::diskFiles(), meetings, [] { return FolderDirectory{}; }, nullptr,
+        [&] { return name; });
+    service->start();
+    waitForStatus(LibrarySearchService::Status::Kind::ready);
+    list[1].title = "Launch budget";
+    list[1].modifiedAt = Timestamp(20);
+    list.push_back(savedMeeting("Budget draft", 30));
+    const MeetingList shown = MeetingList::of(list);
+    const struct {
+        const char* query;
+        std::optional<std::string> yourName;
+    } cases[] = {
+        {"budget", std::nullopt},
+        {"budget", "Ana"},
+        {"launch budget", std::nullopt},
+        {"lunch", std::nullopt},
+        {"tag:finance", std::nullopt},
+        {"tag:finance budget", std::nullopt},
+        {"nothing matches this", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        name = c.yourName;
+        service->ask(shown, c.query);
+        ASSERT_TRUE(loop.runUntil([&] { return !service->scoring(); }, searchTimeout));
+        const std::vector<MeetingSearchResult>* asked = service->remembered(shown, c.query);
+        ASSERT_NE(asked, nullptr);
+        const std::vector<MeetingSearchResult> answered = *asked;
+        LibrarySearchService fresh(
+            loop, library.path(), test::diskFiles(), meetings, [] { return FolderDirectory{}; }, nullptr,
+            [&] { return name; });
+        fresh.start();
+        ASSERT_TRUE(loop.runUntil(
+            [&] { return fresh.status().get().kind == LibrarySearchService::Status::Kind::ready; }, searchTimeout));
+        EXPECT_EQ(answered, fresh.results(shown, c.query));
+        EXPECT_EQ(answered, MeetingSearch::results(shown, c.query, FolderDirectory{}, name))
+            << "as every meeting scored";
+    }
+    name = std::nullopt;
+    service->ask(shown, "budget");
+    ASSERT_TRUE(loop.runUntil([&] { return !service->scoring(); }, searchTimeout));
+    std::vector<std::string> excerpts;
+    for (const MeetingSearchResult& result : *service->remembered(shown, "budget")) excerpts.push_back(result.excerpt);
+    EXPECT_NE(std::find(excerpts.begin(), excerpts.end(), "[00:12 You] Our budget first."), excerpts.end());
+    service->ask(shown, "tight");
+    ASSERT_TRUE(loop.runUntil([&] { return !service->scoring(); }, searchTimeout));
+    ASSERT_EQ(service->remembered(shown, "tight")->size(), 1u);
+    EXPECT_EQ(service->remembered(shown, "tight")->front().excerpt, "[00:20 Them] The launch budget is tight.");
+}
+
 // The search field's asks are scored on the scorer's thread, never on the main thread: while
 // that thread is held, turns of the loop answer nothing. An ask superseded by a later one is
 // never answered, so the list cannot show it for the newer text.

@@ -5,6 +5,8 @@
 #include "app/store/StoreFixtures.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <span>
 
 namespace nolt::test {
@@ -295,6 +297,50 @@ TEST(MeetingSearch, wordsOutsideASCIIMatchWithoutRegardToCase) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].source, "My notes");
     EXPECT_DOUBLE_EQ(found[0].score, 3.0);
+}
+
+// The frozen set is one object until the cache changes; a change leaves the set a worker holds
+// as it was.
+TEST(MeetingSearchCache, theFrozenSetStaysAsItWasWhileTheCacheChanges) {
+    MeetingSearchCache cache;
+    Meeting budget = meetingTitled("Budget review");
+    const Meeting lunch = meetingTitled("Team lunch");
+    cache.document(budget);
+    const std::shared_ptr<const MeetingSearchCache::Documents> held = cache.frozen();
+    ASSERT_EQ(held->size(), 1u);
+    EXPECT_EQ(cache.frozen(), held) << "nothing changed: the same set";
+    cache.document(budget);
+    EXPECT_EQ(cache.frozen(), held) << "a document still describing its meeting changes nothing";
+    const std::shared_ptr<const MeetingSearchDocument> before = held->at(budget.id);
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::size_t size;
+    } changes[] = {
+        {"a new meeting", [&] { cache.document(lunch); }, 2},
+        {"an edited one",
+         [&] {
+             budget.title = "Budget plan";
+             budget.modifiedAt = Timestamp(5);
+             cache.document(budget);
+         },
+         2},
+        {"one adopted", [&] { cache.adopt(budget.id, MeetingSearchDocument::of(budget)); }, 2},
+        {"one dropped", [&] { cache.retain(MeetingList::of({budget})); }, 1},
+    };
+    std::shared_ptr<const MeetingSearchCache::Documents> last = held;
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const std::shared_ptr<const MeetingSearchCache::Documents> now = cache.frozen();
+        EXPECT_NE(now, last);
+        EXPECT_EQ(now->size(), c.size);
+        last = now;
+    }
+    EXPECT_EQ(held->size(), 1u);
+    EXPECT_EQ(held->at(budget.id), before) << "the held set keeps the document it was frozen with";
+    EXPECT_TRUE(last->at(budget.id)->matches(budget));
 }
 
 TEST(MeetingSearchCache, aChangedMeetingIsPreparedAgain) {
