@@ -20,7 +20,16 @@ mkdir -p "$artifacts"
 . "$here/desktop-session.sh" "$here/app-ten-thousand-meetings.sh" "$nolt" "$writer" "$recording" "$artifacts"
 
 log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
-fail() { echo "app-ten-thousand-meetings: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+# A failure shows the log's end and the hang reports, whose sampled stacks say what held the
+# main thread.
+fail() {
+  echo "app-ten-thousand-meetings: $*" >&2
+  [ -f "$log" ] && tail -50 "$log" >&2
+  for report in "$(dirname "$log")"/Crashes/*.json; do
+    [ -f "$report" ] && { echo "--- $report" >&2; head -c 20000 "$report" >&2; echo >&2; }
+  done
+  exit 1
+}
 # Reading ten thousand meetings under the sanitizers on a busy machine takes a while.
 window_wait=600
 . "$here/window-tools.sh"
