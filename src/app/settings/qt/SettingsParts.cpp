@@ -6,8 +6,6 @@
 #include "app/live/qt/LiveSpeakerControlsFacade.h"
 #include "app/nudges/qt/CallDetectionFacade.h"
 #include "app/onboarding/OnboardingController.h"
-#include "app/onboarding/RecordingSetupPageModel.h"
-#include "app/onboarding/qt/RecordingSetupPageFacade.h"
 #include "app/pipeline/AppModel.h"
 #include "app/recorder/qt/RecorderCloudFacade.h"
 #include "app/recorder/qt/RecorderDevicesFacade.h"
@@ -61,11 +59,6 @@ SettingsParts::SettingsParts(Needs needs) {
     auto openLink = [&desktop](const QString& link) { (void)desktop.open(link.toStdString()); };
     auto reveal = [&desktop](const std::filesystem::path& folder) { desktop.reveal(folder); };
     privacy_ = std::make_unique<PrivacySettingsFacade>(*usage_, openLink);
-    if (needs.speechModels) {
-        recordingSetup_ =
-            std::make_unique<RecordingSetupPageModel>(model, needs.loop, needs.defaults, *needs.speechModels);
-        recordingSetupFace_ = std::make_unique<RecordingSetupPageFacade>(*recordingSetup_);
-    }
     templates_ = std::make_unique<TemplateSettingsFacade>(draft, QString::fromStdString(Locales::current()), openLink);
     if (needs.consentPreferences) {
         consent_ = std::make_unique<ConsentSettingsFacade>(*needs.consentPreferences, draft.draft(),
@@ -118,7 +111,7 @@ SettingsParts::SettingsParts(Needs needs) {
                               .templates = templates_.get(),
                               .aiSetup = needs.aiSetup,
                               .ollamaSetup = needs.ollamaSetup,
-                              .recordingSetup = recordingSetupFace_.get(),
+                              .recordingSetup = needs.recordingSetup,
                               .recording = recording_.get(),
                               .helpRows = help_.get(),
                               .spellingHelper = spellingHelper_.get(),

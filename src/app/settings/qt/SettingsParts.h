@@ -2,7 +2,7 @@
 // them, the tabs of its own that edit the window's draft (templates, recording, AI cost,
 // retention), the help tab's rows, the spelling helper rows, the sections of the areas below it
 // that have no parts of their own yet (consent, storage and its private models, live speaker
-// guesses, the calendar's sections, the devices tab, the recording setup page), and the
+// guesses, the calendar's sections, the devices tab), and the
 // window's face over all of them. Other areas' tabs are given as faces.
 //
 // Threads: the main thread. Everything in Needs must outlive the parts.
@@ -53,7 +53,6 @@ class RecorderDevicesCenter;
 class RecorderDevicesFacade;
 class RecordingSettingsFacade;
 class RecordingSetupPageFacade;
-class RecordingSetupPageModel;
 class RetentionSettingsFacade;
 class SettingsDraft;
 class SettingsFacade;
@@ -89,6 +88,7 @@ public:
         UpdateSettingsFacade* updates = nullptr;
         AISetupFacade* aiSetup = nullptr;
         OllamaSetupFacade* ollamaSetup = nullptr;
+        RecordingSetupPageFacade* recordingSetup = nullptr;
         AssistantSettingsFacade* assistant = nullptr;
         LibraryBackupFacade* libraryBackup = nullptr;
         // What the sections built here stand on; a section is left out without what it needs.
@@ -150,8 +150,6 @@ private:
     std::unique_ptr<CostSettingsFacade> cost_;
     std::unique_ptr<RetentionSettingsFacade> retention_;
     std::unique_ptr<RecordingSettingsFacade> recording_;
-    std::unique_ptr<RecordingSetupPageModel> recordingSetup_;
-    std::unique_ptr<RecordingSetupPageFacade> recordingSetupFace_;
     std::unique_ptr<SpellingHelperRowFacade> spellingHelper_;
     std::unique_ptr<SpellingHelperRowFacade> setupSpellingHelper_;
     Subscriptions spellingHelperInputs_;

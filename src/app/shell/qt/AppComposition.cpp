@@ -44,6 +44,7 @@
 #include "app/guards/UnsavedAtQuit.h"
 #include "app/guards/qt/RecordingIndicator.h"
 #include "app/library/qt/LibraryWindow.h"
+#include "app/onboarding/qt/RecordingSetupParts.h"
 #include "app/recorder/RecorderCloudCenter.h"
 #include "app/recorder/RecorderDevicesCenter.h"
 #include "app/shell/AppServices.h"
@@ -186,6 +187,7 @@ struct AppComposition::Parts {
     std::unique_ptr<SettingsDraft> settingsDraft;
     std::unique_ptr<AssistantParts> assistant;
     std::unique_ptr<AISetupParts> aiSetup;
+    std::unique_ptr<RecordingSetupParts> recordingSetup;
     std::unique_ptr<SettingsParts> settings;
     // The shell's services (menu commands, tray, system search), made once the library is
     // open; null without one.
@@ -338,6 +340,11 @@ void AppComposition::Parts::startShellServices() {
             .ollamaInstalledAt = [this] { return services->engines().ollamaRuntime().applicationURL(); },
             .editDraft =
                 [&draft = *settingsDraft](const std::function<void(AppSettings&)>& change) { draft.edit(change); }});
+        recordingSetup =
+            std::make_unique<RecordingSetupParts>(RecordingSetupParts::Needs{.loop = platform.loop,
+                                                                             .model = services->model(),
+                                                                             .recordingDefaults = platform.defaults,
+                                                                             .speechModels = services->speechModels()});
         settings = std::make_unique<SettingsParts>(SettingsParts::Needs{
             .loop = platform.loop,
             .defaults = platform.defaults,
@@ -353,6 +360,7 @@ void AppComposition::Parts::startShellServices() {
             .updates = &updates->facade(),
             .aiSetup = &aiSetup->setup(),
             .ollamaSetup = aiSetup->ollama(),
+            .recordingSetup = &recordingSetup->facade(),
             .assistant = &assistant->settings(),
             .libraryBackup = &backup->facade(),
             .consentPreferences = &services->consent(),
@@ -649,6 +657,7 @@ AppComposition::~AppComposition() {
     if (parts.services) parts.services->model().openAISettings = nullptr;
     parts.shellServices.reset();
     parts.settings.reset();
+    parts.recordingSetup.reset();
     parts.aiSetup.reset();
     parts.assistant.reset();
     parts.settingsDraft.reset();
