@@ -1,7 +1,6 @@
 #include "app/settings/qt/SettingsParts.h"
 
 #include "app/calendar/qt/CalendarsSectionFacade.h"
-#include "app/cost/qt/StorageFacade.h"
 #include "app/guards/qt/ConsentSettingsFacade.h"
 #include "app/live/qt/LiveSpeakerControlsFacade.h"
 #include "app/nudges/qt/CallDetectionFacade.h"
@@ -22,7 +21,6 @@
 #include "app/settings/qt/TemplateSettingsFacade.h"
 #include "app/speech/qt/SpellingHelperRowFacade.h"
 #include "app/store/MeetingStore.h"
-#include "app/writers/qt/PrivateAIModelsFacade.h"
 #include "core/text/Locales.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/system/SystemVersion.h"
@@ -57,7 +55,6 @@ SettingsParts::SettingsParts(Needs needs) {
     // The privacy page opens only when the person clicks its link.
     // Whether the browser could be started is not reported.
     auto openLink = [&desktop](const QString& link) { (void)desktop.open(link.toStdString()); };
-    auto reveal = [&desktop](const std::filesystem::path& folder) { desktop.reveal(folder); };
     privacy_ = std::make_unique<PrivacySettingsFacade>(*usage_, openLink);
     templates_ = std::make_unique<TemplateSettingsFacade>(draft, QString::fromStdString(Locales::current()), openLink);
     if (needs.consentPreferences) {
@@ -65,17 +62,7 @@ SettingsParts::SettingsParts(Needs needs) {
                                                            QStringLiteral(NOLT_WEBSITE_HOST), openLink);
     }
     if (needs.retention) {
-        storage_ = std::make_unique<StorageFacade>(StorageFacade::Services{.loop = needs.loop,
-                                                                           .workers = needs.workers,
-                                                                           .files = needs.files,
-                                                                           .store = store,
-                                                                           .retention = *needs.retention,
-                                                                           .reveal = reveal});
         retention_ = std::make_unique<RetentionSettingsFacade>(draft, store, needs.loop.clock());
-    }
-    if (needs.modelStore && needs.recommendations) {
-        privateModels_ = std::make_unique<PrivateAIModelsFacade>(PrivateAIModelsFacade::Services{
-            .models = *needs.modelStore, .recommendations = *needs.recommendations, .store = store, .reveal = reveal});
     }
     if (needs.budget) cost_ = std::make_unique<CostSettingsFacade>(draft, store, *needs.budget);
     recording_ = std::make_unique<RecordingSettingsFacade>(draft, QString::fromStdString(Locales::current()));
@@ -120,8 +107,8 @@ SettingsParts::SettingsParts(Needs needs) {
                               .assistant = needs.assistant,
                               .liveSpeakers = liveSpeakers_.get(),
                               .callDetection = callDetection_.get(),
-                              .storage = storage_.get(),
-                              .privateModels = privateModels_.get(),
+                              .storage = needs.storage,
+                              .privateModels = needs.privateModels,
                               .retention = retention_.get(),
                               .cost = cost_.get(),
                               .calendars = calendars_.get(),

@@ -1,7 +1,7 @@
 // The Settings window in the running app: the opt-in usage counts and the privacy tab over
 // them, the tabs of its own that edit the window's draft (templates, recording, AI cost,
 // retention), the help tab's rows, the spelling helper rows, the sections of the areas below it
-// that have no parts of their own yet (consent, storage and its private models, live speaker
+// that have no parts of their own yet (consent, live speaker
 // guesses, the calendar's sections, the devices tab), and the
 // window's face over all of them. Other areas' tabs are given as faces.
 //
@@ -32,16 +32,13 @@ class ConsentSettingsFacade;
 class CostSettingsFacade;
 class Defaults;
 class Desktop;
-class FileSystem;
 class HelpSettingsFacade;
 class HTTPTransport;
 class LibraryBackupFacade;
 class LiveSpeakerController;
 class LiveSpeakerControlsFacade;
-class LocalModelStore;
 class MainLoop;
 class MeetingStore;
-class ModelRecommendations;
 class MonthlyBudget;
 class OllamaSetupFacade;
 class OnboardingController;
@@ -61,7 +58,6 @@ class SpeechModelPreparation;
 class SpellingHelperRowFacade;
 class StorageFacade;
 class TemplateSettingsFacade;
-class ThreadPool;
 class UpdateSettingsFacade;
 class UsageMetrics;
 
@@ -72,8 +68,6 @@ public:
         Defaults& defaults;
         // Where the usage counts are sent.
         HTTPTransport& transport;
-        FileSystem& files;
-        ThreadPool& workers;
         // Opens the privacy and help pages and shows folders in the file manager.
         Desktop& desktop;
         MeetingStore& store;
@@ -91,6 +85,8 @@ public:
         RecordingSetupPageFacade* recordingSetup = nullptr;
         AssistantSettingsFacade* assistant = nullptr;
         LibraryBackupFacade* libraryBackup = nullptr;
+        StorageFacade* storage = nullptr;
+        PrivateAIModelsFacade* privateModels = nullptr;
         // What the sections built here stand on; a section is left out without what it needs.
         ConsentPreferencesStore* consentPreferences = nullptr;
         LiveSpeakerController* liveSpeakers = nullptr;
@@ -107,8 +103,6 @@ public:
         // spelling helper rows look; the rows are left out without it.
         std::function<bool(const std::string& version)> speechModelPresent;
         SpeechBenchmark* speechBenchmark = nullptr;
-        LocalModelStore* modelStore = nullptr;
-        const ModelRecommendations* recommendations = nullptr;
         AudioRetention* retention = nullptr;
         MonthlyBudget* budget = nullptr;
         // The first-run welcome the Help tab restarts; its rows are left out without it.
@@ -145,8 +139,6 @@ private:
     std::unique_ptr<PrivacySettingsFacade> privacy_;
     std::unique_ptr<TemplateSettingsFacade> templates_;
     std::unique_ptr<ConsentSettingsFacade> consent_;
-    std::unique_ptr<StorageFacade> storage_;
-    std::unique_ptr<PrivateAIModelsFacade> privateModels_;
     std::unique_ptr<CostSettingsFacade> cost_;
     std::unique_ptr<RetentionSettingsFacade> retention_;
     std::unique_ptr<RecordingSettingsFacade> recording_;

@@ -28,6 +28,7 @@
 #include "app/assistant/qt/AssistantParts.h"
 #include "app/assistant/qt/MeetingIntentsBus.h"
 #include "app/capture/AudioCheckFolder.h"
+#include "app/cost/qt/StorageParts.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/feedback/FatalSignalHandler.h"
@@ -62,6 +63,7 @@
 #include "app/shell/qt/ShellServices.h"
 #include "app/shell/qt/WindowParts.h"
 #include "app/store/qt/LibraryBackupFacade.h"
+#include "app/writers/qt/PrivateModelsParts.h"
 #include "core/base/SystemClock.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/files/RunningProgram.h"
@@ -188,6 +190,8 @@ struct AppComposition::Parts {
     std::unique_ptr<AssistantParts> assistant;
     std::unique_ptr<AISetupParts> aiSetup;
     std::unique_ptr<RecordingSetupParts> recordingSetup;
+    std::unique_ptr<StorageParts> storage;
+    std::unique_ptr<PrivateModelsParts> privateModels;
     std::unique_ptr<SettingsParts> settings;
     // The shell's services (menu commands, tray, system search), made once the library is
     // open; null without one.
@@ -345,12 +349,21 @@ void AppComposition::Parts::startShellServices() {
                                                                              .model = services->model(),
                                                                              .recordingDefaults = platform.defaults,
                                                                              .speechModels = services->speechModels()});
+        storage = std::make_unique<StorageParts>(StorageParts::Needs{.loop = platform.loop,
+                                                                     .workers = services->workers(),
+                                                                     .files = platform.files,
+                                                                     .store = services->store(),
+                                                                     .retention = services->retention(),
+                                                                     .desktop = *devices->desktop});
+        privateModels = std::make_unique<PrivateModelsParts>(
+            PrivateModelsParts::Needs{.models = services->engines().modelStore(),
+                                      .recommendations = services->engines().recommendations(),
+                                      .store = services->store(),
+                                      .desktop = *devices->desktop});
         settings = std::make_unique<SettingsParts>(SettingsParts::Needs{
             .loop = platform.loop,
             .defaults = platform.defaults,
             .transport = services->http(),
-            .files = platform.files,
-            .workers = services->workers(),
             .desktop = *devices->desktop,
             .store = services->store(),
             .model = services->model(),
@@ -363,6 +376,8 @@ void AppComposition::Parts::startShellServices() {
             .recordingSetup = &recordingSetup->facade(),
             .assistant = &assistant->settings(),
             .libraryBackup = &backup->facade(),
+            .storage = &storage->facade(),
+            .privateModels = &privateModels->facade(),
             .consentPreferences = &services->consent(),
             .liveSpeakers = &services->liveSpeakers(),
             .liveEngineRuns = services->liveTranscript().makesEngine("auto"),
@@ -378,8 +393,6 @@ void AppComposition::Parts::startShellServices() {
             .speechModelPresent =
                 [this](const std::string& version) { return services->engines().speechModelPresent(version); },
             .speechBenchmark = &services->speechBenchmark(),
-            .modelStore = &services->engines().modelStore(),
-            .recommendations = &services->engines().recommendations(),
             .retention = &services->retention(),
             .budget = &services->budget(),
             .onboarding = &window->library().onboarding,
@@ -657,6 +670,8 @@ AppComposition::~AppComposition() {
     if (parts.services) parts.services->model().openAISettings = nullptr;
     parts.shellServices.reset();
     parts.settings.reset();
+    parts.privateModels.reset();
+    parts.storage.reset();
     parts.recordingSetup.reset();
     parts.aiSetup.reset();
     parts.assistant.reset();
