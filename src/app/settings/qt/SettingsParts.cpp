@@ -1,7 +1,6 @@
 #include "app/settings/qt/SettingsParts.h"
 
 #include "app/calendar/qt/CalendarsSectionFacade.h"
-#include "app/guards/qt/ConsentSettingsFacade.h"
 #include "app/live/qt/LiveSpeakerControlsFacade.h"
 #include "app/nudges/qt/CallDetectionFacade.h"
 #include "app/onboarding/OnboardingController.h"
@@ -57,10 +56,6 @@ SettingsParts::SettingsParts(Needs needs) {
     auto openLink = [&desktop](const QString& link) { (void)desktop.open(link.toStdString()); };
     privacy_ = std::make_unique<PrivacySettingsFacade>(*usage_, openLink);
     templates_ = std::make_unique<TemplateSettingsFacade>(draft, QString::fromStdString(Locales::current()), openLink);
-    if (needs.consentPreferences) {
-        consent_ = std::make_unique<ConsentSettingsFacade>(*needs.consentPreferences, draft.draft(),
-                                                           QStringLiteral(NOLT_WEBSITE_HOST), openLink);
-    }
     if (needs.retention) {
         retention_ = std::make_unique<RetentionSettingsFacade>(draft, store, needs.loop.clock());
     }
@@ -93,7 +88,7 @@ SettingsParts::SettingsParts(Needs needs) {
     settings_ = std::make_unique<SettingsFacade>(
         SettingsFacade::Faces{.updates = needs.updates,
                               .privacy = privacy_.get(),
-                              .consent = consent_.get(),
+                              .consent = needs.consent,
                               .draft = &draft,
                               .templates = templates_.get(),
                               .aiSetup = needs.aiSetup,

@@ -1,7 +1,7 @@
 // The Settings window in the running app: the opt-in usage counts and the privacy tab over
 // them, the tabs of its own that edit the window's draft (templates, recording, AI cost,
 // retention), the help tab's rows, the spelling helper rows, the sections of the areas below it
-// that have no parts of their own yet (consent, live speaker
+// that have no parts of their own yet (live speaker
 // guesses, the calendar's sections, the devices tab), and the
 // window's face over all of them. Other areas' tabs are given as faces.
 //
@@ -27,7 +27,6 @@ class AudioRetention;
 class CalendarCenter;
 class CalendarsSectionFacade;
 class CallDetectionFacade;
-class ConsentPreferencesStore;
 class ConsentSettingsFacade;
 class CostSettingsFacade;
 class Defaults;
@@ -87,8 +86,8 @@ public:
         LibraryBackupFacade* libraryBackup = nullptr;
         StorageFacade* storage = nullptr;
         PrivateAIModelsFacade* privateModels = nullptr;
+        ConsentSettingsFacade* consent = nullptr;
         // What the sections built here stand on; a section is left out without what it needs.
-        ConsentPreferencesStore* consentPreferences = nullptr;
         LiveSpeakerController* liveSpeakers = nullptr;
         // Whether this computer's live transcript engine can run, which the live speaker
         // guesses need.
@@ -138,7 +137,6 @@ private:
     std::unique_ptr<UsageMetrics> usage_;
     std::unique_ptr<PrivacySettingsFacade> privacy_;
     std::unique_ptr<TemplateSettingsFacade> templates_;
-    std::unique_ptr<ConsentSettingsFacade> consent_;
     std::unique_ptr<CostSettingsFacade> cost_;
     std::unique_ptr<RetentionSettingsFacade> retention_;
     std::unique_ptr<RecordingSettingsFacade> recording_;

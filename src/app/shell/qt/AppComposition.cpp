@@ -43,6 +43,7 @@
 #include "app/settings/UsageMetrics.h"
 #include "app/guards/QuitCoordinator.h"
 #include "app/guards/UnsavedAtQuit.h"
+#include "app/guards/qt/ConsentSettingsParts.h"
 #include "app/guards/qt/RecordingIndicator.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/onboarding/qt/RecordingSetupParts.h"
@@ -192,6 +193,7 @@ struct AppComposition::Parts {
     std::unique_ptr<RecordingSetupParts> recordingSetup;
     std::unique_ptr<StorageParts> storage;
     std::unique_ptr<PrivateModelsParts> privateModels;
+    std::unique_ptr<ConsentSettingsParts> consentSettings;
     std::unique_ptr<SettingsParts> settings;
     // The shell's services (menu commands, tray, system search), made once the library is
     // open; null without one.
@@ -360,6 +362,8 @@ void AppComposition::Parts::startShellServices() {
                                       .recommendations = services->engines().recommendations(),
                                       .store = services->store(),
                                       .desktop = *devices->desktop});
+        consentSettings = std::make_unique<ConsentSettingsParts>(ConsentSettingsParts::Needs{
+            .preferences = services->consent(), .draft = settingsDraft->draft(), .desktop = *devices->desktop});
         settings = std::make_unique<SettingsParts>(SettingsParts::Needs{
             .loop = platform.loop,
             .defaults = platform.defaults,
@@ -378,7 +382,7 @@ void AppComposition::Parts::startShellServices() {
             .libraryBackup = &backup->facade(),
             .storage = &storage->facade(),
             .privateModels = &privateModels->facade(),
-            .consentPreferences = &services->consent(),
+            .consent = &consentSettings->facade(),
             .liveSpeakers = &services->liveSpeakers(),
             .liveEngineRuns = services->liveTranscript().makesEngine("auto"),
             .calendar = &services->calendar(),
@@ -670,6 +674,7 @@ AppComposition::~AppComposition() {
     if (parts.services) parts.services->model().openAISettings = nullptr;
     parts.shellServices.reset();
     parts.settings.reset();
+    parts.consentSettings.reset();
     parts.privateModels.reset();
     parts.storage.reset();
     parts.recordingSetup.reset();
