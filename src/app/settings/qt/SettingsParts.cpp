@@ -5,8 +5,6 @@
 #include "app/nudges/qt/CallDetectionFacade.h"
 #include "app/onboarding/OnboardingController.h"
 #include "app/pipeline/AppModel.h"
-#include "app/recorder/qt/RecorderCloudFacade.h"
-#include "app/recorder/qt/RecorderDevicesFacade.h"
 #include "app/settings/NoltLinks.h"
 #include "app/settings/SettingsDraft.h"
 #include "app/settings/SettingsTab.h"
@@ -82,8 +80,6 @@ SettingsParts::SettingsParts(Needs needs) {
         liveSpeakers_ = std::make_unique<LiveSpeakerControlsFacade>(*needs.liveSpeakers, needs.liveEngineRuns);
     }
     if (needs.calendar) calendars_ = std::make_unique<CalendarsSectionFacade>(*needs.calendar);
-    if (needs.recorderDevices) recorderDevices_ = std::make_unique<RecorderDevicesFacade>(*needs.recorderDevices);
-    if (needs.recorderCloud) recorderCloud_ = std::make_unique<RecorderCloudFacade>(*needs.recorderCloud);
     if (needs.notificationsOff) callDetection_ = std::make_unique<CallDetectionFacade>(store, needs.notificationsOff);
     settings_ = std::make_unique<SettingsFacade>(
         SettingsFacade::Faces{.updates = needs.updates,
@@ -107,8 +103,8 @@ SettingsParts::SettingsParts(Needs needs) {
                               .retention = retention_.get(),
                               .cost = cost_.get(),
                               .calendars = calendars_.get(),
-                              .devices = recorderDevices_.get(),
-                              .cloud = recorderCloud_.get(),
+                              .devices = needs.recorderDevices,
+                              .cloud = needs.recorderCloud,
                               .systemSearchEnabled = std::move(needs.systemSearchEnabled),
                               .setSystemSearchEnabled = std::move(needs.setSystemSearchEnabled),
                               .openLink = openLink,

@@ -2,7 +2,7 @@
 // them, the tabs of its own that edit the window's draft (templates, recording, AI cost,
 // retention), the help tab's rows, the spelling helper rows, the sections of the areas below it
 // that have no parts of their own yet (live speaker
-// guesses, the calendar's sections, the devices tab), and the
+// guesses, the calendar's sections), and the
 // window's face over all of them. Other areas' tabs are given as faces.
 //
 // Threads: the main thread. Everything in Needs must outlive the parts.
@@ -43,9 +43,7 @@ class OllamaSetupFacade;
 class OnboardingController;
 class PrivacySettingsFacade;
 class PrivateAIModelsFacade;
-class RecorderCloudCenter;
 class RecorderCloudFacade;
-class RecorderDevicesCenter;
 class RecorderDevicesFacade;
 class RecordingSettingsFacade;
 class RecordingSetupPageFacade;
@@ -87,14 +85,14 @@ public:
         StorageFacade* storage = nullptr;
         PrivateAIModelsFacade* privateModels = nullptr;
         ConsentSettingsFacade* consent = nullptr;
+        RecorderDevicesFacade* recorderDevices = nullptr;
+        RecorderCloudFacade* recorderCloud = nullptr;
         // What the sections built here stand on; a section is left out without what it needs.
         LiveSpeakerController* liveSpeakers = nullptr;
         // Whether this computer's live transcript engine can run, which the live speaker
         // guesses need.
         bool liveEngineRuns = false;
         CalendarCenter* calendar = nullptr;
-        RecorderDevicesCenter* recorderDevices = nullptr;
-        RecorderCloudCenter* recorderCloud = nullptr;
         // Whether no notification service answers, which the Calendar tab's "Calls" section warns of.
         std::function<bool()> notificationsOff;
         SpeechModelPreparation* speechModels = nullptr;
@@ -146,8 +144,6 @@ private:
     std::unique_ptr<HelpSettingsFacade> help_;
     std::unique_ptr<LiveSpeakerControlsFacade> liveSpeakers_;
     std::unique_ptr<CalendarsSectionFacade> calendars_;
-    std::unique_ptr<RecorderDevicesFacade> recorderDevices_;
-    std::unique_ptr<RecorderCloudFacade> recorderCloud_;
     std::unique_ptr<CallDetectionFacade> callDetection_;
     std::unique_ptr<SettingsFacade> settings_;
 };

@@ -49,6 +49,7 @@
 #include "app/onboarding/qt/RecordingSetupParts.h"
 #include "app/recorder/RecorderCloudCenter.h"
 #include "app/recorder/RecorderDevicesCenter.h"
+#include "app/recorder/qt/RecorderParts.h"
 #include "app/shell/AppServices.h"
 #include "app/updates/AppUpdater.h"
 #include "app/updates/InstallFolder.h"
@@ -194,6 +195,7 @@ struct AppComposition::Parts {
     std::unique_ptr<StorageParts> storage;
     std::unique_ptr<PrivateModelsParts> privateModels;
     std::unique_ptr<ConsentSettingsParts> consentSettings;
+    std::unique_ptr<RecorderParts> recorder;
     std::unique_ptr<SettingsParts> settings;
     // The shell's services (menu commands, tray, system search), made once the library is
     // open; null without one.
@@ -364,6 +366,8 @@ void AppComposition::Parts::startShellServices() {
                                       .desktop = *devices->desktop});
         consentSettings = std::make_unique<ConsentSettingsParts>(ConsentSettingsParts::Needs{
             .preferences = services->consent(), .draft = settingsDraft->draft(), .desktop = *devices->desktop});
+        recorder = std::make_unique<RecorderParts>(RecorderParts::Needs{
+            .devices = services->model().recorderDevices.get(), .cloud = services->model().recorderCloud.get()});
         settings = std::make_unique<SettingsParts>(SettingsParts::Needs{
             .loop = platform.loop,
             .defaults = platform.defaults,
@@ -383,11 +387,11 @@ void AppComposition::Parts::startShellServices() {
             .storage = &storage->facade(),
             .privateModels = &privateModels->facade(),
             .consent = &consentSettings->facade(),
+            .recorderDevices = recorder->devices(),
+            .recorderCloud = recorder->cloud(),
             .liveSpeakers = &services->liveSpeakers(),
             .liveEngineRuns = services->liveTranscript().makesEngine("auto"),
             .calendar = &services->calendar(),
-            .recorderDevices = services->model().recorderDevices.get(),
-            .recorderCloud = services->model().recorderCloud.get(),
             .notificationsOff =
                 [this] {
                     const NudgeNotifier* notifier = services->nudges().nudgeNotifier.existing();
@@ -674,6 +678,7 @@ AppComposition::~AppComposition() {
     if (parts.services) parts.services->model().openAISettings = nullptr;
     parts.shellServices.reset();
     parts.settings.reset();
+    parts.recorder.reset();
     parts.consentSettings.reset();
     parts.privateModels.reset();
     parts.storage.reset();
