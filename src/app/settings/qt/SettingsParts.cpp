@@ -1,7 +1,6 @@
 #include "app/settings/qt/SettingsParts.h"
 
 #include "app/calendar/qt/CalendarsSectionFacade.h"
-#include "app/live/qt/LiveSpeakerControlsFacade.h"
 #include "app/nudges/qt/CallDetectionFacade.h"
 #include "app/onboarding/OnboardingController.h"
 #include "app/pipeline/AppModel.h"
@@ -76,9 +75,6 @@ SettingsParts::SettingsParts(Needs needs) {
                                               openDemo();
                                           }});
     }
-    if (needs.liveSpeakers) {
-        liveSpeakers_ = std::make_unique<LiveSpeakerControlsFacade>(*needs.liveSpeakers, needs.liveEngineRuns);
-    }
     if (needs.calendar) calendars_ = std::make_unique<CalendarsSectionFacade>(*needs.calendar);
     if (needs.notificationsOff) callDetection_ = std::make_unique<CallDetectionFacade>(store, needs.notificationsOff);
     settings_ = std::make_unique<SettingsFacade>(
@@ -96,7 +92,7 @@ SettingsParts::SettingsParts(Needs needs) {
                               .setupSpellingHelper = setupSpellingHelper_.get(),
                               .libraryBackup = needs.libraryBackup,
                               .assistant = needs.assistant,
-                              .liveSpeakers = liveSpeakers_.get(),
+                              .liveSpeakers = needs.liveSpeakers,
                               .callDetection = callDetection_.get(),
                               .storage = needs.storage,
                               .privateModels = needs.privateModels,

@@ -1,8 +1,8 @@
 // The Settings window in the running app: the opt-in usage counts and the privacy tab over
 // them, the tabs of its own that edit the window's draft (templates, recording, AI cost,
 // retention), the help tab's rows, the spelling helper rows, the sections of the areas below it
-// that have no parts of their own yet (live speaker
-// guesses, the calendar's sections), and the
+// that have no parts of their own yet (the calendar's
+// sections), and the
 // window's face over all of them. Other areas' tabs are given as faces.
 //
 // Threads: the main thread. Everything in Needs must outlive the parts.
@@ -34,7 +34,6 @@ class Desktop;
 class HelpSettingsFacade;
 class HTTPTransport;
 class LibraryBackupFacade;
-class LiveSpeakerController;
 class LiveSpeakerControlsFacade;
 class MainLoop;
 class MeetingStore;
@@ -87,11 +86,8 @@ public:
         ConsentSettingsFacade* consent = nullptr;
         RecorderDevicesFacade* recorderDevices = nullptr;
         RecorderCloudFacade* recorderCloud = nullptr;
+        LiveSpeakerControlsFacade* liveSpeakers = nullptr;
         // What the sections built here stand on; a section is left out without what it needs.
-        LiveSpeakerController* liveSpeakers = nullptr;
-        // Whether this computer's live transcript engine can run, which the live speaker
-        // guesses need.
-        bool liveEngineRuns = false;
         CalendarCenter* calendar = nullptr;
         // Whether no notification service answers, which the Calendar tab's "Calls" section warns of.
         std::function<bool()> notificationsOff;
@@ -142,7 +138,6 @@ private:
     std::unique_ptr<SpellingHelperRowFacade> setupSpellingHelper_;
     Subscriptions spellingHelperInputs_;
     std::unique_ptr<HelpSettingsFacade> help_;
-    std::unique_ptr<LiveSpeakerControlsFacade> liveSpeakers_;
     std::unique_ptr<CalendarsSectionFacade> calendars_;
     std::unique_ptr<CallDetectionFacade> callDetection_;
     std::unique_ptr<SettingsFacade> settings_;

@@ -46,6 +46,7 @@
 #include "app/guards/qt/ConsentSettingsParts.h"
 #include "app/guards/qt/RecordingIndicator.h"
 #include "app/library/qt/LibraryWindow.h"
+#include "app/live/qt/LiveSpeakerParts.h"
 #include "app/onboarding/qt/RecordingSetupParts.h"
 #include "app/recorder/RecorderCloudCenter.h"
 #include "app/recorder/RecorderDevicesCenter.h"
@@ -196,6 +197,7 @@ struct AppComposition::Parts {
     std::unique_ptr<PrivateModelsParts> privateModels;
     std::unique_ptr<ConsentSettingsParts> consentSettings;
     std::unique_ptr<RecorderParts> recorder;
+    std::unique_ptr<LiveSpeakerParts> liveSpeakers;
     std::unique_ptr<SettingsParts> settings;
     // The shell's services (menu commands, tray, system search), made once the library is
     // open; null without one.
@@ -368,6 +370,8 @@ void AppComposition::Parts::startShellServices() {
             .preferences = services->consent(), .draft = settingsDraft->draft(), .desktop = *devices->desktop});
         recorder = std::make_unique<RecorderParts>(RecorderParts::Needs{
             .devices = services->model().recorderDevices.get(), .cloud = services->model().recorderCloud.get()});
+        liveSpeakers = std::make_unique<LiveSpeakerParts>(
+            LiveSpeakerParts::Needs{.speakers = services->liveSpeakers(), .transcript = services->liveTranscript()});
         settings = std::make_unique<SettingsParts>(SettingsParts::Needs{
             .loop = platform.loop,
             .defaults = platform.defaults,
@@ -389,8 +393,7 @@ void AppComposition::Parts::startShellServices() {
             .consent = &consentSettings->facade(),
             .recorderDevices = recorder->devices(),
             .recorderCloud = recorder->cloud(),
-            .liveSpeakers = &services->liveSpeakers(),
-            .liveEngineRuns = services->liveTranscript().makesEngine("auto"),
+            .liveSpeakers = &liveSpeakers->facade(),
             .calendar = &services->calendar(),
             .notificationsOff =
                 [this] {
@@ -678,6 +681,7 @@ AppComposition::~AppComposition() {
     if (parts.services) parts.services->model().openAISettings = nullptr;
     parts.shellServices.reset();
     parts.settings.reset();
+    parts.liveSpeakers.reset();
     parts.recorder.reset();
     parts.consentSettings.reset();
     parts.privateModels.reset();
