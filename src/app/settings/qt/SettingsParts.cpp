@@ -1,7 +1,5 @@
 #include "app/settings/qt/SettingsParts.h"
 
-#include "app/calendar/qt/CalendarsSectionFacade.h"
-#include "app/nudges/qt/CallDetectionFacade.h"
 #include "app/onboarding/OnboardingController.h"
 #include "app/pipeline/AppModel.h"
 #include "app/settings/NoltLinks.h"
@@ -75,8 +73,6 @@ SettingsParts::SettingsParts(Needs needs) {
                                               openDemo();
                                           }});
     }
-    if (needs.calendar) calendars_ = std::make_unique<CalendarsSectionFacade>(*needs.calendar);
-    if (needs.notificationsOff) callDetection_ = std::make_unique<CallDetectionFacade>(store, needs.notificationsOff);
     settings_ = std::make_unique<SettingsFacade>(
         SettingsFacade::Faces{.updates = needs.updates,
                               .privacy = privacy_.get(),
@@ -93,12 +89,12 @@ SettingsParts::SettingsParts(Needs needs) {
                               .libraryBackup = needs.libraryBackup,
                               .assistant = needs.assistant,
                               .liveSpeakers = needs.liveSpeakers,
-                              .callDetection = callDetection_.get(),
+                              .callDetection = needs.callDetection,
                               .storage = needs.storage,
                               .privateModels = needs.privateModels,
                               .retention = retention_.get(),
                               .cost = cost_.get(),
-                              .calendars = calendars_.get(),
+                              .calendars = needs.calendars,
                               .devices = needs.recorderDevices,
                               .cloud = needs.recorderCloud,
                               .systemSearchEnabled = std::move(needs.systemSearchEnabled),

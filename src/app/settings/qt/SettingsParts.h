@@ -1,9 +1,7 @@
 // The Settings window in the running app: the opt-in usage counts and the privacy tab over
 // them, the tabs of its own that edit the window's draft (templates, recording, AI cost,
-// retention), the help tab's rows, the spelling helper rows, the sections of the areas below it
-// that have no parts of their own yet (the calendar's
-// sections), and the
-// window's face over all of them. Other areas' tabs are given as faces.
+// retention), the help tab's rows, the spelling helper rows, and the window's face over them and
+// the other areas' tabs and sections, which those areas build and give here.
 //
 // Threads: the main thread. Everything in Needs must outlive the parts.
 #pragma once
@@ -24,7 +22,6 @@ class AISetupFacade;
 class AppModel;
 class AssistantSettingsFacade;
 class AudioRetention;
-class CalendarCenter;
 class CalendarsSectionFacade;
 class CallDetectionFacade;
 class ConsentSettingsFacade;
@@ -87,10 +84,9 @@ public:
         RecorderDevicesFacade* recorderDevices = nullptr;
         RecorderCloudFacade* recorderCloud = nullptr;
         LiveSpeakerControlsFacade* liveSpeakers = nullptr;
+        CalendarsSectionFacade* calendars = nullptr;
+        CallDetectionFacade* callDetection = nullptr;
         // What the sections built here stand on; a section is left out without what it needs.
-        CalendarCenter* calendar = nullptr;
-        // Whether no notification service answers, which the Calendar tab's "Calls" section warns of.
-        std::function<bool()> notificationsOff;
         SpeechModelPreparation* speechModels = nullptr;
         // Whether the speech model file of a version ("v2", "v3") is on this computer: the
         // spelling helper rows look; the rows are left out without it.
@@ -138,8 +134,6 @@ private:
     std::unique_ptr<SpellingHelperRowFacade> setupSpellingHelper_;
     Subscriptions spellingHelperInputs_;
     std::unique_ptr<HelpSettingsFacade> help_;
-    std::unique_ptr<CalendarsSectionFacade> calendars_;
-    std::unique_ptr<CallDetectionFacade> callDetection_;
     std::unique_ptr<SettingsFacade> settings_;
 };
 

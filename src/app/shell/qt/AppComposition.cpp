@@ -27,6 +27,7 @@
 #include "app/aisetup/qt/AISetupParts.h"
 #include "app/assistant/qt/AssistantParts.h"
 #include "app/assistant/qt/MeetingIntentsBus.h"
+#include "app/calendar/qt/CalendarTabParts.h"
 #include "app/capture/AudioCheckFolder.h"
 #include "app/cost/qt/StorageParts.h"
 #include "app/detail/qt/DetailFacades.h"
@@ -198,6 +199,7 @@ struct AppComposition::Parts {
     std::unique_ptr<ConsentSettingsParts> consentSettings;
     std::unique_ptr<RecorderParts> recorder;
     std::unique_ptr<LiveSpeakerParts> liveSpeakers;
+    std::unique_ptr<CalendarTabParts> calendarTab;
     std::unique_ptr<SettingsParts> settings;
     // The shell's services (menu commands, tray, system search), made once the library is
     // open; null without one.
@@ -372,6 +374,8 @@ void AppComposition::Parts::startShellServices() {
             .devices = services->model().recorderDevices.get(), .cloud = services->model().recorderCloud.get()});
         liveSpeakers = std::make_unique<LiveSpeakerParts>(
             LiveSpeakerParts::Needs{.speakers = services->liveSpeakers(), .transcript = services->liveTranscript()});
+        calendarTab = std::make_unique<CalendarTabParts>(CalendarTabParts::Needs{
+            .calendar = services->calendar(), .nudges = services->nudges(), .store = services->store()});
         settings = std::make_unique<SettingsParts>(SettingsParts::Needs{
             .loop = platform.loop,
             .defaults = platform.defaults,
@@ -394,12 +398,8 @@ void AppComposition::Parts::startShellServices() {
             .recorderDevices = recorder->devices(),
             .recorderCloud = recorder->cloud(),
             .liveSpeakers = &liveSpeakers->facade(),
-            .calendar = &services->calendar(),
-            .notificationsOff =
-                [this] {
-                    const NudgeNotifier* notifier = services->nudges().nudgeNotifier.existing();
-                    return notifier && notifier->isDenied();
-                },
+            .calendars = &calendarTab->calendars(),
+            .callDetection = &calendarTab->callDetection(),
             .speechModels = &services->speechModels(),
             .speechModelPresent =
                 [this](const std::string& version) { return services->engines().speechModelPresent(version); },
@@ -681,6 +681,7 @@ AppComposition::~AppComposition() {
     if (parts.services) parts.services->model().openAISettings = nullptr;
     parts.shellServices.reset();
     parts.settings.reset();
+    parts.calendarTab.reset();
     parts.liveSpeakers.reset();
     parts.recorder.reset();
     parts.consentSettings.reset();
