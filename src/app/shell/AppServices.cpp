@@ -19,11 +19,9 @@
 #include "app/capture/AudioCheckFolder.h"
 #include "app/capture/AudioCheckReceipt.h"
 #include "app/capture/CaptureSources.h"
-#include "app/documents/MeetingMaterialText.h"
 #include "app/nudges/CallNudgeController.h"
 #include "app/nudges/MeetingNudgeNotifier.h"
 #include "app/pipeline/ProductionCapture.h"
-#include "app/review/MeetingNoteQuality.h"
 #include "app/speech/TranscriptionDefaults.h"
 #include "core/async/Awaitables.h"
 #include "core/files/RunningProgram.h"
@@ -471,20 +469,6 @@ void AppServices::installHooks() {
                         !model_.diagnosticRunning.get();
              },
          .process = [this](UUID id) { return model_.process(id, true, std::nullopt, true); }});
-    model_.writerFallbackEnvironment = [this] { return engines_.fallbackEnvironment(); };
-    model_.notesReady = [this](const Meeting& meeting, MeetingStore& store) { notesReadyHook_.notesReady(meeting, store); };
-    model_.materialsContext = [](const std::vector<MeetingAttachment>& attachments) {
-        return MeetingMaterialText::promptContext(attachments);
-    };
-    model_.applyRetentionAfterProcessing = [this](UUID meetingID) { return retention_.afterProcessing(meetingID); };
-    model_.ensureBudgetAllows = [this](ModelChoice choice, std::shared_ptr<BudgetApproval> approval) {
-        return budget_.ensureBudgetAllows(std::move(choice), std::move(approval));
-    };
-    model_.reviewGeneratedNotes = [](std::string notes, const std::string& roughNotes, const std::string& transcript) {
-        MeetingNoteQuality::Review reviewed = MeetingNoteQuality::review(notes, roughNotes, transcript);
-        MeetingNoteQuality::logRemovals(reviewed.removed);
-        return std::move(reviewed.notes);
-    };
     installNudgeMakers();
 }
 

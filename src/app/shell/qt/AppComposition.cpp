@@ -52,6 +52,7 @@
 #include "app/recorder/RecorderCloudCenter.h"
 #include "app/recorder/RecorderDevicesCenter.h"
 #include "app/recorder/qt/RecorderParts.h"
+#include "app/shell/AppModelHooks.h"
 #include "app/shell/AppServices.h"
 #include "app/updates/AppUpdater.h"
 #include "app/updates/InstallFolder.h"
@@ -274,11 +275,9 @@ void AppComposition::Parts::openLibrary() {
                                                                             }});
 }
 
-// The running marker knows whether a recording runs, so that a crash during one is known as
-// one; and shutdown waits while a recording runs or is being saved.
+// Shutdown waits while a recording runs or is being saved.
 void AppComposition::Parts::watchRecording() {
     AppModel& model = services->model();
-    model.recordingChanged = [this](bool recording) { diagnostics.recordingChanged(recording); };
     auto holdShutdown = [this, &model](const std::optional<UUID>&) {
         const bool needed = model.activeID.get() || model.stoppingID.get();
         if (needed && !recordingDelay.held()) recordingDelay = platform.session.delayShutdown(recordingDelayReason);
@@ -442,11 +441,14 @@ void AppComposition::Parts::startShellServices() {
             .activate = [this] { shell->requestActivation(); },
             .quit = [this] { quitting->requestQuit(); },
         });
-        services->model().recordMetric = [this](const UsageMetricEvent& event) { settings->usage().record(event); };
-        services->model().openAISettings = [this] {
-            shell->requestActivation();
-            settings->facade().openTab(QStringLiteral("ai"));
-        };
+        AppModelHooks::install(services->model(), {.services = *services,
+                                                   .consent = &window->consent(),
+                                                   .diagnostics = &diagnostics,
+                                                   .usage = &settings->usage(),
+                                                   .openAISettings = [this] {
+                                                       shell->requestActivation();
+                                                       settings->facade().openTab(QStringLiteral("ai"));
+                                                   }});
     }
     StartSteps::Step indicatorStep;
     if (services) {
@@ -677,8 +679,7 @@ AppComposition::~AppComposition() {
     // The services go before the quit is logged, and nothing that watches them outlives them.
     if (parts.quitting) parts.quitting->setUpdates({});
     parts.indicator.reset();
-    if (parts.services) parts.services->model().recordMetric = nullptr;
-    if (parts.services) parts.services->model().openAISettings = nullptr;
+    if (parts.services) AppModelHooks::withdraw(parts.services->model());
     parts.shellServices.reset();
     parts.settings.reset();
     parts.calendarTab.reset();
