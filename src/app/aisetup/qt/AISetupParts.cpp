@@ -14,12 +14,10 @@ AISetupParts::AISetupParts(Needs needs) {
     auto openLink = [&desktop = needs.desktop](const QString& link) { (void)desktop.open(link.toStdString()); };
     setup_ = std::make_unique<AISetupFacade>(
         needs.setup,
-        AISetupFacade::Hooks{.copyText =
-                                 [copy = std::move(needs.copyText)](const QString& text) {
-                                     if (copy) copy(text.toStdString());
-                                 },
-                             .openLink = openLink,
-                             .openSettings = std::move(needs.openSettings)},
+        AISetupFacade::Hooks{
+            .copyText = [&desktop = needs.desktop](const QString& text) { desktop.copyText(text.toStdString()); },
+            .openLink = openLink,
+            .openSettings = std::move(needs.openSettings)},
         needs.speechModel);
     if (needs.ollama && needs.editDraft) {
         ollama_ = std::make_unique<OllamaSetupFacade>(

@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 
 namespace nolt {
 
@@ -29,11 +28,10 @@ public:
     struct Needs {
         MainLoop& loop;
         AISetupModel& setup;
-        // Opens the providers' key and privacy pages.
+        // Opens the providers' key and privacy pages and copies the setup's texts.
         Desktop& desktop;
         // This computer's speech model, whose row the tab shows; left out without it.
         SystemSpeechModel* speechModel = nullptr;
-        std::function<void(const std::string&)> copyText;
         // Opens the Settings window at a tab ("ai", "recording").
         std::function<void(const QString& tab)> openSettings;
         // The local Ollama service, where its program is installed, and the change of the

@@ -23,7 +23,7 @@ AssistantParts::AssistantParts(Needs needs) {
                                    .libraryRoot = needs.store.root(),
                                    .programFolder = program ? program->parent_path() : std::filesystem::path(),
                                    .home = homeFolder(),
-                                   .copyText = std::move(needs.copyText)});
+                                   .copyText = [&desktop](const std::string& text) { desktop.copyText(text); }});
     setupFace_ =
         std::make_unique<AssistantSetupFacade>(needs.loop, *setup_, needs.requests, needs.store, needs.search,
                                                [&desktop](const QString& path) { desktop.reveal(path.toStdString()); });

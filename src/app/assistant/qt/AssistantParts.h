@@ -5,9 +5,7 @@
 // Threads: the main thread. Everything in Needs must outlive the parts.
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <string>
 
 namespace nolt {
 
@@ -33,13 +31,12 @@ public:
         FileSystem& files;
         MeetingStore& store;
         AssistantRequestService& requests;
-        // Shows the configuration files and opens the scripts' folder.
+        // Shows the configuration files, opens the scripts' folder and copies the setup's texts.
         Desktop& desktop;
         // The library search the setup's check asks; it says so without it.
         LibrarySearchService* search = nullptr;
         // The script run when notes are ready; the "Scripts" section is left out without it.
         NotesReadyHook* notesReadyHook = nullptr;
-        std::function<void(const std::string&)> copyText;
     };
 
     explicit AssistantParts(Needs needs);

@@ -41,7 +41,6 @@
 #include "app/settings/SettingsDraft.h"
 #include "app/settings/qt/SettingsFacade.h"
 #include "app/settings/qt/SettingsParts.h"
-#include "app/settings/UsageMetrics.h"
 #include "app/guards/QuitCoordinator.h"
 #include "app/guards/UnsavedAtQuit.h"
 #include "app/guards/qt/ConsentSettingsParts.h"
@@ -330,22 +329,20 @@ void AppComposition::Parts::startShellServices() {
         quitting->setUpdates(updates->updater().quitHooks());
         startFeedback();
         settingsDraft = std::make_unique<SettingsDraft>(services->store());
-        assistant = std::make_unique<AssistantParts>(
-            AssistantParts::Needs{.loop = platform.loop,
-                                  .workers = services->workers(),
-                                  .files = platform.files,
-                                  .store = services->store(),
-                                  .requests = services->assistantRequests(),
-                                  .desktop = *devices->desktop,
-                                  .search = &window->library().search,
-                                  .notesReadyHook = &services->notesReadyHook(),
-                                  .copyText = [this](const std::string& text) { window->copyText(text); }});
+        assistant =
+            std::make_unique<AssistantParts>(AssistantParts::Needs{.loop = platform.loop,
+                                                                   .workers = services->workers(),
+                                                                   .files = platform.files,
+                                                                   .store = services->store(),
+                                                                   .requests = services->assistantRequests(),
+                                                                   .desktop = *devices->desktop,
+                                                                   .search = &window->library().search,
+                                                                   .notesReadyHook = &services->notesReadyHook()});
         aiSetup = std::make_unique<AISetupParts>(AISetupParts::Needs{
             .loop = platform.loop,
             .setup = services->aiSetup(),
             .desktop = *devices->desktop,
             .speechModel = &services->model().speechAnalyzer(),
-            .copyText = [this](const std::string& text) { window->copyText(text); },
             .openSettings = [this](const QString& tab) { settings->facade().openTab(tab); },
             .ollama = &services->engines().ollama(),
             .ollamaInstalledAt = [this] { return services->engines().ollamaRuntime().applicationURL(); },
