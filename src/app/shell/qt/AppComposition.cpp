@@ -219,6 +219,7 @@ struct AppComposition::Parts {
     void openLibrary();
     void watchRecording();
     void startShellServices();
+    void startSettings();
     void startFeedback();
     // What the running app does with a launch's links and verbs, its own or a later launch's.
     void handle(const LaunchRequest& launch);
@@ -328,87 +329,7 @@ void AppComposition::Parts::startShellServices() {
                                                                    }});
         quitting->setUpdates(updates->updater().quitHooks());
         startFeedback();
-        settingsDraft = std::make_unique<SettingsDraft>(services->store());
-        assistant =
-            std::make_unique<AssistantParts>(AssistantParts::Needs{.loop = platform.loop,
-                                                                   .workers = services->workers(),
-                                                                   .files = platform.files,
-                                                                   .store = services->store(),
-                                                                   .requests = services->assistantRequests(),
-                                                                   .desktop = *devices->desktop,
-                                                                   .search = &window->library().search,
-                                                                   .notesReadyHook = &services->notesReadyHook()});
-        aiSetup = std::make_unique<AISetupParts>(AISetupParts::Needs{
-            .loop = platform.loop,
-            .setup = services->aiSetup(),
-            .desktop = *devices->desktop,
-            .speechModel = &services->model().speechAnalyzer(),
-            .openSettings = [this](const QString& tab) { settings->facade().openTab(tab); },
-            .ollama = &services->engines().ollama(),
-            .ollamaInstalledAt = [this] { return services->engines().ollamaRuntime().applicationURL(); },
-            .editDraft =
-                [&draft = *settingsDraft](const std::function<void(AppSettings&)>& change) { draft.edit(change); }});
-        recordingSetup =
-            std::make_unique<RecordingSetupParts>(RecordingSetupParts::Needs{.loop = platform.loop,
-                                                                             .model = services->model(),
-                                                                             .recordingDefaults = platform.defaults,
-                                                                             .speechModels = services->speechModels()});
-        storage = std::make_unique<StorageParts>(StorageParts::Needs{.loop = platform.loop,
-                                                                     .workers = services->workers(),
-                                                                     .files = platform.files,
-                                                                     .store = services->store(),
-                                                                     .retention = services->retention(),
-                                                                     .desktop = *devices->desktop});
-        privateModels = std::make_unique<PrivateModelsParts>(
-            PrivateModelsParts::Needs{.models = services->engines().modelStore(),
-                                      .recommendations = services->engines().recommendations(),
-                                      .store = services->store(),
-                                      .desktop = *devices->desktop});
-        consentSettings = std::make_unique<ConsentSettingsParts>(ConsentSettingsParts::Needs{
-            .preferences = services->consent(), .draft = settingsDraft->draft(), .desktop = *devices->desktop});
-        recorder = std::make_unique<RecorderParts>(RecorderParts::Needs{
-            .devices = services->model().recorderDevices.get(), .cloud = services->model().recorderCloud.get()});
-        liveSpeakers = std::make_unique<LiveSpeakerParts>(
-            LiveSpeakerParts::Needs{.speakers = services->liveSpeakers(), .transcript = services->liveTranscript()});
-        calendarTab = std::make_unique<CalendarTabParts>(CalendarTabParts::Needs{
-            .calendar = services->calendar(), .nudges = services->nudges(), .store = services->store()});
-        settings = std::make_unique<SettingsParts>(SettingsParts::Needs{
-            .loop = platform.loop,
-            .defaults = platform.defaults,
-            .transport = services->http(),
-            .desktop = *devices->desktop,
-            .store = services->store(),
-            .model = services->model(),
-            .draft = *settingsDraft,
-            .version = QStringLiteral(NOLT_VERSION),
-            .build = QStringLiteral(NOLT_BUILD),
-            .updates = &updates->facade(),
-            .aiSetup = &aiSetup->setup(),
-            .ollamaSetup = aiSetup->ollama(),
-            .recordingSetup = &recordingSetup->facade(),
-            .assistant = &assistant->settings(),
-            .libraryBackup = &backup->facade(),
-            .storage = &storage->facade(),
-            .privateModels = &privateModels->facade(),
-            .consent = &consentSettings->facade(),
-            .recorderDevices = recorder->devices(),
-            .recorderCloud = recorder->cloud(),
-            .liveSpeakers = &liveSpeakers->facade(),
-            .calendars = &calendarTab->calendars(),
-            .callDetection = &calendarTab->callDetection(),
-            .speechModels = &services->speechModels(),
-            .speechModelPresent =
-                [this](const std::string& version) { return services->engines().speechModelPresent(version); },
-            .speechBenchmark = &services->speechBenchmark(),
-            .retention = &services->retention(),
-            .budget = &services->budget(),
-            .onboarding = &window->library().onboarding,
-            .revealLogs = [this] { diagnostics.revealLogs(*devices->desktop); },
-            .openDemo = [this] { shellServices->openDemo(); },
-            .sendFeedback = [this] { feedbackWindow->open(); },
-            .systemSearchEnabled = [this] { return shellServices->systemSearchEnabled(); },
-            .setSystemSearchEnabled = [this](bool on) { shellServices->setSystemSearchEnabled(on); },
-            .activate = [this] { shell->requestActivation(); }});
+        startSettings();
         shellServices = std::make_unique<ShellServices>(ShellServices::Needs{
             .loop = platform.loop,
             .defaults = platform.defaults,
@@ -460,6 +381,91 @@ void AppComposition::Parts::startShellServices() {
         };
     }
     steps = startSteps(shellServices.get(), services.get(), std::move(indicatorStep), standInSteps);
+}
+
+// The Settings window: its draft, the parts of the areas that own its tabs, and the window over
+// them.
+void AppComposition::Parts::startSettings() {
+    settingsDraft = std::make_unique<SettingsDraft>(services->store());
+    assistant = std::make_unique<AssistantParts>(AssistantParts::Needs{.loop = platform.loop,
+                                                                       .workers = services->workers(),
+                                                                       .files = platform.files,
+                                                                       .store = services->store(),
+                                                                       .requests = services->assistantRequests(),
+                                                                       .desktop = *devices->desktop,
+                                                                       .search = &window->library().search,
+                                                                       .notesReadyHook = &services->notesReadyHook()});
+    aiSetup = std::make_unique<AISetupParts>(AISetupParts::Needs{
+        .loop = platform.loop,
+        .setup = services->aiSetup(),
+        .desktop = *devices->desktop,
+        .speechModel = &services->model().speechAnalyzer(),
+        .openSettings = [this](const QString& tab) { settings->facade().openTab(tab); },
+        .ollama = &services->engines().ollama(),
+        .ollamaInstalledAt = [this] { return services->engines().ollamaRuntime().applicationURL(); },
+        .editDraft = [&draft =
+                          *settingsDraft](const std::function<void(AppSettings&)>& change) { draft.edit(change); }});
+    recordingSetup =
+        std::make_unique<RecordingSetupParts>(RecordingSetupParts::Needs{.loop = platform.loop,
+                                                                         .model = services->model(),
+                                                                         .recordingDefaults = platform.defaults,
+                                                                         .speechModels = services->speechModels()});
+    storage = std::make_unique<StorageParts>(StorageParts::Needs{.loop = platform.loop,
+                                                                 .workers = services->workers(),
+                                                                 .files = platform.files,
+                                                                 .store = services->store(),
+                                                                 .retention = services->retention(),
+                                                                 .desktop = *devices->desktop});
+    privateModels = std::make_unique<PrivateModelsParts>(
+        PrivateModelsParts::Needs{.models = services->engines().modelStore(),
+                                  .recommendations = services->engines().recommendations(),
+                                  .store = services->store(),
+                                  .desktop = *devices->desktop});
+    consentSettings = std::make_unique<ConsentSettingsParts>(ConsentSettingsParts::Needs{
+        .preferences = services->consent(), .draft = settingsDraft->draft(), .desktop = *devices->desktop});
+    recorder = std::make_unique<RecorderParts>(RecorderParts::Needs{.devices = services->model().recorderDevices.get(),
+                                                                    .cloud = services->model().recorderCloud.get()});
+    liveSpeakers = std::make_unique<LiveSpeakerParts>(
+        LiveSpeakerParts::Needs{.speakers = services->liveSpeakers(), .transcript = services->liveTranscript()});
+    calendarTab = std::make_unique<CalendarTabParts>(CalendarTabParts::Needs{
+        .calendar = services->calendar(), .nudges = services->nudges(), .store = services->store()});
+    settings = std::make_unique<SettingsParts>(SettingsParts::Needs{
+        .loop = platform.loop,
+        .defaults = platform.defaults,
+        .transport = services->http(),
+        .desktop = *devices->desktop,
+        .store = services->store(),
+        .model = services->model(),
+        .draft = *settingsDraft,
+        .version = QStringLiteral(NOLT_VERSION),
+        .build = QStringLiteral(NOLT_BUILD),
+        .updates = &updates->facade(),
+        .aiSetup = &aiSetup->setup(),
+        .ollamaSetup = aiSetup->ollama(),
+        .recordingSetup = &recordingSetup->facade(),
+        .assistant = &assistant->settings(),
+        .libraryBackup = &backup->facade(),
+        .storage = &storage->facade(),
+        .privateModels = &privateModels->facade(),
+        .consent = &consentSettings->facade(),
+        .recorderDevices = recorder->devices(),
+        .recorderCloud = recorder->cloud(),
+        .liveSpeakers = &liveSpeakers->facade(),
+        .calendars = &calendarTab->calendars(),
+        .callDetection = &calendarTab->callDetection(),
+        .speechModels = &services->speechModels(),
+        .speechModelPresent =
+            [this](const std::string& version) { return services->engines().speechModelPresent(version); },
+        .speechBenchmark = &services->speechBenchmark(),
+        .retention = &services->retention(),
+        .budget = &services->budget(),
+        .onboarding = &window->library().onboarding,
+        .revealLogs = [this] { diagnostics.revealLogs(*devices->desktop); },
+        .openDemo = [this] { shellServices->openDemo(); },
+        .sendFeedback = [this] { feedbackWindow->open(); },
+        .systemSearchEnabled = [this] { return shellServices->systemSearchEnabled(); },
+        .setSystemSearchEnabled = [this](bool on) { shellServices->setSystemSearchEnabled(on); },
+        .activate = [this] { shell->requestActivation(); }});
 }
 
 void AppComposition::Parts::startFeedback() {
