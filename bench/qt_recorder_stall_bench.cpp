@@ -36,6 +36,7 @@
 #include "app/base/PromptCenter.h"
 #include "app/base/qt/QtMainLoop.h"
 #include "app/recorder/RecorderDevicesCenter.h"
+#include "app/shell/AppModelHooks.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/qt/LinuxPlatform.h"
 #include "core/base/SystemClock.h"
@@ -157,6 +158,8 @@ struct App {
                                  .recommendations = ModelRecommendations::compiledIn(),
                                  .appVersion = std::string("stall-bench")});
         if (!services->libraryOpened()) std::abort();
+        // The hooks over the services, as the composition sets them.
+        AppModelHooks::install(services->model(), {.services = *services});
         if (!runLoopUntil([&] { return !services->store().loading().get(); }, 60)) std::abort();
         // As the composition's start step does.
         center = services->model().recorderDevices.get();

@@ -33,6 +33,7 @@
 #include "app/base/qt/QtMainLoop.h"
 #include "core/base/SystemClock.h"
 #include "app/guards/QuitCoordinator.h"
+#include "app/shell/AppModelHooks.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/qt/LinuxPlatform.h"
 #include "core/diagnostics/DiagnosticLog.h"
@@ -123,6 +124,8 @@ protected:
                                  .recommendations = withTinyWriter(tinyModel()),
                                  .appVersion = std::string("road-test")});
         ASSERT_TRUE(services->libraryOpened());
+        // The hooks over the services, as the composition sets them.
+        AppModelHooks::install(services->model(), {.services = *services});
         pump([&] { return !services->store().loading().get(); }, 30);
     }
 

@@ -19,11 +19,9 @@
 #include "app/capture/AudioCheckFolder.h"
 #include "app/capture/AudioCheckReceipt.h"
 #include "app/capture/CaptureSources.h"
-#include "app/documents/MeetingMaterialText.h"
 #include "app/nudges/CallNudgeController.h"
 #include "app/nudges/MeetingNudgeNotifier.h"
 #include "app/pipeline/ProductionCapture.h"
-#include "app/review/MeetingNoteQuality.h"
 #include "app/speech/TranscriptionDefaults.h"
 #include "core/async/Awaitables.h"
 #include "core/files/RunningProgram.h"
@@ -67,13 +65,10 @@ MeetingBrief::AudioTest savedAudioTest(const MeetingStore& store, FileSystem& fi
 }  // namespace
 
 AppServices::AppServices(Platform platform, Options options)
-    : platform_(platform),
-      options_(std::move(options)),
+    : platform_(platform), options_(std::move(options)),
       libraryFolder_(options_.library.value_or(MeetingRepository::defaultRoot())),
-      programFolder_(programFolderOf(platform_.files, options_.programFolder)),
-      keys_(*platform_.devices.keychain),
-      workers_(workerThreads(), "app.nolt.Nolt.work"),
-      endpoints_(ProviderEndpoints::fromEnvironment(std::getenv)),
+      programFolder_(programFolderOf(platform_.files, options_.programFolder)), keys_(*platform_.devices.keychain),
+      workers_(workerThreads(), "app.nolt.Nolt.work"), endpoints_(ProviderEndpoints::fromEnvironment(std::getenv)),
       ai_(*platform_.devices.http, keys_, platform_.files, platform_.log, AIClient::Options{.endpoints = endpoints_}),
       // Bound before it is made: the engines submit nothing while they are being constructed.
       engines_({.loop = platform_.loop,
@@ -93,8 +88,7 @@ AppServices::AppServices(Platform platform, Options options)
                 .hardware = HardwareProfile::current(platform_.files),
                 .modelSite = endpoints_.modelSite,
                 .ollamaBase = endpoints_.ollama}),
-      engineWorkers_(workerThreads(), "app.nolt.Nolt.engines"),
-      aiService_(ai_),
+      engineWorkers_(workerThreads(), "app.nolt.Nolt.engines"), aiService_(ai_),
       store_({.loop = platform_.loop,
               .workers = workers_,
               .files = platform_.files,
@@ -103,17 +97,15 @@ AppServices::AppServices(Platform platform, Options options)
               .log = platform_.log,
               .engines = [this] { return engines_.speechEngines(); }},
              libraryFolder_),
-      consent_(platform_.files, libraryFolder_),
-      playback_(platform_.loop, *platform_.devices.player),
-      passageIssues_(store_, platform_.loop.clock()),
-      captureImporter_({.store = store_,
-                        .files = platform_.files,
-                        .audio = *platform_.devices.audio,
-                        .workers = workers_,
-                        .log = platform_.log,
-                        .photos = *platform_.devices.photos,
-                        .clock = platform_.loop.clock(),
-                        .locale = {}}),
+      consent_(platform_.files, libraryFolder_), playback_(platform_.loop, *platform_.devices.player),
+      passageIssues_(store_, platform_.loop.clock()), captureImporter_({.store = store_,
+                                                                        .files = platform_.files,
+                                                                        .audio = *platform_.devices.audio,
+                                                                        .workers = workers_,
+                                                                        .log = platform_.log,
+                                                                        .photos = *platform_.devices.photos,
+                                                                        .clock = platform_.loop.clock(),
+                                                                        .locale = {}}),
       panels_(platform_.devices.chooser ? FilePanels(platform_.prompts, *platform_.devices.chooser, &platform_.defaults)
                                         : FilePanels(platform_.prompts, &platform_.defaults)),
       imports_({.loop = platform_.loop,
@@ -126,22 +118,21 @@ AppServices::AppServices(Platform platform, Options options)
                        .defaults = platform_.defaults,
                        .makeEngine = [this](std::string_view locale) { return liveEngine(locale); },
                        .configuration = {}}),
-      liveSpeakers_({.loop = platform_.loop,
-                     .defaults = platform_.defaults,
-                     .makeEngine = [] { return std::make_unique<VoiceClusteringLiveSpeakerEngine>(); },
-                     .thermalIsHigh = [&files = platform_.files] {
-                         return ThermalZones::anyAtPassiveTrip(files, ThermalZones::kSystemRoot);
-                     },
-                     .configuration = {}}),
+      liveSpeakers_(
+          {.loop = platform_.loop,
+           .defaults = platform_.defaults,
+           .makeEngine = [] { return std::make_unique<VoiceClusteringLiveSpeakerEngine>(); },
+           .thermalIsHigh =
+               [&files = platform_.files] { return ThermalZones::anyAtPassiveTrip(files, ThermalZones::kSystemRoot); },
+           .configuration = {}}),
       live_({.loop = platform_.loop, .store = store_, .transcript = liveTranscript_, .speakers = liveSpeakers_}),
-      model_(modelServices()),
-      retention_({.loop = platform_.loop,
-                  .workers = workers_,
-                  .store = store_,
-                  .files = platform_.files,
-                  .model = model_,
-                  .prompts = platform_.prompts,
-                  .alert = [this](std::string text) { model_.alert.set(std::move(text)); }}),
+      model_(modelServices()), retention_({.loop = platform_.loop,
+                                           .workers = workers_,
+                                           .store = store_,
+                                           .files = platform_.files,
+                                           .model = model_,
+                                           .prompts = platform_.prompts,
+                                           .alert = [this](std::string text) { model_.alert.set(std::move(text)); }}),
       budget_({.store = store_, .model = model_, .clock = platform_.loop.clock()}),
       speakers_({.loop = platform_.loop,
                  .store = store_,
@@ -149,25 +140,16 @@ AppServices::AppServices(Platform platform, Options options)
                  .audio = *platform_.devices.audio,
                  .model = model_,
                  .engines = platform_.devices.speakerEngines}),
-      links_({.store = store_,
-              .hasSavedAudio = savedAudioTest(store_, platform_.files),
-              .nudgedEvent =
-                  [this](std::string_view key, const std::optional<CalendarEvent>& event) {
-                      const NudgeCalendar* calendar = nudges_.calendar.get();
-                      return calendar ? calendar->nudgedEvent(key, event) : event;
-                  },
-              .raise = [this] { nudges_.bringToFront(); },
-              .complete =
-                  [this](std::string instructions, std::string user, ModelChoice choice) {
-                      return ai_.complete(std::move(instructions), std::move(user), std::move(choice));
-                  },
-              .alert = [this](std::string text) { model_.alert.set(std::move(text)); }}),
-      nudges_({.loop = platform_.loop,
-                .model = model_,
-                .store = store_,
-                .recordingDefaults = platform_.defaults,
-                .log = platform_.log,
-                .briefs = links_}),
+      nudgeParts_({.loop = platform_.loop,
+                   .model = model_,
+                   .store = store_,
+                   .recordingDefaults = platform_.defaults,
+                   .log = platform_.log,
+                   .hasSavedAudio = savedAudioTest(store_, platform_.files),
+                   .complete =
+                       [this](std::string instructions, std::string user, ModelChoice choice) {
+                           return ai_.complete(std::move(instructions), std::move(user), std::move(choice));
+                       }}),
       // The speech model is downloaded on first use and kept loaded.
       speechModels_({.loop = platform_.loop,
                      .prepareModel =
@@ -205,20 +187,25 @@ AppServices::AppServices(Platform platform, Options options)
                           .files = platform_.files,
                           .log = platform_.log}),
       notesReadyHook_(platform_.loop, platform_.defaults, platform_.files, platform_.log),
-      shell_({.loop = platform_.loop, .model = model_, .links = links_, .recordingDefaults = platform_.defaults}),
+      shell_({.loop = platform_.loop, .model = model_, .links = links(), .recordingDefaults = platform_.defaults}),
       intents_(platform_.loop,
                {.model = model_,
                 .store = store_,
-                .demoMeetingIDs = [this](const std::filesystem::path& root) {
-                    return LibraryReader(root, 3, 0.02, platform_.files).demoMeetingIDs();
-                },
+                .demoMeetingIDs =
+                    [this](const std::filesystem::path& root) {
+                        return LibraryReader(root, 3, 0.02, platform_.files).demoMeetingIDs();
+                    },
                 .createMeeting = [this] { return shell_.createDraft(); },
                 .files = platform_.files,
-                .bringToFront = [this] { if (nudges_.bringToFront) nudges_.bringToFront(); },
-                .gist = [](const Meeting& meeting) {
-                    SystemSearchIndexer::Entry entry = SystemSearchIndexer::entry(meeting);
-                    return MeetingIntentService::Gist{std::move(entry.summary), std::move(entry.attendees)};
-                },
+                .bringToFront =
+                    [this] {
+                        if (nudges().bringToFront) nudges().bringToFront();
+                    },
+                .gist =
+                    [](const Meeting& meeting) {
+                        SystemSearchIndexer::Entry entry = SystemSearchIndexer::entry(meeting);
+                        return MeetingIntentService::Gist{std::move(entry.summary), std::move(entry.attendees)};
+                    },
                 .workers = workers_}),
       tasks_(platform_.loop) {
     engines_.install(ai_);
@@ -229,7 +216,7 @@ AppServices::AppServices(Platform platform, Options options)
 AppServices::~AppServices() = default;
 
 CalendarCenter& AppServices::calendar() {
-    nudges_.calendar.get();
+    nudges().calendar.get();
     return *calendarCenter_;
 }
 
@@ -363,7 +350,7 @@ NotBuiltList AppServices::notBuilt() const {
     list.hook("AppModel.materialsContext", model.materialsContext, "detail/ (13)");
     list.hook("AppModel.ensureBudgetAllows", model.ensureBudgetAllows, "cost/ (39)");
     list.hook("AppModel.recordMetric", model.recordMetric, "shell/ (11)");
-    list.hook("MeetingNudges.bringToFront", nudges_.bringToFront, "shell/ (11)");
+    list.hook("MeetingNudges.bringToFront", nudgeParts_.nudges.bringToFront, "shell/ (11)");
     list.hook("ImportCenter.captureImport", imports_.captureImport(), "recorder/ (33)");
     auto service = [&list](std::string_view name, bool made, std::string_view subsystem) {
         if (!made) list.add(NotBuiltList::Kind::service, name, subsystem);
@@ -371,9 +358,9 @@ NotBuiltList AppServices::notBuilt() const {
     service("AppModel.libraryAsk", model.libraryAsk.hasMaker(), "ask/ (20)");
     service("AppModel.recorderDevices", model.recorderDevices.hasMaker(), "recorder/ (33)");
     service("AppModel.recorderCloud", model.recorderCloud.hasMaker(), "recorder/ (33)");
-    service("MeetingNudges.nudgeNotifier", nudges_.nudgeNotifier.hasMaker(), "nudges/ (36)");
-    service("MeetingNudges.calendar", nudges_.calendar.hasMaker(), "calendar/ (35)");
-    service("MeetingNudges.callNudges", nudges_.callNudges.hasMaker(), "nudges/ (36)");
+    service("MeetingNudges.nudgeNotifier", nudgeParts_.nudges.nudgeNotifier.hasMaker(), "nudges/ (36)");
+    service("MeetingNudges.calendar", nudgeParts_.nudges.calendar.hasMaker(), "calendar/ (35)");
+    service("MeetingNudges.callNudges", nudgeParts_.nudges.callNudges.hasMaker(), "nudges/ (36)");
     return list;
 }
 
@@ -437,14 +424,17 @@ void AppServices::installHooks() {
             }};
         return center;
     });
-    nudges_.calendar.setMaker([this]() -> std::unique_ptr<NudgeCalendar> {
+    nudges().calendar.setMaker([this]() -> std::unique_ptr<NudgeCalendar> {
         std::unique_ptr<CalendarCenter> center = makeProductionCalendarCenter(
             {.loop = platform_.loop,
              .files = platform_.files,
              .log = platform_.log,
              .libraryRoot = libraryFolder_,
-             .recordMetric = [this](const UsageMetricEvent& event) { if (model_.recordMetric) model_.recordMetric(event); },
-             .bringToFront = [this] { nudges_.bringToFront(); }},
+             .recordMetric =
+                 [this](const UsageMetricEvent& event) {
+                     if (model_.recordMetric) model_.recordMetric(event);
+                 },
+             .bringToFront = [this] { nudges().bringToFront(); }},
             {.workers = workers_,
              .files = platform_.files,
              .defaults = platform_.defaults,
@@ -471,29 +461,15 @@ void AppServices::installHooks() {
                         !model_.diagnosticRunning.get();
              },
          .process = [this](UUID id) { return model_.process(id, true, std::nullopt, true); }});
-    model_.writerFallbackEnvironment = [this] { return engines_.fallbackEnvironment(); };
-    model_.notesReady = [this](const Meeting& meeting, MeetingStore& store) { notesReadyHook_.notesReady(meeting, store); };
-    model_.materialsContext = [](const std::vector<MeetingAttachment>& attachments) {
-        return MeetingMaterialText::promptContext(attachments);
-    };
-    model_.applyRetentionAfterProcessing = [this](UUID meetingID) { return retention_.afterProcessing(meetingID); };
-    model_.ensureBudgetAllows = [this](ModelChoice choice, std::shared_ptr<BudgetApproval> approval) {
-        return budget_.ensureBudgetAllows(std::move(choice), std::move(approval));
-    };
-    model_.reviewGeneratedNotes = [](std::string notes, const std::string& roughNotes, const std::string& transcript) {
-        MeetingNoteQuality::Review reviewed = MeetingNoteQuality::review(notes, roughNotes, transcript);
-        MeetingNoteQuality::logRemovals(reviewed.removed);
-        return std::move(reviewed.notes);
-    };
     installNudgeMakers();
 }
 
 void AppServices::installNudgeMakers() {
-    nudges_.nudgeNotifier.setMaker([this]() -> std::unique_ptr<NudgeNotifier> {
+    nudges().nudgeNotifier.setMaker([this]() -> std::unique_ptr<NudgeNotifier> {
         if (!platform_.devices.notifier) return nullptr;
         return std::make_unique<MeetingNudgeNotifier>(platform_.loop, *platform_.devices.notifier, platform_.log);
     });
-    nudges_.callNudges.setMaker([this] {
+    nudges().callNudges.setMaker([this] {
         return std::make_unique<CallNudgeController>(
             platform_.loop, std::make_unique<SoundServerCallActivitySource>(*platform_.devices.sound, ::getpid()),
             platform_.log);

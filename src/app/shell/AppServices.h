@@ -36,6 +36,7 @@
 #include "app/base/FilePanels.h"
 #include "app/calendar/CalendarCenter.h"
 #include "app/recorder/CaptureImporter.h"
+#include "app/calendar/MeetingNudgeParts.h"
 #include "app/calendar/MeetingNudges.h"
 #include "app/guards/ConsentPreferencesStore.h"
 #include "app/live/LiveSpeakerController.h"
@@ -109,8 +110,8 @@ public:
     SavedAudioPlayback& playback() { return playback_; }
     LiveTranscriptController& liveTranscript() { return liveTranscript_; }
     LiveSpeakerController& liveSpeakers() { return liveSpeakers_; }
-    MeetingBriefActions& links() { return links_; }
-    MeetingNudges& nudges() { return nudges_; }
+    MeetingBriefActions& links() { return nudgeParts_.briefs; }
+    MeetingNudges& nudges() { return nudgeParts_.nudges; }
     // The calendar center, made on first use (it is the nudges' calendar).
     CalendarCenter& calendar();
     SpeechModelPreparation& speechModels() { return speechModels_; }
@@ -185,9 +186,8 @@ private:
     AudioRetention retention_;
     MonthlyBudget budget_;
     SpeakerFinder speakers_;
-    MeetingBriefActions links_;
+    MeetingNudgeParts nudgeParts_;
     CalendarCenter* calendarCenter_ = nullptr;
-    MeetingNudges nudges_;
     SpeechModelPreparation speechModels_;
     SpeechBenchmark speechBenchmark_;
     // The private setup's steps over the engines: the speech model, the built-in writer's

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/base/FilePanels.h"
-#include "app/calendar/MeetingNudges.h"
+#include "app/calendar/MeetingNudgeParts.h"
 #include "app/capture/FakeAudioSystem.h"
 #include "app/capture/FakeCapture.h"
 #include "app/capture/MemoryDefaults.h"
@@ -68,7 +68,7 @@ public:
     // A new model over the same store and fakes, with the nudges over it; the earlier ones go
     // first.
     void makeModel() {
-        nudges.reset();
+        nudgeParts.reset();
         model.reset();
         model = std::make_unique<AppModel>(AppModel::Services{
             .loop = loop,
@@ -109,22 +109,19 @@ public:
             .checkFolder = scratch.path(),
             .makeCheckPlayer = [this] { return std::make_unique<FakeAudioPlayer>(checkPlayer); },
         });
-        briefs = std::make_unique<MeetingBriefActions>(MeetingBriefActions::Services{
+        nudgeParts = std::make_unique<MeetingNudgeParts>(MeetingNudgeParts::Needs{
+            .loop = loop,
+            .model = *model,
             .store = *store,
+            .recordingDefaults = recordingDefaults,
+            .log = services.log,
             .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
-            .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
-            .raise = [this] { nudges->bringToFront(); },
-            .complete = [this](std::string instructions, std::string user, ModelChoice choice) {
-                return ai.complete(std::move(instructions), std::move(user), std::move(choice));
-            },
-            .alert = [this](std::string text) { model->alert.set(std::move(text)); },
-        });
-        nudges = std::make_unique<MeetingNudges>(MeetingNudges::Services{.loop = loop,
-                                                                         .model = *model,
-                                                                         .store = *store,
-                                                                         .recordingDefaults = recordingDefaults,
-                                                                         .log = services.log,
-                                                                         .briefs = *briefs});
+            .complete =
+                [this](std::string instructions, std::string user, ModelChoice choice) {
+                    return ai.complete(std::move(instructions), std::move(user), std::move(choice));
+                }});
+        briefs = &nudgeParts->briefs;
+        nudges = &nudgeParts->nudges;
     }
 
     UUID newMeeting(MeetingCaptureMode mode = MeetingCaptureMode::thisComputer) { return store->create(mode).id; }
@@ -190,9 +187,11 @@ public:
     // The model's alert and busy gate serve it.
     std::unique_ptr<ImportCenter> imports;
     std::unique_ptr<AppModel> model;
-    // The brief and link actions and the calendar and call nudges over the model.
-    std::unique_ptr<MeetingBriefActions> briefs;
-    std::unique_ptr<MeetingNudges> nudges;
+    // The brief and link actions and the calendar and call nudges over the model, as the app
+    // makes them.
+    std::unique_ptr<MeetingNudgeParts> nudgeParts;
+    MeetingBriefActions* briefs = nullptr;
+    MeetingNudges* nudges = nullptr;
 };
 
 }  // namespace nolt::test

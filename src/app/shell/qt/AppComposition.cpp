@@ -24,8 +24,12 @@
 #include "app/base/qt/AccessibleButtonActions.h"
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
+#include "app/aisetup/qt/AISetupParts.h"
+#include "app/assistant/qt/AssistantParts.h"
 #include "app/assistant/qt/MeetingIntentsBus.h"
+#include "app/calendar/qt/CalendarTabParts.h"
 #include "app/capture/AudioCheckFolder.h"
+#include "app/cost/qt/StorageParts.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/feedback/FatalSignalHandler.h"
@@ -34,17 +38,26 @@
 #include "app/feedback/qt/FeedbackFacade.h"
 #include "app/followups/qt/FollowUpsParts.h"
 #include "app/settings/NoltLinks.h"
+#include "app/settings/SettingsDraft.h"
+#include "app/settings/qt/SettingsFacade.h"
+#include "app/settings/qt/SettingsParts.h"
 #include "app/guards/QuitCoordinator.h"
 #include "app/guards/UnsavedAtQuit.h"
+#include "app/guards/qt/ConsentSettingsParts.h"
 #include "app/guards/qt/RecordingIndicator.h"
 #include "app/library/qt/LibraryWindow.h"
+#include "app/live/qt/LiveSpeakerParts.h"
+#include "app/onboarding/qt/RecordingSetupParts.h"
 #include "app/recorder/RecorderCloudCenter.h"
 #include "app/recorder/RecorderDevicesCenter.h"
+#include "app/recorder/qt/RecorderParts.h"
+#include "app/shell/AppModelHooks.h"
 #include "app/shell/AppServices.h"
 #include "app/updates/AppUpdater.h"
 #include "app/updates/InstallFolder.h"
 #include "app/shell/StartSteps.h"
 #include "app/updates/UpdateSettingsText.h"
+#include "app/updates/qt/UpdatesParts.h"
 #include "app/shell/qt/LibraryBackupParts.h"
 #include "app/shell/qt/LibraryFrameLog.h"
 #include "app/shell/qt/LinuxPlatform.h"
@@ -54,6 +67,7 @@
 #include "app/shell/qt/ShellServices.h"
 #include "app/shell/qt/WindowParts.h"
 #include "app/store/qt/LibraryBackupFacade.h"
+#include "app/writers/qt/PrivateModelsParts.h"
 #include "core/base/SystemClock.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/files/RunningProgram.h"
@@ -170,9 +184,25 @@ struct AppComposition::Parts {
     // The "Send Feedback" window and its face, made with the shell's services; null without a
     // library.
     std::unique_ptr<FeedbackWindow> feedbackWindow;
+    // The update wrapper and its Settings section, made with the shell's services; null without
+    // a library.
+    std::unique_ptr<UpdatesParts> updates;
     std::unique_ptr<FeedbackFacade> feedback;
-    // The shell's services (updates, menu commands, tray, system search), made once the
-    // library is open; null without one.
+    // The Settings window's draft, the tabs of the areas that have parts of their own, and the
+    // window over them, made with the shell's services; null without a library.
+    std::unique_ptr<SettingsDraft> settingsDraft;
+    std::unique_ptr<AssistantParts> assistant;
+    std::unique_ptr<AISetupParts> aiSetup;
+    std::unique_ptr<RecordingSetupParts> recordingSetup;
+    std::unique_ptr<StorageParts> storage;
+    std::unique_ptr<PrivateModelsParts> privateModels;
+    std::unique_ptr<ConsentSettingsParts> consentSettings;
+    std::unique_ptr<RecorderParts> recorder;
+    std::unique_ptr<LiveSpeakerParts> liveSpeakers;
+    std::unique_ptr<CalendarTabParts> calendarTab;
+    std::unique_ptr<SettingsParts> settings;
+    // The shell's services (menu commands, tray, system search), made once the library is
+    // open; null without one.
     std::unique_ptr<ShellServices> shellServices;
     // The floating recording pill, made in the window's engine once the window opens.
     std::unique_ptr<RecordingIndicator> indicator;
@@ -189,6 +219,7 @@ struct AppComposition::Parts {
     void openLibrary();
     void watchRecording();
     void startShellServices();
+    void startSettings();
     void startFeedback();
     // What the running app does with a launch's links and verbs, its own or a later launch's.
     void handle(const LaunchRequest& launch);
@@ -244,11 +275,9 @@ void AppComposition::Parts::openLibrary() {
                                                                             }});
 }
 
-// The running marker knows whether a recording runs, so that a crash during one is known as
-// one; and shutdown waits while a recording runs or is being saved.
+// Shutdown waits while a recording runs or is being saved.
 void AppComposition::Parts::watchRecording() {
     AppModel& model = services->model();
-    model.recordingChanged = [this](bool recording) { diagnostics.recordingChanged(recording); };
     auto holdShutdown = [this, &model](const std::optional<UUID>&) {
         const bool needed = model.activeID.get() || model.stoppingID.get();
         if (needed && !recordingDelay.held()) recordingDelay = platform.session.delayShutdown(recordingDelayReason);
@@ -279,18 +308,37 @@ void AppComposition::Parts::startShellServices() {
             .appVersion = std::string(NOLT_VERSION),
             .appBuild = std::string(NOLT_BUILD)});
         shellDevices.emplace(platform.connectShell());
+        updates =
+            std::make_unique<UpdatesParts>(UpdatesParts::Needs{.loop = platform.loop,
+                                                               .defaults = platform.defaults,
+                                                               .transport = services->http(),
+                                                               .files = platform.files,
+                                                               .trash = platform.trash,
+                                                               .prompts = prompts,
+                                                               .model = &services->model(),
+                                                               .store = &services->store(),
+                                                               .workers = &services->workers(),
+                                                               .version = QStringLiteral(NOLT_VERSION),
+                                                               .build = QStringLiteral(NOLT_BUILD),
+                                                               .updateStaging = UpdatesParts::defaultUpdateStaging(),
+                                                               .quit = [this] { quitting->requestQuit(); },
+                                                               .quitAndStart =
+                                                                   [this](std::filesystem::path program) {
+                                                                       startAfterQuit = std::move(program);
+                                                                       quitting->requestQuit();
+                                                                   }});
+        quitting->setUpdates(updates->updater().quitHooks());
         startFeedback();
+        startSettings();
         shellServices = std::make_unique<ShellServices>(ShellServices::Needs{
             .loop = platform.loop,
             .defaults = platform.defaults,
-            .transport = services->http(),
             .files = platform.files,
-            .trash = platform.trash,
-            .desktop = *devices->desktop,
-            .prompts = prompts,
             .tray = *shellDevices->tray,
             .desktopSearch = *shellDevices->search,
             .shell = services->shell(),
+            .updater = updates->updater(),
+            .settings = settings->facade(),
             .model = &services->model(),
             .store = &services->store(),
             .search = &window->library().search,
@@ -302,48 +350,23 @@ void AppComposition::Parts::startShellServices() {
             .exportMeetingAs = [this](MeetingExportFormat format) { window->exportSelectedAs(format); },
             .exportConfirmedNotes = [this] { window->exportSelectedConfirmedNotes(); },
             .consent = &window->consent(),
-            .consentPreferences = &services->consent(),
-            .aiSetup = &services->aiSetup(),
-            .assistantRequests = &services->assistantRequests(),
-            .liveSpeakers = &services->liveSpeakers(),
             .calendar = &services->calendar(),
-            .recorderDevices = services->model().recorderDevices.get(),
-            .recorderCloud = services->model().recorderCloud.get(),
             .startNotesFor = [this](const CalendarEvent& event) { services->nudges().startNotes(event); },
-            .notificationsOff =
-                [this] {
-                    const NudgeNotifier* notifier = services->nudges().nudgeNotifier.existing();
-                    return notifier && notifier->isDenied();
-                },
-            .liveTranscript = &services->liveTranscript(),
-            .notesReadyHook = &services->notesReadyHook(),
-            .ollama = &services->engines().ollama(),
-            .ollamaInstalledAt = [this] { return services->engines().ollamaRuntime().applicationURL(); },
-            .speechModels = &services->speechModels(),
-            .speechModelPresent =
-                [this](const std::string& version) { return services->engines().speechModelPresent(version); },
-            .speechBenchmark = &services->speechBenchmark(),
-            .modelStore = &services->engines().modelStore(),
-            .recommendations = &services->engines().recommendations(),
             .libraryBackup = &backup->facade(),
-            .retention = &services->retention(),
-            .budget = &services->budget(),
-            .revealLogs = [this] { diagnostics.revealLogs(*devices->desktop); },
             .sendFeedback = [this] { feedbackWindow->open(); },
             .copyText = [this](const std::string& text) { window->copyText(text); },
             .workers = &services->workers(),
-            .version = QStringLiteral(NOLT_VERSION),
-            .build = QStringLiteral(NOLT_BUILD),
-            .updateStaging = ShellServices::defaultUpdateStaging(),
             .activate = [this] { shell->requestActivation(); },
             .quit = [this] { quitting->requestQuit(); },
-            .quitAndStart =
-                [this](std::filesystem::path program) {
-                    startAfterQuit = std::move(program);
-                    quitting->requestQuit();
-                },
         });
-        quitting->setUpdates(shellServices->updater().quitHooks());
+        AppModelHooks::install(services->model(), {.services = *services,
+                                                   .consent = &window->consent(),
+                                                   .diagnostics = &diagnostics,
+                                                   .usage = &settings->usage(),
+                                                   .openAISettings = [this] {
+                                                       shell->requestActivation();
+                                                       settings->facade().openTab(QStringLiteral("ai"));
+                                                   }});
     }
     StartSteps::Step indicatorStep;
     if (services) {
@@ -358,6 +381,91 @@ void AppComposition::Parts::startShellServices() {
         };
     }
     steps = startSteps(shellServices.get(), services.get(), std::move(indicatorStep), standInSteps);
+}
+
+// The Settings window: its draft, the parts of the areas that own its tabs, and the window over
+// them.
+void AppComposition::Parts::startSettings() {
+    settingsDraft = std::make_unique<SettingsDraft>(services->store());
+    assistant = std::make_unique<AssistantParts>(AssistantParts::Needs{.loop = platform.loop,
+                                                                       .workers = services->workers(),
+                                                                       .files = platform.files,
+                                                                       .store = services->store(),
+                                                                       .requests = services->assistantRequests(),
+                                                                       .desktop = *devices->desktop,
+                                                                       .search = &window->library().search,
+                                                                       .notesReadyHook = &services->notesReadyHook()});
+    aiSetup = std::make_unique<AISetupParts>(AISetupParts::Needs{
+        .loop = platform.loop,
+        .setup = services->aiSetup(),
+        .desktop = *devices->desktop,
+        .speechModel = &services->model().speechAnalyzer(),
+        .openSettings = [this](const QString& tab) { settings->facade().openTab(tab); },
+        .ollama = &services->engines().ollama(),
+        .ollamaInstalledAt = [this] { return services->engines().ollamaRuntime().applicationURL(); },
+        .editDraft = [&draft =
+                          *settingsDraft](const std::function<void(AppSettings&)>& change) { draft.edit(change); }});
+    recordingSetup =
+        std::make_unique<RecordingSetupParts>(RecordingSetupParts::Needs{.loop = platform.loop,
+                                                                         .model = services->model(),
+                                                                         .recordingDefaults = platform.defaults,
+                                                                         .speechModels = services->speechModels()});
+    storage = std::make_unique<StorageParts>(StorageParts::Needs{.loop = platform.loop,
+                                                                 .workers = services->workers(),
+                                                                 .files = platform.files,
+                                                                 .store = services->store(),
+                                                                 .retention = services->retention(),
+                                                                 .desktop = *devices->desktop});
+    privateModels = std::make_unique<PrivateModelsParts>(
+        PrivateModelsParts::Needs{.models = services->engines().modelStore(),
+                                  .recommendations = services->engines().recommendations(),
+                                  .store = services->store(),
+                                  .desktop = *devices->desktop});
+    consentSettings = std::make_unique<ConsentSettingsParts>(ConsentSettingsParts::Needs{
+        .preferences = services->consent(), .draft = settingsDraft->draft(), .desktop = *devices->desktop});
+    recorder = std::make_unique<RecorderParts>(RecorderParts::Needs{.devices = services->model().recorderDevices.get(),
+                                                                    .cloud = services->model().recorderCloud.get()});
+    liveSpeakers = std::make_unique<LiveSpeakerParts>(
+        LiveSpeakerParts::Needs{.speakers = services->liveSpeakers(), .transcript = services->liveTranscript()});
+    calendarTab = std::make_unique<CalendarTabParts>(CalendarTabParts::Needs{
+        .calendar = services->calendar(), .nudges = services->nudges(), .store = services->store()});
+    settings = std::make_unique<SettingsParts>(SettingsParts::Needs{
+        .loop = platform.loop,
+        .defaults = platform.defaults,
+        .transport = services->http(),
+        .desktop = *devices->desktop,
+        .store = services->store(),
+        .model = services->model(),
+        .draft = *settingsDraft,
+        .version = QStringLiteral(NOLT_VERSION),
+        .build = QStringLiteral(NOLT_BUILD),
+        .updates = &updates->facade(),
+        .aiSetup = &aiSetup->setup(),
+        .ollamaSetup = aiSetup->ollama(),
+        .recordingSetup = &recordingSetup->facade(),
+        .assistant = &assistant->settings(),
+        .libraryBackup = &backup->facade(),
+        .storage = &storage->facade(),
+        .privateModels = &privateModels->facade(),
+        .consent = &consentSettings->facade(),
+        .recorderDevices = recorder->devices(),
+        .recorderCloud = recorder->cloud(),
+        .liveSpeakers = &liveSpeakers->facade(),
+        .calendars = &calendarTab->calendars(),
+        .callDetection = &calendarTab->callDetection(),
+        .speechModels = &services->speechModels(),
+        .speechModelPresent =
+            [this](const std::string& version) { return services->engines().speechModelPresent(version); },
+        .speechBenchmark = &services->speechBenchmark(),
+        .retention = &services->retention(),
+        .budget = &services->budget(),
+        .onboarding = &window->library().onboarding,
+        .revealLogs = [this] { diagnostics.revealLogs(*devices->desktop); },
+        .openDemo = [this] { shellServices->openDemo(); },
+        .sendFeedback = [this] { feedbackWindow->open(); },
+        .systemSearchEnabled = [this] { return shellServices->systemSearchEnabled(); },
+        .setSystemSearchEnabled = [this](bool on) { shellServices->setSystemSearchEnabled(on); },
+        .activate = [this] { shell->requestActivation(); }});
 }
 
 void AppComposition::Parts::startFeedback() {
@@ -383,9 +491,9 @@ void AppComposition::Parts::startFeedback() {
                 snapshot.transcriptionProvider = settings.device.transcription.provider().displayName();
                 snapshot.writingProvider = settings.device.writing.provider().displayName();
                 snapshot.noteRecording(services->model().audioRoute.get(), services->model().systemAudioEngine());
-                if (shellServices && shellServices->updater().availability.get().isOn()) {
-                    snapshot.updateChannel = shellServices->updater().betaUpdates().get() ? "Beta" : "Stable";
-                    snapshot.lastUpdateCheck = shellServices->updater().lastCheck.get();
+                if (updates && updates->updater().availability.get().isOn()) {
+                    snapshot.updateChannel = updates->updater().betaUpdates().get() ? "Beta" : "Stable";
+                    snapshot.lastUpdateCheck = updates->updater().lastCheck.get();
                 }
                 snapshot.meetingCount = services->store().meetings().get().size();
                 snapshot.homeDirectory = QDir::homePath().toStdString();
@@ -511,38 +619,38 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         parts.services->nudges().bringToFront = [&parts] { parts.shell->requestActivation(); };
     }
     WindowParts* window = parts.window.get();
-    parts.root = std::make_unique<AppRoot>(AppRoot::Facades{
-        .prompts = &parts.promptsFacade,
-        .shell = parts.shell.get(),
-        .libraryBackup = parts.backup ? &parts.backup->facade() : nullptr,
-        .library = window ? &window->library().library : nullptr,
-        .home = window ? &window->library().home : nullptr,
-        .onboarding = window ? &window->library().onboardingFacade : nullptr,
-        .commands = parts.shellServices ? parts.shellServices->commands() : nullptr,
-        .updates = parts.shellServices ? parts.shellServices->updates() : nullptr,
-        .settings = parts.shellServices ? parts.shellServices->settings() : nullptr,
-        .meetingDetail = window ? window->detail().meetingDetail() : nullptr,
-        .attachmentDetails = window ? window->detail().attachmentDetails() : nullptr,
-        .thumbnails = window ? window->detail().thumbnails() : nullptr,
-        .passageRepair = window ? window->detail().passageRepair() : nullptr,
-        .termNote = window ? window->detail().termNote() : nullptr,
-        .ask = window ? &window->ask() : nullptr,
-        .imports = window ? &window->imports() : nullptr,
-        .granola = window ? &window->granola() : nullptr,
-        .claimReview = window ? window->detail().claimReview() : nullptr,
-        .savedAudio = window ? window->detail().savedAudio() : nullptr,
-        .storyChapters = window ? &window->storyChapters() : nullptr,
-        .comparison = window ? window->detail().comparison() : nullptr,
-        .speakers = window ? &window->speakers() : nullptr,
-        .speakerReviews = window ? &window->speakerReviews() : nullptr,
-        .meetingQuestions = window ? window->detail().meetingQuestions() : nullptr,
-        .noteRewrite = window ? window->detail().noteRewrite() : nullptr,
-        .people = window ? &window->people() : nullptr,
-        .projectHistory = window ? &window->projectHistory() : nullptr,
-        .reviewedFollowUps = window ? &window->followUps().window() : nullptr,
-        .followUpDraft = window ? &window->followUps().draft() : nullptr,
-        .feedback = parts.feedback.get(),
-        .preparation = window ? &window->preparation() : nullptr});
+    parts.root = std::make_unique<AppRoot>(
+        AppRoot::Facades{.prompts = &parts.promptsFacade,
+                         .shell = parts.shell.get(),
+                         .libraryBackup = parts.backup ? &parts.backup->facade() : nullptr,
+                         .library = window ? &window->library().library : nullptr,
+                         .home = window ? &window->library().home : nullptr,
+                         .onboarding = window ? &window->library().onboardingFacade : nullptr,
+                         .commands = parts.shellServices ? parts.shellServices->commands() : nullptr,
+                         .updates = parts.updates ? &parts.updates->facade() : nullptr,
+                         .settings = parts.settings ? &parts.settings->facade() : nullptr,
+                         .meetingDetail = window ? window->detail().meetingDetail() : nullptr,
+                         .attachmentDetails = window ? window->detail().attachmentDetails() : nullptr,
+                         .thumbnails = window ? window->detail().thumbnails() : nullptr,
+                         .passageRepair = window ? window->detail().passageRepair() : nullptr,
+                         .termNote = window ? window->detail().termNote() : nullptr,
+                         .ask = window ? &window->ask() : nullptr,
+                         .imports = window ? &window->imports() : nullptr,
+                         .granola = window ? &window->granola() : nullptr,
+                         .claimReview = window ? window->detail().claimReview() : nullptr,
+                         .savedAudio = window ? window->detail().savedAudio() : nullptr,
+                         .storyChapters = window ? &window->storyChapters() : nullptr,
+                         .comparison = window ? window->detail().comparison() : nullptr,
+                         .speakers = window ? &window->speakers() : nullptr,
+                         .speakerReviews = window ? &window->speakerReviews() : nullptr,
+                         .meetingQuestions = window ? window->detail().meetingQuestions() : nullptr,
+                         .noteRewrite = window ? window->detail().noteRewrite() : nullptr,
+                         .people = window ? &window->people() : nullptr,
+                         .projectHistory = window ? &window->projectHistory() : nullptr,
+                         .reviewedFollowUps = window ? &window->followUps().window() : nullptr,
+                         .followUpDraft = window ? &window->followUps().draft() : nullptr,
+                         .feedback = parts.feedback.get(),
+                         .preparation = window ? &window->preparation() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     instance.activated = [&parts] { parts.shell->requestActivation(); };
@@ -574,7 +682,20 @@ AppComposition::~AppComposition() {
     // The services go before the quit is logged, and nothing that watches them outlives them.
     if (parts.quitting) parts.quitting->setUpdates({});
     parts.indicator.reset();
+    if (parts.services) AppModelHooks::withdraw(parts.services->model());
     parts.shellServices.reset();
+    parts.settings.reset();
+    parts.calendarTab.reset();
+    parts.liveSpeakers.reset();
+    parts.recorder.reset();
+    parts.consentSettings.reset();
+    parts.privateModels.reset();
+    parts.storage.reset();
+    parts.recordingSetup.reset();
+    parts.aiSetup.reset();
+    parts.assistant.reset();
+    parts.settingsDraft.reset();
+    parts.updates.reset();
     // The tray leaves the panel with the rows it ran.
     parts.shellDevices.reset();
     parts.window.reset();
@@ -590,6 +711,7 @@ NotBuiltList AppComposition::notBuilt() const {
     NotBuiltList list = parts.standInSteps;
     if (parts.services) list.append(parts.services->notBuilt());
     if (parts.window) list.append(parts.window->notBuilt());
+    if (parts.settings) list.append(parts.settings->notBuilt());
     if (parts.shellServices) list.append(parts.shellServices->notBuilt());
     return list;
 }

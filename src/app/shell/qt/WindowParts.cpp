@@ -53,18 +53,6 @@ Task<MeetingFiles::MaterialText> extractWith(LocalMaterialIndexer& indexer, std:
     co_return MeetingFiles::MaterialText{.text = std::move(read.text), .note = std::move(read.note)};
 }
 
-// The consent actions after a stop that asked for them; they finish at once.
-Task<void> finishDiscarded(MeetingConsentActions& consent, std::vector<AudioArtifact> artifacts, UUID meetingID,
-                           Timestamp startedAt) {
-    consent.finishDiscardedRecording(artifacts, meetingID, startedAt);
-    co_return;
-}
-
-Task<void> removeOthers(MeetingConsentActions& consent, UUID meetingID) {
-    consent.removeOtherParticipants(meetingID);
-    co_return;
-}
-
 NotBuiltList detailPaneNotBuilt(const MeetingDetailServices& detail) {
     NotBuiltList list;
     list.hook("MeetingDetailServices.recordingGroups", detail.recordingGroups, "playback/ (42)");
@@ -177,14 +165,6 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .exportConfirmedNotes = [this](const Meeting& meeting) { fileExports_->exportConfirmedNotes(meeting); },
         .prompts = &platform.prompts};
     parts_ = std::make_unique<MeetingDetailParts>(std::move(partsServices));
-    model_ = &model;
-    model.finishDiscardedRecording = [&consent = parts_->consent](std::vector<AudioArtifact> artifacts, UUID meetingID,
-                                                                  Timestamp startedAt) {
-        return finishDiscarded(consent, std::move(artifacts), meetingID, startedAt);
-    };
-    model.removeOtherParticipants = [&consent = parts_->consent](UUID meetingID) {
-        return removeOthers(consent, meetingID);
-    };
     MeetingDetailServices detail = parts_->services();
     detail.calendarEvents = [&services] { return services.calendar().events(); };
     detailNotBuilt_.append(detailPaneNotBuilt(detail));
@@ -431,11 +411,7 @@ void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
         .observePlayback = hooks.observePlayback});
 }
 
-WindowParts::~WindowParts() {
-    // The model outlives these parts; a stop after them deletes nothing.
-    model_->finishDiscardedRecording = [](std::vector<AudioArtifact>, UUID, Timestamp) -> Task<void> { co_return; };
-    model_->removeOtherParticipants = [](UUID) -> Task<void> { co_return; };
-}
+WindowParts::~WindowParts() = default;
 
 MeetingConsentActions& WindowParts::consent() { return parts_->consent; }
 

@@ -138,8 +138,6 @@ private:
     std::unique_ptr<MarkdownExportCommands> markdown_;
     std::unique_ptr<MeetingExportCommands> fileExports_;
     std::unique_ptr<MeetingDetailParts> parts_;
-    // Whose consent hooks run the parts' actions until they go.
-    AppModel* model_ = nullptr;
     std::unique_ptr<LibraryWindow> library_;
     // Watches the library window's first-run record: goes first.
     std::unique_ptr<DetailFacades> facades_;

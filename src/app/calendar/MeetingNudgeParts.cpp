@@ -1,0 +1,25 @@
+#include "app/calendar/MeetingNudgeParts.h"
+
+#include "app/pipeline/AppModel.h"
+
+namespace nolt {
+
+MeetingNudgeParts::MeetingNudgeParts(Needs needs)
+    : briefs({.store = needs.store,
+              .hasSavedAudio = std::move(needs.hasSavedAudio),
+              .nudgedEvent =
+                  [this](std::string_view key, const std::optional<CalendarEvent>& event) {
+                      const NudgeCalendar* calendar = nudges.calendar.get();
+                      return calendar ? calendar->nudgedEvent(key, event) : event;
+                  },
+              .raise = [this] { nudges.bringToFront(); },
+              .complete = std::move(needs.complete),
+              .alert = [&model = needs.model](std::string text) { model.alert.set(std::move(text)); }}),
+      nudges({.loop = needs.loop,
+              .model = needs.model,
+              .store = needs.store,
+              .recordingDefaults = needs.recordingDefaults,
+              .log = needs.log,
+              .briefs = briefs}) {}
+
+}  // namespace nolt

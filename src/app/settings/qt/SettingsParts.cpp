@@ -1,0 +1,159 @@
+#include "app/settings/qt/SettingsParts.h"
+
+#include "app/onboarding/OnboardingController.h"
+#include "app/pipeline/AppModel.h"
+#include "app/settings/NoltLinks.h"
+#include "app/settings/SettingsDraft.h"
+#include "app/settings/SettingsTab.h"
+#include "app/settings/UsageMetrics.h"
+#include "app/settings/qt/CostSettingsFacade.h"
+#include "app/settings/qt/HelpSettingsFacade.h"
+#include "app/settings/qt/PrivacySettingsFacade.h"
+#include "app/settings/qt/RecordingSettingsFacade.h"
+#include "app/settings/qt/RetentionSettingsFacade.h"
+#include "app/settings/qt/SettingsFacade.h"
+#include "app/settings/qt/TemplateSettingsFacade.h"
+#include "app/speech/qt/SpellingHelperRowFacade.h"
+#include "app/store/MeetingStore.h"
+#include "core/text/Locales.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/system/SystemVersion.h"
+
+namespace nolt {
+
+namespace {
+
+// The major number of this system's version ("12" of "12.0.0").
+int systemMajorVersion() {
+    const std::string version = SystemVersion::current();
+    int major = 0;
+    for (char digit : version) {
+        if (digit < '0' || digit > '9') break;
+        major = major * 10 + (digit - '0');
+    }
+    return major;
+}
+
+}  // namespace
+
+SettingsParts::SettingsParts(Needs needs) {
+    MeetingStore& store = needs.store;
+    AppModel& model = needs.model;
+    SettingsDraft& draft = needs.draft;
+    Desktop& desktop = needs.desktop;
+    usage_ = std::make_unique<UsageMetrics>(needs.loop, needs.defaults, needs.transport,
+                                            UsageMetrics::Build{.version = needs.version.toStdString(),
+                                                                .build = needs.build.toStdString(),
+                                                                .osMajor = systemMajorVersion()},
+                                            Locales::forDates());
+    // The privacy page opens only when the person clicks its link.
+    // Whether the browser could be started is not reported.
+    auto openLink = [&desktop](const QString& link) { (void)desktop.open(link.toStdString()); };
+    privacy_ = std::make_unique<PrivacySettingsFacade>(*usage_, openLink);
+    templates_ = std::make_unique<TemplateSettingsFacade>(draft, QString::fromStdString(Locales::current()), openLink);
+    if (needs.retention) {
+        retention_ = std::make_unique<RetentionSettingsFacade>(draft, store, needs.loop.clock());
+    }
+    if (needs.budget) cost_ = std::make_unique<CostSettingsFacade>(draft, store, *needs.budget);
+    recording_ = std::make_unique<RecordingSettingsFacade>(draft, QString::fromStdString(Locales::current()));
+    if (needs.speechModels && needs.speechModelPresent) makeSpellingHelpers(needs);
+    if (needs.speechBenchmark && needs.onboarding) {
+        OnboardingController& onboarding = *needs.onboarding;
+        help_ = std::make_unique<HelpSettingsFacade>(
+            needs.loop, *needs.speechBenchmark, model,
+            HelpSettingsFacade::Hooks{.revealLogs = needs.revealLogs,
+                                      .restartWelcome =
+                                          [&onboarding, activate = needs.activate] {
+                                              onboarding.send({OnboardingFlow::Event::Kind::restart});
+                                              activate();
+                                          },
+                                      .openDemo =
+                                          [activate = needs.activate, openDemo = needs.openDemo] {
+                                              activate();
+                                              openDemo();
+                                          }});
+    }
+    settings_ = std::make_unique<SettingsFacade>(
+        SettingsFacade::Faces{.updates = needs.updates,
+                              .privacy = privacy_.get(),
+                              .consent = needs.consent,
+                              .draft = &draft,
+                              .templates = templates_.get(),
+                              .aiSetup = needs.aiSetup,
+                              .ollamaSetup = needs.ollamaSetup,
+                              .recordingSetup = needs.recordingSetup,
+                              .recording = recording_.get(),
+                              .helpRows = help_.get(),
+                              .spellingHelper = spellingHelper_.get(),
+                              .setupSpellingHelper = setupSpellingHelper_.get(),
+                              .libraryBackup = needs.libraryBackup,
+                              .assistant = needs.assistant,
+                              .liveSpeakers = needs.liveSpeakers,
+                              .callDetection = needs.callDetection,
+                              .storage = needs.storage,
+                              .privateModels = needs.privateModels,
+                              .retention = retention_.get(),
+                              .cost = cost_.get(),
+                              .calendars = needs.calendars,
+                              .devices = needs.recorderDevices,
+                              .cloud = needs.recorderCloud,
+                              .systemSearchEnabled = std::move(needs.systemSearchEnabled),
+                              .setSystemSearchEnabled = std::move(needs.setSystemSearchEnabled),
+                              .openLink = openLink,
+                              .sendFeedback = std::move(needs.sendFeedback),
+                              .supportAddress = QStringLiteral(NOLT_SUPPORT_ADDRESS)});
+}
+
+SettingsParts::~SettingsParts() = default;
+
+void SettingsParts::makeSpellingHelpers(Needs& needs) {
+    SettingsDraft& draft = needs.draft;
+    MeetingStore& store = needs.store;
+    AppModel& model = needs.model;
+    auto face = [&needs, &model](std::function<ModelChoice()> transcription, std::function<bool()> enabled,
+                                 std::function<void(bool)> setEnabled) {
+        return std::make_unique<SpellingHelperRowFacade>(SpellingHelperRowFacade::Sources{
+            .loop = needs.loop,
+            .preparation = *needs.speechModels,
+            .transcription = std::move(transcription),
+            .modelPresent = needs.speechModelPresent,
+            .recording = [&model] { return model.activeID.get().has_value(); },
+            .enabled = std::move(enabled),
+            .setEnabled = std::move(setEnabled),
+        });
+    };
+    // The Recording tab's row edits the draft; the recording setup page's row the store at once.
+    spellingHelper_ =
+        face([&draft] { return draft.draft().get().device.transcription; },
+             [&draft] { return draft.draft().get().device.whisperVocabularyBoosting; },
+             [&draft](bool on) {
+                 draft.edit([on](AppSettings& settings) { settings.device.whisperVocabularyBoosting = on; });
+             });
+    setupSpellingHelper_ = face([&store] { return store.settings().get().device.transcription; },
+                                [&store] { return store.settings().get().device.whisperVocabularyBoosting; },
+                                [&store](bool on) {
+                                    AppSettings settings = store.settings().get();
+                                    settings.device.whisperVocabularyBoosting = on;
+                                    store.setSettings(std::move(settings));
+                                });
+    auto refresh = [this] {
+        spellingHelper_->refresh();
+        setupSpellingHelper_->refresh();
+    };
+    spellingHelperInputs_ += draft.draft().observe(refresh);
+    spellingHelperInputs_ += store.settings().observe(refresh);
+    spellingHelperInputs_ += model.activeID.observe(refresh);
+}
+
+NotBuiltList SettingsParts::notBuilt() const {
+    NotBuiltList list;
+    for (const SettingsTabs::Absent& tab : SettingsTabs::notShown(settings_->contents())) {
+        list.add(NotBuiltList::Kind::settingsTab, tab.name, tab.subsystem);
+    }
+    for (const SettingsTabs::Absent& section : SettingsTabs::sectionsNotShown(settings_->contents())) {
+        list.add(NotBuiltList::Kind::settingsSection, section.name, section.subsystem);
+    }
+    return list;
+}
+
+}  // namespace nolt

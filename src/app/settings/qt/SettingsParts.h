@@ -1,0 +1,140 @@
+// The Settings window in the running app: the opt-in usage counts and the privacy tab over
+// them, the tabs of its own that edit the window's draft (templates, recording, AI cost,
+// retention), the help tab's rows, the spelling helper rows, and the window's face over them and
+// the other areas' tabs and sections, which those areas build and give here.
+//
+// Threads: the main thread. Everything in Needs must outlive the parts.
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/base/NotBuiltList.h"
+#include "app/base/Subscriptions.h"
+
+namespace nolt {
+
+class AISetupFacade;
+class AppModel;
+class AssistantSettingsFacade;
+class AudioRetention;
+class CalendarsSectionFacade;
+class CallDetectionFacade;
+class ConsentSettingsFacade;
+class CostSettingsFacade;
+class Defaults;
+class Desktop;
+class HelpSettingsFacade;
+class HTTPTransport;
+class LibraryBackupFacade;
+class LiveSpeakerControlsFacade;
+class MainLoop;
+class MeetingStore;
+class MonthlyBudget;
+class OllamaSetupFacade;
+class OnboardingController;
+class PrivacySettingsFacade;
+class PrivateAIModelsFacade;
+class RecorderCloudFacade;
+class RecorderDevicesFacade;
+class RecordingSettingsFacade;
+class RecordingSetupPageFacade;
+class RetentionSettingsFacade;
+class SettingsDraft;
+class SettingsFacade;
+class SpeechBenchmark;
+class SpeechModelPreparation;
+class SpellingHelperRowFacade;
+class StorageFacade;
+class TemplateSettingsFacade;
+class UpdateSettingsFacade;
+class UsageMetrics;
+
+class SettingsParts {
+public:
+    struct Needs {
+        MainLoop& loop;
+        Defaults& defaults;
+        // Where the usage counts are sent.
+        HTTPTransport& transport;
+        // Opens the privacy and help pages and shows folders in the file manager.
+        Desktop& desktop;
+        MeetingStore& store;
+        AppModel& model;
+        // The window's unsaved draft, over the store.
+        SettingsDraft& draft;
+        // Counted with the usage counts.
+        QString version;
+        QString build;
+        // The faces of the other areas' tabs and sections; any may be null, which leaves its
+        // section out.
+        UpdateSettingsFacade* updates = nullptr;
+        AISetupFacade* aiSetup = nullptr;
+        OllamaSetupFacade* ollamaSetup = nullptr;
+        RecordingSetupPageFacade* recordingSetup = nullptr;
+        AssistantSettingsFacade* assistant = nullptr;
+        LibraryBackupFacade* libraryBackup = nullptr;
+        StorageFacade* storage = nullptr;
+        PrivateAIModelsFacade* privateModels = nullptr;
+        ConsentSettingsFacade* consent = nullptr;
+        RecorderDevicesFacade* recorderDevices = nullptr;
+        RecorderCloudFacade* recorderCloud = nullptr;
+        LiveSpeakerControlsFacade* liveSpeakers = nullptr;
+        CalendarsSectionFacade* calendars = nullptr;
+        CallDetectionFacade* callDetection = nullptr;
+        // What the sections built here stand on; a section is left out without what it needs.
+        SpeechModelPreparation* speechModels = nullptr;
+        // Whether the speech model file of a version ("v2", "v3") is on this computer: the
+        // spelling helper rows look; the rows are left out without it.
+        std::function<bool(const std::string& version)> speechModelPresent;
+        SpeechBenchmark* speechBenchmark = nullptr;
+        AudioRetention* retention = nullptr;
+        MonthlyBudget* budget = nullptr;
+        // The first-run welcome the Help tab restarts; its rows are left out without it.
+        OnboardingController* onboarding = nullptr;
+        // Flushes the diagnostic log and shows it in the file manager (the Help tab's row).
+        std::function<void()> revealLogs;
+        // Selects the demo meeting, installing it first (the Help tab's row).
+        std::function<void()> openDemo;
+        // Opens the "Send Feedback" window.
+        std::function<void()> sendFeedback;
+        // The desktop search switch, kept on this computer; the switch is left out without them.
+        std::function<bool()> systemSearchEnabled;
+        std::function<void(bool)> setSystemSearchEnabled;
+        // Brings the main window to the front.
+        std::function<void()> activate;
+    };
+
+    explicit SettingsParts(Needs needs);
+    ~SettingsParts();
+    SettingsParts(const SettingsParts&) = delete;
+    SettingsParts& operator=(const SettingsParts&) = delete;
+
+    SettingsFacade& facade() const { return *settings_; }
+    UsageMetrics& usage() const { return *usage_; }
+
+    // The Settings tabs and sections left out, each with the subsystem it waits for.
+    NotBuiltList notBuilt() const;
+
+private:
+    // The spelling helper rows of the Recording tab and of the recording setup page.
+    void makeSpellingHelpers(Needs& needs);
+
+    std::unique_ptr<UsageMetrics> usage_;
+    std::unique_ptr<PrivacySettingsFacade> privacy_;
+    std::unique_ptr<TemplateSettingsFacade> templates_;
+    std::unique_ptr<CostSettingsFacade> cost_;
+    std::unique_ptr<RetentionSettingsFacade> retention_;
+    std::unique_ptr<RecordingSettingsFacade> recording_;
+    std::unique_ptr<SpellingHelperRowFacade> spellingHelper_;
+    std::unique_ptr<SpellingHelperRowFacade> setupSpellingHelper_;
+    Subscriptions spellingHelperInputs_;
+    std::unique_ptr<HelpSettingsFacade> help_;
+    std::unique_ptr<SettingsFacade> settings_;
+};
+
+}  // namespace nolt
