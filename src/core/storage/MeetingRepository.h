@@ -31,9 +31,10 @@
 // case is found and used (MeetingFolderLookup.h); no second folder is made for it.
 //
 // A value holding the root, the FileSystem (which must outlive it) and the shared lock; it keeps
-// no cache. Loading and writing run on the meeting store's thread; the path operations on any
-// thread. Other programs read the same files through LibraryReader, relying on the atomic
-// replacement of every document.
+// no cache. Loading and writing run on the meeting store's thread (a load may add reader
+// threads of its own, which it joins before it returns); the path operations on any thread.
+// Other programs read the same files through LibraryReader, relying on the atomic replacement
+// of every document.
 #pragma once
 
 #include "core/base/Timestamp.h"
