@@ -77,9 +77,9 @@ measure() {
   local sorted median
   sorted="$(printf '%s\n' "${walls[@]}" | sort -n)"
   median="$(echo "$sorted" | sed -n "$(( (runs + 1) / 2 ))p")"
-  printf '%-14s %-11s library shown after start: median %4d ms, best %4d ms, worst %4d ms over %d runs\n' \
+  printf '%-15s %-11s library shown after start: median %4d ms, best %4d ms, worst %4d ms over %d runs\n' \
     "$library" "${backend:-own choice}" "$median" "$(echo "$sorted" | head -1)" "$(echo "$sorted" | tail -1)" "$runs"
-  printf '%-26s the app itself, first frame: %s s; library shown: %s s\n' "" "${frames[*]}" "${shown[*]}"
+  printf '%-27s the app itself, first frame: %s s; library shown: %s s\n' "" "${frames[*]}" "${shown[*]}"
   if [ -z "$backend" ]; then
     local verdict=missed
     if [ "$median" -lt "$target" ]; then
