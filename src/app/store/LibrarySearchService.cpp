@@ -89,7 +89,7 @@ Task<void> LibrarySearchService::prepareInBackground() {
         prepared.reserve(pending.size());
         for (const MeetingList::Entry& meeting : pending) {
             if (stop.stop_requested()) break;
-            prepared.emplace_back(meeting->id, MeetingSearchDocument::of(*meeting));
+            prepared.emplace_back(meeting->id, MeetingSearchDocument::ofShared(meeting));
         }
         return prepared;
     };
