@@ -133,6 +133,7 @@ void AppModel::refreshAudioRoute() {
 
 void AppModel::setExecutableFingerprint(std::optional<std::string> fingerprint) {
     services_.executableFingerprint = std::move(fingerprint);
+    audioCheck_.fingerprintKnown();
     refreshAudioRoute();
 }
 
@@ -141,7 +142,7 @@ void AppModel::markChoiceForReview() { services_.recordingDefaults.set(Recording
 void AppModel::forgetAudioCheck() {
     AudioCheckStore::forget(services_.defaults);
     audioCheckReceipt.set(std::nullopt);
-    audioCheck_.receipt.set(std::nullopt);
+    audioCheck_.forgetReceipt();
 }
 
 ResolvedSystemAudioEngine AppModel::systemAudioEngine() const {
