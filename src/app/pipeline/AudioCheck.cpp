@@ -77,8 +77,7 @@ Task<void> AudioCheck::run() {
     report.set(AudioCheckResult::report(inputs, services_.probe));
     const Timestamp endedAt = services_.clock.now();
     const std::optional<std::string> fingerprint = services_.fingerprint();
-    receipt.set(
-        AudioCheckStore::remember(services_.defaults, *report.get(), fingerprint, *inputs.routeAtEnd, endedAt));
+    receipt.set(AudioCheckStore::remember(services_.defaults, *report.get(), fingerprint, *inputs.routeAtEnd, endedAt));
     if (!fingerprint && report.get()->passed()) unremembered_ = Unremembered{*report.get(), endedAt};
     finish();
 }
