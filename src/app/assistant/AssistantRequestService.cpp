@@ -128,6 +128,7 @@ struct AssistantRequestService::Plan {
         std::optional<Result> result;  // written by an earlier run
         std::optional<Entry> logged;   // the audit line an earlier run appended for it
         std::optional<Entry> noted;    // the change an earlier run was about to save
+        bool saved = false;            // whether that change was in place before this drain began
     };
     std::vector<Step> steps;
     std::set<UUID> demoIDs;
@@ -244,6 +245,11 @@ Task<void> AssistantRequestService::drainOnce() {
         return plan;
     };
     Plan plan = co_await runOn(services_.workers, std::move(read));
+    // Judged before this drain changes anything: a request dated earlier, applied first, would
+    // hide a saved change and it would be applied again.
+    for (Plan::Step& step : plan.steps) {
+        step.saved = !step.result && !step.logged && step.noted && canUndo(*step.noted);
+    }
     for (Plan::Step& step : plan.steps) {
         // A backup or restore that began meanwhile: the rest waits for the next drain.
         if (services_.store.libraryOperation().get()) break;
@@ -264,7 +270,7 @@ Task<void> AssistantRequestService::drainOnce() {
             AssistantRequest unreadable = AssistantRequest::make(id, AssistantRequest::Kind::appendNote,
                                                                  services_.loop.clock().now(), std::nullopt);
             outcome = refuse(unreadable, std::string(unreadableReason));
-        } else if (step.noted && canUndo(*step.noted)) {
+        } else if (step.saved) {
             // An earlier run saved this change and stopped before answering: answer, never apply twice.
             outcome = {*step.noted, Result::make(id, Result::Status::applied, std::nullopt, step.noted->summary,
                                                  services_.loop.clock().now())};

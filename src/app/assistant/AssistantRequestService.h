@@ -6,8 +6,9 @@
 // change is noted beside the request, written to disk through the store's checked writes (a
 // failed write answers "rejected", never "applied"), then the audit line is appended, then the
 // result is written and the request moved into "done". A run stopped after the save and before
-// the answer leaves the note; the next run finds the change in place and answers it as applied
-// instead of applying it twice; one stopped after the audit line answers what the line says.
+// the answer leaves the note; the next run finds the change in place (judged before it applies
+// anything) and answers it as applied instead of applying it twice; one stopped after the audit
+// line answers what the line says.
 // The switch is read from its file at the moment of applying, so a request filed while changes
 // were on, or dropped into the folder by anything else, is refused once they are off. Folder
 // reads, the audit log and the result files are handled on the worker pool; the store is touched

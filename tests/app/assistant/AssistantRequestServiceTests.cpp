@@ -273,6 +273,50 @@ TEST_F(AssistantRequestServiceTest, ARequestWhoseRunDiedAtAnyStepIsAnsweredAsItW
     }
 }
 
+// Requests of a burst land out of their dated order: the run dies at each disk call while it
+// applies a later-dated note, and an earlier-dated one is filed before the next start. That run
+// sorts the earlier one first, yet each note ends up in the meeting once, with one audit line.
+TEST_F(AssistantRequestServiceTest, ARunThatDiedAmidABurstAppliesEachNoteOnce) {
+    const FileOperation operations[] = {FileOperation::open, FileOperation::write, FileOperation::rename,
+                                        FileOperation::remove};
+    allow(true);
+    int item = 0;
+    auto appendNote = [&](double secondsFromNow) {
+        const std::string text = "Burst item " + std::to_string(++item) + ".";
+        return std::pair{AssistantRequest::appendNote("- " + text, meetingID, std::nullopt, "Claude", UUID::random(),
+                                                      loop.clock().now() + secondsFromNow),
+                         text};
+    };
+    for (FileOperation operation : operations) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << "operation " << static_cast<int>(operation) << " call " << n);
+            const auto [later, laterText] = appendNote(1);
+            file(later);
+            makeService();
+            const int before = files.calls(operation);
+            files.killAt(operation, n);
+            service->start();
+            ASSERT_TRUE(loop.runUntil([&] { return !service->busy(); }, 20));
+            const bool killed = files.calls(operation) - before >= n;
+            const auto [earlier, earlierText] = appendNote(-1);
+            file(earlier);
+            ASSERT_TRUE(answerAfterRestart(later.id));
+            ASSERT_TRUE(answer(earlier.id));
+            const std::string notes = LibraryMeeting::decode(readFile(meetingFile(meetingID)))->enhancedNotes;
+            for (const std::string& text : {laterText, earlierText}) {
+                const auto found = notes.find(text);
+                EXPECT_NE(found, std::string::npos) << text << " in " << notes;
+                EXPECT_EQ(found, notes.rfind(text)) << text << " in " << notes;
+            }
+            for (const UUID& id : {later.id, earlier.id}) {
+                EXPECT_EQ(std::ranges::count(audit.entries(), id, &Entry::requestID), 1);
+            }
+            service.reset();
+            if (!killed) break;
+        }
+    }
+}
+
 // A run stopped after its audit line but before it cleared its note: the next run answers the
 // request and takes the note away with it.
 TEST_F(AssistantRequestServiceTest, ANoteLeftBesideAnAnsweredRequestGoesWithIt) {
