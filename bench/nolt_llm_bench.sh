@@ -66,8 +66,9 @@ def llama_bench(*arguments):
                              "-o", "json", *arguments], check=True, capture_output=True, text=True).stdout
     return json.loads(output)[0]["avg_ts"]
 
+# Started as the app starts it: with OpenMP's short spin (LLMHelperClient's kOpenMPSpin).
 helper = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                          stderr=subprocess.DEVNULL, bufsize=0)
+                          stderr=subprocess.DEVNULL, bufsize=0, env={**os.environ, "GOMP_SPINCOUNT": "1000"})
 
 def send(message):
     helper.stdin.write((json.dumps(message) + "\n").encode())

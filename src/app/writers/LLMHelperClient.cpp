@@ -10,6 +10,11 @@
 #include <unistd.h>
 
 #include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern char** environ;
 
 namespace nolt {
 
@@ -18,6 +23,26 @@ namespace {
 // How long the I/O thread waits for an event before it looks at its outbox again: the most
 // a request waits before it is written while the helper is silent.
 constexpr ChildProcess::Duration kIOTurn{1};
+// How long ggml's OpenMP threads spin at a barrier before they sleep. By default they spin up
+// to 300,000 turns, so on a computer busy with other work one thread taken off its core keeps
+// the others spinning for it: the tests' tiny model answered in 2 s or in 165 s by what ran
+// beside it, and in 2 to 5 s with this; a quiet computer still finds its peers spinning.
+constexpr std::string_view kOpenMPSpin = "GOMP_SPINCOUNT=1000";
+
+// This process's environment for the helper, with the short spin unless the person chose how
+// OpenMP waits.
+std::vector<std::string> helperEnvironment() {
+    std::vector<std::string> environment;
+    bool chosen = false;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string_view variable(*entry);
+        chosen = chosen || variable.starts_with("GOMP_SPINCOUNT=") || variable.starts_with("OMP_WAIT_POLICY=");
+        environment.emplace_back(variable);
+    }
+    if (!chosen) environment.emplace_back(kOpenMPSpin);
+    return environment;
+}
+
 constexpr ChildProcess::Duration kWriteTimeout{10'000};
 constexpr ChildProcess::Duration kKillGrace{2'000};
 constexpr size_t kMaxLineBytes = 67'108'864;
@@ -91,7 +116,8 @@ Task<LLMHelperClient::Result<void>> LLMHelperClient::start() {
     if (!files_.isExecutableFile(executable_)) co_return failed<void>(EmbeddedWriterError::of(EmbeddedWriterError::Kind::helperMissing));
 
     WriterActivity::increase();
-    auto child = ChildProcess::spawn({.program = executable_.string(), .captureErrorOutput = false});
+    auto child = ChildProcess::spawn(
+        {.program = executable_.string(), .environment = helperEnvironment(), .captureErrorOutput = false});
     if (!child) {
         WriterActivity::decrease();
         co_return failed<void>({EmbeddedWriterError::Kind::launchFailed, child.error().message()});

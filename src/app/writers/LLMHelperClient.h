@@ -1,5 +1,6 @@
 // Runs one nolt-llm helper for one writing job and speaks its line protocol: starts the
-// program with three pipes (its log on standard error goes to /dev/null, so it never blocks),
+// program with three pipes (its log on standard error goes to /dev/null, so it never blocks)
+// and a short OpenMP spin unless the environment chooses one (see kOpenMPSpin),
 // waits for its ready event and checks the protocol version, sends each request under the
 // next decimal identifier, matches the events that come back to the requests that wait for
 // them, streams token texts to a callback, fails a request that has heard nothing for longer

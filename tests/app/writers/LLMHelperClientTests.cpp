@@ -6,6 +6,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace nolt::test {
 namespace {
@@ -32,6 +35,20 @@ protected:
 
     void finish(RunningGeneration& running) {
         waitFor([&] { return running.result.has_value(); });
+    }
+
+    static std::optional<std::string> environmentVariable(const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+
+    // Sets `name`, or unsets it for null.
+    static void setEnvironmentVariable(const char* name, const char* value) {
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
     }
 };
 
@@ -238,6 +255,40 @@ TEST_F(LLMHelperClientTest, IgnoredShutdownEndsInTerminateThenKill) {
     ASSERT_EQ(exits.size(), 1u);
     EXPECT_NE(exits[0].text.find("\"signal\":9"), std::string::npos) << exits[0].text;
     EXPECT_NE(exits[0].text.find("\"count\":0"), std::string::npos) << exits[0].text;
+}
+
+// The helper's OpenMP threads spin briefly at a barrier unless the person chose how they wait;
+// the rest of this process's environment goes with it.
+TEST_F(LLMHelperClientTest, TheHelperSpinsBrieflyUnlessTheEnvironmentChoosesHowItWaits) {
+    struct Case {
+        const char* spinCount;   // this process's GOMP_SPINCOUNT; null: unset
+        const char* waitPolicy;  // its OMP_WAIT_POLICY
+        const char* seen;        // what the helper finds: "<spin count>|<wait policy>"
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "1000|"},
+        {"50000", nullptr, "50000|"},
+        {nullptr, "ACTIVE", "|ACTIVE"},
+    };
+    const std::optional<std::string> spinBefore = environmentVariable("GOMP_SPINCOUNT");
+    const std::optional<std::string> policyBefore = environmentVariable("OMP_WAIT_POLICY");
+    setenv("NOLT_HELPER_TEST_MARK", "kept", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seen);
+        setEnvironmentVariable("GOMP_SPINCOUNT", c.spinCount);
+        setEnvironmentVariable("OMP_WAIT_POLICY", c.waitPolicy);
+        const std::filesystem::path seen = folder / "seen";
+        auto helper = client(script("environment",
+                                    "printf '%s|%s %s' \"$GOMP_SPINCOUNT\" \"$OMP_WAIT_POLICY\" "
+                                    "\"$NOLT_HELPER_TEST_MARK\" >'" +
+                                        seen.string() + "'\n" + readyLine(1) + "exec sleep 600\n"));
+        ASSERT_TRUE(drive(helper->start()));
+        EXPECT_EQ(readFile(seen), std::string(c.seen) + " kept");
+        drive(helper->shutdown());
+    }
+    setEnvironmentVariable("GOMP_SPINCOUNT", spinBefore ? spinBefore->c_str() : nullptr);
+    setEnvironmentVariable("OMP_WAIT_POLICY", policyBefore ? policyBefore->c_str() : nullptr);
+    unsetenv("NOLT_HELPER_TEST_MARK");
 }
 
 TEST_F(LLMHelperClientTest, MissingHelperLaunchesNothing) {
