@@ -46,8 +46,9 @@ fail() {
 
 work="$XDG_RUNTIME_DIR/feedback"
 mkdir -p "$work/reports" "$work/bin"
-# A loopback address of its own, so the server's port 443 is free whatever else runs.
-address=127.0.0.57
+# A loopback address of its own, drawn for this run, so the server's port 443 is free whatever
+# else runs, another copy of this road beside it included.
+address="127.$((RANDOM % 254 + 1)).$((RANDOM % 254 + 1)).$((RANDOM % 254 + 1))"
 openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 1 -subj "/CN=Nolt test authority" \
   -keyout "$work/ca.key" -out "$work/ca.pem" 2>/dev/null || fail "openssl could not make the test authority"
 openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj "/CN=feedback.nolt.app" \
