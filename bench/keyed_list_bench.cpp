@@ -1,7 +1,8 @@
 // A list view's rows replaced by a new list (KeyedList::assign: the diff and its steps) at the
 // size of a large library, for the edits a library sees: nothing, one row's contents, one row
 // moving to the top (a meeting just edited, sorted by date) or to the bottom, a handful of rows
-// in and out, and the worst case of moves, a reversed list.
+// in and out, the worst case of moves, a reversed list, and a search's next answer: the rows in
+// a new order, every other one with a new excerpt.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,7 +31,7 @@ std::vector<Row> library(std::size_t count) {
     return rows;
 }
 
-enum Edit { none, contents, toTop, toBottom, inAndOut, reversed };
+enum Edit { none, contents, toTop, toBottom, inAndOut, reversed, reRanked };
 
 std::vector<Row> edited(std::vector<Row> rows, Edit edit) {
     std::mt19937 random(7);
@@ -47,6 +48,10 @@ std::vector<Row> edited(std::vector<Row> rows, Edit edit) {
             }
             break;
         case reversed: std::reverse(rows.begin(), rows.end()); break;
+        case reRanked:
+            std::shuffle(rows.begin(), rows.end(), random);
+            for (std::size_t i = 0; i < rows.size(); i += 2) rows[i].title += " (matched again)";
+            break;
     }
     return rows;
 }
@@ -71,6 +76,7 @@ BENCHMARK_CAPTURE(BM_KeyedListAssign, oneRowToTheTop, toTop)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_KeyedListAssign, oneRowToTheBottom, toBottom)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_KeyedListAssign, tenRowsInTenOut, inAndOut)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_KeyedListAssign, reversed, reversed)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_KeyedListAssign, reRanked, reRanked)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace nolt

@@ -51,16 +51,32 @@ public:
     // the two the rows stand as the steps so far leave them. (indexOf() is only up to date once
     // assign() returns.) Rows that did not change are left as they are.
     void assign(std::vector<Row> next, KeyedListListener& listener) {
+        if (sameIdsInOrder(next)) {
+            // The common refresh (the same rows, some of them changed): no hashing, and the
+            // index still holds.
+            std::vector<std::size_t> oldToNew(next.size());
+            std::vector<bool> changed(next.size(), false);
+            for (std::size_t i = 0; i < next.size(); ++i) {
+                oldToNew[i] = i;
+                changed[i] = !(rows_[i] == next[i]);
+            }
+            play(KeyedListDiff::steps(oldToNew, next.size(), changed), oldToNew, next, listener);
+            return;
+        }
         std::unordered_map<Id, std::size_t> nextIndex = indexRows(next);
         if (nextIndex.size() != next.size()) {
             dropRepeatedIds(next);
             nextIndex = indexRows(next);
         }
-        for (const KeyedListStep& step : stepsBetween(rows_, next, nextIndex)) {
-            listener.willApply(step);
-            apply(step, next, nextIndex);
-            listener.didApply(step);
+        std::vector<std::size_t> oldToNew(rows_.size(), KeyedListDiff::kGone);
+        std::vector<bool> changed(next.size(), false);
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            auto found = nextIndex.find(KeyOf{}(rows_[i]));
+            if (found == nextIndex.end()) continue;
+            oldToNew[i] = found->second;
+            changed[found->second] = !(rows_[i] == next[found->second]);
         }
+        play(KeyedListDiff::steps(oldToNew, next.size(), changed), oldToNew, next, listener);
         index_ = std::move(nextIndex);
     }
     void assign(std::vector<Row> next) {
@@ -69,11 +85,6 @@ public:
             void didApply(const KeyedListStep&) override {}
         } quiet;
         assign(std::move(next), quiet);
-    }
-
-    // The steps from `from` to `to`, both with unique ids.
-    static std::vector<KeyedListStep> diff(const std::vector<Row>& from, const std::vector<Row>& to) {
-        return stepsBetween(from, to, indexRows(to));
     }
 
 private:
@@ -90,22 +101,26 @@ private:
         std::erase_if(rows, [&](const Row& row) { return !seen.emplace(KeyOf{}(row), true).second; });
     }
 
-    static std::vector<KeyedListStep> stepsBetween(const std::vector<Row>& from, const std::vector<Row>& next,
-                                                   const std::unordered_map<Id, std::size_t>& nextIndex) {
-        std::vector<std::size_t> oldToNew(from.size(), KeyedListDiff::kGone);
-        std::vector<bool> changed(next.size(), false);
-        for (std::size_t i = 0; i < from.size(); ++i) {
-            auto found = nextIndex.find(KeyOf{}(from[i]));
-            if (found == nextIndex.end()) continue;
-            oldToNew[i] = found->second;
-            changed[found->second] = !(from[i] == next[found->second]);
+    bool sameIdsInOrder(const std::vector<Row>& next) const {
+        return next.size() == rows_.size() &&
+               std::equal(next.begin(), next.end(), rows_.begin(),
+                          [](const Row& a, const Row& b) { return KeyOf{}(a) == KeyOf{}(b); });
+    }
+
+    // Applies the steps to rows_, telling `listener` around each; `oldToNew` maps the rows as they
+    // stood to `next`.
+    void play(const std::vector<KeyedListStep>& steps, const std::vector<std::size_t>& oldToNew, std::vector<Row>& next,
+              KeyedListListener& listener) {
+        for (const KeyedListStep& step : steps) {
+            listener.willApply(step);
+            apply(step, next, oldToNew);
+            listener.didApply(step);
         }
-        return KeyedListDiff::steps(oldToNew, next.size(), changed);
     }
 
     // Applies one step to rows_, taking new and changed rows out of `next` (each is taken once:
     // insertions and changes concern different rows).
-    void apply(const KeyedListStep& step, std::vector<Row>& next, const std::unordered_map<Id, std::size_t>& nextIndex) {
+    void apply(const KeyedListStep& step, std::vector<Row>& next, const std::vector<std::size_t>& oldToNew) {
         auto at = [&](std::size_t index) { return rows_.begin() + static_cast<std::ptrdiff_t>(index); };
         switch (step.kind) {
             case KeyedListStep::Kind::remove: rows_.erase(at(step.first), at(step.first + step.count)); break;
@@ -117,14 +132,18 @@ private:
                 }
                 break;
             case KeyedListStep::Kind::reorder: {
-                // Every row here is kept: order them by their index in the new list.
-                std::vector<std::pair<std::size_t, Row*>> order;
-                order.reserve(rows_.size());
-                for (Row& row : rows_) order.emplace_back(nextIndex.at(KeyOf{}(row)), &row);
-                std::sort(order.begin(), order.end());
+                // After the removals the rows here are the kept ones, in their old order: each
+                // goes to its slot by its index in the new list.
+                std::vector<Row*> bySlot(next.size(), nullptr);
+                std::size_t kept = 0;
+                for (std::size_t target : oldToNew) {
+                    if (target != KeyedListDiff::kGone) bySlot[target] = &rows_[kept++];
+                }
                 std::vector<Row> reordered;
                 reordered.reserve(rows_.size());
-                for (auto& [index, row] : order) reordered.push_back(std::move(*row));
+                for (Row* row : bySlot) {
+                    if (row) reordered.push_back(std::move(*row));
+                }
                 rows_ = std::move(reordered);
                 break;
             }

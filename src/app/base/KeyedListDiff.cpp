@@ -138,7 +138,15 @@ std::vector<KeyedListStep> steps(std::span<const std::size_t> oldToNew, std::siz
     }
 
     appendRuns(Kind::insert, newCount, [&](std::size_t j) { return !kept[j]; }, out);
-    appendRuns(Kind::change, newCount, [&](std::size_t j) { return kept[j] && changed[j]; }, out);
+    std::vector<KeyedListStep> changes;
+    appendRuns(
+        Kind::change, newCount, [&](std::size_t j) { return kept[j] && changed[j]; }, changes);
+    if (changes.size() > kMaxChangeRuns) {
+        const std::size_t first = changes.front().first;
+        out.push_back({Kind::change, first, changes.back().first + changes.back().count - first, 0});
+    } else {
+        out.insert(out.end(), changes.begin(), changes.end());
+    }
     return out;
 }
 

@@ -6,8 +6,11 @@
 // possible: the rows that keep their relative order (a longest increasing run of their new
 // positions) stay, and only the others move, each straight to its place. More than kMaxMoves
 // moves are a re-sort and come out as one reorder step instead, which costs a view one pass
-// rather than a pass per move. Time: linear in the two lists' lengths, plus n log n in the
-// number of kept rows when their order changed.
+// rather than a pass per move. Likewise more than kMaxChangeRuns runs of changed rows (a search
+// whose excerpts changed in scattered rows) come out as one change step from the first changed
+// row to the last: a view reads the unchanged rows between them again, once, rather than taking
+// thousands of signals. Time: linear in the two lists' lengths, plus n log n in the number of
+// kept rows when their order changed.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +24,7 @@ namespace nolt::KeyedListDiff {
 
 inline constexpr std::size_t kGone = std::numeric_limits<std::size_t>::max();
 inline constexpr std::size_t kMaxMoves = 64;
+inline constexpr std::size_t kMaxChangeRuns = 64;
 
 // `oldToNew[i]`: the new index of old row i, or kGone; no two old rows share a new index.
 // `changed[j]` (newCount long): new row j was kept but its contents differ.

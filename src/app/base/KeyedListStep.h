@@ -7,7 +7,8 @@
 //   reorder  the rows [0, count) take a new order: a re-sort, too many moves to send one by one
 //            (a Qt model emits one layout change and maps its persistent indexes by row id);
 //   insert   rows [first, first + count) of the new list come in;
-//   change   rows [first, first + count) keep their id but their contents changed.
+//   change   rows [first, first + count) keep their id; their contents changed (when changes are
+//            scattered widely, some rows between the changed ones may be unchanged).
 #pragma once
 
 #include <cstddef>

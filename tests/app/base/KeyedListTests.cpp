@@ -190,6 +190,47 @@ TEST(KeyedList, AReSortIsOneReorderBetweenRemovalsAndInsertions) {
     EXPECT_EQ(model.shown(), next);
 }
 
+struct ChangeCase {
+    const char* name;
+    // The new list is the old one (200 rows), reversed or not; the rows changed in it are
+    // every `every`-th from `first` up to `last`.
+    bool reversed;
+    std::size_t first, last, every;
+    std::vector<KeyedListStep> steps;
+};
+
+class KeyedListChanges : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(KeyedListChanges, ChangedRowsComeAsRunsUntilTooScatteredThenAsOneSpan) {
+    const ChangeCase& c = GetParam();
+    std::vector<Row> next = numbered(0, 200);
+    if (c.reversed) std::reverse(next.begin(), next.end());
+    for (std::size_t i = c.first; c.every > 0 && i < c.last; i += c.every) next[i].contents = 1;
+    KeyedList<Row> list(numbered(0, 200));
+    MirrorModel model(list, next);
+    list.assign(next, model);
+    EXPECT_EQ(model.steps, c.steps);
+    EXPECT_EQ(list.rows(), next);
+    EXPECT_EQ(model.shown(), next);
+    for (std::size_t i = 0; i < next.size(); ++i) EXPECT_EQ(list.indexOf(next[i].id), i);
+}
+
+std::vector<KeyedListStep> runsEvery(std::size_t every, std::size_t count) {
+    std::vector<KeyedListStep> runs;
+    for (std::size_t i = 0; i < count; ++i) runs.push_back({Kind::change, i * every, 1, 0});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyedListChanges,
+    testing::Values(
+        ChangeCase{"NoneChanged", false, 0, 0, 0, {}},
+        ChangeCase{"OneRun", false, 10, 20, 1, {{Kind::change, 10, 10, 0}}},
+        ChangeCase{"AsManyRunsAsAllowed", false, 0, 192, 3, runsEvery(3, KeyedListDiff::kMaxChangeRuns)},
+        ChangeCase{"OneRunTooMany", false, 0, 195, 3, {{Kind::change, 0, 193, 0}}},
+        ChangeCase{"EveryOtherRowInAReSort", true, 1, 200, 2, {{Kind::reorder, 0, 200, 0}, {Kind::change, 1, 199, 0}}}),
+    [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
 TEST(KeyedList, RandomEditsAlwaysLeadToTheNewList) {
     std::mt19937 random(20260305);
     for (int round = 0; round < 300; ++round) {

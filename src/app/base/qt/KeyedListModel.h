@@ -1,7 +1,8 @@
 // A Qt list model over a KeyedList: assign() replaces the rows and emits, around each step of
 // the keyed diff, the exact signal for it (rows removed, one row moved, a re-sort as one layout
-// change whose persistent indexes follow their rows' ids, rows inserted, data changed), never a
-// reset, so views keep their scroll position, selection and current item.
+// change whose persistent indexes follow their rows' ids, rows inserted, data changed: one span
+// when the changed rows are scattered widely), never a reset, so views keep their scroll
+// position, selection and current item.
 //
 // A list of the app derives from it per row type (`class MeetingListModel : public
 // KeyedListModel<MeetingRow>` with Q_OBJECT), names its roles in roleNames() and turns a row
@@ -70,15 +71,19 @@ private:
             case KeyedListStep::Kind::remove: endRemoveRows(); break;
             case KeyedListStep::Kind::move: endMoveRows(); break;
             case KeyedListStep::Kind::reorder: {
-                std::unordered_map<Id, int> rowOf;
-                rowOf.reserve(step.count);
-                for (std::size_t row = 0; row < step.count; ++row) rowOf.emplace(KeyOf{}(list_[row]), at(row));
-                QModelIndexList moved;
-                moved.reserve(reordered_.size());
-                for (const Id& id : reorderedIds_) moved.push_back(index(rowOf.at(id)));
-                changePersistentIndexList(reordered_, moved);
-                reordered_.clear();
-                reorderedIds_.clear();
+                // Mapped only when some view holds an index: a re-sort of thousands of rows
+                // usually has none to follow.
+                if (!reordered_.isEmpty()) {
+                    std::unordered_map<Id, int> rowOf;
+                    rowOf.reserve(step.count);
+                    for (std::size_t row = 0; row < step.count; ++row) rowOf.emplace(KeyOf{}(list_[row]), at(row));
+                    QModelIndexList moved;
+                    moved.reserve(reordered_.size());
+                    for (const Id& id : reorderedIds_) moved.push_back(index(rowOf.at(id)));
+                    changePersistentIndexList(reordered_, moved);
+                    reordered_.clear();
+                    reorderedIds_.clear();
+                }
                 emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
                 break;
             }

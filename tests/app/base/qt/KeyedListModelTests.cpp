@@ -148,6 +148,28 @@ private slots:
         QCOMPARE(model.data(model.index(20), RowListModel::idRole).toInt(), 500);
     }
 
+    void aReSortWithScatteredChangesIsOneLayoutChangeAndOneDataChange() {
+        // As a search answer lands: no index held, every other row's text changed, a new order.
+        RowListModel model;
+        std::vector<Row> all;
+        for (int id = 0; id < 500; ++id) all.push_back({id, QStringLiteral("t%1").arg(id)});
+        model.assign(all);
+        QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        std::vector<Row> next(all.rbegin(), all.rend());
+        for (std::size_t row = 1; row < next.size(); row += 2) next[row].title += QStringLiteral(" new");
+        model.assign(next);
+        QCOMPARE(layouts.count(), 1);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).toModelIndex().row(), 1);
+        QCOMPARE(changes.at(0).at(1).toModelIndex().row(), 499);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            QCOMPARE(model.data(model.index(row), RowListModel::idRole).toInt(), 499 - row);
+            QCOMPARE(model.data(model.index(row), RowListModel::titleRole).toString(),
+                     QStringLiteral("t%1").arg(499 - row) + (row % 2 == 1 ? QStringLiteral(" new") : QString()));
+        }
+    }
+
     void repeatedIdsKeepTheirFirstRow() {
         RowListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
