@@ -48,6 +48,17 @@ public:
         return result;
     }
 
+    // Starts a new service whose run dies at its n-th `operation` call and waits for it to end;
+    // whether the run reached that call.
+    bool startKilledAt(FileOperation operation, int n) {
+        makeService();
+        const int before = files.calls(operation);
+        files.killAt(operation, n);
+        service->start();
+        EXPECT_TRUE(loop.runUntil([&] { return !service->busy(); }, 20));
+        return files.calls(operation) - before >= n;
+    }
+
     // The app stopped where the faults left it: the store and a new service are opened again on
     // the same files, and the answer the new run gives `id` is waited for.
     std::optional<AssistantRequestResult> answerAfterRestart(const UUID& id) {
@@ -250,12 +261,7 @@ TEST_F(AssistantRequestServiceTest, ARequestWhoseRunDiedAtAnyStepIsAnsweredAsItW
                     AssistantRequest::appendNote("- " + text, test.meeting, std::nullopt, "Claude", UUID::random(),
                                                  loop.clock().now());
                 file(request);
-                makeService();
-                const int before = files.calls(operation);
-                files.killAt(operation, n);
-                service->start();
-                ASSERT_TRUE(loop.runUntil([&] { return !service->busy(); }, 20));
-                const bool killed = files.calls(operation) - before >= n;
+                const bool killed = startKilledAt(operation, n);
                 const std::optional<AssistantRequestResult> result = answerAfterRestart(request.id);
                 ASSERT_TRUE(result);
                 EXPECT_EQ(result->status, test.status);
@@ -292,12 +298,7 @@ TEST_F(AssistantRequestServiceTest, ARunThatDiedAmidABurstAppliesEachNoteOnce) {
             SCOPED_TRACE(testing::Message() << "operation " << static_cast<int>(operation) << " call " << n);
             const auto [later, laterText] = appendNote(1);
             file(later);
-            makeService();
-            const int before = files.calls(operation);
-            files.killAt(operation, n);
-            service->start();
-            ASSERT_TRUE(loop.runUntil([&] { return !service->busy(); }, 20));
-            const bool killed = files.calls(operation) - before >= n;
+            const bool killed = startKilledAt(operation, n);
             const auto [earlier, earlierText] = appendNote(-1);
             file(earlier);
             ASSERT_TRUE(answerAfterRestart(later.id));
