@@ -91,9 +91,6 @@ void AppModel::installDefaultHooks() {
     setStandIn(applyRetentionAfterProcessing, [](UUID) -> Task<void> { co_return; });
     setStandIn(reviewGeneratedNotes, [](std::string notes, const std::string&, const std::string&) { return notes; });
     setStandIn(materialsContext, [](const std::vector<MeetingAttachment>&) { return std::string(); });
-    setStandIn(ensureBudgetAllows, [](ModelChoice, std::shared_ptr<BudgetApproval>) -> Task<std::optional<ProcessingError>> {
-        co_return std::nullopt;
-    });
     setStandIn(recordMetric, [](const UsageMetricEvent&) {});
 }
 

@@ -44,6 +44,7 @@
 #include "app/ai/MeetingAIService.h"
 #include "app/ai/WriterFallback.h"
 #include "app/base/FilePanelRequest.h"
+#include "app/base/Link.h"
 #include "app/base/PromptCenter.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
@@ -56,6 +57,7 @@
 #include "app/pipeline/AudioCheck.h"
 #include "app/pipeline/BackgroundWork.h"
 #include "app/pipeline/BudgetApproval.h"
+#include "app/pipeline/BudgetCheck.h"
 #include "app/pipeline/LazyService.h"
 #include "app/pipeline/ProcessingError.h"
 #include "app/pipeline/RecordingChoice.h"
@@ -212,9 +214,8 @@ public:
         reviewGeneratedNotes;
     // The writer's text of the meeting's attached material.
     std::function<std::string(const std::vector<MeetingAttachment>& attachments)> materialsContext;
-    // The monthly budget check of a paid call; none lets it go ahead.
-    std::function<Task<std::optional<ProcessingError>>(ModelChoice choice, std::shared_ptr<BudgetApproval> approval)>
-        ensureBudgetAllows;
+    // The monthly budget check of a paid call; the stand-in lets every call go ahead.
+    Link<BudgetCheck> budgetCheck{BudgetCheck::standIn()};
     // Counts a usage event. Cleared when the usage counts go (the shell's services' teardown,
     // while the model lives on); what happens after that is not counted.
     std::function<void(const UsageMetricEvent& event)> recordMetric;

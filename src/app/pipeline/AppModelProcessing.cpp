@@ -138,7 +138,7 @@ Task<std::expected<AppModel::Transcribed, ProcessingError>> AppModel::transcribe
         }
     }
 
-    const std::optional<ProcessingError> declined = co_await ensureBudgetAllows(choice, approval);
+    const std::optional<ProcessingError> declined = co_await budgetCheck->ensureBudgetAllows(choice, approval);
     if (declined) co_return std::unexpected(*declined);
     const std::optional<double> seconds = co_await audioSeconds(artifact, file);
     services_.log.log(DiagnosticCategory::transcription, "transcription.start",

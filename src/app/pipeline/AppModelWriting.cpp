@@ -23,7 +23,7 @@ Task<void> AppModel::write(UUID id, WritingInput input) {
         co_return;
     }
     const std::optional<ProcessingError> declined =
-        co_await ensureBudgetAllows(services_.store.settings().get().device.writing, input.approval);
+        co_await budgetCheck->ensureBudgetAllows(services_.store.settings().get().device.writing, input.approval);
     if (declined) {
         fail(id, Phase::writing, *declined);
         co_return;

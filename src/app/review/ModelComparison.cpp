@@ -60,7 +60,8 @@ Task<std::expected<bool, std::string>> ModelComparison::compareWith(UUID meeting
     const std::string transcript = SpeakerTranscript::writerTranscript(
         snapshot, yourName ? std::optional<std::string_view>(*yourName) : std::nullopt);
 
-    const std::optional<ProcessingError> declined = co_await services_.model.ensureBudgetAllows(model, approval);
+    const std::optional<ProcessingError> declined =
+        co_await services_.model.budgetCheck->ensureBudgetAllows(model, approval);
     if (declined) co_return std::unexpected(declined->message());
     std::expected<AIResult, AIError> answer = std::unexpected(AIError::of(AIError::Kind::invalidResponse));
     if (model.provider() == AIProvider::systemLanguageModel) {

@@ -38,10 +38,7 @@ void AppModelHooks::install(AppModel& model, Answers answers) {
     model.applyRetentionAfterProcessing = [&retention = services.retention()](UUID meetingID) {
         return retention.afterProcessing(meetingID);
     };
-    model.ensureBudgetAllows = [&budget = services.budget()](ModelChoice choice,
-                                                             std::shared_ptr<BudgetApproval> approval) {
-        return budget.ensureBudgetAllows(std::move(choice), std::move(approval));
-    };
+    model.budgetCheck.set(services.budget());
     model.reviewGeneratedNotes = [](std::string notes, const std::string& roughNotes, const std::string& transcript) {
         MeetingNoteQuality::Review reviewed = MeetingNoteQuality::review(notes, roughNotes, transcript);
         MeetingNoteQuality::logRemovals(reviewed.removed);

@@ -348,7 +348,7 @@ NotBuiltList AppServices::notBuilt() const {
     list.hook("AppModel.applyRetentionAfterProcessing", model.applyRetentionAfterProcessing, "cost/ (39)");
     list.hook("AppModel.reviewGeneratedNotes", model.reviewGeneratedNotes, "review/ (21)");
     list.hook("AppModel.materialsContext", model.materialsContext, "detail/ (13)");
-    list.hook("AppModel.ensureBudgetAllows", model.ensureBudgetAllows, "cost/ (39)");
+    list.hook("AppModel.budgetCheck", model.budgetCheck, "cost/ (39)");
     list.hook("AppModel.recordMetric", model.recordMetric, "shell/ (11)");
     list.hook("MeetingNudges.bringToFront", nudgeParts_.nudges.bringToFront, "shell/ (11)");
     list.hook("ImportCenter.captureImport", imports_.captureImport(), "recorder/ (33)");

@@ -6,6 +6,7 @@
 #include "app/pipeline/NoteWriterPrompt.h"
 #include "app/pipeline/RecordingTitlePrompt.h"
 #include "app/pipeline/WriterFallbackPrompt.h"
+#include "support/app/FakeBudgetCheck.h"
 
 namespace nolt::test {
 namespace {
@@ -106,14 +107,11 @@ TEST_F(WritingTest, LocalOnlyWithACloudWriterFailsBeforeTheBudget) {
     const UUID id = newMeeting();
     change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
     settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::anthropic, "claude"); });
-    bool budgetAsked = false;
-    model->ensureBudgetAllows = [&](ModelChoice, std::shared_ptr<BudgetApproval>) -> Task<std::optional<ProcessingError>> {
-        budgetAsked = true;
-        co_return std::nullopt;
-    };
+    FakeBudgetCheck budget;
+    model->budgetCheck.set(budget);
     run(model->process(id, false, std::nullopt, true));
     EXPECT_EQ(meeting(id).error, std::string(ImportProcessingPolicy::pausedMessage));
-    EXPECT_FALSE(budgetAsked);
+    EXPECT_TRUE(budget.approvals.empty());
     EXPECT_TRUE(ai.writings.empty());
 }
 
@@ -225,13 +223,11 @@ TEST_F(FallbackTest, AChosenAlternativeWritesTheNotes) {
 }
 
 TEST_F(FallbackTest, ABudgetPauseIsNotAskedAbout) {
-    int checks = 0;
-    model->ensureBudgetAllows = [&](ModelChoice, std::shared_ptr<BudgetApproval>) -> Task<std::optional<ProcessingError>> {
-        ++checks;
-        co_return ProcessingError::budgetPaused("Paused.");
-    };
+    FakeBudgetCheck budget;
+    budget.answer = ProcessingError::budgetPaused("Paused.");
+    model->budgetCheck.set(budget);
     run(model->process(id, false, std::nullopt, false));
-    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(budget.approvals.size(), 1u);
     EXPECT_TRUE(decisions.empty());
     EXPECT_EQ(meeting(id).error, "Paused.");
 }
