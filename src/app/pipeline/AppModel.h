@@ -62,6 +62,7 @@
 #include "app/pipeline/ProcessingError.h"
 #include "app/pipeline/RecordingChoice.h"
 #include "app/pipeline/RecordingTitleRequest.h"
+#include "app/pipeline/RetentionAfterNotes.h"
 #include "app/pipeline/UpdateActivity.h"
 #include "app/pipeline/UsageMetricEvent.h"
 #include "app/speech/SystemSpeechModel.h"
@@ -207,8 +208,8 @@ public:
     std::function<Task<void>(std::vector<AudioArtifact> artifacts, UUID meetingID, Timestamp sessionStartedAt)>
         finishDiscardedRecording;
     std::function<Task<void>(UUID meetingID)> removeOtherParticipants;
-    // After notes are stored: audio retention after processing.
-    std::function<Task<void>(UUID meetingID)> applyRetentionAfterProcessing;
+    // After notes are stored: audio retention after processing; the stand-in keeps every file.
+    Link<RetentionAfterNotes> retentionAfterNotes{RetentionAfterNotes::standIn()};
     // The grounding review of generated notes against rough notes and transcript.
     std::function<std::string(std::string notes, const std::string& roughNotes, const std::string& transcript)>
         reviewGeneratedNotes;

@@ -116,7 +116,7 @@ Task<void> AppModel::write(UUID id, WritingInput input) {
     co_await suggestRecordingTitle(id, used);
     if (const Meeting* stored = services_.store.meeting(id)) notesReady(*stored, services_.store);
     if (services_.store.settings().get().synced.audioRetention.mode == AudioRetentionPolicy::Mode::deleteAfterProcessing) {
-        co_await applyRetentionAfterProcessing(id);
+        co_await retentionAfterNotes->afterProcessing(id);
     }
     busyID.set(std::nullopt);
 }

@@ -35,9 +35,7 @@ void AppModelHooks::install(AppModel& model, Answers answers) {
     model.materialsContext = [](const std::vector<MeetingAttachment>& attachments) {
         return MeetingMaterialText::promptContext(attachments);
     };
-    model.applyRetentionAfterProcessing = [&retention = services.retention()](UUID meetingID) {
-        return retention.afterProcessing(meetingID);
-    };
+    model.retentionAfterNotes.set(services.retention());
     model.budgetCheck.set(services.budget());
     model.reviewGeneratedNotes = [](std::string notes, const std::string& roughNotes, const std::string& transcript) {
         MeetingNoteQuality::Review reviewed = MeetingNoteQuality::review(notes, roughNotes, transcript);

@@ -5,6 +5,7 @@
 #include "app/importcenter/ImportProcessingPolicy.h"
 #include "app/pipeline/NoteWriterPrompt.h"
 #include "app/pipeline/RecordingTitlePrompt.h"
+#include "app/pipeline/RetentionAfterNotes.h"
 #include "app/pipeline/WriterFallbackPrompt.h"
 #include "support/app/FakeBudgetCheck.h"
 
@@ -56,10 +57,15 @@ TEST_F(WritingTest, StoredNotesAreFollowedByTitleHookAndRetention) {
     model->notesReady = [&](const Meeting& m, MeetingStore&) {
         followed.push_back("ready " + m.enhancedNotes.substr(0, 8) + " / " + m.titleSuggestion.value_or("no subject"));
     };
-    model->applyRetentionAfterProcessing = [&](UUID) -> Task<void> {
-        followed.push_back("retention");
-        co_return;
-    };
+    struct Retention final : RetentionAfterNotes {
+        std::vector<std::string>& followed;
+        explicit Retention(std::vector<std::string>& followed) : followed(followed) {}
+        Task<void> afterProcessing(UUID) override {
+            followed.push_back("retention");
+            co_return;
+        }
+    } retention(followed);
+    model->retentionAfterNotes.set(retention);
     run(model->process(id, false, std::nullopt, false));
     // The subject is suggested before the notes-ready step.
     EXPECT_EQ(followed, (std::vector<std::string>{"ready ## Notes / Launch plan review"}));
