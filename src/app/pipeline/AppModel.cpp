@@ -88,7 +88,6 @@ void AppModel::installDefaultHooks() {
     setStandIn(recordingChanged, [](bool) {});
     setStandIn(finishDiscardedRecording, [](std::vector<AudioArtifact>, UUID, Timestamp) -> Task<void> { co_return; });
     setStandIn(removeOtherParticipants, [](UUID) -> Task<void> { co_return; });
-    setStandIn(reviewGeneratedNotes, [](std::string notes, const std::string&, const std::string&) { return notes; });
     setStandIn(materialsContext, [](const std::vector<MeetingAttachment>&) { return std::string(); });
     setStandIn(recordMetric, [](const UsageMetricEvent&) {});
 }

@@ -59,6 +59,7 @@
 #include "app/pipeline/BudgetApproval.h"
 #include "app/pipeline/BudgetCheck.h"
 #include "app/pipeline/LazyService.h"
+#include "app/pipeline/NotesGroundingReview.h"
 #include "app/pipeline/ProcessingError.h"
 #include "app/pipeline/RecordingChoice.h"
 #include "app/pipeline/RecordingTitleRequest.h"
@@ -210,9 +211,9 @@ public:
     std::function<Task<void>(UUID meetingID)> removeOtherParticipants;
     // After notes are stored: audio retention after processing; the stand-in keeps every file.
     Link<RetentionAfterNotes> retentionAfterNotes{RetentionAfterNotes::standIn()};
-    // The grounding review of generated notes against rough notes and transcript.
-    std::function<std::string(std::string notes, const std::string& roughNotes, const std::string& transcript)>
-        reviewGeneratedNotes;
+    // The grounding review of generated notes against rough notes and transcript; the stand-in
+    // keeps the notes as written.
+    Link<NotesGroundingReview> notesReview{NotesGroundingReview::standIn()};
     // The writer's text of the meeting's attached material.
     std::function<std::string(const std::vector<MeetingAttachment>& attachments)> materialsContext;
     // The monthly budget check of a paid call; the stand-in lets every call go ahead.

@@ -73,8 +73,7 @@ Task<void> AppModel::write(UUID id, WritingInput input) {
         fail(id, Phase::writing, ProcessingError::cancelled());
         co_return;
     }
-    std::string notes =
-        reviewGeneratedNotes(answer.text, input.snapshot->roughNotes, input.snapshot->transcript());
+    std::string notes = notesReview->review(answer.text, input.snapshot->roughNotes, input.snapshot->transcript());
 
     const Meeting* meeting = services_.store.meeting(id);
     if (!meeting) {

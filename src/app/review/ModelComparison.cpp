@@ -79,7 +79,7 @@ Task<std::expected<bool, std::string>> ModelComparison::compareWith(UUID meeting
         .id = UUID::random(),
         .createdAt = services_.loop.clock().now(),
         .choice = model,
-        .notes = services_.model.reviewGeneratedNotes(answer->text, snapshot.roughNotes, snapshot.transcript()),
+        .notes = services_.model.notesReview->review(answer->text, snapshot.roughNotes, snapshot.transcript()),
         .inputTokens = answer->inputTokens,
         .outputTokens = answer->outputTokens,
         .estimatedCost = ModelComparisonResults::estimatedCost(model, price, answer->inputTokens, answer->outputTokens),

@@ -4,7 +4,7 @@
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/guards/MeetingConsentActions.h"
 #include "app/pipeline/AppModel.h"
-#include "app/review/MeetingNoteQuality.h"
+#include "app/review/GroundingReview.h"
 #include "app/settings/UsageMetrics.h"
 #include "app/shell/AppServices.h"
 
@@ -37,11 +37,9 @@ void AppModelHooks::install(AppModel& model, Answers answers) {
     };
     model.retentionAfterNotes.set(services.retention());
     model.budgetCheck.set(services.budget());
-    model.reviewGeneratedNotes = [](std::string notes, const std::string& roughNotes, const std::string& transcript) {
-        MeetingNoteQuality::Review reviewed = MeetingNoteQuality::review(notes, roughNotes, transcript);
-        MeetingNoteQuality::logRemovals(reviewed.removed);
-        return std::move(reviewed.notes);
-    };
+    // It keeps nothing between calls, so one serves every model.
+    static GroundingReview groundingReview;
+    model.notesReview.set(groundingReview);
     if (MeetingConsentActions* consent = answers.consent) {
         model.finishDiscardedRecording = [consent](std::vector<AudioArtifact> artifacts, UUID meetingID,
                                                    Timestamp startedAt) {

@@ -346,7 +346,7 @@ NotBuiltList AppServices::notBuilt() const {
     list.hook("AppModel.finishDiscardedRecording", model.finishDiscardedRecording, "guards/ (37)");
     list.hook("AppModel.removeOtherParticipants", model.removeOtherParticipants, "guards/ (37)");
     list.hook("AppModel.retentionAfterNotes", model.retentionAfterNotes, "cost/ (39)");
-    list.hook("AppModel.reviewGeneratedNotes", model.reviewGeneratedNotes, "review/ (21)");
+    list.hook("AppModel.notesReview", model.notesReview, "review/ (21)");
     list.hook("AppModel.materialsContext", model.materialsContext, "detail/ (13)");
     list.hook("AppModel.budgetCheck", model.budgetCheck, "cost/ (39)");
     list.hook("AppModel.recordMetric", model.recordMetric, "shell/ (11)");

@@ -4,6 +4,7 @@
 
 #include "app/importcenter/ImportProcessingPolicy.h"
 #include "app/pipeline/NoteWriterPrompt.h"
+#include "app/pipeline/NotesGroundingReview.h"
 #include "app/pipeline/RecordingTitlePrompt.h"
 #include "app/pipeline/RetentionAfterNotes.h"
 #include "app/pipeline/WriterFallbackPrompt.h"
@@ -49,9 +50,12 @@ TEST_F(WritingTest, StoredNotesAreFollowedByTitleHookAndRetention) {
         m.recorderCapture = RecorderCaptureOrigin{.captureID = UUID::random(), .deviceKind = "iphone"};
     });
     std::vector<std::string> followed;
-    model->reviewGeneratedNotes = [](std::string notes, const std::string& rough, const std::string&) {
-        return notes + "\n(reviewed against " + rough + ")";
-    };
+    struct Review final : NotesGroundingReview {
+        std::string review(std::string notes, const std::string& rough, const std::string&) override {
+            return notes + "\n(reviewed against " + rough + ")";
+        }
+    } review;
+    model->notesReview.set(review);
     ai.writingAnswers = {AIResult{.text = "## Notes\n- Ship it.", .inputTokens = 1200, .outputTokens = 80},
                          AIResult{.text = "Launch plan review"}};
     model->notesReady = [&](const Meeting& m, MeetingStore&) {

@@ -7,6 +7,7 @@
 
 #include "app/pipeline/AppModelFixture.h"
 #include "app/pipeline/NoteWriterPrompt.h"
+#include "app/pipeline/NotesGroundingReview.h"
 #include "core/model/MeetingCalendarLink.h"
 #include "core/speakers/SpeakerTranscript.h"
 #include "support/app/FakeBudgetCheck.h"
@@ -25,15 +26,19 @@ protected:
         });
         id = newMeeting();
         change(id, [](Meeting& m) { m.roughNotes = "Ship on Monday"; });
-        model->reviewGeneratedNotes = [](std::string notes, const std::string&, const std::string&) {
-            return notes + " (reviewed)";
-        };
+        model->notesReview.set(review);
     }
     void compare() {
         run(comparison->compare(id));
         EXPECT_FALSE(model->busyID.get());
     }
 
+    // Marks the notes it saw.
+    struct MarkingReview final : NotesGroundingReview {
+        std::string review(std::string notes, const std::string&, const std::string&) override {
+            return notes + " (reviewed)";
+        }
+    } review;
     std::optional<ModelComparison> comparison;
     UUID id;
 };
