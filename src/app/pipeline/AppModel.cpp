@@ -83,7 +83,6 @@ void AppModel::installDefaultHooks() {
     };
     // The links to services beside the pipeline hold stand-ins until the composition wires
     // them; the composition lists those it leaves (NotBuiltList).
-    setStandIn(notesReady, [](const Meeting&, MeetingStore&) {});
     setStandIn(writerFallbackEnvironment, []() -> Task<WriterFallbackEnvironment> { co_return WriterFallbackEnvironment{}; });
     setStandIn(recordingChanged, [](bool) {});
     setStandIn(finishDiscardedRecording, [](std::vector<AudioArtifact>, UUID, Timestamp) -> Task<void> { co_return; });

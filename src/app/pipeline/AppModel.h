@@ -60,6 +60,7 @@
 #include "app/pipeline/BudgetCheck.h"
 #include "app/pipeline/LazyService.h"
 #include "app/pipeline/NotesGroundingReview.h"
+#include "app/pipeline/NotesReadyListener.h"
 #include "app/pipeline/ProcessingError.h"
 #include "app/pipeline/RecordingChoice.h"
 #include "app/pipeline/RecordingTitleRequest.h"
@@ -198,7 +199,6 @@ public:
     std::function<Task<bool>(std::string provider, double spent, double budget)> approveOverBudget;
     std::function<Task<WriterFallbackAnswer>(WriterFallbackDecision decision)> chooseWriterFallback;
     std::function<void(const std::string& message)> reportLibraryBusy;
-    std::function<void(const Meeting& meeting, MeetingStore& store)> notesReady;
     std::function<Task<WriterFallbackEnvironment>()> writerFallbackEnvironment;
 
     // --- Links to the services that run beside the pipeline; each holds its stand-in until set
@@ -209,6 +209,8 @@ public:
     std::function<Task<void>(std::vector<AudioArtifact> artifacts, UUID meetingID, Timestamp sessionStartedAt)>
         finishDiscardedRecording;
     std::function<Task<void>(UUID meetingID)> removeOtherParticipants;
+    // After notes are stored: what follows them (the person's script); the stand-in does nothing.
+    Link<NotesReadyListener> notesReady{NotesReadyListener::standIn()};
     // After notes are stored: audio retention after processing; the stand-in keeps every file.
     Link<RetentionAfterNotes> retentionAfterNotes{RetentionAfterNotes::standIn()};
     // The grounding review of generated notes against rough notes and transcript; the stand-in

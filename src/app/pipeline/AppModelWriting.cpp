@@ -113,7 +113,7 @@ Task<void> AppModel::write(UUID id, WritingInput input) {
     }
     countUsage(UsageMetricEvent::notesFinished(used.provider(), true));
     co_await suggestRecordingTitle(id, used);
-    if (const Meeting* stored = services_.store.meeting(id)) notesReady(*stored, services_.store);
+    if (const Meeting* stored = services_.store.meeting(id)) notesReady->notesReady(*stored, services_.store);
     if (services_.store.settings().get().synced.audioRetention.mode == AudioRetentionPolicy::Mode::deleteAfterProcessing) {
         co_await retentionAfterNotes->afterProcessing(id);
     }

@@ -29,9 +29,7 @@ Task<void> removeOthers(MeetingConsentActions& consent, UUID meetingID) {
 void AppModelHooks::install(AppModel& model, Answers answers) {
     AppServices& services = answers.services;
     model.writerFallbackEnvironment = [&engines = services.engines()] { return engines.fallbackEnvironment(); };
-    model.notesReady = [&hook = services.notesReadyHook()](const Meeting& meeting, MeetingStore& store) {
-        hook.notesReady(meeting, store);
-    };
+    model.notesReady.set(services.notesReadyHook());
     model.materialsContext = [](const std::vector<MeetingAttachment>& attachments) {
         return MeetingMaterialText::promptContext(attachments);
     };

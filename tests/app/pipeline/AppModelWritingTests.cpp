@@ -5,6 +5,7 @@
 #include "app/importcenter/ImportProcessingPolicy.h"
 #include "app/pipeline/NoteWriterPrompt.h"
 #include "app/pipeline/NotesGroundingReview.h"
+#include "app/pipeline/NotesReadyListener.h"
 #include "app/pipeline/RecordingTitlePrompt.h"
 #include "app/pipeline/RetentionAfterNotes.h"
 #include "app/pipeline/WriterFallbackPrompt.h"
@@ -58,9 +59,15 @@ TEST_F(WritingTest, StoredNotesAreFollowedByTitleHookAndRetention) {
     model->notesReview.set(review);
     ai.writingAnswers = {AIResult{.text = "## Notes\n- Ship it.", .inputTokens = 1200, .outputTokens = 80},
                          AIResult{.text = "Launch plan review"}};
-    model->notesReady = [&](const Meeting& m, MeetingStore&) {
-        followed.push_back("ready " + m.enhancedNotes.substr(0, 8) + " / " + m.titleSuggestion.value_or("no subject"));
-    };
+    struct Ready final : NotesReadyListener {
+        std::vector<std::string>& followed;
+        explicit Ready(std::vector<std::string>& followed) : followed(followed) {}
+        void notesReady(const Meeting& m, MeetingStore&) override {
+            followed.push_back("ready " + m.enhancedNotes.substr(0, 8) + " / " +
+                               m.titleSuggestion.value_or("no subject"));
+        }
+    } ready(followed);
+    model->notesReady.set(ready);
     struct Retention final : RetentionAfterNotes {
         std::vector<std::string>& followed;
         explicit Retention(std::vector<std::string>& followed) : followed(followed) {}
