@@ -88,7 +88,6 @@ void AppModel::installDefaultHooks() {
     setStandIn(finishDiscardedRecording, [](std::vector<AudioArtifact>, UUID, Timestamp) -> Task<void> { co_return; });
     setStandIn(removeOtherParticipants, [](UUID) -> Task<void> { co_return; });
     setStandIn(materialsContext, [](const std::vector<MeetingAttachment>&) { return std::string(); });
-    setStandIn(recordMetric, [](const UsageMetricEvent&) {});
 }
 
 void AppModel::observeActiveID() {
@@ -99,9 +98,7 @@ void AppModel::observeActiveID() {
     });
 }
 
-void AppModel::countUsage(const UsageMetricEvent& event) {
-    if (recordMetric) recordMetric(event);
-}
+void AppModel::countUsage(const UsageMetricEvent& event) { usageCounter->record(event); }
 
 void AppModel::setCapture(std::shared_ptr<AudioCapture> capture) {
     capture_ = std::move(capture);

@@ -66,6 +66,7 @@
 #include "app/pipeline/RecordingTitleRequest.h"
 #include "app/pipeline/RetentionAfterNotes.h"
 #include "app/pipeline/UpdateActivity.h"
+#include "app/pipeline/UsageCounter.h"
 #include "app/pipeline/UsageMetricEvent.h"
 #include "app/speech/SystemSpeechModel.h"
 #include "app/speech/PassageIssues.h"
@@ -220,9 +221,9 @@ public:
     std::function<std::string(const std::vector<MeetingAttachment>& attachments)> materialsContext;
     // The monthly budget check of a paid call; the stand-in lets every call go ahead.
     Link<BudgetCheck> budgetCheck{BudgetCheck::standIn()};
-    // Counts a usage event. Cleared when the usage counts go (the shell's services' teardown,
-    // while the model lives on); what happens after that is not counted.
-    std::function<void(const UsageMetricEvent& event)> recordMetric;
+    // Where usage events are counted. Reset when the usage counts go (the shell's services'
+    // teardown, while the model lives on); what happens after that is not counted.
+    Link<UsageCounter> usageCounter{UsageCounter::standIn()};
     // Opens Settings on the AI & cost tab. None where the app has no Settings window; then no
     // question offers it.
     std::function<void()> openAISettings;
@@ -373,7 +374,7 @@ private:
     void installDefaultHooks();
     void setCapture(std::shared_ptr<AudioCapture> capture);
     void observeActiveID();
-    // Every usage event goes through here, so none reaches recordMetric once it is cleared.
+    // Every usage event goes through here, so none is counted once the usage counter is reset.
     void countUsage(const UsageMetricEvent& event);
     AudioRouteSnapshot currentRoute() const;
     std::optional<AudioCheckReceipt> recallReceipt(const AudioRoute& route) const;

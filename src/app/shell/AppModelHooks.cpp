@@ -49,7 +49,7 @@ void AppModelHooks::install(AppModel& model, Answers answers) {
         model.recordingChanged = [diagnostics](bool recording) { diagnostics->recordingChanged(recording); };
     }
     if (UsageMetrics* usage = answers.usage) {
-        model.recordMetric = [usage](const UsageMetricEvent& event) { usage->record(event); };
+        model.usageCounter.set(*usage);
     }
     if (answers.openAISettings) model.openAISettings = std::move(answers.openAISettings);
 }
@@ -57,7 +57,7 @@ void AppModelHooks::install(AppModel& model, Answers answers) {
 void AppModelHooks::withdraw(AppModel& model) {
     model.finishDiscardedRecording = [](std::vector<AudioArtifact>, UUID, Timestamp) -> Task<void> { co_return; };
     model.removeOtherParticipants = [](UUID) -> Task<void> { co_return; };
-    model.recordMetric = nullptr;
+    model.usageCounter.reset();
     model.openAISettings = nullptr;
 }
 

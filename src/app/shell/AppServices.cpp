@@ -349,7 +349,7 @@ NotBuiltList AppServices::notBuilt() const {
     list.hook("AppModel.notesReview", model.notesReview, "review/ (21)");
     list.hook("AppModel.materialsContext", model.materialsContext, "detail/ (13)");
     list.hook("AppModel.budgetCheck", model.budgetCheck, "cost/ (39)");
-    list.hook("AppModel.recordMetric", model.recordMetric, "shell/ (11)");
+    list.hook("AppModel.usageCounter", model.usageCounter, "shell/ (11)");
     list.hook("MeetingNudges.bringToFront", nudgeParts_.nudges.bringToFront, "shell/ (11)");
     list.hook("ImportCenter.captureImport", imports_.captureImport(), "recorder/ (33)");
     auto service = [&list](std::string_view name, bool made, std::string_view subsystem) {
@@ -430,10 +430,7 @@ void AppServices::installHooks() {
              .files = platform_.files,
              .log = platform_.log,
              .libraryRoot = libraryFolder_,
-             .recordMetric =
-                 [this](const UsageMetricEvent& event) {
-                     if (model_.recordMetric) model_.recordMetric(event);
-                 },
+             .recordMetric = [this](const UsageMetricEvent& event) { model_.usageCounter->record(event); },
              .bringToFront = [this] { nudges().bringToFront(); }},
             {.workers = workers_,
              .files = platform_.files,

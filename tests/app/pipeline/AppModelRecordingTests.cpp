@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/pipeline/RecordingStartRule.h"
+#include "app/pipeline/UsageCounter.h"
 #include "app/writers/CaptureActivity.h"
 #include "support/ManualSleepWatch.h"
 
@@ -295,8 +296,12 @@ TEST_F(RecordingTest, StopSavesTheRunAndProcessesIt) {
 }
 
 TEST_F(RecordingTest, OnceTheUsageCountsHaveGoneAMeetingIsStillSavedAndProcessedUncounted) {
-    std::vector<UsageMetricEvent> counted;
-    model->recordMetric = [&counted](const UsageMetricEvent& event) { counted.push_back(event); };
+    struct Counts final : UsageCounter {
+        std::vector<UsageMetricEvent> events;
+        void record(const UsageMetricEvent& event) override { events.push_back(event); }
+    } counts;
+    const std::vector<UsageMetricEvent>& counted = counts.events;
+    model->usageCounter.set(counts);
     const UUID first = recordingMeeting();
     run(model->stop(RecordingStopIntent::keep, true));
     EXPECT_EQ(meeting(first).enhancedNotes, "## Notes\n- Ship it.");
@@ -304,7 +309,7 @@ TEST_F(RecordingTest, OnceTheUsageCountsHaveGoneAMeetingIsStillSavedAndProcessed
     EXPECT_GE(countedBefore, 3u);  // the recording, its transcript and its notes
 
     // As the shell's services leave it when they go before the model.
-    model->recordMetric = nullptr;
+    model->usageCounter.reset();
     const UUID id = recordingMeeting();
     run(model->stop(RecordingStopIntent::keep, true));
     EXPECT_EQ(meeting(id).state, Meeting::State::ready);
