@@ -85,8 +85,6 @@ void AppModel::installDefaultHooks() {
     // them; the composition lists those it leaves (NotBuiltList).
     setStandIn(writerFallbackEnvironment, []() -> Task<WriterFallbackEnvironment> { co_return WriterFallbackEnvironment{}; });
     setStandIn(recordingChanged, [](bool) {});
-    setStandIn(finishDiscardedRecording, [](std::vector<AudioArtifact>, UUID, Timestamp) -> Task<void> { co_return; });
-    setStandIn(removeOtherParticipants, [](UUID) -> Task<void> { co_return; });
     setStandIn(materialsContext, [](const std::vector<MeetingAttachment>&) { return std::string(); });
 }
 

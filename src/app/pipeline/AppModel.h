@@ -58,6 +58,7 @@
 #include "app/pipeline/BackgroundWork.h"
 #include "app/pipeline/BudgetApproval.h"
 #include "app/pipeline/BudgetCheck.h"
+#include "app/pipeline/ConsentAfterStop.h"
 #include "app/pipeline/LazyService.h"
 #include "app/pipeline/NotesGroundingReview.h"
 #include "app/pipeline/NotesReadyListener.h"
@@ -207,9 +208,7 @@ public:
     // The running marker: whether a recording is in progress.
     std::function<void(bool recording)> recordingChanged;
     // Consent actions after a stop: the discarded run's files, the other side's audio.
-    std::function<Task<void>(std::vector<AudioArtifact> artifacts, UUID meetingID, Timestamp sessionStartedAt)>
-        finishDiscardedRecording;
-    std::function<Task<void>(UUID meetingID)> removeOtherParticipants;
+    Link<ConsentAfterStop> consentAfterStop{ConsentAfterStop::standIn()};
     // After notes are stored: what follows them (the person's script); the stand-in does nothing.
     Link<NotesReadyListener> notesReady{NotesReadyListener::standIn()};
     // After notes are stored: audio retention after processing; the stand-in keeps every file.

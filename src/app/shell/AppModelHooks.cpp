@@ -10,22 +10,6 @@
 
 namespace nolt {
 
-namespace {
-
-// The consent actions after a stop that asked for them; they finish at once.
-Task<void> finishDiscarded(MeetingConsentActions& consent, std::vector<AudioArtifact> artifacts, UUID meetingID,
-                           Timestamp startedAt) {
-    consent.finishDiscardedRecording(artifacts, meetingID, startedAt);
-    co_return;
-}
-
-Task<void> removeOthers(MeetingConsentActions& consent, UUID meetingID) {
-    consent.removeOtherParticipants(meetingID);
-    co_return;
-}
-
-}  // namespace
-
 void AppModelHooks::install(AppModel& model, Answers answers) {
     AppServices& services = answers.services;
     model.writerFallbackEnvironment = [&engines = services.engines()] { return engines.fallbackEnvironment(); };
@@ -38,13 +22,7 @@ void AppModelHooks::install(AppModel& model, Answers answers) {
     // It keeps nothing between calls, so one serves every model.
     static GroundingReview groundingReview;
     model.notesReview.set(groundingReview);
-    if (MeetingConsentActions* consent = answers.consent) {
-        model.finishDiscardedRecording = [consent](std::vector<AudioArtifact> artifacts, UUID meetingID,
-                                                   Timestamp startedAt) {
-            return finishDiscarded(*consent, std::move(artifacts), meetingID, startedAt);
-        };
-        model.removeOtherParticipants = [consent](UUID meetingID) { return removeOthers(*consent, meetingID); };
-    }
+    if (MeetingConsentActions* consent = answers.consent) model.consentAfterStop.set(*consent);
     if (DiagnosticsCenter* diagnostics = answers.diagnostics) {
         model.recordingChanged = [diagnostics](bool recording) { diagnostics->recordingChanged(recording); };
     }
@@ -55,8 +33,7 @@ void AppModelHooks::install(AppModel& model, Answers answers) {
 }
 
 void AppModelHooks::withdraw(AppModel& model) {
-    model.finishDiscardedRecording = [](std::vector<AudioArtifact>, UUID, Timestamp) -> Task<void> { co_return; };
-    model.removeOtherParticipants = [](UUID) -> Task<void> { co_return; };
+    model.consentAfterStop.reset();
     model.usageCounter.reset();
     model.openAISettings = nullptr;
 }

@@ -343,8 +343,7 @@ NotBuiltList AppServices::notBuilt() const {
     list.hook("AppModel.notesReady", model.notesReady, "assistant/ (27)");
     list.hook("AppModel.writerFallbackEnvironment", model.writerFallbackEnvironment, "writers/ (15)");
     list.hook("AppModel.recordingChanged", model.recordingChanged, "feedback/ (46)");
-    list.hook("AppModel.finishDiscardedRecording", model.finishDiscardedRecording, "guards/ (37)");
-    list.hook("AppModel.removeOtherParticipants", model.removeOtherParticipants, "guards/ (37)");
+    list.hook("AppModel.consentAfterStop", model.consentAfterStop, "guards/ (37)");
     list.hook("AppModel.retentionAfterNotes", model.retentionAfterNotes, "cost/ (39)");
     list.hook("AppModel.notesReview", model.notesReview, "review/ (21)");
     list.hook("AppModel.materialsContext", model.materialsContext, "detail/ (13)");

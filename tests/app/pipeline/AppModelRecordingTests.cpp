@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/pipeline/ConsentAfterStop.h"
 #include "app/pipeline/RecordingStartRule.h"
 #include "app/pipeline/UsageCounter.h"
 #include "app/writers/CaptureActivity.h"
@@ -328,16 +329,29 @@ TEST_F(RecordingTest, StopForQuitSavesWithoutProcessing) {
     EXPECT_FALSE(model->stoppingID.get());
 }
 
+// What a stop asked of the consent actions, and how many runs the meeting had stored when the
+// removal was asked.
+struct AskedConsent final : ConsentAfterStop {
+    explicit AskedConsent(MeetingStore& store) : store(store) {}
+    void finishDiscardedRecording(const std::vector<AudioArtifact>&, const UUID& meetingID, Timestamp) override {
+        discarded = meetingID;
+    }
+    void removeOtherParticipants(const UUID& meetingID) override {
+        runsWhenRemoving = store.meeting(meetingID)->captureRuns.size();
+    }
+
+    MeetingStore& store;
+    std::optional<UUID> discarded;
+    std::size_t runsWhenRemoving = 0;
+};
+
 TEST_F(RecordingTest, DiscardHandsTheRunToTheConsentDiscard) {
     const UUID id = newMeeting();
-    std::optional<UUID> discarded;
-    model->finishDiscardedRecording = [&](std::vector<AudioArtifact>, UUID meetingID, Timestamp) -> Task<void> {
-        discarded = meetingID;
-        co_return;
-    };
+    AskedConsent consent(*store);
+    model->consentAfterStop.set(consent);
     startRecording(id);
     run(model->stop(RecordingStopIntent::discard, true));
-    EXPECT_EQ(discarded, id);
+    EXPECT_EQ(consent.discarded, id);
     EXPECT_TRUE(meeting(id).captureRuns.empty());
     EXPECT_TRUE(ai.transcriptions.empty());
     ASSERT_EQ(events("recording.stop").size(), 1u);
@@ -346,14 +360,11 @@ TEST_F(RecordingTest, DiscardHandsTheRunToTheConsentDiscard) {
 
 TEST_F(RecordingTest, RemoveOthersSavesTheRunFirst) {
     const UUID id = newMeeting();
-    std::size_t runsWhenRemoving = 0;
-    model->removeOtherParticipants = [&](UUID meetingID) -> Task<void> {
-        runsWhenRemoving = meeting(meetingID).captureRuns.size();
-        co_return;
-    };
+    AskedConsent consent(*store);
+    model->consentAfterStop.set(consent);
     startRecording(id);
     run(model->stop(RecordingStopIntent::removeOthers, false));
-    EXPECT_EQ(runsWhenRemoving, 1u);
+    EXPECT_EQ(consent.runsWhenRemoving, 1u);
 }
 
 TEST_F(RecordingTest, StopStopsTheCaptureOfAMeetingThatLeftTheStore) {
