@@ -26,14 +26,4 @@ public:
     static BudgetCheck& standIn();
 };
 
-inline BudgetCheck& BudgetCheck::standIn() {
-    struct GoAhead final : BudgetCheck {
-        Task<std::optional<ProcessingError>> ensureBudgetAllows(ModelChoice, std::shared_ptr<BudgetApproval>) override {
-            co_return std::nullopt;
-        }
-    };
-    static GoAhead goAhead;
-    return goAhead;
-}
-
 }  // namespace nolt

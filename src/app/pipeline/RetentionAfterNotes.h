@@ -19,12 +19,4 @@ public:
     static RetentionAfterNotes& standIn();
 };
 
-inline RetentionAfterNotes& RetentionAfterNotes::standIn() {
-    struct KeepAll final : RetentionAfterNotes {
-        Task<void> afterProcessing(UUID) override { co_return; }
-    };
-    static KeepAll keepAll;
-    return keepAll;
-}
-
 }  // namespace nolt
