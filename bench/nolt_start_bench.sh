@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Start-up of the desktop app: from starting `nolt` to the first frame of its main window that
 # lists the library's meetings, under Xvfb inside a private D-Bus session, with nolt pinned to
-# two cores (taskset; which ones, below). Targets: under 1000 ms with an empty library, under
-# 1500 ms with a library of 1,000 meetings (the generated library of the end-to-end run, written by
-# test_e2e_library_writer). The cores are those BENCH_CPUS names when it is set (as make bench
-# pins every benchmark), else 0,1; NOLT_START_BENCH_CORES overrides both.
+# two cores (taskset; which ones, below). Targets: under 1000 ms with an empty library or a
+# library of 1,000 meetings, under 1500 ms with 10,000 meetings (the generated library of the
+# end-to-end run, written by test_e2e_library_writer). The cores are those BENCH_CPUS names when
+# it is set (as make bench pins every benchmark), else 0,1; NOLT_START_BENCH_CORES overrides both.
 #
-# Each run starts nolt on a fresh home (an empty library is created, or the generated one is
-# written first) and times, from outside, how long until its log shows
+# Each run starts nolt on a fresh home (an empty library is created, or a copy of the generated
+# one, written once before the runs, is put in place) and times, from outside, how long until its
+# log shows
 # "window.libraryShown", the first frame drawn once the library has been read (the log is looked
 # at every 2 ms). The app's own figures from the top of main() are shown beside it: its first
 # frame, which can come before the library is read, and the frame with the library. Two ways are
@@ -39,6 +40,14 @@ trap 'rm -rf "$work"' EXIT
 writer="$bin/test_e2e_library_writer"
 recording="$bin/../share/nolt/synthetic-launch-meeting.m4a"
 
+# The data folder holding the generated library of LIBRARY ("1,000 meetings"), written on first
+# use; its recordings are hard links to one file beside it, which a copy of the folder keeps.
+written() {
+  local folder="$work/library.${1%% *}"
+  [ -d "$folder" ] || { mkdir "$folder" && "$writer" "$folder/Nolt" "$recording" "${1//[!0-9]/}" >/dev/null; }
+  echo "$folder"
+}
+
 # measure LIBRARY BACKEND TARGET: one line of figures, and its verdict when BACKEND is the app's own.
 measure() {
   local library="$1" backend="$2" target="$3" walls=() frames=() shown=()
@@ -46,7 +55,7 @@ measure() {
     local home="$work/home.$run"
     mkdir -p "$home/home" "$home/runtime" "$home/data"
     chmod 700 "$home/runtime"
-    [ "$library" = empty ] || "$writer" "$home/data/Nolt" "$recording" 1000 >/dev/null
+    [ "$library" = empty ] || cp -a "$(written "$library")/." "$home/data/"
     local log="$home/state/Nolt/logs/nolt.log"
     local start
     start="$(now_ms)"
@@ -68,9 +77,9 @@ measure() {
   local sorted median
   sorted="$(printf '%s\n' "${walls[@]}" | sort -n)"
   median="$(echo "$sorted" | sed -n "$(( (runs + 1) / 2 ))p")"
-  printf '%-14s %-11s library shown after start: median %4d ms, best %4d ms, worst %4d ms over %d runs\n' \
+  printf '%-15s %-11s library shown after start: median %4d ms, best %4d ms, worst %4d ms over %d runs\n' \
     "$library" "${backend:-own choice}" "$median" "$(echo "$sorted" | head -1)" "$(echo "$sorted" | tail -1)" "$runs"
-  printf '%-26s the app itself, first frame: %s s; library shown: %s s\n' "" "${frames[*]}" "${shown[*]}"
+  printf '%-27s the app itself, first frame: %s s; library shown: %s s\n' "" "${frames[*]}" "${shown[*]}"
   if [ -z "$backend" ]; then
     local verdict=missed
     if [ "$median" -lt "$target" ]; then
@@ -93,8 +102,10 @@ echo "nolt start to the first frame that lists the library, Xvfb, cores $cores; 
 measure empty "" 1000
 measure empty software 1000
 if [ -x "$writer" ] && [ -f "$recording" ]; then
-  measure "1,000 meetings" "" 1500
-  measure "1,000 meetings" software 1500
+  measure "1,000 meetings" "" 1000
+  measure "1,000 meetings" software 1000
+  measure "10,000 meetings" "" 1500
+  measure "10,000 meetings" software 1500
 else
-  echo "1,000 meetings: skipped, $writer or $recording is not built"
+  echo "1,000 and 10,000 meetings: skipped, $writer or $recording is not built"
 fi

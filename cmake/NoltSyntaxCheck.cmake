@@ -1,5 +1,6 @@
 # nolt_syntax_check(<library>) adds the object library <library>-syntax, which puts every source
-# of <library> through the compiler's front end with the library's own include folders,
+# of <library> (its batches, when its files compile in batches: NoltUnity.cmake) through the
+# compiler's front end with the library's own include folders,
 # definitions, warnings (errors included) and usage requirements, and generates no code
 # (-fsyntax-only). A build that links nothing of <library> still rejects whatever its compiler
 # rejects there, at a fraction of a full compile. Each checked source leaves an empty object

@@ -76,10 +76,11 @@ namespace LibraryList {
 
 MeetingList sidebarMeetings(const MeetingStore& store, const MainWindowState& state) {
     const MeetingList& all = store.meetings().get();
-    const LibrarySidebar sidebar(all, store.folders().get());
     const SidebarFolderFilter& filter = state.folderFilter.get();
     const std::set<std::string>& tags = state.tagFilter.get();
+    // Shared, not copied: read at every keystroke of a search.
     if (filter.kind == SidebarFolderFilter::Kind::all && tags.empty()) return all;
+    const LibrarySidebar sidebar(all, store.folders().get());
     std::vector<MeetingList::Entry> kept;
     for (const MeetingList::Entry& entry : all.entries()) {
         if (!sidebar.matches(*entry, filter)) continue;

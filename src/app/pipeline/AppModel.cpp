@@ -122,6 +122,7 @@ void AppModel::refreshAudioRoute() {
 
 void AppModel::setExecutableFingerprint(std::optional<std::string> fingerprint) {
     services_.executableFingerprint = std::move(fingerprint);
+    audioCheck_.fingerprintKnown();
     refreshAudioRoute();
 }
 
@@ -130,7 +131,7 @@ void AppModel::markChoiceForReview() { services_.recordingDefaults.set(Recording
 void AppModel::forgetAudioCheck() {
     AudioCheckStore::forget(services_.defaults);
     audioCheckReceipt.set(std::nullopt);
-    audioCheck_.receipt.set(std::nullopt);
+    audioCheck_.forgetReceipt();
 }
 
 ResolvedSystemAudioEngine AppModel::systemAudioEngine() const {

@@ -24,6 +24,7 @@ int AudioCheck::removeLeftovers() { return AudioCheckFolder::removeLeftovers(ser
 Task<void> AudioCheck::run() {
     if (running.get() || services_.busy()) co_return;
     discard();
+    unremembered_.reset();
 
     std::expected<AudioCheckFolder::Folder, FileError> made =
         AudioCheckFolder::create(services_.files, services_.temporary);
@@ -74,9 +75,25 @@ Task<void> AudioCheck::run() {
     inputs.engine = session->engine();
     inputs.fallbackNotice = session->fallbackNotice();
     report.set(AudioCheckResult::report(inputs, services_.probe));
-    receipt.set(AudioCheckStore::remember(services_.defaults, *report.get(), services_.fingerprint(),
-                                          *inputs.routeAtEnd, services_.clock.now()));
+    const Timestamp endedAt = services_.clock.now();
+    const std::optional<std::string> fingerprint = services_.fingerprint();
+    receipt.set(AudioCheckStore::remember(services_.defaults, *report.get(), fingerprint, *inputs.routeAtEnd, endedAt));
+    if (!fingerprint && report.get()->passed()) unremembered_ = Unremembered{*report.get(), endedAt};
     finish();
+}
+
+void AudioCheck::fingerprintKnown() {
+    const std::optional<std::string> fingerprint = services_.fingerprint();
+    if (!unremembered_ || !fingerprint) return;
+    const Unremembered passed = std::move(*unremembered_);
+    unremembered_.reset();
+    receipt.set(AudioCheckStore::remember(services_.defaults, passed.report, fingerprint, services_.refreshRoute(),
+                                          passed.endedAt));
+}
+
+void AudioCheck::forgetReceipt() {
+    unremembered_.reset();
+    receipt.set(std::nullopt);
 }
 
 void AudioCheck::finish() {

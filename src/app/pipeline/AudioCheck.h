@@ -84,13 +84,25 @@ public:
     void removeRecordings();
     // Plays the test track of `source`, or stops it when it is the one playing.
     void playTrack(const AudioArtifact::Source& source);
+    // The build's fingerprint is read on a worker at launch: a check that passed before it was
+    // known is remembered now, as of when it ended, even if its result was discarded since.
+    void fingerprintKnown();
+    // Forgets the receipt, and a passed check still waiting for the fingerprint.
+    void forgetReceipt();
 
 private:
     void finish();
     void stopPlayback();
     Task<void> playUntilEnd(std::filesystem::path file, AudioArtifact::Source source, std::uint64_t generation);
 
+    struct Unremembered {
+        CaptureDiagnosticReport report;
+        Timestamp endedAt;
+    };
+
     Services services_;
+    // A passed check that ended before the fingerprint was known.
+    std::optional<Unremembered> unremembered_;
     std::optional<AudioCheckFolder::Folder> folder_;
     bool discardWhenDone_ = false;
     std::shared_ptr<AudioPlayer> player_;

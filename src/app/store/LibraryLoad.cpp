@@ -75,7 +75,7 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     result.folders = std::move(folders.value);
     if (folders.notice) result.notices.push_back(std::move(*folders.notice));
 
-    MeetingRepository::Library library = repository.loadMeetings(request.stop);
+    MeetingRepository::Library library = repository.loadMeetings(request.stop, request.readers);
     // Stopped: nothing of a partial library is recovered, migrated or published.
     if (request.stop.stop_requested()) return result;
     result.meetingsRead = static_cast<int>(library.meetings.size());

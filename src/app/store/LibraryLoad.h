@@ -37,6 +37,8 @@ struct Request {
     // Remove the leftovers of interrupted work first (LibraryLeftovers) and make an older
     // library private (LibraryPrivateModes): the first load of the library only.
     bool firstLoad = false;
+    // How many threads read the meetings at once (MeetingRepository::loadMeetings).
+    unsigned readers = 1;
     // Requested when nobody waits for the result any more (the store is going): the load ends
     // after the meeting at hand, writing nothing more, and its result is partial.
     std::stop_token stop;

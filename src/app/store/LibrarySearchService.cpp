@@ -18,17 +18,12 @@ constexpr double readRetryDelay = 0.02;
 // The meetings gathered for preparation in one turn of the main loop.
 constexpr std::size_t prepareSlice = 64;
 
-std::vector<UUID> idsOf(const MeetingList& meetings) {
-    std::vector<UUID> ids;
-    ids.reserve(meetings.size());
-    for (const Meeting& meeting : meetings) ids.push_back(meeting.id);
-    return ids;
-}
-
-// Compared in place: the list and the window's search match read the answer at every keystroke.
-bool sameIDs(const std::vector<UUID>& ids, const MeetingList& meetings) {
-    return std::equal(ids.begin(), ids.end(), meetings.begin(), meetings.end(),
-                      [](const UUID& id, const Meeting& meeting) { return id == meeting.id; });
+// The list and the window's search match read the answer at every keystroke, each with a
+// copy of the store's list: one pointer compared then, the ids of a filtered list otherwise.
+bool sameIDs(const MeetingList& asked, const MeetingList& meetings) {
+    if (asked.sharesEntriesWith(meetings)) return true;
+    return std::equal(asked.begin(), asked.end(), meetings.begin(), meetings.end(),
+                      [](const Meeting& a, const Meeting& b) { return a.id == b.id; });
 }
 
 }  // namespace
@@ -46,6 +41,8 @@ LibrarySearchService::LibrarySearchService(MainLoop& loop, std::filesystem::path
                    [this] { scope_.spawn(syncInBackground()); }) {
     observation_ = meetings_.observe([this] {
         ++revision_;
+        // Never remembered for a list of another revision: its meetings need not stay alive.
+        memo_.reset();
         searchCache_.retain(meetings_.get());
         if (started_) pendingSync_.request();
     });
@@ -92,7 +89,7 @@ Task<void> LibrarySearchService::prepareInBackground() {
         prepared.reserve(pending.size());
         for (const MeetingList::Entry& meeting : pending) {
             if (stop.stop_requested()) break;
-            prepared.emplace_back(meeting->id, MeetingSearchDocument::of(*meeting));
+            prepared.emplace_back(meeting->id, MeetingSearchDocument::ofShared(meeting));
         }
         return prepared;
     };
@@ -159,13 +156,13 @@ const std::vector<MeetingSearchResult>& LibrarySearchService::results(const Meet
     // the same size must not share an answer.
     if (remembers(meetings, query)) return memo_->results;
     std::vector<MeetingSearchResult> found = uncachedResults(meetings, query);
-    memo_ = Memo{std::string(query), revision_, idsOf(meetings), std::move(found), yourName()};
+    memo_ = Memo{std::string(query), revision_, meetings, std::move(found), yourName()};
     return memo_->results;
 }
 
 bool LibrarySearchService::remembers(const MeetingList& meetings, std::string_view query) const {
     return memo_ && memo_->query == query && memo_->revision == revision_ && memo_->yourName == yourName() &&
-           sameIDs(memo_->meetingIDs, meetings);
+           sameIDs(memo_->meetings, meetings);
 }
 
 std::optional<std::string> LibrarySearchService::yourName() const { return yourName_ ? yourName_() : std::nullopt; }
@@ -182,7 +179,7 @@ void LibrarySearchService::ask(MeetingList meetings, std::string query) {
     // The same question is already being scored: its answer serves this ask too.
     std::optional<std::string> name = yourName();
     if (scoring_ && pending_.query == query && pending_.revision == revision_ && pending_.yourName == name &&
-        sameIDs(pending_.meetingIDs, meetings)) {
+        sameIDs(pending_.meetings, meetings)) {
         return;
     }
     // The pending ask's answer would be dropped: its scoring stops at the next meeting.
@@ -190,7 +187,7 @@ void LibrarySearchService::ask(MeetingList meetings, std::string query) {
     askStop_ = std::stop_source();
     const std::uint64_t ticket = ++latestAsk_;
     scoring_ = true;
-    pending_ = Memo{query, revision_, idsOf(meetings), {}, name};
+    pending_ = Memo{query, revision_, meetings, {}, name};
     scope_.spawn(score(questionOf(std::move(meetings), std::move(query), std::move(name)), ticket));
 }
 

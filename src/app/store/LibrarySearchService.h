@@ -170,7 +170,8 @@ private:
     struct Memo {
         std::string query;
         std::int64_t revision = 0;
-        std::vector<UUID> meetingIDs;
+        // Shared with the list asked about, not copied: the ids it is compared by.
+        MeetingList meetings;
         std::vector<MeetingSearchResult> results;
         // The user's name the excerpts were cut with.
         std::optional<std::string> yourName;

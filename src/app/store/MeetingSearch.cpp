@@ -296,7 +296,7 @@ std::optional<Ranking> ranking(const MeetingSearchSnapshot& snapshot, std::strin
         [&](const Meeting& meeting, const auto& use) {
             while (snapshot.items[at].meeting.get() != &meeting) ++at;
             const std::shared_ptr<const MeetingSearchDocument>& document = snapshot.items[at].document;
-            if (document && document->matches(meeting)) {
+            if (document && document->describes(meeting)) {
                 use(*document);
             } else {
                 use(MeetingSearchDocument::of(meeting));

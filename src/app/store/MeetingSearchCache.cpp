@@ -9,7 +9,7 @@ const MeetingSearchDocument& MeetingSearchCache::document(const Meeting& meeting
     if (found == documents_.end()) {
         frozen_.reset();
         found = documents_.emplace(meeting.id, std::make_shared<const MeetingSearchDocument>(MeetingSearchDocument::of(meeting))).first;
-    } else if (!found->second->matches(meeting)) {
+    } else if (!found->second->describes(meeting)) {
         frozen_.reset();
         found->second = std::make_shared<const MeetingSearchDocument>(MeetingSearchDocument::of(meeting));
     }
@@ -23,7 +23,7 @@ std::shared_ptr<const MeetingSearchCache::Documents> MeetingSearchCache::frozen(
 
 bool MeetingSearchCache::holds(const Meeting& meeting) const {
     const auto found = documents_.find(meeting.id);
-    return found != documents_.end() && found->second->matches(meeting);
+    return found != documents_.end() && found->second->describes(meeting);
 }
 
 void MeetingSearchCache::adopt(const UUID& id, MeetingSearchDocument document) {

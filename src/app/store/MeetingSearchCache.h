@@ -1,6 +1,6 @@
 // The prepared search documents of the meetings searched so far, so that typing in the search
 // field scores the library without walking and lower-casing every text again. A document is
-// prepared again when its meeting no longer matches it (MeetingSearchDocument::matches).
+// prepared again when it no longer describes its meeting (MeetingSearchDocument::describes).
 // Documents are immutable and shared, so a search scored on a worker reads them while the
 // cache goes on replacing its own; a worker that picks each meeting's document itself reads a
 // frozen copy of the whole set (frozen()).

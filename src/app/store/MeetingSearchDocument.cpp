@@ -231,6 +231,13 @@ std::string_view MeetingSearchDocument::lowered(std::size_t place) const {
     return std::string_view(text).substr(starts[place], starts[place + 1] - starts[place] - 1);
 }
 
+MeetingSearchDocument MeetingSearchDocument::ofShared(const MeetingList::Entry& meeting) {
+    MeetingSearchDocument document = of(*meeting);
+    document.madeFrom = meeting.get();
+    document.madeFromOwner = meeting;
+    return document;
+}
+
 std::uint64_t MeetingSearchDocument::fingerprintOf(const Meeting& meeting) {
     // Runs for every meeting on every keystroke: bytes only, no text made.
     const UUID::Bytes& id = meeting.id.bytes();

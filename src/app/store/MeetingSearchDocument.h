@@ -4,16 +4,20 @@
 // the places that hold it. Preparing walks and lower-cases every text once, so that scoring a
 // query touches only the places that hold its words.
 // `matches` tells whether a document still describes a meeting (its identity, modification
-// time and the sizes of what it searches).
+// time and the sizes of what it searches); `describes` answers the same without that walk for a
+// document prepared from a shared meeting object (ofShared): a meeting is never changed in
+// place, so only that very object is described, and an edited meeting never is.
 //
 // A plain value; any thread. forEachPlace() is the one definition of the places and their
 // order; the document and the excerpt of a result both come from it.
 #pragma once
 
 #include "core/model/Meeting.h"
+#include "core/model/MeetingList.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -62,6 +66,10 @@ struct MeetingSearchDocument {
     // one-word query, found without visiting the places.
     std::vector<std::uint32_t> heaviest;
     std::uint64_t fingerprint = 0;
+    // The shared meeting object it was prepared from, when it was (ofShared); held weakly, so
+    // that while it lives no other meeting can take its address.
+    const Meeting* madeFrom = nullptr;
+    std::weak_ptr<const Meeting> madeFromOwner;
 
     // The places that hold `word`, ascending; empty when none does.
     std::span<const std::uint32_t> placesWith(std::uint64_t word) const;
@@ -73,7 +81,14 @@ struct MeetingSearchDocument {
     std::string_view sourceOf(const Place& place) const { return sources[place.source]; }
 
     static MeetingSearchDocument of(const Meeting& meeting);
+    // Prepared from the shared `meeting`, which it describes alone.
+    static MeetingSearchDocument ofShared(const MeetingList::Entry& meeting);
     bool matches(const Meeting& meeting) const { return fingerprint == fingerprintOf(meeting); }
+    // Whether it describes `meeting`: by object when prepared from one, else by `matches`.
+    bool describes(const Meeting& meeting) const {
+        if (madeFrom) return madeFrom == &meeting && !madeFromOwner.expired();
+        return matches(meeting);
+    }
 
     // Calls `visit` with each place's source, text, weight and location, in order.
     using Visit = std::function<void(std::string_view source, std::string_view text, double weight, Location where)>;

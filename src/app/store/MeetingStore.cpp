@@ -5,6 +5,9 @@
 #include "core/async/Awaitables.h"
 #include "core/model/DeviceIdentity.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <unordered_set>
 
 namespace nolt {
@@ -35,6 +38,16 @@ MeetingStore::~MeetingStore() { stopping_.request_stop(); }
 
 namespace {
 
+// The processors this process may run on (its affinity, as `taskset` sets it), up to four: a
+// load reads the meetings on that many threads, sharing the store's FileSystem as every
+// FileSystem allows.
+unsigned loadReaders() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 1;
+    return static_cast<unsigned>(std::clamp(CPU_COUNT(&allowed), 1, 4));
+}
+
 // The worker's part of a load, made outside the coroutine so that no aggregate is built or
 // moved inside a coroutine frame (g++ 12 miscompiles some such shapes).
 struct LoadJob {
@@ -58,6 +71,7 @@ std::move_only_function<LibraryLoad::Result()> MeetingStore::loadJob(bool firstL
                                .engines = {},
                                .defaults = AppSettings(),
                                .firstLoad = firstLoad,
+                               .readers = loadReaders(),
                                .stop = stopping_.get_token()},
                    .files = &services_.files,
                    .audio = &services_.audio,

@@ -29,6 +29,11 @@ constexpr std::size_t kBatch = 200;
 // After writing more meetings than this in one call, the write-ahead log is truncated.
 constexpr int kLargeWrite = 200;
 
+// Meetings a rebuild reads ahead of its writing. Reading one takes a tenth of writing it, but
+// on a busy machine the reading thread can wait for a core far longer than that: a few dozen
+// ready meetings (some megabytes) keep the writing going meanwhile.
+constexpr std::size_t kReadAhead = 32;
+
 // A meeting read for a rebuild with the rows it becomes, made on the reading thread so that
 // the writing thread only writes. Held by pointer: the entries are views into the meeting and
 // its statements.
@@ -251,7 +256,8 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
     // Reading starts before the old rows are cleared, so that the first meetings are ready when
     // the writing begins. The verifier is called on the reading thread alone while it runs.
     OrderedPrefetch<std::unique_ptr<PreparedMeeting>> meetings(
-        files.size(), [&](std::size_t index) -> std::unique_ptr<PreparedMeeting> {
+        files.size(),
+        [&](std::size_t index) -> std::unique_ptr<PreparedMeeting> {
             std::optional<LibraryMeeting> meeting = reader_.meeting(files[index].url);
             if (!meeting || meeting->id != files[index].id) {
                 return nullptr;
@@ -263,7 +269,8 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
             }
             prepared->entries = IndexEntries::of(prepared->meeting, prepared->claims);
             return prepared;
-        });
+        },
+        kReadAhead);
     SyncReport report;
     std::optional<std::int64_t> cacheSize;
     (void)database.forEachRow("PRAGMA cache_size", {},

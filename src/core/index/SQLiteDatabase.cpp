@@ -76,7 +76,11 @@ int SQLiteDatabase::Row::columnCount() const { return sqlite3_column_count(state
 
 SQLiteDatabase::Statement::~Statement() { sqlite3_finalize(statement_); }
 
-SQLiteDatabase::Statement::ResetOnExit::~ResetOnExit() { sqlite3_reset(statement); }
+// The bindings go too: they point into the caller's texts, which may end with the call.
+SQLiteDatabase::Statement::ResetOnExit::~ResetOnExit() {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+}
 
 SQLiteDatabase::Failure SQLiteDatabase::Statement::failure(int code) const {
     return Failure{code, connectionMessage(sqlite3_db_handle(statement_))};
@@ -84,7 +88,6 @@ SQLiteDatabase::Failure SQLiteDatabase::Statement::failure(int code) const {
 
 std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::Statement::bind(std::span<const Value> values) {
     sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
     int position = 1;
     for (const Value& value : values) {
         int result = SQLITE_OK;
@@ -92,7 +95,9 @@ std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::Statement::bind(std
             // Up to the first NUL, as a NUL-terminated bind would.
             const void* nul = std::memchr(text->data(), '\0', text->size());
             const std::size_t length = nul != nullptr ? static_cast<const char*>(nul) - text->data() : text->size();
-            result = sqlite3_bind_text64(statement_, position, text->data(), length, SQLITE_TRANSIENT, SQLITE_UTF8);
+            // Not copied: the walk that steps the statement clears its bindings before it returns,
+            // while the caller's texts still exist. A rebuild binds some 300,000 of them.
+            result = sqlite3_bind_text64(statement_, position, text->data(), length, SQLITE_STATIC, SQLITE_UTF8);
         } else if (const auto* integer = std::get_if<std::int64_t>(&value)) {
             result = sqlite3_bind_int64(statement_, position, *integer);
         } else if (const auto* real = std::get_if<double>(&value)) {

@@ -39,8 +39,9 @@ public:
     // Milliseconds a locked database is retried before SQLITE_BUSY is returned.
     static constexpr int kBusyTimeoutMilliseconds = 5000;
 
-    // The value bound to one placeholder. Text is a view: SQLite copies it while binding, so it
-    // need only outlive the bind call. Text is bound up to its first NUL character, if any.
+    // The value bound to one placeholder. Text is a view that SQLite reads in place, so it must
+    // outlive the run or walk that binds it (each clears its bindings on the way out). Text is
+    // bound up to its first NUL character, if any.
     using Value = std::variant<std::string_view, std::int64_t, double, std::nullptr_t>;
 
     struct Failure {
@@ -82,11 +83,6 @@ public:
         // Finalizes the prepared statement.
         ~Statement();
 
-        // Resets the statement, clears every binding, then binds `values` to placeholders 1, 2,
-        // 3... in order; placeholders beyond the values stay NULL. Stops at the first bind call
-        // that fails (more values than placeholders: code 25, SQLITE_RANGE).
-        [[nodiscard]] std::expected<void, Failure> bind(std::span<const Value> values);
-
         // Binds, then steps to the end, discarding any rows.
         [[nodiscard]] std::expected<void, Failure> run(std::span<const Value> values);
         std::expected<void, Failure> run(std::initializer_list<Value> values) {
@@ -107,10 +103,15 @@ public:
         }
 
     private:
+        // Resets the statement, then binds `values` to placeholders 1, 2, 3... in order;
+        // placeholders beyond the values stay NULL, as every walk leaves its statement with no
+        // bindings. Stops at the first bind call that fails (more values than placeholders: code
+        // 25, SQLITE_RANGE). Texts are not copied: they must outlive the walk.
+        [[nodiscard]] std::expected<void, Failure> bind(std::span<const Value> values);
         // SQLITE_ROW gives true, SQLITE_DONE false, anything else the failure. `first`: no row
         // was delivered yet, so a stale snapshot may be retried.
         [[nodiscard]] std::expected<bool, Failure> step(bool first);
-        // Resets the statement when the walk leaves, whichever way.
+        // Resets the statement and clears its bindings when the walk leaves, whichever way.
         struct ResetOnExit {
             sqlite3_stmt* statement;
             ~ResetOnExit();
@@ -193,10 +194,10 @@ private:
 template <class Body>
 std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::Statement::forEachRow(std::span<const Value> values,
                                                                                    Body&& body) {
+    const ResetOnExit reset{statement_};
     if (std::expected<void, Failure> bound = bind(values); !bound) {
         return bound;
     }
-    const ResetOnExit reset{statement_};
     for (bool first = true;; first = false) {
         const std::expected<bool, Failure> row = step(first);
         if (!row) {

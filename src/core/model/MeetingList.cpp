@@ -9,16 +9,22 @@ MeetingList MeetingList::of(std::vector<Meeting> meetings) {
     return MeetingList(std::move(entries));
 }
 
+const std::vector<MeetingList::Entry>& MeetingList::none() {
+    static const std::vector<Entry> empty;
+    return empty;
+}
+
 std::optional<std::size_t> MeetingList::indexOf(const UUID& id) const {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i]->id == id) return i;
+    const std::vector<Entry>& list = entries();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i]->id == id) return i;
     }
     return std::nullopt;
 }
 
 const Meeting* MeetingList::find(const UUID& id) const {
     const std::optional<std::size_t> index = indexOf(id);
-    return index ? entries_[*index].get() : nullptr;
+    return index ? entries()[*index].get() : nullptr;
 }
 
 }  // namespace nolt

@@ -5,8 +5,10 @@
 // like a list of meetings without copying one.
 //
 // Two lists are equal when they hold the same meeting objects in the same order (an edit
-// always makes a new object). A plain value; the meetings it shares are immutable, so copies
-// may be read on any thread.
+// always makes a new object). Copies share one immutable array of entries, so handing the
+// store's list of thousands to a view or a worker at every keystroke copies one pointer.
+// A plain value; the meetings and the array it shares are immutable, so copies may be read on
+// any thread.
 #pragma once
 
 #include "core/base/UUID.h"
@@ -75,27 +77,33 @@ public:
     };
 
     MeetingList() = default;
-    explicit MeetingList(std::vector<Entry> entries) : entries_(std::move(entries)) {}
+    explicit MeetingList(std::vector<Entry> entries)
+        : entries_(std::make_shared<const std::vector<Entry>>(std::move(entries))) {}
     // Shares a copy of each meeting.
     static MeetingList of(std::vector<Meeting> meetings);
 
-    Iterator begin() const { return Iterator(entries_.begin()); }
-    Iterator end() const { return Iterator(entries_.end()); }
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    const Meeting& operator[](std::size_t index) const { return *entries_[index]; }
-    const Meeting& front() const { return *entries_.front(); }
-    const std::vector<Entry>& entries() const { return entries_; }
+    Iterator begin() const { return Iterator(entries().begin()); }
+    Iterator end() const { return Iterator(entries().end()); }
+    std::size_t size() const { return entries().size(); }
+    bool empty() const { return entries().empty(); }
+    const Meeting& operator[](std::size_t index) const { return *entries()[index]; }
+    const Meeting& front() const { return *entries().front(); }
+    const std::vector<Entry>& entries() const { return entries_ ? *entries_ : none(); }
+    // Whether both are copies of one list: then they are equal without a look at the entries.
+    bool sharesEntriesWith(const MeetingList& other) const { return entries_ == other.entries_; }
 
     // The index of the first meeting with `id`.
     std::optional<std::size_t> indexOf(const UUID& id) const;
     // The first meeting with `id`; null when there is none. Valid while this list lives.
     const Meeting* find(const UUID& id) const;
 
-    bool operator==(const MeetingList&) const = default;
+    bool operator==(const MeetingList& other) const { return sharesEntriesWith(other) || entries() == other.entries(); }
 
 private:
-    std::vector<Entry> entries_;
+    static const std::vector<Entry>& none();
+
+    // None for a list made empty.
+    std::shared_ptr<const std::vector<Entry>> entries_;
 };
 
 }  // namespace nolt

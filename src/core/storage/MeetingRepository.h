@@ -31,9 +31,10 @@
 // case is found and used (MeetingFolderLookup.h); no second folder is made for it.
 //
 // A value holding the root, the FileSystem (which must outlive it) and the shared lock; it keeps
-// no cache. Loading and writing run on the meeting store's thread; the path operations on any
-// thread. Other programs read the same files through LibraryReader, relying on the atomic
-// replacement of every document.
+// no cache. Loading and writing run on the meeting store's thread (a load may add reader
+// threads of its own, which it joins before it returns); the path operations on any thread.
+// Other programs read the same files through LibraryReader, relying on the atomic replacement
+// of every document.
 #pragma once
 
 #include "core/base/Timestamp.h"
@@ -54,6 +55,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -185,7 +187,10 @@ public:
     // states applied; a folder that leads out of the library gives only its notice. Never
     // fails: an unlistable folder gives an empty library. A stop requested through `stop` (from
     // any thread) ends the reading after the meeting at hand, with the meetings read so far.
-    Library loadMeetings(std::stop_token stop = {}) const;
+    // With `readers` above 1 that many threads read contiguous runs of the listing at once (a
+    // large library is mostly decoding), only for a FileSystem that every thread may share; the
+    // result is the same as one reader's, in listing order.
+    Library loadMeetings(std::stop_token stop = {}, unsigned readers = 1) const;
 
     // The document a writer last wrote, for a writer that saves the same meeting again and
     // again: a current file holding exactly these bytes is known to decode (they were encoded
@@ -228,6 +233,8 @@ private:
     // A meeting document that is not valid UTF-8, read with each bad sequence as U+FFFD; none
     // when it is valid UTF-8 or does not decode even so. Nothing is written.
     std::optional<Meeting> readWithReplacements(const Path& file) const;
+    // The meetings of one run of the listing, added to `library`.
+    void loadRun(std::span<const std::string> names, const std::stop_token& stop, Library& library) const;
     // The loading step for one folder with a readable tombstone: true when it had one.
     bool finishDeletion(const Path& folder, Library& library) const;
     void applyLocalState(Meeting& meeting, Library& library) const;

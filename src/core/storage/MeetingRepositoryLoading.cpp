@@ -7,22 +7,57 @@
 #include "core/storage/StorageNotices.h"
 #include "core/text/Utf8.h"
 
+#include <algorithm>
+#include <iterator>
+#include <thread>
+
 namespace nolt {
 
 namespace {
 
 constexpr std::string_view kMeetingDocumentName = "meeting.json";
+constexpr std::size_t kMeetingsPerReader = 250;
 
 }  // namespace
 
-MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop) const {
+MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop, unsigned readers) const {
     Library library;
     const std::expected<std::vector<std::string>, FileError> names =
         files_->listFolder(meetingsRoot(), HiddenEntries::skip);
     if (!names) {
         return library;
     }
-    for (const std::string& name : *names) {
+    // A thread pays for itself only with a few hundred meetings to read.
+    const std::size_t runs = std::clamp<std::size_t>(names->size() / kMeetingsPerReader, 1, std::max(readers, 1u));
+    if (runs == 1) {
+        loadRun(*names, stop, library);
+        return library;
+    }
+    std::vector<Library> parts(runs);
+    const std::span<const std::string> all(*names);
+    const auto run = [&](std::size_t index) {
+        const std::size_t begin = all.size() * index / runs;
+        return all.subspan(begin, all.size() * (index + 1) / runs - begin);
+    };
+    {
+        std::vector<std::jthread> others;
+        for (std::size_t index = 1; index < runs; ++index) {
+            others.emplace_back([&, index] { loadRun(run(index), stop, parts[index]); });
+        }
+        loadRun(run(0), stop, parts[0]);
+    }
+    for (Library& part : parts) {
+        std::ranges::move(part.meetings, std::back_inserter(library.meetings));
+        library.localStates.merge(part.localStates);
+        library.deletedMeetingIDs.merge(part.deletedMeetingIDs);
+        std::ranges::move(part.notices, std::back_inserter(library.notices));
+    }
+    return library;
+}
+
+void MeetingRepository::loadRun(std::span<const std::string> names, const std::stop_token& stop,
+                                Library& library) const {
+    for (const std::string& name : names) {
         if (stop.stop_requested()) {
             break;
         }
@@ -53,7 +88,6 @@ MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop)
         applyLocalState(*read.value, library);
         library.meetings.push_back(std::move(*read.value));
     }
-    return library;
 }
 
 std::optional<Meeting> MeetingRepository::readWithReplacements(const Path& file) const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 #include "app/capture/AudioCheckFolder.h"
 #include "app/pipeline/AudioCheck.h"
@@ -159,6 +160,48 @@ TEST_F(AudioCheckTest, DiscardDuringACheckEndsItAndClearsTheResultButKeepsTheRec
     EXPECT_FALSE(check.health.get());
     EXPECT_TRUE(checkFolders().empty());
     EXPECT_TRUE(check.receipt.get());
+}
+
+// The fingerprint is read on a worker at launch; a check can end before it is known.
+TEST_F(AudioCheckTest, ACheckThatPassedBeforeTheFingerprintWasKnownIsRememberedOnceItIs) {
+    struct Case {
+        const char* name;
+        bool passes;
+        // What happens between the check's end and the fingerprint.
+        std::function<void(AudioCheck&)> meanwhile;
+        bool remembered;
+    };
+    const Case cases[] = {
+        {"a passed check", true, [](AudioCheck&) {}, true},
+        {"a passed check whose result was discarded", true, [](AudioCheck& check) { check.discard(); }, true},
+        {"a passed check then forgotten", true, [](AudioCheck& check) { check.forgetReceipt(); }, false},
+        {"a failed check", false, [](AudioCheck&) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        defaults.values.clear();
+        fingerprint = std::nullopt;
+        script.systemRecorded = c.passes;
+        AudioCheck late{services(), std::nullopt};
+        scope.spawn(late.run());
+        loop.runUntilIdle();
+        loop.advance(8);
+        ASSERT_FALSE(late.running.get());
+        const Timestamp ended = loop.clock().now();
+        EXPECT_FALSE(late.receipt.get());
+        c.meanwhile(late);
+        loop.advance(30);
+        fingerprint = std::string(64, 'b');
+        late.fingerprintKnown();
+        ASSERT_EQ(late.receipt.get().has_value(), c.remembered);
+        EXPECT_EQ(defaults.values.contains("lastSuccessfulAudioCheck"), c.remembered);
+        if (c.remembered) {
+            EXPECT_EQ(late.receipt.get()->checkedAt, ended);
+            EXPECT_EQ(late.receipt.get()->executableFingerprint, *fingerprint);
+        }
+        late.fingerprintKnown();  // once only: a second call changes nothing
+        EXPECT_EQ(late.receipt.get().has_value(), c.remembered);
+    }
 }
 
 TEST_F(AudioCheckTest, ADeviceChangedAtOneTickCountsEvenWhenItIsBackButARenameDoesNot) {

@@ -324,6 +324,27 @@ TEST_F(SearchFixture, asksAreScoredOffTheMainThreadAndOnlyTheLatestIsAnswered) {
     EXPECT_EQ(service->remembered(shown, "lunch"), nullptr);
 }
 
+// A meeting edited in a way its old document cannot tell (same time, same sizes, another word)
+// is a new object: the worker prepares it again rather than score the words it no longer has.
+TEST_F(SearchFixture, anEditedMeetingIsNeverScoredFromItsOldDocument) {
+    storeThreeMeetings();
+    makeService();
+    service->start();
+    waitForStatus(LibrarySearchService::Status::Kind::ready);
+    ASSERT_TRUE(loop.runUntil([&] { return service->preparedMeetings() == 3; }, searchTimeout));
+    std::vector<Meeting> list(meetings.get().begin(), meetings.get().end());
+    ASSERT_EQ(list[2].roughNotes, "review the launch");
+    list[2].roughNotes = "review the budget";
+    const MeetingList shown = MeetingList::of(list);
+
+    service->ask(shown, "launch");
+    ASSERT_TRUE(loop.runUntil([&] { return !service->scoring(); }, searchTimeout));
+    const std::vector<MeetingSearchResult>* answer = service->remembered(shown, "launch");
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(titlesOf(*answer), std::vector<std::string>{"Launch plan"});
+    EXPECT_EQ(*answer, MeetingSearch::results(shown, "launch", FolderDirectory{})) << "as every meeting scored";
+}
+
 // The desktop search's questions are scored on the scorer's thread as well, apart from the
 // search field's asks: while that thread is held, the main loop turns and nothing is answered. A
 // question whose stop was requested meanwhile is answered with nothing; a blank one at once.

@@ -140,6 +140,11 @@ TEST_F(SQLiteDatabaseTest, BindingMoreValuesThanPlaceholdersIsARangeError) {
     auto result = (*statement)->run({std::int64_t{1}, std::int64_t{2}});
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().code, 25);
+
+    // The value bound before the failure is not left behind for the next use.
+    bool null = false;
+    ASSERT_TRUE((*statement)->forEachRow({}, [&](const SQLiteDatabase::Row& row) { null = !row.int64(0); }));
+    EXPECT_TRUE(null);
 }
 
 TEST_F(SQLiteDatabaseTest, TextIsBoundUpToItsFirstNulCharacter) {

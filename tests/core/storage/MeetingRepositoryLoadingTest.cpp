@@ -62,6 +62,39 @@ TEST(MeetingRepositoryLoad, ReadsEveryMeetingFolderAndSkipsTheRest) {
     EXPECT_EQ(readFile(library.meetingFile(torn.id)), "{\"id\":");
 }
 
+// A library large enough for three readers, with torn documents, deleted meetings and local
+// states spread over every run of the listing, reads as one reader reads it.
+TEST(MeetingRepositoryLoad, SeveralReadersReadTheLibraryOneReaderReads) {
+    ScratchLibrary library;
+    for (int index = 0; index < 800; ++index) {
+        const Meeting meeting = test::sampleMeeting("Meeting " + std::to_string(index));
+        std::filesystem::create_directories(library.meetingFolder(meeting.id));
+        if (index % 97 == 0) {
+            library.fixtures.writeRaw(meeting.id, "{\"id\":");
+        } else if (index % 89 == 0) {
+            writeFile(library.meetingFolder(meeting.id) / "tombstone.json", tombstoneOf(meeting.id));
+        } else {
+            library.fixtures.writeRaw(meeting.id, test::documentOf(meeting));
+        }
+        if (index % 83 == 0) {
+            ASSERT_TRUE(
+                library.repository.writeLocalState({.state = Meeting::State::failed, .error = "Gone."}, meeting.id));
+        }
+    }
+
+    const MeetingRepository::Library one = library.repository.loadMeetings({}, 1);
+    const MeetingRepository::Library several = library.repository.loadMeetings({}, 4);
+
+    EXPECT_EQ(one.meetings.size(), 800u - 9 - 8);
+    EXPECT_EQ(titlesOf(several), titlesOf(one));
+    EXPECT_EQ(several.notices, one.notices);
+    EXPECT_EQ(one.notices.size(), 9u);
+    EXPECT_EQ(several.localStates, one.localStates);
+    EXPECT_FALSE(one.localStates.empty());
+    EXPECT_EQ(several.deletedMeetingIDs, one.deletedMeetingIDs);
+    EXPECT_EQ(one.deletedMeetingIDs.size(), 8u);
+}
+
 // A title written by another program in Latin-1 in both copies: the meeting is shown, the file
 // is left byte for byte, and the first save keeps the original bytes in the backup.
 TEST(MeetingRepositoryLoad, AMeetingThatIsNotUtf8IsReadWithReplacementsAndItsOriginalKept) {

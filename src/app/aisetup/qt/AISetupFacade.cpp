@@ -1,5 +1,6 @@
 #include "app/aisetup/qt/AISetupFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "app/aisetup/AISetupModel.h"
 #include "app/aisetup/qt/APIKeyPanelFacade.h"
 #include "app/aisetup/qt/PrivateSetupFacade.h"
@@ -10,8 +11,6 @@
 namespace nolt {
 
 namespace {
-
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
 
 QStringList texts(const std::vector<std::string>& items) {
     QStringList list;
@@ -60,14 +59,14 @@ QList<AIPathValue> AISetupFacade::rows() const {
         const AISetupPaths::Promise promise =
             local ? AISetupPaths::promise(path, model_.plan.get().transcription, writerChoice(model_.selectedWriter()))
                   : AISetupPaths::promise(path, device.transcription, std::nullopt);
-        list.push_back(AIPathValue{text(AISetupPaths::name(path)), text(AISetupPaths::title(path)),
+        list.push_back(AIPathValue{qtString(AISetupPaths::name(path)), qtString(AISetupPaths::title(path)),
                                    QString::fromStdString(promise.text), promise.local, model_.pathInUse() == path,
                                    model_.expandedPath.get() == path, local});
     }
     return list;
 }
 
-QString AISetupFacade::expandedPath() const { return text(AISetupPaths::name(model_.expandedPath.get())); }
+QString AISetupFacade::expandedPath() const { return qtString(AISetupPaths::name(model_.expandedPath.get())); }
 QStringList AISetupFacade::insideItems() const { return texts(model_.summary().inside()); }
 QStringList AISetupFacade::outsideItems() const { return texts(model_.summary().outside()); }
 bool AISetupFacade::everythingLocal() const { return model_.summary().everythingLocal; }

@@ -1,13 +1,12 @@
 #include "app/aisetup/qt/APIKeyPanelFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "app/ai/APIKeyProviderInfo.h"
 #include "app/aisetup/AISetupModel.h"
 
 namespace nolt {
 
 namespace {
-
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
 
 using Kind = APIKeyState::Kind;
 
@@ -25,7 +24,7 @@ APIKeyPanelFacade::APIKeyPanelFacade(AISetupModel& model, std::function<void(con
 
 QStringList APIKeyPanelFacade::providers() const {
     QStringList names;
-    for (const APIKeyProviderInfo& entry : APIKeyProviderInfo::all()) names.push_back(text(entry.provider.id()));
+    for (const APIKeyProviderInfo& entry : APIKeyProviderInfo::all()) names.push_back(qtString(entry.provider.id()));
     return names;
 }
 
@@ -38,15 +37,15 @@ void APIKeyPanelFacade::setProviderIndex(int index) {
 AIProvider APIKeyPanelFacade::provider() const { return info().provider; }
 APIKeyProviderInfo APIKeyPanelFacade::info() const { return APIKeyProviderInfo::all()[static_cast<std::size_t>(index_)]; }
 APIKeyState APIKeyPanelFacade::state() const { return model_.keyState(provider()); }
-QString APIKeyPanelFacade::providerText() const { return text(provider().id()); }
+QString APIKeyPanelFacade::providerText() const { return qtString(provider().id()); }
 
 QString APIKeyPanelFacade::fieldText() const { return QString::fromStdString(model_.typedKey(provider())); }
 QString APIKeyPanelFacade::fieldLabel() const { return providerText() + QStringLiteral(" API key"); }
 
 QString APIKeyPanelFacade::fieldPrompt() const {
     if (state().kind == Kind::saved) return QStringLiteral("Saved. Paste a new key to replace it");
-    return QStringLiteral("Paste your ") + providerText() + QStringLiteral(" key (") + text(info().keyHint).toLower() +
-           QStringLiteral(")");
+    return QStringLiteral("Paste your ") + providerText() + QStringLiteral(" key (") +
+           qtString(info().keyHint).toLower() + QStringLiteral(")");
 }
 
 QString APIKeyPanelFacade::stateSymbol() const {
@@ -107,7 +106,7 @@ QString APIKeyPanelFacade::notesModelLine() const {
     return QStringLiteral("Notes model: ") + QString::fromStdString(model);
 }
 
-QString APIKeyPanelFacade::why() const { return text(info().why); }
+QString APIKeyPanelFacade::why() const { return qtString(info().why); }
 QString APIKeyPanelFacade::useTitle() const { return QStringLiteral("Use ") + providerText() + QStringLiteral(" for notes"); }
 
 bool APIKeyPanelFacade::keyUsable() const {
@@ -165,7 +164,7 @@ void APIKeyPanelFacade::check() { model_.run(model_.checkKey(provider())); }
 void APIKeyPanelFacade::saveAnyway() { model_.run(model_.saveKey(provider(), std::nullopt)); }
 void APIKeyPanelFacade::remove() { model_.run(model_.removeKey(provider())); }
 void APIKeyPanelFacade::openKeyPage() {
-    if (openLink_) openLink_(text(info().keyPage));
+    if (openLink_) openLink_(qtString(info().keyPage));
 }
 void APIKeyPanelFacade::useForNotes() { model_.useKeyProvider(info(), std::nullopt); }
 void APIKeyPanelFacade::setModelID(const QString& model) { model_.setWritingModel(model.toStdString()); }

@@ -1,12 +1,10 @@
 #include "app/aisetup/qt/OllamaSetupFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 #include <utility>
 
 namespace nolt {
-
-namespace {
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
-}  // namespace
 
 OllamaSetupFacade::OllamaSetupFacade(MainLoop& loop, OllamaClient& client, Hooks hooks, QObject* parent)
     : QObject(parent), loop_(loop), client_(client), hooks_(std::move(hooks)) {}
@@ -21,7 +19,7 @@ const OllamaSetupSection::State& OllamaSetupFacade::state() const {
     return section_ ? section_->state.get() : closedState;
 }
 
-QString OllamaSetupFacade::serviceLine() const { return text(state().serviceLine()); }
+QString OllamaSetupFacade::serviceLine() const { return qtString(state().serviceLine()); }
 
 QString OllamaSetupFacade::installedLine() const {
     if (running() || !hooks_.installedAt) return {};
@@ -84,7 +82,7 @@ void OllamaSetupFacade::cancelDownload() {
 }
 
 void OllamaSetupFacade::openDownloadPage() {
-    if (hooks_.openLink) hooks_.openLink(text(OllamaSetupSection::kDownloadPage));
+    if (hooks_.openLink) hooks_.openLink(qtString(OllamaSetupSection::kDownloadPage));
 }
 
 void OllamaSetupFacade::useForNotes() {

@@ -1,13 +1,12 @@
 #include "app/aisetup/qt/PrivateSetupFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "app/aisetup/AISetupModel.h"
 #include "app/aisetup/PrivateSetupPanel.h"
 
 namespace nolt {
 
 namespace {
-
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
 
 QString stateName(PrivateSetupStep::State::Case state) {
     using Case = PrivateSetupStep::State::Case;
@@ -33,7 +32,7 @@ PrivateSetupFacade::PrivateSetupFacade(AISetupModel& model, PrivateAISetupRunner
     subscriptions_ += runner_.phase.observe(changed);
 }
 
-QString PrivateSetupFacade::pickerCaption() const { return text(PrivateSetupPanel::pickerCaption); }
+QString PrivateSetupFacade::pickerCaption() const { return qtString(PrivateSetupPanel::pickerCaption); }
 bool PrivateSetupFacade::pickerShown() const { return PrivateSetupPanel::pickerShown(model_.plan.get(), runner_.phase.get()); }
 
 QList<WriterOptionValue> PrivateSetupFacade::writerOptions() const {
@@ -42,20 +41,20 @@ QList<WriterOptionValue> PrivateSetupFacade::writerOptions() const {
         list.push_back(WriterOptionValue{QString::fromStdString(option.id), QString::fromStdString(option.plainLabel()),
                                          model_.selectedWriterID.get() == option.id,
                                          PrivateSetupPanel::selectable(option),
-                                         option.fitsOnDisk ? QString() : text(PrivateSetupPanel::noSpace)});
+                                         option.fitsOnDisk ? QString() : qtString(PrivateSetupPanel::noSpace)});
     }
     return list;
 }
 
 QString PrivateSetupFacade::noWriterNotice() const {
-    return model_.plan.get().writerOptions.empty() ? text(PrivateSetupPanel::noWriterNotice) : QString();
+    return model_.plan.get().writerOptions.empty() ? qtString(PrivateSetupPanel::noWriterNotice) : QString();
 }
 
 bool PrivateSetupFacade::progressShown() const {
     return PrivateSetupPanel::progressShown(runner_.steps.get(), runner_.phase.get());
 }
 
-QString PrivateSetupFacade::startTitle() const { return text(PrivateSetupPanel::startTitle); }
+QString PrivateSetupFacade::startTitle() const { return qtString(PrivateSetupPanel::startTitle); }
 
 QString PrivateSetupFacade::estimate() const {
     return QString::fromStdString(PrivateSetupPanel::estimate(model_.plan.get(), model_.selectedWriter()));
@@ -95,7 +94,7 @@ QString PrivateSetupFacade::ready() const {
 QString PrivateSetupFacade::ollamaNote() const {
     const std::optional<LocalWriterOption> writer = model_.selectedWriter();
     const bool ollama = writer && writer->kind.kind == LocalWriterOption::Kind::Case::ollama;
-    return ollama ? text(PrivateSetupPanel::ollamaNote) : QString();
+    return ollama ? qtString(PrivateSetupPanel::ollamaNote) : QString();
 }
 
 void PrivateSetupFacade::chooseWriter(const QString& id) { model_.selectedWriterID.set(id.toStdString()); }
@@ -108,7 +107,7 @@ void PrivateSetupFacade::act(int action) {
         case Action::pause:
         case Action::cancel: runner_.cancel(); break;
         case Action::getOllama:
-            if (openLink_) openLink_(text(PrivateSetupPanel::ollamaDownloadPage));
+            if (openLink_) openLink_(qtString(PrivateSetupPanel::ollamaDownloadPage));
             break;
         case Action::continueSetup:
         case Action::tryAgain:

@@ -1,5 +1,6 @@
 #include "app/aisetup/qt/SubscriptionPanelFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "app/aisetup/AISetupModel.h"
 
 namespace nolt {
@@ -7,8 +8,6 @@ namespace nolt {
 namespace {
 
 using State = SubscriptionState;
-
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
 
 QString symbolOf(const State& state) {
     if (std::holds_alternative<State::SignedIn>(state.value)) return QStringLiteral("signedIn");
@@ -67,8 +66,9 @@ QList<SubscriptionRowValue> SubscriptionPanelFacade::rows() const {
 QString SubscriptionPanelFacade::transcriptionWarning() const {
     const ModelChoice& heard = model_.store().settings().get().device.transcription;
     if (!heard.provider().sendsDataOffDevice()) return {};
-    return QStringLiteral("Your transcription is set to ") + text(heard.providerName()) +
-           QStringLiteral(", which uploads audio. Choose a private engine under Recording to keep audio on this computer.");
+    return QStringLiteral("Your transcription is set to ") + qtString(heard.providerName()) +
+           QStringLiteral(
+               ", which uploads audio. Choose a private engine under Recording to keep audio on this computer.");
 }
 
 QString SubscriptionPanelFacade::codexNotice() const {

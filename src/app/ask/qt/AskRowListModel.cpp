@@ -1,12 +1,12 @@
 #include "app/ask/qt/AskRowListModel.h"
 
+#include "app/base/qt/QtString.h"
+
 #include <QStringList>
 
 namespace nolt {
 
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 QString kindName(AskRow::Kind kind) {
     switch (kind) {
@@ -68,30 +68,30 @@ const AskRow* AskRowListModel::row(const QString& id) const {
 
 QVariant AskRowListModel::value(const AskRow& row, int role) const {
     switch (role) {
-        case idRole: return q(row.id);
+        case idRole: return qtString(row.id);
         case kindRole: return kindName(row.kind);
-        case titleRole: return q(row.title);
-        case detailRole: return q(row.detail);
+        case titleRole: return qtString(row.title);
+        case detailRole: return qtString(row.detail);
         case tagsRole: {
             QStringList tags;
-            for (const std::string& tag : row.tags) tags.append(q(tag));
+            for (const std::string& tag : row.tags) tags.append(qtString(tag));
             return tags.join(QStringLiteral(" \u00B7 "));
         }
-        case symbolRole: return q(row.symbol);
-        case badgeRole: return q(row.badge.text);
-        case badgeSymbolRole: return q(row.badge.symbol);
+        case symbolRole: return qtString(row.symbol);
+        case badgeRole: return qtString(row.badge.text);
+        case badgeSymbolRole: return qtString(row.badge.symbol);
         case badgeToneRole: return toneName(row.badge.tone);
-        case badgeHelpRole: return q(row.badge.help);
+        case badgeHelpRole: return qtString(row.badge.help);
         case hasPassageRole: return row.hasPassage;
-        case passageTimeRole: return q(row.passageTime);
-        case passageSpeakerRole: return q(row.passageSpeaker);
-        case passageNoteRole: return row.passageNote ? q(row.passageNote->text) : QString();
+        case passageTimeRole: return qtString(row.passageTime);
+        case passageSpeakerRole: return qtString(row.passageSpeaker);
+        case passageNoteRole: return row.passageNote ? qtString(row.passageNote->text) : QString();
         case passageNoteToneRole: return row.passageNote ? toneName(row.passageNote->tone) : QString();
-        case quoteRole: return q(row.quote);
+        case quoteRole: return qtString(row.quote);
         case canPlayRole: return row.canPlay;
         case playingRole: return row.playing;
-        case playHelpRole: return q(row.playHelp);
-        case openHelpRole: return q(row.openHelp);
+        case playHelpRole: return qtString(row.playHelp);
+        case openHelpRole: return qtString(row.openHelp);
         case numberRole: return row.number;
         case citedRole: return row.cited;
         default: return {};

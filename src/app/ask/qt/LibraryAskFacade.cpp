@@ -1,5 +1,6 @@
 #include "app/ask/qt/LibraryAskFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "app/ask/AnswerMarkup.h"
 #include "app/ask/LibraryAskTexts.h"
 #include "app/store/MeetingStore.h"
@@ -11,8 +12,6 @@
 namespace nolt {
 
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 using Kind = LibraryAskModel::WrittenState::Kind;
 
@@ -85,7 +84,7 @@ void LibraryAskFacade::attach() {
 
 void LibraryAskFacade::readSpeakers() {
     speakerNames_.clear();
-    for (const std::string& name : model_->speakerNames()) speakerNames_.append(q(name));
+    for (const std::string& name : model_->speakerNames()) speakerNames_.append(qtString(name));
     emit changed();
 }
 
@@ -128,7 +127,7 @@ void LibraryAskFacade::refresh() {
 
 // --- Question, pin, actions -----------------------------------------------------------------
 
-QString LibraryAskFacade::question() const { return model_ ? q(model_->question.get()) : QString(); }
+QString LibraryAskFacade::question() const { return model_ ? qtString(model_->question.get()) : QString(); }
 
 void LibraryAskFacade::setQuestion(const QString& text) { model().editQuestion(text.toStdString()); }
 
@@ -149,7 +148,7 @@ bool LibraryAskFacade::workStarts() const { return model_ && model_->working(); 
 bool LibraryAskFacade::canSaveAsAction() const { return pinVisible() && !workStarts(); }
 
 QString LibraryAskFacade::actionCaption() const {
-    return model_ && model_->activeAction.get() ? q(LibraryAskTexts::actionCaption(*model_->activeAction.get()))
+    return model_ && model_->activeAction.get() ? qtString(LibraryAskTexts::actionCaption(*model_->activeAction.get()))
                                                 : QString();
 }
 
@@ -194,15 +193,16 @@ void LibraryAskFacade::manageActions() {
 
 QString LibraryAskFacade::dateLabel() const {
     if (!model_) return tr("Any time");
-    return q(LibraryAskTexts::dateLabel(model_->filters.get(), model_->now(), TimeZone::current(), Locales::current()));
+    return qtString(
+        LibraryAskTexts::dateLabel(model_->filters.get(), model_->now(), TimeZone::current(), Locales::current()));
 }
 
 QString LibraryAskFacade::templateLabel() const {
-    return model_ ? q(LibraryAskTexts::templateLabel(model_->filters.get())) : tr("Any template");
+    return model_ ? qtString(LibraryAskTexts::templateLabel(model_->filters.get())) : tr("Any template");
 }
 
 QString LibraryAskFacade::speakerLabel() const {
-    return model_ && model_->filters.get().speaker ? q(*model_->filters.get().speaker) : tr("Anyone");
+    return model_ && model_->filters.get().speaker ? qtString(*model_->filters.get().speaker) : tr("Anyone");
 }
 
 QString LibraryAskFacade::speakerHelp() const {
@@ -263,22 +263,24 @@ QString LibraryAskFacade::resultsMode() const {
 }
 
 QString LibraryAskFacade::instantError() const {
-    return model_ && model_->instantError.get() ? q(*model_->instantError.get()) : QString();
+    return model_ && model_->instantError.get() ? qtString(*model_->instantError.get()) : QString();
 }
 
 QString LibraryAskFacade::emptyDescription() const {
-    return model_ && model_->instant.get() ? q(LibraryAskTexts::emptyDescription(model_->instant.get()->hiddenUnverified))
-                                           : QString();
+    return model_ && model_->instant.get()
+               ? qtString(LibraryAskTexts::emptyDescription(model_->instant.get()->hiddenUnverified))
+               : QString();
 }
 
 QString LibraryAskFacade::hiddenNote() const {
-    return model_ && model_->instant.get() ? q(LibraryAskTexts::hiddenNote(model_->instant.get()->hiddenUnverified))
-                                           : QString();
+    return model_ && model_->instant.get()
+               ? qtString(LibraryAskTexts::hiddenNote(model_->instant.get()->hiddenUnverified))
+               : QString();
 }
 
 QStringList LibraryAskFacade::examples() const {
     QStringList list;
-    for (std::string_view example : LibraryAskTexts::examples) list.append(q(example));
+    for (std::string_view example : LibraryAskTexts::examples) list.append(qtString(example));
     return list;
 }
 
@@ -312,25 +314,26 @@ QString LibraryAskFacade::writtenMessage() const {
     switch (written.kind) {
         case Kind::gathering: return tr("Finding the best sources…");
         case Kind::writing:
-            return q(LibraryAskTexts::writingProgress(written.pending->choice, written.pending->built.sources.size()));
-        case Kind::confirming: return q(written.pending->notice.value_or(""));
-        default: return q(written.message);
+            return qtString(
+                LibraryAskTexts::writingProgress(written.pending->choice, written.pending->built.sources.size()));
+        case Kind::confirming: return qtString(written.pending->notice.value_or(""));
+        default: return qtString(written.message);
     }
 }
 
 QString LibraryAskFacade::dontAskAgainLabel() const {
     if (!model_ || !model_->written.get().pending) return {};
-    return tr("Don't ask again for ") + q(model_->written.get().pending->choice.providerName());
+    return tr("Don't ask again for ") + qtString(model_->written.get().pending->choice.providerName());
 }
 
 QString LibraryAskFacade::supportText() const {
     if (!model_ || !model_->written.get().written) return {};
-    return q(LibraryAskTexts::supportBanner(model_->written.get().written->answer.support).text);
+    return qtString(LibraryAskTexts::supportBanner(model_->written.get().written->answer.support).text);
 }
 
 QString LibraryAskFacade::supportSymbol() const {
     if (!model_ || !model_->written.get().written) return {};
-    return q(LibraryAskTexts::supportBanner(model_->written.get().written->answer.support).symbol);
+    return qtString(LibraryAskTexts::supportBanner(model_->written.get().written->answer.support).symbol);
 }
 
 QString LibraryAskFacade::supportTone() const {
@@ -340,12 +343,12 @@ QString LibraryAskFacade::supportTone() const {
 
 QString LibraryAskFacade::answerText() const {
     if (!model_ || !model_->written.get().written) return {};
-    return q(AnswerMarkup::richText(model_->written.get().written->answer, kPlum));
+    return qtString(AnswerMarkup::richText(model_->written.get().written->answer, kPlum));
 }
 
 QString LibraryAskFacade::ignoredCitations() const {
     if (!model_ || !model_->written.get().written) return {};
-    return q(LibraryAskTexts::ignoredCitations(model_->written.get().written->answer.invalidCitations.size()));
+    return qtString(LibraryAskTexts::ignoredCitations(model_->written.get().written->answer.invalidCitations.size()));
 }
 
 bool LibraryAskFacade::sourcesShown() const {
@@ -361,26 +364,28 @@ QString LibraryAskFacade::sourcesLabel() const {
     if (!model_) return {};
     const LibraryAskModel::WrittenState& written = model_->written.get();
     if (written.written) {
-        return q(LibraryAskTexts::sourcesLabel(written.written->built.sources.size(), written.written->answer.cited.size()));
+        return qtString(
+            LibraryAskTexts::sourcesLabel(written.written->built.sources.size(), written.written->answer.cited.size()));
     }
-    return written.pending ? q(LibraryAskTexts::sourcesLabel(written.pending->built.sources.size(), 0)) : QString();
+    return written.pending ? qtString(LibraryAskTexts::sourcesLabel(written.pending->built.sources.size(), 0))
+                           : QString();
 }
 
 QString LibraryAskFacade::sentLine() const {
     if (!model_ || !model_->written.get().written) return {};
     const LibraryAskModel::Written& written = *model_->written.get().written;
     const DateFormatter time = DateFormatter::forUse(DateFormatter::Use::timeOfDay);
-    return q(LibraryAskTexts::sentLine(written.built, written.choice, time.format(written.askedAt)));
+    return qtString(LibraryAskTexts::sentLine(written.built, written.choice, time.format(written.askedAt)));
 }
 
 QString LibraryAskFacade::writerLine() const {
     const std::vector<std::string> none;
-    return q(LibraryAskTexts::writerLine(sources_.store.settings().get().device.writing,
-                                         model_ ? model_->preferences.get().offDeviceNoticeDismissed : none));
+    return qtString(LibraryAskTexts::writerLine(sources_.store.settings().get().device.writing,
+                                                model_ ? model_->preferences.get().offDeviceNoticeDismissed : none));
 }
 
 QString LibraryAskFacade::materialsLine() const {
-    return q(LibraryAskTexts::materialsLine(sources_.store.settings().get().synced.includeMeetingMaterialsInAI));
+    return qtString(LibraryAskTexts::materialsLine(sources_.store.settings().get().synced.includeMeetingMaterialsInAI));
 }
 
 bool LibraryAskFacade::canWrite() const { return pinVisible() && !workStarts(); }

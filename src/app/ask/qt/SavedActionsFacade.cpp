@@ -1,14 +1,9 @@
 #include "app/ask/qt/SavedActionsFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "core/model/MeetingTemplate.h"
 
 namespace nolt {
-
-namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 SavedActionsFacade::SavedActionsFacade(SavedActionsEditor& editor, QObject* parent) : QObject(parent), editor_(editor) {
     auto again = [this] { refresh(); };
@@ -49,32 +44,32 @@ void SavedActionsFacade::refresh() {
 }
 
 QString SavedActionsFacade::selectedID() const {
-    return editor_.selection.get() ? q(editor_.selection.get()->text()) : QString();
+    return editor_.selection.get() ? qtString(editor_.selection.get()->text()) : QString();
 }
-QString SavedActionsFacade::name() const { return q(editor_.editing.get().name); }
+QString SavedActionsFacade::name() const { return qtString(editor_.editing.get().name); }
 void SavedActionsFacade::setName(const QString& text) {
     change([&](SavedAction& a) { a.name = text.toStdString(); });
 }
-QString SavedActionsFacade::instructions() const { return q(editor_.editing.get().instructions); }
+QString SavedActionsFacade::instructions() const { return qtString(editor_.editing.get().instructions); }
 void SavedActionsFacade::setInstructions(const QString& text) {
     change([&](SavedAction& a) { a.instructions = text.toStdString(); });
 }
-QString SavedActionsFacade::counter() const { return q(editor_.counter()); }
-QString SavedActionsFacade::context() const { return q(SavedAction::storedText(editor_.editing.get().context)); }
+QString SavedActionsFacade::counter() const { return qtString(editor_.counter()); }
+QString SavedActionsFacade::context() const { return qtString(SavedAction::storedText(editor_.editing.get().context)); }
 void SavedActionsFacade::setContext(const QString& context) {
     change([&](SavedAction& a) {
         a.context = context == QStringLiteral("search") ? SavedAction::Context::search : SavedAction::Context::recentMeetings;
     });
 }
-QString SavedActionsFacade::searchText() const { return q(editor_.editing.get().searchText); }
+QString SavedActionsFacade::searchText() const { return qtString(editor_.editing.get().searchText); }
 void SavedActionsFacade::setSearchText(const QString& text) {
     change([&](SavedAction& a) { a.searchText = text.toStdString(); });
 }
 void SavedActionsFacade::setDays(int days) {
     change([&](SavedAction& a) { a.days = days; });
 }
-QString SavedActionsFacade::templatesTitle() const { return q(editor_.templatesTitle()); }
-QString SavedActionsFacade::speaker() const { return q(editor_.editing.get().filters.speaker.value_or("")); }
+QString SavedActionsFacade::templatesTitle() const { return qtString(editor_.templatesTitle()); }
+QString SavedActionsFacade::speaker() const { return qtString(editor_.editing.get().filters.speaker.value_or("")); }
 void SavedActionsFacade::setSpeaker(const QString& text) {
     change([&](SavedAction& a) {
         a.filters.speaker = text.isEmpty() ? std::nullopt : std::optional<std::string>(text.toStdString());
@@ -83,10 +78,10 @@ void SavedActionsFacade::setSpeaker(const QString& text) {
 void SavedActionsFacade::setConfirmedOnly(bool on) {
     change([&](SavedAction& a) { a.filters.confirmedOnly = on; });
 }
-QString SavedActionsFacade::note() const { return q(SavedActionsEditor::note); }
+QString SavedActionsFacade::note() const { return qtString(SavedActionsEditor::note); }
 QString SavedActionsFacade::error() const {
     if (!storeObserved_) return {};
-    return editor_.store().error.get() ? q(*editor_.store().error.get()) : QString();
+    return editor_.store().error.get() ? qtString(*editor_.store().error.get()) : QString();
 }
 
 void SavedActionsFacade::select(const QString& id) {

@@ -1,5 +1,7 @@
 #include "app/base/qt/PromptCenterFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -18,8 +20,6 @@
 namespace nolt {
 
 namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 QString roleName(PromptButton::Role role) {
     switch (role) {
@@ -102,13 +102,13 @@ QString PromptCenterFacade::kind() const {
     return {};
 }
 
-QString PromptCenterFacade::title() const { return current_ ? text(current_->prompt().title) : QString(); }
-QString PromptCenterFacade::message() const { return current_ ? text(current_->prompt().message) : QString(); }
+QString PromptCenterFacade::title() const { return current_ ? qtString(current_->prompt().title) : QString(); }
+QString PromptCenterFacade::message() const { return current_ ? qtString(current_->prompt().message) : QString(); }
 
 QStringList PromptCenterFacade::buttonLabels() const {
     QStringList labels;
     if (current_) {
-        for (const PromptButton& button : current_->prompt().buttons) labels.push_back(text(button.label));
+        for (const PromptButton& button : current_->prompt().buttons) labels.push_back(qtString(button.label));
     }
     return labels;
 }
@@ -124,7 +124,7 @@ QStringList PromptCenterFacade::buttonRoles() const {
 QStringList PromptCenterFacade::toggleLabels() const {
     QStringList labels;
     if (current_) {
-        for (const PromptToggle& toggle : current_->prompt().toggles) labels.push_back(text(toggle.label));
+        for (const PromptToggle& toggle : current_->prompt().toggles) labels.push_back(qtString(toggle.label));
     }
     return labels;
 }
@@ -142,13 +142,13 @@ QString PromptCenterFacade::directory() const {
 }
 
 QString PromptCenterFacade::suggestedName() const {
-    return current_ ? text(current_->prompt().suggestedName) : QString();
+    return current_ ? qtString(current_->prompt().suggestedName) : QString();
 }
 
 QStringList PromptCenterFacade::nameFilters() const {
     QStringList filters;
     if (current_) {
-        for (const std::string& filter : current_->prompt().nameFilters) filters.push_back(text(filter));
+        for (const std::string& filter : current_->prompt().nameFilters) filters.push_back(qtString(filter));
     }
     return filters;
 }

@@ -1,26 +1,26 @@
 #include "app/calendar/qt/CalendarsSectionFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 namespace nolt {
 
 namespace {
 
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
-
 CalendarAccountValue accountValue(const CalendarAccountRow& row) {
     QList<CalendarChoiceValue> calendars;
     for (const CalendarChoiceRow& calendar : row.calendars) {
-        calendars.push_back(
-            CalendarChoiceValue{.id = text(calendar.id), .name = text(calendar.name), .selected = calendar.selected});
+        calendars.push_back(CalendarChoiceValue{
+            .id = qtString(calendar.id), .name = qtString(calendar.name), .selected = calendar.selected});
     }
-    return {.id = text(row.id),
-            .label = text(row.label),
-            .subtitle = text(row.subtitle),
-            .problem = text(row.problem.value_or("")),
+    return {.id = qtString(row.id),
+            .label = qtString(row.label),
+            .subtitle = qtString(row.subtitle),
+            .problem = qtString(row.problem.value_or("")),
             .reconnect = row.reconnect,
             .tryAgain = row.tryAgain,
-            .choiceNote = text(row.choiceNote),
-            .disconnectTitle = text(row.disconnectTitle),
-            .disconnectMessage = text(row.disconnectMessage),
+            .choiceNote = qtString(row.choiceNote),
+            .disconnectTitle = qtString(row.disconnectTitle),
+            .disconnectMessage = qtString(row.disconnectMessage),
             .calendars = calendars};
 }
 
@@ -44,9 +44,9 @@ QString CalendarsSectionFacade::introduction() const {
                           "as suggestions when you name speakers.");
 }
 
-QString CalendarsSectionFacade::localConnectTitle() const { return text(CalendarAccountRows::localConnectTitle); }
+QString CalendarsSectionFacade::localConnectTitle() const { return qtString(CalendarAccountRows::localConnectTitle); }
 
-QString CalendarsSectionFacade::localConnectHelp() const { return text(CalendarAccountRows::localConnectHelp); }
+QString CalendarsSectionFacade::localConnectHelp() const { return qtString(CalendarAccountRows::localConnectHelp); }
 
 bool CalendarsSectionFacade::localConnectEnabled() const {
     const CalendarCenter::State& state = center_.state.get();
@@ -64,8 +64,8 @@ QString CalendarsSectionFacade::connectingText() const {
 QList<SignInButtonValue> CalendarsSectionFacade::signInButtons() const {
     QList<SignInButtonValue> buttons;
     for (const SignInButton& button : CalendarAccountRows::signInButtons(center_)) {
-        buttons.push_back(
-            SignInButtonValue{.kind = text(button.kind), .title = text(button.title), .help = text(button.help)});
+        buttons.push_back(SignInButtonValue{
+            .kind = qtString(button.kind), .title = qtString(button.title), .help = qtString(button.help)});
     }
     return buttons;
 }

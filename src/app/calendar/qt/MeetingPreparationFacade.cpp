@@ -1,10 +1,10 @@
 #include "app/calendar/qt/MeetingPreparationFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 namespace nolt {
 
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::optional<UUID> id(const QString& text) { return UUID::parse(text.toStdString()); }
 
@@ -19,12 +19,12 @@ MeetingPreparationFacade::MeetingPreparationFacade(MeetingPreparation& sheet, QO
 
 QString MeetingPreparationFacade::title() const {
     const std::optional<CalendarEvent>& event = sheet_.event();
-    return event ? q("Prepare for " + event->meetingTitle()) : QString();
+    return event ? qtString("Prepare for " + event->meetingTitle()) : QString();
 }
 
 QString MeetingPreparationFacade::when() const {
     const std::optional<CalendarEvent>& event = sheet_.event();
-    return event ? q(start_.format(event->start)) : QString();
+    return event ? qtString(start_.format(event->start)) : QString();
 }
 
 QList<BriefSectionValue> MeetingPreparationFacade::sections() const {
@@ -37,18 +37,18 @@ QList<BriefSectionValue> MeetingPreparationFacade::sections() const {
         for (const MeetingBrief::Bullet& bullet : brief.bullets(section)) {
             bullets.append(
                 BriefBulletValue{.index = index++,
-                                 .text = q(bullet.text),
-                                 .detail = q(bullet.detail.value_or("")),
+                                 .text = qtString(bullet.text),
+                                 .detail = qtString(bullet.detail.value_or("")),
                                  .unverified = !bullet.isConfirmed && section != MeetingBrief::Section::terms,
-                                 .citation = q(MeetingPreparation::citation(bullet)),
-                                 .help = q(MeetingPreparation::openHelp(bullet))});
+                                 .citation = qtString(MeetingPreparation::citation(bullet)),
+                                 .help = qtString(MeetingPreparation::openHelp(bullet))});
         }
         if (bullets.isEmpty()) continue;
         const std::string note = section == MeetingBrief::Section::openActions
                                      ? MeetingPreparation::revisitedNote(brief.revisitedActionCount)
                                      : std::string();
-        sections.append(
-            BriefSectionValue{.title = q(MeetingBrief::title(section)), .note = q(note), .bullets = bullets});
+        sections.append(BriefSectionValue{
+            .title = qtString(MeetingBrief::title(section)), .note = qtString(note), .bullets = bullets});
     }
     return sections;
 }
@@ -57,22 +57,23 @@ QList<RelatedCardValue> MeetingPreparationFacade::cards() const {
     QList<RelatedCardValue> cards;
     for (const MeetingPreparation::Card& card : sheet_.content().cards) {
         QStringList decisions;
-        for (const EvidenceClaim& claim : card.decisions) decisions.append(q(claim.text));
-        const QString meetingID = q(card.meetingID.text());
+        for (const EvidenceClaim& claim : card.decisions) decisions.append(qtString(claim.text));
+        const QString meetingID = qtString(card.meetingID.text());
         QList<CardFollowUpValue> followUps;
         for (const EvidenceClaim& claim : card.followUps) {
             followUps.append(CardFollowUpValue{.meetingID = meetingID,
-                                               .key = q(claim.key),
-                                               .text = q(claim.text),
+                                               .key = qtString(claim.key),
+                                               .text = qtString(claim.text),
                                                .done = sheet_.followUpDone(card.meetingID, claim.key)});
         }
         QList<CardPinnedValue> pinned;
         for (const TranscriptSegment& passage : card.pinned) {
-            pinned.append(CardPinnedValue{.meetingID = meetingID, .id = q(passage.id.text()), .text = q(passage.text)});
+            pinned.append(CardPinnedValue{
+                .meetingID = meetingID, .id = qtString(passage.id.text()), .text = qtString(passage.text)});
         }
         cards.append(RelatedCardValue{.meetingID = meetingID,
-                                      .title = q(card.title),
-                                      .date = q(MeetingBrief::dateText(card.createdAt)),
+                                      .title = qtString(card.title),
+                                      .date = qtString(MeetingBrief::dateText(card.createdAt)),
                                       .empty = card.isEmpty(),
                                       .decisions = decisions,
                                       .followUps = followUps,

@@ -1,16 +1,11 @@
 #include "app/cost/qt/StorageFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "app/cost/AudioRetention.h"
 #include "app/store/LibraryStorage.h"
 #include "app/store/MeetingStore.h"
 
 namespace nolt {
-
-namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
-
-}  // namespace
 
 StorageFacade::StorageFacade(Services services, QObject* parent)
     : QObject(parent),
@@ -27,25 +22,25 @@ StorageFacade::StorageFacade(Services services, QObject* parent)
     });
 }
 
-QString StorageFacade::library() const { return text(overview_.library); }
-QString StorageFacade::breakdown() const { return text(overview_.breakdown); }
-QString StorageFacade::free() const { return text(overview_.free.value_or("")); }
-QString StorageFacade::recordingTime() const { return text(overview_.recordingTime); }
+QString StorageFacade::library() const { return qtString(overview_.library); }
+QString StorageFacade::breakdown() const { return qtString(overview_.breakdown); }
+QString StorageFacade::free() const { return qtString(overview_.free.value_or("")); }
+QString StorageFacade::recordingTime() const { return qtString(overview_.recordingTime); }
 
 QString StorageFacade::managerHeader() const {
-    return usage_ ? text(StorageManagerRows::header(*usage_)) : QString();
+    return usage_ ? qtString(StorageManagerRows::header(*usage_)) : QString();
 }
 
-QString StorageFacade::lastError() const { return text(services_.retention.runner.lastError().get().value_or("")); }
+QString StorageFacade::lastError() const { return qtString(services_.retention.runner.lastError().get().value_or("")); }
 
 QString StorageFacade::ledgerTitle() const {
-    return text(StorageOverview::ledgerTitle(services_.retention.runner.ledger().get()));
+    return qtString(StorageOverview::ledgerTitle(services_.retention.runner.ledger().get()));
 }
 
 QStringList StorageFacade::ledgerLines() const {
     QStringList lines;
     for (const std::string& line : StorageOverview::ledgerLines(services_.retention.runner.ledger().get(), dates_)) {
-        lines.push_back(text(line));
+        lines.push_back(qtString(line));
     }
     return lines;
 }

@@ -1,5 +1,7 @@
 #include "PassageRepairFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -9,9 +11,6 @@
 namespace nolt {
 
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-QString optionalText(const std::optional<std::string>& text) { return text ? q(*text) : QString(); }
 
 QString decimal(double value) { return QLocale().toString(value, 'f', 2); }
 
@@ -49,13 +48,13 @@ void PassageRepairFacade::refresh() {
     emit changed();
 }
 
-QString PassageRepairFacade::title() const { return q(PassageRepairSheet::title); }
-QString PassageRepairFacade::goneText() const { return q(view_.goneText); }
-QString PassageRepairFacade::originalText() const { return q(view_.originalText); }
-QString PassageRepairFacade::earlierTitle() const { return q(view_.earlierTitle); }
+QString PassageRepairFacade::title() const { return qtString(PassageRepairSheet::title); }
+QString PassageRepairFacade::goneText() const { return qtString(view_.goneText); }
+QString PassageRepairFacade::originalText() const { return qtString(view_.originalText); }
+QString PassageRepairFacade::earlierTitle() const { return qtString(view_.earlierTitle); }
 QStringList PassageRepairFacade::earlierLines() const {
     QStringList lines;
-    for (const std::string& line : view_.earlierLines) lines.push_back(q(line));
+    for (const std::string& line : view_.earlierLines) lines.push_back(qtString(line));
     return lines;
 }
 QString PassageRepairFacade::rangeStart() const { return decimal(sheet_.form.get().rangeStart); }
@@ -63,7 +62,7 @@ QString PassageRepairFacade::rangeEnd() const { return decimal(sheet_.form.get()
 
 QStringList PassageRepairFacade::engines() const {
     QStringList entries;
-    for (const std::string& entry : view_.engines) entries.push_back(q(entry));
+    for (const std::string& entry : view_.engines) entries.push_back(qtString(entry));
     return entries;
 }
 int PassageRepairFacade::engineIndex() const {
@@ -76,7 +75,7 @@ void PassageRepairFacade::setEngineIndex(int index) {
 
 QStringList PassageRepairFacade::languages() const {
     QStringList labels;
-    for (const TranscriptionLanguagePicker::Entry& entry : languages_) labels.push_back(q(entry.label));
+    for (const TranscriptionLanguagePicker::Entry& entry : languages_) labels.push_back(qtString(entry.label));
     return labels;
 }
 int PassageRepairFacade::languageIndex() const {
@@ -88,17 +87,17 @@ void PassageRepairFacade::setLanguageIndex(int index) {
     if (index >= 0 && index < static_cast<int>(languages_.size())) sheet_.setLanguage(*languages_[index].value);
 }
 
-QString PassageRepairFacade::retryTitle() const { return q(view_.retryTitle); }
-QString PassageRepairFacade::downloadNote() const { return optionalText(view_.downloadNote); }
-QString PassageRepairFacade::offDeviceNote() const { return optionalText(view_.offDeviceNote); }
-QString PassageRepairFacade::error() const { return optionalText(sheet_.form.get().error); }
-QString PassageRepairFacade::editedTranscriptNote() const { return optionalText(view_.editedTranscriptNote); }
-QString PassageRepairFacade::candidate() const { return q(sheet_.form.get().candidate); }
-QString PassageRepairFacade::accepted() const { return q(sheet_.form.get().accepted); }
+QString PassageRepairFacade::retryTitle() const { return qtString(view_.retryTitle); }
+QString PassageRepairFacade::downloadNote() const { return qtStringOrEmpty(view_.downloadNote); }
+QString PassageRepairFacade::offDeviceNote() const { return qtStringOrEmpty(view_.offDeviceNote); }
+QString PassageRepairFacade::error() const { return qtStringOrEmpty(sheet_.form.get().error); }
+QString PassageRepairFacade::editedTranscriptNote() const { return qtStringOrEmpty(view_.editedTranscriptNote); }
+QString PassageRepairFacade::candidate() const { return qtString(sheet_.form.get().candidate); }
+QString PassageRepairFacade::accepted() const { return qtString(sheet_.form.get().accepted); }
 void PassageRepairFacade::setAccepted(const QString& text) { sheet_.setAccepted(text.toStdString()); }
-QString PassageRepairFacade::vocabularyTerm() const { return q(sheet_.form.get().vocabularyTerm); }
+QString PassageRepairFacade::vocabularyTerm() const { return qtString(sheet_.form.get().vocabularyTerm); }
 void PassageRepairFacade::setVocabularyTerm(const QString& term) { sheet_.setVocabularyTerm(term.toStdString()); }
-QString PassageRepairFacade::heardAs() const { return q(sheet_.form.get().heardAs); }
+QString PassageRepairFacade::heardAs() const { return qtString(sheet_.form.get().heardAs); }
 void PassageRepairFacade::setHeardAs(const QString& phrase) { sheet_.setHeardAs(phrase.toStdString()); }
 
 void PassageRepairFacade::setRange(const QString& start, const QString& end) { sheet_.setRange(parsed(start), parsed(end)); }

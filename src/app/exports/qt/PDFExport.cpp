@@ -1,5 +1,7 @@
 #include "app/exports/qt/PDFExport.h"
 
+#include "app/base/qt/QtString.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFontDatabase>
@@ -33,8 +35,6 @@ const QColor kMuted = QColor::fromRgbF(0.35, 0.35, 0.35);
 const QColor kRuleColour = QColor::fromRgbF(0.75, 0.75, 0.75);
 const QColor kChrome = QColor::fromRgbF(0.42, 0.42, 0.42);
 const QColor kHairline = QColor::fromRgbF(0.8, 0.8, 0.8);
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 QFont systemFont(double points, QFont::Weight weight, bool italic = false) {
     QFont font = QGuiApplication::font();
@@ -80,7 +80,7 @@ public:
         start(format);
         if (!prefix.isEmpty()) cursor_.insertText(prefix, characters(systemFont(kBody, QFont::Normal), Qt::black));
         for (const Document::Run& run : runs) {
-            QString value = text(run.text);
+            QString value = qtString(run.text);
             value.replace(QLatin1Char('\n'), QLatin1Char(' '));
             const QFont font = systemFont(kBody, run.bold ? QFont::DemiBold : QFont::Normal, run.italic);
             cursor_.insertText(value, characters(font, run.italic && !run.bold ? kMuted : QColor(Qt::black)));
@@ -89,9 +89,10 @@ public:
 
     void quote(const Document::Quote& quote) {
         start(paragraph(0, 3, 14));
-        cursor_.insertText(QStringLiteral("[%1] %2:").arg(text(quote.time), text(quote.speaker)),
+        cursor_.insertText(QStringLiteral("[%1] %2:").arg(qtString(quote.time), qtString(quote.speaker)),
                            characters(systemFont(kBody, QFont::DemiBold), kMuted));
-        cursor_.insertText(QStringLiteral(" ") + text(quote.text), characters(systemFont(kBody, QFont::Normal), kMuted));
+        cursor_.insertText(QStringLiteral(" ") + qtString(quote.text),
+                           characters(systemFont(kBody, QFont::Normal), kMuted));
     }
 
 private:
@@ -116,9 +117,10 @@ QFont codeFont() {
 
 void fill(QTextDocument& document, const Document& source) {
     Builder builder(document);
-    builder.block(paragraph(0, 4, 0), characters(systemFont(20, QFont::Bold), Qt::black), text(source.title));
+    builder.block(paragraph(0, 4, 0), characters(systemFont(20, QFont::Bold), Qt::black), qtString(source.title));
     if (!source.subtitle.empty()) {
-        builder.block(paragraph(0, 14, 0), characters(systemFont(kBody, QFont::Normal), kMuted), text(source.subtitle));
+        builder.block(paragraph(0, 14, 0), characters(systemFont(kBody, QFont::Normal), kMuted),
+                      qtString(source.subtitle));
     }
     for (const Document::Block& block : source.blocks) {
         std::visit(Overloaded{
@@ -126,16 +128,18 @@ void fill(QTextDocument& document, const Document& source) {
                            const int level = std::clamp(heading.level, 1, 3);
                            const double size = level == 1 ? 15 : level == 2 ? 12.5 : 11.5;
                            builder.block(paragraph(heading.level == 1 ? 14 : 8, 4, 0),
-                                         characters(systemFont(size, QFont::Bold), Qt::black), text(heading.text));
+                                         characters(systemFont(size, QFont::Bold), Qt::black), qtString(heading.text));
                        },
-                       [&](const Document::Paragraph& paragraphBlock) { builder.runs(paragraph(0, 6, 0), paragraphBlock.runs); },
+                       [&](const Document::Paragraph& paragraphBlock) {
+                           builder.runs(paragraph(0, 6, 0), paragraphBlock.runs);
+                       },
                        [&](const Document::Bullet& item) {
                            builder.runs(bullet(16.0 * std::clamp(item.indent, 0, 3)), item.runs,
                                         QStringLiteral("\u2022\t"));
                        },
                        [&](const Document::Quote& quote) { builder.quote(quote); },
                        [&](const Document::Code& code) {
-                           QString value = text(code.text);
+                           QString value = qtString(code.text);
                            value.replace(QLatin1Char('\n'), QChar::LineSeparator);
                            builder.block(paragraph(0, 6, 8), characters(codeFont(), Qt::black), value);
                        },
@@ -178,7 +182,7 @@ void drawChrome(QPainter& painter, const PDFPageSize& size, const QString& title
 bool render(const Document& source, QFile& file, const PDFPageSize& size, const QString& date) {
     QPdfWriter writer(&file);
     writer.setResolution(72);
-    writer.setTitle(text(source.title));
+    writer.setTitle(qtString(source.title));
     writer.setCreator(QStringLiteral("Nolt"));
     writer.setPageSize(QPageSize(QSizeF(size.width, size.height), QPageSize::Point));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
@@ -204,7 +208,7 @@ bool render(const Document& source, QFile& file, const PDFPageSize& size, const 
         painter.setClipRect(context.clip);
         document.documentLayout()->draw(&painter, context);
         painter.restore();
-        drawChrome(painter, size, text(source.title), date, page + 1, pages);
+        drawChrome(painter, size, qtString(source.title), date, page + 1, pages);
     }
     return painter.end();
 }
@@ -223,7 +227,8 @@ std::expected<void, std::string> write(const MeetingExportDocument& document, co
     {
         QFile file(QString::fromStdString(partial.string()));
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            written = render(document, file, pageSize, text(dateText)) && file.flush() && file.error() == QFileDevice::NoError;
+            written = render(document, file, pageSize, qtString(dateText)) && file.flush() &&
+                      file.error() == QFileDevice::NoError;
             written = written && files.syncFile(partial).has_value();
             file.close();
             written = written && file.error() == QFileDevice::NoError;

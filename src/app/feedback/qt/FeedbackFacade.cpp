@@ -1,10 +1,10 @@
 #include "app/feedback/qt/FeedbackFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 namespace nolt {
 
 namespace {
-
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
 constexpr FeedbackKind kKinds[] = {FeedbackKind::problem, FeedbackKind::idea, FeedbackKind::question};
 
@@ -31,7 +31,7 @@ FeedbackFacade::FeedbackFacade(FeedbackWindow& window, Hooks hooks, QObject* par
 
 QStringList FeedbackFacade::kinds() const {
     QStringList list;
-    for (FeedbackKind kind : kKinds) list << text(FeedbackKinds::text(kind));
+    for (FeedbackKind kind : kKinds) list << qtString(FeedbackKinds::text(kind));
     return list;
 }
 
@@ -50,9 +50,9 @@ QString FeedbackFacade::placeholder() const {
     return {};
 }
 
-QString FeedbackFacade::message() const { return text(window_.message.get()); }
+QString FeedbackFacade::message() const { return qtString(window_.message.get()); }
 void FeedbackFacade::setMessage(const QString& value) { window_.setMessage(value.toStdString()); }
-QString FeedbackFacade::replyEmail() const { return text(window_.replyEmail.get()); }
+QString FeedbackFacade::replyEmail() const { return qtString(window_.replyEmail.get()); }
 void FeedbackFacade::setReplyEmail(const QString& value) { window_.setReplyEmail(value.toStdString()); }
 bool FeedbackFacade::includeDetails() const { return window_.includeDetails.get(); }
 void FeedbackFacade::setIncludeDetails(bool on) { window_.setIncludeDetails(on); }
@@ -61,7 +61,7 @@ void FeedbackFacade::setAttachLog(bool on) { window_.setAttachLog(on); }
 
 QString FeedbackFacade::systemDetails() const {
     const std::optional<FeedbackReport> report = window_.report();
-    return report ? text(report->systemDetails()) : QString();
+    return report ? qtString(report->systemDetails()) : QString();
 }
 
 bool FeedbackFacade::hasPassage() const { return window_.passage().get().has_value(); }
@@ -72,14 +72,15 @@ QString FeedbackFacade::passageHints() const {
     const std::optional<PassageFeedbackContext>& passage = window_.passage().get();
     const std::optional<std::string> hints = passage ? passage->hintsDescription() : std::nullopt;
     if (!hints) return {};
-    return text(*hints) + (window_.includePassageText.get() ? QString() : QStringLiteral(" (sent only with the words)"));
+    return qtString(*hints) +
+           (window_.includePassageText.get() ? QString() : QStringLiteral(" (sent only with the words)"));
 }
 
 QString FeedbackFacade::logText() const {
     const std::vector<std::string>& lines = window_.logLines.get();
     if (lines.empty()) return QStringLiteral("Nothing logged yet.");
     QStringList shown;
-    for (const std::string& line : lines) shown << text(line);
+    for (const std::string& line : lines) shown << qtString(line);
     return shown.join(QLatin1Char('\n'));
 }
 
@@ -89,28 +90,29 @@ QString FeedbackFacade::logSummary() const {
 
 QString FeedbackFacade::explanation() const {
     return QStringLiteral("Send feedback sends your message and selected details securely to ") +
-           text(window_.supportAddress()) +
-           QStringLiteral(" through Nolt. You can also use Open Email. The diagnostic log contains events, counts and "
-                          "error codes, never titles, transcripts, notes or names. Audio is never attached "
-                          "automatically; export a clip separately if you choose to share it.");
+           qtString(window_.supportAddress()) +
+           QStringLiteral(
+               " through Nolt. You can also use Open Email. The diagnostic log contains events, counts and "
+               "error codes, never titles, transcripts, notes or names. Audio is never attached "
+               "automatically; export a clip separately if you choose to share it.");
 }
 
 bool FeedbackFacade::sending() const { return window_.sender().sending.get(); }
 bool FeedbackFacade::canSend() const { return window_.canSend(); }
 
-QString FeedbackFacade::errorText() const { return text(window_.sender().error.get().value_or("")); }
+QString FeedbackFacade::errorText() const { return qtString(window_.sender().error.get().value_or("")); }
 
 QString FeedbackFacade::receiptText() const {
     const std::optional<UUID>& receipt = window_.sender().receipt.get();
-    return receipt ? text(receiptSentence) + text(receipt->text()) : QString();
+    return receipt ? qtString(receiptSentence) + qtString(receipt->text()) : QString();
 }
 
 QString FeedbackFacade::noticeText() const {
     if (window_.noMailApp.get()) {
         return QStringLiteral("No mail app opened. Use Copy to Clipboard and send it to ") +
-               text(window_.supportAddress()) + QStringLiteral(" from your email.");
+               qtString(window_.supportAddress()) + QStringLiteral(" from your email.");
     }
-    return text(window_.notice.get().value_or(""));
+    return qtString(window_.notice.get().value_or(""));
 }
 
 bool FeedbackFacade::noticeIsWarning() const { return window_.noMailApp.get(); }

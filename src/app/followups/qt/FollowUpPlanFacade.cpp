@@ -1,12 +1,8 @@
 #include "app/followups/qt/FollowUpPlanFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 namespace nolt {
-
-namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 void FollowUpPlanFacade::open(ReviewedFollowUps::Item item) {
     closing_ = false;
@@ -20,21 +16,21 @@ void FollowUpPlanFacade::close() {
     emit changed();
 }
 
-QString FollowUpPlanFacade::statement() const { return sheet_ ? q(sheet_->item().claim.text) : QString(); }
+QString FollowUpPlanFacade::statement() const { return sheet_ ? qtString(sheet_->item().claim.text) : QString(); }
 
 QString FollowUpPlanFacade::source() const {
     if (!sheet_) return {};
-    return q(sheet_->item().meeting->title + " \u00B7 " + sheet_->item().passageTime());
+    return qtString(sheet_->item().meeting->title + " \u00B7 " + sheet_->item().passageTime());
 }
 
-QString FollowUpPlanFacade::owner() const { return sheet_ ? q(sheet_->owner) : QString(); }
+QString FollowUpPlanFacade::owner() const { return sheet_ ? qtString(sheet_->owner) : QString(); }
 void FollowUpPlanFacade::setOwner(const QString& owner) {
     if (!sheet_ || owner.toStdString() == sheet_->owner) return;
     sheet_->owner = owner.toStdString();
     emit changed();
 }
 
-QString FollowUpPlanFacade::waitingOn() const { return sheet_ ? q(sheet_->waitingOn) : QString(); }
+QString FollowUpPlanFacade::waitingOn() const { return sheet_ ? qtString(sheet_->waitingOn) : QString(); }
 void FollowUpPlanFacade::setWaitingOn(const QString& waitingOn) {
     if (!sheet_ || waitingOn.toStdString() == sheet_->waitingOn) return;
     sheet_->waitingOn = waitingOn.toStdString();
@@ -47,14 +43,14 @@ void FollowUpPlanFacade::setHasDueDay(bool on) {
     emit changed();
 }
 
-QString FollowUpPlanFacade::dueDay() const { return sheet_ ? q(sheet_->dueDay()) : QString(); }
+QString FollowUpPlanFacade::dueDay() const { return sheet_ ? qtString(sheet_->dueDay()) : QString(); }
 void FollowUpPlanFacade::setDueDay(const QString& day) {
     if (!sheet_ || day.toStdString() == sheet_->dueDay()) return;
     sheet_->setDueDay(day.toStdString());
     emit changed();
 }
 
-QString FollowUpPlanFacade::error() const { return sheet_ && sheet_->error() ? q(*sheet_->error()) : QString(); }
+QString FollowUpPlanFacade::error() const { return sheet_ && sheet_->error() ? qtString(*sheet_->error()) : QString(); }
 
 void FollowUpPlanFacade::save() {
     if (!sheet_) return;

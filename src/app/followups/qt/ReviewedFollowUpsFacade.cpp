@@ -1,5 +1,7 @@
 #include "app/followups/qt/ReviewedFollowUpsFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 #include <QList>
 
 #include "app/followups/FollowUpReminderPayload.h"
@@ -8,12 +10,6 @@
 #include "app/store/MeetingStore.h"
 
 namespace nolt {
-
-namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 ReviewedFollowUpsFacade::ReviewedFollowUpsFacade(Services services, QObject* parent)
     : QObject(parent),
@@ -56,7 +52,7 @@ const ReviewedFollowUps::Item* ReviewedFollowUpsFacade::at(int index) const {
     return &items_[static_cast<std::size_t>(index)];
 }
 
-QString ReviewedFollowUpsFacade::query() const { return q(query_); }
+QString ReviewedFollowUpsFacade::query() const { return qtString(query_); }
 
 void ReviewedFollowUpsFacade::setQuery(const QString& query) {
     if (query.toStdString() == query_) return;
@@ -78,13 +74,13 @@ QList<FollowUpRowValue> ReviewedFollowUpsFacade::rows() const {
     for (const ReviewedFollowUps::Item& item : items_) {
         const bool copied = services_.exporter.hasReceipt(FollowUpReminderPayload::of(item));
         list.push_back(FollowUpRowValue{
-            .text = q(item.claim.text),
+            .text = qtString(item.claim.text),
             .completed = item.completed,
             .hint = item.completed ? QStringLiteral("Uncheck to return to pending work")
                                    : QStringLiteral("Check to mark completed"),
-            .source = q(item.meeting->title + " \u00B7 " + dates_.format(item.meeting->createdAt) + " \u00B7 " +
-                        item.passageTime()),
-            .plan = q(ReviewedFollowUps::detailsText(item.details())),
+            .source = qtString(item.meeting->title + " \u00B7 " + dates_.format(item.meeting->createdAt) + " \u00B7 " +
+                               item.passageTime()),
+            .plan = qtString(ReviewedFollowUps::detailsText(item.details())),
             .remindersLabel =
                 copied ? QStringLiteral("Check task folder copy\u2026") : QStringLiteral("Add to task folder\u2026"),
         });

@@ -1,12 +1,9 @@
 #include "app/guards/qt/ConsentSettingsFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "core/retention/ConsentDisclosure.h"
 
 namespace nolt {
-
-namespace {
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
-}  // namespace
 
 ConsentSettingsFacade::ConsentSettingsFacade(ConsentPreferencesStore& store, const Published<AppSettings>& draft,
                                              QString host, std::function<void(const QString&)> openLink, QObject* parent)
@@ -25,13 +22,14 @@ void ConsentSettingsFacade::setMessageTemplate(const QString& text) { store_.set
 
 QStringList ConsentSettingsFacade::presetTitles() const {
     QStringList titles;
-    for (const ConsentDisclosure::Preset& preset : ConsentDisclosure::Preset::allCases()) titles << text(preset.title);
+    for (const ConsentDisclosure::Preset& preset : ConsentDisclosure::Preset::allCases())
+        titles << qtString(preset.title);
     return titles;
 }
 
 QString ConsentSettingsFacade::caption() const {
     return QStringLiteral("Copy it from a meeting's consent menu and paste it into the Zoom, Meet or Teams chat. ") +
-           text(ConsentDisclosure::meetingPlaceholder) +
+           qtString(ConsentDisclosure::meetingPlaceholder) +
            QStringLiteral(" becomes the meeting title. Nolt only records when you press Start.");
 }
 

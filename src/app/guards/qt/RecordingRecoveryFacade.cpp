@@ -1,5 +1,6 @@
 #include "app/guards/qt/RecordingRecoveryFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "app/playback/SavedAudioVersion.h"
 #include "core/async/Awaitables.h"
 #include "core/text/DateFormatter.h"
@@ -9,8 +10,6 @@ namespace nolt {
 namespace {
 
 std::string keyOf(const Meeting& meeting, const AudioArtifact& part) { return meeting.id.text() + "|" + part.id.text(); }
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 }  // namespace
 
@@ -91,12 +90,12 @@ void RecordingRecoveryFacade::rebuild() {
         const Meeting& meeting = item.meeting;
         const int removed = static_cast<int>(meeting.audio.size() - meeting.availableAudio().size());
         RecoveryItemValue value;
-        value.meetingID = text(meeting.id.text());
-        value.meetingTitle = text(meeting.title);
-        value.date = text(dates.format(meeting.createdAt));
+        value.meetingID = qtString(meeting.id.text());
+        value.meetingTitle = qtString(meeting.title);
+        value.date = qtString(dates.format(meeting.createdAt));
         value.attention = item.kind == RecordingRecovery::Kind::attention;
-        value.title = text(item.title);
-        value.detail = text(item.detail);
+        value.title = qtString(item.title);
+        value.detail = qtString(item.detail);
         value.counts = QStringLiteral("%1 saved \u00b7 %2 unavailable \u00b7 %3 removed")
                            .arg(item.savedCount)
                            .arg(item.missingCount)
@@ -106,11 +105,13 @@ void RecordingRecoveryFacade::rebuild() {
                                                                        : QStringLiteral("Create notes");
         value.canProcess = item.canProcess && !waiting;
         const std::string description = RecordingRecovery::processingDescription(item, device);
-        value.description = item.canProcess ? text(description) : QString();
-        value.processHelp = item.canProcess ? text(description)
-                            : item.missingCount == 0
-                                ? QStringLiteral("Open the meeting to add notes or a recording before trying again.")
-                                : QStringLiteral("Restore the unavailable audio before processing. Notes and transcripts remain available.");
+        value.description = item.canProcess ? qtString(description) : QString();
+        value.processHelp =
+            item.canProcess ? qtString(description)
+            : item.missingCount == 0
+                ? QStringLiteral("Open the meeting to add notes or a recording before trying again.")
+                : QStringLiteral(
+                      "Restore the unavailable audio before processing. Notes and transcripts remain available.");
         values.push_back(std::move(value));
     }
     values_ = std::move(values);
@@ -170,7 +171,7 @@ void RecordingRecoveryFacade::process(const QString& meetingID) {
     for (const RecordingRecovery::Item& item : list({})) {
         if (item.meeting.id != *id) continue;
         if (!item.canProcess) return;
-        lastResult_ = text("Processing " + item.meeting.title + "\u2026");
+        lastResult_ = qtString("Processing " + item.meeting.title + "\u2026");
         emit changed();
         tasks_.spawn(run(*id, item.transcribeAudio));
         return;
@@ -183,9 +184,9 @@ Task<void> RecordingRecoveryFacade::run(UUID meetingID, bool transcribeAudio) {
     if (!meeting) {
         lastResult_.clear();
     } else if (meeting->state == Meeting::State::ready) {
-        lastResult_ = text(meeting->title + " is ready. Open the meeting to review its note against the source.");
+        lastResult_ = qtString(meeting->title + " is ready. Open the meeting to review its note against the source.");
     } else {
-        lastResult_ = text(meeting->error.value_or("Processing did not finish. Your saved work is kept."));
+        lastResult_ = qtString(meeting->error.value_or("Processing did not finish. Your saved work is kept."));
     }
     rebuild();
 }

@@ -1,12 +1,11 @@
 #include "app/importcenter/qt/GranolaImportFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "core/text/DateFormatter.h"
 
 namespace nolt {
 
 namespace {
-
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
 // The preview lists at most this many notes, whatever the export's size.
 constexpr std::size_t kPreviewRows = 20;
@@ -19,8 +18,8 @@ QHash<int, QByteArray> GranolaPreviewListModel::roleNames() const {
 
 QVariant GranolaPreviewListModel::value(const GranolaPreviewRow& row, int role) const {
     switch (role) {
-        case titleRole: return text(row.title);
-        case detailRole: return text(row.detail);
+        case titleRole: return qtString(row.title);
+        case detailRole: return qtString(row.detail);
         default: return {};
     }
 }
@@ -68,22 +67,22 @@ QString GranolaImportFacade::summary() const {
     if (state.fileName.empty()) return {};
     const std::size_t all = state.rows.size();
     const std::size_t fresh = model_.newRows().size();
-    return text(state.fileName + " · " + GranolaImport::notesText(all) + " · " + std::to_string(all - fresh) +
-                " already here");
+    return qtString(state.fileName + " · " + GranolaImport::notesText(all) + " · " + std::to_string(all - fresh) +
+                    " already here");
 }
 
 QString GranolaImportFacade::error() const {
     const std::optional<std::string>& error = model_.state().get().error;
-    return error ? text(*error) : QString();
+    return error ? qtString(*error) : QString();
 }
 
 QString GranolaImportFacade::finished() const {
     const std::optional<std::string>& finished = model_.state().get().finished;
-    return finished ? text(*finished) : QString();
+    return finished ? qtString(*finished) : QString();
 }
 
 QString GranolaImportFacade::importLabel() const {
-    return text("Import " + GranolaImport::notesText(model_.newRows().size(), "new "));
+    return qtString("Import " + GranolaImport::notesText(model_.newRows().size(), "new "));
 }
 
 }  // namespace nolt

@@ -1,5 +1,7 @@
 #include "app/importcenter/qt/ImportCenterFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 #include <QMimeDatabase>
 
 #include <algorithm>
@@ -7,8 +9,6 @@
 namespace nolt {
 
 namespace {
-
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
 std::optional<UUID> idOf(const QString& text) {
     if (text.isEmpty()) return std::nullopt;
@@ -25,13 +25,13 @@ QHash<int, QByteArray> ImportJobListModel::roleNames() const {
 
 QVariant ImportJobListModel::value(const ImportPanelRow& row, int role) const {
     switch (role) {
-        case jobIDRole: return text(row.id.text());
-        case nameRole: return text(row.name);
-        case stateRole: return text(row.state);
-        case detailRole: return text(row.detail);
+        case jobIDRole: return qtString(row.id.text());
+        case nameRole: return qtString(row.name);
+        case stateRole: return qtString(row.state);
+        case detailRole: return qtString(row.detail);
         case finishedRole: return row.finished;
-        case againLabelRole: return text(row.againLabel);
-        case meetingIDRole: return row.meetingID ? text(row.meetingID->text()) : QString();
+        case againLabelRole: return qtString(row.againLabel);
+        case meetingIDRole: return row.meetingID ? qtString(row.meetingID->text()) : QString();
         default: return {};
     }
 }
@@ -53,25 +53,26 @@ ImportCenterFacade::ImportCenterFacade(ImportCenter& center, MeetingStore& store
     subscriptions_ += store_.settings().observe(refreshPreferences);
 }
 
-QString ImportCenterFacade::header() const { return text(ImportProgressPanel::header(center_.isBusy())); }
+QString ImportCenterFacade::header() const { return qtString(ImportProgressPanel::header(center_.isBusy())); }
 
 bool ImportCenterFacade::canClear() const {
     return std::ranges::any_of(center_.jobs().get(), [](const ImportCenter::Job& job) { return !job.active(); });
 }
 
 QString ImportCenterFacade::folderText() const {
-    return text(ImportProgressPanel::folderText(center_.preferences().get().watchedFolderPath, home_));
+    return qtString(ImportProgressPanel::folderText(center_.preferences().get().watchedFolderPath, home_));
 }
 
 QString ImportCenterFacade::watchError() const {
     const std::optional<std::string>& error = center_.watchError().get();
-    return error ? text(*error) : QString();
+    return error ? qtString(*error) : QString();
 }
 
 bool ImportCenterFacade::processAvailable() const { return ImportCenter::processesLocally(store_.settings().get()); }
 
 QString ImportCenterFacade::processCaption() const {
-    return text(processAvailable() ? ImportProgressPanel::processingAvailable : ImportProgressPanel::processingUnavailable);
+    return qtString(processAvailable() ? ImportProgressPanel::processingAvailable
+                                       : ImportProgressPanel::processingUnavailable);
 }
 
 void ImportCenterFacade::dismiss(const QString& jobID) {

@@ -1,10 +1,10 @@
 #include "app/library/qt/EnhancedNoteFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 namespace nolt {
 
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::string_view kindName(EnhancedNote::Row::Kind kind) {
     switch (kind) {
@@ -40,26 +40,26 @@ QHash<int, QByteArray> NoteRowListModel::roleNames() const {
 
 QVariant NoteRowListModel::value(const EnhancedNote::Row& row, int role) const {
     switch (role) {
-        case rowIDRole: return q(row.id);
-        case kindRole: return q(kindName(row.kind));
+        case rowIDRole: return qtString(row.id);
+        case kindRole: return qtString(kindName(row.kind));
         case levelRole: return row.level;
-        case markerRole: return q(row.marker);
+        case markerRole: return qtString(row.marker);
         case indentRole: return row.indent;
         case tableRole: return row.table;
         case tableHeaderRole: return row.tableHeader;
         case Qt::DisplayRole:
-        case textRole: return q(row.text);
+        case textRole: return qtString(row.text);
         case cellsRole: {
             QStringList cells;
-            for (const std::string& cell : row.cells) cells.push_back(q(cell));
+            for (const std::string& cell : row.cells) cells.push_back(qtString(cell));
             return cells;
         }
-        case claimKeyRole: return q(row.claimKey);
-        case stateRole: return q(stateName(row.state));
-        case symbolRole: return q(EnhancedNote::symbol(row.state));
-        case helpRole: return q(EnhancedNote::help(row.state));
+        case claimKeyRole: return qtString(row.claimKey);
+        case stateRole: return qtString(stateName(row.state));
+        case symbolRole: return qtString(EnhancedNote::symbol(row.state));
+        case helpRole: return qtString(EnhancedNote::help(row.state));
         case selectedRole: return row.selected;
-        case accessibleLabelRole: return q(row.accessibleLabel);
+        case accessibleLabelRole: return qtString(row.accessibleLabel);
         // The view's face that owns these rows, through which a row's clicks and keys go.
         case noteRole: return QVariant::fromValue(qobject_cast<EnhancedNoteFacade*>(parent()));
         default: return {};
@@ -91,7 +91,7 @@ void EnhancedNoteFacade::refresh() {
     emit changed();
 }
 
-QString EnhancedNoteFacade::meetingID() const { return meetingID_ ? q(meetingID_->text()) : QString(); }
+QString EnhancedNoteFacade::meetingID() const { return meetingID_ ? qtString(meetingID_->text()) : QString(); }
 
 void EnhancedNoteFacade::setMeetingID(const QString& id) {
     const std::optional<UUID> parsed = UUID::parse(id.toStdString());
@@ -102,17 +102,21 @@ void EnhancedNoteFacade::setMeetingID(const QString& id) {
 
 QString EnhancedNoteFacade::selectedKey() const {
     const std::optional<std::string>& key = window_.state().selectedNoteClaimKey.get();
-    return key ? q(*key) : QString();
+    return key ? qtString(*key) : QString();
 }
 
-QString EnhancedNoteFacade::quoteHint() const { return tray_ && tray_->quoteHint ? q(*tray_->quoteHint) : QString(); }
-QString EnhancedNoteFacade::noPassageText() const { return tray_ ? q(tray_->noPassageText) : QString(); }
-QString EnhancedNoteFacade::playLabel() const { return tray_ ? q(tray_->playLabel) : QString(); }
-QString EnhancedNoteFacade::playHelp() const { return tray_ ? q(tray_->playHelp) : QString(); }
-QString EnhancedNoteFacade::passageHeading() const { return tray_ ? q(tray_->passageHeading) : QString(); }
-QString EnhancedNoteFacade::passageText() const { return tray_ ? q(tray_->passageText) : QString(); }
-QString EnhancedNoteFacade::hedgeHint() const { return tray_ && tray_->hedgeHint ? q(*tray_->hedgeHint) : QString(); }
-QString EnhancedNoteFacade::confirmHelp() const { return tray_ ? q(tray_->confirmHelp) : QString(); }
+QString EnhancedNoteFacade::quoteHint() const {
+    return tray_ && tray_->quoteHint ? qtString(*tray_->quoteHint) : QString();
+}
+QString EnhancedNoteFacade::noPassageText() const { return tray_ ? qtString(tray_->noPassageText) : QString(); }
+QString EnhancedNoteFacade::playLabel() const { return tray_ ? qtString(tray_->playLabel) : QString(); }
+QString EnhancedNoteFacade::playHelp() const { return tray_ ? qtString(tray_->playHelp) : QString(); }
+QString EnhancedNoteFacade::passageHeading() const { return tray_ ? qtString(tray_->passageHeading) : QString(); }
+QString EnhancedNoteFacade::passageText() const { return tray_ ? qtString(tray_->passageText) : QString(); }
+QString EnhancedNoteFacade::hedgeHint() const {
+    return tray_ && tray_->hedgeHint ? qtString(*tray_->hedgeHint) : QString();
+}
+QString EnhancedNoteFacade::confirmHelp() const { return tray_ ? qtString(tray_->confirmHelp) : QString(); }
 
 void EnhancedNoteFacade::toggle(const QString& claimKey) {
     const std::string key = claimKey.toStdString();
@@ -171,7 +175,7 @@ void EnhancedNoteFacade::confirm() {
 }
 
 void EnhancedNoteFacade::chooseAnother() {
-    if (tray_) chooseAnotherFor(q(tray_->claimKey));
+    if (tray_) chooseAnotherFor(qtString(tray_->claimKey));
 }
 
 void EnhancedNoteFacade::showSource() {
@@ -191,12 +195,12 @@ void EnhancedNoteFacade::removeConfirmation() {
 }
 
 QStringList EnhancedNoteFacade::statementActions() const {
-    return {q(EnhancedNote::playPassageAction), q(EnhancedNote::chooseAnotherAction)};
+    return {qtString(EnhancedNote::playPassageAction), qtString(EnhancedNote::chooseAnotherAction)};
 }
 
 void EnhancedNoteFacade::performStatementAction(const QString& claimKey, const QString& action) {
-    if (action == q(EnhancedNote::playPassageAction)) playPassageOf(claimKey);
-    if (action == q(EnhancedNote::chooseAnotherAction)) chooseAnotherFor(claimKey);
+    if (action == qtString(EnhancedNote::playPassageAction)) playPassageOf(claimKey);
+    if (action == qtString(EnhancedNote::chooseAnotherAction)) chooseAnotherFor(claimKey);
 }
 
 void EnhancedNoteFacade::playPassageOf(const QString& claimKey) {

@@ -1,5 +1,6 @@
 #include "app/library/qt/LibraryFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "app/library/FolderMenus.h"
 #include "app/library/FoldersSection.h"
 #include "app/library/LibraryList.h"
@@ -11,9 +12,6 @@ namespace nolt {
 
 namespace {
 
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-QString q(const std::string& text) { return q(std::string_view(text)); }
-QString q(const std::optional<std::string>& text) { return text ? q(*text) : QString(); }
 std::optional<UUID> id(const QString& text) { return UUID::parse(text.toStdString()); }
 
 std::string toolID(LibraryToolItem::Action action) {
@@ -158,54 +156,57 @@ QString LibraryFacade::destination() const {
 
 QString LibraryFacade::selectedMeetingID() const {
     const std::optional<UUID>& selected = window_.store().selectedID().get();
-    return selected ? q(selected->text()) : QString();
+    return selected ? qtString(selected->text()) : QString();
 }
 
 QString LibraryFacade::listSelection() const {
     const std::optional<UUID> selected = window_.listSelection();
-    return selected ? q(selected->text()) : QString();
+    return selected ? qtString(selected->text()) : QString();
 }
 
-QString LibraryFacade::recoveryNotice() const { return q(window_.store().recoveryNotice().get()); }
+QString LibraryFacade::recoveryNotice() const { return qtStringOrEmpty(window_.store().recoveryNotice().get()); }
 
 QStringList LibraryFacade::recoveryNotices() const {
     QStringList notices;
-    for (const std::string& notice : window_.store().recoveryNotices().get()) notices.push_back(q(notice));
+    for (const std::string& notice : window_.store().recoveryNotices().get()) notices.push_back(qtString(notice));
     return notices;
 }
-QString LibraryFacade::search() const { return q(window_.state().search.get()); }
+QString LibraryFacade::search() const { return qtString(window_.state().search.get()); }
 void LibraryFacade::setSearch(const QString& text) { window_.state().search.set(text.toStdString()); }
-QString LibraryFacade::searchPrompt() const { return q(LibraryList::searchPrompt); }
+QString LibraryFacade::searchPrompt() const { return qtString(LibraryList::searchPrompt); }
 
 QString LibraryFacade::emptyText() const {
-    return q(LibraryList::emptyText(window_.store(), window_.state(), static_cast<std::size_t>(rows_.rowCount())));
+    return qtStringOrEmpty(
+        LibraryList::emptyText(window_.store(), window_.state(), static_cast<std::size_t>(rows_.rowCount())));
 }
 bool LibraryFacade::noMatches() const {
     return LibraryList::noMatches(window_.state(), static_cast<std::size_t>(rows_.rowCount()));
 }
-QString LibraryFacade::askTitle() const { return q(LibraryList::askTitle(window_.state())); }
-QString LibraryFacade::newFolderHelp() const { return q(FoldersSection::newFolderHelp(window_.store())); }
+QString LibraryFacade::askTitle() const { return qtStringOrEmpty(LibraryList::askTitle(window_.state())); }
+QString LibraryFacade::newFolderHelp() const { return qtString(FoldersSection::newFolderHelp(window_.store())); }
 bool LibraryFacade::tagMenuShown() const { return tagMenuShown_; }
 bool LibraryFacade::tagsChosen() const { return !window_.state().tagFilter.get().empty(); }
-QString LibraryFacade::tagMenuLabel() const { return q(FoldersSection::tagMenuLabel(window_.state())); }
-QString LibraryFacade::tagMenuAccessibleName() const { return q(FoldersSection::tagMenuAccessibleName(window_.state())); }
+QString LibraryFacade::tagMenuLabel() const { return qtString(FoldersSection::tagMenuLabel(window_.state())); }
+QString LibraryFacade::tagMenuAccessibleName() const {
+    return qtString(FoldersSection::tagMenuAccessibleName(window_.state()));
+}
 
 bool LibraryFacade::folderPromptOpen() const { return window_.state().folderPrompt.get().has_value(); }
-QString LibraryFacade::folderPromptTitle() const { return q(prompts_.title()); }
-QString LibraryFacade::folderPromptCommit() const { return q(prompts_.commitTitle()); }
-QString LibraryFacade::folderName() const { return q(window_.state().folderName.get()); }
+QString LibraryFacade::folderPromptTitle() const { return qtString(prompts_.title()); }
+QString LibraryFacade::folderPromptCommit() const { return qtString(prompts_.commitTitle()); }
+QString LibraryFacade::folderName() const { return qtString(window_.state().folderName.get()); }
 void LibraryFacade::setFolderName(const QString& name) { window_.state().folderName.set(name.toStdString()); }
 bool LibraryFacade::folderDeleteOpen() const { return window_.state().folderToDelete.get().has_value(); }
-QString LibraryFacade::folderDeleteTitle() const { return q(prompts_.deleteTitle()); }
-QString LibraryFacade::folderDeleteMessage() const { return q(prompts_.deleteMessage()); }
+QString LibraryFacade::folderDeleteTitle() const { return qtString(prompts_.deleteTitle()); }
+QString LibraryFacade::folderDeleteMessage() const { return qtString(prompts_.deleteMessage()); }
 
 bool LibraryFacade::deleteOpen() const { return window_.state().showDelete.get(); }
 bool LibraryFacade::attachmentRemovalOpen() const { return window_.state().attachmentRemoval.get().has_value(); }
 QString LibraryFacade::attachmentRemovalName() const {
     const std::optional<MainWindowState::AttachmentRemoval>& removal = window_.state().attachmentRemoval.get();
-    return removal ? q(removal->name) : QString();
+    return removal ? qtString(removal->name) : QString();
 }
-QString LibraryFacade::alert() const { return q(window_.model().alert.get()); }
+QString LibraryFacade::alert() const { return qtStringOrEmpty(window_.model().alert.get()); }
 
 std::optional<WindowSheet> LibraryFacade::standInSheet() const {
     const std::optional<WindowSheet> shown = window_.sheet();
@@ -215,21 +216,21 @@ std::optional<WindowSheet> LibraryFacade::standInSheet() const {
 
 QString LibraryFacade::sheet() const {
     const std::optional<WindowSheet> shown = standInSheet();
-    return shown ? q(WindowSheets::name(*shown)) : QString();
+    return shown ? qtString(WindowSheets::name(*shown)) : QString();
 }
 QString LibraryFacade::sheetTitle() const {
     const std::optional<WindowSheet> shown = standInSheet();
-    return shown ? q(WindowSheets::title(*shown)) : QString();
+    return shown ? qtString(WindowSheets::title(*shown)) : QString();
 }
-QString LibraryFacade::sheetUnavailableText() const { return q(WindowSheets::notAvailable); }
+QString LibraryFacade::sheetUnavailableText() const { return qtString(WindowSheets::notAvailable); }
 
 QString LibraryFacade::crashTitle() const {
     const std::optional<CrashPromptBanner::Content> content = window_.crashBanner().content();
-    return content ? q(content->title) : QString();
+    return content ? qtString(content->title) : QString();
 }
 QString LibraryFacade::crashExplanation() const {
     const std::optional<CrashPromptBanner::Content> content = window_.crashBanner().content();
-    return content ? q(content->explanation) : QString();
+    return content ? qtString(content->explanation) : QString();
 }
 bool LibraryFacade::crashOffersReport() const {
     const std::optional<CrashPromptBanner::Content> content = window_.crashBanner().content();

@@ -1,12 +1,10 @@
 #include "app/library/qt/LibraryListModels.h"
 
+#include "app/base/qt/QtString.h"
+
 #include <QString>
 
 namespace nolt {
-
-namespace {
-QString q(const std::string& text) { return QString::fromStdString(text); }
-}  // namespace
 
 std::string filterKey(const SidebarFolderFilter& filter) {
     switch (filter.kind) {
@@ -26,19 +24,19 @@ QHash<int, QByteArray> LibraryRowListModel::roleNames() const {
 
 QVariant LibraryRowListModel::value(const LibraryRow& row, int role) const {
     switch (role) {
-        case meetingIDRole: return q(row.id.text());
+        case meetingIDRole: return qtString(row.id.text());
         case isResultRole: return row.kind == LibraryRow::Kind::result;
         case Qt::DisplayRole:
-        case titleRole: return q(row.title);
-        case dateRole: return q(row.date);
-        case phaseRole: return q(row.phase);
+        case titleRole: return qtString(row.title);
+        case dateRole: return qtString(row.date);
+        case phaseRole: return qtString(row.phase);
         case toneRole:
             return row.tone == LibraryRow::Tone::attention   ? QStringLiteral("attention")
                    : row.tone == LibraryRow::Tone::recording ? QStringLiteral("recording")
                                                              : QStringLiteral("secondary");
-        case tagsRole: return q(row.tags);
-        case sourceRole: return q(row.source);
-        case excerptRole: return q(row.excerpt);
+        case tagsRole: return qtString(row.tags);
+        case sourceRole: return qtString(row.source);
+        case excerptRole: return qtString(row.excerpt);
         default: return {};
     }
 }
@@ -105,15 +103,15 @@ QHash<int, QByteArray> FolderRowListModel::roleNames() const {
 
 QVariant FolderRowListModel::value(const FolderRowItem& row, int role) const {
     switch (role) {
-        case filterRole: return q(filterKey(row.filter));
+        case filterRole: return qtString(filterKey(row.filter));
         case Qt::DisplayRole:
-        case titleRole: return q(row.title);
-        case iconRole: return q(row.icon);
+        case titleRole: return qtString(row.title);
+        case iconRole: return qtString(row.icon);
         case countRole: return static_cast<qlonglong>(row.count);
         case selectedRole: return row.selected;
         case dropTargetRole: return row.dropTarget;
-        case helpRole: return q(row.help);
-        case accessibleNameRole: return q(row.accessibleName);
+        case helpRole: return qtString(row.help);
+        case accessibleNameRole: return qtString(row.accessibleName);
         default: return {};
     }
 }
@@ -125,10 +123,10 @@ QHash<int, QByteArray> HomeRowListModel::roleNames() const {
 
 QVariant HomeRowListModel::value(const HomeRow& row, int role) const {
     switch (role) {
-        case meetingIDRole: return q(row.id.text());
+        case meetingIDRole: return qtString(row.id.text());
         case Qt::DisplayRole:
-        case titleRole: return q(row.title);
-        case detailRole: return q(row.detail);
+        case titleRole: return qtString(row.title);
+        case detailRole: return qtString(row.detail);
         case needsAttentionRole: return row.needsAttention;
         default: return {};
     }
@@ -141,9 +139,9 @@ QHash<int, QByteArray> MenuItemListModel::roleNames() const {
 
 QVariant MenuItemListModel::value(const MenuItemRow& row, int role) const {
     switch (role) {
-        case itemIDRole: return q(row.id);
+        case itemIDRole: return qtString(row.id);
         case Qt::DisplayRole:
-        case titleRole: return q(row.title);
+        case titleRole: return qtString(row.title);
         case enabledRole: return row.enabled;
         case checkedRole: return row.checked;
         case dividerBeforeRole: return row.dividerBefore;

@@ -1,5 +1,6 @@
 #include "app/people/qt/PeopleFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "app/people/PeopleBrowser.h"
 #include "app/people/PeopleStore.h"
 #include "app/store/MeetingStore.h"
@@ -9,7 +10,6 @@ namespace nolt {
 
 namespace {
 
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 std::string s(const QString& text) { return text.toStdString(); }
 std::optional<UUID> idOf(const QString& text) { return UUID::parse(s(text)); }
 
@@ -36,7 +36,7 @@ MeetingList PeopleFacade::meetings() const {
     return PeopleBrowser::libraryMeetings(services_.store.meetings().get(), services_.demoMeetingIDs());
 }
 
-QString PeopleFacade::date(Timestamp time) const { return q(dates_.format(time)); }
+QString PeopleFacade::date(Timestamp time) const { return qtString(dates_.format(time)); }
 
 void PeopleFacade::setSearch(const QString& search) {
     if (search == search_) return;
@@ -48,7 +48,8 @@ QList<PersonRowValue> PeopleFacade::rows() const {
     const std::set<UUID> visible = PeopleBrowser::libraryMeetingIDs(services_.store.meetings().get(), services_.demoMeetingIDs());
     QList<PersonRowValue> list;
     for (const PeopleBrowser::Row& row : PeopleBrowser::rows(services_.people.people.get(), s(search_), visible, order_)) {
-        list.append(PersonRowValue{.id = q(row.id.text()), .name = q(row.name), .caption = q(row.caption)});
+        list.append(PersonRowValue{
+            .id = qtString(row.id.text()), .name = qtString(row.name), .caption = qtString(row.caption)});
     }
     return list;
 }
@@ -56,19 +57,19 @@ QList<PersonRowValue> PeopleFacade::rows() const {
 // The empty state asks only whether a profile matches: the rows' counts walk the library.
 QString PeopleFacade::emptyNote() const {
     if (PeopleBrowser::anyMatches(services_.people.people.get(), s(search_))) return {};
-    return q(search_.isEmpty() ? PeopleBrowser::emptyNote : PeopleBrowser::noMatches);
+    return qtString(search_.isEmpty() ? PeopleBrowser::emptyNote : PeopleBrowser::noMatches);
 }
 bool PeopleFacade::showsAddFirst() const { return search_.isEmpty() && services_.people.people.get().empty(); }
 bool PeopleFacade::canAdd() const { return services_.people.canEdit.get() && !libraryBusy(); }
-QString PeopleFacade::error() const { return q(services_.people.error.get().value_or("")); }
-QString PeopleFacade::footer() const { return q(PeopleBrowser::footer); }
+QString PeopleFacade::error() const { return qtString(services_.people.error.get().value_or("")); }
+QString PeopleFacade::footer() const { return qtString(PeopleBrowser::footer); }
 QString PeopleFacade::selectedID() const {
     const std::optional<UUID>& id = services_.page.personID();
-    return id ? q(id->text()) : QString();
+    return id ? qtString(id->text()) : QString();
 }
 void PeopleFacade::setSelectedID(const QString& id) { services_.page.show(idOf(id)); }
-QString PeopleFacade::emptyTitle() const { return q(PeopleBrowser::emptyTitle); }
-QString PeopleFacade::emptyDescription() const { return q(PeopleBrowser::emptyDescription); }
+QString PeopleFacade::emptyTitle() const { return qtString(PeopleBrowser::emptyTitle); }
+QString PeopleFacade::emptyDescription() const { return qtString(PeopleBrowser::emptyDescription); }
 
 bool PeopleFacade::pageShown() const { return services_.page.person().has_value(); }
 
@@ -90,53 +91,54 @@ PersonPageValue PeopleFacade::page() const {
     for (const auto& [key, title] : titles) {
         QList<PersonSectionItemValue> items;
         for (const ProjectHistory::Entry& entry : sectionEntries(key)) {
-            items.append(PersonSectionItemValue{.section = key,
-                                                .text = q(entry.text),
-                                                .planning = q(entry.planningText()),
-                                                .source = q(entry.meetingTitle + " \u00B7 " + entry.timestamp())});
+            items.append(
+                PersonSectionItemValue{.section = key,
+                                       .text = qtString(entry.text),
+                                       .planning = qtString(entry.planningText()),
+                                       .source = qtString(entry.meetingTitle + " \u00B7 " + entry.timestamp())});
         }
         const QString empty =
-            items.isEmpty() ? q(shown.loading() ? PersonPage::checking : PersonPage::noItems) : QString();
+            items.isEmpty() ? qtString(shown.loading() ? PersonPage::checking : PersonPage::noItems) : QString();
         sections.append(PersonSectionValue{.key = key, .title = title, .items = items, .empty = empty});
     }
     QList<PersonConversationValue> conversations;
     const std::vector<Meeting>& linked = shown.current().meetings;
     for (std::size_t i = 0; i < linked.size() && i < 100; ++i) {
-        conversations.append(PersonConversationValue{
-            .id = q(linked[i].id.text()),
-            .title = q(linked[i].title),
-            .caption = date(linked[i].createdAt) + q(" \u00B7 ") + q(MeetingStatus::phaseLabel(linked[i]))});
+        conversations.append(PersonConversationValue{.id = qtString(linked[i].id.text()),
+                                                     .title = qtString(linked[i].title),
+                                                     .caption = date(linked[i].createdAt) + qtString(" \u00B7 ") +
+                                                                qtString(MeetingStatus::phaseLabel(linked[i]))});
     }
     QList<PersonPassageValue> passages;
     for (std::size_t i = 0; i < shown.passages().size() && i < 20; ++i) {
         const PeopleContinuity::Passage& passage = shown.passages()[i];
-        passages.append(PersonPassageValue{.text = q(passage.segment.text),
-                                           .meetingTitle = q(passage.meetingTitle),
-                                           .meetingID = q(passage.meetingID.text())});
+        passages.append(PersonPassageValue{.text = qtString(passage.segment.text),
+                                           .meetingTitle = qtString(passage.meetingTitle),
+                                           .meetingID = qtString(passage.meetingID.text())});
     }
     return PersonPageValue{
-        .name = q(person->name),
-        .aliasesLine = aliases.empty() ? QString() : q("Also known as " + aliases),
-        .countLine = q(shown.countLine([this](Timestamp time) { return s(date(time)); })),
-        .notes = q(person->notes),
+        .name = qtString(person->name),
+        .aliasesLine = aliases.empty() ? QString() : qtString("Also known as " + aliases),
+        .countLine = qtString(shown.countLine([this](Timestamp time) { return s(date(time)); })),
+        .notes = qtString(person->notes),
         .loading = shown.loading(),
-        .loadingText = q(PersonPage::loadingText),
-        .error = q(shown.error().value_or("")),
+        .loadingText = qtString(PersonPage::loadingText),
+        .error = qtString(shown.error().value_or("")),
         .ready = shown.ready(),
         .hasConversations = !linked.empty(),
-        .preparationNote = q(std::string(PersonPage::preparationNoteStart) + person->name +
-                             std::string(PersonPage::preparationNoteEnd)),
+        .preparationNote = qtString(std::string(PersonPage::preparationNoteStart) + person->name +
+                                    std::string(PersonPage::preparationNoteEnd)),
         .sections = sections,
         .copyLabel = shown.copied() ? QStringLiteral("Copied preparation") : QStringLiteral("Copy preparation"),
         .earlierNote =
-            shown.history() && shown.history()->hasEarlierItems ? q(PersonPage::earlierItemsNote) : QString(),
+            shown.history() && shown.history()->hasEarlierItems ? qtString(PersonPage::earlierItemsNote) : QString(),
         .conversations = conversations,
-        .manyNote = linked.size() > 100 ? q(PersonPage::manyConversationsNote) : QString(),
+        .manyNote = linked.size() > 100 ? qtString(PersonPage::manyConversationsNote) : QString(),
         .passages = passages,
-        .wordsNote = q(PersonPage::wordsNote),
-        .wordsFootnote = q(PersonPage::wordsFootnote),
-        .emptyTitle = q(PersonPage::emptyTitle),
-        .emptyDescription = q(PersonPage::emptyDescription),
+        .wordsNote = qtString(PersonPage::wordsNote),
+        .wordsFootnote = qtString(PersonPage::wordsFootnote),
+        .emptyTitle = qtString(PersonPage::emptyTitle),
+        .emptyDescription = qtString(PersonPage::emptyDescription),
     };
 }
 
@@ -156,10 +158,10 @@ void PeopleFacade::editPerson() {
     emit changed();
 }
 
-QString PeopleFacade::editorTitle() const { return editor_ ? q(editor_->title()) : QString(); }
-QString PeopleFacade::editorName() const { return editor_ ? q(editor_->name) : QString(); }
-QString PeopleFacade::editorAliases() const { return editor_ ? q(editor_->aliases) : QString(); }
-QString PeopleFacade::editorNotes() const { return editor_ ? q(editor_->notes) : QString(); }
+QString PeopleFacade::editorTitle() const { return editor_ ? qtString(editor_->title()) : QString(); }
+QString PeopleFacade::editorName() const { return editor_ ? qtString(editor_->name) : QString(); }
+QString PeopleFacade::editorAliases() const { return editor_ ? qtString(editor_->aliases) : QString(); }
+QString PeopleFacade::editorNotes() const { return editor_ ? qtString(editor_->notes) : QString(); }
 void PeopleFacade::setEditorName(const QString& text) {
     if (!editor_ || editor_->name == s(text)) return;
     editor_->name = s(text);
@@ -176,8 +178,8 @@ void PeopleFacade::setEditorNotes(const QString& text) {
     emit changed();
 }
 bool PeopleFacade::canSavePerson() const { return editor_ && editor_->canSave(services_.people.canEdit.get(), libraryBusy()); }
-QString PeopleFacade::aliasesNote() const { return q(PersonEditor::aliasesNote); }
-QString PeopleFacade::privacyNote() const { return q(PersonEditor::privacyNote); }
+QString PeopleFacade::aliasesNote() const { return qtString(PersonEditor::aliasesNote); }
+QString PeopleFacade::privacyNote() const { return qtString(PersonEditor::privacyNote); }
 
 void PeopleFacade::savePerson() {
     if (!canSavePerson() || !editor_->save(services_.people, libraryBusy())) return;
@@ -201,9 +203,9 @@ void PeopleFacade::linkConversations() {
     emit changed();
 }
 
-QString PeopleFacade::linkerTitle() const { return linker_ ? q(linker_->title()) : QString(); }
-QString PeopleFacade::linkerExplanation() const { return q(PersonConversationsEditor::explanation); }
-QString PeopleFacade::linkerQuery() const { return linker_ ? q(linker_->query()) : QString(); }
+QString PeopleFacade::linkerTitle() const { return linker_ ? qtString(linker_->title()) : QString(); }
+QString PeopleFacade::linkerExplanation() const { return qtString(PersonConversationsEditor::explanation); }
+QString PeopleFacade::linkerQuery() const { return linker_ ? qtString(linker_->query()) : QString(); }
 void PeopleFacade::setLinkerQuery(const QString& text) {
     if (!linker_ || linker_->query() == s(text)) return;
     linker_->setQuery(s(text));
@@ -220,20 +222,20 @@ QList<PersonLinkRowValue> PeopleFacade::linkerRows() const {
     QList<PersonLinkRowValue> list;
     if (!linker_) return list;
     for (const PersonConversationsEditor::Row& row : linker_->rows()) {
-        const QString meetingID = q(row.meetingID.text());
+        const QString meetingID = qtString(row.meetingID.text());
         list.append(PersonLinkRowValue{.kind = "meeting",
                                        .id = meetingID,
-                                       .label = q(row.title),
+                                       .label = qtString(row.title),
                                        .date = date(row.createdAt),
-                                       .reason = q(row.reason),
+                                       .reason = qtString(row.reason),
                                        .selected = row.selected,
                                        .noSpeakers = row.speakers.empty()});
         if (!row.selected) continue;
         for (const PersonConversationsEditor::Speaker& speaker : row.speakers) {
             list.append(PersonLinkRowValue{.kind = "speaker",
-                                           .id = q(speaker.id.text()),
+                                           .id = qtString(speaker.id.text()),
                                            .meetingID = meetingID,
-                                           .label = q(speaker.label),
+                                           .label = qtString(speaker.label),
                                            .selected = speaker.selected});
         }
     }
@@ -241,13 +243,15 @@ QList<PersonLinkRowValue> PeopleFacade::linkerRows() const {
 }
 
 QString PeopleFacade::linkerEmpty() const {
-    return linker_ && linker_->rows().empty() ? q(PersonConversationsEditor::noMatches) : QString();
+    return linker_ && linker_->rows().empty() ? qtString(PersonConversationsEditor::noMatches) : QString();
 }
 bool PeopleFacade::linkerHasMore() const { return linker_ && linker_->hasMore(); }
-QString PeopleFacade::unavailableText() const { return linker_ ? q(linker_->unavailableText()) : QString(); }
-QString PeopleFacade::sourceError() const { return linker_ ? q(linker_->sourceError().value_or("")) : QString(); }
-QString PeopleFacade::linkerFooter() const { return linker_ ? q(linker_->footerText()) : QString(); }
-QString PeopleFacade::noNamedSpeakers() const { return q(PersonConversationsEditor::noNamedSpeakers); }
+QString PeopleFacade::unavailableText() const { return linker_ ? qtString(linker_->unavailableText()) : QString(); }
+QString PeopleFacade::sourceError() const {
+    return linker_ ? qtString(linker_->sourceError().value_or("")) : QString();
+}
+QString PeopleFacade::linkerFooter() const { return linker_ ? qtString(linker_->footerText()) : QString(); }
+QString PeopleFacade::noNamedSpeakers() const { return qtString(PersonConversationsEditor::noNamedSpeakers); }
 
 void PeopleFacade::setMeetingLinked(const QString& meetingID, bool linked) {
     const std::optional<UUID> id = idOf(meetingID);
@@ -307,8 +311,8 @@ void PeopleFacade::cancelRemove() {
     emit changed();
 }
 
-QString PeopleFacade::removeTitle() const { return q(PeopleBrowser::removeTitle); }
-QString PeopleFacade::removeMessage() const { return q(PeopleBrowser::removeMessage); }
+QString PeopleFacade::removeTitle() const { return qtString(PeopleBrowser::removeTitle); }
+QString PeopleFacade::removeMessage() const { return qtString(PeopleBrowser::removeMessage); }
 
 // --- The page's actions --------------------------------------------------------------------
 

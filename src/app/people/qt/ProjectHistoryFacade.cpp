@@ -1,10 +1,10 @@
 #include "app/people/qt/ProjectHistoryFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 namespace nolt {
 
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 constexpr ProjectHistory::Kind kinds[] = {ProjectHistory::Kind::decision, ProjectHistory::Kind::action,
                                           ProjectHistory::Kind::question};
@@ -23,11 +23,12 @@ ProjectHistoryFacade::ProjectHistoryFacade(Services services, QObject* parent)
     subscriptions_ += services_.sheet.revision.observe([this] { emit changed(); });
 }
 
-QString ProjectHistoryFacade::explanation() const { return q(ProjectHistorySheet::explanation); }
+QString ProjectHistoryFacade::explanation() const { return qtString(ProjectHistorySheet::explanation); }
 
 QStringList ProjectHistoryFacade::scopeChoices() const {
     QStringList labels;
-    for (const ProjectHistorySheet::ScopeChoice& choice : services_.sheet.scopeChoices()) labels.append(q(choice.label));
+    for (const ProjectHistorySheet::ScopeChoice& choice : services_.sheet.scopeChoices())
+        labels.append(qtString(choice.label));
     return labels;
 }
 
@@ -47,7 +48,7 @@ void ProjectHistoryFacade::setScopeIndex(int index) {
 
 QStringList ProjectHistoryFacade::kindChoices() const {
     QStringList labels{QStringLiteral("All types")};
-    for (ProjectHistory::Kind kind : kinds) labels.append(q(ProjectHistory::title(kind)));
+    for (ProjectHistory::Kind kind : kinds) labels.append(qtString(ProjectHistory::title(kind)));
     return labels;
 }
 
@@ -61,7 +62,7 @@ void ProjectHistoryFacade::setKindIndex(int index) {
     services_.sheet.setKind(index == 0 ? std::nullopt : std::optional(kinds[index - 1]));
 }
 
-QString ProjectHistoryFacade::query() const { return q(services_.sheet.query()); }
+QString ProjectHistoryFacade::query() const { return qtString(services_.sheet.query()); }
 void ProjectHistoryFacade::setQuery(const QString& query) {
     if (query.toStdString() != services_.sheet.query()) services_.sheet.setQuery(query.toStdString());
 }
@@ -71,25 +72,25 @@ QList<HistoryRowValue> ProjectHistoryFacade::rows() const {
     for (const ProjectHistory::Entry& entry : services_.sheet.shown()) {
         QString status;
         if (entry.kind == ProjectHistory::Kind::action) status = entry.completed ? "Completed in Nolt" : "Pending in Nolt";
-        list.append(HistoryRowValue{.kind = q(ProjectHistory::title(entry.kind)),
+        list.append(HistoryRowValue{.kind = qtString(ProjectHistory::title(entry.kind)),
                                     .status = status,
-                                    .date = q(dates_.format(entry.date)),
-                                    .text = q(entry.text),
-                                    .planning = q(entry.planningText()),
-                                    .source = q(entry.meetingTitle + " \u00B7 " + entry.timestamp())});
+                                    .date = qtString(dates_.format(entry.date)),
+                                    .text = qtString(entry.text),
+                                    .planning = qtString(entry.planningText()),
+                                    .source = qtString(entry.meetingTitle + " \u00B7 " + entry.timestamp())});
     }
     return list;
 }
 
-QString ProjectHistoryFacade::error() const { return q(services_.sheet.error().value_or("")); }
-QString ProjectHistoryFacade::footer() const { return q(services_.sheet.footer()); }
+QString ProjectHistoryFacade::error() const { return qtString(services_.sheet.error().value_or("")); }
+QString ProjectHistoryFacade::footer() const { return qtString(services_.sheet.footer()); }
 QString ProjectHistoryFacade::copyLabel() const {
     return services_.sheet.copied() ? QStringLiteral("Copied") : QStringLiteral("Copy shown history");
 }
 QString ProjectHistoryFacade::earlierNote() const {
-    return services_.sheet.hasEarlierItems() ? q(ProjectHistorySheet::earlierItems) : QString();
+    return services_.sheet.hasEarlierItems() ? qtString(ProjectHistorySheet::earlierItems) : QString();
 }
-QString ProjectHistoryFacade::footnote() const { return q(ProjectHistorySheet::footnote); }
+QString ProjectHistoryFacade::footnote() const { return qtString(ProjectHistorySheet::footnote); }
 
 void ProjectHistoryFacade::listen(int index) {
     const std::vector<ProjectHistory::Entry> shown = services_.sheet.shown();

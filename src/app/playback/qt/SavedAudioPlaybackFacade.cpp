@@ -1,5 +1,7 @@
 #include "SavedAudioPlaybackFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,12 +10,6 @@
 #include "core/text/AudioTimeText.h"
 
 namespace nolt {
-
-namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 SavedAudioPlaybackFacade::SavedAudioPlaybackFacade(SavedAudioPlayback& playback, QObject* parent)
     : QObject(parent), playback_(playback) {
@@ -32,12 +28,12 @@ SavedAudioPlaybackFacade::SavedAudioPlaybackFacade(SavedAudioPlayback& playback,
 
 QString SavedAudioPlaybackFacade::meetingID() const {
     const std::optional<SavedAudioSource>& source = playback_.source.get();
-    return source ? q(source->meetingID.text()) : QString();
+    return source ? qtString(source->meetingID.text()) : QString();
 }
 
 QString SavedAudioPlaybackFacade::title() const {
     const std::optional<SavedAudioSource>& source = playback_.source.get();
-    return source ? q(source->title) : QString();
+    return source ? qtString(source->title) : QString();
 }
 
 bool SavedAudioPlaybackFacade::passage() const {
@@ -47,7 +43,7 @@ bool SavedAudioPlaybackFacade::passage() const {
 
 QString SavedAudioPlaybackFacade::error() const {
     const std::optional<std::string>& error = playback_.error.get();
-    return error ? q(*error) : QString();
+    return error ? qtString(*error) : QString();
 }
 
 QStringList SavedAudioPlaybackFacade::rateTexts() const {
@@ -72,7 +68,7 @@ QString SavedAudioPlaybackFacade::speedText(double value) {
 
 QString SavedAudioPlaybackFacade::spanText(double seconds) {
     if (std::isnan(seconds) || seconds < 0) seconds = 0;
-    return q(AudioTimeText::clock(seconds));
+    return qtString(AudioTimeText::clock(seconds));
 }
 
 QString SavedAudioPlaybackFacade::elapsedText() const {

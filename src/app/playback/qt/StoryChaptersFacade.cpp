@@ -1,5 +1,7 @@
 #include "StoryChaptersFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 #include <algorithm>
 
 #include <QByteArray>
@@ -11,8 +13,7 @@ namespace nolt {
 
 namespace {
 
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-QString q(const UUID& id) { return q(id.text()); }
+QString idText(const UUID& id) { return qtString(id.text()); }
 
 std::optional<UUID> idOf(const QString& text) { return UUID::parse(text.toStdString()); }
 
@@ -44,7 +45,7 @@ QString StoryChaptersFacade::face() const {
 
 QString StoryChaptersFacade::error() const {
     const std::optional<std::string>& error = sheet_.state.get().error;
-    return error ? q(*error) : QString();
+    return error ? qtString(*error) : QString();
 }
 
 QList<StoryChapterValue> StoryChaptersFacade::chapters() const {
@@ -54,23 +55,23 @@ QList<StoryChapterValue> StoryChaptersFacade::chapters() const {
     const std::optional<UUID>& exporting = sheet_.state.get().exporting;
     for (const StoryChapter& chapter : meeting->storyChapters) {
         const bool reviewed = StoryChapterSelection::isReviewed(chapter, *meeting);
-        list.append(StoryChapterValue{.id = q(chapter.id),
-                                      .title = q(chapter.title),
-                                      .caption = q(StoryChaptersSheet::cardCaption(chapter, reviewed)),
+        list.append(StoryChapterValue{.id = idText(chapter.id),
+                                      .title = qtString(chapter.title),
+                                      .caption = qtString(StoryChaptersSheet::cardCaption(chapter, reviewed)),
                                       .reviewed = reviewed,
                                       .exporting = exporting == chapter.id});
     }
     return list;
 }
 
-QString StoryChaptersFacade::title() const { return editor() ? q(editor()->chapter.title) : QString(); }
-QString StoryChaptersFacade::body() const { return editor() ? q(editor()->chapter.body) : QString(); }
-QString StoryChaptersFacade::query() const { return editor() ? q(editor()->query) : QString(); }
+QString StoryChaptersFacade::title() const { return editor() ? qtString(editor()->chapter.title) : QString(); }
+QString StoryChaptersFacade::body() const { return editor() ? qtString(editor()->chapter.body) : QString(); }
+QString StoryChaptersFacade::query() const { return editor() ? qtString(editor()->query) : QString(); }
 bool StoryChaptersFacade::busy() const { return editor() && editor()->busy; }
 bool StoryChaptersFacade::accepted() const { return editor() && editor()->accepted; }
 
 QString StoryChaptersFacade::editorError() const {
-    return editor() && editor()->error ? q(*editor()->error) : QString();
+    return editor() && editor()->error ? qtString(*editor()->error) : QString();
 }
 
 QString StoryChaptersFacade::passagesHeading() const {
@@ -88,9 +89,10 @@ QList<StoryPassageValue> StoryChaptersFacade::passages() const {
     for (const TranscriptSegment* segment : sheet_.listedSegments()) {
         const auto recording = std::ranges::find(meeting->audio, segment->audioArtifactID, &AudioArtifact::id);
         list.append(StoryPassageValue{
-            .id = q(segment->id),
-            .text = q(segment->text),
-            .caption = q(StoryChapterDocuments::rangeText(segment->startSeconds, segment->endSeconds) + " in part"),
+            .id = idText(segment->id),
+            .text = qtString(segment->text),
+            .caption =
+                qtString(StoryChapterDocuments::rangeText(segment->startSeconds, segment->endSeconds) + " in part"),
             .chosen = editor()->sourceIDs.contains(segment->id),
             .canListen = recording != meeting->audio.end() && !recording->isRemoved()});
     }
@@ -111,7 +113,9 @@ QList<StoryPhotoValue> StoryChaptersFacade::photos() const {
         if (!attachment.isImage()) continue;
         const std::string& label =
             attachment.caption && !attachment.caption->empty() ? *attachment.caption : attachment.displayName;
-        list.append(StoryPhotoValue{.id = q(attachment.id), .label = q(label), .chosen = editor()->photoIDs.contains(attachment.id)});
+        list.append(StoryPhotoValue{.id = idText(attachment.id),
+                                    .label = qtString(label),
+                                    .chosen = editor()->photoIDs.contains(attachment.id)});
     }
     return list;
 }
@@ -126,11 +130,11 @@ QString StoryChaptersFacade::copyNotice() const {
 }
 
 QString StoryChaptersFacade::copyTitle() const {
-    return editor() && editor()->prepared ? q(editor()->prepared->chapter.title) : QString();
+    return editor() && editor()->prepared ? qtString(editor()->prepared->chapter.title) : QString();
 }
 
 QString StoryChaptersFacade::copyBody() const {
-    return editor() && editor()->prepared ? q(editor()->prepared->chapter.body) : QString();
+    return editor() && editor()->prepared ? qtString(editor()->prepared->chapter.body) : QString();
 }
 
 QList<StoryCopyPassageValue> StoryChaptersFacade::copyPassages() const {
@@ -139,10 +143,11 @@ QList<StoryCopyPassageValue> StoryChaptersFacade::copyPassages() const {
     const std::vector<StoryChapterSource>& sources = editor()->prepared->chapter.sources;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         list.append(StoryCopyPassageValue{
-            .id = q(sources[i].segmentID),
-            .headline = q("Audio " + std::to_string(i + 1) + " \u00b7 " +
-                          StoryChapterDocuments::rangeText(sources[i].startSeconds, sources[i].endSeconds) + " in source part"),
-            .text = q(sources[i].text)});
+            .id = idText(sources[i].segmentID),
+            .headline = qtString("Audio " + std::to_string(i + 1) + " \u00b7 " +
+                                 StoryChapterDocuments::rangeText(sources[i].startSeconds, sources[i].endSeconds) +
+                                 " in source part"),
+            .text = qtString(sources[i].text)});
     }
     return list;
 }
@@ -160,7 +165,8 @@ QList<StoryCopyPhotoValue> StoryChaptersFacade::copyPhotos() const {
                                          QString::fromLatin1(QByteArray::fromRawData(data->second.data(),
                                                                                       static_cast<qsizetype>(data->second.size()))
                                                                  .toBase64());
-        list.append(StoryCopyPhotoValue{.headline = "Photo " + QString::number(i + 1), .caption = q(photo.caption), .source = source});
+        list.append(StoryCopyPhotoValue{
+            .headline = "Photo " + QString::number(i + 1), .caption = qtString(photo.caption), .source = source});
     }
     return list;
 }

@@ -1,12 +1,12 @@
 #include "ComparisonFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 #include <QLocale>
 
 namespace nolt {
 
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::optional<UUID> uuid(const QString& text) { return UUID::parse(text.toStdString()); }
 
@@ -44,9 +44,9 @@ void ComparisonFacade::refresh() {
     emit changed();
 }
 
-QString ComparisonFacade::title() const { return q(ComparisonSheet::title); }
-QString ComparisonFacade::explanation() const { return q(ComparisonSheet::explanation); }
-QString ComparisonFacade::runningText() const { return q(ComparisonSheet::runningText); }
+QString ComparisonFacade::title() const { return qtString(ComparisonSheet::title); }
+QString ComparisonFacade::explanation() const { return qtString(ComparisonSheet::explanation); }
+QString ComparisonFacade::runningText() const { return qtString(ComparisonSheet::runningText); }
 
 void ComparisonFacade::rate(const QString& resultID, int rating) {
     if (const std::optional<UUID> id = uuid(resultID)) sheet_.rate(*id, rating);

@@ -1,12 +1,8 @@
 #include "MeetingQuestionListModels.h"
 
+#include "app/base/qt/QtString.h"
+
 namespace nolt {
-
-namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 QHash<int, QByteArray> MeetingQuestionListModel::roleNames() const {
     return {{questionIDRole, "questionID"},     {questionRole, "question"},         {answerRole, "answer"},
@@ -15,12 +11,12 @@ QHash<int, QByteArray> MeetingQuestionListModel::roleNames() const {
 
 QVariant MeetingQuestionListModel::value(const QuestionRow& row, int role) const {
     switch (role) {
-        case questionIDRole: return q(row.id);
-        case questionRole: return q(row.question);
-        case answerRole: return q(row.answer);
+        case questionIDRole: return qtString(row.id);
+        case questionRole: return qtString(row.question);
+        case answerRole: return qtString(row.answer);
         case citesNothingRole: return row.citesNothing;
-        case sourcesTitleRole: return q(row.sourcesTitle);
-        case captionRole: return q(row.caption);
+        case sourcesTitleRole: return qtString(row.sourcesTitle);
+        case captionRole: return qtString(row.caption);
         default: return {};
     }
 }
@@ -34,12 +30,12 @@ QHash<int, QByteArray> AnswerSourceListModel::roleNames() const {
 QVariant AnswerSourceListModel::value(const AnswerSourceRow& row, int role) const {
     switch (role) {
         case numberRole: return row.id;
-        case titleRole: return q(row.title);
-        case excerptRole: return q(row.excerpt);
+        case titleRole: return qtString(row.title);
+        case excerptRole: return qtString(row.excerpt);
         case citedRole: return row.cited;
         case changedRole: return row.changed;
-        case actionRole: return q(row.action);
-        case questionIDRole: return q(row.questionID);
+        case actionRole: return qtString(row.action);
+        case questionIDRole: return qtString(row.questionID);
         default: return {};
     }
 }

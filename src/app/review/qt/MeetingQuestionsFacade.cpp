@@ -1,12 +1,11 @@
 #include "MeetingQuestionsFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "core/text/DateFormatter.h"
 
 namespace nolt {
 
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::string caption(const MeetingQuestion& question) {
     return std::string(question.model.provider().displayName()) + " · " +
@@ -64,20 +63,20 @@ void MeetingQuestionsFacade::refresh() {
     emit changed();
 }
 
-QString MeetingQuestionsFacade::title() const { return q(MeetingQuestionsSheet::title); }
-QString MeetingQuestionsFacade::subtitle() const { return q(sheet_.subtitle()); }
-QString MeetingQuestionsFacade::emptyTitle() const { return q(MeetingQuestionsSheet::emptyTitle); }
-QString MeetingQuestionsFacade::emptyDescription() const { return q(MeetingQuestionsSheet::emptyDescription); }
-QString MeetingQuestionsFacade::caution() const { return q(MeetingQuestionsSheet::caution); }
-QString MeetingQuestionsFacade::noCitation() const { return q(MeetingQuestionsSheet::noCitation); }
-QString MeetingQuestionsFacade::providerNotice() const { return q(sheet_.providerNotice()); }
+QString MeetingQuestionsFacade::title() const { return qtString(MeetingQuestionsSheet::title); }
+QString MeetingQuestionsFacade::subtitle() const { return qtString(sheet_.subtitle()); }
+QString MeetingQuestionsFacade::emptyTitle() const { return qtString(MeetingQuestionsSheet::emptyTitle); }
+QString MeetingQuestionsFacade::emptyDescription() const { return qtString(MeetingQuestionsSheet::emptyDescription); }
+QString MeetingQuestionsFacade::caution() const { return qtString(MeetingQuestionsSheet::caution); }
+QString MeetingQuestionsFacade::noCitation() const { return qtString(MeetingQuestionsSheet::noCitation); }
+QString MeetingQuestionsFacade::providerNotice() const { return qtString(sheet_.providerNotice()); }
 
 QString MeetingQuestionsFacade::error() const {
     const std::optional<std::string> error = sheet_.error();
-    return error ? q(*error) : QString();
+    return error ? qtString(*error) : QString();
 }
 
-QString MeetingQuestionsFacade::draft() const { return q(sheet_.draft.get()); }
+QString MeetingQuestionsFacade::draft() const { return qtString(sheet_.draft.get()); }
 
 AnswerSourceListModel* MeetingQuestionsFacade::sources(const QString& questionID) {
     const auto found = sources_.find(questionID.toStdString());

@@ -1,5 +1,7 @@
 #include "MeetingTermNoteFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -8,8 +10,6 @@
 namespace nolt {
 
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // One fraction digit at most, none for a whole second: "30", "12.5" (in the locale's form).
 QString decimal(double value) {
@@ -30,17 +30,19 @@ MeetingTermNoteFacade::MeetingTermNoteFacade(MeetingTermNoteSheet& sheet, QObjec
     if (wasOpen_) secondsText_ = decimal(sheet_.form.get().meetingSeconds);
 }
 
-QString MeetingTermNoteFacade::title() const { return q(MeetingTermNoteSheet::title); }
-QString MeetingTermNoteFacade::explanation() const { return q(MeetingTermNoteSheet::explanation); }
-QString MeetingTermNoteFacade::heardAsPlaceholder() const { return q(MeetingTermNoteSheet::heardAsPlaceholder); }
-QString MeetingTermNoteFacade::canonicalPlaceholder() const { return q(MeetingTermNoteSheet::canonicalPlaceholder); }
-QString MeetingTermNoteFacade::secondsLabel() const { return q(MeetingTermNoteSheet::secondsLabel); }
-QString MeetingTermNoteFacade::secondsName() const { return q(MeetingTermNoteSheet::secondsName); }
-QString MeetingTermNoteFacade::timeHint() const { return q(MeetingTermNoteSheet::timeHint); }
+QString MeetingTermNoteFacade::title() const { return qtString(MeetingTermNoteSheet::title); }
+QString MeetingTermNoteFacade::explanation() const { return qtString(MeetingTermNoteSheet::explanation); }
+QString MeetingTermNoteFacade::heardAsPlaceholder() const { return qtString(MeetingTermNoteSheet::heardAsPlaceholder); }
+QString MeetingTermNoteFacade::canonicalPlaceholder() const {
+    return qtString(MeetingTermNoteSheet::canonicalPlaceholder);
+}
+QString MeetingTermNoteFacade::secondsLabel() const { return qtString(MeetingTermNoteSheet::secondsLabel); }
+QString MeetingTermNoteFacade::secondsName() const { return qtString(MeetingTermNoteSheet::secondsName); }
+QString MeetingTermNoteFacade::timeHint() const { return qtString(MeetingTermNoteSheet::timeHint); }
 
-QString MeetingTermNoteFacade::heardAs() const { return q(sheet_.form.get().heardAs); }
+QString MeetingTermNoteFacade::heardAs() const { return qtString(sheet_.form.get().heardAs); }
 void MeetingTermNoteFacade::setHeardAs(const QString& text) { sheet_.setHeardAs(text.toStdString()); }
-QString MeetingTermNoteFacade::canonical() const { return q(sheet_.form.get().canonical); }
+QString MeetingTermNoteFacade::canonical() const { return qtString(sheet_.form.get().canonical); }
 void MeetingTermNoteFacade::setCanonical(const QString& text) { sheet_.setCanonical(text.toStdString()); }
 
 QString MeetingTermNoteFacade::seconds() const { return secondsText_; }
@@ -54,7 +56,7 @@ void MeetingTermNoteFacade::setSeconds(const QString& text) {
 
 QString MeetingTermNoteFacade::error() const {
     const std::optional<std::string>& error = sheet_.form.get().error;
-    return error ? q(*error) : QString();
+    return error ? qtString(*error) : QString();
 }
 
 }  // namespace nolt

@@ -1,19 +1,15 @@
 #include "NoteRewriteFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 namespace nolt {
-
-namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 NoteRewriteFacade::NoteRewriteFacade(NoteRewriteSheet& sheet, QObject* parent) : QObject(parent), sheet_(sheet) {
     subscriptions_ = sheet_.observe([this] { emit changed(); });
 }
 
-QString NoteRewriteFacade::original() const { return q(sheet_.original()); }
-QString NoteRewriteFacade::request() const { return q(sheet_.request()); }
+QString NoteRewriteFacade::original() const { return qtString(sheet_.original()); }
+QString NoteRewriteFacade::request() const { return qtString(sheet_.request()); }
 void NoteRewriteFacade::setRequest(const QString& text) { sheet_.setRequest(text.toStdString()); }
 
 bool NoteRewriteFacade::running() const { return sheet_.model() && sheet_.model()->running.get(); }
@@ -21,7 +17,7 @@ bool NoteRewriteFacade::hasProposal() const { return sheet_.model() && sheet_.mo
 
 QString NoteRewriteFacade::replacement() const {
     if (!hasProposal()) return {};
-    return q(sheet_.model()->proposal.get()->replacement);
+    return qtString(sheet_.model()->proposal.get()->replacement);
 }
 
 void NoteRewriteFacade::setReplacement(const QString& text) {
@@ -32,7 +28,7 @@ bool NoteRewriteFacade::accepted() const { return sheet_.model() && sheet_.model
 
 QString NoteRewriteFacade::error() const {
     const std::optional<std::string>* error = sheet_.model() ? &sheet_.model()->error.get() : nullptr;
-    return error && *error ? q(**error) : QString();
+    return error && *error ? qtString(**error) : QString();
 }
 
 bool NoteRewriteFacade::canAccept() const {
@@ -40,8 +36,8 @@ bool NoteRewriteFacade::canAccept() const {
 }
 bool NoteRewriteFacade::canUndo() const { return sheet_.model() && sheet_.model()->canUndo(); }
 
-QString NoteRewriteFacade::providerNotice() const { return q(sheet_.providerNotice()); }
-QString NoteRewriteFacade::replaceCaption() const { return q(sheet_.replaceCaption()); }
+QString NoteRewriteFacade::providerNotice() const { return qtString(sheet_.providerNotice()); }
+QString NoteRewriteFacade::replaceCaption() const { return qtString(sheet_.replaceCaption()); }
 
 void NoteRewriteFacade::preview(int selectionStart, int selectionEnd) {
     sheet_.preview(NoteRewriteSelection::snapped(sheet_.original(), selectionStart, selectionEnd));

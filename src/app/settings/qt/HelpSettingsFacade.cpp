@@ -1,5 +1,7 @@
 #include "app/settings/qt/HelpSettingsFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 #include <algorithm>
 
 #include "app/pipeline/AppModel.h"
@@ -8,8 +10,6 @@
 namespace nolt {
 
 namespace {
-
-QString optionalText(const std::optional<std::string>& text) { return QString::fromStdString(text.value_or("")); }
 
 // The engine a transcription choice stands for, when it is one of the comparison's.
 std::optional<SpeechBenchmarkEngine> engineFor(const ModelChoice& choice) {
@@ -87,9 +87,9 @@ bool HelpSettingsFacade::running() const { return benchmark_.speechBenchmarkRunn
 
 bool HelpSettingsFacade::canRun() const { return !running() && !model_.activeID.get(); }
 
-QString HelpSettingsFacade::result() const { return optionalText(benchmark_.speechBenchmarkResult.get()); }
+QString HelpSettingsFacade::result() const { return qtStringOrEmpty(benchmark_.speechBenchmarkResult.get()); }
 
-QString HelpSettingsFacade::transcript() const { return optionalText(benchmark_.speechBenchmarkTranscript.get()); }
+QString HelpSettingsFacade::transcript() const { return qtStringOrEmpty(benchmark_.speechBenchmarkTranscript.get()); }
 
 QString HelpSettingsFacade::logsCaption() const {
     return QStringLiteral("Nolt keeps a short log of events such as recordings starting and stopping, with counts and "

@@ -1,13 +1,10 @@
 #include "app/settings/qt/PrivacySettingsFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "app/settings/PrivacySettingsText.h"
 #include "app/settings/UsageMetrics.h"
 
 namespace nolt {
-
-namespace {
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
-}  // namespace
 
 PrivacySettingsFacade::PrivacySettingsFacade(UsageMetrics& usage, std::function<void(const QString&)> openLink,
                                              QObject* parent)
@@ -24,18 +21,18 @@ void PrivacySettingsFacade::setSharing(bool on) { usage_.setEnabled(on); }
 QString PrivacySettingsFacade::lastSentLine() const {
     return QString::fromStdString(PrivacySettingsText::lastSentLine(usage_.lastSent.get()));
 }
-QString PrivacySettingsFacade::heading() const { return text(PrivacySettingsText::heading); }
-QString PrivacySettingsFacade::switchTitle() const { return text(PrivacySettingsText::switchTitle); }
-QString PrivacySettingsFacade::explanation() const { return text(PrivacySettingsText::explanation); }
-QString PrivacySettingsFacade::exampleHeading() const { return text(PrivacySettingsText::exampleHeading); }
-QString PrivacySettingsFacade::destination() const { return text(PrivacySettingsText::destination); }
-QString PrivacySettingsFacade::materialsHeading() const { return text(PrivacySettingsText::materialsHeading); }
-QString PrivacySettingsFacade::materialsTitle() const { return text(PrivacySettingsText::materialsTitle); }
-QString PrivacySettingsFacade::materialsCaption() const { return text(PrivacySettingsText::materialsCaption); }
-QString PrivacySettingsFacade::linkTitle() const { return text(PrivacySettingsText::linkTitle); }
+QString PrivacySettingsFacade::heading() const { return qtString(PrivacySettingsText::heading); }
+QString PrivacySettingsFacade::switchTitle() const { return qtString(PrivacySettingsText::switchTitle); }
+QString PrivacySettingsFacade::explanation() const { return qtString(PrivacySettingsText::explanation); }
+QString PrivacySettingsFacade::exampleHeading() const { return qtString(PrivacySettingsText::exampleHeading); }
+QString PrivacySettingsFacade::destination() const { return qtString(PrivacySettingsText::destination); }
+QString PrivacySettingsFacade::materialsHeading() const { return qtString(PrivacySettingsText::materialsHeading); }
+QString PrivacySettingsFacade::materialsTitle() const { return qtString(PrivacySettingsText::materialsTitle); }
+QString PrivacySettingsFacade::materialsCaption() const { return qtString(PrivacySettingsText::materialsCaption); }
+QString PrivacySettingsFacade::linkTitle() const { return qtString(PrivacySettingsText::linkTitle); }
 
 void PrivacySettingsFacade::openPrivacyPage() {
-    if (openLink_) openLink_(text(UsageMetrics::privacyURL));
+    if (openLink_) openLink_(qtString(UsageMetrics::privacyURL));
 }
 
 }  // namespace nolt

@@ -1,5 +1,7 @@
 #include "app/settings/qt/RecordingSettingsFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -14,8 +16,6 @@
 namespace nolt {
 
 namespace {
-
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
 
 const AppSettings& settingsOf(const SettingsDraft& draft) { return draft.draft().get(); }
 
@@ -60,7 +60,8 @@ QString RecordingSettingsFacade::modelKind() const {
 
 QStringList RecordingSettingsFacade::whisperModels() const {
     QStringList titles;
-    for (const RecordingSettings::WhisperModel& model : RecordingSettings::whisperModels) titles.push_back(text(model.title));
+    for (const RecordingSettings::WhisperModel& model : RecordingSettings::whisperModels)
+        titles.push_back(qtString(model.title));
     return titles;
 }
 
@@ -75,7 +76,7 @@ int RecordingSettingsFacade::whisperModelIndex() const {
 
 void RecordingSettingsFacade::setWhisperModelIndex(int index) {
     if (index < 0 || index >= static_cast<int>(RecordingSettings::whisperModels.size())) return;
-    setModelID(text(RecordingSettings::whisperModels[static_cast<std::size_t>(index)].value));
+    setModelID(qtString(RecordingSettings::whisperModels[static_cast<std::size_t>(index)].value));
 }
 
 QString RecordingSettingsFacade::modelID() const {
@@ -121,7 +122,9 @@ QString RecordingSettingsFacade::languageHelp() const {
     return QString::fromStdString(TranscriptionLanguageOptions{choice.provider(), choice.model}.help());
 }
 
-QString RecordingSettingsFacade::engineCaption() const { return text(RecordingSettings::engineCaption(engineOf(draft_))); }
+QString RecordingSettingsFacade::engineCaption() const {
+    return qtString(RecordingSettings::engineCaption(engineOf(draft_)));
+}
 
 bool RecordingSettingsFacade::priced() const { return RecordingSettings::pricedPerMinute(engineOf(draft_)); }
 
@@ -142,7 +145,8 @@ void RecordingSettingsFacade::setPriceText(const QString& typed) {
 
 QStringList RecordingSettingsFacade::systemAudioEngines() const {
     QStringList titles;
-    for (SystemAudioEngine engine : RecordingSettings::systemAudioEngines) titles.push_back(text(RecordingSettings::systemAudioTitle(engine)));
+    for (SystemAudioEngine engine : RecordingSettings::systemAudioEngines)
+        titles.push_back(qtString(RecordingSettings::systemAudioTitle(engine)));
     return titles;
 }
 
@@ -158,7 +162,7 @@ void RecordingSettingsFacade::setSystemAudioIndex(int index) {
 }
 
 QString RecordingSettingsFacade::systemAudioCaption() const {
-    return text(RecordingSettings::systemAudioCaption(settingsOf(draft_).device.systemAudioEngine));
+    return qtString(RecordingSettings::systemAudioCaption(settingsOf(draft_).device.systemAudioEngine));
 }
 
 bool RecordingSettingsFacade::reduceEcho() const { return settingsOf(draft_).device.reduceMicEcho; }
@@ -231,8 +235,8 @@ void RecordingSettingsFacade::setVocabulary(const QString& typed) {
     if (typed != vocabulary()) draft_.setVocabularyText(typed.toStdString());
 }
 
-QString RecordingSettingsFacade::echoCaption() const { return text(RecordingSettings::echoCaption); }
+QString RecordingSettingsFacade::echoCaption() const { return qtString(RecordingSettings::echoCaption); }
 
-QString RecordingSettingsFacade::vocabularyCaption() const { return text(RecordingSettings::vocabularyCaption); }
+QString RecordingSettingsFacade::vocabularyCaption() const { return qtString(RecordingSettings::vocabularyCaption); }
 
 }  // namespace nolt

@@ -1,5 +1,6 @@
 #include "app/settings/qt/SettingsFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "app/settings/NoltLinks.h"
 #include "app/settings/SettingsDraft.h"
 #include "app/settings/SettingsTab.h"
@@ -7,10 +8,6 @@
 #include "app/settings/qt/AICostAdvancedFacade.h"
 
 namespace nolt {
-
-namespace {
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
-}  // namespace
 
 SettingsFacade::SettingsFacade(Faces faces, QObject* parent) : QObject(parent), faces_(faces) {
     if (faces_.draft) {
@@ -24,7 +21,8 @@ SettingsFacade::SettingsFacade(Faces faces, QObject* parent) : QObject(parent), 
 QList<SettingsTabValue> SettingsFacade::tabs() const {
     QList<SettingsTabValue> shown;
     for (SettingsTab tab : SettingsTabs::shown(contents())) {
-        shown.push_back({text(SettingsTabs::name(tab)), text(SettingsTabs::title(tab)), text(SettingsTabs::icon(tab))});
+        shown.push_back(
+            {qtString(SettingsTabs::name(tab)), qtString(SettingsTabs::title(tab)), qtString(SettingsTabs::icon(tab))});
     }
     return shown;
 }
@@ -66,7 +64,7 @@ QStringList SettingsFacade::tabNames() const {
 
 QString SettingsFacade::initialTab() const {
     const QStringList names = tabNames();
-    const QString setup = text(SettingsTabs::name(SettingsTab::setup));
+    const QString setup = qtString(SettingsTabs::name(SettingsTab::setup));
     if (names.contains(setup) || names.isEmpty()) return setup;
     return names.front();
 }
@@ -102,11 +100,11 @@ QString SettingsFacade::whereText() const {
 }
 
 void SettingsFacade::openGuide() {
-    if (faces_.openLink) faces_.openLink(text(NoltLinks::guide));
+    if (faces_.openLink) faces_.openLink(qtString(NoltLinks::guide));
 }
 
 void SettingsFacade::openSupport() {
-    if (faces_.openLink) faces_.openLink(text(NoltLinks::support));
+    if (faces_.openLink) faces_.openLink(qtString(NoltLinks::support));
 }
 
 QString SettingsFacade::feedbackCaption() const {

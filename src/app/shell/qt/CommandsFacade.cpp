@@ -1,5 +1,7 @@
 #include "app/shell/qt/CommandsFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 #include <QQmlEngine>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 namespace nolt {
 
 namespace {
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
 
 // The desktop's own keys for the commands every application has.
 QKeySequence::StandardKey standardKey(AppCommand command) {
@@ -31,8 +32,8 @@ CommandsFacade::CommandsFacade(Sources sources, Actions actions, QObject* parent
         // A command is offered when this composition hands it an action.
         std::function<void()> action;
         if (auto found = actions.find(command); found != actions.end()) action = std::move(found->second);
-        auto facade = std::make_unique<CommandFacade>(text(AppCommands::name(command)), standardKey(command),
-                                                      text(AppCommands::shortcut(command)), std::move(action));
+        auto facade = std::make_unique<CommandFacade>(qtString(AppCommands::name(command)), standardKey(command),
+                                                      qtString(AppCommands::shortcut(command)), std::move(action));
         // Handed to QML by command(), kept here.
         QQmlEngine::setObjectOwnership(facade.get(), QQmlEngine::CppOwnership);
         commands_.emplace(command, std::move(facade));
@@ -97,7 +98,7 @@ CommandInputs CommandsFacade::inputs() const {
 void CommandsFacade::refresh() {
     const CommandInputs now = inputs();
     for (auto& [command, face] : commands_) {
-        face->update(text(AppCommands::title(command, now)), AppCommands::enabled(command, now));
+        face->update(qtString(AppCommands::title(command, now)), AppCommands::enabled(command, now));
     }
 }
 
@@ -110,7 +111,7 @@ CommandFacade* CommandsFacade::command(const QString& name) const {
 
 std::optional<AppCommand> CommandsFacade::commandNamed(const QString& name) {
     const auto found = std::find_if(AppCommands::all.begin(), AppCommands::all.end(),
-                                    [&](AppCommand command) { return text(AppCommands::name(command)) == name; });
+                                    [&](AppCommand command) { return qtString(AppCommands::name(command)) == name; });
     return found == AppCommands::all.end() ? std::nullopt : std::optional<AppCommand>(*found);
 }
 
@@ -122,13 +123,13 @@ QString CommandsFacade::withShortcut(const QString& name, const QString& hint, c
 
 QString CommandsFacade::menuTitle(const QString& menu) const {
     const std::optional<AppCommands::Menu> which = menuNamed(menu);
-    return which ? text(AppCommands::menuTitle(*which)) : QString();
+    return which ? qtString(AppCommands::menuTitle(*which)) : QString();
 }
 
 std::optional<AppCommands::Menu> CommandsFacade::menuNamed(const QString& menu) {
     using Menu = AppCommands::Menu;
     for (Menu which : {Menu::file, Menu::edit, Menu::recording, Menu::playback, Menu::help}) {
-        if (menu.compare(text(AppCommands::menuTitle(which)), Qt::CaseInsensitive) == 0) return which;
+        if (menu.compare(qtString(AppCommands::menuTitle(which)), Qt::CaseInsensitive) == 0) return which;
     }
     return std::nullopt;
 }

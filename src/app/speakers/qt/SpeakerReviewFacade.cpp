@@ -1,23 +1,22 @@
 #include "SpeakerReviewFacade.h"
 
+#include "app/base/qt/QtString.h"
+
 #include <QMetaObject>
 
 namespace nolt {
 
 namespace {
 
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-std::string plain(const QString& text) { return text.toStdString(); }
-
 QList<QString> ids(const std::vector<SpeakerReviewWindow::Target>& targets) {
     QList<QString> list;
-    for (const auto& target : targets) list.push_back(q(target.speakerID));
+    for (const auto& target : targets) list.push_back(qtString(target.speakerID));
     return list;
 }
 
 QList<QString> names(const std::vector<SpeakerReviewWindow::Target>& targets) {
     QList<QString> list;
-    for (const auto& target : targets) list.push_back(q(target.name));
+    for (const auto& target : targets) list.push_back(qtString(target.name));
     return list;
 }
 
@@ -50,47 +49,47 @@ void SpeakerReviewFacade::refresh() {
     view_ = window_.view();
     groups_.clear();
     for (const SpeakerReviewWindow::Sidebar& group : view_.groups) {
-        groups_.push_back({q(group.id), q(group.name), q(group.countText), q(group.summary), q(group.accessibleName),
-                           group.chosen});
+        groups_.push_back({qtString(group.id), qtString(group.name), qtString(group.countText), qtString(group.summary),
+                           qtString(group.accessibleName), group.chosen});
     }
     passages_.clear();
     for (const SpeakerReviewWindow::PassageRow& row : view_.passages) {
-        passages_.push_back({q(row.id.text()), q(row.time), q(row.selectLabel), q(row.strength), q(row.help),
-                             q(row.explanation), row.needsReview, q(row.text), row.selected, row.canListen,
-                             row.yourChoice});
+        passages_.push_back({qtString(row.id.text()), qtString(row.time), qtString(row.selectLabel),
+                             qtString(row.strength), qtString(row.help), qtString(row.explanation), row.needsReview,
+                             qtString(row.text), row.selected, row.canListen, row.yourChoice});
     }
     emit changed();
 }
 
 void SpeakerReviewFacade::close() { emit closed(); }
 
-QString SpeakerReviewFacade::meetingID() const { return q(meetingID_.text()); }
-QString SpeakerReviewFacade::meetingTitle() const { return q(view_.meetingTitle); }
-QString SpeakerReviewFacade::findTitle() const { return q(view_.findTitle); }
-QString SpeakerReviewFacade::findingMessage() const { return q(view_.findingMessage); }
-QString SpeakerReviewFacade::findError() const { return q(view_.findError); }
-QString SpeakerReviewFacade::status() const { return q(view_.status); }
-QString SpeakerReviewFacade::groupName() const { return q(view_.groupName); }
-QString SpeakerReviewFacade::newName() const { return q(window_.newName()); }
+QString SpeakerReviewFacade::meetingID() const { return qtString(meetingID_.text()); }
+QString SpeakerReviewFacade::meetingTitle() const { return qtString(view_.meetingTitle); }
+QString SpeakerReviewFacade::findTitle() const { return qtString(view_.findTitle); }
+QString SpeakerReviewFacade::findingMessage() const { return qtString(view_.findingMessage); }
+QString SpeakerReviewFacade::findError() const { return qtString(view_.findError); }
+QString SpeakerReviewFacade::status() const { return qtString(view_.status); }
+QString SpeakerReviewFacade::groupName() const { return qtString(view_.groupName); }
+QString SpeakerReviewFacade::newName() const { return qtString(window_.newName()); }
 QList<QString> SpeakerReviewFacade::combineIDs() const { return ids(view_.combineTargets); }
 QList<QString> SpeakerReviewFacade::combineNames() const { return names(view_.combineTargets); }
-QString SpeakerReviewFacade::shownText() const { return q(view_.shownText); }
+QString SpeakerReviewFacade::shownText() const { return qtString(view_.shownText); }
 QList<QString> SpeakerReviewFacade::moveIDs() const { return ids(view_.moveTargets); }
 QList<QString> SpeakerReviewFacade::moveNames() const { return names(view_.moveTargets); }
-QString SpeakerReviewFacade::result() const { return q(view_.result); }
-QString SpeakerReviewFacade::pendingMerge() const { return q(view_.pendingMergeMessage.value_or("")); }
-QString SpeakerReviewFacade::storageError() const { return q(view_.storageError); }
+QString SpeakerReviewFacade::result() const { return qtString(view_.result); }
+QString SpeakerReviewFacade::pendingMerge() const { return qtString(view_.pendingMergeMessage.value_or("")); }
+QString SpeakerReviewFacade::storageError() const { return qtString(view_.storageError); }
 
 void SpeakerReviewFacade::setNewName(const QString& name) {
-    if (plain(name) == window_.newName()) return;
-    act([&](SpeakerReviewWindow& window) { window.setNewName(plain(name)); });
+    if (plainString(name) == window_.newName()) return;
+    act([&](SpeakerReviewWindow& window) { window.setNewName(plainString(name)); });
 }
 
-QString SpeakerReviewFacade::query() const { return q(window_.query()); }
+QString SpeakerReviewFacade::query() const { return qtString(window_.query()); }
 
 void SpeakerReviewFacade::setQuery(const QString& query) {
-    if (plain(query) == window_.query()) return;
-    act([&](SpeakerReviewWindow& window) { window.setQuery(plain(query)); });
+    if (plainString(query) == window_.query()) return;
+    act([&](SpeakerReviewWindow& window) { window.setQuery(plainString(query)); });
 }
 
 void SpeakerReviewFacade::setNeedsReviewOnly(bool on) {
@@ -109,7 +108,7 @@ void SpeakerReviewFacade::setSeparatesMicrophone(bool on) {
 }
 
 void SpeakerReviewFacade::choose(const QString& groupID) {
-    act([&](SpeakerReviewWindow& window) { window.choose(plain(groupID)); });
+    act([&](SpeakerReviewWindow& window) { window.choose(plainString(groupID)); });
 }
 
 void SpeakerReviewFacade::setSelected(const QString& passageID, bool selected) {
@@ -132,15 +131,15 @@ void SpeakerReviewFacade::useSuggestedSpeakers() { act([](SpeakerReviewWindow& w
 void SpeakerReviewFacade::separateVoices() { act([](SpeakerReviewWindow& window) { window.separateVoices(); }); }
 
 void SpeakerReviewFacade::assignPendingName(const QString& name) {
-    act([&](SpeakerReviewWindow& window) { window.assignPendingName(plain(name)); });
+    act([&](SpeakerReviewWindow& window) { window.assignPendingName(plainString(name)); });
 }
 
 void SpeakerReviewFacade::combineWith(const QString& speakerID) {
-    act([&](SpeakerReviewWindow& window) { window.combineWith(plain(speakerID)); });
+    act([&](SpeakerReviewWindow& window) { window.combineWith(plainString(speakerID)); });
 }
 
 void SpeakerReviewFacade::moveSelectedTo(const QString& speakerID) {
-    act([&](SpeakerReviewWindow& window) { window.moveSelectedTo(plain(speakerID)); });
+    act([&](SpeakerReviewWindow& window) { window.moveSelectedTo(plainString(speakerID)); });
 }
 
 void SpeakerReviewFacade::offerNameForPassage(const QString& passageID) {
@@ -152,7 +151,8 @@ void SpeakerReviewFacade::listen(const QString& passageID) {
 }
 
 void SpeakerReviewFacade::assignPassage(const QString& passageID, const QString& speakerID) {
-    actOn(passageID, [&](SpeakerReviewWindow& window, const UUID& id) { window.assignPassage(id, plain(speakerID)); });
+    actOn(passageID,
+          [&](SpeakerReviewWindow& window, const UUID& id) { window.assignPassage(id, plainString(speakerID)); });
 }
 
 void SpeakerReviewFacade::useSuggestedSpeaker(const QString& passageID) {

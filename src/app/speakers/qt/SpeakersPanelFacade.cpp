@@ -1,5 +1,6 @@
 #include "SpeakersPanelFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "app/speakers/SpeakerNameSuggestions.h"
 
 #include <QMetaObject>
@@ -11,29 +12,24 @@ namespace nolt {
 
 namespace {
 
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-QString q(const std::string& text) { return q(std::string_view(text)); }
-QString q(const std::optional<std::string>& text) { return text ? q(std::string_view(*text)) : QString(); }
-std::string plain(const QString& text) { return text.toStdString(); }
-
 SpeakerRowValue rowValue(const SpeakersPanel::Row& row) {
     SpeakerRowValue value{
-        .speakerID = q(row.speakerID),
-        .name = q(row.name),
-        .nameHelp = q(row.nameHelp),
+        .speakerID = qtString(row.speakerID),
+        .name = qtString(row.name),
+        .nameHelp = qtString(row.nameHelp),
         .showsPencil = row.showsPencil,
-        .countText = q(row.countText),
-        .optionsLabel = q(row.optionsLabel),
-        .nameEntry = q(row.nameEntry),
-        .filterEntry = q(row.filterEntry),
+        .countText = qtString(row.countText),
+        .optionsLabel = qtString(row.optionsLabel),
+        .nameEntry = qtString(row.nameEntry),
+        .filterEntry = qtString(row.filterEntry),
         .filtered = row.filtered,
         .colorIndex = row.colorIndex.value_or(-1),
         .canSeparate = row.canSeparate,
         .canClearName = row.canClearName,
     };
     for (const SpeakersPanel::Target& target : row.mergeTargets) {
-        value.mergeIDs.push_back(q(target.speakerID));
-        value.mergeNames.push_back(q(target.name));
+        value.mergeIDs.push_back(qtString(target.speakerID));
+        value.mergeNames.push_back(qtString(target.name));
     }
     return value;
 }
@@ -113,10 +109,10 @@ void SpeakersPanelFacade::refresh() {
     emit changed();
 }
 
-QString SpeakersPanelFacade::meetingID() const { return meetingID_ ? q(meetingID_->text()) : QString(); }
+QString SpeakersPanelFacade::meetingID() const { return meetingID_ ? qtString(meetingID_->text()) : QString(); }
 
 void SpeakersPanelFacade::setMeetingID(const QString& meetingID) {
-    const std::optional<UUID> parsed = UUID::parse(plain(meetingID));
+    const std::optional<UUID> parsed = UUID::parse(plainString(meetingID));
     if (parsed == meetingID_) return;
     meetingID_ = parsed;
     editingID_.reset();
@@ -124,30 +120,32 @@ void SpeakersPanelFacade::setMeetingID(const QString& meetingID) {
     refresh();
 }
 
-QString SpeakersPanelFacade::filter() const { return q(filter_); }
+QString SpeakersPanelFacade::filter() const { return qtStringOrEmpty(filter_); }
 
 void SpeakersPanelFacade::setFilter(const QString& speakerID) {
-    std::optional<std::string> filter = speakerID.isEmpty() ? std::nullopt : std::optional(plain(speakerID));
+    std::optional<std::string> filter = speakerID.isEmpty() ? std::nullopt : std::optional(plainString(speakerID));
     if (filter == filter_) return;
     filter_ = std::move(filter);
     refresh();
 }
 
-QString SpeakersPanelFacade::findTitle() const { return q(panel_.findTitle); }
-QString SpeakersPanelFacade::findHelp() const { return q(panel_.findHelp); }
-QString SpeakersPanelFacade::progressMessage() const { return q(panel_.progressMessage); }
-QString SpeakersPanelFacade::cancelHelp() const { return q(SpeakersPanel::cancelHelp); }
-QString SpeakersPanelFacade::error() const { return q(panel_.error); }
-QString SpeakersPanelFacade::uncertainText() const { return q(panel_.uncertainText); }
-QString SpeakersPanelFacade::uncertainHelp() const { return q(SpeakersPanel::uncertainHelp); }
-QString SpeakersPanelFacade::reviewHelp() const { return q(SpeakersPanel::reviewHelp); }
-QString SpeakersPanelFacade::footnote() const { return q(panel_.footnote); }
-QString SpeakersPanelFacade::editingID() const { return q(editingID_); }
-QString SpeakersPanelFacade::editorTitle() const { return editor_ ? q(editor_->title) : QString(); }
-QString SpeakersPanelFacade::editorExplanation() const { return editor_ ? q(editor_->explanation) : QString(); }
-QString SpeakersPanelFacade::editorPlaceholder() const { return editor_ ? q(editor_->placeholder) : QString(); }
-QString SpeakersPanelFacade::editorName() const { return editor_ ? q(editor_->name) : QString(); }
-QString SpeakersPanelFacade::editorClearTitle() const { return editor_ ? q(editor_->clearTitle) : QString(); }
+QString SpeakersPanelFacade::findTitle() const { return qtString(panel_.findTitle); }
+QString SpeakersPanelFacade::findHelp() const { return qtString(panel_.findHelp); }
+QString SpeakersPanelFacade::progressMessage() const { return qtString(panel_.progressMessage); }
+QString SpeakersPanelFacade::cancelHelp() const { return qtString(SpeakersPanel::cancelHelp); }
+QString SpeakersPanelFacade::error() const { return qtStringOrEmpty(panel_.error); }
+QString SpeakersPanelFacade::uncertainText() const { return qtStringOrEmpty(panel_.uncertainText); }
+QString SpeakersPanelFacade::uncertainHelp() const { return qtString(SpeakersPanel::uncertainHelp); }
+QString SpeakersPanelFacade::reviewHelp() const { return qtString(SpeakersPanel::reviewHelp); }
+QString SpeakersPanelFacade::footnote() const { return qtStringOrEmpty(panel_.footnote); }
+QString SpeakersPanelFacade::editingID() const { return qtStringOrEmpty(editingID_); }
+QString SpeakersPanelFacade::editorTitle() const { return editor_ ? qtString(editor_->title) : QString(); }
+QString SpeakersPanelFacade::editorExplanation() const { return editor_ ? qtString(editor_->explanation) : QString(); }
+QString SpeakersPanelFacade::editorPlaceholder() const { return editor_ ? qtString(editor_->placeholder) : QString(); }
+QString SpeakersPanelFacade::editorName() const { return editor_ ? qtString(editor_->name) : QString(); }
+QString SpeakersPanelFacade::editorClearTitle() const {
+    return editor_ ? qtStringOrEmpty(editor_->clearTitle) : QString();
+}
 
 void SpeakersPanelFacade::find() {
     if (!meetingID_ || !panel_.showsFind || !panel_.findEnabled) return;
@@ -159,7 +157,7 @@ void SpeakersPanelFacade::cancel() {
 }
 
 void SpeakersPanelFacade::edit(const QString& speakerID) {
-    const std::optional<SpeakerRoster::Speaker> found = speaker(plain(speakerID));
+    const std::optional<SpeakerRoster::Speaker> found = speaker(plainString(speakerID));
     suggestions_.clear();
     reasons_.clear();
     if (!found) {
@@ -173,8 +171,8 @@ void SpeakersPanelFacade::edit(const QString& speakerID) {
         if (shown && roster_) {
             for (const SpeakerNameSuggestion& suggestion :
                  SpeakerNameSuggestions::suggestions(&*found, *shown, *roster_, yourName, 6, tagger_)) {
-                suggestions_.push_back(q(suggestion.name));
-                reasons_.push_back(q(suggestion.reason));
+                suggestions_.push_back(qtString(suggestion.name));
+                reasons_.push_back(qtString(suggestion.reason));
             }
         }
     }
@@ -185,43 +183,44 @@ void SpeakersPanelFacade::saveName(const QString& name) {
     const std::optional<SpeakerRoster::Speaker> found = editingID_ ? speaker(*editingID_) : std::nullopt;
     editingID_.reset();
     editor_.reset();
-    if (found && meetingID_) services_.actions.saveName(*found, plain(name), *meetingID_);
+    if (found && meetingID_) services_.actions.saveName(*found, plainString(name), *meetingID_);
     emit changed();
 }
 
 void SpeakersPanelFacade::merge(const QString& speakerID, const QString& targetID) {
-    const std::optional<SpeakerRoster::Speaker> source = speaker(plain(speakerID));
-    const std::optional<SpeakerRoster::Speaker> target = speaker(plain(targetID));
+    const std::optional<SpeakerRoster::Speaker> source = speaker(plainString(speakerID));
+    const std::optional<SpeakerRoster::Speaker> target = speaker(plainString(targetID));
     if (source && target && meetingID_) services_.actions.merge(*source, *target, *meetingID_);
 }
 
 void SpeakersPanelFacade::separate(const QString& speakerID) {
-    const std::optional<SpeakerRoster::Speaker> found = speaker(plain(speakerID));
+    const std::optional<SpeakerRoster::Speaker> found = speaker(plainString(speakerID));
     if (found && meetingID_) services_.actions.separateVoices(*found, *meetingID_);
 }
 
 void SpeakersPanelFacade::clearName(const QString& speakerID) {
-    const std::optional<SpeakerRoster::Speaker> found = speaker(plain(speakerID));
+    const std::optional<SpeakerRoster::Speaker> found = speaker(plainString(speakerID));
     if (found && meetingID_) services_.actions.rename(*found, std::nullopt, *meetingID_);
 }
 
 void SpeakersPanelFacade::assignPassage(const QString& passageID, const QString& speakerID) {
-    const std::optional<UUID> passage = UUID::parse(plain(passageID));
-    const std::optional<SpeakerRoster::Speaker> found = speaker(plain(speakerID));
+    const std::optional<UUID> passage = UUID::parse(plainString(passageID));
+    const std::optional<SpeakerRoster::Speaker> found = speaker(plainString(speakerID));
     if (passage && found && meetingID_) services_.actions.assign(*passage, *found, *meetingID_);
 }
 
 void SpeakersPanelFacade::assignPassageToName(const QString& passageID, const QString& name) {
-    const std::optional<UUID> passage = UUID::parse(plain(passageID));
-    if (passage && meetingID_ && roster_) services_.actions.assignToName(*passage, plain(name), *roster_, *meetingID_);
+    const std::optional<UUID> passage = UUID::parse(plainString(passageID));
+    if (passage && meetingID_ && roster_)
+        services_.actions.assignToName(*passage, plainString(name), *roster_, *meetingID_);
 }
 
 void SpeakersPanelFacade::clearPassage(const QString& passageID) {
-    const std::optional<UUID> passage = UUID::parse(plain(passageID));
+    const std::optional<UUID> passage = UUID::parse(plainString(passageID));
     if (passage && meetingID_) services_.actions.clearAssignment(*passage, *meetingID_);
 }
 
-QString SpeakersPanelFacade::tagPromptTitle() const { return q(PassageSpeakerTag::promptTitle); }
-QString SpeakersPanelFacade::tagPromptMessage() const { return q(PassageSpeakerTag::promptMessage); }
+QString SpeakersPanelFacade::tagPromptTitle() const { return qtString(PassageSpeakerTag::promptTitle); }
+QString SpeakersPanelFacade::tagPromptMessage() const { return qtString(PassageSpeakerTag::promptMessage); }
 
 }  // namespace nolt

@@ -1,16 +1,9 @@
 #include "app/store/qt/MeetingStoreFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "app/store/MeetingStore.h"
 
 namespace nolt {
-
-namespace {
-
-QString text(const std::optional<std::string>& value) {
-    return value ? QString::fromStdString(*value) : QString();
-}
-
-}  // namespace
 
 MeetingStoreFacade::MeetingStoreFacade(MeetingStore& store, QObject* parent)
     : QObject(parent), store_(store), meetings_(this) {
@@ -32,8 +25,8 @@ QString MeetingStoreFacade::selectedID() const {
 void MeetingStoreFacade::setSelectedID(const QString& id) { store_.select(UUID::parse(id.toStdString())); }
 
 bool MeetingStoreFacade::loading() const { return store_.loading().get(); }
-QString MeetingStoreFacade::storageError() const { return text(store_.storageError().get()); }
-QString MeetingStoreFacade::recoveryNotice() const { return text(store_.recoveryNotice().get()); }
+QString MeetingStoreFacade::storageError() const { return qtStringOrEmpty(store_.storageError().get()); }
+QString MeetingStoreFacade::recoveryNotice() const { return qtStringOrEmpty(store_.recoveryNotice().get()); }
 int MeetingStoreFacade::reloadGeneration() const { return static_cast<int>(store_.reloadGeneration().get()); }
 bool MeetingStoreFacade::libraryBusy() const { return store_.libraryOperation().get().has_value(); }
 

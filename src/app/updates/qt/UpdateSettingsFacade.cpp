@@ -1,19 +1,16 @@
 #include "app/updates/qt/UpdateSettingsFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "app/updates/AppUpdater.h"
 #include "app/updates/UpdateSettingsText.h"
 #include "core/base/Clock.h"
 
 namespace nolt {
 
-namespace {
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
-}  // namespace
-
 UpdateSettingsFacade::UpdateSettingsFacade(AppUpdater& updater, const Clock& clock, QString version, QString build,
                                            QString locale, QObject* parent)
     : QObject(parent), updater_(updater), clock_(clock),
-      versionLine_(text(UpdateSettingsText::versionLine(version.toStdString(), build.toStdString()))),
+      versionLine_(qtString(UpdateSettingsText::versionLine(version.toStdString(), build.toStdString()))),
       locale_(std::move(locale)) {
     auto watch = [this](const auto& published) { subscriptions_ += published.observe([this] { emit changed(); }); };
     watch(updater_.availability);
@@ -50,10 +47,10 @@ bool UpdateSettingsFacade::automaticallyChecks() const { return updater_.automat
 void UpdateSettingsFacade::setAutomaticallyChecks(bool on) { updater_.setAutomaticallyChecks(on); }
 bool UpdateSettingsFacade::automaticallyDownloads() const { return updater_.automaticallyDownloads().get(); }
 void UpdateSettingsFacade::setAutomaticallyDownloads(bool on) { updater_.setAutomaticallyDownloads(on); }
-QString UpdateSettingsFacade::downloadsTitle() const { return text(UpdateSettingsText::downloadSwitchTitle); }
+QString UpdateSettingsFacade::downloadsTitle() const { return qtString(UpdateSettingsText::downloadSwitchTitle); }
 bool UpdateSettingsFacade::downloadsEnabled() const { return downloadSwitch().enabled; }
 bool UpdateSettingsFacade::downloadsChecked() const { return downloadSwitch().checked; }
-QString UpdateSettingsFacade::downloadsNote() const { return text(downloadSwitch().note); }
+QString UpdateSettingsFacade::downloadsNote() const { return qtString(downloadSwitch().note); }
 
 UpdateSettingsText::DownloadSwitch UpdateSettingsFacade::downloadSwitch() const {
     return UpdateSettingsText::downloadSwitch(updater_.automaticallyChecks().get(), updater_.automaticallyDownloads().get(),
@@ -62,7 +59,7 @@ UpdateSettingsText::DownloadSwitch UpdateSettingsFacade::downloadSwitch() const 
 
 bool UpdateSettingsFacade::betaUpdates() const { return updater_.betaUpdates().get(); }
 void UpdateSettingsFacade::setBetaUpdates(bool on) { updater_.setBetaUpdates(on); }
-QString UpdateSettingsFacade::explanation() const { return text(UpdateSettingsText::explanation); }
+QString UpdateSettingsFacade::explanation() const { return qtString(UpdateSettingsText::explanation); }
 void UpdateSettingsFacade::checkForUpdates() { updater_.checkForUpdates(); }
 
 }  // namespace nolt

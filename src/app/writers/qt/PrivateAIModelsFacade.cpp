@@ -1,12 +1,9 @@
 #include "app/writers/qt/PrivateAIModelsFacade.h"
 
+#include "app/base/qt/QtString.h"
 #include "app/store/MeetingStore.h"
 
 namespace nolt {
-
-namespace {
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
-}  // namespace
 
 PrivateAIModelsFacade::PrivateAIModelsFacade(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), section_(services_.models, services_.recommendations) {
@@ -18,7 +15,7 @@ PrivateAIModelsFacade::PrivateAIModelsFacade(Services services, QObject* parent)
 
 ModelChoice PrivateAIModelsFacade::writing() const { return services_.store.settings().get().device.writing; }
 
-QString PrivateAIModelsFacade::emptyText() const { return text(PrivateAIModelsSection::kEmptyText); }
+QString PrivateAIModelsFacade::emptyText() const { return qtString(PrivateAIModelsSection::kEmptyText); }
 
 QList<PrivateModelRowValue> PrivateAIModelsFacade::rows() const {
     QList<PrivateModelRowValue> shown;
