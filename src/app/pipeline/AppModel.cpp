@@ -83,8 +83,8 @@ void AppModel::installDefaultHooks() {
     };
     // The links to services beside the pipeline hold stand-ins until the composition wires
     // them; the composition lists those it leaves (NotBuiltList).
-    setStandIn(writerFallbackEnvironment, []() -> Task<WriterFallbackEnvironment> { co_return WriterFallbackEnvironment{}; });
-    setStandIn(recordingChanged, [](bool) {});
+    setStandIn(writerFallbackEnvironment,
+               []() -> Task<WriterFallbackEnvironment> { co_return WriterFallbackEnvironment{}; });
     setStandIn(materialsContext, [](const std::vector<MeetingAttachment>&) { return std::string(); });
 }
 
@@ -92,7 +92,7 @@ void AppModel::observeActiveID() {
     subscriptions_ += activeID.observe([this, recording = false](const std::optional<UUID>& id) mutable {
         if (id.has_value() == recording) return;
         recording = id.has_value();
-        recordingChanged(recording);
+        recordingListener->recordingChanged(recording);
     });
 }
 

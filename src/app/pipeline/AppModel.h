@@ -64,6 +64,7 @@
 #include "app/pipeline/NotesReadyListener.h"
 #include "app/pipeline/ProcessingError.h"
 #include "app/pipeline/RecordingChoice.h"
+#include "app/pipeline/RecordingListener.h"
 #include "app/pipeline/RecordingTitleRequest.h"
 #include "app/pipeline/RetentionAfterNotes.h"
 #include "app/pipeline/UpdateActivity.h"
@@ -205,8 +206,8 @@ public:
 
     // --- Links to the services that run beside the pipeline; each holds its stand-in until set
 
-    // The running marker: whether a recording is in progress.
-    std::function<void(bool recording)> recordingChanged;
+    // Who hears whether a recording is in progress (the running marker); the stand-in tells no one.
+    Link<RecordingListener> recordingListener{RecordingListener::standIn()};
     // Consent actions after a stop: the discarded run's files, the other side's audio.
     Link<ConsentAfterStop> consentAfterStop{ConsentAfterStop::standIn()};
     // After notes are stored: what follows them (the person's script); the stand-in does nothing.

@@ -23,9 +23,7 @@ void AppModelHooks::install(AppModel& model, Answers answers) {
     static GroundingReview groundingReview;
     model.notesReview.set(groundingReview);
     if (MeetingConsentActions* consent = answers.consent) model.consentAfterStop.set(*consent);
-    if (DiagnosticsCenter* diagnostics = answers.diagnostics) {
-        model.recordingChanged = [diagnostics](bool recording) { diagnostics->recordingChanged(recording); };
-    }
+    if (DiagnosticsCenter* diagnostics = answers.diagnostics) model.recordingListener.set(*diagnostics);
     if (UsageMetrics* usage = answers.usage) {
         model.usageCounter.set(*usage);
     }

@@ -342,7 +342,7 @@ NotBuiltList AppServices::notBuilt() const {
     list.hook("AppModel.openAISettings", model.openAISettings, "aisetup/ (44)");
     list.hook("AppModel.notesReady", model.notesReady, "assistant/ (27)");
     list.hook("AppModel.writerFallbackEnvironment", model.writerFallbackEnvironment, "writers/ (15)");
-    list.hook("AppModel.recordingChanged", model.recordingChanged, "feedback/ (46)");
+    list.hook("AppModel.recordingListener", model.recordingListener, "feedback/ (46)");
     list.hook("AppModel.consentAfterStop", model.consentAfterStop, "guards/ (37)");
     list.hook("AppModel.retentionAfterNotes", model.retentionAfterNotes, "cost/ (39)");
     list.hook("AppModel.notesReview", model.notesReview, "review/ (21)");

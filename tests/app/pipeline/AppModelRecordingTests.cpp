@@ -421,12 +421,15 @@ TEST_F(RecordingTest, PauseAndResumeActOnlyInTheirState) {
 }
 
 TEST_F(RecordingTest, ActiveRecordingMarksTheRunningMarker) {
-    std::vector<bool> marks;
-    model->recordingChanged = [&](bool recording) { marks.push_back(recording); };
+    struct Marks final : RecordingListener {
+        void recordingChanged(bool recording) override { marks.push_back(recording); }
+        std::vector<bool> marks;
+    } listener;
+    model->recordingListener.set(listener);
     const UUID id = newMeeting();
     startRecording(id);
     run(model->stop(RecordingStopIntent::keep, false));
-    EXPECT_EQ(marks, (std::vector<bool>{true, false}));
+    EXPECT_EQ(listener.marks, (std::vector<bool>{true, false}));
 }
 
 TEST(RecordingStartRuleTest, StartsAtOnceOnlyWithEverythingKnown) {
