@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/base/FilePanels.h"
 #include "app/capture/FakeAudioSystem.h"
 #include "app/capture/MemoryDefaults.h"
 #include "app/pipeline/AppModel.h"
@@ -134,6 +135,7 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
     test::MemoryDefaults recordingDefaults;
     test::MemoryDefaults defaults;
     PromptCenter prompts;
+    FilePanels panels(prompts);
     PassageIssues passageIssues(*store, loop.clock());
     // Nothing is imported here.
     ImportCenter imports({.loop = loop,
@@ -141,7 +143,7 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
                           .files = services.files,
                           .audio = audio,
                           .workers = services.workers,
-                          .prompts = prompts});
+                          .panels = panels});
     test::FakeLiveTranscription noLiveTranscript;
     test::FakeLiveSpeakers noLiveSpeakers;
     LiveRecording live({.loop = loop, .store = *store, .transcript = noLiveTranscript, .speakers = noLiveSpeakers});
