@@ -25,6 +25,7 @@
 #include "support/ScratchFolder.h"
 #include "support/Summary.h"
 #include "support/app/StoreServices.h"
+#include "support/app/FakeLocalWriterFacts.h"
 #include "support/app/LiveFakes.h"
 
 namespace nolt {
@@ -146,6 +147,7 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
                           .panels = panels});
     test::FakeLiveTranscription noLiveTranscript;
     test::FakeLiveSpeakers noLiveSpeakers;
+    test::FakeLocalWriterFacts noLocalWriters;
     LiveRecording live({.loop = loop, .store = *store, .transcript = noLiveTranscript, .speakers = noLiveSpeakers});
     AppModel model({.loop = loop,
                     .store = *store,
@@ -166,7 +168,7 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
                     .outputMonitorAllowed = [] { return true; },
                     .osVersion = [] { return std::string("12.5.0"); },
                     .hasAPIKey = [](AIProvider) -> Task<bool> { co_return true; },
-                    .builtInWriterName = nullptr,
+                    .localWriters = noLocalWriters,
                     .vettedOllamaTags = {},
                     .live = live});
 

@@ -54,15 +54,19 @@
 #include "app/importcenter/ImportCenter.h"
 #include "app/live/LiveRecording.h"
 #include "app/people/PeopleStore.h"
+#include "app/pipeline/AISettingsOpener.h"
 #include "app/pipeline/AudioCheck.h"
 #include "app/pipeline/BackgroundWork.h"
 #include "app/pipeline/BudgetApproval.h"
 #include "app/pipeline/BudgetCheck.h"
 #include "app/pipeline/ConsentAfterStop.h"
 #include "app/pipeline/LazyService.h"
+#include "app/pipeline/LocalWriterFacts.h"
 #include "app/pipeline/NotesGroundingReview.h"
 #include "app/pipeline/NotesReadyListener.h"
+#include "app/pipeline/PersonPrompts.h"
 #include "app/pipeline/ProcessingError.h"
+#include "app/pipeline/PromptCenterPrompts.h"
 #include "app/pipeline/RecordingChoice.h"
 #include "app/pipeline/RecordingListener.h"
 #include "app/pipeline/RecordingTitleRequest.h"
@@ -136,8 +140,8 @@ public:
         std::function<std::string()> osVersion;
         // Whether the key store holds a key for a provider.
         std::function<Task<bool>(AIProvider)> hasAPIKey;
-        // The display name of a built-in writer model, for the fallback question.
-        std::function<std::string(const std::string& modelID)> builtInWriterName;
+        // What the writer fallback may offer, and the built-in writer models' names.
+        LocalWriterFacts& localWriters;
         std::set<std::string> vettedOllamaTags;
 
         // The live side of each recording, started and stopped with its capture.
@@ -196,13 +200,9 @@ public:
     // The one alert the main window shows.
     Published<std::optional<std::string>> alert;
 
-    // --- Hooks: how the pipeline reaches the person; defaults ask through the prompt center --
-
-    // (provider, spent this month, monthly budget): whether to make the paid call anyway.
-    std::function<Task<bool>(std::string provider, double spent, double budget)> approveOverBudget;
-    std::function<Task<WriterFallbackAnswer>(WriterFallbackDecision decision)> chooseWriterFallback;
-    std::function<void(const std::string& message)> reportLibraryBusy;
-    std::function<Task<WriterFallbackEnvironment>()> writerFallbackEnvironment;
+    // --- How the pipeline reaches the person: the model's own asks through the prompt center
+    // (set as the model is made); a test sets its own.
+    Link<PersonPrompts> personPrompts{PersonPrompts::standIn()};
 
     // --- Links to the services that run beside the pipeline; each holds its stand-in until set
 
@@ -217,16 +217,14 @@ public:
     // The grounding review of generated notes against rough notes and transcript; the stand-in
     // keeps the notes as written.
     Link<NotesGroundingReview> notesReview{NotesGroundingReview::standIn()};
-    // The writer's text of the meeting's attached material.
-    std::function<std::string(const std::vector<MeetingAttachment>& attachments)> materialsContext;
     // The monthly budget check of a paid call; the stand-in lets every call go ahead.
     Link<BudgetCheck> budgetCheck{BudgetCheck::standIn()};
     // Where usage events are counted. Reset when the usage counts go (the shell's services'
     // teardown, while the model lives on); what happens after that is not counted.
     Link<UsageCounter> usageCounter{UsageCounter::standIn()};
-    // Opens Settings on the AI & cost tab. None where the app has no Settings window; then no
+    // Opens Settings on the AI & cost tab. Unwired where the app has no Settings window; then no
     // question offers it.
-    std::function<void()> openAISettings;
+    Link<AISettingsOpener> aiSettings{AISettingsOpener::standIn()};
 
     // Services made on first use that a quit waits for.
     LazyService<BackgroundWork> libraryAsk;
@@ -297,10 +295,6 @@ public:
 
     Task<void> process(UUID id, bool transcribeAudio, std::optional<UUID> retryQuietArtifactID, bool localOnly);
     Task<void> retryTranscription(AudioArtifact artifact, UUID meetingID);
-    // The dialog of the default chooseWriterFallback.
-    Task<WriterFallbackAnswer> askWriterFallback(WriterFallbackDecision decision);
-    // The over-budget alert of the default approveOverBudget.
-    Task<bool> askToExceedBudget(std::string provider, double spent, double budget);
     // Stores the usage record of one request in the meeting at once, priced for the providers
     // that charge; the other AI features of a meeting record theirs here too.
     void recordUsage(const AIUsageRecord::Kind& kind, const ModelChoice& choice, const UUID& meetingID,
@@ -371,7 +365,6 @@ private:
     // What one recording's transcription ended with.
     enum class Transcribed { next, meetingGone };
 
-    void installDefaultHooks();
     void setCapture(std::shared_ptr<AudioCapture> capture);
     void observeActiveID();
     // Every usage event goes through here, so none is counted once the usage counter is reset.
@@ -418,6 +411,7 @@ private:
     void markState(const UUID& id, Meeting::State state, std::optional<std::string> error);
 
     Services services_;
+    PromptCenterPrompts ownPrompts_;
     LibraryBusyGate busyGate_;
     std::shared_ptr<AudioCapture> capture_;
     std::optional<AudioRouteSnapshot> recordingRoute_;

@@ -165,11 +165,10 @@ Task<std::expected<AppModel::WrittenNotes, ProcessingError>> AppModel::writeWith
         if (questions == kMostFallbackQuestions || error.kind != ProcessingError::Kind::ai) {
             co_return std::unexpected(std::move(error));
         }
-        const WriterFallbackEnvironment environment = co_await writerFallbackEnvironment();
-        const std::string builtInName =
-            current.provider() == AIProvider::embeddedLlama && services_.builtInWriterName
-                ? services_.builtInWriterName(current.model)
-                : std::string();
+        const WriterFallbackEnvironment environment = co_await services_.localWriters.fallbackEnvironment();
+        const std::string builtInName = current.provider() == AIProvider::embeddedLlama
+                                            ? services_.localWriters.builtInWriterName(current.model)
+                                            : std::string();
         WriterFallbackDecision decision =
             WriterFallback::decide(*error.aiError, current, environment, services_.vettedOllamaTags, builtInName);
         if (!decision.offer) co_return std::unexpected(std::move(error));
@@ -178,9 +177,9 @@ Task<std::expected<AppModel::WrittenNotes, ProcessingError>> AppModel::writeWith
         // Else the question after a retry reads as the first did, as if nothing had been tried.
         if (retriedReason == reason) decision.offer->message.insert(0, WriterFallbackPrompt::sameFailureAgain);
         writerQuestionID.set(snapshot->id);
-        const WriterFallbackAnswer choice = co_await chooseWriterFallback(std::move(decision));
+        const WriterFallbackAnswer choice = co_await personPrompts->chooseWriterFallback(std::move(decision));
         writerQuestionID.set(std::nullopt);
-        if (choice.kind == WriterFallbackAnswer::Kind::openSettings && openAISettings) openAISettings();
+        if (choice.kind == WriterFallbackAnswer::Kind::openSettings) aiSettings->openAISettings();
         if (choice.kind == WriterFallbackAnswer::Kind::stop || choice.kind == WriterFallbackAnswer::Kind::openSettings) {
             co_return std::unexpected(ProcessingError::writerStopped(reason));
         }

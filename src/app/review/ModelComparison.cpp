@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/documents/MeetingMaterialText.h"
 #include "app/pipeline/NoteWriterPrompt.h"
 #include "app/writers/OnDeviceWriter.h"
 #include "core/speakers/SpeakerTranscript.h"
@@ -53,7 +54,7 @@ Task<std::expected<bool, std::string>> ModelComparison::compareWith(UUID meeting
     const double startedAt = services_.loop.clock().monotonicSeconds();
     const AppSettings& settings = services_.store.settings().get();
     const std::string materials = settings.synced.includeMeetingMaterialsInAI
-                                      ? services_.model.materialsContext(snapshot.attachments)
+                                      ? MeetingMaterialText::promptContext(snapshot.attachments)
                                       : std::string();
     const std::optional<std::string>& yourName = settings.synced.yourName;
     // Unlike the notes of processing, no calendar hint goes ahead of the transcript.

@@ -1,6 +1,5 @@
 #include "app/shell/AppModelHooks.h"
 
-#include "app/documents/MeetingMaterialText.h"
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/guards/MeetingConsentActions.h"
 #include "app/pipeline/AppModel.h"
@@ -12,11 +11,7 @@ namespace nolt {
 
 void AppModelHooks::install(AppModel& model, Answers answers) {
     AppServices& services = answers.services;
-    model.writerFallbackEnvironment = [&engines = services.engines()] { return engines.fallbackEnvironment(); };
     model.notesReady.set(services.notesReadyHook());
-    model.materialsContext = [](const std::vector<MeetingAttachment>& attachments) {
-        return MeetingMaterialText::promptContext(attachments);
-    };
     model.retentionAfterNotes.set(services.retention());
     model.budgetCheck.set(services.budget());
     // It keeps nothing between calls, so one serves every model.
@@ -27,13 +22,13 @@ void AppModelHooks::install(AppModel& model, Answers answers) {
     if (UsageMetrics* usage = answers.usage) {
         model.usageCounter.set(*usage);
     }
-    if (answers.openAISettings) model.openAISettings = std::move(answers.openAISettings);
+    if (AISettingsOpener* aiSettings = answers.aiSettings) model.aiSettings.set(*aiSettings);
 }
 
 void AppModelHooks::withdraw(AppModel& model) {
     model.consentAfterStop.reset();
     model.usageCounter.reset();
-    model.openAISettings = nullptr;
+    model.aiSettings.reset();
 }
 
 }  // namespace nolt

@@ -266,7 +266,7 @@ AppModel::Services AppServices::modelServices() {
             auto key = co_await keys_.get(provider);
             co_return key && !Whitespace::isBlank(*key);
         },
-        .builtInWriterName = [this](const std::string& id) { return engines_.builtInWriterName(id); },
+        .localWriters = engines_,
         .vettedOllamaTags = engines_.vettedOllamaTags(),
         .live = live_,
         .checkFolder = AudioCheckFolder::temporaryFolder(),
@@ -336,17 +336,13 @@ NotBuiltList AppServices::notBuilt() const {
     NotBuiltList list;
     const AppModel& model = model_;
     // The meeting's life: every hook the model keeps while it records, processes and writes.
-    list.hook("AppModel.approveOverBudget", model.approveOverBudget, "cost/ (39)");
-    list.hook("AppModel.chooseWriterFallback", model.chooseWriterFallback, "writers/ (15)");
-    list.hook("AppModel.reportLibraryBusy", model.reportLibraryBusy, "store/ (10)");
-    list.hook("AppModel.openAISettings", model.openAISettings, "aisetup/ (44)");
+    list.hook("AppModel.personPrompts", model.personPrompts, "writers/ (15)");
+    list.hook("AppModel.aiSettings", model.aiSettings, "aisetup/ (44)");
     list.hook("AppModel.notesReady", model.notesReady, "assistant/ (27)");
-    list.hook("AppModel.writerFallbackEnvironment", model.writerFallbackEnvironment, "writers/ (15)");
     list.hook("AppModel.recordingListener", model.recordingListener, "feedback/ (46)");
     list.hook("AppModel.consentAfterStop", model.consentAfterStop, "guards/ (37)");
     list.hook("AppModel.retentionAfterNotes", model.retentionAfterNotes, "cost/ (39)");
     list.hook("AppModel.notesReview", model.notesReview, "review/ (21)");
-    list.hook("AppModel.materialsContext", model.materialsContext, "detail/ (13)");
     list.hook("AppModel.budgetCheck", model.budgetCheck, "cost/ (39)");
     list.hook("AppModel.usageCounter", model.usageCounter, "shell/ (11)");
     list.hook("MeetingNudges.bringToFront", nudgeParts_.nudges.bringToFront, "shell/ (11)");

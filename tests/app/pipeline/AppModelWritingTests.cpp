@@ -10,6 +10,7 @@
 #include "app/pipeline/RetentionAfterNotes.h"
 #include "app/pipeline/WriterFallbackPrompt.h"
 #include "support/app/FakeBudgetCheck.h"
+#include "support/app/FakePersonPrompts.h"
 
 namespace nolt::test {
 namespace {
@@ -32,8 +33,11 @@ TEST_F(WritingTest, TheWriterGetsTheFixedInstructionsAndTheMeeting) {
 
 TEST_F(WritingTest, MaterialsAreSentOnlyWhenSwitchedOn) {
     const UUID id = newMeeting();
-    change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
-    model->materialsContext = [](const std::vector<MeetingAttachment>&) { return std::string("FILE: plan.pdf\nBudget"); };
+    change(id, [](Meeting& m) {
+        m.roughNotes = "Agenda";
+        m.attachments.push_back(MeetingAttachment{
+            .displayName = "plan.pdf", .relativePath = "attachments/plan.pdf", .extractedText = "Budget"});
+    });
     run(model->process(id, false, std::nullopt, false));
     settings([](AppSettings& s) { s.synced.includeMeetingMaterialsInAI = true; });
     run(model->process(id, false, std::nullopt, false));
@@ -158,24 +162,19 @@ protected:
         id = newMeeting();
         change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
         settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::ollama, "mistral"); });
-        model->writerFallbackEnvironment = [this]() -> Task<WriterFallbackEnvironment> { co_return environment; };
-        model->chooseWriterFallback = [this](WriterFallbackDecision decision) -> Task<WriterFallbackAnswer> {
-            decisions.push_back(decision);
-            asked.push_back(model->writerQuestionID.get());
-            WriterFallbackAnswer next = answers.empty() ? WriterFallbackAnswer{} : answers.front();
-            if (!answers.empty()) answers.erase(answers.begin());
-            co_return next;
-        };
+        localWriters.environment = {.systemLanguageModelAvailable = false,
+                                    .ollamaModels = std::vector<std::string>{"llama3"},
+                                    .embeddedModels = {"gemma"}};
+        personPrompts.whenAsked = [this] { asked.push_back(model->writerQuestionID.get()); };
+        model->personPrompts.set(personPrompts);
     }
 
     UUID id;
-    WriterFallbackEnvironment environment{.systemLanguageModelAvailable = false,
-                                          .ollamaModels = std::vector<std::string>{"llama3"},
-                                          .embeddedModels = {"gemma"}};
-    std::vector<WriterFallbackDecision> decisions;
+    FakePersonPrompts personPrompts;
+    std::vector<WriterFallbackDecision>& decisions = personPrompts.decisions;
+    std::vector<WriterFallbackAnswer>& answers = personPrompts.fallbackAnswers;
     // Which meeting the model said was asked about, at each question.
     std::vector<std::optional<UUID>> asked;
-    std::vector<WriterFallbackAnswer> answers;
 };
 
 TEST_F(FallbackTest, TryingAgainEndsAfterTheFifthAttempt) {
@@ -251,7 +250,6 @@ TEST_F(FallbackTest, ABudgetPauseIsNotAskedAbout) {
 
 TEST_F(FallbackTest, TheDefaultQuestionGoesThroughThePromptCenter) {
     makeModel();
-    model->writerFallbackEnvironment = [this]() -> Task<WriterFallbackEnvironment> { co_return environment; };
     ai.writingAnswers.push_back(std::unexpected(failure()));
     bool done = false;
     TaskScope scope(loop);
@@ -269,9 +267,12 @@ TEST_F(FallbackTest, TheDefaultQuestionGoesThroughThePromptCenter) {
 
 TEST_F(FallbackTest, ASentenceThatSendsThePersonToSettingsOffersToOpenIt) {
     makeModel();
-    int opened = 0;
-    model->openAISettings = [&] { ++opened; };
-    model->writerFallbackEnvironment = []() -> Task<WriterFallbackEnvironment> { co_return WriterFallbackEnvironment{}; };
+    struct Settings final : AISettingsOpener {
+        void openAISettings() override { ++opened; }
+        int opened = 0;
+    } aiSettings;
+    model->aiSettings.set(aiSettings);
+    localWriters.environment = {};
     ai.writingAnswers.push_back(std::unexpected(AIError::providerMessage(
         "Gemma 4 E2B isn't downloaded yet. Open Settings → AI & cost and choose Set up private AI.")));
     bool done = false;
@@ -285,7 +286,7 @@ TEST_F(FallbackTest, ASentenceThatSendsThePersonToSettingsOffersToOpenIt) {
     EXPECT_EQ(shown.buttons[2].label, "Not now");
     question()->answer<std::size_t>(1);
     settle([&] { return done; });
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(aiSettings.opened, 1);
     EXPECT_TRUE(meeting(id).error->ends_with("choose Create notes when ready."));
 }
 

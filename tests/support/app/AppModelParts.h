@@ -27,6 +27,7 @@
 #include "core/capture/SampleAudioFiles.h"
 #include "support/TestSupport.h"
 #include "support/app/FakeAIService.h"
+#include "support/app/FakeLocalWriterFacts.h"
 #include "support/app/LibraryEdits.h"
 #include "support/app/LiveFakes.h"
 #include "support/app/StoreServices.h"
@@ -103,7 +104,7 @@ public:
             .outputMonitorAllowed = [] { return true; },
             .osVersion = [this] { return osVersion; },
             .hasAPIKey = [this](AIProvider provider) -> Task<bool> { co_return keys.contains(provider.id()); },
-            .builtInWriterName = [](const std::string& id) { return id == "gemma" ? std::string("Gemma 4") : id; },
+            .localWriters = localWriters,
             .vettedOllamaTags = {"llama3"},
             .live = *liveRecording,
             .checkFolder = scratch.path(),
@@ -179,6 +180,8 @@ public:
     bool microphoneAuthorized = true;
     std::string osVersion = "12.5.0";
     std::set<std::string_view> keys;
+    // The writer fallback's offers (none until a test sets them) and the built-in writers' names.
+    FakeLocalWriterFacts localWriters;
     FakeLiveTranscription live;
     FakeLiveSpeakers liveSpeakers;
     std::unique_ptr<LiveRecording> liveRecording;

@@ -51,6 +51,7 @@
 #include "app/recorder/RecorderCloudCenter.h"
 #include "app/recorder/RecorderDevicesCenter.h"
 #include "app/recorder/qt/RecorderParts.h"
+#include "app/pipeline/AISettingsOpener.h"
 #include "app/shell/AppModelHooks.h"
 #include "app/shell/AppServices.h"
 #include "app/updates/AppUpdater.h"
@@ -153,8 +154,9 @@ void announceNothing(QAccessibleEvent*) {}
 
 }  // namespace
 
-// Members in construction order; they go in reverse.
-struct AppComposition::Parts {
+// Members in construction order; they go in reverse. The parts answer the model's way to the
+// AI settings, through the shell and the Settings window.
+struct AppComposition::Parts final : AISettingsOpener {
     explicit Parts(Platform given) : platform(std::move(given)) {}
 
     Platform platform;
@@ -221,6 +223,8 @@ struct AppComposition::Parts {
     void startShellServices();
     void startSettings();
     void startFeedback();
+    // Brings the app forward at the Settings window's AI & cost tab.
+    void openAISettings() override;
     // What the running app does with a launch's links and verbs, its own or a later launch's.
     void handle(const LaunchRequest& launch);
     // Quitting as the session ends (logout, shutdown, a termination signal): nothing is asked.
@@ -363,10 +367,7 @@ void AppComposition::Parts::startShellServices() {
                                                    .consent = &window->consent(),
                                                    .diagnostics = &diagnostics,
                                                    .usage = &settings->usage(),
-                                                   .openAISettings = [this] {
-                                                       shell->requestActivation();
-                                                       settings->facade().openTab(QStringLiteral("ai"));
-                                                   }});
+                                                   .aiSettings = this});
     }
     StartSteps::Step indicatorStep;
     if (services) {
@@ -381,6 +382,11 @@ void AppComposition::Parts::startShellServices() {
         };
     }
     steps = startSteps(shellServices.get(), services.get(), std::move(indicatorStep), standInSteps);
+}
+
+void AppComposition::Parts::openAISettings() {
+    shell->requestActivation();
+    settings->facade().openTab(QStringLiteral("ai"));
 }
 
 // The Settings window: its draft, the parts of the areas that own its tabs, and the window over
