@@ -26,6 +26,7 @@
 #include "support/Summary.h"
 #include "support/app/StoreServices.h"
 #include "support/app/FakeLocalWriterFacts.h"
+#include "support/app/FakeMachineFacts.h"
 #include "support/app/LiveFakes.h"
 
 namespace nolt {
@@ -148,6 +149,7 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
     test::FakeLiveTranscription noLiveTranscript;
     test::FakeLiveSpeakers noLiveSpeakers;
     test::FakeLocalWriterFacts noLocalWriters;
+    test::FakeMachineFacts machine;
     LiveRecording live({.loop = loop, .store = *store, .transcript = noLiveTranscript, .speakers = noLiveSpeakers});
     AppModel model({.loop = loop,
                     .store = *store,
@@ -164,10 +166,7 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
                     .imports = imports,
                     .makeCapture = nullptr,
                     .executableFingerprint = std::nullopt,
-                    .microphoneAuthorized = [] { return true; },
-                    .outputMonitorAllowed = [] { return true; },
-                    .osVersion = [] { return std::string("12.5.0"); },
-                    .hasAPIKey = [](AIProvider) -> Task<bool> { co_return true; },
+                    .machine = machine,
                     .localWriters = noLocalWriters,
                     .vettedOllamaTags = {},
                     .live = live});

@@ -130,8 +130,9 @@ std::optional<RecordingChoice> AppModel::recordingChoice(MeetingCaptureMode mode
         .route = {.inputUID = route.input->uid, .outputUID = route.output->uid},
         .engine = engine,
         .reduceEcho = capturePlan().microphone.isVoiceProcessingEngine(),
-        .systemAudioAllowed = mode == MeetingCaptureMode::thisComputer && outputMonitor && services_.outputMonitorAllowed(),
-        .osVersion = services_.osVersion(),
+        .systemAudioAllowed =
+            mode == MeetingCaptureMode::thisComputer && outputMonitor && services_.machine.outputMonitorAllowed(),
+        .osVersion = services_.machine.osVersion(),
     };
 }
 
@@ -176,7 +177,7 @@ void AppModel::requestStart(const UUID& meetingID) {
 
     const Defaults& defaults = services_.recordingDefaults;
     RecordingStartRule::Facts facts{
-        .microphoneAuthorized = services_.microphoneAuthorized(),
+        .microphoneAuthorized = services_.machine.microphoneAuthorized(),
         .rememberOn = RecordingChoiceStore::isEnabled(defaults),
         .needsReview = defaults.get<bool>(RecordingChoiceStore::needsReviewKey).value_or(false),
         .remembered = RecordingChoiceStore::load(defaults),

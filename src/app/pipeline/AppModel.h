@@ -62,6 +62,7 @@
 #include "app/pipeline/ConsentAfterStop.h"
 #include "app/pipeline/LazyService.h"
 #include "app/pipeline/LocalWriterFacts.h"
+#include "app/pipeline/MachineFacts.h"
 #include "app/pipeline/NotesGroundingReview.h"
 #include "app/pipeline/NotesReadyListener.h"
 #include "app/pipeline/PersonPrompts.h"
@@ -135,11 +136,7 @@ public:
         // setExecutableFingerprint gives it.
         std::optional<std::string> executableFingerprint;
         // This machine's facts, asked without prompting anyone.
-        std::function<bool()> microphoneAuthorized;
-        std::function<bool()> outputMonitorAllowed;
-        std::function<std::string()> osVersion;
-        // Whether the key store holds a key for a provider.
-        std::function<Task<bool>(AIProvider)> hasAPIKey;
+        MachineFacts& machine;
         // What the writer fallback may offer, and the built-in writer models' names.
         LocalWriterFacts& localWriters;
         std::set<std::string> vettedOllamaTags;

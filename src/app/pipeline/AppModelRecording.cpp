@@ -239,7 +239,7 @@ Task<void> AppModel::finishStop(UUID meetingID, RecordingStopIntent intent, bool
     }
     const AIProvider provider = services_.store.settings().get().device.transcription.provider();
     if (provider.requiresAPIKey()) {
-        const bool hasKey = co_await services_.hasAPIKey(provider);
+        const bool hasKey = co_await services_.machine.hasAPIKey(provider);
         if (!hasKey) {
             alert.set(std::string(transcriptionKeyMissing));
             co_return;

@@ -27,9 +27,7 @@
 #include "core/files/RunningProgram.h"
 #include "core/storage/LibraryReader.h"
 #include "core/text/Locales.h"
-#include "core/text/Whitespace.h"
 #include "platform/dnssd/AvahiAdvertiser.h"
-#include "platform/system/SystemVersion.h"
 
 namespace nolt {
 
@@ -68,7 +66,8 @@ AppServices::AppServices(Platform platform, Options options)
     : platform_(platform), options_(std::move(options)),
       libraryFolder_(options_.library.value_or(MeetingRepository::defaultRoot())),
       programFolder_(programFolderOf(platform_.files, options_.programFolder)), keys_(*platform_.devices.keychain),
-      workers_(workerThreads(), "app.nolt.Nolt.work"), endpoints_(ProviderEndpoints::fromEnvironment(std::getenv)),
+      machineFacts_(*platform_.devices.sound, keys_), workers_(workerThreads(), "app.nolt.Nolt.work"),
+      endpoints_(ProviderEndpoints::fromEnvironment(std::getenv)),
       ai_(*platform_.devices.http, keys_, platform_.files, platform_.log, AIClient::Options{.endpoints = endpoints_}),
       // Bound before it is made: the engines submit nothing while they are being constructed.
       engines_({.loop = platform_.loop,
@@ -257,15 +256,7 @@ AppModel::Services AppServices::modelServices() {
                                                    .microphone = [] { return std::optional<std::string>(); }},
                                                   options_.appVersion),
         .executableFingerprint = std::nullopt,
-        // Linux asks no permission for either: the microphone is there when the server has an
-        // input, the sound of the speakers when it has an output to record.
-        .microphoneAuthorized = [&sound] { return !sound.route().input.id.empty(); },
-        .outputMonitorAllowed = [&sound] { return !sound.route().output.id.empty(); },
-        .osVersion = [] { return SystemVersion::current(); },
-        .hasAPIKey = [this](AIProvider provider) -> Task<bool> {
-            auto key = co_await keys_.get(provider);
-            co_return key && !Whitespace::isBlank(*key);
-        },
+        .machine = machineFacts_,
         .localWriters = engines_,
         .vettedOllamaTags = engines_.vettedOllamaTags(),
         .live = live_,

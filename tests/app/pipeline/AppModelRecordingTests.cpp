@@ -39,21 +39,24 @@ TEST_F(RecordingTest, StartRequestOpensTheSetupUnlessEverythingIsKnown) {
         bool notice;
     };
     const std::vector<Case> cases{
-        {"microphone not authorized", [](AppModelFixture& t) { t.microphoneAuthorized = false; }, false},
+        {"microphone not authorized", [](AppModelFixture& t) { t.machine.microphone = false; }, false},
         {"remembering off",
          [](AppModelFixture& t) { t.recordingDefaults.set(RecordingChoiceStore::rememberKey, false); }, false},
         {"review asked for",
          [](AppModelFixture& t) { t.recordingDefaults.set(RecordingChoiceStore::needsReviewKey, true); }, false},
         {"output changed",
-         [](AppModelFixture& t) { t.audioSystem.routeNow.output = {"headphones", "Headphones"}; }, true},
-        {"system updated", [](AppModelFixture& t) { t.osVersion = "13.0.0"; }, true},
+         [](AppModelFixture& t) {
+             t.audioSystem.routeNow.output = {"headphones", "Headphones"};
+         },
+         true},
+        {"system updated", [](AppModelFixture& t) { t.machine.version = "13.0.0"; }, true},
         {"no output device", [](AppModelFixture& t) { t.audioSystem.routeNow.output = {}; }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         recordingDefaults.values.clear();
-        microphoneAuthorized = true;
-        osVersion = "12.5.0";
+        machine.microphone = true;
+        machine.version = "12.5.0";
         audioSystem.routeNow = {{"room.monitor", "Room"}, {"speakers", "Speakers"}};
         makeModel();
         const UUID id = newMeeting(MeetingCaptureMode::otherDevice);
