@@ -11,7 +11,8 @@
 // store's modify(). One recording at a time passes through startingID, activeID and stoppingID;
 // one meeting at a time is processed (busyID); a refusal because other work runs is silent.
 // Questions to the person (the writer fallback, the budget) are awaited Question<T> requests of
-// the prompt center, made by replaceable hooks.
+// the prompt center, made through the person prompts link (PromptCenterPrompts unless a test
+// sets others).
 //
 // The per-meeting actions around that road: title suggestions for handed-off recordings.
 // Questions about one meeting, model comparison and Find speakers are services of their own

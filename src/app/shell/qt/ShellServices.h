@@ -6,12 +6,10 @@
 // left out and system search is not offered. Main thread; everything given must outlive it.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
-#include <string>
 
 #include "app/base/NotBuiltList.h"
 #include "app/shell/AppCommand.h"
