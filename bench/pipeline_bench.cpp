@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/base/FilePanels.h"
 #include "app/capture/FakeAudioSystem.h"
 #include "app/capture/MemoryDefaults.h"
 #include "app/pipeline/AppModel.h"
@@ -24,6 +25,8 @@
 #include "support/ScratchFolder.h"
 #include "support/Summary.h"
 #include "support/app/StoreServices.h"
+#include "support/app/FakeLocalWriterFacts.h"
+#include "support/app/FakeMachineFacts.h"
 #include "support/app/LiveFakes.h"
 
 namespace nolt {
@@ -134,6 +137,7 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
     test::MemoryDefaults recordingDefaults;
     test::MemoryDefaults defaults;
     PromptCenter prompts;
+    FilePanels panels(prompts);
     PassageIssues passageIssues(*store, loop.clock());
     // Nothing is imported here.
     ImportCenter imports({.loop = loop,
@@ -141,9 +145,11 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
                           .files = services.files,
                           .audio = audio,
                           .workers = services.workers,
-                          .prompts = prompts});
+                          .panels = panels});
     test::FakeLiveTranscription noLiveTranscript;
     test::FakeLiveSpeakers noLiveSpeakers;
+    test::FakeLocalWriterFacts noLocalWriters;
+    test::FakeMachineFacts machine;
     LiveRecording live({.loop = loop, .store = *store, .transcript = noLiveTranscript, .speakers = noLiveSpeakers});
     AppModel model({.loop = loop,
                     .store = *store,
@@ -160,11 +166,8 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
                     .imports = imports,
                     .makeCapture = nullptr,
                     .executableFingerprint = std::nullopt,
-                    .microphoneAuthorized = [] { return true; },
-                    .outputMonitorAllowed = [] { return true; },
-                    .osVersion = [] { return std::string("12.5.0"); },
-                    .hasAPIKey = [](AIProvider) -> Task<bool> { co_return true; },
-                    .builtInWriterName = nullptr,
+                    .machine = machine,
+                    .localWriters = noLocalWriters,
                     .vettedOllamaTags = {},
                     .live = live});
 

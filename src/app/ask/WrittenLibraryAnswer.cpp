@@ -15,7 +15,7 @@ Task<std::expected<LibraryAskAnswer, std::string>> write(AppModel& model, Librar
     }
     if (built.sources.empty()) co_return std::unexpected(std::string("There were no sources to answer from."));
     auto approval = std::make_shared<BudgetApproval>();
-    const std::optional<ProcessingError> declined = co_await model.ensureBudgetAllows(choice, approval);
+    const std::optional<ProcessingError> declined = co_await model.budgetCheck->ensureBudgetAllows(choice, approval);
     if (declined) co_return std::unexpected(declined->message());
 
     std::expected<AIResult, AIError> reply = std::unexpected(AIError::of(AIError::Kind::invalidResponse));

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/base/Published.h"
+#include "app/pipeline/NotesReadyListener.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Task.h"
@@ -35,7 +36,7 @@
 
 namespace nolt {
 
-class NotesReadyHook {
+class NotesReadyHook final : public NotesReadyListener {
 public:
     struct Outcome {
         bool succeeded = false;
@@ -73,7 +74,7 @@ public:
     void setName(const std::string& name);
 
     // The app model's hook: the notes of `meeting` were written and saved.
-    void notesReady(const Meeting& meeting, MeetingStore& store);
+    void notesReady(const Meeting& meeting, MeetingStore& store) override;
     // The hooks in the folder, by name; empty when it cannot be read.
     Task<std::vector<std::string>> available();
     // Runs the hook named `name` with `input`; sets `running` and `lastOutcome`.

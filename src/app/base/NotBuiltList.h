@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/base/Link.h"
 #include "app/base/StandIn.h"
 
 namespace nolt {
@@ -40,6 +41,11 @@ public:
     template <class Signature>
     void hook(std::string_view name, const std::function<Signature>& hook, std::string_view subsystem) {
         if (!hook || StandIn<Signature>::heldBy(hook)) add(Kind::hook, name, subsystem);
+    }
+    // Adds the link when it still points at its stand-in.
+    template <class Interface>
+    void hook(std::string_view name, const Link<Interface>& link, std::string_view subsystem) {
+        if (!link.wired()) add(Kind::hook, name, subsystem);
     }
     void append(const NotBuiltList& other);
 

@@ -13,13 +13,14 @@
 #include "app/cost/AudioRetentionRunner.h"
 #include "app/cost/ManualAudioDeletion.h"
 #include "app/base/PromptCenter.h"
+#include "app/pipeline/RetentionAfterNotes.h"
 #include "core/async/TaskScope.h"
 
 namespace nolt {
 
 class AppModel;
 
-class AudioRetention {
+class AudioRetention final : public RetentionAfterNotes {
 public:
     struct Services {
         MainLoop& loop;
@@ -49,7 +50,7 @@ public:
     void startSchedule();
 
     // The policy's pass over the meeting whose notes were just written.
-    Task<void> afterProcessing(UUID meetingID);
+    Task<void> afterProcessing(UUID meetingID) override;
 
     static double systemBootSeconds();
 

@@ -64,7 +64,7 @@ Task<std::optional<ProcessingError>> MonthlyBudget::ensureBudgetAllows(ModelChoi
     const double spent = monthlyCost().totalUSD;
     if (spent / *budget < 1) co_return std::nullopt;
     const std::string provider(choice.providerName());
-    const bool allowed = co_await services_.model.approveOverBudget(provider, spent, *budget);
+    const bool allowed = co_await services_.model.personPrompts->approveOverBudget(provider, spent, *budget);
     if (allowed) {
         if (approval) approval->approved = true;
         co_return std::nullopt;

@@ -15,6 +15,7 @@
 #include "app/base/Subscriptions.h"
 #include "app/cost/CostEstimate.h"
 #include "app/pipeline/BudgetApproval.h"
+#include "app/pipeline/BudgetCheck.h"
 #include "app/pipeline/ProcessingError.h"
 #include "core/async/Task.h"
 #include "core/model/ModelChoice.h"
@@ -26,7 +27,7 @@ class AppModel;
 class Clock;
 class MeetingStore;
 
-class MonthlyBudget {
+class MonthlyBudget final : public BudgetCheck {
 public:
     struct Services {
         MeetingStore& store;
@@ -42,7 +43,8 @@ public:
     CostEstimate monthlyCost() const;
 
     // None lets the call go ahead; a held call's error stops the operation.
-    Task<std::optional<ProcessingError>> ensureBudgetAllows(ModelChoice choice, std::shared_ptr<BudgetApproval> approval);
+    Task<std::optional<ProcessingError>> ensureBudgetAllows(ModelChoice choice,
+                                                            std::shared_ptr<BudgetApproval> approval) override;
 
     // "You have used about 81% of this month's AI budget ($8.10 of $10.00, …)".
     static std::string notice(double spent, double budget);

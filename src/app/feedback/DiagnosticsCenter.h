@@ -21,6 +21,7 @@
 #include "app/feedback/CrashIncidents.h"
 #include "app/feedback/CrashReportStore.h"
 #include "app/feedback/FeedbackPermission.h"
+#include "app/pipeline/RecordingListener.h"
 #include "core/base/Clock.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/diagnostics/SessionMarker.h"
@@ -32,7 +33,7 @@ namespace nolt {
 
 class Desktop;
 
-class DiagnosticsCenter {
+class DiagnosticsCenter final : public RecordingListener {
 public:
     DiagnosticsCenter(FileSystem& files, const Clock& clock, DiagnosticLog& log, std::filesystem::path logsDirectory);
 
@@ -100,7 +101,7 @@ public:
     std::function<bool()> isRecording = [] { return false; };
 
     // Keeps the marker's recording flag, so that a crash during a recording is known as one.
-    void recordingChanged(bool recording);
+    void recordingChanged(bool recording) override;
 
     // A clean quit: logs "quit", flushes the log and removes the marker. Only after launch().
     void terminate();

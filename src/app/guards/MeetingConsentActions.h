@@ -14,6 +14,7 @@
 
 #include "app/guards/ConsentPreferencesStore.h"
 #include "app/guards/ConsentRemoval.h"
+#include "app/pipeline/ConsentAfterStop.h"
 #include "app/playback/SavedAudioActions.h"
 #include "app/store/MeetingStore.h"
 #include "core/base/Clock.h"
@@ -21,7 +22,7 @@
 
 namespace nolt {
 
-class MeetingConsentActions {
+class MeetingConsentActions final : public ConsentAfterStop {
 public:
     struct Services {
         MeetingStore& store;
@@ -48,9 +49,9 @@ public:
     void markMoment(const UUID& meetingID);
     // Plays the recording from 3 s before the mark to 15 s after it.
     void playMarker(const ConsentMarker& marker, const UUID& meetingID);
-    void removeOtherParticipants(const UUID& meetingID);
+    void removeOtherParticipants(const UUID& meetingID) override;
     void finishDiscardedRecording(const std::vector<AudioArtifact>& artifacts, const UUID& meetingID,
-                                  Timestamp sessionStartedAt);
+                                  Timestamp sessionStartedAt) override;
 
     // The passage that plays around a mark: the same mark always gives the same passage id.
     static TranscriptSegment markerWindow(const ConsentMarker& marker, const AudioArtifact& recording, double offset);

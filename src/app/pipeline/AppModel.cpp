@@ -3,11 +3,7 @@
 #include "app/recorder/RecorderCloudCenter.h"
 #include "app/recorder/RecorderDevicesCenter.h"
 
-#include <fmt/format.h>
-
-#include "app/base/StandIn.h"
 #include "app/pipeline/RecordingStartRule.h"
-#include "app/pipeline/WriterFallbackPrompt.h"
 #include "app/recorder/RecordingTitlePresentation.h"
 #include "app/writers/CaptureActivity.h"
 #include "core/async/LoopOwned.h"
@@ -24,28 +20,26 @@ std::string_view storedText(RecordingStopIntent intent) {
 }
 
 AppModel::AppModel(Services services)
-    : imports(services.imports),
-      services_(std::move(services)),
-      busyGate_(services_.store.libraryOperation(),
-                [this](const std::string& message) {
-                    if (reportLibraryBusy) reportLibraryBusy(message);
-                },
-                services_.log),
+    : imports(services.imports), services_(std::move(services)),
+      ownPrompts_(services_.prompts, services_.localWriters, aiSettings),
+      busyGate_(
+          services_.store.libraryOperation(),
+          [this](const std::string& message) { personPrompts->reportLibraryBusy(message); }, services_.log),
       alive_(std::make_shared<AppModel*>(this)),
-      titleRequest_({.store = services_.store,
-                     .occupied = [this] { return busyID.get() || activeID.get() || startingID.get() || stoppingID.get(); },
-                     .setBusy = [this](std::optional<UUID> id) { busyID.set(id); },
-                     .suggest = [this](UUID id, ModelChoice choice) { return suggestRecordingTitle(id, std::move(choice)); },
-                     .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
-                     .alert = [this](std::string text) { alert.set(std::move(text)); }}),
-      audioCheck_(audioCheckServices(), std::nullopt),
-      tasks_(services_.loop) {
+      titleRequest_(
+          {.store = services_.store,
+           .occupied = [this] { return busyID.get() || activeID.get() || startingID.get() || stoppingID.get(); },
+           .setBusy = [this](std::optional<UUID> id) { busyID.set(id); },
+           .suggest = [this](UUID id, ModelChoice choice) { return suggestRecordingTitle(id, std::move(choice)); },
+           .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
+           .alert = [this](std::string text) { alert.set(std::move(text)); }}),
+      audioCheck_(audioCheckServices(), std::nullopt), tasks_(services_.loop) {
     // The jobs that start and stop a capture on the workers hold it too, and one of them may
     // let it go last: it still ends on this thread, where its timers and sources are.
     services_.makeCapture = [make = std::move(services_.makeCapture), &loop = services_.loop](const CaptureRequest& request) {
         return ownedByLoop(loop, make(request));
     };
-    installDefaultHooks();
+    personPrompts.set(ownPrompts_);
     speechAnalyzer_ = services_.speechAnalyzer;
     if (!speechAnalyzer_) {
         ownSpeechAnalyzer_ = std::make_unique<SystemSpeechModel>();
@@ -72,42 +66,15 @@ PeopleStore& AppModel::people() {
 
 AppModel::~AppModel() { alive_.reset(); }
 
-void AppModel::installDefaultHooks() {
-    approveOverBudget = [this](std::string provider, double spent, double budget) {
-        return askToExceedBudget(std::move(provider), spent, budget);
-    };
-    chooseWriterFallback = [this](WriterFallbackDecision decision) { return askWriterFallback(std::move(decision)); };
-    reportLibraryBusy = [this](const std::string& message) {
-        Prompt prompt{.title = LibraryBusyGate::alertTitle, .message = message, .buttons = {{"OK", PromptButton::Role::primary}}};
-        services_.prompts.show(Question<std::size_t>(std::move(prompt), 0).pending());
-    };
-    // The links to services beside the pipeline hold stand-ins until the composition wires
-    // them; the composition lists those it leaves (NotBuiltList).
-    setStandIn(notesReady, [](const Meeting&, MeetingStore&) {});
-    setStandIn(writerFallbackEnvironment, []() -> Task<WriterFallbackEnvironment> { co_return WriterFallbackEnvironment{}; });
-    setStandIn(recordingChanged, [](bool) {});
-    setStandIn(finishDiscardedRecording, [](std::vector<AudioArtifact>, UUID, Timestamp) -> Task<void> { co_return; });
-    setStandIn(removeOtherParticipants, [](UUID) -> Task<void> { co_return; });
-    setStandIn(applyRetentionAfterProcessing, [](UUID) -> Task<void> { co_return; });
-    setStandIn(reviewGeneratedNotes, [](std::string notes, const std::string&, const std::string&) { return notes; });
-    setStandIn(materialsContext, [](const std::vector<MeetingAttachment>&) { return std::string(); });
-    setStandIn(ensureBudgetAllows, [](ModelChoice, std::shared_ptr<BudgetApproval>) -> Task<std::optional<ProcessingError>> {
-        co_return std::nullopt;
-    });
-    setStandIn(recordMetric, [](const UsageMetricEvent&) {});
-}
-
 void AppModel::observeActiveID() {
     subscriptions_ += activeID.observe([this, recording = false](const std::optional<UUID>& id) mutable {
         if (id.has_value() == recording) return;
         recording = id.has_value();
-        recordingChanged(recording);
+        recordingListener->recordingChanged(recording);
     });
 }
 
-void AppModel::countUsage(const UsageMetricEvent& event) {
-    if (recordMetric) recordMetric(event);
-}
+void AppModel::countUsage(const UsageMetricEvent& event) { usageCounter->record(event); }
 
 void AppModel::setCapture(std::shared_ptr<AudioCapture> capture) {
     capture_ = std::move(capture);
@@ -163,8 +130,9 @@ std::optional<RecordingChoice> AppModel::recordingChoice(MeetingCaptureMode mode
         .route = {.inputUID = route.input->uid, .outputUID = route.output->uid},
         .engine = engine,
         .reduceEcho = capturePlan().microphone.isVoiceProcessingEngine(),
-        .systemAudioAllowed = mode == MeetingCaptureMode::thisComputer && outputMonitor && services_.outputMonitorAllowed(),
-        .osVersion = services_.osVersion(),
+        .systemAudioAllowed =
+            mode == MeetingCaptureMode::thisComputer && outputMonitor && services_.machine.outputMonitorAllowed(),
+        .osVersion = services_.machine.osVersion(),
     };
 }
 
@@ -209,7 +177,7 @@ void AppModel::requestStart(const UUID& meetingID) {
 
     const Defaults& defaults = services_.recordingDefaults;
     RecordingStartRule::Facts facts{
-        .microphoneAuthorized = services_.microphoneAuthorized(),
+        .microphoneAuthorized = services_.machine.microphoneAuthorized(),
         .rememberOn = RecordingChoiceStore::isEnabled(defaults),
         .needsReview = defaults.get<bool>(RecordingChoiceStore::needsReviewKey).value_or(false),
         .remembered = RecordingChoiceStore::load(defaults),
@@ -228,35 +196,6 @@ void AppModel::requestStart(const UUID& meetingID) {
     rememberCurrentRecordingChoice(mode);
     startRequested_ = meetingID;
     tasks_.spawn(start(meetingID));
-}
-
-// --- Questions ---------------------------------------------------------------------------------
-
-Task<WriterFallbackAnswer> AppModel::askWriterFallback(WriterFallbackDecision decision) {
-    if (!decision.offer) co_return WriterFallbackAnswer{};
-    const WriterFallbackDecision::Offer& offer = *decision.offer;
-    const WriterFallbackPrompt::BuiltInName name = [this](const std::string& id) {
-        return services_.builtInWriterName ? services_.builtInWriterName(id) : id;
-    };
-    const bool aiSettings = static_cast<bool>(openAISettings);
-    Question<std::size_t> question(WriterFallbackPrompt::alert(offer, name, aiSettings),
-                                   WriterFallbackPrompt::stopButton(offer, aiSettings));
-    const std::size_t pressed = co_await services_.prompts.ask(std::move(question));
-    co_return WriterFallbackPrompt::answer(offer, pressed, aiSettings);
-}
-
-Task<bool> AppModel::askToExceedBudget(std::string provider, double spent, double budget) {
-    Prompt prompt;
-    prompt.title = "Monthly AI budget reached";
-    prompt.message = fmt::format(
-        "This month's paid API use is about ${:.2f} (estimated from your rates), at or over your ${:.2f} budget. Make "
-        "this {} call anyway?\n\nOn-device transcription and writing are never blocked. You can raise or remove the "
-        "budget in Settings.",
-        spent, budget, provider);
-    prompt.buttons = {{"Continue this time", PromptButton::Role::normal},
-                      {"Don't call " + provider, PromptButton::Role::cancel}};
-    const std::size_t pressed = co_await services_.prompts.ask(Question<std::size_t>(std::move(prompt), 1));
-    co_return pressed == 0;
 }
 
 // --- The live panel's recording choices ----------------------------------------------------

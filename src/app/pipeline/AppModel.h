@@ -11,7 +11,8 @@
 // store's modify(). One recording at a time passes through startingID, activeID and stoppingID;
 // one meeting at a time is processed (busyID); a refusal because other work runs is silent.
 // Questions to the person (the writer fallback, the budget) are awaited Question<T> requests of
-// the prompt center, made by replaceable hooks.
+// the prompt center, made through the person prompts link (PromptCenterPrompts unless a test
+// sets others).
 //
 // The per-meeting actions around that road: title suggestions for handed-off recordings.
 // Questions about one meeting, model comparison and Find speakers are services of their own
@@ -44,6 +45,7 @@
 #include "app/ai/MeetingAIService.h"
 #include "app/ai/WriterFallback.h"
 #include "app/base/FilePanelRequest.h"
+#include "app/base/Link.h"
 #include "app/base/PromptCenter.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
@@ -53,14 +55,26 @@
 #include "app/importcenter/ImportCenter.h"
 #include "app/live/LiveRecording.h"
 #include "app/people/PeopleStore.h"
+#include "app/pipeline/AISettingsOpener.h"
 #include "app/pipeline/AudioCheck.h"
 #include "app/pipeline/BackgroundWork.h"
 #include "app/pipeline/BudgetApproval.h"
+#include "app/pipeline/BudgetCheck.h"
+#include "app/pipeline/ConsentAfterStop.h"
 #include "app/pipeline/LazyService.h"
+#include "app/pipeline/LocalWriterFacts.h"
+#include "app/pipeline/MachineFacts.h"
+#include "app/pipeline/NotesGroundingReview.h"
+#include "app/pipeline/NotesReadyListener.h"
+#include "app/pipeline/PersonPrompts.h"
 #include "app/pipeline/ProcessingError.h"
+#include "app/pipeline/PromptCenterPrompts.h"
 #include "app/pipeline/RecordingChoice.h"
+#include "app/pipeline/RecordingListener.h"
 #include "app/pipeline/RecordingTitleRequest.h"
+#include "app/pipeline/RetentionAfterNotes.h"
 #include "app/pipeline/UpdateActivity.h"
+#include "app/pipeline/UsageCounter.h"
 #include "app/pipeline/UsageMetricEvent.h"
 #include "app/speech/SystemSpeechModel.h"
 #include "app/speech/PassageIssues.h"
@@ -123,13 +137,9 @@ public:
         // setExecutableFingerprint gives it.
         std::optional<std::string> executableFingerprint;
         // This machine's facts, asked without prompting anyone.
-        std::function<bool()> microphoneAuthorized;
-        std::function<bool()> outputMonitorAllowed;
-        std::function<std::string()> osVersion;
-        // Whether the key store holds a key for a provider.
-        std::function<Task<bool>(AIProvider)> hasAPIKey;
-        // The display name of a built-in writer model, for the fallback question.
-        std::function<std::string(const std::string& modelID)> builtInWriterName;
+        MachineFacts& machine;
+        // What the writer fallback may offer, and the built-in writer models' names.
+        LocalWriterFacts& localWriters;
         std::set<std::string> vettedOllamaTags;
 
         // The live side of each recording, started and stopped with its capture.
@@ -188,39 +198,31 @@ public:
     // The one alert the main window shows.
     Published<std::optional<std::string>> alert;
 
-    // --- Hooks: how the pipeline reaches the person; defaults ask through the prompt center --
-
-    // (provider, spent this month, monthly budget): whether to make the paid call anyway.
-    std::function<Task<bool>(std::string provider, double spent, double budget)> approveOverBudget;
-    std::function<Task<WriterFallbackAnswer>(WriterFallbackDecision decision)> chooseWriterFallback;
-    std::function<void(const std::string& message)> reportLibraryBusy;
-    std::function<void(const Meeting& meeting, MeetingStore& store)> notesReady;
-    std::function<Task<WriterFallbackEnvironment>()> writerFallbackEnvironment;
+    // --- How the pipeline reaches the person: the model's own asks through the prompt center
+    // (set as the model is made); a test sets its own.
+    Link<PersonPrompts> personPrompts{PersonPrompts::standIn()};
 
     // --- Links to the services that run beside the pipeline; each holds its stand-in until set
 
-    // The running marker: whether a recording is in progress.
-    std::function<void(bool recording)> recordingChanged;
+    // Who hears whether a recording is in progress (the running marker); the stand-in tells no one.
+    Link<RecordingListener> recordingListener{RecordingListener::standIn()};
     // Consent actions after a stop: the discarded run's files, the other side's audio.
-    std::function<Task<void>(std::vector<AudioArtifact> artifacts, UUID meetingID, Timestamp sessionStartedAt)>
-        finishDiscardedRecording;
-    std::function<Task<void>(UUID meetingID)> removeOtherParticipants;
-    // After notes are stored: audio retention after processing.
-    std::function<Task<void>(UUID meetingID)> applyRetentionAfterProcessing;
-    // The grounding review of generated notes against rough notes and transcript.
-    std::function<std::string(std::string notes, const std::string& roughNotes, const std::string& transcript)>
-        reviewGeneratedNotes;
-    // The writer's text of the meeting's attached material.
-    std::function<std::string(const std::vector<MeetingAttachment>& attachments)> materialsContext;
-    // The monthly budget check of a paid call; none lets it go ahead.
-    std::function<Task<std::optional<ProcessingError>>(ModelChoice choice, std::shared_ptr<BudgetApproval> approval)>
-        ensureBudgetAllows;
-    // Counts a usage event. Cleared when the usage counts go (the shell's services' teardown,
-    // while the model lives on); what happens after that is not counted.
-    std::function<void(const UsageMetricEvent& event)> recordMetric;
-    // Opens Settings on the AI & cost tab. None where the app has no Settings window; then no
+    Link<ConsentAfterStop> consentAfterStop{ConsentAfterStop::standIn()};
+    // After notes are stored: what follows them (the person's script); the stand-in does nothing.
+    Link<NotesReadyListener> notesReady{NotesReadyListener::standIn()};
+    // After notes are stored: audio retention after processing; the stand-in keeps every file.
+    Link<RetentionAfterNotes> retentionAfterNotes{RetentionAfterNotes::standIn()};
+    // The grounding review of generated notes against rough notes and transcript; the stand-in
+    // keeps the notes as written.
+    Link<NotesGroundingReview> notesReview{NotesGroundingReview::standIn()};
+    // The monthly budget check of a paid call; the stand-in lets every call go ahead.
+    Link<BudgetCheck> budgetCheck{BudgetCheck::standIn()};
+    // Where usage events are counted. Reset when the usage counts go (the shell's services'
+    // teardown, while the model lives on); what happens after that is not counted.
+    Link<UsageCounter> usageCounter{UsageCounter::standIn()};
+    // Opens Settings on the AI & cost tab. Unwired where the app has no Settings window; then no
     // question offers it.
-    std::function<void()> openAISettings;
+    Link<AISettingsOpener> aiSettings{AISettingsOpener::standIn()};
 
     // Services made on first use that a quit waits for.
     LazyService<BackgroundWork> libraryAsk;
@@ -291,10 +293,6 @@ public:
 
     Task<void> process(UUID id, bool transcribeAudio, std::optional<UUID> retryQuietArtifactID, bool localOnly);
     Task<void> retryTranscription(AudioArtifact artifact, UUID meetingID);
-    // The dialog of the default chooseWriterFallback.
-    Task<WriterFallbackAnswer> askWriterFallback(WriterFallbackDecision decision);
-    // The over-budget alert of the default approveOverBudget.
-    Task<bool> askToExceedBudget(std::string provider, double spent, double budget);
     // Stores the usage record of one request in the meeting at once, priced for the providers
     // that charge; the other AI features of a meeting record theirs here too.
     void recordUsage(const AIUsageRecord::Kind& kind, const ModelChoice& choice, const UUID& meetingID,
@@ -365,10 +363,9 @@ private:
     // What one recording's transcription ended with.
     enum class Transcribed { next, meetingGone };
 
-    void installDefaultHooks();
     void setCapture(std::shared_ptr<AudioCapture> capture);
     void observeActiveID();
-    // Every usage event goes through here, so none reaches recordMetric once it is cleared.
+    // Every usage event goes through here, so none is counted once the usage counter is reset.
     void countUsage(const UsageMetricEvent& event);
     AudioRouteSnapshot currentRoute() const;
     std::optional<AudioCheckReceipt> recallReceipt(const AudioRoute& route) const;
@@ -412,6 +409,7 @@ private:
     void markState(const UUID& id, Meeting::State state, std::optional<std::string> error);
 
     Services services_;
+    PromptCenterPrompts ownPrompts_;
     LibraryBusyGate busyGate_;
     std::shared_ptr<AudioCapture> capture_;
     std::optional<AudioRouteSnapshot> recordingRoute_;

@@ -2,6 +2,7 @@
 // write, and the failure path both phases share.
 #include <algorithm>
 
+#include "app/documents/MeetingMaterialText.h"
 #include "app/importcenter/ImportProcessingPolicy.h"
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/SavedWorkClaim.h"
@@ -75,7 +76,7 @@ Task<void> AppModel::process(UUID id, bool transcribeAudio, std::optional<UUID> 
         const MeetingList& meetings = services_.store.meetings().get();
         WritingInput input{.snapshot = meetings.entries()[*meetings.indexOf(id)],
                            .materials = settings.synced.includeMeetingMaterialsInAI
-                                            ? materialsContext(snapshot->attachments)
+                                            ? MeetingMaterialText::promptContext(snapshot->attachments)
                                             : std::string(),
                            .approval = approval,
                            .startingNotes = std::move(startingNotes),
@@ -138,7 +139,7 @@ Task<std::expected<AppModel::Transcribed, ProcessingError>> AppModel::transcribe
         }
     }
 
-    const std::optional<ProcessingError> declined = co_await ensureBudgetAllows(choice, approval);
+    const std::optional<ProcessingError> declined = co_await budgetCheck->ensureBudgetAllows(choice, approval);
     if (declined) co_return std::unexpected(*declined);
     const std::optional<double> seconds = co_await audioSeconds(artifact, file);
     services_.log.log(DiagnosticCategory::transcription, "transcription.start",

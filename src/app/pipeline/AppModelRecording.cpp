@@ -212,7 +212,7 @@ Task<void> AppModel::finishStop(UUID meetingID, RecordingStopIntent intent, bool
     CaptureDiagnostics::stopped(services_.log, summary, intentValue(intent));
 
     if (intent == RecordingStopIntent::discard) {
-        co_await finishDiscardedRecording(std::move(artifacts), meetingID, health.startedAt);
+        consentAfterStop->finishDiscardedRecording(artifacts, meetingID, health.startedAt);
         co_return;
     }
     const std::optional<MeetingStore::Change> saved = services_.store.modify(
@@ -227,7 +227,7 @@ Task<void> AppModel::finishStop(UUID meetingID, RecordingStopIntent intent, bool
     if (!saved) co_return;
     countUsage(UsageMetricEvent::recordingFinished(artifacts.empty() || health.warningKind().has_value()));
     if (intent == RecordingStopIntent::removeOthers) {
-        co_await removeOtherParticipants(meetingID);
+        consentAfterStop->removeOtherParticipants(meetingID);
     }
     savingStoppedRecording_ = false;
     if (!processAfterwards) co_return;
@@ -239,7 +239,7 @@ Task<void> AppModel::finishStop(UUID meetingID, RecordingStopIntent intent, bool
     }
     const AIProvider provider = services_.store.settings().get().device.transcription.provider();
     if (provider.requiresAPIKey()) {
-        const bool hasKey = co_await services_.hasAPIKey(provider);
+        const bool hasKey = co_await services_.machine.hasAPIKey(provider);
         if (!hasKey) {
             alert.set(std::string(transcriptionKeyMissing));
             co_return;

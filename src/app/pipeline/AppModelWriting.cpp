@@ -23,7 +23,7 @@ Task<void> AppModel::write(UUID id, WritingInput input) {
         co_return;
     }
     const std::optional<ProcessingError> declined =
-        co_await ensureBudgetAllows(services_.store.settings().get().device.writing, input.approval);
+        co_await budgetCheck->ensureBudgetAllows(services_.store.settings().get().device.writing, input.approval);
     if (declined) {
         fail(id, Phase::writing, *declined);
         co_return;
@@ -73,8 +73,7 @@ Task<void> AppModel::write(UUID id, WritingInput input) {
         fail(id, Phase::writing, ProcessingError::cancelled());
         co_return;
     }
-    std::string notes =
-        reviewGeneratedNotes(answer.text, input.snapshot->roughNotes, input.snapshot->transcript());
+    std::string notes = notesReview->review(answer.text, input.snapshot->roughNotes, input.snapshot->transcript());
 
     const Meeting* meeting = services_.store.meeting(id);
     if (!meeting) {
@@ -114,9 +113,9 @@ Task<void> AppModel::write(UUID id, WritingInput input) {
     }
     countUsage(UsageMetricEvent::notesFinished(used.provider(), true));
     co_await suggestRecordingTitle(id, used);
-    if (const Meeting* stored = services_.store.meeting(id)) notesReady(*stored, services_.store);
+    if (const Meeting* stored = services_.store.meeting(id)) notesReady->notesReady(*stored, services_.store);
     if (services_.store.settings().get().synced.audioRetention.mode == AudioRetentionPolicy::Mode::deleteAfterProcessing) {
-        co_await applyRetentionAfterProcessing(id);
+        co_await retentionAfterNotes->afterProcessing(id);
     }
     busyID.set(std::nullopt);
 }
@@ -166,11 +165,10 @@ Task<std::expected<AppModel::WrittenNotes, ProcessingError>> AppModel::writeWith
         if (questions == kMostFallbackQuestions || error.kind != ProcessingError::Kind::ai) {
             co_return std::unexpected(std::move(error));
         }
-        const WriterFallbackEnvironment environment = co_await writerFallbackEnvironment();
-        const std::string builtInName =
-            current.provider() == AIProvider::embeddedLlama && services_.builtInWriterName
-                ? services_.builtInWriterName(current.model)
-                : std::string();
+        const WriterFallbackEnvironment environment = co_await services_.localWriters.fallbackEnvironment();
+        const std::string builtInName = current.provider() == AIProvider::embeddedLlama
+                                            ? services_.localWriters.builtInWriterName(current.model)
+                                            : std::string();
         WriterFallbackDecision decision =
             WriterFallback::decide(*error.aiError, current, environment, services_.vettedOllamaTags, builtInName);
         if (!decision.offer) co_return std::unexpected(std::move(error));
@@ -179,9 +177,9 @@ Task<std::expected<AppModel::WrittenNotes, ProcessingError>> AppModel::writeWith
         // Else the question after a retry reads as the first did, as if nothing had been tried.
         if (retriedReason == reason) decision.offer->message.insert(0, WriterFallbackPrompt::sameFailureAgain);
         writerQuestionID.set(snapshot->id);
-        const WriterFallbackAnswer choice = co_await chooseWriterFallback(std::move(decision));
+        const WriterFallbackAnswer choice = co_await personPrompts->chooseWriterFallback(std::move(decision));
         writerQuestionID.set(std::nullopt);
-        if (choice.kind == WriterFallbackAnswer::Kind::openSettings && openAISettings) openAISettings();
+        if (choice.kind == WriterFallbackAnswer::Kind::openSettings) aiSettings->openAISettings();
         if (choice.kind == WriterFallbackAnswer::Kind::stop || choice.kind == WriterFallbackAnswer::Kind::openSettings) {
             co_return std::unexpected(ProcessingError::writerStopped(reason));
         }

@@ -28,6 +28,7 @@
 #include "app/ai/ProviderEndpoints.h"
 #include "app/ai/SubscriptionClient.h"
 #include "app/ai/WriterFallback.h"
+#include "app/pipeline/LocalWriterFacts.h"
 #include "app/speech/HardwareProfile.h"
 #include "app/speech/LocalAIPlan.h"
 #include "app/speech/LocalModelStore.h"
@@ -45,7 +46,7 @@
 
 namespace nolt {
 
-class LocalAIEngines {
+class LocalAIEngines final : public LocalWriterFacts {
 public:
     struct Services {
         MainLoop& loop;
@@ -96,9 +97,9 @@ public:
     int speechThreads() const { return whisperChoice_.threads; }
     // What the writer fallback may offer now: the Ollama service's models and the downloaded
     // built-in writer models.
-    Task<WriterFallbackEnvironment> fallbackEnvironment();
+    Task<WriterFallbackEnvironment> fallbackEnvironment() override;
     // The built-in writer model's display name without its note; the id itself when unknown.
-    std::string builtInWriterName(const std::string& id) const;
+    std::string builtInWriterName(const std::string& id) const override;
     // The Ollama tags of every recommended writer.
     std::set<std::string> vettedOllamaTags() const { return options_.recommendations.vettedOllamaTags(); }
 

@@ -51,7 +51,7 @@ Task<bool> MeetingQuestions::askMeeting(UUID meetingID, std::string question) {
     const ModelChoice choice = settings.device.writing;
     const PriceProfile price = settings.device.writingPrice;
     auto approval = std::make_shared<BudgetApproval>();
-    const std::optional<ProcessingError> declined = co_await model.ensureBudgetAllows(choice, approval);
+    const std::optional<ProcessingError> declined = co_await model.budgetCheck->ensureBudgetAllows(choice, approval);
     if (declined) {
         failQuestion(meetingID, "Could not answer: " + declined->message());
         model.askingID.set(std::nullopt);

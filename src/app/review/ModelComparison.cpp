@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/documents/MeetingMaterialText.h"
 #include "app/pipeline/NoteWriterPrompt.h"
 #include "app/writers/OnDeviceWriter.h"
 #include "core/speakers/SpeakerTranscript.h"
@@ -53,14 +54,15 @@ Task<std::expected<bool, std::string>> ModelComparison::compareWith(UUID meeting
     const double startedAt = services_.loop.clock().monotonicSeconds();
     const AppSettings& settings = services_.store.settings().get();
     const std::string materials = settings.synced.includeMeetingMaterialsInAI
-                                      ? services_.model.materialsContext(snapshot.attachments)
+                                      ? MeetingMaterialText::promptContext(snapshot.attachments)
                                       : std::string();
     const std::optional<std::string>& yourName = settings.synced.yourName;
     // Unlike the notes of processing, no calendar hint goes ahead of the transcript.
     const std::string transcript = SpeakerTranscript::writerTranscript(
         snapshot, yourName ? std::optional<std::string_view>(*yourName) : std::nullopt);
 
-    const std::optional<ProcessingError> declined = co_await services_.model.ensureBudgetAllows(model, approval);
+    const std::optional<ProcessingError> declined =
+        co_await services_.model.budgetCheck->ensureBudgetAllows(model, approval);
     if (declined) co_return std::unexpected(declined->message());
     std::expected<AIResult, AIError> answer = std::unexpected(AIError::of(AIError::Kind::invalidResponse));
     if (model.provider() == AIProvider::systemLanguageModel) {
@@ -78,7 +80,7 @@ Task<std::expected<bool, std::string>> ModelComparison::compareWith(UUID meeting
         .id = UUID::random(),
         .createdAt = services_.loop.clock().now(),
         .choice = model,
-        .notes = services_.model.reviewGeneratedNotes(answer->text, snapshot.roughNotes, snapshot.transcript()),
+        .notes = services_.model.notesReview->review(answer->text, snapshot.roughNotes, snapshot.transcript()),
         .inputTokens = answer->inputTokens,
         .outputTokens = answer->outputTokens,
         .estimatedCost = ModelComparisonResults::estimatedCost(model, price, answer->inputTokens, answer->outputTokens),

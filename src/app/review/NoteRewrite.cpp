@@ -133,7 +133,8 @@ Task<void> NoteRewriteModel::generate(std::string request, std::string original,
     }
     std::string user = userText(asked, selected, built.roughNotes, built.transcript);
     auto approval = std::make_shared<BudgetApproval>();
-    const std::optional<ProcessingError> declined = co_await services_.model.ensureBudgetAllows(choice, approval);
+    const std::optional<ProcessingError> declined =
+        co_await services_.model.budgetCheck->ensureBudgetAllows(choice, approval);
     if (declined) {
         fail(token, declined->message());
         co_return;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/base/Published.h"
+#include "app/pipeline/UsageCounter.h"
 #include "app/pipeline/UsageMetricEvent.h"
 #include "core/async/MainLoop.h"
 #include "core/async/TaskScope.h"
@@ -33,7 +34,7 @@ namespace nolt {
 class Defaults;
 class HTTPTransport;
 
-class UsageMetrics {
+class UsageMetrics final : public UsageCounter {
 public:
     struct Build {
         std::string version;
@@ -56,7 +57,7 @@ public:
     Published<bool> enabled{false};
     Published<std::optional<std::string>> lastSent;
 
-    void record(const UsageMetricEvent& event);
+    void record(const UsageMetricEvent& event) override;
     void setEnabled(bool on);
     // What each body says of this app.
     const Build& build() const { return build_; }

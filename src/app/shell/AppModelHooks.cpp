@@ -1,73 +1,34 @@
 #include "app/shell/AppModelHooks.h"
 
-#include "app/documents/MeetingMaterialText.h"
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/guards/MeetingConsentActions.h"
 #include "app/pipeline/AppModel.h"
-#include "app/review/MeetingNoteQuality.h"
+#include "app/review/GroundingReview.h"
 #include "app/settings/UsageMetrics.h"
 #include "app/shell/AppServices.h"
 
 namespace nolt {
 
-namespace {
-
-// The consent actions after a stop that asked for them; they finish at once.
-Task<void> finishDiscarded(MeetingConsentActions& consent, std::vector<AudioArtifact> artifacts, UUID meetingID,
-                           Timestamp startedAt) {
-    consent.finishDiscardedRecording(artifacts, meetingID, startedAt);
-    co_return;
-}
-
-Task<void> removeOthers(MeetingConsentActions& consent, UUID meetingID) {
-    consent.removeOtherParticipants(meetingID);
-    co_return;
-}
-
-}  // namespace
-
 void AppModelHooks::install(AppModel& model, Answers answers) {
     AppServices& services = answers.services;
-    model.writerFallbackEnvironment = [&engines = services.engines()] { return engines.fallbackEnvironment(); };
-    model.notesReady = [&hook = services.notesReadyHook()](const Meeting& meeting, MeetingStore& store) {
-        hook.notesReady(meeting, store);
-    };
-    model.materialsContext = [](const std::vector<MeetingAttachment>& attachments) {
-        return MeetingMaterialText::promptContext(attachments);
-    };
-    model.applyRetentionAfterProcessing = [&retention = services.retention()](UUID meetingID) {
-        return retention.afterProcessing(meetingID);
-    };
-    model.ensureBudgetAllows = [&budget = services.budget()](ModelChoice choice,
-                                                             std::shared_ptr<BudgetApproval> approval) {
-        return budget.ensureBudgetAllows(std::move(choice), std::move(approval));
-    };
-    model.reviewGeneratedNotes = [](std::string notes, const std::string& roughNotes, const std::string& transcript) {
-        MeetingNoteQuality::Review reviewed = MeetingNoteQuality::review(notes, roughNotes, transcript);
-        MeetingNoteQuality::logRemovals(reviewed.removed);
-        return std::move(reviewed.notes);
-    };
-    if (MeetingConsentActions* consent = answers.consent) {
-        model.finishDiscardedRecording = [consent](std::vector<AudioArtifact> artifacts, UUID meetingID,
-                                                   Timestamp startedAt) {
-            return finishDiscarded(*consent, std::move(artifacts), meetingID, startedAt);
-        };
-        model.removeOtherParticipants = [consent](UUID meetingID) { return removeOthers(*consent, meetingID); };
-    }
-    if (DiagnosticsCenter* diagnostics = answers.diagnostics) {
-        model.recordingChanged = [diagnostics](bool recording) { diagnostics->recordingChanged(recording); };
-    }
+    model.notesReady.set(services.notesReadyHook());
+    model.retentionAfterNotes.set(services.retention());
+    model.budgetCheck.set(services.budget());
+    // It keeps nothing between calls, so one serves every model.
+    static GroundingReview groundingReview;
+    model.notesReview.set(groundingReview);
+    if (MeetingConsentActions* consent = answers.consent) model.consentAfterStop.set(*consent);
+    if (DiagnosticsCenter* diagnostics = answers.diagnostics) model.recordingListener.set(*diagnostics);
     if (UsageMetrics* usage = answers.usage) {
-        model.recordMetric = [usage](const UsageMetricEvent& event) { usage->record(event); };
+        model.usageCounter.set(*usage);
     }
-    if (answers.openAISettings) model.openAISettings = std::move(answers.openAISettings);
+    if (AISettingsOpener* aiSettings = answers.aiSettings) model.aiSettings.set(*aiSettings);
 }
 
 void AppModelHooks::withdraw(AppModel& model) {
-    model.finishDiscardedRecording = [](std::vector<AudioArtifact>, UUID, Timestamp) -> Task<void> { co_return; };
-    model.removeOtherParticipants = [](UUID) -> Task<void> { co_return; };
-    model.recordMetric = nullptr;
-    model.openAISettings = nullptr;
+    model.consentAfterStop.reset();
+    model.usageCounter.reset();
+    model.aiSettings.reset();
 }
 
 }  // namespace nolt

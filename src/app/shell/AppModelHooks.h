@@ -1,17 +1,15 @@
-// Every hook of the app model, set in one place over the parts that answer them: what the model
-// asks after processing (retention, notes ready, the note review, the materials' prompt text),
-// before writing (the budget, the writer's fallback), after a stop (the consent actions on a
-// discarded recording or on the other participants), and what it tells (a recording's start and
-// end, usage counts, the way to the AI settings). A part left out leaves its hooks as the model
-// has them.
+// Every link of the app model to the areas above it, set in one place over the parts that answer
+// them: what the model asks after processing (retention, notes ready, the note review), before
+// writing (the budget), after a stop (the consent actions on a discarded recording or on the
+// other participants), and what it tells (a recording's start and end, usage counts, the way to
+// the AI settings). A part left out leaves its links as the model has them.
 //
 // Threads: the main thread. The parts given must outlive the hooks, or be withdrawn first.
 #pragma once
 
-#include <functional>
-
 namespace nolt {
 
+class AISettingsOpener;
 class AppModel;
 class AppServices;
 class DiagnosticsCenter;
@@ -29,7 +27,7 @@ struct Answers {
     DiagnosticsCenter* diagnostics = nullptr;
     UsageMetrics* usage = nullptr;
     // Brings the window forward at the Settings window's AI & cost tab.
-    std::function<void()> openAISettings;
+    AISettingsOpener* aiSettings = nullptr;
 };
 
 void install(AppModel& model, Answers answers);

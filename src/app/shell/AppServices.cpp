@@ -27,9 +27,7 @@
 #include "core/files/RunningProgram.h"
 #include "core/storage/LibraryReader.h"
 #include "core/text/Locales.h"
-#include "core/text/Whitespace.h"
 #include "platform/dnssd/AvahiAdvertiser.h"
-#include "platform/system/SystemVersion.h"
 
 namespace nolt {
 
@@ -68,7 +66,8 @@ AppServices::AppServices(Platform platform, Options options)
     : platform_(platform), options_(std::move(options)),
       libraryFolder_(options_.library.value_or(MeetingRepository::defaultRoot())),
       programFolder_(programFolderOf(platform_.files, options_.programFolder)), keys_(*platform_.devices.keychain),
-      workers_(workerThreads(), "app.nolt.Nolt.work"), endpoints_(ProviderEndpoints::fromEnvironment(std::getenv)),
+      machineFacts_(*platform_.devices.sound, keys_), workers_(workerThreads(), "app.nolt.Nolt.work"),
+      endpoints_(ProviderEndpoints::fromEnvironment(std::getenv)),
       ai_(*platform_.devices.http, keys_, platform_.files, platform_.log, AIClient::Options{.endpoints = endpoints_}),
       // Bound before it is made: the engines submit nothing while they are being constructed.
       engines_({.loop = platform_.loop,
@@ -257,16 +256,8 @@ AppModel::Services AppServices::modelServices() {
                                                    .microphone = [] { return std::optional<std::string>(); }},
                                                   options_.appVersion),
         .executableFingerprint = std::nullopt,
-        // Linux asks no permission for either: the microphone is there when the server has an
-        // input, the sound of the speakers when it has an output to record.
-        .microphoneAuthorized = [&sound] { return !sound.route().input.id.empty(); },
-        .outputMonitorAllowed = [&sound] { return !sound.route().output.id.empty(); },
-        .osVersion = [] { return SystemVersion::current(); },
-        .hasAPIKey = [this](AIProvider provider) -> Task<bool> {
-            auto key = co_await keys_.get(provider);
-            co_return key && !Whitespace::isBlank(*key);
-        },
-        .builtInWriterName = [this](const std::string& id) { return engines_.builtInWriterName(id); },
+        .machine = machineFacts_,
+        .localWriters = engines_,
         .vettedOllamaTags = engines_.vettedOllamaTags(),
         .live = live_,
         .checkFolder = AudioCheckFolder::temporaryFolder(),
@@ -336,20 +327,15 @@ NotBuiltList AppServices::notBuilt() const {
     NotBuiltList list;
     const AppModel& model = model_;
     // The meeting's life: every hook the model keeps while it records, processes and writes.
-    list.hook("AppModel.approveOverBudget", model.approveOverBudget, "cost/ (39)");
-    list.hook("AppModel.chooseWriterFallback", model.chooseWriterFallback, "writers/ (15)");
-    list.hook("AppModel.reportLibraryBusy", model.reportLibraryBusy, "store/ (10)");
-    list.hook("AppModel.openAISettings", model.openAISettings, "aisetup/ (44)");
+    list.hook("AppModel.personPrompts", model.personPrompts, "writers/ (15)");
+    list.hook("AppModel.aiSettings", model.aiSettings, "aisetup/ (44)");
     list.hook("AppModel.notesReady", model.notesReady, "assistant/ (27)");
-    list.hook("AppModel.writerFallbackEnvironment", model.writerFallbackEnvironment, "writers/ (15)");
-    list.hook("AppModel.recordingChanged", model.recordingChanged, "feedback/ (46)");
-    list.hook("AppModel.finishDiscardedRecording", model.finishDiscardedRecording, "guards/ (37)");
-    list.hook("AppModel.removeOtherParticipants", model.removeOtherParticipants, "guards/ (37)");
-    list.hook("AppModel.applyRetentionAfterProcessing", model.applyRetentionAfterProcessing, "cost/ (39)");
-    list.hook("AppModel.reviewGeneratedNotes", model.reviewGeneratedNotes, "review/ (21)");
-    list.hook("AppModel.materialsContext", model.materialsContext, "detail/ (13)");
-    list.hook("AppModel.ensureBudgetAllows", model.ensureBudgetAllows, "cost/ (39)");
-    list.hook("AppModel.recordMetric", model.recordMetric, "shell/ (11)");
+    list.hook("AppModel.recordingListener", model.recordingListener, "feedback/ (46)");
+    list.hook("AppModel.consentAfterStop", model.consentAfterStop, "guards/ (37)");
+    list.hook("AppModel.retentionAfterNotes", model.retentionAfterNotes, "cost/ (39)");
+    list.hook("AppModel.notesReview", model.notesReview, "review/ (21)");
+    list.hook("AppModel.budgetCheck", model.budgetCheck, "cost/ (39)");
+    list.hook("AppModel.usageCounter", model.usageCounter, "shell/ (11)");
     list.hook("MeetingNudges.bringToFront", nudgeParts_.nudges.bringToFront, "shell/ (11)");
     list.hook("ImportCenter.captureImport", imports_.captureImport(), "recorder/ (33)");
     auto service = [&list](std::string_view name, bool made, std::string_view subsystem) {
@@ -430,10 +416,7 @@ void AppServices::installHooks() {
              .files = platform_.files,
              .log = platform_.log,
              .libraryRoot = libraryFolder_,
-             .recordMetric =
-                 [this](const UsageMetricEvent& event) {
-                     if (model_.recordMetric) model_.recordMetric(event);
-                 },
+             .recordMetric = [this](const UsageMetricEvent& event) { model_.usageCounter->record(event); },
              .bringToFront = [this] { nudges().bringToFront(); }},
             {.workers = workers_,
              .files = platform_.files,

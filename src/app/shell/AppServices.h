@@ -47,6 +47,7 @@
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/shell/AppDevices.h"
 #include "app/shell/AppShellModel.h"
+#include "app/shell/SystemMachineFacts.h"
 #include "app/speakers/SpeakerFinder.h"
 #include "app/speech/PassageIssues.h"
 #include "app/speech/SpeechBenchmark.h"
@@ -157,6 +158,7 @@ private:
     std::filesystem::path libraryFolder_;
     std::filesystem::path programFolder_;
     ProviderKeyStore keys_;
+    SystemMachineFacts machineFacts_;
     // After what its jobs read (the file system, the audio reader, the sound server), before
     // what submits to it.
     ThreadPool workers_;

@@ -4,6 +4,7 @@
 #include "app/ask/WrittenLibraryAnswer.h"
 
 #include "app/ask/LibraryAskModelFixture.h"
+#include "support/app/FakeBudgetCheck.h"
 
 namespace nolt::test {
 namespace {
@@ -28,21 +29,19 @@ protected:
         built.user = "user";
         return built;
     }
-    int budgetChecks = 0;
 };
 
 TEST_F(WrittenLibraryAnswerTest, TheChecksComeBeforeTheBudgetAndTheBudgetBeforeTheWriter) {
-    model->ensureBudgetAllows = [this](ModelChoice, std::shared_ptr<BudgetApproval>) -> Task<std::optional<ProcessingError>> {
-        ++budgetChecks;
-        co_return ProcessingError::budgetPaused("Over budget.");
-    };
+    FakeBudgetCheck budget;
+    budget.answer = ProcessingError::budgetPaused("Over budget.");
+    model->budgetCheck.set(budget);
     const ModelChoice openAI(AIProvider::openAI, "gpt-4o");
     EXPECT_EQ(write(LibraryAskPrompt::Built{}, openAI).error(), "There were no sources to answer from.");
     EXPECT_EQ(write(twoSources(), ModelChoice(AIProvider::whisper, "base")).error(),
               "Choose a writing model in Settings to get a written answer.");
-    EXPECT_EQ(budgetChecks, 0);
+    EXPECT_TRUE(budget.approvals.empty());
     EXPECT_FALSE(write(twoSources(), openAI));
-    EXPECT_EQ(budgetChecks, 1);
+    EXPECT_EQ(budget.approvals.size(), 1u);
     EXPECT_TRUE(ai.writings.empty());
     EXPECT_TRUE(meeting(launch).aiUsage.empty());
 }

@@ -131,7 +131,7 @@ TEST_F(AudioRetentionTest, eachPolicyDeletesOnlyTheAudioItMayByMeetingState) {
 }
 
 TEST_F(AudioRetentionTest, notesWrittenUnderTheAfterNotesPolicyLoseTheirAudio) {
-    model->applyRetentionAfterProcessing = [this](UUID id) { return retention->afterProcessing(id); };
+    model->retentionAfterNotes.set(*retention);
     const UUID id = transcribedMeeting();
     change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
     run(model->process(id, false, std::nullopt, false));

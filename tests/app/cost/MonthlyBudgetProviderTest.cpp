@@ -42,9 +42,7 @@ protected:
         });
         budget = std::make_unique<MonthlyBudget>(MonthlyBudget::Services{
             .store = *store, .model = *model, .clock = loop.clock(), .zone = [] { return TimeZone::utc(); }});
-        model->ensureBudgetAllows = [this](ModelChoice choice, std::shared_ptr<BudgetApproval> approval) {
-            return budget->ensureBudgetAllows(std::move(choice), std::move(approval));
-        };
+        model->budgetCheck.set(*budget);
         meetingID = newMeeting();
         change(meetingID, [](Meeting& m) {
             m.title = "Launch review";

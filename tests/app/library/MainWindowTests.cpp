@@ -3,6 +3,7 @@
 #include "app/library/LibraryList.h"
 #include "app/store/LibraryActivity.h"
 #include "support/HeldWorkers.h"
+#include "support/app/FakePersonPrompts.h"
 
 namespace nolt::test {
 namespace {
@@ -98,15 +99,16 @@ TEST_F(MainWindowTest, AMeetingMadeWhileTheLibraryLoadsIsShown) {
 }
 
 TEST_F(MainWindowTest, NewMeetingIsRefusedWhileABackupRuns) {
-    std::vector<std::string> reported;
-    model->reportLibraryBusy = [&](const std::string& message) { reported.push_back(message); };
+    FakePersonPrompts personPrompts;
+    model->personPrompts.set(personPrompts);
     store->setLibraryOperation(LibraryActivity::Operation::backup);
     EXPECT_FALSE(window->newMeetingEnabled());
     window->newMeeting();
     EXPECT_TRUE(store->meetings().get().empty());
-    ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0], "Nolt is backing up your library. Wait for the backup to finish or cancel it, then create the "
-                           "meeting.");
+    ASSERT_EQ(personPrompts.libraryBusy.size(), 1u);
+    EXPECT_EQ(personPrompts.libraryBusy[0],
+              "Nolt is backing up your library. Wait for the backup to finish or cancel it, then create the "
+              "meeting.");
     store->setLibraryOperation(std::nullopt);
     EXPECT_TRUE(window->newMeetingEnabled());
 }

@@ -3,6 +3,7 @@
 #include "AppModelFixture.h"
 
 #include "app/importcenter/ImportProcessingPolicy.h"
+#include "support/app/FakeBudgetCheck.h"
 
 namespace nolt::test {
 namespace {
@@ -291,9 +292,9 @@ TEST_F(ProcessingTest, WithoutTranscribingOnlyTheNotesAreWritten) {
 TEST_F(ProcessingTest, ADeclinedBudgetFailsWithItsSentence) {
     const UUID id = newMeeting();
     addRecording(id, Source::microphone, 0.1f);
-    model->ensureBudgetAllows = [](ModelChoice, std::shared_ptr<BudgetApproval>) -> Task<std::optional<ProcessingError>> {
-        co_return ProcessingError::budgetPaused("Paused before calling OpenAI.");
-    };
+    FakeBudgetCheck budget;
+    budget.answer = ProcessingError::budgetPaused("Paused before calling OpenAI.");
+    model->budgetCheck.set(budget);
     run(model->process(id, true, std::nullopt, false));
     EXPECT_EQ(meeting(id).error, "Paused before calling OpenAI.");
     EXPECT_TRUE(ai.transcriptions.empty());

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "app/pipeline/ConsentAfterStop.h"
 #include "app/pipeline/RecordingStartRule.h"
+#include "app/pipeline/UsageCounter.h"
 #include "app/writers/CaptureActivity.h"
 #include "support/ManualSleepWatch.h"
 
@@ -37,21 +39,24 @@ TEST_F(RecordingTest, StartRequestOpensTheSetupUnlessEverythingIsKnown) {
         bool notice;
     };
     const std::vector<Case> cases{
-        {"microphone not authorized", [](AppModelFixture& t) { t.microphoneAuthorized = false; }, false},
+        {"microphone not authorized", [](AppModelFixture& t) { t.machine.microphone = false; }, false},
         {"remembering off",
          [](AppModelFixture& t) { t.recordingDefaults.set(RecordingChoiceStore::rememberKey, false); }, false},
         {"review asked for",
          [](AppModelFixture& t) { t.recordingDefaults.set(RecordingChoiceStore::needsReviewKey, true); }, false},
         {"output changed",
-         [](AppModelFixture& t) { t.audioSystem.routeNow.output = {"headphones", "Headphones"}; }, true},
-        {"system updated", [](AppModelFixture& t) { t.osVersion = "13.0.0"; }, true},
+         [](AppModelFixture& t) {
+             t.audioSystem.routeNow.output = {"headphones", "Headphones"};
+         },
+         true},
+        {"system updated", [](AppModelFixture& t) { t.machine.version = "13.0.0"; }, true},
         {"no output device", [](AppModelFixture& t) { t.audioSystem.routeNow.output = {}; }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         recordingDefaults.values.clear();
-        microphoneAuthorized = true;
-        osVersion = "12.5.0";
+        machine.microphone = true;
+        machine.version = "12.5.0";
         audioSystem.routeNow = {{"room.monitor", "Room"}, {"speakers", "Speakers"}};
         makeModel();
         const UUID id = newMeeting(MeetingCaptureMode::otherDevice);
@@ -295,8 +300,12 @@ TEST_F(RecordingTest, StopSavesTheRunAndProcessesIt) {
 }
 
 TEST_F(RecordingTest, OnceTheUsageCountsHaveGoneAMeetingIsStillSavedAndProcessedUncounted) {
-    std::vector<UsageMetricEvent> counted;
-    model->recordMetric = [&counted](const UsageMetricEvent& event) { counted.push_back(event); };
+    struct Counts final : UsageCounter {
+        std::vector<UsageMetricEvent> events;
+        void record(const UsageMetricEvent& event) override { events.push_back(event); }
+    } counts;
+    const std::vector<UsageMetricEvent>& counted = counts.events;
+    model->usageCounter.set(counts);
     const UUID first = recordingMeeting();
     run(model->stop(RecordingStopIntent::keep, true));
     EXPECT_EQ(meeting(first).enhancedNotes, "## Notes\n- Ship it.");
@@ -304,7 +313,7 @@ TEST_F(RecordingTest, OnceTheUsageCountsHaveGoneAMeetingIsStillSavedAndProcessed
     EXPECT_GE(countedBefore, 3u);  // the recording, its transcript and its notes
 
     // As the shell's services leave it when they go before the model.
-    model->recordMetric = nullptr;
+    model->usageCounter.reset();
     const UUID id = recordingMeeting();
     run(model->stop(RecordingStopIntent::keep, true));
     EXPECT_EQ(meeting(id).state, Meeting::State::ready);
@@ -323,16 +332,29 @@ TEST_F(RecordingTest, StopForQuitSavesWithoutProcessing) {
     EXPECT_FALSE(model->stoppingID.get());
 }
 
+// What a stop asked of the consent actions, and how many runs the meeting had stored when the
+// removal was asked.
+struct AskedConsent final : ConsentAfterStop {
+    explicit AskedConsent(MeetingStore& store) : store(store) {}
+    void finishDiscardedRecording(const std::vector<AudioArtifact>&, const UUID& meetingID, Timestamp) override {
+        discarded = meetingID;
+    }
+    void removeOtherParticipants(const UUID& meetingID) override {
+        runsWhenRemoving = store.meeting(meetingID)->captureRuns.size();
+    }
+
+    MeetingStore& store;
+    std::optional<UUID> discarded;
+    std::size_t runsWhenRemoving = 0;
+};
+
 TEST_F(RecordingTest, DiscardHandsTheRunToTheConsentDiscard) {
     const UUID id = newMeeting();
-    std::optional<UUID> discarded;
-    model->finishDiscardedRecording = [&](std::vector<AudioArtifact>, UUID meetingID, Timestamp) -> Task<void> {
-        discarded = meetingID;
-        co_return;
-    };
+    AskedConsent consent(*store);
+    model->consentAfterStop.set(consent);
     startRecording(id);
     run(model->stop(RecordingStopIntent::discard, true));
-    EXPECT_EQ(discarded, id);
+    EXPECT_EQ(consent.discarded, id);
     EXPECT_TRUE(meeting(id).captureRuns.empty());
     EXPECT_TRUE(ai.transcriptions.empty());
     ASSERT_EQ(events("recording.stop").size(), 1u);
@@ -341,14 +363,11 @@ TEST_F(RecordingTest, DiscardHandsTheRunToTheConsentDiscard) {
 
 TEST_F(RecordingTest, RemoveOthersSavesTheRunFirst) {
     const UUID id = newMeeting();
-    std::size_t runsWhenRemoving = 0;
-    model->removeOtherParticipants = [&](UUID meetingID) -> Task<void> {
-        runsWhenRemoving = meeting(meetingID).captureRuns.size();
-        co_return;
-    };
+    AskedConsent consent(*store);
+    model->consentAfterStop.set(consent);
     startRecording(id);
     run(model->stop(RecordingStopIntent::removeOthers, false));
-    EXPECT_EQ(runsWhenRemoving, 1u);
+    EXPECT_EQ(consent.runsWhenRemoving, 1u);
 }
 
 TEST_F(RecordingTest, StopStopsTheCaptureOfAMeetingThatLeftTheStore) {
@@ -405,12 +424,15 @@ TEST_F(RecordingTest, PauseAndResumeActOnlyInTheirState) {
 }
 
 TEST_F(RecordingTest, ActiveRecordingMarksTheRunningMarker) {
-    std::vector<bool> marks;
-    model->recordingChanged = [&](bool recording) { marks.push_back(recording); };
+    struct Marks final : RecordingListener {
+        void recordingChanged(bool recording) override { marks.push_back(recording); }
+        std::vector<bool> marks;
+    } listener;
+    model->recordingListener.set(listener);
     const UUID id = newMeeting();
     startRecording(id);
     run(model->stop(RecordingStopIntent::keep, false));
-    EXPECT_EQ(marks, (std::vector<bool>{true, false}));
+    EXPECT_EQ(listener.marks, (std::vector<bool>{true, false}));
 }
 
 TEST(RecordingStartRuleTest, StartsAtOnceOnlyWithEverythingKnown) {

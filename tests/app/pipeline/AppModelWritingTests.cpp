@@ -4,8 +4,13 @@
 
 #include "app/importcenter/ImportProcessingPolicy.h"
 #include "app/pipeline/NoteWriterPrompt.h"
+#include "app/pipeline/NotesGroundingReview.h"
+#include "app/pipeline/NotesReadyListener.h"
 #include "app/pipeline/RecordingTitlePrompt.h"
+#include "app/pipeline/RetentionAfterNotes.h"
 #include "app/pipeline/WriterFallbackPrompt.h"
+#include "support/app/FakeBudgetCheck.h"
+#include "support/app/FakePersonPrompts.h"
 
 namespace nolt::test {
 namespace {
@@ -28,8 +33,11 @@ TEST_F(WritingTest, TheWriterGetsTheFixedInstructionsAndTheMeeting) {
 
 TEST_F(WritingTest, MaterialsAreSentOnlyWhenSwitchedOn) {
     const UUID id = newMeeting();
-    change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
-    model->materialsContext = [](const std::vector<MeetingAttachment>&) { return std::string("FILE: plan.pdf\nBudget"); };
+    change(id, [](Meeting& m) {
+        m.roughNotes = "Agenda";
+        m.attachments.push_back(MeetingAttachment{
+            .displayName = "plan.pdf", .relativePath = "attachments/plan.pdf", .extractedText = "Budget"});
+    });
     run(model->process(id, false, std::nullopt, false));
     settings([](AppSettings& s) { s.synced.includeMeetingMaterialsInAI = true; });
     run(model->process(id, false, std::nullopt, false));
@@ -47,18 +55,32 @@ TEST_F(WritingTest, StoredNotesAreFollowedByTitleHookAndRetention) {
         m.recorderCapture = RecorderCaptureOrigin{.captureID = UUID::random(), .deviceKind = "iphone"};
     });
     std::vector<std::string> followed;
-    model->reviewGeneratedNotes = [](std::string notes, const std::string& rough, const std::string&) {
-        return notes + "\n(reviewed against " + rough + ")";
-    };
+    struct Review final : NotesGroundingReview {
+        std::string review(std::string notes, const std::string& rough, const std::string&) override {
+            return notes + "\n(reviewed against " + rough + ")";
+        }
+    } review;
+    model->notesReview.set(review);
     ai.writingAnswers = {AIResult{.text = "## Notes\n- Ship it.", .inputTokens = 1200, .outputTokens = 80},
                          AIResult{.text = "Launch plan review"}};
-    model->notesReady = [&](const Meeting& m, MeetingStore&) {
-        followed.push_back("ready " + m.enhancedNotes.substr(0, 8) + " / " + m.titleSuggestion.value_or("no subject"));
-    };
-    model->applyRetentionAfterProcessing = [&](UUID) -> Task<void> {
-        followed.push_back("retention");
-        co_return;
-    };
+    struct Ready final : NotesReadyListener {
+        std::vector<std::string>& followed;
+        explicit Ready(std::vector<std::string>& followed) : followed(followed) {}
+        void notesReady(const Meeting& m, MeetingStore&) override {
+            followed.push_back("ready " + m.enhancedNotes.substr(0, 8) + " / " +
+                               m.titleSuggestion.value_or("no subject"));
+        }
+    } ready(followed);
+    model->notesReady.set(ready);
+    struct Retention final : RetentionAfterNotes {
+        std::vector<std::string>& followed;
+        explicit Retention(std::vector<std::string>& followed) : followed(followed) {}
+        Task<void> afterProcessing(UUID) override {
+            followed.push_back("retention");
+            co_return;
+        }
+    } retention(followed);
+    model->retentionAfterNotes.set(retention);
     run(model->process(id, false, std::nullopt, false));
     // The subject is suggested before the notes-ready step.
     EXPECT_EQ(followed, (std::vector<std::string>{"ready ## Notes / Launch plan review"}));
@@ -106,14 +128,11 @@ TEST_F(WritingTest, LocalOnlyWithACloudWriterFailsBeforeTheBudget) {
     const UUID id = newMeeting();
     change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
     settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::anthropic, "claude"); });
-    bool budgetAsked = false;
-    model->ensureBudgetAllows = [&](ModelChoice, std::shared_ptr<BudgetApproval>) -> Task<std::optional<ProcessingError>> {
-        budgetAsked = true;
-        co_return std::nullopt;
-    };
+    FakeBudgetCheck budget;
+    model->budgetCheck.set(budget);
     run(model->process(id, false, std::nullopt, true));
     EXPECT_EQ(meeting(id).error, std::string(ImportProcessingPolicy::pausedMessage));
-    EXPECT_FALSE(budgetAsked);
+    EXPECT_TRUE(budget.approvals.empty());
     EXPECT_TRUE(ai.writings.empty());
 }
 
@@ -143,24 +162,19 @@ protected:
         id = newMeeting();
         change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
         settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::ollama, "mistral"); });
-        model->writerFallbackEnvironment = [this]() -> Task<WriterFallbackEnvironment> { co_return environment; };
-        model->chooseWriterFallback = [this](WriterFallbackDecision decision) -> Task<WriterFallbackAnswer> {
-            decisions.push_back(decision);
-            asked.push_back(model->writerQuestionID.get());
-            WriterFallbackAnswer next = answers.empty() ? WriterFallbackAnswer{} : answers.front();
-            if (!answers.empty()) answers.erase(answers.begin());
-            co_return next;
-        };
+        localWriters.environment = {.systemLanguageModelAvailable = false,
+                                    .ollamaModels = std::vector<std::string>{"llama3"},
+                                    .embeddedModels = {"gemma"}};
+        personPrompts.whenAsked = [this] { asked.push_back(model->writerQuestionID.get()); };
+        model->personPrompts.set(personPrompts);
     }
 
     UUID id;
-    WriterFallbackEnvironment environment{.systemLanguageModelAvailable = false,
-                                          .ollamaModels = std::vector<std::string>{"llama3"},
-                                          .embeddedModels = {"gemma"}};
-    std::vector<WriterFallbackDecision> decisions;
+    FakePersonPrompts personPrompts;
+    std::vector<WriterFallbackDecision>& decisions = personPrompts.decisions;
+    std::vector<WriterFallbackAnswer>& answers = personPrompts.fallbackAnswers;
     // Which meeting the model said was asked about, at each question.
     std::vector<std::optional<UUID>> asked;
-    std::vector<WriterFallbackAnswer> answers;
 };
 
 TEST_F(FallbackTest, TryingAgainEndsAfterTheFifthAttempt) {
@@ -225,20 +239,17 @@ TEST_F(FallbackTest, AChosenAlternativeWritesTheNotes) {
 }
 
 TEST_F(FallbackTest, ABudgetPauseIsNotAskedAbout) {
-    int checks = 0;
-    model->ensureBudgetAllows = [&](ModelChoice, std::shared_ptr<BudgetApproval>) -> Task<std::optional<ProcessingError>> {
-        ++checks;
-        co_return ProcessingError::budgetPaused("Paused.");
-    };
+    FakeBudgetCheck budget;
+    budget.answer = ProcessingError::budgetPaused("Paused.");
+    model->budgetCheck.set(budget);
     run(model->process(id, false, std::nullopt, false));
-    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(budget.approvals.size(), 1u);
     EXPECT_TRUE(decisions.empty());
     EXPECT_EQ(meeting(id).error, "Paused.");
 }
 
 TEST_F(FallbackTest, TheDefaultQuestionGoesThroughThePromptCenter) {
     makeModel();
-    model->writerFallbackEnvironment = [this]() -> Task<WriterFallbackEnvironment> { co_return environment; };
     ai.writingAnswers.push_back(std::unexpected(failure()));
     bool done = false;
     TaskScope scope(loop);
@@ -256,9 +267,12 @@ TEST_F(FallbackTest, TheDefaultQuestionGoesThroughThePromptCenter) {
 
 TEST_F(FallbackTest, ASentenceThatSendsThePersonToSettingsOffersToOpenIt) {
     makeModel();
-    int opened = 0;
-    model->openAISettings = [&] { ++opened; };
-    model->writerFallbackEnvironment = []() -> Task<WriterFallbackEnvironment> { co_return WriterFallbackEnvironment{}; };
+    struct Settings final : AISettingsOpener {
+        void openAISettings() override { ++opened; }
+        int opened = 0;
+    } aiSettings;
+    model->aiSettings.set(aiSettings);
+    localWriters.environment = {};
     ai.writingAnswers.push_back(std::unexpected(AIError::providerMessage(
         "Gemma 4 E2B isn't downloaded yet. Open Settings → AI & cost and choose Set up private AI.")));
     bool done = false;
@@ -272,7 +286,7 @@ TEST_F(FallbackTest, ASentenceThatSendsThePersonToSettingsOffersToOpenIt) {
     EXPECT_EQ(shown.buttons[2].label, "Not now");
     question()->answer<std::size_t>(1);
     settle([&] { return done; });
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(aiSettings.opened, 1);
     EXPECT_TRUE(meeting(id).error->ends_with("choose Create notes when ready."));
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/pipeline/AppModelFixture.h"
 #include "core/notes/MeetingQuestionEvidence.h"
+#include "support/app/FakeBudgetCheck.h"
 
 namespace nolt::test {
 namespace {
@@ -41,6 +42,10 @@ protected:
 
     std::optional<MeetingQuestions> questions;
     UUID id;
+
+public:
+    // What the table's cases set.
+    FakeBudgetCheck budget;
 };
 
 TEST_F(MeetingQuestionsTest, TheAnswerIsStoredWithTheQuestionAndItsSources) {
@@ -125,19 +130,22 @@ TEST_F(MeetingQuestionsTest, FailuresAreToldForTheMeetingAndStoreNothing) {
         {"blank answer", [](MeetingQuestionsTest& t) { t.ai.writingAnswers.push_back(AIResult{.text = " \n "}); },
          "Could not answer: The AI provider returned a response this app could not read.", 1},
         {"writer error",
-         [](MeetingQuestionsTest& t) { t.ai.writingAnswers.push_back(std::unexpected(AIError::providerMessage("The writer stopped."))); },
+         [](MeetingQuestionsTest& t) {
+             t.ai.writingAnswers.push_back(std::unexpected(AIError::providerMessage("The writer stopped.")));
+         },
          "Could not answer: The writer stopped.", 0},
         {"budget",
          [](MeetingQuestionsTest& t) {
-             t.model->ensureBudgetAllows = [](ModelChoice, std::shared_ptr<BudgetApproval>)
-                 -> Task<std::optional<ProcessingError>> { co_return ProcessingError::budgetPaused("Paused at the budget."); };
+             t.budget.answer = ProcessingError::budgetPaused("Paused at the budget.");
+             t.model->budgetCheck.set(t.budget);
          },
          "Could not answer: Paused at the budget.", 0},
         {"on-device writer",
          [](MeetingQuestionsTest& t) {
              t.settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::systemLanguageModel, "system"); });
          },
-         "Could not answer: The platform's built-in model is unavailable. Check its setup in Settings or choose another writing "
+         "Could not answer: The platform's built-in model is unavailable. Check its setup in Settings or choose "
+         "another writing "
          "provider.",
          0},
     };

@@ -7,8 +7,10 @@
 
 #include "app/pipeline/AppModelFixture.h"
 #include "app/pipeline/NoteWriterPrompt.h"
+#include "app/pipeline/NotesGroundingReview.h"
 #include "core/model/MeetingCalendarLink.h"
 #include "core/speakers/SpeakerTranscript.h"
+#include "support/app/FakeBudgetCheck.h"
 
 namespace nolt::test {
 namespace {
@@ -24,15 +26,19 @@ protected:
         });
         id = newMeeting();
         change(id, [](Meeting& m) { m.roughNotes = "Ship on Monday"; });
-        model->reviewGeneratedNotes = [](std::string notes, const std::string&, const std::string&) {
-            return notes + " (reviewed)";
-        };
+        model->notesReview.set(review);
     }
     void compare() {
         run(comparison->compare(id));
         EXPECT_FALSE(model->busyID.get());
     }
 
+    // Marks the notes it saw.
+    struct MarkingReview final : NotesGroundingReview {
+        std::string review(std::string notes, const std::string&, const std::string&) override {
+            return notes + " (reviewed)";
+        }
+    } review;
     std::optional<ModelComparison> comparison;
     UUID id;
 };
@@ -68,19 +74,15 @@ TEST_F(ModelComparisonTest, TheTranscriptGoesWithoutTheCalendarHintAndOneApprova
     CalendarEvent event{.id = "e1", .provider = CalendarProviderKind::google, .title = "Launch",
                         .contextTerms = {"Kubernetes"}};
     change(id, [&](Meeting& m) { MeetingCalendarLink::apply(event, m, Timestamp(0)); });
-    std::vector<BudgetApproval*> approvals;
-    model->ensureBudgetAllows = [&](ModelChoice, std::shared_ptr<BudgetApproval> approval)
-        -> Task<std::optional<ProcessingError>> {
-        approvals.push_back(approval.get());
-        co_return std::nullopt;
-    };
+    FakeBudgetCheck budget;
+    model->budgetCheck.set(budget);
     compare();
     const std::string transcript = SpeakerTranscript::writerTranscript(meeting(id), std::nullopt);
     ASSERT_EQ(ai.writings.size(), 2u);
     EXPECT_EQ(ai.writings[0].user, NoteWriterPrompt::userMessage("Ship on Monday", transcript, ""));
     EXPECT_NE(NoteWriterPrompt::writerTranscript(meeting(id), std::nullopt), transcript);
-    ASSERT_EQ(approvals.size(), 2u);
-    EXPECT_EQ(approvals[0], approvals[1]);
+    ASSERT_EQ(budget.approvals.size(), 2u);
+    EXPECT_EQ(budget.approvals[0], budget.approvals[1]);
 }
 
 TEST_F(ModelComparisonTest, NothingToCompareSaysSoWithoutBecomingBusy) {

@@ -46,6 +46,39 @@ TEST(NotBuiltListTest, UnsetHooksAndStandInsAreListedAndWiredOnesAreNot) {
     EXPECT_EQ(list.subsystems(), (std::set<std::string>{"ask/ (20)", "review/ (21)"}));
 }
 
+struct Counter {
+    virtual ~Counter() = default;
+    virtual int count() = 0;
+};
+
+struct Fixed final : Counter {
+    explicit Fixed(int value) : value(value) {}
+    int count() override { return value; }
+    int value;
+};
+
+TEST(NotBuiltListTest, ALinkIsListedUntilSetAndAgainOnceReset) {
+    Fixed standIn(0);
+    Fixed wired(7);
+    Link<Counter> link(standIn);
+    EXPECT_EQ(link->count(), 0);
+    NotBuiltList unwired;
+    unwired.hook("Part.link", link, "ask/ (20)");
+    EXPECT_EQ(unwired.lines(), std::vector<std::string>{"hook Part.link: ask/ (20)"});
+
+    link.set(wired);
+    EXPECT_EQ(link->count(), 7);
+    NotBuiltList set;
+    set.hook("Part.link", link, "ask/ (20)");
+    EXPECT_TRUE(set.entries().empty());
+
+    link.reset();
+    EXPECT_EQ(link->count(), 0);
+    NotBuiltList reset;
+    reset.hook("Part.link", link, "ask/ (20)");
+    EXPECT_EQ(reset.lines(), std::vector<std::string>{"hook Part.link: ask/ (20)"});
+}
+
 TEST(NotBuiltListTest, AStandInStillDoesWhatItStandsInWith) {
     std::function<int(int)> hook;
     setStandIn(hook, [](int value) { return value + 1; });

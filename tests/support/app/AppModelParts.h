@@ -27,6 +27,8 @@
 #include "core/capture/SampleAudioFiles.h"
 #include "support/TestSupport.h"
 #include "support/app/FakeAIService.h"
+#include "support/app/FakeLocalWriterFacts.h"
+#include "support/app/FakeMachineFacts.h"
 #include "support/app/LibraryEdits.h"
 #include "support/app/LiveFakes.h"
 #include "support/app/StoreServices.h"
@@ -99,11 +101,8 @@ public:
                     return capture;
                 },
             .executableFingerprint = std::string(64, 'a'),
-            .microphoneAuthorized = [this] { return microphoneAuthorized; },
-            .outputMonitorAllowed = [] { return true; },
-            .osVersion = [this] { return osVersion; },
-            .hasAPIKey = [this](AIProvider provider) -> Task<bool> { co_return keys.contains(provider.id()); },
-            .builtInWriterName = [](const std::string& id) { return id == "gemma" ? std::string("Gemma 4") : id; },
+            .machine = machine,
+            .localWriters = localWriters,
             .vettedOllamaTags = {"llama3"},
             .live = *liveRecording,
             .checkFolder = scratch.path(),
@@ -176,9 +175,10 @@ public:
     FakeSources sources;
     RecordingWriters writers;
     std::vector<std::shared_ptr<AudioCapture>> captures;
-    bool microphoneAuthorized = true;
-    std::string osVersion = "12.5.0";
-    std::set<std::string_view> keys;
+    // The microphone, the system version and the stored keys the model reads.
+    FakeMachineFacts machine;
+    // The writer fallback's offers (none until a test sets them) and the built-in writers' names.
+    FakeLocalWriterFacts localWriters;
     FakeLiveTranscription live;
     FakeLiveSpeakers liveSpeakers;
     std::unique_ptr<LiveRecording> liveRecording;

@@ -51,6 +51,8 @@
 #include "app/recorder/RecorderCloudCenter.h"
 #include "app/recorder/RecorderDevicesCenter.h"
 #include "app/recorder/qt/RecorderParts.h"
+#include "app/pipeline/AISettingsOpener.h"
+#include "app/shell/AppLifecycle.h"
 #include "app/shell/AppModelHooks.h"
 #include "app/shell/AppServices.h"
 #include "app/updates/AppUpdater.h"
@@ -153,8 +155,10 @@ void announceNothing(QAccessibleEvent*) {}
 
 }  // namespace
 
-// Members in construction order; they go in reverse.
-struct AppComposition::Parts {
+// Members in construction order; they go in reverse. The parts answer the model's way to the
+// AI settings, through the shell and the Settings window, and the shell services' way to the
+// app's activation and quit.
+struct AppComposition::Parts final : AISettingsOpener, AppLifecycle {
     explicit Parts(Platform given) : platform(std::move(given)) {}
 
     Platform platform;
@@ -221,6 +225,10 @@ struct AppComposition::Parts {
     void startShellServices();
     void startSettings();
     void startFeedback();
+    // Brings the app forward at the Settings window's AI & cost tab.
+    void openAISettings() override;
+    void activate() override;
+    void quit() override;
     // What the running app does with a launch's links and verbs, its own or a later launch's.
     void handle(const LaunchRequest& launch);
     // Quitting as the session ends (logout, shutdown, a termination signal): nothing is asked.
@@ -339,34 +347,25 @@ void AppComposition::Parts::startShellServices() {
             .shell = services->shell(),
             .updater = updates->updater(),
             .settings = settings->facade(),
+            .app = *this,
             .model = &services->model(),
             .store = &services->store(),
             .search = &window->library().search,
             .playback = &services->playback(),
             .library = &window->library(),
-            .reviewSpeakers = [this] { window->reviewSelectedSpeakers(); },
-            .exportMarkdown = [this] { window->exportSelectedMarkdown(); },
-            .exportAllMarkdown = [this] { window->exportAllMarkdown(); },
-            .exportMeetingAs = [this](MeetingExportFormat format) { window->exportSelectedAs(format); },
-            .exportConfirmedNotes = [this] { window->exportSelectedConfirmedNotes(); },
+            .window = window.get(),
             .consent = &window->consent(),
             .calendar = &services->calendar(),
-            .startNotesFor = [this](const CalendarEvent& event) { services->nudges().startNotes(event); },
+            .nudges = &services->nudges(),
             .libraryBackup = &backup->facade(),
-            .sendFeedback = [this] { feedbackWindow->open(); },
-            .copyText = [this](const std::string& text) { window->copyText(text); },
+            .feedback = feedbackWindow.get(),
             .workers = &services->workers(),
-            .activate = [this] { shell->requestActivation(); },
-            .quit = [this] { quitting->requestQuit(); },
         });
         AppModelHooks::install(services->model(), {.services = *services,
                                                    .consent = &window->consent(),
                                                    .diagnostics = &diagnostics,
                                                    .usage = &settings->usage(),
-                                                   .openAISettings = [this] {
-                                                       shell->requestActivation();
-                                                       settings->facade().openTab(QStringLiteral("ai"));
-                                                   }});
+                                                   .aiSettings = this});
     }
     StartSteps::Step indicatorStep;
     if (services) {
@@ -382,6 +381,15 @@ void AppComposition::Parts::startShellServices() {
     }
     steps = startSteps(shellServices.get(), services.get(), std::move(indicatorStep), standInSteps);
 }
+
+void AppComposition::Parts::openAISettings() {
+    shell->requestActivation();
+    settings->facade().openTab(QStringLiteral("ai"));
+}
+
+void AppComposition::Parts::activate() { shell->requestActivation(); }
+
+void AppComposition::Parts::quit() { quitting->requestQuit(); }
 
 // The Settings window: its draft, the parts of the areas that own its tabs, and the window over
 // them.

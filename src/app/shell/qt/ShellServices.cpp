@@ -1,14 +1,18 @@
 #include "app/shell/qt/ShellServices.h"
 
 #include "app/calendar/CalendarCenter.h"
+#include "app/calendar/MeetingNudges.h"
+#include "app/feedback/FeedbackWindow.h"
 #include "app/guards/MeetingConsentActions.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/pipeline/AppModel.h"
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/settings/qt/SettingsFacade.h"
+#include "app/shell/AppLifecycle.h"
 #include "app/shell/ShellModel.h"
 #include "app/shell/SystemSearchIndexer.h"
 #include "app/shell/SystemSearchProvider.h"
+#include "app/shell/WindowCommands.h"
 #include "app/shell/qt/BrandIcon.h"
 #include "app/shell/qt/CommandsFacade.h"
 #include "app/shell/qt/TrayController.h"
@@ -29,19 +33,21 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
     SettingsFacade& settings = needs_.settings;
     CommandsFacade::Actions commands{
         {AppCommand::newMeeting, [&shell] { shell.createMeeting(); }},
-        {AppCommand::quit, needs_.quit},
+        {AppCommand::quit, [this] { needs_.app.quit(); }},
         {AppCommand::settings, [&settings] { settings.open(); }},
         {AppCommand::checkForUpdates, [this] { needs_.updater.checkForUpdates(); }},
         {AppCommand::help, [&settings] { settings.openGuide(); }},
         {AppCommand::troubleshooting, [&settings] { settings.openSupport(); }},
     };
-    if (needs_.sendFeedback) commands.emplace(AppCommand::sendFeedback, needs_.sendFeedback);
+    if (FeedbackWindow* feedback = needs_.feedback)
+        commands.emplace(AppCommand::sendFeedback, [feedback] { feedback->open(); });
     TrayController::Actions tray{
-        {TrayRow::Action::newMeeting, [&shell, this] {
-             needs_.activate();
+        {TrayRow::Action::newMeeting,
+         [&shell, this] {
+             needs_.app.activate();
              shell.startNotes();
          }},
-        {TrayRow::Action::openApp, needs_.activate},
+        {TrayRow::Action::openApp, [this] { needs_.app.activate(); }},
     };
     if (model) {
         auto pauseOrResume = [model] {
@@ -56,17 +62,17 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
         tray.emplace(TrayRow::Action::pauseOrResume, pauseOrResume);
         tray.emplace(TrayRow::Action::stop, [&shell] { shell.stopNotes(); });
         tray.emplace(TrayRow::Action::recordingSetup, [model, this] {
-            needs_.activate();
+            needs_.app.activate();
             model->showingRecordingSetup.set(true);
         });
         commands.emplace(AppCommand::recordingSetup, [model, this] {
-            needs_.activate();
+            needs_.app.activate();
             model->showingRecordingSetup.set(true);
         });
-        if (needs_.consent && needs_.copyText) {
+        if (needs_.consent && needs_.window) {
             tray.emplace(TrayRow::Action::copyDisclosure, [model, this] {
                 if (const std::optional<UUID> recording = model->activeID.get()) {
-                    needs_.copyText(needs_.consent->disclosureText(*recording));
+                    needs_.window->copyText(needs_.consent->disclosureText(*recording));
                 }
             });
             tray.emplace(TrayRow::Action::markConsent, [model, this] {
@@ -97,15 +103,15 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                                                          .playback = needs_.playback},
                                                  std::move(commands));
     TrayController::Sources traySources{.model = model, .updater = &needs_.updater};
-    if (needs_.calendar && needs_.startNotesFor) {
+    if (needs_.calendar && needs_.nudges) {
         traySources.calendar = &needs_.calendar->overview;
         traySources.clock = &needs_.loop.clock();
         traySources.startNotesFor = [this](const std::string& eventKey) {
             for (const CalendarEvent& event : needs_.calendar->overview.get().upcoming) {
                 if (event.key() != eventKey) continue;
                 const CalendarEvent chosen = event;
-                needs_.activate();
-                needs_.startNotesFor(chosen);
+                needs_.app.activate();
+                needs_.nudges->startNotes(chosen);
                 return;
             }
         };
@@ -124,19 +130,19 @@ void ShellServices::addWindowCommands(std::map<AppCommand, std::function<void()>
     commands.emplace(AppCommand::recordingRecovery, raise(state.showingRecordingRecovery));
     commands.emplace(AppCommand::askYourMeetings, raise(state.showingLibraryAsk));
     commands.emplace(AppCommand::projectHistory, [&window] { window.openProjectHistory(); });
-    if (needs_.reviewSpeakers) commands.emplace(AppCommand::reviewSpeakers, needs_.reviewSpeakers);
-    if (needs_.exportMarkdown) commands.emplace(AppCommand::exportMarkdown, needs_.exportMarkdown);
-    if (needs_.exportAllMarkdown) commands.emplace(AppCommand::exportAllMarkdown, needs_.exportAllMarkdown);
-    if (needs_.exportMeetingAs) {
+    if (WindowCommands* selected = needs_.window) {
+        commands.emplace(AppCommand::reviewSpeakers, [selected] { selected->reviewSelectedSpeakers(); });
+        commands.emplace(AppCommand::exportMarkdown, [selected] { selected->exportSelectedMarkdown(); });
+        commands.emplace(AppCommand::exportAllMarkdown, [selected] { selected->exportAllMarkdown(); });
         const std::pair<AppCommand, MeetingExportFormat> formats[] = {{AppCommand::exportPDF, MeetingExportFormat::pdf},
                                                                       {AppCommand::exportDocx, MeetingExportFormat::docx},
                                                                       {AppCommand::exportSRT, MeetingExportFormat::srt},
                                                                       {AppCommand::exportVTT, MeetingExportFormat::vtt}};
         for (const auto& [command, format] : formats) {
-            commands.emplace(command, [exportAs = needs_.exportMeetingAs, format] { exportAs(format); });
+            commands.emplace(command, [selected, format] { selected->exportSelectedAs(format); });
         }
+        commands.emplace(AppCommand::exportConfirmedNotes, [selected] { selected->exportSelectedConfirmedNotes(); });
     }
-    if (needs_.exportConfirmedNotes) commands.emplace(AppCommand::exportConfirmedNotes, needs_.exportConfirmedNotes);
     commands.emplace(AppCommand::reviewedFollowUps, raise(state.showingReviewedFollowUps));
     commands.emplace(AppCommand::reviewSelectedMeeting, raise(state.showingClaimReview));
 }
@@ -245,7 +251,7 @@ StartSteps::Step ShellServices::systemSearchStep() {
                     search.rankedIDs(store.meetings().get(), text, std::move(stop), std::move(found));
                 },
             .open = [&shell](std::string_view link) { return shell.open(link); },
-            .activateApp = needs_.activate,
+            .activateApp = [this] { needs_.app.activate(); },
         });
         auto reader = std::make_shared<LibraryReader>(store.root(), 3, 0.02, needs_.files);
         indexer_ = std::make_unique<SystemSearchIndexer>(needs_.loop, *needs_.workers, store.meetings(), needs_.defaults,

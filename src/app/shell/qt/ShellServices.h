@@ -6,33 +6,32 @@
 // left out and system search is not offered. Main thread; everything given must outlive it.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
-#include <string>
 
 #include "app/base/NotBuiltList.h"
-#include "app/exports/MeetingExportFormat.h"
 #include "app/shell/AppCommand.h"
 #include "app/shell/StartSteps.h"
-#include "core/calendar/CalendarEvent.h"
 
 namespace nolt {
 
+class AppLifecycle;
 class AppModel;
 class AppUpdater;
 class CalendarCenter;
 class CommandsFacade;
 class Defaults;
 class DesktopSearch;
+class FeedbackWindow;
 class FileSystem;
 class LibraryBackupFacade;
 class LibrarySearchService;
 class LibraryWindow;
 class MainLoop;
 class MeetingConsentActions;
+class MeetingNudges;
 class MeetingStore;
 class SavedAudioPlayback;
 class SettingsFacade;
@@ -42,6 +41,7 @@ class SystemSearchProvider;
 class ThreadPool;
 class Tray;
 class TrayController;
+class WindowCommands;
 
 class ShellServices {
 public:
@@ -58,6 +58,8 @@ public:
         AppUpdater& updater;
         // The Settings window, which the "Settings…", help and troubleshooting commands open.
         SettingsFacade& settings;
+        // Brings the main window to the front; starts the quit path.
+        AppLifecycle& app;
         AppModel* model = nullptr;
         MeetingStore* store = nullptr;
         LibrarySearchService* search = nullptr;
@@ -65,33 +67,23 @@ public:
         SavedAudioPlayback* playback = nullptr;
         // The library window, whose sheets, importer and demo meeting the menu commands open.
         LibraryWindow* library = nullptr;
-        // Opens the speaker review window of the selected meeting (the "Review Speakers…" command).
-        std::function<void()> reviewSpeakers;
-        // Export the selected meeting, or every meeting but the demos, as Markdown notes.
-        std::function<void()> exportMarkdown;
-        std::function<void()> exportAllMarkdown;
-        // Export the selected meeting as one file.
-        std::function<void(MeetingExportFormat)> exportMeetingAs;
-        // Export the selected meeting's confirmed notes package.
-        std::function<void()> exportConfirmedNotes;
-        // The consent actions on a meeting and the clipboard, for the tray's rows that copy the
-        // recording's disclosure and mark its consent moment.
+        // The main window's speaker review, exports and clipboard (the "Review Speakers…" and
+        // export commands, and the tray's disclosure row).
+        WindowCommands* window = nullptr;
+        // The consent actions on a meeting, for the tray's rows that copy the recording's
+        // disclosure and mark its consent moment.
         MeetingConsentActions* consent = nullptr;
-        // The calendar center whose meetings of today the tray lists.
+        // The calendar center whose meetings of today the tray lists, and the nudges that start
+        // notes for one of them (the tray's "Start notes for" rows).
         CalendarCenter* calendar = nullptr;
-        // Starts notes for one of today's meetings (the tray's "Start notes for" rows).
-        std::function<void(const CalendarEvent& event)> startNotesFor;
+        MeetingNudges* nudges = nullptr;
         // The library's backup, which the "Back Up Library…" and "Restore from Backup…" commands start.
         LibraryBackupFacade* libraryBackup = nullptr;
-        // Opens the "Send Feedback" window (the Help menu's "Send Feedback…").
-        std::function<void()> sendFeedback;
-        std::function<void(const std::string&)> copyText;
+        // The "Send Feedback" window (the Help menu's "Send Feedback…").
+        FeedbackWindow* feedback = nullptr;
         // Where the desktop search's entries are computed, off the main thread; desktop search is
         // left out without it.
         ThreadPool* workers = nullptr;
-        // Brings the main window to the front; starts the quit path.
-        std::function<void()> activate;
-        std::function<void()> quit;
     };
 
     explicit ShellServices(Needs needs);

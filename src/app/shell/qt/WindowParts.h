@@ -18,6 +18,7 @@
 #include "app/base/Subscription.h"
 #include "app/exports/MeetingExportFormat.h"
 #include "app/pipeline/ClipExporter.h"
+#include "app/shell/WindowCommands.h"
 #include "app/library/MainWindowState.h"
 
 namespace nolt {
@@ -60,7 +61,7 @@ class StoryChaptersFacade;
 class StoryChaptersSheet;
 class Trash;
 
-class WindowParts {
+class WindowParts final : public WindowCommands {
 public:
     struct Platform {
         MainLoop& loop;
@@ -104,20 +105,16 @@ public:
     MeetingPreparationFacade& preparation() { return *preparationFace_; }
     // The "Story chapters" sheet (App.storyChapters).
     StoryChaptersFacade& storyChapters() { return *chaptersFace_; }
-    // Opens the speaker review window of the selected meeting.
-    void reviewSelectedSpeakers();
-    // "Export as Markdown…" of the selected meeting and "Export All as Markdown…".
-    void exportSelectedMarkdown();
-    void exportAllMarkdown();
-    // The selected meeting as a PDF, Word or subtitle file.
-    void exportSelectedAs(MeetingExportFormat format);
-    // The selected meeting's confirmed notes package.
-    void exportSelectedConfirmedNotes();
+    void reviewSelectedSpeakers() override;
+    void exportSelectedMarkdown() override;
+    void exportAllMarkdown() override;
+    void exportSelectedAs(MeetingExportFormat format) override;
+    void exportSelectedConfirmedNotes() override;
     // The desktop's file chooser, else the prompt center's.
     FilePanels& panels() { return panels_; }
     // The consent actions of the detail pane, which the tray's consent rows run too.
     MeetingConsentActions& consent();
-    void copyText(const std::string& text);
+    void copyText(const std::string& text) override;
     // The window's and the detail pane's hooks, and the window's sheets, that these parts leave
     // unset or as stand-ins, each with the subsystem it waits for.
     NotBuiltList notBuilt() const;

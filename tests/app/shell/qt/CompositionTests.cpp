@@ -104,8 +104,8 @@ private slots:
         const std::unique_ptr<AppComposition> composition = AppComposition::build(layers.platform(), LaunchRequest{}, 0);
         QVERIFY(composition);
         const AppModel& model = composition->services()->model();
-        const std::string reviewed =
-            model.reviewGeneratedNotes("## Attendees\n- Alice\n- Mallory\n\n## Summary\nLaunch moved", "- Alice", "Alice: hello.");
+        const std::string reviewed = model.notesReview->review(
+            "## Attendees\n- Alice\n- Mallory\n\n## Summary\nLaunch moved", "- Alice", "Alice: hello.");
         QCOMPARE(reviewed, std::string("## Attendees\n- Alice\n\n## Summary\nLaunch moved"));
     }
 

@@ -221,7 +221,8 @@ void TestControl::finishUpdateCheck() {
 }
 
 void TestControl::recordUsage() {
-    current->model().recordMetric(UsageMetricEvent{.kind = UsageMetricEvent::Kind::notesFinished, .engine = "local"});
+    current->model().usageCounter->record(
+        UsageMetricEvent{.kind = UsageMetricEvent::Kind::notesFinished, .engine = "local"});
     settle();
 }
 

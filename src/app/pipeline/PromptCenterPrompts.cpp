@@ -1,0 +1,47 @@
+#include "app/pipeline/PromptCenterPrompts.h"
+
+#include <fmt/format.h>
+
+#include "app/pipeline/WriterFallbackPrompt.h"
+#include "app/store/LibraryBusyGate.h"
+
+namespace nolt {
+
+PromptCenterPrompts::PromptCenterPrompts(PromptCenter& prompts, const LocalWriterFacts& writers,
+                                         const Link<AISettingsOpener>& aiSettings)
+    : prompts_(prompts), writers_(writers), aiSettings_(aiSettings) {}
+
+Task<bool> PromptCenterPrompts::approveOverBudget(std::string provider, double spent, double budget) {
+    Prompt prompt;
+    prompt.title = "Monthly AI budget reached";
+    prompt.message = fmt::format(
+        "This month's paid API use is about ${:.2f} (estimated from your rates), at or over your ${:.2f} budget. Make "
+        "this {} call anyway?\n\nOn-device transcription and writing are never blocked. You can raise or remove the "
+        "budget in Settings.",
+        spent, budget, provider);
+    prompt.buttons = {{"Continue this time", PromptButton::Role::normal},
+                      {"Don't call " + provider, PromptButton::Role::cancel}};
+    const std::size_t pressed = co_await prompts_.ask(Question<std::size_t>(std::move(prompt), 1));
+    co_return pressed == 0;
+}
+
+Task<WriterFallbackAnswer> PromptCenterPrompts::chooseWriterFallback(WriterFallbackDecision decision) {
+    if (!decision.offer) co_return WriterFallbackAnswer{};
+    const WriterFallbackDecision::Offer& offer = *decision.offer;
+    const WriterFallbackPrompt::BuiltInName name = [this](const std::string& id) {
+        return writers_.builtInWriterName(id);
+    };
+    const bool aiSettings = aiSettings_.wired();
+    Question<std::size_t> question(WriterFallbackPrompt::alert(offer, name, aiSettings),
+                                   WriterFallbackPrompt::stopButton(offer, aiSettings));
+    const std::size_t pressed = co_await prompts_.ask(std::move(question));
+    co_return WriterFallbackPrompt::answer(offer, pressed, aiSettings);
+}
+
+void PromptCenterPrompts::reportLibraryBusy(const std::string& message) {
+    Prompt prompt{
+        .title = LibraryBusyGate::alertTitle, .message = message, .buttons = {{"OK", PromptButton::Role::primary}}};
+    prompts_.show(Question<std::size_t>(std::move(prompt), 0).pending());
+}
+
+}  // namespace nolt
