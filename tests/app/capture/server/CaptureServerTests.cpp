@@ -45,8 +45,11 @@ public:
         std::unique_lock lock(mutex_);
         return arrived_.wait_for(lock, std::chrono::seconds(60), [&] { return countLocked(event) >= atLeast; });
     }
+    // The first line of `event`, waited for as waitFor does: the log hands its lines over on a
+    // thread of its own, so one logged just now may not be here yet. Empty if none came.
     std::string line(const std::string& event) {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        arrived_.wait_for(lock, std::chrono::seconds(60), [&] { return countLocked(event) >= 1; });
         for (const std::string& line : lines_)
             if (line.find("\"event\":\"" + event + "\"") != std::string::npos) return line;
         return {};
