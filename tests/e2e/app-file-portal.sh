@@ -61,11 +61,17 @@ portal_was_asked() {
   [ "$(requests_made)" -eq $((asked_before + 1)) ] ||
     fail "one $kind prompt asked the portal more than once: $(tail -n +$((asked_before + 1)) "$requests")"
   request="$(tail -1 "$requests")"
-  jq -e --arg kind "$kind" --arg folder "$folder" --arg name "$name" '
-    .options as $o
-    | (if $kind == "save" then .method == "SaveFile" and $o.current_name == $name
-       else .method == "OpenFile" and $o.directory == ($kind == "folder") and $o.multiple == ($kind == "files") end)
-      and $o.current_folder == $folder' <<<"$request" >/dev/null ||
+  python3 -c '
+import json, sys
+kind, folder, name = sys.argv[1:]
+request = json.loads(sys.stdin.read())
+o = request["options"]
+if kind == "save":
+    asked = request["method"] == "SaveFile" and o.get("current_name") == name
+else:
+    asked = request["method"] == "OpenFile" and o.get("directory") == (kind == "folder") and o.get("multiple") == (kind == "files")
+sys.exit(0 if asked and o.get("current_folder") == folder else 1)
+' "$kind" "$folder" "$name" <<<"$request" ||
     fail "the $kind prompt asked the portal for $request, not a $kind in $folder${name:+ named $name}"
 }
 
