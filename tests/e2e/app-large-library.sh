@@ -41,6 +41,14 @@ read_names --hidden
 
 screenshot e2e-large-library.png
 
+# Typing in the search field narrows the list to what matches: the oldest meeting, which had no
+# row, is listed; a second search, as a person refines it, lists another.
+type_into "Search meetings and notes" "Weekly planning 1"
+wait_for_name_starting "Weekly planning 1, "
+screenshot e2e-large-library-search.png
+type_into "Search meetings and notes" "Support escalation 999"
+wait_for_name_starting "Support escalation 999, "
+
 "$nolt" "nolt://meeting/$newest" || fail "a second launch with the meeting's link did not end with 0"
 wait_for_names "Launch checklist.txt" "From the planning board" "Transcription language"
 screenshot e2e-meeting-detail.png
