@@ -22,6 +22,7 @@
 #include "app/audioimport/AudioImporter.h"
 #include "app/audioimport/FileSystemFolderListing.h"
 #include "app/audioimport/WatchedFolderScan.h"
+#include "app/base/FilePanels.h"
 #include "app/base/PromptCenter.h"
 #include "app/importcenter/GranolaCSV.h"
 #include "app/importcenter/ImportCenter.h"
@@ -227,8 +228,13 @@ void BM_ImportThroughTheCenter(benchmark::State& state) {
     Imports imports;
     test::StoreServices& services = imports.services();
     PromptCenter prompts;
-    ImportCenter center({.loop = services.loop, .store = imports.store(), .files = services.files,
-                         .audio = services.audio, .workers = services.workers, .prompts = prompts});
+    FilePanels panels(prompts);
+    ImportCenter center({.loop = services.loop,
+                         .store = imports.store(),
+                         .files = services.files,
+                         .audio = services.audio,
+                         .workers = services.workers,
+                         .panels = panels});
     std::vector<double> milliseconds;
     for (auto _ : state) {
         state.PauseTiming();
