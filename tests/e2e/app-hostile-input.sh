@@ -37,6 +37,8 @@ fail() {
 
 library="$XDG_DATA_HOME/Nolt"
 meeting_count() { meeting_files | wc -l; }
+# Counted again at each look, so a wait sees a meeting written after it began.
+has_meetings() { [ "$(meeting_count)" -eq "$1" ]; }
 shown() { read_names "$@"; grep -qxF "$1" "$XDG_RUNTIME_DIR/accessible-names.txt"; }
 
 start_app
@@ -76,7 +78,7 @@ press "File"
 press "New Meeting" --role "menu item"
 press "File"
 press "New Meeting" --role "menu item"
-wait_until "made three meetings" test "$(meeting_count)" -eq 3
+wait_until "made three meetings (it made $(meeting_count) at first)" has_meetings 3
 # Nor after a restart with nothing damaged.
 stop_app
 start_app
