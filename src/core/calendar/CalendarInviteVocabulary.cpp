@@ -394,6 +394,16 @@ bool mayHoldLabel(std::string_view details) {
     for (std::size_t at = 0; at < details.size(); ++at) {
         const char c =
             details[at] >= 'A' && details[at] <= 'Z' ? static_cast<char>(details[at] - 'A' + 'a') : details[at];
+        switch (c) {
+            case 'a':
+            case 'c':
+            case 'n':
+            case 'p':
+            case 's':
+            case 't':
+            case 'v': break;
+            default: continue;  // no stem starts here
+        }
         for (const std::string_view stem : kStems) {
             if (stem.front() == c && startsWithCaseless(details, at, stem)) {
                 return true;

@@ -25,17 +25,21 @@ std::optional<JSONArray> array(JSONObject object, std::string_view key);
 // The member is the boolean true.
 bool isTrue(JSONObject object, std::string_view key);
 
-// Each object element of the array member `key`, in order; other elements are skipped.
+// Each object element of `list`, in order; other elements are skipped.
 template <class Visit>
-void forEachObject(JSONObject parent, std::string_view key, Visit visit) {
-    const std::optional<JSONArray> list = array(parent, key);
-    if (!list) {
-        return;
-    }
-    for (const JSONElement element : *list) {
+void forEachObject(JSONArray list, Visit visit) {
+    for (const JSONElement element : list) {
         if (const std::expected<JSONObject, JSONError> item = element.object()) {
             visit(*item);
         }
+    }
+}
+
+// The same over the array member `key`, when there is one.
+template <class Visit>
+void forEachObject(JSONObject parent, std::string_view key, Visit visit) {
+    if (const std::optional<JSONArray> list = array(parent, key)) {
+        forEachObject(*list, visit);
     }
 }
 

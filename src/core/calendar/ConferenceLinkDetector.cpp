@@ -3,6 +3,7 @@
 #include "core/text/ConstantRegex.h"
 #include "core/text/Whitespace.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -36,32 +37,39 @@ const std::array<Pattern, 4>& patterns() {
     return compiled;
 }
 
-std::string withoutAmpEntities(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+// The text with every "&amp;" read as "&", in `buffer` unless it holds none.
+std::string_view withoutAmpEntities(std::string_view text, std::string& buffer) {
+    std::size_t at = text.find("&amp;");
+    if (at == std::string_view::npos) {
+        return text;
+    }
+    buffer.reserve(text.size());
     std::size_t from = 0;
-    for (std::size_t at = text.find("&amp;"); at != std::string_view::npos; at = text.find("&amp;", from)) {
-        out.append(text.substr(from, at - from));
-        out.push_back('&');
+    for (; at != std::string_view::npos; at = text.find("&amp;", from)) {
+        buffer.append(text.substr(from, at - from));
+        buffer.push_back('&');
         from = at + 5;
     }
-    out.append(text.substr(from));
-    return out;
+    buffer.append(text.substr(from));
+    return buffer;
 }
 
-// The text with ASCII letters lower-cased and every other byte kept, so positions match.
-std::string asciiLowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
+char asciiLowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equalsASCIICaseless(std::string_view text, std::string_view lower) {
-    return text.size() == lower.size() && asciiLowered(text) == lower;
+    return text.size() == lower.size() &&
+           std::ranges::equal(text, lower, [](char c, char l) { return asciiLowered(c) == l; });
+}
+
+// Where `lower` first occurs in `text` with its ASCII letters lower-cased, or npos.
+std::size_t findASCIICaseless(std::string_view text, std::string_view lower) {
+    const char first = lower.front();
+    for (std::size_t at = 0; at + lower.size() <= text.size(); ++at) {
+        if (asciiLowered(text[at]) == first && equalsASCIICaseless(text.substr(at, lower.size()), lower)) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
 }
 
 bool isTrailingPunctuation(char c) {
@@ -73,16 +81,16 @@ bool isTrailingPunctuation(char c) {
 std::optional<ConferenceLink> detect(std::string_view original) {
     // Every link starts with the scheme: the search starts at its first occurrence, and only
     // the patterns whose host occurs after it run.
-    const std::size_t schemeAt = asciiLowered(original).find("https://");
-    if (schemeAt == std::string::npos) {
+    const std::size_t schemeAt = findASCIICaseless(original, "https://");
+    if (schemeAt == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string text = withoutAmpEntities(original.substr(schemeAt));
-    const std::string lowered = asciiLowered(text);
+    std::string buffer;
+    const std::string_view text = withoutAmpEntities(original.substr(schemeAt), buffer);
     std::optional<ConferenceLink> best;
     std::size_t bestStart = 0;
     for (const Pattern& pattern : patterns()) {
-        if (lowered.find(pattern.hostPart) == std::string::npos) {
+        if (findASCIICaseless(text, pattern.hostPart) == std::string_view::npos) {
             continue;
         }
         const std::optional<Regex::Match> match = pattern.regex.firstMatch(text);

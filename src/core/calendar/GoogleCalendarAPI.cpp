@@ -181,7 +181,11 @@ std::optional<CalendarEvent> event(JSONObject item, const Source& source) {
         allDay ? day(member(endObject, "date"), source.zone) : dateTime(member(endObject, "dateTime"));
 
     std::vector<CalendarAttendee> attendees;
-    forEachObject(item, "attendees", [&](JSONObject listed) { attendees.push_back(attendee(listed)); });
+    if (const std::optional<JSONArray> listed = array(item, "attendees"); listed && !listed->empty()) {
+        // With room for an organizer the list leaves out.
+        attendees.reserve(listed->size() + 1);
+        forEachObject(*listed, [&](JSONObject one) { attendees.push_back(attendee(one)); });
+    }
     const std::optional<JSONObject> organizer = object(item, "organizer");
     addOrganizer(organizer, attendees);
 

@@ -32,6 +32,16 @@ std::optional<std::string> lowered(std::optional<std::string_view> text) {
     return text ? std::optional<std::string>(CaseMapping::lowercased(*text)) : std::nullopt;
 }
 
+// Whether `text` lower-cased is `lower`; an ASCII text is compared without lowering a copy.
+bool isLowered(std::string_view text, std::string_view lower) {
+    const auto isASCII = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (!std::ranges::all_of(text, isASCII)) {
+        return CaseMapping::lowercased(text) == lower;
+    }
+    return std::ranges::equal(
+        text, lower, [](char c, char l) { return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == l; });
+}
+
 CalendarResponse response(std::optional<std::string_view> text) {
     if (text == "accepted" || text == "organizer") {
         return CalendarResponse::accepted;
@@ -105,12 +115,16 @@ struct Source {
 CalendarAttendee attendee(JSONObject item, const std::optional<std::string>& organizerEmail,
                           const std::optional<std::string>& accountEmail) {
     const Address listed = address(item);
-    const std::optional<std::string> email = lowered(listed.email);
-    const bool isOrganizer = email && organizerEmail && *email == *organizerEmail;
-    const bool isSelf = email && accountEmail && *email == *accountEmail;
+    const auto isAddress = [&](const std::optional<std::string>& lower) {
+        return listed.email && lower && isLowered(*listed.email, *lower);
+    };
+    const bool isOrganizer = isAddress(organizerEmail);
+    const bool isSelf = isAddress(accountEmail);
     const std::optional<JSONObject> status = object(item, "status");
-    return CalendarAttendee::normalized(listed.name, email, response(status ? text(*status, "response") : std::nullopt),
-                                        isOrganizer, isSelf, text(item, "type") == "resource");
+    // `normalized` lowers the address itself.
+    return CalendarAttendee::normalized(listed.name, listed.email,
+                                        response(status ? text(*status, "response") : std::nullopt), isOrganizer,
+                                        isSelf, text(item, "type") == "resource");
 }
 
 std::optional<ConferenceLink> conference(JSONObject item) {
@@ -148,8 +162,12 @@ std::optional<CalendarEvent> event(JSONObject item, const Source& source, Zones&
     const std::optional<std::string> organizerEmail = lowered(organizer.email);
 
     std::vector<CalendarAttendee> attendees;
-    forEachObject(item, "attendees",
-                  [&](JSONObject listed) { attendees.push_back(attendee(listed, organizerEmail, source.accountEmail)); });
+    if (const std::optional<JSONArray> listed = array(item, "attendees"); listed && !listed->empty()) {
+        // With room for an organizer the list leaves out.
+        attendees.reserve(listed->size() + 1);
+        forEachObject(*listed,
+                      [&](JSONObject one) { attendees.push_back(attendee(one, organizerEmail, source.accountEmail)); });
+    }
     const bool organizerListed = std::ranges::any_of(attendees, &CalendarAttendee::isOrganizer);
     if (!attendees.empty() && (organizer.name || organizer.email) && !organizerListed) {
         const bool organizerIsUser = userOrganizes || (organizerEmail && source.accountEmail &&
