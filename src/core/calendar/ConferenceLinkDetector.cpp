@@ -1,6 +1,6 @@
 #include "core/calendar/ConferenceLinkDetector.h"
 
-#include "core/text/ConstantRegex.h"
+#include "core/calendar/JoinLinkScanner.h"
 #include "core/text/Whitespace.h"
 
 #include <algorithm>
@@ -15,27 +15,15 @@ struct Pattern {
     ConferenceLink::Kind kind;
     // Lower-case text every match holds, to skip the search in texts without it.
     std::string_view hostPart;
-    Regex regex;
 };
 
-const std::array<Pattern, 4>& patterns() {
-    static const std::array<Pattern, 4> compiled{{
-        {ConferenceLink::Kind::zoom, "zoom",
-         constantRegex(R"(https://(?:[a-z0-9-]+\.)?zoom(?:gov)?\.(?:us|com)/(?:j|my|s|w|wc/join)/[^\s<>"'()]+)",
-                       {.caseInsensitive = true})},
-        {ConferenceLink::Kind::meet, "meet.google.com",
-         constantRegex(R"(https://meet\.google\.com/[a-z]{3}-[a-z]{4}-[a-z]{3}(?:\?[^\s<>"'()]*)?)",
-                       {.caseInsensitive = true})},
-        {ConferenceLink::Kind::teams, "teams.",
-         constantRegex(R"(https://teams\.(?:microsoft|live)\.com/(?:l/meetup-join|meet|v2/\?meetingjoin)[^\s<>"'()]*)",
-                       {.caseInsensitive = true})},
-        {ConferenceLink::Kind::webex, ".webex.com",
-         constantRegex(
-             R"(https://[a-z0-9-]+\.webex\.com/(?:meet|join|[a-z0-9-]+/j\.php|wbxmjs/joinservice)[^\s<>"'()]*)",
-             {.caseInsensitive = true})},
-    }};
-    return compiled;
-}
+// In the order their matches win ties.
+constexpr std::array<Pattern, 4> kPatterns{{
+    {ConferenceLink::Kind::zoom, "zoom"},
+    {ConferenceLink::Kind::meet, "meet.google.com"},
+    {ConferenceLink::Kind::teams, "teams."},
+    {ConferenceLink::Kind::webex, ".webex.com"},
+}};
 
 // The text with every "&amp;" read as "&", in `buffer` unless it holds none.
 std::string_view withoutAmpEntities(std::string_view text, std::string& buffer) {
@@ -61,15 +49,27 @@ bool equalsASCIICaseless(std::string_view text, std::string_view lower) {
            std::ranges::equal(text, lower, [](char c, char l) { return asciiLowered(c) == l; });
 }
 
-// Where `lower` first occurs in `text` with its ASCII letters lower-cased, or npos.
+// Where `lower` first occurs in `text` with its ASCII letters lower-cased, or npos. Candidates
+// are found by the library's search for the first character in either case.
 std::size_t findASCIICaseless(std::string_view text, std::string_view lower) {
     const char first = lower.front();
-    for (std::size_t at = 0; at + lower.size() <= text.size(); ++at) {
-        if (asciiLowered(text[at]) == first && equalsASCIICaseless(text.substr(at, lower.size()), lower)) {
+    const char upper = first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : first;
+    std::size_t nextLower = text.find(first);
+    std::size_t nextUpper = upper == first ? std::string_view::npos : text.find(upper);
+    while (true) {
+        const std::size_t at = std::min(nextLower, nextUpper);
+        if (at == std::string_view::npos || text.size() - at < lower.size()) {
+            return std::string_view::npos;
+        }
+        if (equalsASCIICaseless(text.substr(at, lower.size()), lower)) {
             return at;
         }
+        if (at == nextLower) {
+            nextLower = text.find(first, at + 1);
+        } else {
+            nextUpper = text.find(upper, at + 1);
+        }
     }
-    return std::string_view::npos;
 }
 
 bool isTrailingPunctuation(char c) {
@@ -89,25 +89,24 @@ std::optional<ConferenceLink> detect(std::string_view original) {
     const std::string_view text = withoutAmpEntities(original.substr(schemeAt), buffer);
     std::optional<ConferenceLink> best;
     std::size_t bestStart = 0;
-    for (const Pattern& pattern : patterns()) {
+    for (const Pattern& pattern : kPatterns) {
         if (findASCIICaseless(text, pattern.hostPart) == std::string_view::npos) {
             continue;
         }
-        const std::optional<Regex::Match> match = pattern.regex.firstMatch(text);
-        if (!match) {
+        const std::optional<TextRange> range = JoinLinkScanner::firstMatch(pattern.kind, text);
+        if (!range) {
             continue;
         }
-        const TextRange range = match->range();
-        std::string_view candidate = range.of(text);
+        std::string_view candidate = range->of(text);
         while (!candidate.empty() && isTrailingPunctuation(candidate.back())) {
             candidate.remove_suffix(1);
         }
         if (!ConferenceLink::isURLText(candidate)) {
             continue;
         }
-        if (!best || range.begin < bestStart) {
+        if (!best || range->begin < bestStart) {
             best = ConferenceLink{.url = std::string(candidate), .kind = pattern.kind};
-            bestStart = range.begin;
+            bestStart = range->begin;
         }
     }
     return best;
