@@ -388,26 +388,21 @@ bool mayHoldLabel(std::string_view details) {
     if (details.find(':') == std::string_view::npos) {
         return false;
     }
-    // Each label starts with one of these.
-    constexpr std::array<std::string_view, 7> kStems{"company", "name",       "spelling", "term",
-                                                     "acronym", "vocabulary", "product"};
+    // Each label starts with one of these, no two with the same letter.
     for (std::size_t at = 0; at < details.size(); ++at) {
-        const char c =
-            details[at] >= 'A' && details[at] <= 'Z' ? static_cast<char>(details[at] - 'A' + 'a') : details[at];
-        switch (c) {
-            case 'a':
-            case 'c':
-            case 'n':
-            case 'p':
-            case 's':
-            case 't':
-            case 'v': break;
-            default: continue;  // no stem starts here
+        std::string_view stem;
+        switch (details[at] >= 'A' && details[at] <= 'Z' ? static_cast<char>(details[at] - 'A' + 'a') : details[at]) {
+            case 'a': stem = "acronym"; break;
+            case 'c': stem = "company"; break;
+            case 'n': stem = "name"; break;
+            case 'p': stem = "product"; break;
+            case 's': stem = "spelling"; break;
+            case 't': stem = "term"; break;
+            case 'v': stem = "vocabulary"; break;
+            default: continue;
         }
-        for (const std::string_view stem : kStems) {
-            if (stem.front() == c && startsWithCaseless(details, at, stem)) {
-                return true;
-            }
+        if (startsWithCaseless(details, at, stem)) {
+            return true;
         }
     }
     return false;

@@ -9,6 +9,8 @@
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONObject.h"
 
+#include <array>
+#include <cstddef>
 #include <expected>
 #include <optional>
 #include <string>
@@ -24,6 +26,30 @@ std::optional<JSONObject> object(JSONObject object, std::string_view key);
 std::optional<JSONArray> array(JSONObject object, std::string_view key);
 // The member is the boolean true.
 bool isTrue(JSONObject object, std::string_view key);
+
+// The same reads of a member found before (see `members`).
+std::optional<std::string_view> text(std::optional<JSONElement> member);
+std::optional<JSONObject> object(std::optional<JSONElement> member);
+std::optional<JSONArray> array(std::optional<JSONElement> member);
+bool isTrue(std::optional<JSONElement> member);
+
+// The members `keys` (distinct) of `object`, each the first with its key, found in one pass
+// over the members rather than a lookup for each key: for reading an object whole.
+template <std::size_t N>
+std::array<std::optional<JSONElement>, N> members(JSONObject object, const std::array<std::string_view, N>& keys) {
+    std::array<std::optional<JSONElement>, N> found;
+    for (const JSONObject::Member& member : object) {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (member.key == keys[i]) {
+                if (!found[i]) {
+                    found[i] = member.value;
+                }
+                break;
+            }
+        }
+    }
+    return found;
+}
 
 // Each object element of `list`, in order; other elements are skipped.
 template <class Visit>
