@@ -121,8 +121,9 @@ void forEachPieceBetween(std::string_view text, Predicate isSeparator, Visit vis
     }
 }
 
-// Calls `visit` with each piece of `text` between the scalars of `set`, empty pieces included,
-// until it returns false; false when it did. ASCII bytes are their own scalars.
+// Calls `visit` with each piece Whitespace::split(text, set) would list, empty ones included,
+// until it returns false; false when it did. ASCII bytes are their own scalars, and are
+// judged here without the call.
 template <class Visit>
 bool forEachSplitPiece(std::string_view text, Whitespace::Set set, Visit visit) {
     std::size_t begin = 0;
@@ -132,7 +133,10 @@ bool forEachSplitPiece(std::string_view text, Whitespace::Set set, Visit visit) 
         bool separates = false;
         if (byte < 0x80) {
             const bool isLineBreak = byte >= 0x0A && byte <= 0x0D;
-            separates = set == Whitespace::Set::newline ? isLineBreak : isLineBreak || byte == 0x09 || byte == 0x20;
+            const bool isBlank = byte == 0x09 || byte == 0x20;
+            separates = set == Whitespace::Set::newline      ? isLineBreak
+                        : set == Whitespace::Set::horizontal ? isBlank
+                                                             : isLineBreak || isBlank;
         } else {
             const Utf8::Scalar scalar = *Utf8::Scalars::Iterator(text, at);
             length = scalar.length;
