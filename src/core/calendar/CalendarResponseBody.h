@@ -80,11 +80,15 @@ template <class Item, class Read>
     }
     const JSONObject root = *document->root().object();
     CalendarPage<Item> result;
-    forEachObject(root, listKey, [&](JSONObject item) {
-        if (std::optional<Item> made = read(item)) {
-            result.items.push_back(std::move(*made));
-        }
-    });
+    if (const std::optional<JSONArray> list = array(root, listKey)) {
+        // Items are large: growing the list as they come would move each of them many times.
+        result.items.reserve(list->size());
+        forEachObject(*list, [&](JSONObject item) {
+            if (std::optional<Item> made = read(item)) {
+                result.items.push_back(std::move(*made));
+            }
+        });
+    }
     if (const std::optional<std::string_view> next = text(root, nextKey)) {
         result.next = std::string(*next);
     }
