@@ -11,33 +11,28 @@
 #include <array>
 #include <span>
 #include <string>
-#include <unordered_set>
 
 namespace nolt::CalendarInviteVocabulary {
 
 namespace {
 
-using WordSet = std::unordered_set<std::string_view>;
+// Lists this short are scanned quicker than hashed: most words differ in length.
+using WordSet = std::span<const std::string_view>;
 
-const WordSet& titleStopwords() {
-    static const WordSet words{"meeting", "call",     "sync",    "weekly",     "monthly", "quarterly",
-                               "review",  "update",   "team",    "product",    "catchup", "catch",
-                               "agenda",  "discussion", "planning", "the",     "with",    "and",
-                               "for",     "from",     "notes",   "standup",    "checkin"};
-    return words;
-}
+constexpr std::array<std::string_view, 23> kTitleStopwords{
+    "meeting", "call",    "sync",    "weekly", "monthly", "quarterly",  "review",   "update",
+    "team",    "product", "catchup", "catch",  "agenda",  "discussion", "planning", "the",
+    "with",    "and",     "for",     "from",   "notes",   "standup",    "checkin"};
 
-const WordSet& labels() {
-    static const WordSet words{"company", "name",    "names",    "spelling",   "spellings", "term",
-                               "terms",   "acronym", "acronyms", "vocabulary", "product",   "products"};
-    return words;
-}
+constexpr std::array<std::string_view, 12> kLabels{"company",   "name",       "names",   "spelling",
+                                                   "spellings", "term",       "terms",   "acronym",
+                                                   "acronyms",  "vocabulary", "product", "products"};
 
-const WordSet& instructionWords() {
-    static const WordSet words{"ignore",    "instruction", "instructions", "prompt", "system", "developer",
-                               "assistant", "execute",     "reveal",       "secret", "secrets"};
-    return words;
-}
+constexpr std::array<std::string_view, 11> kInstructionWords{"ignore", "instruction", "instructions", "prompt",
+                                                             "system", "developer",   "assistant",    "execute",
+                                                             "reveal", "secret",      "secrets"};
+
+bool contains(WordSet words, std::string_view word) { return std::ranges::find(words, word) != words.end(); }
 
 char32_t firstScalarOf(std::string_view character) { return Utf8::firstScalar(character).value_or(0); }
 
@@ -74,14 +69,14 @@ bool isASCII(std::string_view text) {
 
 // Whether `words` holds `text` lower-cased. Short ASCII texts, the most common, are lowered on
 // the stack rather than in a new string.
-bool holdsLowered(const WordSet& words, std::string_view text) {
+bool holdsLowered(WordSet words, std::string_view text) {
     std::array<char, 32> lowered;
     if (text.size() > lowered.size() || !isASCII(text)) {
-        return words.contains(CaseMapping::lowercased(text));
+        return contains(words, CaseMapping::lowercased(text));
     }
     std::ranges::transform(text, lowered.begin(),
                            [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return words.contains(std::string_view(lowered.data(), text.size()));
+    return contains(words, std::string_view(lowered.data(), text.size()));
 }
 
 // Calls `visit` with each user-perceived character of `text` and its offset. ASCII characters
@@ -205,7 +200,7 @@ bool isASCIIAllowedInWord(char c) {
 }
 
 bool isAcceptableWord(std::string_view word) {
-    if (holdsLowered(instructionWords(), word)) {
+    if (holdsLowered(kInstructionWords, word)) {
         return false;
     }
     if (isASCII(word)) {
@@ -303,7 +298,7 @@ void addTitleTerms(std::string_view title, Collector& collector) {
         if (Graphemes::count(piece) <= 2 && CaseMapping::uppercased(piece) != piece) {
             return;
         }
-        if (holdsLowered(titleStopwords(), piece)) {
+        if (holdsLowered(kTitleStopwords, piece)) {
             return;
         }
         collector.add(piece);
@@ -428,7 +423,7 @@ void addDescriptionTerms(std::string_view details, Collector& collector) {
             return false;
         }
         const AtMostTwo parts = splitOnce(line, ':');
-        if (parts.count != 2 || !holdsLowered(labels(), Whitespace::trimmed(parts.pieces[0]))) {
+        if (parts.count != 2 || !holdsLowered(kLabels, Whitespace::trimmed(parts.pieces[0]))) {
             return true;
         }
         const auto isValueSeparator = [](std::string_view c) { return c == "," || c == ";" || c == "\u2022"; };

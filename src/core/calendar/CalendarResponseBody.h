@@ -9,6 +9,7 @@
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONObject.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <expected>
@@ -34,19 +35,24 @@ std::optional<JSONArray> array(std::optional<JSONElement> member);
 bool isTrue(std::optional<JSONElement> member);
 
 // The members `keys` (distinct) of `object`, each the first with its key, found in one pass
-// over the members rather than a lookup for each key: for reading an object whole.
+// over the members rather than a lookup for each key: for reading an object whole. Services
+// write members in a steady order, so `keys` in that order are mostly matched at the first try.
 template <std::size_t N>
 std::array<std::optional<JSONElement>, N> members(JSONObject object, const std::array<std::string_view, N>& keys) {
     std::array<std::optional<JSONElement>, N> found;
+    std::size_t expected = 0;  // the key after the last one found
     for (const JSONObject::Member& member : object) {
-        for (std::size_t i = 0; i < N; ++i) {
-            if (member.key == keys[i]) {
-                if (!found[i]) {
-                    found[i] = member.value;
-                }
-                break;
-            }
+        std::size_t i = expected;
+        if (i == N || member.key != keys[i]) {
+            i = static_cast<std::size_t>(std::ranges::find(keys, member.key) - keys.begin());
         }
+        if (i == N) {
+            continue;
+        }
+        if (!found[i]) {
+            found[i] = member.value;
+        }
+        expected = i + 1;
     }
     return found;
 }

@@ -79,11 +79,12 @@ std::optional<Timestamp> dateTime(std::optional<std::string_view> text) {
     return time;
 }
 
-constexpr std::array<std::string_view, 6> kAttendeeKeys{"displayName", "email", "responseStatus",
-                                                        "organizer",   "self",  "resource"};
+// In the order the service writes them.
+constexpr std::array<std::string_view, 6> kAttendeeKeys{"email", "displayName", "organizer",
+                                                        "self",  "resource",    "responseStatus"};
 
 CalendarAttendee attendee(JSONObject item) {
-    const auto [name, email, answer, organizer, self, resource] = members(item, kAttendeeKeys);
+    const auto [email, name, organizer, self, resource, answer] = members(item, kAttendeeKeys);
     return CalendarAttendee::normalized(text(name), text(email), response(text(answer)), isTrue(organizer),
                                         isTrue(self), isTrue(resource));
 }
@@ -165,14 +166,15 @@ struct Source {
     const TimeZone& zone;
 };
 
+// In the order the service writes them.
 constexpr std::array<std::string_view, 14> kEventKeys{
-    "id",     "eventType",      "start",       "end",      "attendees",   "organizer", "summary", "recurringEventId",
-    "status", "conferenceData", "hangoutLink", "location", "description", "iCalUID"};
+    "id",  "status",           "summary", "description", "location",    "organizer",      "start",
+    "end", "recurringEventId", "iCalUID", "attendees",   "hangoutLink", "conferenceData", "eventType"};
 
 std::optional<CalendarEvent> event(JSONObject item, const Source& source) {
-    const auto [idMember, typeMember, startMember, endMember, attendeesMember, organizerMember, summaryMember,
-                recurringMember, statusMember, conferenceMember, hangoutMember, locationMember, descriptionMember,
-                icalMember] = members(item, kEventKeys);
+    const auto [idMember, statusMember, summaryMember, descriptionMember, locationMember, organizerMember, startMember,
+                endMember, recurringMember, icalMember, attendeesMember, hangoutMember, conferenceMember, typeMember] =
+        members(item, kEventKeys);
     const std::optional<std::string_view> id = text(idMember);
     if (!id) {
         return std::nullopt;

@@ -112,6 +112,7 @@ struct Source {
     const TimeZone& zone;
 };
 
+// In the order the service writes them.
 constexpr std::array<std::string_view, 3> kAttendeeKeys{"type", "status", "emailAddress"};
 
 CalendarAttendee attendee(JSONObject item, const std::optional<std::string>& organizerEmail,
@@ -146,15 +147,16 @@ std::optional<ConferenceLink> conference(std::optional<JSONObject> online, std::
     return ConferenceLinkDetector::detect(texts);
 }
 
+// In the order the service writes them.
 constexpr std::array<std::string_view, 16> kEventKeys{
-    "id",        "isAllDay",       "start",          "end",         "isOrganizer",   "organizer",
-    "attendees", "responseStatus", "subject",        "isCancelled", "onlineMeeting", "onlineMeetingUrl",
-    "location",  "bodyPreview",    "seriesMasterId", "iCalUId"};
+    "id",          "iCalUId",        "subject",          "bodyPreview",    "isAllDay", "isCancelled",
+    "isOrganizer", "seriesMasterId", "onlineMeetingUrl", "responseStatus", "start",    "end",
+    "location",    "attendees",      "organizer",        "onlineMeeting"};
 
 std::optional<CalendarEvent> event(JSONObject item, const Source& source, Zones& zones) {
-    const auto [idMember, allDayMember, startMember, endMember, organizesMember, organizerMember, attendeesMember,
-                responseMember, subjectMember, cancelledMember, onlineMember, meetingURLMember, locationMember,
-                previewMember, seriesMember, icalMember] = members(item, kEventKeys);
+    const auto [idMember, icalMember, subjectMember, previewMember, allDayMember, cancelledMember, organizesMember,
+                seriesMember, meetingURLMember, responseMember, startMember, endMember, locationMember, attendeesMember,
+                organizerMember, onlineMember] = members(item, kEventKeys);
     const std::optional<std::string_view> id = text(idMember);
     if (!id) {
         return std::nullopt;
