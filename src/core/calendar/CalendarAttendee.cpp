@@ -3,15 +3,18 @@
 #include "core/calendar/CalendarText.h"
 #include "core/json/RecordReader.h"
 #include "core/text/CaseMapping.h"
+#include "core/text/Whitespace.h"
 
 namespace nolt {
 
 CalendarAttendee CalendarAttendee::normalized(std::optional<std::string_view> name,
                                               std::optional<std::string_view> email, CalendarResponse response,
                                               bool isOrganizer, bool isSelf, bool isResource) {
-    std::optional<std::string> address = CalendarText::clean(email);
-    if (address) {
-        address = CaseMapping::lowercased(*address);
+    // Trimmed as CalendarText::clean trims, then lowered straight from the view.
+    const std::string_view trimmed = email ? Whitespace::trimmed(*email) : std::string_view();
+    std::optional<std::string> address;
+    if (!trimmed.empty()) {
+        address = CaseMapping::lowercased(trimmed);
     }
     return CalendarAttendee{
         .name = CalendarText::clean(name),

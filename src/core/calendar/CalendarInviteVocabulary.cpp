@@ -8,35 +8,31 @@
 #include "core/text/Whitespace.h"
 
 #include <algorithm>
-#include <set>
+#include <array>
+#include <span>
 #include <string>
-#include <unordered_set>
 
 namespace nolt::CalendarInviteVocabulary {
 
 namespace {
 
-using WordSet = std::unordered_set<std::string_view>;
+// Lists this short are scanned quicker than hashed: most words differ in length.
+using WordSet = std::span<const std::string_view>;
 
-const WordSet& titleStopwords() {
-    static const WordSet words{"meeting", "call",     "sync",    "weekly",     "monthly", "quarterly",
-                               "review",  "update",   "team",    "product",    "catchup", "catch",
-                               "agenda",  "discussion", "planning", "the",     "with",    "and",
-                               "for",     "from",     "notes",   "standup",    "checkin"};
-    return words;
-}
+constexpr std::array<std::string_view, 23> kTitleStopwords{
+    "meeting", "call",    "sync",    "weekly", "monthly", "quarterly",  "review",   "update",
+    "team",    "product", "catchup", "catch",  "agenda",  "discussion", "planning", "the",
+    "with",    "and",     "for",     "from",   "notes",   "standup",    "checkin"};
 
-const WordSet& labels() {
-    static const WordSet words{"company", "name",    "names",    "spelling",   "spellings", "term",
-                               "terms",   "acronym", "acronyms", "vocabulary", "product",   "products"};
-    return words;
-}
+constexpr std::array<std::string_view, 12> kLabels{"company",   "name",       "names",   "spelling",
+                                                   "spellings", "term",       "terms",   "acronym",
+                                                   "acronyms",  "vocabulary", "product", "products"};
 
-const WordSet& instructionWords() {
-    static const WordSet words{"ignore",    "instruction", "instructions", "prompt", "system", "developer",
-                               "assistant", "execute",     "reveal",       "secret", "secrets"};
-    return words;
-}
+constexpr std::array<std::string_view, 11> kInstructionWords{"ignore", "instruction", "instructions", "prompt",
+                                                             "system", "developer",   "assistant",    "execute",
+                                                             "reveal", "secret",      "secrets"};
+
+bool contains(WordSet words, std::string_view word) { return std::ranges::find(words, word) != words.end(); }
 
 char32_t firstScalarOf(std::string_view character) { return Utf8::firstScalar(character).value_or(0); }
 
@@ -71,6 +67,18 @@ bool isASCII(std::string_view text) {
     return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// Whether `words` holds `text` lower-cased. Short ASCII texts, the most common, are lowered on
+// the stack rather than in a new string.
+bool holdsLowered(WordSet words, std::string_view text) {
+    std::array<char, 32> lowered;
+    if (text.size() > lowered.size() || !isASCII(text)) {
+        return contains(words, CaseMapping::lowercased(text));
+    }
+    std::ranges::transform(text, lowered.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return contains(words, std::string_view(lowered.data(), text.size()));
+}
+
 // Calls `visit` with each user-perceived character of `text` and its offset. ASCII characters
 // are single bytes, except CR LF; other texts go through the grapheme rules.
 template <class Visit>
@@ -90,28 +98,66 @@ void forEachCharacter(std::string_view text, Visit visit) {
     }
 }
 
-// Pieces of `text` between the characters that `isSeparator` picks, empty pieces dropped.
-template <class Predicate>
-std::vector<std::string_view> piecesBetween(std::string_view text, Predicate isSeparator) {
-    std::vector<std::string_view> pieces;
+// Calls `visit` with each piece of `text` between the characters that `isSeparator` picks,
+// empty pieces skipped.
+template <class Predicate, class Visit>
+void forEachPieceBetween(std::string_view text, Predicate isSeparator, Visit visit) {
     std::size_t begin = 0;
     forEachCharacter(text, [&](std::string_view character, std::size_t at) {
         if (isSeparator(character)) {
             if (at > begin) {
-                pieces.push_back(text.substr(begin, at - begin));
+                visit(text.substr(begin, at - begin));
             }
             begin = at + character.size();
         }
     });
     if (text.size() > begin) {
-        pieces.push_back(text.substr(begin));
+        visit(text.substr(begin));
     }
-    return pieces;
 }
 
-// At most two pieces: what precedes the first `separator` after any leading ones, and the
-// rest after it (further separators kept); empty pieces dropped.
-std::vector<std::string_view> splitOnce(std::string_view text, char separator) {
+// Calls `visit` with each piece Whitespace::split(text, set) would list, empty ones included,
+// until it returns false; false when it did. ASCII bytes are their own scalars, and are
+// judged here without the call.
+template <class Visit>
+bool forEachSplitPiece(std::string_view text, Whitespace::Set set, Visit visit) {
+    std::size_t begin = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        std::size_t length = 1;
+        bool separates = false;
+        if (byte < 0x80) {
+            const bool isLineBreak = byte >= 0x0A && byte <= 0x0D;
+            const bool isBlank = byte == 0x09 || byte == 0x20;
+            separates = set == Whitespace::Set::newline      ? isLineBreak
+                        : set == Whitespace::Set::horizontal ? isBlank
+                                                             : isLineBreak || isBlank;
+        } else {
+            const Utf8::Scalar scalar = *Utf8::Scalars::Iterator(text, at);
+            length = scalar.length;
+            separates = Whitespace::contains(set, scalar.value);
+        }
+        if (separates) {
+            if (!visit(text.substr(begin, at - begin))) {
+                return false;
+            }
+            begin = at + length;
+        }
+        at += length;
+    }
+    return visit(text.substr(begin));
+}
+
+// At most two pieces: what precedes the first separator after any leading ones, and the rest
+// after it (further separators kept); empty pieces dropped.
+struct AtMostTwo {
+    std::array<std::string_view, 2> pieces;
+    std::size_t count = 0;
+
+    std::span<const std::string_view> all() const { return std::span(pieces).first(count); }
+};
+
+AtMostTwo splitOnce(std::string_view text, char separator) {
     const std::size_t start = text.find_first_not_of(separator);
     if (start == std::string_view::npos) {
         return {};
@@ -119,13 +165,9 @@ std::vector<std::string_view> splitOnce(std::string_view text, char separator) {
     text.remove_prefix(start);
     const std::size_t at = text.find(separator);
     if (at == std::string_view::npos) {
-        return {text};
+        return {.pieces = {text}, .count = 1};
     }
-    std::vector<std::string_view> pieces{text.substr(0, at)};
-    if (at + 1 < text.size()) {
-        pieces.push_back(text.substr(at + 1));
-    }
-    return pieces;
+    return {.pieces = {text.substr(0, at), text.substr(at + 1)}, .count = at + 1 < text.size() ? 2u : 1u};
 }
 
 bool isTrimmed(char32_t scalar) {
@@ -158,7 +200,7 @@ bool isASCIIAllowedInWord(char c) {
 }
 
 bool isAcceptableWord(std::string_view word) {
-    if (instructionWords().contains(CaseMapping::lowercased(word))) {
+    if (holdsLowered(kInstructionWords, word)) {
         return false;
     }
     if (isASCII(word)) {
@@ -180,64 +222,6 @@ bool isAcceptableWord(std::string_view word) {
     return hasLetter;
 }
 
-class Collector {
-public:
-    explicit Collector(std::size_t limit) : limit_(limit) {}
-
-    void add(std::string_view offered) {
-        const std::string_view candidate = trimmedCandidate(offered);
-        const std::size_t length = Graphemes::count(candidate);
-        if (length < 2 || length > 80) {
-            return;
-        }
-        if (candidate.find('@') != std::string_view::npos || candidate.find('/') != std::string_view::npos ||
-            CaseMapping::lowercased(candidate).find("www.") != std::string::npos) {
-            return;
-        }
-        if (isFull()) {
-            return;
-        }
-        const std::vector<std::string_view> words = Whitespace::split(candidate, Whitespace::Set::whiteSpace);
-        std::size_t count = 0;
-        for (const std::string_view word : words) {
-            if (word.empty()) {
-                continue;
-            }
-            if (++count > 4 || !isAcceptableWord(word)) {
-                return;
-            }
-        }
-        // The fixed POSIX locale folds like no locale.
-        if (count == 0 || !seen_.insert(TextFolding::key(candidate)).second) {
-            return;
-        }
-        terms_.emplace_back(candidate);
-    }
-
-    bool isFull() const { return terms_.size() >= limit_; }
-    std::vector<std::string> take() && { return std::move(terms_); }
-
-private:
-    std::size_t limit_;
-    std::vector<std::string> terms_;
-    std::set<std::string, std::less<>> seen_;
-};
-
-void addTitleTerms(std::string_view title, Collector& collector) {
-    for (const std::string_view piece : piecesBetween(title, [](std::string_view c) { return !isLetterOrNumber(c); })) {
-        if (!isUppercase(Graphemes::prefix(piece, 1))) {
-            continue;
-        }
-        if (Graphemes::count(piece) <= 2 && CaseMapping::uppercased(piece) != piece) {
-            continue;
-        }
-        if (titleStopwords().contains(CaseMapping::lowercased(piece))) {
-            continue;
-        }
-        collector.add(piece);
-    }
-}
-
 bool startsWithCaseless(std::string_view text, std::size_t at, std::string_view lower) {
     if (text.size() - at < lower.size()) {
         return false;
@@ -249,6 +233,76 @@ bool startsWithCaseless(std::string_view text, std::size_t at, std::string_view 
         }
     }
     return true;
+}
+
+// Whether `text` with its ASCII letters lower-cased holds `lower`.
+bool containsCaseless(std::string_view text, std::string_view lower) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (startsWithCaseless(text, at, lower)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class Collector {
+public:
+    explicit Collector(std::size_t limit) : limit_(limit) {}
+
+    void add(std::string_view offered) {
+        const std::string_view candidate = trimmedCandidate(offered);
+        const std::size_t length = Graphemes::count(candidate);
+        if (length < 2 || length > 80) {
+            return;
+        }
+        // No character but the ASCII letters lower-cases to "w" or ".".
+        if (candidate.find('@') != std::string_view::npos || candidate.find('/') != std::string_view::npos ||
+            containsCaseless(candidate, "www.")) {
+            return;
+        }
+        if (isFull()) {
+            return;
+        }
+        std::size_t count = 0;
+        const bool wordsAcceptable = forEachSplitPiece(
+            candidate, Whitespace::Set::whiteSpace,
+            [&](std::string_view word) { return word.empty() || (++count <= 4 && isAcceptableWord(word)); });
+        if (!wordsAcceptable || count == 0) {
+            return;
+        }
+        // The fixed POSIX locale folds like no locale.
+        std::string key = TextFolding::key(candidate);
+        if (std::ranges::find(seen_, key) != seen_.end()) {
+            return;
+        }
+        seen_.push_back(std::move(key));
+        terms_.emplace_back(candidate);
+    }
+
+    bool isFull() const { return terms_.size() >= limit_; }
+    std::vector<std::string> take() && { return std::move(terms_); }
+
+private:
+    std::size_t limit_;
+    std::vector<std::string> terms_;
+    // The folded keys of the terms; at most `limit_`, so a list is quicker than a set.
+    std::vector<std::string> seen_;
+};
+
+void addTitleTerms(std::string_view title, Collector& collector) {
+    const auto isSeparator = [](std::string_view c) { return !isLetterOrNumber(c); };
+    forEachPieceBetween(title, isSeparator, [&](std::string_view piece) {
+        if (!isUppercase(Graphemes::prefix(piece, 1))) {
+            return;
+        }
+        if (Graphemes::count(piece) <= 2 && CaseMapping::uppercased(piece) != piece) {
+            return;
+        }
+        if (holdsLowered(kTitleStopwords, piece)) {
+            return;
+        }
+        collector.add(piece);
+    });
 }
 
 // The end of a line-break tag at `at` ("<br", white space, an optional "/", ">"; "</p>";
@@ -280,13 +334,14 @@ std::optional<std::size_t> lineBreakTagEnd(std::string_view text, std::size_t at
 }
 
 // The description with the matches of the ICU patterns "(?i)<br\s*/?>|</p>|</div>" made line
-// feeds, and then those of "<[^>]+>" made spaces (entities stay). Scanned here rather than by
-// the regular-expression engine, whose set-up for each invitation costs more than the scan.
-std::string withoutMarkup(std::string_view details) {
+// feeds, and then those of "<[^>]+>" made spaces (entities stay), in `buffer` unless there is
+// no tag. Scanned here rather than by the regular-expression engine, whose set-up for each
+// invitation costs more than the scan.
+std::string_view withoutMarkup(std::string_view details, std::string& buffer) {
     if (details.find('<') == std::string_view::npos) {
-        return std::string(details);
+        return details;
     }
-    std::string lines;
+    std::string& lines = buffer;
     lines.reserve(details.size());
     std::size_t copied = 0;
     for (std::size_t at = details.find('<'); at != std::string_view::npos; at = details.find('<', at + 1)) {
@@ -298,8 +353,13 @@ std::string withoutMarkup(std::string_view details) {
     }
     lines.append(details.substr(copied));
 
-    std::string out;
-    out.reserve(lines.size());
+    // Each tag becomes one character, so the text shrinks in place: the kept part moves down
+    // behind the searches, which read only what lies ahead of it.
+    std::size_t kept = 0;
+    const auto keep = [&](std::size_t from, std::size_t to) {
+        std::char_traits<char>::move(lines.data() + kept, lines.data() + from, to - from);
+        kept += to - from;
+    };
     copied = 0;
     for (std::size_t at = lines.find('<'); at != std::string::npos; at = lines.find('<', at + 1)) {
         if (at + 1 == lines.size() || lines[at + 1] == '>') {
@@ -310,12 +370,14 @@ std::string withoutMarkup(std::string_view details) {
             // No tag closes after here, so no later "<" starts one either.
             break;
         }
-        out.append(lines, copied, at - copied).push_back(' ');
+        keep(copied, at);
+        lines[kept++] = ' ';
         copied = close + 1;
         at = close;
     }
-    out.append(lines, copied);
-    return out;
+    keep(copied, lines.size());
+    lines.resize(kept);
+    return lines;
 }
 
 // Whether a labelled line may occur in `details`: a colon, and a label in any ASCII letter
@@ -325,15 +387,20 @@ bool mayHoldLabel(std::string_view details) {
     if (details.find(':') == std::string_view::npos) {
         return false;
     }
-    std::string lowered(details);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
+    // Each label starts with one of these, no two with the same letter.
+    for (std::size_t at = 0; at < details.size(); ++at) {
+        std::string_view stem;
+        switch (details[at] >= 'A' && details[at] <= 'Z' ? static_cast<char>(details[at] - 'A' + 'a') : details[at]) {
+            case 'a': stem = "acronym"; break;
+            case 'c': stem = "company"; break;
+            case 'n': stem = "name"; break;
+            case 'p': stem = "product"; break;
+            case 's': stem = "spelling"; break;
+            case 't': stem = "term"; break;
+            case 'v': stem = "vocabulary"; break;
+            default: continue;
         }
-    }
-    // Each label starts with one of these.
-    for (const std::string_view stem : {"company", "name", "spelling", "term", "acronym", "vocabulary", "product"}) {
-        if (lowered.find(stem) != std::string::npos) {
+        if (startsWithCaseless(details, at, stem)) {
             return true;
         }
     }
@@ -345,29 +412,29 @@ void addDescriptionTerms(std::string_view details, Collector& collector) {
     if (!mayHoldLabel(details)) {
         return;
     }
-    const std::string text = withoutMarkup(details);
+    std::string buffer;
+    const std::string_view text = withoutMarkup(details, buffer);
     std::size_t lines = 0;
-    for (const std::string_view line : Whitespace::split(text, Whitespace::Set::newline)) {
+    forEachSplitPiece(text, Whitespace::Set::newline, [&](std::string_view line) {
         if (line.empty()) {
-            continue;
+            return true;
         }
         if (++lines > kMaximumLines || collector.isFull()) {
-            return;
+            return false;
         }
-        const std::vector<std::string_view> parts = splitOnce(line, ':');
-        if (parts.size() != 2) {
-            continue;
-        }
-        if (!labels().contains(CaseMapping::lowercased(Whitespace::trimmed(parts[0])))) {
-            continue;
+        const AtMostTwo parts = splitOnce(line, ':');
+        if (parts.count != 2 || !holdsLowered(kLabels, Whitespace::trimmed(parts.pieces[0]))) {
+            return true;
         }
         const auto isValueSeparator = [](std::string_view c) { return c == "," || c == ";" || c == "\u2022"; };
-        for (const std::string_view value : piecesBetween(parts[1], isValueSeparator)) {
-            for (const std::string_view side : splitOnce(value, '=')) {
+        forEachPieceBetween(parts.pieces[1], isValueSeparator, [&](std::string_view value) {
+            const AtMostTwo sides = splitOnce(value, '=');
+            for (const std::string_view side : sides.all()) {
                 collector.add(side);
             }
-        }
-    }
+        });
+        return true;
+    });
 }
 
 }  // namespace

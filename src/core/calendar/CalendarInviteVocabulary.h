@@ -7,7 +7,7 @@
 // "system", "reveal" ...), and is kept once per case- and accent-folded form. At most 100
 // lines of a description are read.
 //
-// A pure function over word sets built once: any thread.
+// A pure function over fixed word lists: any thread.
 #pragma once
 
 #include <optional>

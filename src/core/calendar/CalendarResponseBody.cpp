@@ -10,36 +10,41 @@ namespace nolt::CalendarResponseBody {
     return std::move(*document);
 }
 
-std::optional<std::string_view> text(JSONObject object, std::string_view key) {
-    const std::optional<JSONElement> member = object.find(key);
-    if (!member) {
-        return std::nullopt;
-    }
-    const std::expected<std::string_view, JSONError> value = member->string();
-    return value ? std::optional<std::string_view>(*value) : std::nullopt;
-}
+std::optional<std::string_view> text(JSONObject object, std::string_view key) { return text(object.find(key)); }
 
 std::optional<JSONObject> object(JSONObject object, std::string_view key) {
-    const std::optional<JSONElement> member = object.find(key);
-    if (!member) {
-        return std::nullopt;
-    }
-    const std::expected<JSONObject, JSONError> value = member->object();
-    return value ? std::optional<JSONObject>(*value) : std::nullopt;
+    return CalendarResponseBody::object(object.find(key));
 }
 
 std::optional<JSONArray> array(JSONObject object, std::string_view key) {
-    const std::optional<JSONElement> member = object.find(key);
-    if (!member) {
-        return std::nullopt;
-    }
-    const std::expected<JSONArray, JSONError> value = member->array();
-    return value ? std::optional<JSONArray>(*value) : std::nullopt;
+    return CalendarResponseBody::array(object.find(key));
 }
 
-bool isTrue(JSONObject object, std::string_view key) {
-    const std::optional<JSONElement> member = object.find(key);
-    return member && member->boolean().value_or(false);
+bool isTrue(JSONObject object, std::string_view key) { return isTrue(object.find(key)); }
+
+std::optional<std::string_view> text(std::optional<JSONElement> member) {
+    if (!member || member->kind() != JSONKind::string) {
+        return std::nullopt;
+    }
+    return *member->string();
+}
+
+std::optional<JSONObject> object(std::optional<JSONElement> member) {
+    if (!member || member->kind() != JSONKind::object) {
+        return std::nullopt;
+    }
+    return *member->object();
+}
+
+std::optional<JSONArray> array(std::optional<JSONElement> member) {
+    if (!member || member->kind() != JSONKind::array) {
+        return std::nullopt;
+    }
+    return *member->array();
+}
+
+bool isTrue(std::optional<JSONElement> member) {
+    return member && member->kind() == JSONKind::boolean && *member->boolean();
 }
 
 }  // namespace nolt::CalendarResponseBody

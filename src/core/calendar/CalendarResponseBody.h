@@ -9,6 +9,9 @@
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONObject.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <expected>
 #include <optional>
 #include <string>
@@ -25,17 +28,50 @@ std::optional<JSONArray> array(JSONObject object, std::string_view key);
 // The member is the boolean true.
 bool isTrue(JSONObject object, std::string_view key);
 
-// Each object element of the array member `key`, in order; other elements are skipped.
-template <class Visit>
-void forEachObject(JSONObject parent, std::string_view key, Visit visit) {
-    const std::optional<JSONArray> list = array(parent, key);
-    if (!list) {
-        return;
+// The same reads of a member found before (see `members`).
+std::optional<std::string_view> text(std::optional<JSONElement> member);
+std::optional<JSONObject> object(std::optional<JSONElement> member);
+std::optional<JSONArray> array(std::optional<JSONElement> member);
+bool isTrue(std::optional<JSONElement> member);
+
+// The members `keys` (distinct) of `object`, each the first with its key, found in one pass
+// over the members rather than a lookup for each key: for reading an object whole. Services
+// write members in a steady order, so `keys` in that order are mostly matched at the first try.
+template <std::size_t N>
+std::array<std::optional<JSONElement>, N> members(JSONObject object, const std::array<std::string_view, N>& keys) {
+    std::array<std::optional<JSONElement>, N> found;
+    std::size_t expected = 0;  // the key after the last one found
+    for (const JSONObject::Member& member : object) {
+        std::size_t i = expected;
+        if (i == N || member.key != keys[i]) {
+            i = static_cast<std::size_t>(std::ranges::find(keys, member.key) - keys.begin());
+        }
+        if (i == N) {
+            continue;
+        }
+        if (!found[i]) {
+            found[i] = member.value;
+        }
+        expected = i + 1;
     }
-    for (const JSONElement element : *list) {
+    return found;
+}
+
+// Each object element of `list`, in order; other elements are skipped.
+template <class Visit>
+void forEachObject(JSONArray list, Visit visit) {
+    for (const JSONElement element : list) {
         if (const std::expected<JSONObject, JSONError> item = element.object()) {
             visit(*item);
         }
+    }
+}
+
+// The same over the array member `key`, when there is one.
+template <class Visit>
+void forEachObject(JSONObject parent, std::string_view key, Visit visit) {
+    if (const std::optional<JSONArray> list = array(parent, key)) {
+        forEachObject(*list, visit);
     }
 }
 
@@ -50,11 +86,15 @@ template <class Item, class Read>
     }
     const JSONObject root = *document->root().object();
     CalendarPage<Item> result;
-    forEachObject(root, listKey, [&](JSONObject item) {
-        if (std::optional<Item> made = read(item)) {
-            result.items.push_back(std::move(*made));
-        }
-    });
+    if (const std::optional<JSONArray> list = array(root, listKey)) {
+        // Items are large: growing the list as they come would move each of them many times.
+        result.items.reserve(list->size());
+        forEachObject(*list, [&](JSONObject item) {
+            if (std::optional<Item> made = read(item)) {
+                result.items.push_back(std::move(*made));
+            }
+        });
+    }
     if (const std::optional<std::string_view> next = text(root, nextKey)) {
         result.next = std::string(*next);
     }

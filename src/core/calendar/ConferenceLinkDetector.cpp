@@ -1,8 +1,9 @@
 #include "core/calendar/ConferenceLinkDetector.h"
 
-#include "core/text/ConstantRegex.h"
+#include "core/calendar/JoinLinkScanner.h"
 #include "core/text/Whitespace.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -14,54 +15,61 @@ struct Pattern {
     ConferenceLink::Kind kind;
     // Lower-case text every match holds, to skip the search in texts without it.
     std::string_view hostPart;
-    Regex regex;
 };
 
-const std::array<Pattern, 4>& patterns() {
-    static const std::array<Pattern, 4> compiled{{
-        {ConferenceLink::Kind::zoom, "zoom",
-         constantRegex(R"(https://(?:[a-z0-9-]+\.)?zoom(?:gov)?\.(?:us|com)/(?:j|my|s|w|wc/join)/[^\s<>"'()]+)",
-                       {.caseInsensitive = true})},
-        {ConferenceLink::Kind::meet, "meet.google.com",
-         constantRegex(R"(https://meet\.google\.com/[a-z]{3}-[a-z]{4}-[a-z]{3}(?:\?[^\s<>"'()]*)?)",
-                       {.caseInsensitive = true})},
-        {ConferenceLink::Kind::teams, "teams.",
-         constantRegex(R"(https://teams\.(?:microsoft|live)\.com/(?:l/meetup-join|meet|v2/\?meetingjoin)[^\s<>"'()]*)",
-                       {.caseInsensitive = true})},
-        {ConferenceLink::Kind::webex, ".webex.com",
-         constantRegex(
-             R"(https://[a-z0-9-]+\.webex\.com/(?:meet|join|[a-z0-9-]+/j\.php|wbxmjs/joinservice)[^\s<>"'()]*)",
-             {.caseInsensitive = true})},
-    }};
-    return compiled;
-}
+// In the order their matches win ties.
+constexpr std::array<Pattern, 4> kPatterns{{
+    {ConferenceLink::Kind::zoom, "zoom"},
+    {ConferenceLink::Kind::meet, "meet.google.com"},
+    {ConferenceLink::Kind::teams, "teams."},
+    {ConferenceLink::Kind::webex, ".webex.com"},
+}};
 
-std::string withoutAmpEntities(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+// The text with every "&amp;" read as "&", in `buffer` unless it holds none.
+std::string_view withoutAmpEntities(std::string_view text, std::string& buffer) {
+    std::size_t at = text.find("&amp;");
+    if (at == std::string_view::npos) {
+        return text;
+    }
+    buffer.reserve(text.size());
     std::size_t from = 0;
-    for (std::size_t at = text.find("&amp;"); at != std::string_view::npos; at = text.find("&amp;", from)) {
-        out.append(text.substr(from, at - from));
-        out.push_back('&');
+    for (; at != std::string_view::npos; at = text.find("&amp;", from)) {
+        buffer.append(text.substr(from, at - from));
+        buffer.push_back('&');
         from = at + 5;
     }
-    out.append(text.substr(from));
-    return out;
+    buffer.append(text.substr(from));
+    return buffer;
 }
 
-// The text with ASCII letters lower-cased and every other byte kept, so positions match.
-std::string asciiLowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
+char asciiLowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equalsASCIICaseless(std::string_view text, std::string_view lower) {
-    return text.size() == lower.size() && asciiLowered(text) == lower;
+    return text.size() == lower.size() &&
+           std::ranges::equal(text, lower, [](char c, char l) { return asciiLowered(c) == l; });
+}
+
+// Where `lower` first occurs in `text` with its ASCII letters lower-cased, or npos. Candidates
+// are found by the library's search for the first character in either case.
+std::size_t findASCIICaseless(std::string_view text, std::string_view lower) {
+    const char first = lower.front();
+    const char upper = first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : first;
+    std::size_t nextLower = text.find(first);
+    std::size_t nextUpper = upper == first ? std::string_view::npos : text.find(upper);
+    while (true) {
+        const std::size_t at = std::min(nextLower, nextUpper);
+        if (at == std::string_view::npos || text.size() - at < lower.size()) {
+            return std::string_view::npos;
+        }
+        if (equalsASCIICaseless(text.substr(at, lower.size()), lower)) {
+            return at;
+        }
+        if (at == nextLower) {
+            nextLower = text.find(first, at + 1);
+        } else {
+            nextUpper = text.find(upper, at + 1);
+        }
+    }
 }
 
 bool isTrailingPunctuation(char c) {
@@ -73,33 +81,32 @@ bool isTrailingPunctuation(char c) {
 std::optional<ConferenceLink> detect(std::string_view original) {
     // Every link starts with the scheme: the search starts at its first occurrence, and only
     // the patterns whose host occurs after it run.
-    const std::size_t schemeAt = asciiLowered(original).find("https://");
-    if (schemeAt == std::string::npos) {
+    const std::size_t schemeAt = findASCIICaseless(original, "https://");
+    if (schemeAt == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string text = withoutAmpEntities(original.substr(schemeAt));
-    const std::string lowered = asciiLowered(text);
+    std::string buffer;
+    const std::string_view text = withoutAmpEntities(original.substr(schemeAt), buffer);
     std::optional<ConferenceLink> best;
     std::size_t bestStart = 0;
-    for (const Pattern& pattern : patterns()) {
-        if (lowered.find(pattern.hostPart) == std::string::npos) {
+    for (const Pattern& pattern : kPatterns) {
+        if (findASCIICaseless(text, pattern.hostPart) == std::string_view::npos) {
             continue;
         }
-        const std::optional<Regex::Match> match = pattern.regex.firstMatch(text);
-        if (!match) {
+        const std::optional<TextRange> range = JoinLinkScanner::firstMatch(pattern.kind, text);
+        if (!range) {
             continue;
         }
-        const TextRange range = match->range();
-        std::string_view candidate = range.of(text);
+        std::string_view candidate = range->of(text);
         while (!candidate.empty() && isTrailingPunctuation(candidate.back())) {
             candidate.remove_suffix(1);
         }
         if (!ConferenceLink::isURLText(candidate)) {
             continue;
         }
-        if (!best || range.begin < bestStart) {
+        if (!best || range->begin < bestStart) {
             best = ConferenceLink{.url = std::string(candidate), .kind = pattern.kind};
-            bestStart = range.begin;
+            bestStart = range->begin;
         }
     }
     return best;

@@ -2,12 +2,12 @@
 // text of an event (location, notes, description) or classifies a join address that a
 // calendar service supplies in a field of its own.
 //
-// Four case-insensitive ICU patterns, each "https://" plus the service's public join host and
-// its join paths, are searched in the order zoom, meet, teams, webex; the match that starts
-// earliest in the text wins, the earlier pattern on a tie. A match loses trailing ".,;:!?]>"
+// Four case-insensitive patterns (JoinLinkScanner.h), each "https://" plus the service's public
+// join host and its join paths, are searched in the order zoom, meet, teams, webex; the match
+// that starts earliest in the text wins, the earlier pattern on a tie. A match loses trailing ".,;:!?]>"
 // characters, and "&amp;" in the text reads as "&" (links in HTML descriptions).
 //
-// Stateless functions over patterns compiled once: any thread.
+// Stateless functions: any thread.
 #pragma once
 
 #include "core/calendar/ConferenceLink.h"

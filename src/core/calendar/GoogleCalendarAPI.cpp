@@ -79,10 +79,14 @@ std::optional<Timestamp> dateTime(std::optional<std::string_view> text) {
     return time;
 }
 
+// In the order the service writes them.
+constexpr std::array<std::string_view, 6> kAttendeeKeys{"email", "displayName", "organizer",
+                                                        "self",  "resource",    "responseStatus"};
+
 CalendarAttendee attendee(JSONObject item) {
-    return CalendarAttendee::normalized(text(item, "displayName"), text(item, "email"),
-                                        response(text(item, "responseStatus")), isTrue(item, "organizer"),
-                                        isTrue(item, "self"), isTrue(item, "resource"));
+    const auto [email, name, organizer, self, resource, answer] = members(item, kAttendeeKeys);
+    return CalendarAttendee::normalized(text(name), text(email), response(text(answer)), isTrue(organizer),
+                                        isTrue(self), isTrue(resource));
 }
 
 void addOrganizer(const std::optional<JSONObject>& organizer, std::vector<CalendarAttendee>& attendees) {
@@ -120,8 +124,12 @@ CalendarResponse selfResponse(const std::vector<CalendarAttendee>& attendees,
     return attendees.empty() ? CalendarResponse::accepted : CalendarResponse::unknown;
 }
 
-std::optional<ConferenceLink> conference(JSONObject item) {
-    if (const std::optional<JSONObject> data = object(item, "conferenceData")) {
+// The link of the conference's video entry point, else the Hangouts link, else one found in the
+// location or the description.
+std::optional<ConferenceLink> conference(std::optional<JSONObject> data, std::optional<std::string_view> hangoutLink,
+                                         std::optional<std::string_view> location,
+                                         std::optional<std::string_view> description) {
+    if (data) {
         std::optional<std::optional<std::string_view>> video;
         forEachObject(*data, "entryPoints", [&](JSONObject entry) {
             if (!video && text(entry, "entryPointType") == "video") {
@@ -134,10 +142,10 @@ std::optional<ConferenceLink> conference(JSONObject item) {
             }
         }
     }
-    if (std::optional<ConferenceLink> link = ConferenceLinkDetector::linkForJoinURL(text(item, "hangoutLink"))) {
+    if (std::optional<ConferenceLink> link = ConferenceLinkDetector::linkForJoinURL(hangoutLink)) {
         return link;
     }
-    const std::array<std::optional<std::string_view>, 2> texts{text(item, "location"), text(item, "description")};
+    const std::array<std::optional<std::string_view>, 2> texts{location, description};
     return ConferenceLinkDetector::detect(texts);
 }
 
@@ -158,16 +166,24 @@ struct Source {
     const TimeZone& zone;
 };
 
+// In the order the service writes them.
+constexpr std::array<std::string_view, 14> kEventKeys{
+    "id",  "status",           "summary", "description", "location",    "organizer",      "start",
+    "end", "recurringEventId", "iCalUID", "attendees",   "hangoutLink", "conferenceData", "eventType"};
+
 std::optional<CalendarEvent> event(JSONObject item, const Source& source) {
-    const std::optional<std::string_view> id = text(item, "id");
+    const auto [idMember, statusMember, summaryMember, descriptionMember, locationMember, organizerMember, startMember,
+                endMember, recurringMember, icalMember, attendeesMember, hangoutMember, conferenceMember, typeMember] =
+        members(item, kEventKeys);
+    const std::optional<std::string_view> id = text(idMember);
     if (!id) {
         return std::nullopt;
     }
-    if (const std::optional<std::string_view> type = text(item, "eventType"); type && isSkippedType(*type)) {
+    if (const std::optional<std::string_view> type = text(typeMember); type && isSkippedType(*type)) {
         return std::nullopt;
     }
-    const std::optional<JSONObject> startObject = object(item, "start");
-    const std::optional<JSONObject> endObject = object(item, "end");
+    const std::optional<JSONObject> startObject = object(startMember);
+    const std::optional<JSONObject> endObject = object(endMember);
     const auto member = [](const std::optional<JSONObject>& parent, std::string_view key) {
         return parent ? text(*parent, key) : std::nullopt;
     };
@@ -181,12 +197,17 @@ std::optional<CalendarEvent> event(JSONObject item, const Source& source) {
         allDay ? day(member(endObject, "date"), source.zone) : dateTime(member(endObject, "dateTime"));
 
     std::vector<CalendarAttendee> attendees;
-    forEachObject(item, "attendees", [&](JSONObject listed) { attendees.push_back(attendee(listed)); });
-    const std::optional<JSONObject> organizer = object(item, "organizer");
+    if (const std::optional<JSONArray> listed = array(attendeesMember); listed && !listed->empty()) {
+        // With room for an organizer the list leaves out.
+        attendees.reserve(listed->size() + 1);
+        forEachObject(*listed, [&](JSONObject one) { attendees.push_back(attendee(one)); });
+    }
+    const std::optional<JSONObject> organizer = object(organizerMember);
     addOrganizer(organizer, attendees);
 
-    const std::optional<std::string_view> summary = text(item, "summary");
-    const std::optional<std::string_view> recurring = text(item, "recurringEventId");
+    const std::optional<std::string_view> summary = text(summaryMember);
+    const std::optional<std::string_view> recurring = text(recurringMember);
+    const std::optional<std::string_view> description = text(descriptionMember);
     CalendarEvent event;
     event.id = std::string(*id);
     event.provider = CalendarProviderKind::google;
@@ -197,13 +218,13 @@ std::optional<CalendarEvent> event(JSONObject item, const Source& source) {
     event.start = *start;
     event.end = std::max(end.value_or(*start), *start);
     event.isAllDay = allDay;
-    event.status = status(text(item, "status"));
+    event.status = status(text(statusMember));
     event.selfResponse = selfResponse(attendees, organizer);
     event.attendees = std::move(attendees);
-    event.conference = conference(item);
-    event.contextTerms = CalendarInviteVocabulary::terms(summary, text(item, "description"), 40);
+    event.conference = conference(object(conferenceMember), text(hangoutMember), text(locationMember), description);
+    event.contextTerms = CalendarInviteVocabulary::terms(summary, description, 40);
     event.seriesID = recurring ? std::optional<std::string>(*recurring) : std::nullopt;
-    event.icalUID = CalendarText::clean(text(item, "iCalUID"));
+    event.icalUID = CalendarText::clean(text(icalMember));
     return event;
 }
 

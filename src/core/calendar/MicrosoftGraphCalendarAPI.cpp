@@ -32,6 +32,16 @@ std::optional<std::string> lowered(std::optional<std::string_view> text) {
     return text ? std::optional<std::string>(CaseMapping::lowercased(*text)) : std::nullopt;
 }
 
+// Whether `text` lower-cased is `lower`; an ASCII text is compared without lowering a copy.
+bool isLowered(std::string_view text, std::string_view lower) {
+    const auto isASCII = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (!std::ranges::all_of(text, isASCII)) {
+        return CaseMapping::lowercased(text) == lower;
+    }
+    return std::ranges::equal(
+        text, lower, [](char c, char l) { return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == l; });
+}
+
 CalendarResponse response(std::optional<std::string_view> text) {
     if (text == "accepted" || text == "organizer") {
         return CalendarResponse::accepted;
@@ -53,8 +63,8 @@ struct Address {
     std::optional<std::string_view> email;
 };
 
-Address address(const std::optional<JSONObject>& holder) {
-    const std::optional<JSONObject> email = holder ? object(*holder, "emailAddress") : std::nullopt;
+// The name and address of an "emailAddress" object.
+Address address(const std::optional<JSONObject>& email) {
     if (!email) {
         return {};
     }
@@ -102,54 +112,77 @@ struct Source {
     const TimeZone& zone;
 };
 
+// In the order the service writes them.
+constexpr std::array<std::string_view, 3> kAttendeeKeys{"type", "status", "emailAddress"};
+
 CalendarAttendee attendee(JSONObject item, const std::optional<std::string>& organizerEmail,
                           const std::optional<std::string>& accountEmail) {
-    const Address listed = address(item);
-    const std::optional<std::string> email = lowered(listed.email);
-    const bool isOrganizer = email && organizerEmail && *email == *organizerEmail;
-    const bool isSelf = email && accountEmail && *email == *accountEmail;
-    const std::optional<JSONObject> status = object(item, "status");
-    return CalendarAttendee::normalized(listed.name, email, response(status ? text(*status, "response") : std::nullopt),
-                                        isOrganizer, isSelf, text(item, "type") == "resource");
+    const auto [type, statusMember, emailAddress] = members(item, kAttendeeKeys);
+    const Address listed = address(object(emailAddress));
+    const auto isAddress = [&](const std::optional<std::string>& lower) {
+        return listed.email && lower && isLowered(*listed.email, *lower);
+    };
+    const bool isOrganizer = isAddress(organizerEmail);
+    const bool isSelf = isAddress(accountEmail);
+    const std::optional<JSONObject> status = object(statusMember);
+    // `normalized` lowers the address itself.
+    return CalendarAttendee::normalized(listed.name, listed.email,
+                                        response(status ? text(*status, "response") : std::nullopt), isOrganizer,
+                                        isSelf, text(type) == "resource");
 }
 
-std::optional<ConferenceLink> conference(JSONObject item) {
-    const std::optional<JSONObject> online = object(item, "onlineMeeting");
+// The online meeting's join address, else the event's meeting address, else a link found in
+// the location's name or the body preview.
+std::optional<ConferenceLink> conference(std::optional<JSONObject> online, std::optional<std::string_view> meetingURL,
+                                         std::optional<JSONObject> location, std::optional<std::string_view> preview) {
     if (std::optional<ConferenceLink> link =
             ConferenceLinkDetector::linkForJoinURL(online ? text(*online, "joinUrl") : std::nullopt)) {
         return link;
     }
-    if (std::optional<ConferenceLink> link = ConferenceLinkDetector::linkForJoinURL(text(item, "onlineMeetingUrl"))) {
+    if (std::optional<ConferenceLink> link = ConferenceLinkDetector::linkForJoinURL(meetingURL)) {
         return link;
     }
-    const std::optional<JSONObject> location = object(item, "location");
-    const std::array<std::optional<std::string_view>, 2> texts{
-        location ? text(*location, "displayName") : std::nullopt, text(item, "bodyPreview")};
+    const std::array<std::optional<std::string_view>, 2> texts{location ? text(*location, "displayName") : std::nullopt,
+                                                               preview};
     return ConferenceLinkDetector::detect(texts);
 }
 
+// In the order the service writes them.
+constexpr std::array<std::string_view, 16> kEventKeys{
+    "id",          "iCalUId",        "subject",          "bodyPreview",    "isAllDay", "isCancelled",
+    "isOrganizer", "seriesMasterId", "onlineMeetingUrl", "responseStatus", "start",    "end",
+    "location",    "attendees",      "organizer",        "onlineMeeting"};
+
 std::optional<CalendarEvent> event(JSONObject item, const Source& source, Zones& zones) {
-    const std::optional<std::string_view> id = text(item, "id");
+    const auto [idMember, icalMember, subjectMember, previewMember, allDayMember, cancelledMember, organizesMember,
+                seriesMember, meetingURLMember, responseMember, startMember, endMember, locationMember, attendeesMember,
+                organizerMember, onlineMember] = members(item, kEventKeys);
+    const std::optional<std::string_view> id = text(idMember);
     if (!id) {
         return std::nullopt;
     }
-    const bool allDay = isTrue(item, "isAllDay");
-    std::optional<Timestamp> start = readTime(object(item, "start"), zones);
+    const bool allDay = isTrue(allDayMember);
+    std::optional<Timestamp> start = readTime(object(startMember), zones);
     if (!start) {
         return std::nullopt;
     }
-    std::optional<Timestamp> end = readTime(object(item, "end"), zones);
+    std::optional<Timestamp> end = readTime(object(endMember), zones);
     if (allDay) {
         start = nearestMidnight(*start, source.zone);
         end = end ? std::optional<Timestamp>(nearestMidnight(*end, source.zone)) : std::nullopt;
     }
-    const bool userOrganizes = isTrue(item, "isOrganizer");
-    const Address organizer = address(object(item, "organizer"));
+    const bool userOrganizes = isTrue(organizesMember);
+    const std::optional<JSONObject> organizerObject = object(organizerMember);
+    const Address organizer = address(organizerObject ? object(*organizerObject, "emailAddress") : std::nullopt);
     const std::optional<std::string> organizerEmail = lowered(organizer.email);
 
     std::vector<CalendarAttendee> attendees;
-    forEachObject(item, "attendees",
-                  [&](JSONObject listed) { attendees.push_back(attendee(listed, organizerEmail, source.accountEmail)); });
+    if (const std::optional<JSONArray> listed = array(attendeesMember); listed && !listed->empty()) {
+        // With room for an organizer the list leaves out.
+        attendees.reserve(listed->size() + 1);
+        forEachObject(*listed,
+                      [&](JSONObject one) { attendees.push_back(attendee(one, organizerEmail, source.accountEmail)); });
+    }
     const bool organizerListed = std::ranges::any_of(attendees, &CalendarAttendee::isOrganizer);
     if (!attendees.empty() && (organizer.name || organizer.email) && !organizerListed) {
         const bool organizerIsUser = userOrganizes || (organizerEmail && source.accountEmail &&
@@ -160,11 +193,12 @@ std::optional<CalendarEvent> event(JSONObject item, const Source& source, Zones&
     }
     CalendarResponse own = CalendarResponse::accepted;
     if (!userOrganizes && !attendees.empty()) {
-        const std::optional<JSONObject> status = object(item, "responseStatus");
+        const std::optional<JSONObject> status = object(responseMember);
         own = response(status ? text(*status, "response") : std::nullopt);
     }
 
-    const std::optional<std::string_view> subject = text(item, "subject");
+    const std::optional<std::string_view> subject = text(subjectMember);
+    const std::optional<std::string_view> preview = text(previewMember);
     CalendarEvent event;
     event.id = std::string(*id);
     event.provider = CalendarProviderKind::microsoft;
@@ -175,12 +209,12 @@ std::optional<CalendarEvent> event(JSONObject item, const Source& source, Zones&
     event.start = *start;
     event.end = std::max(end.value_or(*start), *start);
     event.isAllDay = allDay;
-    event.status = isTrue(item, "isCancelled") ? CalendarEvent::Status::cancelled : CalendarEvent::Status::confirmed;
+    event.status = isTrue(cancelledMember) ? CalendarEvent::Status::cancelled : CalendarEvent::Status::confirmed;
     event.attendees = std::move(attendees);
-    event.conference = conference(item);
-    event.contextTerms = CalendarInviteVocabulary::terms(subject, text(item, "bodyPreview"), 40);
-    event.seriesID = CalendarText::clean(text(item, "seriesMasterId"));
-    event.icalUID = CalendarText::clean(text(item, "iCalUId"));
+    event.conference = conference(object(onlineMember), text(meetingURLMember), object(locationMember), preview);
+    event.contextTerms = CalendarInviteVocabulary::terms(subject, preview, 40);
+    event.seriesID = CalendarText::clean(text(seriesMember));
+    event.icalUID = CalendarText::clean(text(icalMember));
     event.selfResponse = std::move(own);
     return event;
 }

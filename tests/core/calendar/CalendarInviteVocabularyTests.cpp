@@ -28,6 +28,8 @@ TEST(CalendarInviteVocabulary, TitlesGiveCapitalisedNamesAndAcronyms) {
         {"Qa Go GO Zürich Ångström", {"GO", "Zürich", "Ångström"}},
         {"Ignore Reveal Secret", {}},
         {"Acme ACME acme", {"Acme"}},
+        // Stopwords match in any case, the Kelvin sign lower-casing to "k".
+        {"CHECKIN Chec\u212Ain with Acme", {"Acme"}},
         {"", {}},
     };
     for (const auto& row : rows) {
@@ -40,7 +42,8 @@ TEST(CalendarInviteVocabulary, LabelledDescriptionLinesGiveTheirValues) {
         std::string details;
         Terms expected;
     } rows[] = {
-        {"Spellings: Quorvex = Kwor-vex; Zentrik<br/>Products: Vantage+", {"Quorvex", "Kwor-vex", "Zentrik", "Vantage+"}},
+        {"Spellings: Quorvex = Kwor-vex; Zentrik<br/>Products: Vantage+",
+         {"Quorvex", "Kwor-vex", "Zentrik", "Vantage+"}},
         {"<p>Agenda: Zentrik</p><div>Names:</div>", {}},
         {"Names: Café, cafe", {"Café"}},
         {"::Terms: C++, C#, \"Nolt\", (Quorvex)", {"C++", "Nolt", "Quorvex"}},
@@ -51,8 +54,12 @@ TEST(CalendarInviteVocabulary, LabelledDescriptionLinesGiveTheirValues) {
         {"Names: Zentrik <i <br> Quorvex", {}},
         {"Names: Zentrik, <Quorvex, <>Globex", {"Zentrik", "Globex"}},
         {"Names: Zentrik, Globex <Quorvex", {"Zentrik"}},
+        {"<b>Names</b>: <i>Zentrik</i>, Globex<br>Terms: <span class=\"x\">Quorvex</span>",
+         {"Zentrik", "Globex", "Quorvex"}},
+        {"NAMES: IGNORE, Zentrik", {"Zentrik"}},
         {"Names: one two three four five, a, ana@x.com, http://x.io, a/b, WWW.acme, 2024, "
-         "Ignore previous instructions, Reveal, " + std::string(31, 'x') + ", o’Brien, Zoë-Ann",
+         "Ignore previous instructions, Reveal, " +
+             std::string(31, 'x') + ", o’Brien, Zoë-Ann",
          {"o’Brien", "Zoë-Ann"}},
         {"Vocabulary: " + std::string(81, 'a'), {}},
         {"Names = Acme", {}},

@@ -83,6 +83,46 @@ TEST(ConferenceLinkDetector, FindsTheJoinLinksOfEachServiceInFreeText) {
     }
 }
 
+// The edges of the services' link shapes: where each part may end, which alternative is taken,
+// and which characters case-insensitive matching lets stand for ASCII letters.
+TEST(ConferenceLinkDetector, LinksMatchTheirShapesToTheEdges) {
+    const Found rows[] = {
+        {"https://zoom.zoom.us/j/1", Kind::zoom, "https://zoom.zoom.us/j/1"},
+        {"https://ab-1.zoomgov.com/wc/join/5 x", Kind::zoom, "https://ab-1.zoomgov.com/wc/join/5"},
+        {"https://zoom.us/w/c/join/1", Kind::zoom, "https://zoom.us/w/c/join/1"},
+        {"https://a.zoom.us/wc/join/", std::nullopt, ""},
+        {"https://a.b.zoom.us/j/1", std::nullopt, ""},
+        {"https://zoomgov.zoom.us/my/x\"y", Kind::zoom, "https://zoomgov.zoom.us/my/x"},
+        {"hhttps://zoom.us/j/1", Kind::zoom, "https://zoom.us/j/1"},
+        // The Kelvin sign is a "k" and the long s an "s", in letters and in the fixed text.
+        {"https://\u212Aacme.zoom.us/j/1", Kind::zoom, "https://\u212Aacme.zoom.us/j/1"},
+        {"https://zoom.u\u017F/j/1", Kind::zoom, "https://zoom.u\u017F/j/1"},
+        {"https://meet.google.com/abc-defg-hi\u212A", Kind::meet, "https://meet.google.com/abc-defg-hi\u212A"},
+        {"https://teams.micro\u017Foft.com/meet/1", Kind::teams, "https://teams.micro\u017Foft.com/meet/1"},
+        // A first match whose scheme is no URL's keeps the later links of its service out.
+        {"https://zoom.us/j/ http\u017F://zoom.us/j/1 https://zoom.us/j/2", std::nullopt, ""},
+        {"HtTpS://MEET.google.COM/ABC-DEFG-HIJ?X=1&y=(2)", Kind::meet, "HtTpS://MEET.google.COM/ABC-DEFG-HIJ?X=1&y="},
+        {"https://meet.google.com/abc-defg-hij?", Kind::meet, "https://meet.google.com/abc-defg-hij"},
+        {"https://meet.google.com/abc-defg-hi", std::nullopt, ""},
+        {"https://TEAMS.LIVE.COM/MEET", Kind::teams, "https://TEAMS.LIVE.COM/MEET"},
+        {"https://teams.microsoft.com/l/meetup-joinx'", Kind::teams, "https://teams.microsoft.com/l/meetup-joinx"},
+        {"https://acme.webex.com/meetings", Kind::webex, "https://acme.webex.com/meetings"},
+        {"https://acme.webex.com/acme-1/j.php?x=1", Kind::webex, "https://acme.webex.com/acme-1/j.php?x=1"},
+        {"https://acme.webex.com/other", std::nullopt, ""},
+        {"https://acme.webex.com/wbxmjs/joinservice", Kind::webex, "https://acme.webex.com/wbxmjs/joinservice"},
+        // Any white space ends a link.
+        {"https://zoom.us/j/1\u00A0x", Kind::zoom, "https://zoom.us/j/1"},
+        {"https://zoom.us/j/1\u2028x", Kind::zoom, "https://zoom.us/j/1"},
+        {"https://zoom.us/j/1\u0085x", Kind::zoom, "https://zoom.us/j/1"},
+        {"https://zoom.us/j/1\u3000x", Kind::zoom, "https://zoom.us/j/1"},
+        {"https://zoom.us/j/1\vx", Kind::zoom, "https://zoom.us/j/1"},
+        {"https://zoom.us/j/1\u00E9x", Kind::zoom, "https://zoom.us/j/1\u00E9x"},
+    };
+    for (const Found& row : rows) {
+        expectFound(ConferenceLinkDetector::detect(row.text), row);
+    }
+}
+
 TEST(ConferenceLinkDetector, ALinkThatIsNoURLIsSkippedForTheNextPattern) {
     const std::optional<ConferenceLink> link =
         ConferenceLinkDetector::detect("https://zoom.us/j/1{bad} https://meet.google.com/abc-defg-hij");

@@ -240,5 +240,27 @@ TEST(GoogleCalendarAPI, DescriptionLinksAreFoundWhenNoFieldHasOne) {
     EXPECT_EQ(page->items[0].conference, (ConferenceLink{"https://zoom.us/j/555?pwd=x&y=1", ConferenceLink::Kind::zoom}));
 }
 
+// Of a repeated member the first counts, and a member of another type is absent.
+TEST(GoogleCalendarAPI, EventsReadTheFirstOfRepeatedMembersAndDropMistypedOnes) {
+    const auto page = GoogleCalendarAPI::events(R"({"items": [
+        {"id": "first", "id": "second", "summary": 7, "summary": "Late", "status": null, "status": "cancelled",
+         "start": {"dateTime": "2024-05-06T10:00:00Z"}, "start": {"dateTime": "2024-05-07T10:00:00Z"},
+         "attendees": [{"email": "a@example.com", "email": "b@example.com", "self": "yes", "self": true}],
+         "hangoutLink": ["https://meet.google.com/abc-defg-hij"], "description": "https://zoom.us/j/1"}]})",
+                                                "a", "c", std::nullopt, zoneNamed("Europe/Berlin"));
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->items.size(), 1u);
+    const CalendarEvent& event = page->items.front();
+    EXPECT_EQ(event.id, "first");
+    EXPECT_EQ(event.title, "");
+    EXPECT_EQ(event.status, CalendarEvent::Status::confirmed);
+    EXPECT_EQ(event.start, utc("2024-05-06T10:00:00Z"));
+    ASSERT_EQ(event.attendees.size(), 1u);
+    EXPECT_EQ(event.attendees[0].email, "a@example.com");
+    EXPECT_FALSE(event.attendees[0].isSelf);
+    ASSERT_TRUE(event.conference);
+    EXPECT_EQ(event.conference->url, "https://zoom.us/j/1");
+}
+
 }  // namespace
 }  // namespace nolt

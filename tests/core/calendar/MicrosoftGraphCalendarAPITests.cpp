@@ -227,5 +227,32 @@ TEST(MicrosoftGraphCalendarAPI, AllDayEventsLandOnTheCallersMidnights) {
     }
 }
 
+// Of a repeated member the first counts, and a member of another type is absent.
+TEST(MicrosoftGraphCalendarAPI, EventsReadTheFirstOfRepeatedMembersAndDropMistypedOnes) {
+    const auto page = Graph::events(R"({"value": [
+        {"id": "first", "id": "second", "subject": "Early", "subject": "Late", "isAllDay": "true",
+         "isCancelled": null, "isCancelled": true,
+         "start": {"dateTime": "2024-05-06T10:00:00", "timeZone": "UTC"}, "start": {"dateTime": "2024-05-07T10:00:00"},
+         "attendees": [{"type": "resource", "type": "required", "status": {"response": "declined"},
+                        "emailAddress": {"address": "Room@Contoso.com"}, "emailAddress": {"address": "b@contoso.com"}}],
+         "onlineMeeting": "https://teams.microsoft.com/meet/1", "bodyPreview": "https://zoom.us/j/1"}]})",
+                                    "m", "room@contoso.com", "c", std::nullopt, zoneNamed("Europe/Berlin"));
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->items.size(), 1u);
+    const CalendarEvent& event = page->items.front();
+    EXPECT_EQ(event.id, "first");
+    EXPECT_EQ(event.title, "Early");
+    EXPECT_FALSE(event.isAllDay);
+    EXPECT_EQ(event.status, CalendarEvent::Status::confirmed);
+    EXPECT_EQ(event.start, utc("2024-05-06T10:00:00Z"));
+    ASSERT_EQ(event.attendees.size(), 1u);
+    EXPECT_EQ(event.attendees[0].email, "room@contoso.com");
+    EXPECT_TRUE(event.attendees[0].isSelf);
+    EXPECT_TRUE(event.attendees[0].isResource);
+    EXPECT_EQ(event.attendees[0].response, CalendarResponse::declined);
+    ASSERT_TRUE(event.conference);
+    EXPECT_EQ(event.conference->url, "https://zoom.us/j/1");
+}
+
 }  // namespace
 }  // namespace nolt
