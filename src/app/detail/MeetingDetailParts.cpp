@@ -164,27 +164,4 @@ MeetingDetailServices MeetingDetailParts::services() {
     return services;
 }
 
-MainWindow::Hooks MeetingDetailParts::windowHooks() {
-    MainWindow::Hooks hooks;
-    hooks.playedPassages = [this](const UUID& meetingID) { return evidence.playedEvidenceIDs(meetingID); };
-    hooks.playingPassage = [this] { return savedAudio.playbackSegmentID(); };
-    hooks.forgetPlayedPassages = [&playback = services_.playback] { playback.forgetPlayedPassages(); };
-    hooks.hasSavedAudio = [this](const TranscriptSegment& passage, const Meeting& meeting) {
-        return evidence.hasSavedAudio(passage, meeting);
-    };
-    hooks.play = [this](const TranscriptSegment& passage, const UUID& meetingID) { savedAudio.play(passage, meetingID); };
-    hooks.confirmEvidence = [this](std::string_view claimKey, const UUID& segmentID, const UUID& meetingID) {
-        return evidence.confirm(claimKey, segmentID, meetingID);
-    };
-    hooks.removeEvidence = [this](std::string_view claimKey, const UUID& meetingID) { evidence.remove(claimKey, meetingID); };
-    hooks.exportClip = [this](const TranscriptSegment& passage, const Meeting& meeting, double padding) {
-        evidence.exportClip(passage, meeting, padding);
-    };
-    // What plays, whether it plays, and the passages heard to their end.
-    hooks.observePlayback = [&playback = services_.playback](std::function<void()> onChange) {
-        return playback.contextChanges.observe([onChange = std::move(onChange)](const auto&) { onChange(); });
-    };
-    return hooks;
-}
-
 }  // namespace nolt

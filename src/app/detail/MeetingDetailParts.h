@@ -6,7 +6,7 @@
 // audio, the passage repair sheet (its clips cut into the system's temporary folder), the term
 // note sheet, the statement review sheet (and the confirmed recap it copies), the model
 // comparison and its sheet, questions about the meeting and their sheet, the note rewrite sheet, and the marking of
-// a passage's problem. services() hands them to the pane, windowHooks()
+// a passage's problem. services() hands them to the pane, windowNotes
 // to the library window. The running app gives the desktop's panels, file opener and clipboard;
 // the tests give hooks that record what they were asked.
 //
@@ -24,12 +24,12 @@
 #include "app/base/PromptCenter.h"
 #include "app/cost/AudioRetention.h"
 #include "app/detail/AttachmentMomentPlayback.h"
+#include "app/detail/LibraryNoteActions.h"
 #include "app/detail/MeetingDetailServices.h"
 #include "app/detail/PassageRepairSheet.h"
 #include "app/guards/ConsentActions.h"
 #include "app/guards/ConsentPreferencesStore.h"
 #include "app/guards/MeetingConsentActions.h"
-#include "app/library/MainWindow.h"
 #include "app/pipeline/ClipExporter.h"
 #include "app/review/ClaimReviewSheet.h"
 #include "app/review/ComparisonSheet.h"
@@ -95,8 +95,6 @@ public:
 
     // What the pane works through; the hooks of features this program lacks stay unset.
     MeetingDetailServices services();
-    // Saved audio and evidence for the library window's notes.
-    MainWindow::Hooks windowHooks();
 
 private:
     Services services_;
@@ -108,6 +106,8 @@ public:
     // After what they use.
     SavedAudioActions savedAudio;
     EvidenceActions evidence;
+    // Saved audio and evidence for the library window's notes.
+    LibraryNoteActions windowNotes{savedAudio, evidence, services_.playback};
     MeetingFiles meetingFiles;
     RecordingTitleRequest titles;
     AttachmentMomentPlayback moments;

@@ -93,12 +93,10 @@ std::string_view sheetSubsystem(WindowSheet sheet) {
 }  // namespace
 
 WindowParts::WindowParts(AppServices& services, Platform platform)
-    : state_(platform.loop.clock(), platform.files),
-      panels_(platform.prompts, platform.chooser, &platform.defaults),
-      desktop_(platform.desktop),
+    : state_(platform.loop.clock(), platform.files), panels_(platform.prompts, platform.chooser, &platform.defaults),
+      desktop_(platform.desktop), openFeedback_(platform.openFeedback),
       indexer_(std::make_unique<LocalMaterialIndexer>(platform.files)),
-      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)),
-      store_(services.store()) {
+      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)), store_(services.store()) {
     FileSystem& files = platform.files;
     AppModel& model = services.model();
     // The exports' alerts ("Show in Files", "Done"), the file manager, and the app's alert.
@@ -168,29 +166,29 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     MeetingDetailServices detail = parts_->services();
     detail.calendarEvents = [&services] { return services.calendar().events(); };
     detailNotBuilt_.append(detailPaneNotBuilt(detail));
-    MainWindow::Hooks windowHooks = parts_->windowHooks();
-    windowHooks.sendCrashReport = platform.openFeedback;
-    library_ = std::make_unique<LibraryWindow>(
-        LibraryWindow::Services{.loop = platform.loop,
-                                .workers = services.workers(),
-                                .store = services.store(),
-                                .model = model,
-                                .nudges = services.nudges(),
-                                .calendar = services.calendar().overview,
-                                .refreshCalendar = [&services] { services.calendar().requestRefresh(); },
-                                // Whether the browser could be started is not reported.
-                                .openLink = [this](const std::string& link) { (void)desktop_.open(link); },
-                                .state = state_,
-                                .panels = panels_,
-                                .files = files,
-                                .recordingDefaults = platform.defaults,
-                                .passageFocus = services.links().passageFocus,
-                                .preparationEvent = services.links().preparationEvent,
-                                .root = services.libraryFolder(),
-                                .demoAudio = [&services, &files] { return DemoMeeting::bundledAudio(files, services.programFolder()); },
-                                .diagnostics = &platform.diagnostics,
-                                .privateSetup = services.aiSetup().runner()},
-        std::move(windowHooks));
+    library_ = std::make_unique<LibraryWindow>(LibraryWindow::Services{
+        .loop = platform.loop,
+        .workers = services.workers(),
+        .store = services.store(),
+        .model = model,
+        .nudges = services.nudges(),
+        .calendar = services.calendar().overview,
+        .refreshCalendar = [&services] { services.calendar().requestRefresh(); },
+        // Whether the browser could be started is not reported.
+        .openLink = [this](const std::string& link) { (void)desktop_.open(link); },
+        .state = state_,
+        .playback = parts_->windowNotes,
+        .evidence = parts_->windowNotes,
+        .panels = panels_,
+        .files = files,
+        .recordingDefaults = platform.defaults,
+        .passageFocus = services.links().passageFocus,
+        .preparationEvent = services.links().preparationEvent,
+        .root = services.libraryFolder(),
+        .demoAudio = [&services, &files] { return DemoMeeting::bundledAudio(files, services.programFolder()); },
+        .diagnostics = &platform.diagnostics,
+        .privateSetup = services.aiSetup().runner(),
+        .feedback = openFeedback_ ? this : nullptr});
     detail.onboarding = &library_->onboarding;
     detail.liveTranscript = &services.liveTranscript();
     detail.liveSpeakers = &services.liveSpeakers();
@@ -230,17 +228,17 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
 
 void WindowParts::makePreparation(AppServices& services, const Platform& platform) {
     MainWindow& window = library_->window;
-    const MainWindow::Hooks& hooks = window.hooks();
+    NotePlayback& audio = parts_->windowNotes;
     preparation_ = std::make_unique<MeetingPreparation>(MeetingPreparation::Services{
         .loop = platform.loop,
         .store = services.store(),
         .briefs = services.links(),
-        .hasSavedAudio = [&hooks](const Meeting& meeting, const TranscriptSegment& passage) {
-            return hooks.hasSavedAudio(passage, meeting);
-        },
-        .play = [&hooks](const TranscriptSegment& passage, const UUID& meetingID) { hooks.play(passage, meetingID); },
+        .hasSavedAudio = [&audio](const Meeting& meeting,
+                                  const TranscriptSegment& passage) { return audio.hasSavedAudio(passage, meeting); },
+        .play = [&audio](const TranscriptSegment& passage, const UUID& meetingID) { audio.play(passage, meetingID); },
         .openMeeting = [&window](const UUID& meetingID) { window.openMeeting(meetingID); },
-        .prepareNotes = [&nudges = services.nudges()](const CalendarEvent& event) { return nudges.prepareNotes(event); },
+        .prepareNotes = [&nudges =
+                             services.nudges()](const CalendarEvent& event) { return nudges.prepareNotes(event); },
         .copyText = [this](std::string text) { desktop_.copyText(text); }});
     preparationFace_ = std::make_unique<MeetingPreparationFacade>(*preparation_);
 }
@@ -248,15 +246,16 @@ void WindowParts::makePreparation(AppServices& services, const Platform& platfor
 void WindowParts::makeFollowUps(AppServices& services, const Platform& platform) {
     MeetingStore& store = services.store();
     MainWindow& window = library_->window;
-    const MainWindow::Hooks& hooks = window.hooks();
+    NotePlayback& audio = parts_->windowNotes;
     followUps_ = std::make_unique<FollowUpsParts>(FollowUpsParts::Services{
         .loop = platform.loop,
         .workers = services.workers(),
         .files = platform.files,
         .store = store,
         .defaults = platform.defaults,
-        .hasAudio = hooks.hasSavedAudio,
-        .play = [&hooks](const TranscriptSegment& passage, const UUID& meetingID) { hooks.play(passage, meetingID); },
+        .hasAudio = [&audio](const TranscriptSegment& passage,
+                             const Meeting& meeting) { return audio.hasSavedAudio(passage, meeting); },
+        .play = [&audio](const TranscriptSegment& passage, const UUID& meetingID) { audio.play(passage, meetingID); },
         .openAtPassage =
             [&window, &links = services.links()](const UUID& meetingID, const UUID& passageID) {
                 window.openMeeting(meetingID);
@@ -305,9 +304,9 @@ void WindowParts::makeStoryChapters(AppServices& services, const Platform& platf
 void WindowParts::makePeople(AppServices& services, const Platform& platform) {
     MeetingStore& store = services.store();
     MainWindow& window = library_->window;
-    const MainWindow::Hooks& hooks = window.hooks();
+    NotePlayback& audio = parts_->windowNotes;
     MeetingBriefActions& links = services.links();
-    auto play = [&hooks](const TranscriptSegment& passage, const UUID& meetingID) { hooks.play(passage, meetingID); };
+    auto play = [&audio](const TranscriptSegment& passage, const UUID& meetingID) { audio.play(passage, meetingID); };
     auto copy = [this](std::string text) { desktop_.copyText(text); };
     personPage_ = std::make_unique<PersonPage>(PersonPage::Services{
         .loop = platform.loop,
@@ -341,7 +340,8 @@ void WindowParts::makePeople(AppServices& services, const Platform& platform) {
         .workers = services.workers(),
         .files = platform.files,
         .store = store,
-        .hasSavedAudio = hooks.hasSavedAudio,
+        .hasSavedAudio = [&audio](const TranscriptSegment& passage,
+                                  const Meeting& meeting) { return audio.hasSavedAudio(passage, meeting); },
         .play = play,
         .openAt =
             [&window, &store, &links](const UUID& meetingID, double seconds) {
@@ -380,8 +380,8 @@ void WindowParts::reviewSelectedSpeakers() {
 
 void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
     AppModel& model = services.model();
-    const MainWindow::Hooks& hooks = library_->window.hooks();
-    model.libraryAsk.setMaker([&services, &model, &hooks, &loop = platform.loop, &files = platform.files] {
+    NotePlayback& audio = parts_->windowNotes;
+    model.libraryAsk.setMaker([&services, &model, &audio, &loop = platform.loop, &files = platform.files] {
         return std::make_unique<LibraryAskModel>(LibraryAskModel::Services{
             .loop = loop,
             .workers = services.workers(),
@@ -392,9 +392,11 @@ void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
                 [&model](LibraryAskPrompt::Built built, ModelChoice choice) {
                     return WrittenLibraryAnswer::write(model, std::move(built), std::move(choice));
                 },
-            .hasSavedAudio = hooks.hasSavedAudio,
-            .play = hooks.play,
-            .playingPassage = hooks.playingPassage,
+            .hasSavedAudio = [&audio](const TranscriptSegment& passage,
+                                      const Meeting& meeting) { return audio.hasSavedAudio(passage, meeting); },
+            .play = [&audio](const TranscriptSegment& passage,
+                             const UUID& meetingID) { audio.play(passage, meetingID); },
+            .playingPassage = [&audio] { return audio.playingPassage(); },
             .engine = nullptr});
     });
     actionsEditor_ = std::make_unique<SavedActionsEditor>([this, &services, &files = platform.files]() -> SavedActionsStore& {
@@ -408,7 +410,8 @@ void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
         .store = services.store(),
         .showing = state.showingLibraryAsk,
         .askedFromSearch = state.libraryAskQuestion,
-        .observePlayback = hooks.observePlayback});
+        .observePlayback =
+            [&audio](std::function<void()> onChange) { return audio.observePlayback(std::move(onChange)); }});
 }
 
 WindowParts::~WindowParts() = default;
@@ -419,18 +422,7 @@ void WindowParts::copyText(const std::string& text) { desktop_.copyText(text); }
 
 NotBuiltList WindowParts::notBuilt() const {
     NotBuiltList list = detailNotBuilt_;
-    const MainWindow::Hooks& hooks = library_->window.hooks();
-    list.hook("MainWindow.forgetPlayedPassages", hooks.forgetPlayedPassages, "playback/ (42)");
-    list.hook("MainWindow.meetingDeleted", hooks.meetingDeleted, "onboarding/ (43)");
-    list.hook("MainWindow.sendCrashReport", hooks.sendCrashReport, "feedback/ (46)");
-    list.hook("MainWindow.playedPassages", hooks.playedPassages, "playback/ (42)");
-    list.hook("MainWindow.playingPassage", hooks.playingPassage, "playback/ (42)");
-    list.hook("MainWindow.hasSavedAudio", hooks.hasSavedAudio, "playback/ (42)");
-    list.hook("MainWindow.play", hooks.play, "playback/ (42)");
-    list.hook("MainWindow.observePlayback", hooks.observePlayback, "playback/ (42)");
-    list.hook("MainWindow.confirmEvidence", hooks.confirmEvidence, "review/ (21)");
-    list.hook("MainWindow.removeEvidence", hooks.removeEvidence, "review/ (21)");
-    list.hook("MainWindow.exportClip", hooks.exportClip, "exports/ (40)");
+    list.hook("MainWindow.sendCrashReport", openFeedback_, "feedback/ (46)");
     for (WindowSheet sheet : WindowSheets::all) {
         if (!WindowSheets::hasOwnView(sheet)) list.add(NotBuiltList::Kind::sheet, WindowSheets::name(sheet), sheetSubsystem(sheet));
     }

@@ -10,6 +10,7 @@
 // Threads: the main thread. The services and everything in Platform must outlive the parts.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "app/base/NotBuiltList.h"
 #include "app/base/Subscription.h"
 #include "app/exports/MeetingExportFormat.h"
+#include "app/library/FeedbackOpener.h"
 #include "app/pipeline/ClipExporter.h"
 #include "app/shell/WindowCommands.h"
 #include "app/library/MainWindowState.h"
@@ -61,7 +63,7 @@ class StoryChaptersFacade;
 class StoryChaptersSheet;
 class Trash;
 
-class WindowParts final : public WindowCommands {
+class WindowParts final : public WindowCommands, public FeedbackOpener {
 public:
     struct Platform {
         MainLoop& loop;
@@ -115,6 +117,7 @@ public:
     // The consent actions of the detail pane, which the tray's consent rows run too.
     MeetingConsentActions& consent();
     void copyText(const std::string& text) override;
+    void openFeedback() override { openFeedback_(); }
     // The window's and the detail pane's hooks, and the window's sheets, that these parts leave
     // unset or as stand-ins, each with the subsystem it waits for.
     NotBuiltList notBuilt() const;
@@ -130,6 +133,7 @@ private:
     MainWindowState state_;
     FilePanels panels_;
     Desktop& desktop_;
+    std::function<void()> openFeedback_;
     std::unique_ptr<LocalMaterialIndexer> indexer_;
     std::unique_ptr<ClipExporter> clips_;
     std::unique_ptr<MarkdownExportCommands> markdown_;
