@@ -228,47 +228,39 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
 
 void WindowParts::makePreparation(AppServices& services, const Platform& platform) {
     MainWindow& window = library_->window;
-    NotePlayback& audio = parts_->windowNotes;
     preparation_ = std::make_unique<MeetingPreparation>(MeetingPreparation::Services{
         .loop = platform.loop,
         .store = services.store(),
         .briefs = services.links(),
-        .hasSavedAudio = [&audio](const Meeting& meeting,
-                                  const TranscriptSegment& passage) { return audio.hasSavedAudio(passage, meeting); },
-        .play = [&audio](const TranscriptSegment& passage, const UUID& meetingID) { audio.play(passage, meetingID); },
+        .audio = parts_->windowNotes,
         .openMeeting = [&window](const UUID& meetingID) { window.openMeeting(meetingID); },
         .prepareNotes = [&nudges =
                              services.nudges()](const CalendarEvent& event) { return nudges.prepareNotes(event); },
-        .copyText = [this](std::string text) { desktop_.copyText(text); }});
+        .clipboard = *this});
     preparationFace_ = std::make_unique<MeetingPreparationFacade>(*preparation_);
 }
 
 void WindowParts::makeFollowUps(AppServices& services, const Platform& platform) {
     MeetingStore& store = services.store();
     MainWindow& window = library_->window;
-    NotePlayback& audio = parts_->windowNotes;
     followUps_ = std::make_unique<FollowUpsParts>(FollowUpsParts::Services{
         .loop = platform.loop,
         .workers = services.workers(),
         .files = platform.files,
         .store = store,
         .defaults = platform.defaults,
-        .hasAudio = [&audio](const TranscriptSegment& passage,
-                             const Meeting& meeting) { return audio.hasSavedAudio(passage, meeting); },
-        .play = [&audio](const TranscriptSegment& passage, const UUID& meetingID) { audio.play(passage, meetingID); },
+        .audio = parts_->windowNotes,
         .openAtPassage =
             [&window, &links = services.links()](const UUID& meetingID, const UUID& passageID) {
                 window.openMeeting(meetingID);
                 links.passageFocus.set(PassageFocus{.meetingID = meetingID, .segmentID = passageID, .showsEnhancedNote = true});
             },
-        .copyText = [this](std::string text) { desktop_.copyText(text); },
+        .clipboard = *this,
         .chooseFolder = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
         .showingWindow = state_.showingReviewedFollowUps,
         .dismissWindow = [&window] { window.dismissSheet(WindowSheet::reviewedFollowUps); },
         .showingDraft = state_.showFollowUp,
         .dismissDraft = [&window] { window.dismissSheet(WindowSheet::followUpDraft); },
-        .selectedMeeting = [&store] { return store.selectedID().get(); },
-        .now = [&loop = platform.loop] { return loop.clock().now(); },
         .locale = Locales::current()});
 }
 
@@ -306,24 +298,23 @@ void WindowParts::makePeople(AppServices& services, const Platform& platform) {
     MainWindow& window = library_->window;
     NotePlayback& audio = parts_->windowNotes;
     MeetingBriefActions& links = services.links();
-    auto play = [&audio](const TranscriptSegment& passage, const UUID& meetingID) { audio.play(passage, meetingID); };
-    auto copy = [this](std::string text) { desktop_.copyText(text); };
     personPage_ = std::make_unique<PersonPage>(PersonPage::Services{
         .loop = platform.loop,
         .workers = services.workers(),
         .files = platform.files,
         .store = store,
         .people = services.model().people(),
-        .meetings = [&store, &onboarding = library_->onboarding] {
-            return PeopleBrowser::libraryMeetings(store.meetings().get(), onboarding.demoMeetingIDs());
-        },
+        .meetings =
+            [&store, &onboarding = library_->onboarding] {
+                return PeopleBrowser::libraryMeetings(store.meetings().get(), onboarding.demoMeetingIDs());
+            },
         .openMeeting = [&window](const UUID& id) { window.openMeeting(id); },
         .openAtPassage =
             [&links](const UUID& meetingID, const UUID& segmentID) {
                 links.passageFocus.set(PassageFocus{.meetingID = meetingID, .segmentID = segmentID, .showsEnhancedNote = true});
             },
-        .play = play,
-        .copyText = copy,
+        .audio = audio,
+        .clipboard = *this,
         .showHistory =
             [&state = state_](ProjectHistory::Scope scope) {
                 state.projectHistoryScope.set(std::move(scope));
@@ -340,9 +331,7 @@ void WindowParts::makePeople(AppServices& services, const Platform& platform) {
         .workers = services.workers(),
         .files = platform.files,
         .store = store,
-        .hasSavedAudio = [&audio](const TranscriptSegment& passage,
-                                  const Meeting& meeting) { return audio.hasSavedAudio(passage, meeting); },
-        .play = play,
+        .audio = audio,
         .openAt =
             [&window, &store, &links](const UUID& meetingID, double seconds) {
                 const Meeting* meeting = store.meeting(meetingID);
@@ -351,7 +340,7 @@ void WindowParts::makePeople(AppServices& services, const Platform& platform) {
                 links.passageFocus.set(PassageFocus{
                     .meetingID = meetingID, .segmentID = MeetingLinks::passageAt(*meeting, seconds), .showsEnhancedNote = true});
             },
-        .copyText = copy,
+        .clipboard = *this,
         .dismiss = [&window] { window.dismissSheet(WindowSheet::projectHistory); }});
     projectHistory_ = std::make_unique<ProjectHistoryFacade>(ProjectHistoryFacade::Services{
         .sheet = *projectHistorySheet_,
