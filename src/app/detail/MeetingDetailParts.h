@@ -25,11 +25,13 @@
 #include "app/cost/AudioRetention.h"
 #include "app/detail/AttachmentMomentPlayback.h"
 #include "app/detail/LibraryNoteActions.h"
+#include "app/detail/MeetingExports.h"
 #include "app/detail/MeetingDetailServices.h"
 #include "app/detail/PassageRepairSheet.h"
 #include "app/guards/ConsentActions.h"
 #include "app/guards/ConsentPreferencesStore.h"
 #include "app/guards/MeetingConsentActions.h"
+#include "app/library/FeedbackOpener.h"
 #include "app/pipeline/ClipExporter.h"
 #include "app/review/ClaimReviewSheet.h"
 #include "app/review/ComparisonSheet.h"
@@ -68,20 +70,17 @@ public:
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
         // Asks for the files to attach; none when cancelled.
         std::function<Task<std::vector<std::filesystem::path>>(FilePanelRequest)> chooseFiles;
-        // Reads a material's text through the app's one material indexer.
-        std::function<Task<MeetingFiles::MaterialText>(std::filesystem::path)> extract;
-        // Opens the file in the desktop's app for it; false when that failed.
-        std::function<bool(const std::filesystem::path&)> openFile;
-        std::function<void(std::string)> copyText;
+        // A material's text, through the app's one material indexer; an attachment opened in
+        // the desktop's app for it; the clipboard.
+        MaterialReader& reader;
+        FileOpener& opener;
+        Clipboard& clipboard;
+        // The "Send Feedback" window, which takes the passage marked last as its preset.
+        FeedbackOpener& feedback;
         // Shows a failure's sentence; unset: the app model's one alert.
         std::function<void(std::string)> alert;
-        // Opens the "Send Feedback" window, which takes the passage marked last as its preset.
-        std::function<void()> openFeedback;
-        // "Export as Markdown…" of the meeting's menu; unset: left to the composition's not-built list.
-        std::function<void(const Meeting&)> exportMarkdown;
-        // The file forms and the confirmed notes package of the meeting's menu; unset: listed too.
-        std::function<void(const Meeting&, MeetingExportFormat)> exportFile;
-        std::function<void(const Meeting&)> exportConfirmedNotes;
+        // The exports of the meeting's menu; none: left to the composition's not-built list.
+        MeetingExports* exports = nullptr;
         // Asks before audio is deleted; none: every such question is cancelled.
         PromptCenter* prompts = nullptr;
         // What the system's speech recognizer transcribes: PocketSphinx with its US English model.

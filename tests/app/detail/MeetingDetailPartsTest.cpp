@@ -66,7 +66,11 @@ TEST_F(DetailPartsTest, withoutAnAlertHookFailuresGoToTheModelsAlert) {
                             .briefs = *parts->briefs,
                             .retention = *parts->retention,
                             .consentPreferences = parts->consentPreferences,
-                            .deviceDefaults = defaults});
+                            .deviceDefaults = defaults,
+                            .reader = *parts,
+                            .opener = *parts,
+                            .clipboard = *parts,
+                            .feedback = *parts});
     const UUID id = newMeeting();
     own.moments.play(UUID::random(), id);
     EXPECT_EQ(model->alert.get(), std::string(AttachmentMomentPlayback::unavailable));

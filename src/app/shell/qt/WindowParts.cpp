@@ -48,20 +48,18 @@ namespace nolt {
 
 namespace {
 
-Task<MeetingFiles::MaterialText> extractWith(LocalMaterialIndexer& indexer, std::filesystem::path file) {
-    MeetingMaterialText::Extraction read = co_await indexer.extract(std::move(file));
-    co_return MeetingFiles::MaterialText{.text = std::move(read.text), .note = std::move(read.note)};
-}
-
 NotBuiltList detailPaneNotBuilt(const MeetingDetailServices& detail) {
     NotBuiltList list;
     list.hook("MeetingDetailServices.recordingGroups", detail.recordingGroups, "playback/ (42)");
     list.hook("MeetingDetailServices.displayTitle", detail.displayTitle, "recorder/ (33)");
     list.hook("MeetingDetailServices.hasDefaultTitle", detail.hasDefaultTitle, "recorder/ (33)");
     list.hook("MeetingDetailServices.copyRecap", detail.copyRecap, "exports/ (40)");
-    list.hook("MeetingDetailServices.exportMarkdown", detail.exportMarkdown, "exports/ (40)");
-    list.hook("MeetingDetailServices.exportFile", detail.exportFile, "exports/ (40)");
-    list.hook("MeetingDetailServices.exportConfirmedNotes", detail.exportConfirmedNotes, "exports/ (40)");
+    if (!detail.exports) {
+        for (std::string_view name : {"MeetingDetailServices.exportMarkdown", "MeetingDetailServices.exportFile",
+                                      "MeetingDetailServices.exportConfirmedNotes"}) {
+            list.add(NotBuiltList::Kind::hook, name, "exports/ (40)");
+        }
+    }
     list.hook("MeetingDetailServices.markPassageIssue", detail.markPassageIssue, "speech/ (14)");
     list.hook("MeetingDetailServices.calendarEvents", detail.calendarEvents, "calendar/ (35)");
     return list;
@@ -150,17 +148,12 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .deviceDefaults = platform.defaults,
         .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
         .chooseFiles = [this](FilePanelRequest request) { return panels_.chooseFiles(std::move(request)); },
-        .extract = [this](std::filesystem::path file) { return extractWith(*indexer_, std::move(file)); },
-        .openFile =
-            [this](const std::filesystem::path& file) {
-                return desktop_.open(QUrl::fromLocalFile(QString::fromStdString(file.string())).toString().toStdString());
-            },
-        .copyText = [this](std::string text) { desktop_.copyText(text); },
+        .reader = *this,
+        .opener = *this,
+        .clipboard = *this,
+        .feedback = *this,
         .alert = {},
-        .openFeedback = platform.openFeedback,
-        .exportMarkdown = [this](const Meeting& meeting) { markdown_->exportMeeting(meeting); },
-        .exportFile = [this](const Meeting& meeting, MeetingExportFormat format) { fileExports_->exportMeeting(meeting, format); },
-        .exportConfirmedNotes = [this](const Meeting& meeting) { fileExports_->exportConfirmedNotes(meeting); },
+        .exports = this,
         .prompts = &platform.prompts};
     parts_ = std::make_unique<MeetingDetailParts>(std::move(partsServices));
     MeetingDetailServices detail = parts_->services();
@@ -408,6 +401,23 @@ WindowParts::~WindowParts() = default;
 MeetingConsentActions& WindowParts::consent() { return parts_->consent; }
 
 void WindowParts::copyText(const std::string& text) { desktop_.copyText(text); }
+
+Task<MaterialReader::MaterialText> WindowParts::extract(std::filesystem::path file) {
+    MeetingMaterialText::Extraction read = co_await indexer_->extract(std::move(file));
+    co_return MaterialText{.text = std::move(read.text), .note = std::move(read.note)};
+}
+
+bool WindowParts::openFile(const std::filesystem::path& file) {
+    return desktop_.open(QUrl::fromLocalFile(QString::fromStdString(file.string())).toString().toStdString());
+}
+
+void WindowParts::exportMarkdown(const Meeting& meeting) { markdown_->exportMeeting(meeting); }
+
+void WindowParts::exportFile(const Meeting& meeting, MeetingExportFormat format) {
+    fileExports_->exportMeeting(meeting, format);
+}
+
+void WindowParts::exportConfirmedNotes(const Meeting& meeting) { fileExports_->exportConfirmedNotes(meeting); }
 
 NotBuiltList WindowParts::notBuilt() const {
     NotBuiltList list = detailNotBuilt_;

@@ -17,9 +17,12 @@
 #include "app/base/FilePanels.h"
 #include "app/base/NotBuiltList.h"
 #include "app/base/Subscription.h"
+#include "app/detail/MeetingExports.h"
 #include "app/exports/MeetingExportFormat.h"
 #include "app/library/FeedbackOpener.h"
 #include "app/pipeline/ClipExporter.h"
+#include "app/pipeline/FileOpener.h"
+#include "app/pipeline/MaterialReader.h"
 #include "app/shell/WindowCommands.h"
 #include "app/library/MainWindowState.h"
 
@@ -63,7 +66,11 @@ class StoryChaptersFacade;
 class StoryChaptersSheet;
 class Trash;
 
-class WindowParts final : public WindowCommands, public FeedbackOpener {
+class WindowParts final : public WindowCommands,
+                          public FeedbackOpener,
+                          public MaterialReader,
+                          public FileOpener,
+                          public MeetingExports {
 public:
     struct Platform {
         MainLoop& loop;
@@ -118,6 +125,13 @@ public:
     MeetingConsentActions& consent();
     void copyText(const std::string& text) override;
     void openFeedback() override { openFeedback_(); }
+    // The detail pane's attachments (read through the one material indexer, opened by the
+    // desktop) and the exports of its meeting menu.
+    Task<MaterialText> extract(std::filesystem::path file) override;
+    bool openFile(const std::filesystem::path& file) override;
+    void exportMarkdown(const Meeting& meeting) override;
+    void exportFile(const Meeting& meeting, MeetingExportFormat format) override;
+    void exportConfirmedNotes(const Meeting& meeting) override;
     // The window's and the detail pane's hooks, and the window's sheets, that these parts leave
     // unset or as stand-ins, each with the subsystem it waits for.
     NotBuiltList notBuilt() const;
