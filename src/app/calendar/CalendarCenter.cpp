@@ -476,7 +476,7 @@ void CalendarCenter::deliverStartNudges(Timestamp at) {
     const State& current = state.get();
     const bool enabled = current.settings.startNudges && !current.settings.accounts.empty();
     if (!enabled) return;
-    const bool recording = hooks.isRecording && hooks.isRecording();
+    const bool recording = delivery->isRecording();
     // Only a meeting whose reminder window is open can be due; only its ledger entry matters.
     CalendarSchedule::OccurrenceKeys announced;
     for (const CalendarEvent& event : current.events) {
@@ -484,7 +484,7 @@ void CalendarCenter::deliverStartNudges(Timestamp at) {
         std::string key = CalendarSchedule::occurrenceKey(event);
         if (nudged_.containsHash(CalendarNudgeLedger::hash(key))) announced.insert(std::move(key));
     }
-    // A copy: a hook may change the state.
+    // A copy: a delivery may change the state.
     const std::vector<CalendarEvent> due =
         CalendarSchedule::nudges(current.events, at, enabled, recording, announced, services_.zone());
     for (const CalendarEvent& event : due) {
@@ -492,25 +492,25 @@ void CalendarCenter::deliverStartNudges(Timestamp at) {
         nudgedEvents_.insert_or_assign(event.key(), event);
         followUps_.initialWasShown(event, at);
         services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.shown", providerFields(event.provider));
-        if (hooks.deliverNudge) hooks.deliverNudge(event);
+        delivery->deliverNudge(event);
     }
 }
 
 void CalendarCenter::deliverFollowUps(Timestamp at) {
     const State& current = state.get();
     if (!current.settings.startNudges || current.settings.accounts.empty()) return;
-    if (hooks.isRecording && hooks.isRecording()) return;
+    if (delivery->isRecording()) return;
     for (const CalendarEvent& event : CalendarSchedule::upcomingToday(current.events, at, services_.zone())) {
         if (!event.conference || !followUps_.shouldShow(event, at)) continue;
         followUps_.markDelivered(event, at);
         nudgedEvents_.insert_or_assign(event.key(), event);
         services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.followUp", providerFields(event.provider));
-        if (hooks.deliverFollowUp) hooks.deliverFollowUp(event);
+        delivery->deliverFollowUp(event);
     }
 }
 
 void CalendarCenter::checkEndNudge(Timestamp at) {
-    const std::optional<MeetingEndCandidate> candidate = hooks.endCandidate ? hooks.endCandidate() : std::nullopt;
+    const std::optional<MeetingEndCandidate> candidate = delivery->endCandidate();
     if (!candidate) {
         endNudgedRecordingID_.reset();
         endNudgedStartedAt_.reset();
@@ -522,7 +522,7 @@ void CalendarCenter::checkEndNudge(Timestamp at) {
     endNudgedRecordingID_ = candidate->meetingID;
     endNudgedStartedAt_ = candidate->recordingStarted;
     services_.log.log(DiagnosticCategory::capture, "recording.endReminder.shown", DiagnosticFields{});
-    if (hooks.deliverEndNudge) hooks.deliverEndNudge(*candidate);
+    delivery->deliverEndNudge(*candidate);
 }
 
 bool CalendarCenter::coversStart(const CalendarEvent& event, Timestamp at) const {

@@ -9,14 +9,6 @@ namespace nolt {
 
 namespace {
 
-using Alive = std::weak_ptr<MeetingNudges*>;
-
-// Runs `fn` with the service while it exists.
-template <class Fn>
-void withNudges(const Alive& alive, Fn&& fn) {
-    if (const std::shared_ptr<MeetingNudges*> nudges = alive.lock()) fn(**nudges);
-}
-
 // Takes a call's notification off the screen, delivered or still pending.
 void removeCallNotification(NudgeNotifier* notifier, const UUID& callID) {
     if (notifier && notifier->isAvailable()) notifier->remove("call-start-" + callID.text());
@@ -26,15 +18,18 @@ MeetingNudgePayload payloadOf(const CalendarEvent& event) { return {.key = event
 
 }  // namespace
 
-MeetingNudges::MeetingNudges(Services services)
-    : services_(std::move(services)), alive_(std::make_shared<MeetingNudges*>(this)), tasks_(services_.loop) {
+MeetingNudges::MeetingNudges(Services services) : services_(std::move(services)), tasks_(services_.loop) {
     setStandIn(bringToFront, [] {});
     subscriptions_ += services_.model.stoppingID.observe([this](const std::optional<UUID>& stopping) {
         if (stopping) clearEndNudge(*stopping);
     });
 }
 
-MeetingNudges::~MeetingNudges() = default;
+MeetingNudges::~MeetingNudges() {
+    if (NudgeNotifier* notifier = nudgeNotifier.existing()) notifier->answers.reset();
+    if (NudgeCalendar* center = calendar.existing()) center->delivery.reset();
+    if (CallNudges* calls = callNudges.existing()) calls->context.reset();
+}
 
 bool MeetingNudges::busyForNewRecording() const {
     const AppModel& model = services_.model;
@@ -55,135 +50,95 @@ void MeetingNudges::startCalendar() {
     NudgeNotifier* notifier = nudgeNotifier.get();
     if (notifier) {
         notifier->install();
-        installStartHooks(*notifier);
+        notifier->answers.set(*this);
     }
     if (NudgeCalendar* center = calendar.get()) {
-        installCalendarHooks(*center, notifier);
+        center->delivery.set(*this);
         center->start();
     }
     startCallDetection();
 }
 
-void MeetingNudges::installStartHooks(NudgeNotifier& notifier) {
-    const Alive alive = alive_;
-    NudgeNotifier::Hooks& hooks = notifier.hooks;
-    hooks.startNotes = [alive](const MeetingNudgePayload& nudge) {
-        withNudges(alive, [&](MeetingNudges& nudges) { nudges.startNotesFromNudge(nudge); });
-    };
-    hooks.seeBrief = [alive](const MeetingNudgePayload& nudge) {
-        withNudges(alive, [&](MeetingNudges& nudges) { nudges.services_.briefs.showBrief(nudge.key, nudge.event); });
-    };
-    hooks.remindLater = [alive, notifier = &notifier](const MeetingNudgePayload& nudge) {
-        withNudges(alive, [&](MeetingNudges& nudges) {
-            if (NudgeCalendar* center = nudges.calendar.get()) center->snoozeStartNudge(nudge.key, nudge.event);
-        });
-        notifier->clearStart(nudge);
-    };
-    hooks.skipMeeting = [alive, notifier = &notifier](const MeetingNudgePayload& nudge) {
-        withNudges(alive, [&](MeetingNudges& nudges) {
-            if (NudgeCalendar* center = nudges.calendar.get()) center->skipStartNudge(nudge.key, nudge.event);
-        });
-        notifier->clearStart(nudge);
-    };
-    hooks.stopRecording = [alive](const MeetingEndPayload& payload) {
-        withNudges(alive, [&](MeetingNudges& nudges) { nudges.stopFromEndNudge(payload); });
-    };
-    hooks.isRecording = [alive] {
-        bool recording = false;
-        withNudges(alive, [&](MeetingNudges& nudges) { recording = nudges.recordingForNudges(); });
-        return recording;
-    };
-}
-
-void MeetingNudges::installCalendarHooks(NudgeCalendar& center, NudgeNotifier* notifier) {
-    const Alive alive = alive_;
-    NudgeCalendar::Hooks& hooks = center.hooks;
-    hooks.isRecording = [alive] {
-        bool recording = false;
-        withNudges(alive, [&](MeetingNudges& nudges) { recording = nudges.recordingForNudges(); });
-        return recording;
-    };
-    hooks.deliverNudge = [alive, notifier](const CalendarEvent& event) {
-        if (!notifier) return;
-        std::optional<MeetingBrief> brief;
-        withNudges(alive, [&](MeetingNudges& nudges) { brief = nudges.services_.briefs.brief(event); });
-        notifier->post(event, false, brief);
-    };
-    hooks.deliverFollowUp = [notifier](const CalendarEvent& event) {
-        if (notifier) notifier->post(event, true, std::nullopt);
-    };
-    hooks.endCandidate = [alive] {
-        std::optional<MeetingEndCandidate> candidate;
-        withNudges(alive, [&](MeetingNudges& nudges) { candidate = nudges.calendarEndCandidate(); });
-        return candidate;
-    };
-    hooks.deliverEndNudge = [notifier](const MeetingEndCandidate& candidate) {
-        if (notifier) notifier->postEnd(candidate);
-    };
-}
-
 void MeetingNudges::startCallDetection() {
     CallNudges* calls = callNudges.get();
     if (!calls) return;
-    installCallHooks(*calls, nudgeNotifier.get());
+    calls->context.set(*this);
     calls->start();
 }
 
-void MeetingNudges::installCallHooks(CallNudges& calls, NudgeNotifier* notifier) {
-    const Alive alive = alive_;
-    CallNudges::Hooks& hooks = calls.hooks;
-    hooks.preferences = [alive] {
-        CallDetectionPreferences preferences;
-        withNudges(alive, [&](MeetingNudges& nudges) {
-            preferences = nudges.services_.store.settings().get().device.callDetection;
-        });
-        return preferences;
-    };
-    hooks.isRecording = [alive] {
-        bool recording = false;
-        withNudges(alive, [&](MeetingNudges& nudges) { recording = nudges.recordingForNudges(); });
-        return recording;
-    };
-    hooks.isQuiet = [notifier] { return notifier && notifier->isDenied(); };
-    hooks.calendarEvents = [alive] {
-        std::vector<CalendarEvent> events;
-        withNudges(alive, [&](MeetingNudges& nudges) {
-            if (const NudgeCalendar* center = nudges.calendar.get()) events = center->events();
-        });
-        return events;
-    };
-    hooks.calendarCoversStart = [alive](const CalendarEvent& event, Timestamp at) {
-        bool covers = false;
-        withNudges(alive, [&](MeetingNudges& nudges) {
-            if (const NudgeCalendar* center = nudges.calendar.get()) covers = center->coversStart(event, at);
-        });
-        return covers;
-    };
-    hooks.deliver = [notifier](const CallNudge& nudge) {
-        if (notifier) notifier->postCall(nudge);
-    };
-    hooks.clear = [notifier](const UUID& callID) { removeCallNotification(notifier, callID); };
-    if (!notifier) return;
-    NudgeNotifier::Hooks& answers = notifier->hooks;
-    answers.startNotesForCall = [alive](const CallNudgePayload& nudge) {
-        withNudges(alive, [&](MeetingNudges& nudges) { nudges.startNotesFromCallNudge(nudge); });
-    };
-    answers.notThisCall = [alive, notifier](const CallNudgePayload& nudge) {
-        withNudges(alive, [&](MeetingNudges& nudges) {
-            if (CallNudges* controller = nudges.callNudges.get()) controller->notThisCall(nudge.callID);
-            // A call matched to a meeting stands for it: its start reminder is skipped too.
-            NudgeCalendar* center = nudges.calendar.get();
-            if (center && nudge.event) center->skipStartNudge(nudge.event->key(), nudge.event);
-        });
-        removeCallNotification(notifier, nudge.callID);
-    };
-    answers.snoozeCall = [alive, notifier](const CallNudgePayload& nudge) {
-        withNudges(alive, [&](MeetingNudges& nudges) {
-            if (CallNudges* controller = nudges.callNudges.get()) controller->snooze(nudge.callID);
-        });
-        removeCallNotification(notifier, nudge.callID);
-    };
+void MeetingNudges::startNotes(const MeetingNudgePayload& nudge) { startNotesFromNudge(nudge); }
+
+void MeetingNudges::seeBrief(const MeetingNudgePayload& nudge) { services_.briefs.showBrief(nudge.key, nudge.event); }
+
+void MeetingNudges::remindLater(const MeetingNudgePayload& nudge) {
+    if (NudgeCalendar* center = calendar.get()) center->snoozeStartNudge(nudge.key, nudge.event);
+    if (NudgeNotifier* notifier = nudgeNotifier.existing()) notifier->clearStart(nudge);
 }
+
+void MeetingNudges::skipMeeting(const MeetingNudgePayload& nudge) {
+    if (NudgeCalendar* center = calendar.get()) center->skipStartNudge(nudge.key, nudge.event);
+    if (NudgeNotifier* notifier = nudgeNotifier.existing()) notifier->clearStart(nudge);
+}
+
+void MeetingNudges::stopRecording(const MeetingEndPayload& payload) { stopFromEndNudge(payload); }
+
+void MeetingNudges::startNotesForCall(const CallNudgePayload& nudge) {
+    if (callNudges.existing()) startNotesFromCallNudge(nudge);
+}
+
+void MeetingNudges::notThisCall(const CallNudgePayload& nudge) {
+    CallNudges* controller = callNudges.existing();
+    if (!controller) return;
+    controller->notThisCall(nudge.callID);
+    // A call matched to a meeting stands for it: its start reminder is skipped too.
+    NudgeCalendar* center = calendar.get();
+    if (center && nudge.event) center->skipStartNudge(nudge.event->key(), nudge.event);
+    removeCallNotification(nudgeNotifier.existing(), nudge.callID);
+}
+
+void MeetingNudges::snoozeCall(const CallNudgePayload& nudge) {
+    CallNudges* controller = callNudges.existing();
+    if (!controller) return;
+    controller->snooze(nudge.callID);
+    removeCallNotification(nudgeNotifier.existing(), nudge.callID);
+}
+
+void MeetingNudges::deliverNudge(const CalendarEvent& event) {
+    if (NudgeNotifier* notifier = nudgeNotifier.existing()) notifier->post(event, false, services_.briefs.brief(event));
+}
+
+void MeetingNudges::deliverFollowUp(const CalendarEvent& event) {
+    if (NudgeNotifier* notifier = nudgeNotifier.existing()) notifier->post(event, true, std::nullopt);
+}
+
+void MeetingNudges::deliverEndNudge(const MeetingEndCandidate& candidate) {
+    if (NudgeNotifier* notifier = nudgeNotifier.existing()) notifier->postEnd(candidate);
+}
+
+CallDetectionPreferences MeetingNudges::preferences() const {
+    return services_.store.settings().get().device.callDetection;
+}
+
+bool MeetingNudges::isQuiet() const {
+    const NudgeNotifier* notifier = nudgeNotifier.existing();
+    return notifier && notifier->isDenied();
+}
+
+std::vector<CalendarEvent> MeetingNudges::calendarEvents() const {
+    const NudgeCalendar* center = calendar.existing();
+    return center ? center->events() : std::vector<CalendarEvent>{};
+}
+
+bool MeetingNudges::calendarCoversStart(const CalendarEvent& event, Timestamp at) const {
+    const NudgeCalendar* center = calendar.existing();
+    return center && center->coversStart(event, at);
+}
+
+void MeetingNudges::deliver(const CallNudge& nudge) {
+    if (NudgeNotifier* notifier = nudgeNotifier.existing()) notifier->postCall(nudge);
+}
+
+void MeetingNudges::clear(const UUID& callID) { removeCallNotification(nudgeNotifier.existing(), callID); }
 
 std::optional<UUID> MeetingNudges::startNotes(const CalendarEvent& event) {
     if (busyForNewRecording()) {

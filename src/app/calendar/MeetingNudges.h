@@ -1,12 +1,13 @@
-// Calendar and call nudges: the hooks through which the meeting nudge notifier, the calendar
-// center and the call nudge controller read the app model and reach back into it, and starting
+// Calendar and call nudges: what the meeting nudge notifier, the calendar center and the call
+// nudge controller are answered with (NudgeAnswers, CalendarNudgeDelivery, CallNudgeContext)
+// when they read the app model and reach back into it, and starting
 // notes for a calendar event or a detected call. The app never records by itself: every start
 // here ends in the app model's start request, which may still open the recording setup first,
 // and the end reminder's "Stop and process" ends in its stop.
 //
-// When a recording stops, its end-of-meeting notification is withdrawn. Every hook holds this
-// service weakly and, once it is gone, answers as its absence says: not
-// recording, no candidate, nothing to start.
+// When a recording stops, its end-of-meeting notification is withdrawn. Once this service goes,
+// the three are back on their stand-ins, which answer as its absence says: not recording, no
+// candidate, nothing to start.
 //
 // Threads: the main loop's. Everything in Services must outlive the service; destroying it
 // destroys its suspended stops without resuming them.
@@ -17,12 +18,15 @@
 #include <optional>
 
 #include "app/base/Subscriptions.h"
+#include "app/calendar/CalendarNudgeDelivery.h"
 #include "app/calendar/MeetingBriefActions.h"
 #include "app/calendar/NudgeCalendar.h"
+#include "app/nudges/CallNudgeContext.h"
 #include "app/nudges/CallNudgePayload.h"
 #include "app/nudges/CallNudges.h"
 #include "app/nudges/MeetingEndPayload.h"
 #include "app/nudges/MeetingNudgePayload.h"
+#include "app/nudges/NudgeAnswers.h"
 #include "app/nudges/NudgeNotifier.h"
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/LazyService.h"
@@ -35,7 +39,7 @@
 
 namespace nolt {
 
-class MeetingNudges {
+class MeetingNudges final : private NudgeAnswers, private CallNudgeContext, private CalendarNudgeDelivery {
 public:
     struct Services {
         MainLoop& loop;
@@ -61,7 +65,7 @@ public:
     // Brings the app's window to the front; the composition sets it once the window's shell exists.
     std::function<void()> bringToFront;
 
-    // Installs the notifier and gives the three services their hooks, then starts the calendar
+    // Installs the notifier and links the three services to this one, then starts the calendar
     // center and call detection.
     void startCalendar();
     // The meeting whose recording was requested; none when refused.
@@ -77,17 +81,34 @@ private:
     // "Stop and process" of an end notification, for the recording it was posted about.
     void stopFromEndNudge(const MeetingEndPayload& payload);
     std::optional<MeetingEndCandidate> calendarEndCandidate() const;
-    void installStartHooks(NudgeNotifier& notifier);
-    void installCalendarHooks(NudgeCalendar& calendar, NudgeNotifier* notifier);
-    void installCallHooks(CallNudges& calls, NudgeNotifier* notifier);
+    // The notifier's answers.
+    void startNotes(const MeetingNudgePayload& nudge) override;
+    void seeBrief(const MeetingNudgePayload& nudge) override;
+    void remindLater(const MeetingNudgePayload& nudge) override;
+    void skipMeeting(const MeetingNudgePayload& nudge) override;
+    void stopRecording(const MeetingEndPayload& payload) override;
+    // Answered only while call detection runs.
+    void startNotesForCall(const CallNudgePayload& nudge) override;
+    void notThisCall(const CallNudgePayload& nudge) override;
+    void snoozeCall(const CallNudgePayload& nudge) override;
+    // The calendar center's and the call controller's.
+    bool isRecording() const override { return recordingForNudges(); }
+    void deliverNudge(const CalendarEvent& event) override;
+    void deliverFollowUp(const CalendarEvent& event) override;
+    std::optional<MeetingEndCandidate> endCandidate() const override { return calendarEndCandidate(); }
+    void deliverEndNudge(const MeetingEndCandidate& candidate) override;
+    CallDetectionPreferences preferences() const override;
+    bool isQuiet() const override;
+    std::vector<CalendarEvent> calendarEvents() const override;
+    bool calendarCoversStart(const CalendarEvent& event, Timestamp at) const override;
+    void deliver(const CallNudge& nudge) override;
+    void clear(const UUID& callID) override;
     bool busyForNewRecording() const;
     bool recordingForNudges() const;
     UUID createNudgedMeeting();
     void clearEndNudge(const UUID& meetingID);
 
     Services services_;
-    // Weakly held by the hooks the nudge services keep.
-    std::shared_ptr<MeetingNudges*> alive_;
     Subscriptions subscriptions_;
     TaskScope tasks_;
 };

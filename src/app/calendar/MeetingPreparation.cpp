@@ -91,9 +91,12 @@ void MeetingPreparation::eventShown() {
 
 void MeetingPreparation::rebuild() {
     const std::optional<CalendarEvent>& shown = event();
-    Content next = shown ? content(*shown, services_.store.meetings().get(), services_.briefs.brief(*shown),
-                                   services_.hasSavedAudio)
-                         : Content{};
+    Content next = shown
+                       ? content(*shown, services_.store.meetings().get(), services_.briefs.brief(*shown),
+                                 [&audio = services_.audio](const Meeting& meeting, const TranscriptSegment& passage) {
+                                     return audio.hasSavedAudio(passage, meeting);
+                                 })
+                       : Content{};
     // What was copied is the Markdown: an edit that leaves it as it was keeps "Copied".
     if (next.brief.markdown() != content_.brief.markdown()) copied_ = false;
     content_ = std::move(next);
@@ -142,7 +145,7 @@ void MeetingPreparation::play(const UUID& meetingID, const UUID& passageID) {
     for (const Card& card : content_.cards) {
         if (card.meetingID != meetingID) continue;
         for (const TranscriptSegment& passage : card.pinned) {
-            if (passage.id == passageID) services_.play(passage, meetingID);
+            if (passage.id == passageID) services_.audio.play(passage, meetingID);
         }
     }
 }
@@ -150,7 +153,7 @@ void MeetingPreparation::play(const UUID& meetingID, const UUID& passageID) {
 void MeetingPreparation::copyBrief() {
     const std::optional<std::string> markdown = content_.brief.markdown();
     if (!markdown) return;
-    services_.copyText(*markdown);
+    services_.clipboard.copyText(*markdown);
     copied_ = true;
     changed();
 }

@@ -19,9 +19,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/base/Clipboard.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/calendar/MeetingBriefActions.h"
+#include "app/people/PassagePlayer.h"
 #include "core/model/MeetingList.h"
 #include "core/async/TaskScope.h"
 #include "core/model/EvidenceClaim.h"
@@ -78,13 +80,12 @@ public:
         MainLoop& loop;
         MeetingStore& store;
         MeetingBriefActions& briefs;
-        MeetingBrief::AudioTest hasSavedAudio;
-        std::function<void(const TranscriptSegment& passage, const UUID& meetingID)> play;
+        PassagePlayer& audio;
         // Selects the meeting and shows it in the main window.
         std::function<void(const UUID& meetingID)> openMeeting;
         // Finds or makes the event's draft meeting, linked to it.
         std::function<UUID(const CalendarEvent& event)> prepareNotes;
-        std::function<void(std::string text)> copyText;
+        Clipboard& clipboard;
     };
 
     explicit MeetingPreparation(Services services);

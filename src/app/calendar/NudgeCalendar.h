@@ -1,15 +1,16 @@
 // What the app model uses of the calendar center: today's events of the connected calendars,
-// the start, follow-up and end reminders it drives through the model's hooks, and its ledger of
+// the start, follow-up and end reminders it hands on (CalendarNudgeDelivery), and its ledger of
 // occurrences for which notes started, or whose reminder was snoozed or skipped.
 //
-// Threads: main thread only; the hooks are called there.
+// Threads: main thread only; the reminders are handed on there.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "app/base/Link.h"
+#include "app/calendar/CalendarNudgeDelivery.h"
 #include "core/base/Timestamp.h"
 #include "core/calendar/CalendarEvent.h"
 #include "core/model/MeetingEndCandidate.h"
@@ -18,17 +19,10 @@ namespace nolt {
 
 class NudgeCalendar {
 public:
-    struct Hooks {
-        std::function<bool()> isRecording;
-        std::function<void(const CalendarEvent&)> deliverNudge;
-        std::function<void(const CalendarEvent&)> deliverFollowUp;
-        std::function<std::optional<MeetingEndCandidate>()> endCandidate;
-        std::function<void(const MeetingEndCandidate&)> deliverEndNudge;
-    };
-
     virtual ~NudgeCalendar() = default;
 
-    Hooks hooks;
+    // Where its reminders go; the calendar's nudges set it.
+    Link<CalendarNudgeDelivery> delivery{CalendarNudgeDelivery::standIn()};
 
     // Starts refreshing the events and checking the reminders.
     virtual void start() = 0;

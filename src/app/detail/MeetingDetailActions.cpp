@@ -93,18 +93,18 @@ void MeetingDetailActions::more(std::string_view key, const UUID& meetingID) {
     } else if (key == MoreMenu::compareModels) {
         window.showComparison.set(true);
     } else if (key == MoreMenu::exportMarkdown) {
-        if (services_.exportMarkdown) services_.exportMarkdown(*meeting);
+        if (services_.exports) services_.exports->exportMarkdown(*meeting);
     } else if (const std::optional<MeetingExportFormat> format = MoreMenu::exportFormat(key)) {
-        if (services_.exportFile) services_.exportFile(*meeting, *format);
+        if (services_.exports) services_.exports->exportFile(*meeting, *format);
     } else if (key == MoreMenu::exportConfirmedNotes) {
-        if (services_.exportConfirmedNotes) services_.exportConfirmedNotes(*meeting);
+        if (services_.exports) services_.exports->exportConfirmedNotes(*meeting);
     } else if (key == MoreMenu::exportBundle) {
         tasks_.spawn(services_.meetingFiles.exportBundle(*meeting));
     } else if (key == MoreMenu::copyQuotes) {
         const EvidenceActions& evidence = services_.evidence;
         const std::optional<std::string> quotes = QuoteCandidates::render(
             *meeting, [&](const TranscriptSegment& passage) { return evidence.hasSavedAudio(passage, *meeting); });
-        if (quotes && services_.copyText) services_.copyText(*quotes);
+        if (quotes) services_.clipboard.copyText(*quotes);
     } else if (key == MoreMenu::keepAudioForever) {
         services_.retention.setKeepForever(!RetentionPlanner::keepsAudioForever(*meeting), meetingID);
     } else if (key == MoreMenu::deleteAudio) {
@@ -119,7 +119,7 @@ void MeetingDetailActions::consent(std::string_view key, const UUID& meetingID) 
     if (!meeting) return;
     MeetingConsentActions& consent = services_.consent;
     if (key == ConsentHeaderControl::copyDisclosure) {
-        if (services_.copyText) services_.copyText(consent.disclosureText(meetingID));
+        services_.clipboard.copyText(consent.disclosureText(meetingID));
     } else if (key.starts_with(ConsentHeaderControl::statusPrefix)) {
         consent.setStatus(ConsentRecord::Status(std::string(key.substr(ConsentHeaderControl::statusPrefix.size()))),
                           meetingID);

@@ -24,9 +24,7 @@ std::filesystem::path temporaryFolder() {
 }  // namespace
 
 MeetingDetailParts::MeetingDetailParts(Services services)
-    : services_(std::move(services)),
-      alert_(alertOf(services_)),
-      removal_(services_.store, services_.files),
+    : services_(std::move(services)), alert_(alertOf(services_)), removal_(services_.store, services_.files),
       savedAudio({.store = services_.store,
                   .files = services_.files,
                   .playback = services_.playback,
@@ -47,8 +45,8 @@ MeetingDetailParts::MeetingDetailParts(Services services)
                     .clock = services_.loop.clock(),
                     .chooseFolder = services_.choose,
                     .chooseFiles = services_.chooseFiles,
-                    .extract = services_.extract,
-                    .openFile = services_.openFile,
+                    .reader = services_.reader,
+                    .opener = services_.opener,
                     .alert = alert_}),
       // The model's own request, as the pane asks it for the shown meeting.
       titles({.store = services_.store,
@@ -58,8 +56,9 @@ MeetingDetailParts::MeetingDetailParts(Services services)
                              model.stoppingID.get();
                   },
               .setBusy = [&model = services_.model](std::optional<UUID> id) { model.busyID.set(id); },
-              .suggest = [&model = services_.model](UUID id,
-                                                    ModelChoice choice) { return model.suggestRecordingTitle(id, std::move(choice)); },
+              .suggest = [&model = services_.model](
+                             UUID id,
+                             ModelChoice choice) { return model.suggestRecordingTitle(id, std::move(choice)); },
               .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
               .alert = alert_}),
       moments({.store = services_.store, .files = services_.files, .playback = services_.playback, .alert = alert_}),
@@ -91,15 +90,17 @@ MeetingDetailParts::MeetingDetailParts(Services services)
                   [&model = services_.model] {
                       return model.speechAnalyzer().state.get().kind != SystemSpeechModelState::Kind::unavailable;
                   }}),
-      termNote({.store = services_.store, .clock = services_.loop.clock(), .showTermNote = services_.window.showTermNote}),
+      termNote(
+          {.store = services_.store, .clock = services_.loop.clock(), .showTermNote = services_.window.showTermNote}),
       claimReview({.store = services_.store,
                    .showingClaimReview = services_.window.showingClaimReview,
                    .playback = services_.playback,
                    .audio = savedAudio,
                    .evidence = evidence,
-                   .copyText = services_.copyText,
+                   .copyText = [&clipboard = services_.clipboard](std::string text) { clipboard.copyText(text); },
                    .defaults = services_.deviceDefaults}),
-      comparisons({.loop = services_.loop, .store = services_.store, .ai = services_.model.ai(), .model = services_.model}),
+      comparisons(
+          {.loop = services_.loop, .store = services_.store, .ai = services_.model.ai(), .model = services_.model}),
       comparison({.loop = services_.loop,
                   .store = services_.store,
                   .model = services_.model,
@@ -114,7 +115,9 @@ MeetingDetailParts::MeetingDetailParts(Services services)
                  .evidence = evidence,
                  .files = meetingFiles,
                  .showQuestions = services_.window.showQuestions}),
-      noteRewrite({.features = {.loop = services_.loop, .store = services_.store, .ai = services_.model.ai(),
+      noteRewrite({.features = {.loop = services_.loop,
+                                .store = services_.store,
+                                .ai = services_.model.ai(),
                                 .model = services_.model},
                    .rewriteMeetingID = services_.window.rewriteMeetingID}) {
     languages.refresh(false);
@@ -146,45 +149,20 @@ MeetingDetailServices MeetingDetailParts::services() {
         .comparison = comparison,
         .questions = questions,
         .noteRewrite = noteRewrite,
-        .copyText = services_.copyText,
+        .clipboard = services_.clipboard,
         .recordingGroups = &SavedRecordingGroup::groups,
         .displayTitle = [](const Meeting& meeting) { return RecordingTitlePresentation::displayTitle(meeting); },
         .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
         .copyRecap = [this](const Meeting& meeting) { claimReview.copyConfirmed(meeting); },
         // The mark is kept on the meeting, then offered as a report.
         .markPassageIssue =
-            [&issues = services_.model.passageIssues(), openFeedback = services_.openFeedback](
+            [&issues = services_.model.passageIssues(), &feedback = services_.feedback](
                 PassageProblem kind, const TranscriptSegment& passage, const UUID& meetingID) {
-                if (issues.markPassageIssue(kind, passage, meetingID)) openFeedback();
+                if (issues.markPassageIssue(kind, passage, meetingID)) feedback.openFeedback();
             },
+        .exports = services_.exports,
     };
-    services.exportMarkdown = services_.exportMarkdown;
-    services.exportFile = services_.exportFile;
-    services.exportConfirmedNotes = services_.exportConfirmedNotes;
     return services;
-}
-
-MainWindow::Hooks MeetingDetailParts::windowHooks() {
-    MainWindow::Hooks hooks;
-    hooks.playedPassages = [this](const UUID& meetingID) { return evidence.playedEvidenceIDs(meetingID); };
-    hooks.playingPassage = [this] { return savedAudio.playbackSegmentID(); };
-    hooks.forgetPlayedPassages = [&playback = services_.playback] { playback.forgetPlayedPassages(); };
-    hooks.hasSavedAudio = [this](const TranscriptSegment& passage, const Meeting& meeting) {
-        return evidence.hasSavedAudio(passage, meeting);
-    };
-    hooks.play = [this](const TranscriptSegment& passage, const UUID& meetingID) { savedAudio.play(passage, meetingID); };
-    hooks.confirmEvidence = [this](std::string_view claimKey, const UUID& segmentID, const UUID& meetingID) {
-        return evidence.confirm(claimKey, segmentID, meetingID);
-    };
-    hooks.removeEvidence = [this](std::string_view claimKey, const UUID& meetingID) { evidence.remove(claimKey, meetingID); };
-    hooks.exportClip = [this](const TranscriptSegment& passage, const Meeting& meeting, double padding) {
-        evidence.exportClip(passage, meeting, padding);
-    };
-    // What plays, whether it plays, and the passages heard to their end.
-    hooks.observePlayback = [&playback = services_.playback](std::function<void()> onChange) {
-        return playback.contextChanges.observe([onChange = std::move(onChange)](const auto&) { onChange(); });
-    };
-    return hooks;
 }
 
 }  // namespace nolt

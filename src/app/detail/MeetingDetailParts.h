@@ -6,7 +6,7 @@
 // audio, the passage repair sheet (its clips cut into the system's temporary folder), the term
 // note sheet, the statement review sheet (and the confirmed recap it copies), the model
 // comparison and its sheet, questions about the meeting and their sheet, the note rewrite sheet, and the marking of
-// a passage's problem. services() hands them to the pane, windowHooks()
+// a passage's problem. services() hands them to the pane, windowNotes
 // to the library window. The running app gives the desktop's panels, file opener and clipboard;
 // the tests give hooks that record what they were asked.
 //
@@ -24,12 +24,14 @@
 #include "app/base/PromptCenter.h"
 #include "app/cost/AudioRetention.h"
 #include "app/detail/AttachmentMomentPlayback.h"
+#include "app/detail/LibraryNoteActions.h"
+#include "app/detail/MeetingExports.h"
 #include "app/detail/MeetingDetailServices.h"
 #include "app/detail/PassageRepairSheet.h"
 #include "app/guards/ConsentActions.h"
 #include "app/guards/ConsentPreferencesStore.h"
 #include "app/guards/MeetingConsentActions.h"
-#include "app/library/MainWindow.h"
+#include "app/library/FeedbackOpener.h"
 #include "app/pipeline/ClipExporter.h"
 #include "app/review/ClaimReviewSheet.h"
 #include "app/review/ComparisonSheet.h"
@@ -68,20 +70,17 @@ public:
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
         // Asks for the files to attach; none when cancelled.
         std::function<Task<std::vector<std::filesystem::path>>(FilePanelRequest)> chooseFiles;
-        // Reads a material's text through the app's one material indexer.
-        std::function<Task<MeetingFiles::MaterialText>(std::filesystem::path)> extract;
-        // Opens the file in the desktop's app for it; false when that failed.
-        std::function<bool(const std::filesystem::path&)> openFile;
-        std::function<void(std::string)> copyText;
+        // A material's text, through the app's one material indexer; an attachment opened in
+        // the desktop's app for it; the clipboard.
+        MaterialReader& reader;
+        FileOpener& opener;
+        Clipboard& clipboard;
+        // The "Send Feedback" window, which takes the passage marked last as its preset.
+        FeedbackOpener& feedback;
         // Shows a failure's sentence; unset: the app model's one alert.
         std::function<void(std::string)> alert;
-        // Opens the "Send Feedback" window, which takes the passage marked last as its preset.
-        std::function<void()> openFeedback;
-        // "Export as Markdown…" of the meeting's menu; unset: left to the composition's not-built list.
-        std::function<void(const Meeting&)> exportMarkdown;
-        // The file forms and the confirmed notes package of the meeting's menu; unset: listed too.
-        std::function<void(const Meeting&, MeetingExportFormat)> exportFile;
-        std::function<void(const Meeting&)> exportConfirmedNotes;
+        // The exports of the meeting's menu; none: left to the composition's not-built list.
+        MeetingExports* exports = nullptr;
         // Asks before audio is deleted; none: every such question is cancelled.
         PromptCenter* prompts = nullptr;
         // What the system's speech recognizer transcribes: PocketSphinx with its US English model.
@@ -95,8 +94,6 @@ public:
 
     // What the pane works through; the hooks of features this program lacks stay unset.
     MeetingDetailServices services();
-    // Saved audio and evidence for the library window's notes.
-    MainWindow::Hooks windowHooks();
 
 private:
     Services services_;
@@ -108,6 +105,8 @@ public:
     // After what they use.
     SavedAudioActions savedAudio;
     EvidenceActions evidence;
+    // Saved audio and evidence for the library window's notes.
+    LibraryNoteActions windowNotes{savedAudio, evidence, services_.playback};
     MeetingFiles meetingFiles;
     RecordingTitleRequest titles;
     AttachmentMomentPlayback moments;

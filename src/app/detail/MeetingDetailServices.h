@@ -4,9 +4,9 @@
 // recordings. The operations of features that are not part of this program yet are hooks left
 // unset or as stand-ins, which the composition lists as not built: copying the confirmed recap
 // (it says it is not available), and the calendar's cached events that a recorder's meeting can
-// be linked to (none while unset). The Markdown export is the exports' own command. Marking a passage's problem saves it
-// on the meeting through the app model. The title a meeting shows and whether it is still
-// a recorder's default title come from the recorder import when there is one.
+// be linked to (none while unset). The exports of the meeting's menu are the exports' own commands. Marking a passage's
+// problem saves it on the meeting through the app model. The title a meeting shows and whether it is still a recorder's
+// default title come from the recorder import when there is one.
 //
 // Everything referenced must outlive the pane's objects. Main thread.
 #pragma once
@@ -14,12 +14,13 @@
 #include <functional>
 #include <string>
 
+#include "app/base/Clipboard.h"
 #include "app/calendar/MeetingBriefActions.h"
 #include "app/cost/AudioRetentionRunner.h"
 #include "app/cost/ManualAudioDeletion.h"
 #include "app/detail/AttachmentMomentPlayback.h"
+#include "app/detail/MeetingExports.h"
 #include "app/detail/PassageRepairSheet.h"
-#include "app/exports/MeetingExportFormat.h"
 #include "app/guards/MeetingConsentActions.h"
 #include "app/importcenter/ImportProcessingQueue.h"
 #include "app/library/MainWindowState.h"
@@ -75,17 +76,16 @@ struct MeetingDetailServices {
     MeetingQuestionsSheet& questions;
     // The rewrite sheet the window opens for rewriteMeetingID.
     NoteRewriteSheet& noteRewrite;
-    std::function<void(std::string)> copyText;
+    Clipboard& clipboard;
     // The meeting's saved recordings as the player groups them; unset: each part alone.
     SavedRecordingGroups recordingGroups;
     std::function<std::string(const Meeting&)> displayTitle;
     std::function<bool(const Meeting&)> hasDefaultTitle;
     std::function<void(const Meeting&)> copyRecap;
-    std::function<void(const Meeting&)> exportMarkdown;
-    std::function<void(const Meeting&, MeetingExportFormat)> exportFile;
-    std::function<void(const Meeting&)> exportConfirmedNotes;
     std::function<void(PassageProblem, const TranscriptSegment&, const UUID& meetingID)> markPassageIssue;
     std::function<std::vector<CalendarEvent>()> calendarEvents;
+    // The exports of the meeting's menu; none: each is listed as not built.
+    MeetingExports* exports = nullptr;
     // The first run's record, whose demo meetings show the demo banner and tour; none: no
     // meeting is a demo (the views' tests).
     OnboardingController* onboarding = nullptr;

@@ -2,15 +2,14 @@
 
 namespace nolt {
 
-CrashPromptBanner::CrashPromptBanner(DiagnosticsCenter* diagnostics, const AppModel& model,
-                                     std::function<void()> sendReport)
-    : diagnostics_(diagnostics), model_(model), sendReport_(std::move(sendReport)) {}
+CrashPromptBanner::CrashPromptBanner(DiagnosticsCenter* diagnostics, const AppModel& model, FeedbackOpener* feedback)
+    : diagnostics_(diagnostics), model_(model), feedback_(feedback) {}
 
 std::optional<CrashPromptBanner::Content> CrashPromptBanner::content() const {
     if (!diagnostics_ || model_.activeID.get() || model_.startingID.get()) return std::nullopt;
     const std::optional<CrashIncident>& incident = diagnostics_->pendingIncident.get();
     if (!incident) return std::nullopt;
-    const bool offersReport = static_cast<bool>(sendReport_);
+    const bool offersReport = feedback_ != nullptr;
     return Content{.title = std::string(incident->wasRecording ? titleDuringRecording : title),
                    .explanation = offersReport ? std::string(explanation) : std::string(),
                    .offersReport = offersReport};
@@ -21,9 +20,9 @@ void CrashPromptBanner::shown() {
 }
 
 void CrashPromptBanner::sendReport() {
-    if (!sendReport_ || !content()) return;
+    if (!feedback_ || !content()) return;
     diagnostics_->answerCrashPrompt(true);
-    sendReport_();
+    feedback_->openFeedback();
 }
 
 void CrashPromptBanner::notNow() {

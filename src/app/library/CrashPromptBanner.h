@@ -2,19 +2,19 @@
 // clean exit or left a crash report: shown while the diagnostics center holds a pending
 // incident and no recording runs or is being started, until the person answers. Coming into
 // view tells the center (a quit before answering does not bring it back at the next launch).
-// "Send Report…" is offered only where the app can send one (a `sendReport` action is given:
-// after the center took the answer it opens the feedback window); "Not now" answers no.
+// "Send Report…" is offered only where the app can send one (a feedback window is given: after
+// the center took the answer it is opened); "Not now" answers no.
 //
-// Threads: the main thread. The diagnostics center, when given, and the app model must outlive
-// the banner.
+// Threads: the main thread. The diagnostics center and the feedback window, when given, and the
+// app model must outlive the banner.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/feedback/DiagnosticsCenter.h"
+#include "app/library/FeedbackOpener.h"
 #include "app/pipeline/AppModel.h"
 
 namespace nolt {
@@ -35,7 +35,7 @@ public:
         bool operator==(const Content&) const = default;
     };
 
-    CrashPromptBanner(DiagnosticsCenter* diagnostics, const AppModel& model, std::function<void()> sendReport);
+    CrashPromptBanner(DiagnosticsCenter* diagnostics, const AppModel& model, FeedbackOpener* feedback);
 
     // What the banner shows; none while it is hidden.
     std::optional<Content> content() const;
@@ -47,7 +47,7 @@ public:
 private:
     DiagnosticsCenter* diagnostics_;
     const AppModel& model_;
-    std::function<void()> sendReport_;
+    FeedbackOpener* feedback_;
 };
 
 }  // namespace nolt

@@ -7,10 +7,8 @@
 
 namespace nolt {
 
-MainWindow::MainWindow(Services services, Hooks hooks)
-    : services_(services),
-      hooks_(std::move(hooks)),
-      crashBanner_(services.diagnostics, services.model, hooks_.sendCrashReport),
+MainWindow::MainWindow(Services services)
+    : services_(services), crashBanner_(services.diagnostics, services.model, services.feedback),
       tasks_(services.loop) {
     MainWindowState& state = services_.state;
     subscriptions_ += services_.store.selectedID().observe([this] { selectionChanged(); });
@@ -103,7 +101,7 @@ void MainWindow::selectionChanged() {
     state.highlightedSegmentID.set(std::nullopt);
     state.editingEnhanced.set(false);
     state.recapCopiedID.set(std::nullopt);
-    if (hooks_.forgetPlayedPassages) hooks_.forgetPlayedPassages();
+    services_.playback.forgetPlayedPassages();
     focusSearchMatch();
     applyPassageFocus();
 }
@@ -135,7 +133,7 @@ void MainWindow::confirmDelete() {
         alert(deleted.error().message());
         return;
     }
-    if (hooks_.meetingDeleted) hooks_.meetingDeleted(id);
+    services_.deletions.meetingDeleted(id);
 }
 
 void MainWindow::dismissDelete() { services_.state.showDelete.set(false); }

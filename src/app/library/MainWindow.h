@@ -16,15 +16,18 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
 #include "app/base/FilePanelRequest.h"
 #include "app/base/Subscriptions.h"
 #include "app/library/CrashPromptBanner.h"
+#include "app/library/DeletedMeetingListener.h"
 #include "app/library/EnhancedNote.h"
+#include "app/library/FeedbackOpener.h"
 #include "app/library/MainWindowState.h"
+#include "app/library/NoteEvidence.h"
+#include "app/library/NotePlayback.h"
 #include "app/library/WindowSheet.h"
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/PassageFocus.h"
@@ -50,34 +53,16 @@ public:
         // brief is asked for; both posted by other windows.
         Published<std::optional<PassageFocus>>& passageFocus;
         Published<std::optional<CalendarEvent>>& preparationEvent;
+        // The saved audio and evidence of the enhanced notes, and who hears of a deleted meeting.
+        NotePlayback& playback;
+        NoteEvidence& evidence;
+        DeletedMeetingListener& deletions;
         // Asks the person for a file or folder; none when cancelled.
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
         // Knows of an unclean end of the previous run; none: no crash prompt.
         DiagnosticsCenter* diagnostics = nullptr;
-    };
-
-    // What the window hands to its neighbours; an unset one reports that it is not available.
-    struct Hooks {
-        // Forgets which passages were played (a new meeting is shown).
-        std::function<void()> forgetPlayedPassages;
-        // The onboarding's record of a deleted meeting.
-        std::function<void(const UUID& meetingID)> meetingDeleted;
-        // Answers the crash prompt with a report and opens the feedback window.
-        std::function<void()> sendCrashReport;
-
-        // Saved audio and evidence, for the enhanced notes: the passages played from their
-        // current files, the one playing, whether a passage's recording is saved, playing a
-        // passage (again: pause or resume), confirming and un-confirming a statement, and
-        // exporting a passage with seconds of context; observePlayback tells of every change of
-        // what plays.
-        std::function<std::set<UUID>(const UUID& meetingID)> playedPassages;
-        std::function<std::optional<UUID>()> playingPassage;
-        std::function<bool(const TranscriptSegment& passage, const Meeting& meeting)> hasSavedAudio;
-        std::function<void(const TranscriptSegment& passage, const UUID& meetingID)> play;
-        std::function<bool(std::string_view claimKey, const UUID& segmentID, const UUID& meetingID)> confirmEvidence;
-        std::function<void(std::string_view claimKey, const UUID& meetingID)> removeEvidence;
-        std::function<void(const TranscriptSegment& passage, const Meeting& meeting, double padding)> exportClip;
-        std::function<Subscription(std::function<void()> onChange)> observePlayback;
+        // Where the crash prompt's report is sent; none: the prompt only tells.
+        FeedbackOpener* feedback = nullptr;
     };
 
     static constexpr std::string_view importerTitle = "Add a recording";
@@ -87,7 +72,7 @@ public:
     static constexpr std::string_view bundleImportFailed = "Could not import meeting bundle: ";
     static constexpr std::string_view attachmentRemovalFailed = "Could not remove attachment: ";
 
-    MainWindow(Services services, Hooks hooks = {});
+    explicit MainWindow(Services services);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -168,7 +153,7 @@ public:
     void removeConfirmation(const EvidenceClaim& claim, const UUID& meetingID);
     // Exports the passage with 2 seconds of context on each side.
     void exportClip(const TranscriptSegment& passage, const UUID& meetingID);
-    const Hooks& hooks() const { return hooks_; }
+    NotePlayback& playback() const { return services_.playback; }
 
     // --- Focus (MainWindowFocus.cpp) ---------------------------------------------------------
 
@@ -187,7 +172,6 @@ private:
     void alert(std::string text) { services_.model.alert.set(std::move(text)); }
 
     Services services_;
-    Hooks hooks_;
     CrashPromptBanner crashBanner_;
     Subscriptions subscriptions_;
     // The search match waits for the search worker's answer to the text.

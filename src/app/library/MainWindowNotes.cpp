@@ -6,24 +6,23 @@ namespace nolt {
 
 EnhancedNote::Playback MainWindow::notePlayback(const UUID& meetingID) const {
     EnhancedNote::Playback playback;
-    if (hooks_.playedPassages) playback.played = hooks_.playedPassages(meetingID);
-    if (hooks_.playingPassage) playback.playing = hooks_.playingPassage();
+    playback.played = services_.playback.playedPassages(meetingID);
+    playback.playing = services_.playback.playingPassage();
     const MeetingStore& store = services_.store;
-    const Hooks& hooks = hooks_;
-    playback.hasAudio = [&store, &hooks, meetingID](const TranscriptSegment& passage) {
+    playback.hasAudio = [&store, &audio = services_.playback, meetingID](const TranscriptSegment& passage) {
         const Meeting* meeting = store.meeting(meetingID);
-        return meeting && hooks.hasSavedAudio && hooks.hasSavedAudio(passage, *meeting);
+        return meeting && audio.hasSavedAudio(passage, *meeting);
     };
     return playback;
 }
 
 void MainWindow::playPassage(const TranscriptSegment& passage, const UUID& meetingID) {
-    if (hooks_.play) hooks_.play(passage, meetingID);
+    services_.playback.play(passage, meetingID);
 }
 
 void MainWindow::confirmPassage(const EvidenceClaim& claim, const TranscriptSegment& passage, const UUID& meetingID) {
-    if (!hooks_.playedPassages || !hooks_.playedPassages(meetingID).contains(passage.id)) return;
-    if (hooks_.confirmEvidence && hooks_.confirmEvidence(claim.key, passage.id, meetingID)) {
+    if (!services_.playback.playedPassages(meetingID).contains(passage.id)) return;
+    if (services_.evidence.confirm(claim.key, passage.id, meetingID)) {
         services_.state.selectedEvidenceClaimKey.set(std::nullopt);
     }
 }
@@ -45,12 +44,12 @@ void MainWindow::showSource(const TranscriptSegment& passage) {
 }
 
 void MainWindow::removeConfirmation(const EvidenceClaim& claim, const UUID& meetingID) {
-    if (hooks_.removeEvidence) hooks_.removeEvidence(claim.key, meetingID);
+    services_.evidence.remove(claim.key, meetingID);
 }
 
 void MainWindow::exportClip(const TranscriptSegment& passage, const UUID& meetingID) {
     const Meeting* meeting = services_.store.meeting(meetingID);
-    if (meeting && hooks_.exportClip) hooks_.exportClip(passage, *meeting, 2);
+    if (meeting) services_.evidence.exportClip(passage, *meeting, 2);
 }
 
 }  // namespace nolt

@@ -35,13 +35,9 @@ void CallNudgeController::schedule() {
     });
 }
 
-CallDetectionPreferences CallNudgeController::preferences() const {
-    return hooks.preferences ? hooks.preferences() : CallDetectionPreferences{};
-}
+CallDetectionPreferences CallNudgeController::preferences() const { return context->preferences(); }
 
-void CallNudgeController::clear(const UUID& callID) const {
-    if (hooks.clear) hooks.clear(callID);
-}
+void CallNudgeController::clear(const UUID& callID) const { context->clear(callID); }
 
 void CallNudgeController::poll() {
     if (!preferences().enabled) {
@@ -70,7 +66,7 @@ void CallNudgeController::consider(const ActiveCall& call, Timestamp now) {
         return;
     }
     const CallApp& app = CallApp::app(call.appKind);
-    const std::vector<CalendarEvent> events = hooks.calendarEvents ? hooks.calendarEvents() : std::vector<CalendarEvent>{};
+    const std::vector<CalendarEvent> events = context->calendarEvents();
     std::optional<CalendarEvent> event = matchingEvent(app, events, now);
     // A browser may be in any call; only a scheduled video meeting makes it one to offer.
     if (app.needsCalendarEvent && !event) return;
@@ -85,16 +81,16 @@ void CallNudgeController::consider(const ActiveCall& call, Timestamp now) {
     log_.log(DiagnosticCategory::calendar, "call.nudge.shown",
              {{DiagnosticField::kind, DiagnosticValue::name(call.appKind)},
               {DiagnosticField::count, DiagnosticValue::integer(event ? 1 : 0)}});
-    if (hooks.deliver) hooks.deliver(CallNudge{.call = call, .event = std::move(event)});
+    context->deliver(CallNudge{.call = call, .event = std::move(event)});
 }
 
 std::optional<ConstantText> CallNudgeController::ignoreReason(const ActiveCall& call,
                                                               const std::optional<CalendarEvent>& event,
                                                               Timestamp now) const {
     if (!isOn(preferences(), call.appKind)) return ConstantText("appOff");
-    if (hooks.isRecording && hooks.isRecording()) return ConstantText("recording");
-    if (hooks.isQuiet && hooks.isQuiet()) return ConstantText("notificationsOff");
-    if (event && hooks.calendarCoversStart && hooks.calendarCoversStart(*event, now)) {
+    if (context->isRecording()) return ConstantText("recording");
+    if (context->isQuiet()) return ConstantText("notificationsOff");
+    if (event && context->calendarCoversStart(*event, now)) {
         return ConstantText("calendarReminder");
     }
     return std::nullopt;

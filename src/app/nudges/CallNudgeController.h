@@ -5,7 +5,7 @@
 // already announces that meeting, and remembers per call whether it was nudged, settled or
 // snoozed. Its decisions are visible only in the diagnostic log (category calendar).
 //
-// Threads: the loop's; the poll runs on its timer, the hooks are called there. The loop must
+// Threads: the loop's; the poll runs on its timer, its context is asked there. The loop must
 // outlive the controller.
 #pragma once
 

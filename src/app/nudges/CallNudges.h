@@ -1,18 +1,19 @@
-// What the app model uses of the call nudge controller: the calls call detection sees, the
-// hooks its poll reads and reports through, and the answers to a call notification.
+// What the app model uses of the call nudge controller: the calls call detection sees, what its
+// poll reads and reports through (CallNudgeContext), and the answers to a call notification.
 //
-// Threads: main thread only; the hooks are called there.
+// Threads: main thread only; the context is asked there.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/base/Link.h"
 #include "app/nudges/ActiveCall.h"
 #include "app/nudges/CallAppKind.h"
 #include "app/nudges/CallNudge.h"
+#include "app/nudges/CallNudgeContext.h"
 #include "app/store/CallDetectionPreferences.h"
 #include "core/base/Timestamp.h"
 #include "core/calendar/CalendarEvent.h"
@@ -21,20 +22,10 @@ namespace nolt {
 
 class CallNudges {
 public:
-    struct Hooks {
-        std::function<CallDetectionPreferences()> preferences;
-        std::function<bool()> isRecording;
-        std::function<bool()> isQuiet;
-        std::function<std::vector<CalendarEvent>()> calendarEvents;
-        std::function<bool(const CalendarEvent&, Timestamp)> calendarCoversStart;
-        std::function<void(const CallNudge&)> deliver;
-        // The nudged call ended, notes started for it, or call detection was switched off.
-        std::function<void(const UUID& callID)> clear;
-    };
-
     virtual ~CallNudges() = default;
 
-    Hooks hooks;
+    // What the poll reads and reports through; the calendar's nudges set it.
+    Link<CallNudgeContext> context{CallNudgeContext::standIn()};
 
     // Starts the poll.
     virtual void start() = 0;

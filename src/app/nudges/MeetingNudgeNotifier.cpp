@@ -127,7 +127,7 @@ Task<void> MeetingNudgeNotifier::send(std::string identifier, Notification notif
 void MeetingNudgeNotifier::answer(NotificationID id, const std::string& action) {
     for (const auto& [identifier, shown] : shown_) {
         if (shown.id != id) continue;
-        // A copy: the hooks may remove this notification.
+        // A copy: an answer may remove this notification.
         const Payload payload = shown.payload;
         if (const auto* call = std::get_if<CallNudgePayload>(&payload)) answerCall(*call, action);
         if (const auto* end = std::get_if<MeetingEndPayload>(&payload)) answerEnd(*end, action);
@@ -137,25 +137,25 @@ void MeetingNudgeNotifier::answer(NotificationID id, const std::string& action) 
 }
 
 void MeetingNudgeNotifier::answerCall(const CallNudgePayload& payload, const std::string& action) const {
-    if (isStartOrClick(action) && hooks.startNotesForCall) hooks.startNotesForCall(payload);
-    if (action == "NOT_THIS_CALL" && hooks.notThisCall) hooks.notThisCall(payload);
-    if (action == "SNOOZE_CALL" && hooks.snoozeCall) hooks.snoozeCall(payload);
+    if (isStartOrClick(action)) answers->startNotesForCall(payload);
+    if (action == "NOT_THIS_CALL") answers->notThisCall(payload);
+    if (action == "SNOOZE_CALL") answers->snoozeCall(payload);
 }
 
 void MeetingNudgeNotifier::answerEnd(const MeetingEndPayload& payload, const std::string& action) const {
     if (action == "STOP_AND_PROCESS") {
         log_.log(DiagnosticCategory::capture, "recording.endReminder.stopChosen");
-        if (hooks.stopRecording) hooks.stopRecording(payload);
+        answers->stopRecording(payload);
     } else if (action == "KEEP_RECORDING") {
         log_.log(DiagnosticCategory::capture, "recording.endReminder.keepChosen");
     }
 }
 
 void MeetingNudgeNotifier::answerMeeting(const MeetingNudgePayload& payload, const std::string& action) const {
-    if (isStartOrClick(action) && hooks.startNotes) hooks.startNotes(payload);
-    if (action == "SEE_BRIEF" && hooks.seeBrief) hooks.seeBrief(payload);
-    if (action == "REMIND_IN_FIVE" && hooks.remindLater) hooks.remindLater(payload);
-    if (action == "SKIP_MEETING" && hooks.skipMeeting) hooks.skipMeeting(payload);
+    if (isStartOrClick(action)) answers->startNotes(payload);
+    if (action == "SEE_BRIEF") answers->seeBrief(payload);
+    if (action == "REMIND_IN_FIVE") answers->remindLater(payload);
+    if (action == "SKIP_MEETING") answers->skipMeeting(payload);
 }
 
 }  // namespace nolt

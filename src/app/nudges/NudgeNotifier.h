@@ -1,19 +1,19 @@
 // What the app model uses of the meeting nudge notifier, the one notifier of the process that
-// posts the start, follow-up, end and call notifications and hands the person's answers to its
-// hooks. The model sets the hooks (each holding the model weakly) and asks it to post or
-// remove notifications.
+// posts the start, follow-up, end and call notifications and hands the person's answers on
+// (NudgeAnswers). The calendar's nudges answer them and ask it to post or remove notifications.
 //
-// Threads: main thread only; the hooks are called there.
+// Threads: main thread only; the answers are handed on there.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
+#include "app/base/Link.h"
 #include "app/nudges/CallNudge.h"
 #include "app/nudges/CallNudgePayload.h"
 #include "app/nudges/MeetingEndPayload.h"
 #include "app/nudges/MeetingNudgePayload.h"
+#include "app/nudges/NudgeAnswers.h"
 #include "core/calendar/CalendarEvent.h"
 #include "core/model/MeetingEndCandidate.h"
 #include "core/notes/MeetingBrief.h"
@@ -22,25 +22,10 @@ namespace nolt {
 
 class NudgeNotifier {
 public:
-    struct Hooks {
-        // A start notification: "Start notes" or a click, "See brief", "Remind in 5 minutes",
-        // "Skip this meeting".
-        std::function<void(const MeetingNudgePayload&)> startNotes;
-        std::function<void(const MeetingNudgePayload&)> seeBrief;
-        std::function<void(const MeetingNudgePayload&)> remindLater;
-        std::function<void(const MeetingNudgePayload&)> skipMeeting;
-        // An end notification: "Stop and process".
-        std::function<void(const MeetingEndPayload&)> stopRecording;
-        // A call notification: "Start notes" or a click, "Not this call", "Snooze 5 min".
-        std::function<void(const CallNudgePayload&)> startNotesForCall;
-        std::function<void(const CallNudgePayload&)> notThisCall;
-        std::function<void(const CallNudgePayload&)> snoozeCall;
-        std::function<bool()> isRecording;
-    };
-
     virtual ~NudgeNotifier() = default;
 
-    Hooks hooks;
+    // Where the person's answers go; the calendar's nudges set it.
+    Link<NudgeAnswers> answers{NudgeAnswers::standIn()};
 
     // Registers the notification kinds and starts following whether notifications are allowed.
     virtual void install() = 0;

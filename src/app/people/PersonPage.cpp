@@ -169,7 +169,7 @@ Task<void> PersonPage::copy(Request request) {
         if (items.size() == copiedItems) break;
         if (!(entry.kind == ProjectHistory::Kind::action && entry.completed)) items.push_back(std::move(entry));
     }
-    services_.copyText(preparation(request.person, items));
+    services_.clipboard.copyText(preparation(request.person, items));
     copied_ = true;
     changed();
 }
@@ -217,7 +217,7 @@ void PersonPage::play(const PeopleContinuity::Passage& passage) {
         changed();
         return;
     }
-    services_.play(passage.segment, passage.meetingID);
+    services_.audio.play(passage.segment, passage.meetingID);
 }
 
 }  // namespace nolt

@@ -18,8 +18,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/base/Clipboard.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/people/PassagePlayer.h"
 #include "core/model/MeetingList.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
@@ -86,8 +88,8 @@ public:
         std::function<void(const UUID& meetingID)> openMeeting;
         // Opens the meeting with its notes beside the confirming passage.
         std::function<void(const UUID& meetingID, const UUID& segmentID)> openAtPassage;
-        std::function<void(const TranscriptSegment& passage, const UUID& meetingID)> play;
-        std::function<void(std::string text)> copyText;
+        PassagePlayer& audio;
+        Clipboard& clipboard;
         // Shows the project history on this scope.
         std::function<void(ProjectHistory::Scope scope)> showHistory;
     };

@@ -204,7 +204,8 @@ Task<void> ProjectHistorySheet::copy(Request request, std::vector<ProjectHistory
         changed();
         co_return;
     }
-    services_.copyText(ProjectHistory::markdown(entries, request.scope->title(folderNamesOf(request.folders))));
+    services_.clipboard.copyText(
+        ProjectHistory::markdown(entries, request.scope->title(folderNamesOf(request.folders))));
     copied_ = true;
     changed();
 }
@@ -213,9 +214,11 @@ void ProjectHistorySheet::openSource(const ProjectHistory::Entry& entry, bool pl
     const Meeting* meeting = scope_ ? services_.store.meeting(entry.meetingID) : nullptr;
     bool unchanged = false;
     if (meeting) {
-        const ProjectHistory::Result fresh = ProjectHistory::build(
-            *scope_, MeetingList::of({*meeting}), folderNamesOf(services_.store.folders().get()),
-            [this](const Meeting& m, const TranscriptSegment& passage) { return services_.hasSavedAudio(passage, m); });
+        const ProjectHistory::Result fresh =
+            ProjectHistory::build(*scope_, MeetingList::of({*meeting}), folderNamesOf(services_.store.folders().get()),
+                                  [this](const Meeting& m, const TranscriptSegment& passage) {
+                                      return services_.audio.hasSavedAudio(passage, m);
+                                  });
         unchanged = std::find(fresh.entries.begin(), fresh.entries.end(), entry) != fresh.entries.end();
     }
     if (!unchanged) {
@@ -223,7 +226,7 @@ void ProjectHistorySheet::openSource(const ProjectHistory::Entry& entry, bool pl
     } else if (services_.store.libraryOperation().get()) {
         error_ = std::string(libraryBusy);
     } else if (play) {
-        services_.play(entry.segment, entry.meetingID);
+        services_.audio.play(entry.segment, entry.meetingID);
     } else {
         services_.openAt(entry.meetingID, entry.seconds);
         services_.dismiss();

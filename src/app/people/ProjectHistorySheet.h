@@ -16,8 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/base/Clipboard.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/people/PassagePlayer.h"
 #include "core/model/MeetingList.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
@@ -68,11 +70,10 @@ public:
         ThreadPool& workers;
         FileSystem& files;
         MeetingStore& store;
-        std::function<bool(const TranscriptSegment& passage, const Meeting& meeting)> hasSavedAudio;
-        std::function<void(const TranscriptSegment& passage, const UUID& meetingID)> play;
+        PassagePlayer& audio;
         // Selects the meeting and focuses the passage at this moment of its clock.
         std::function<void(const UUID& meetingID, double seconds)> openAt;
-        std::function<void(std::string text)> copyText;
+        Clipboard& clipboard;
         // Closes the sheet.
         std::function<void()> dismiss;
     };

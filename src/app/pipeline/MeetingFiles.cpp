@@ -124,7 +124,7 @@ void MeetingFiles::indexAttachment(const MeetingAttachment& attachment, const UU
 }
 
 Task<void> MeetingFiles::readText(std::filesystem::path file, UUID attachmentID, UUID meetingID) {
-    MaterialText read = co_await services_.extract(std::move(file));
+    MaterialText read = co_await services_.reader.extract(std::move(file));
     services_.store.setAttachmentExtraction(std::move(read.text), std::move(read.note), attachmentID, meetingID);
     std::set<UUID> indexing = indexingAttachmentIDs.get();
     indexing.erase(attachmentID);
@@ -144,7 +144,7 @@ void MeetingFiles::openAttachment(const MeetingAttachment& attachment, const Mee
         services_.alert(std::string(missingFile));
         return;
     }
-    if (!services_.openFile(*file)) {
+    if (!services_.opener.openFile(*file)) {
         services_.alert("The system could not open this file. Choose an app for " + attachment.displayName +
                         " in your file manager.");
     }

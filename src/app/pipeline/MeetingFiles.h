@@ -17,6 +17,8 @@
 
 #include "app/base/FilePanelRequest.h"
 #include "app/base/Published.h"
+#include "app/pipeline/FileOpener.h"
+#include "app/pipeline/MaterialReader.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/TaskScope.h"
 #include "core/async/ThreadPool.h"
@@ -29,11 +31,7 @@ public:
     static constexpr std::string_view missingFile =
         "This attachment is missing. You can remove its entry and attach the file again.";
 
-    // What reading an attachment gives: its text, or a note saying why there is none.
-    struct MaterialText {
-        std::optional<std::string> text;
-        std::optional<std::string> note;
-    };
+    using MaterialText = MaterialReader::MaterialText;
 
     struct Services {
         MainLoop& loop;
@@ -46,10 +44,8 @@ public:
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFolder;
         // Asks for any number of files; none when cancelled.
         std::function<Task<std::vector<std::filesystem::path>>(FilePanelRequest)> chooseFiles;
-        // Reads a file's text through the app's one material indexer.
-        std::function<Task<MaterialText>(std::filesystem::path)> extract;
-        // Opens the file in the desktop's app for it; false when that failed.
-        std::function<bool(const std::filesystem::path&)> openFile;
+        MaterialReader& reader;
+        FileOpener& opener;
         std::function<void(std::string)> alert;
     };
 

@@ -146,7 +146,7 @@ void RecorderCloudCenter::checkNow() {
 }
 
 Task<void> RecorderCloudCenter::receive() {
-    if (!preferences.get().enabled || busy.get() || (library.busy && library.busy())) co_return;
+    if (!preferences.get().enabled || busy.get() || library->busy()) co_return;
     busy.set(true);
     std::optional<std::string> notice;
     bool waiting = false;
@@ -231,17 +231,17 @@ Task<std::expected<bool, HandoffError>> RecorderCloudCenter::importReady(const C
     auto ready = co_await runOn(receiver->queue(), [receiver] { return receiver->readyCaptures(); });
     if (!ready) co_return std::unexpected(ready.error());
     for (const CloudReceivedCapture& received : *ready) {
-        if (!stillOn() || (library.busy && library.busy())) co_return false;
+        if (!stillOn() || library->busy()) co_return false;
         const bool stopped = co_await cancelled();
         if (stopped) co_return false;
         if (received.accountFingerprint != location.accountFingerprint) continue;
         const std::optional<UUID> captureID = received.capture.captureId();
         if (!captureID || failedImports_.contains(*captureID)) continue;
-        std::optional<UUID> meeting = library.meetingFor(*captureID, received.contentSHA256);
+        std::optional<UUID> meeting = library->meetingWith(*captureID, received.contentSHA256);
         if (!meeting) {
             const std::filesystem::path bundle = received.capture.directory();
-            co_await library.import(bundle);
-            meeting = library.meetingFor(*captureID, received.contentSHA256);
+            co_await library->import(bundle);
+            meeting = library->meetingWith(*captureID, received.contentSHA256);
         }
         if (!meeting) {
             failedImports_.insert(*captureID);
@@ -250,7 +250,7 @@ Task<std::expected<bool, HandoffError>> RecorderCloudCenter::importReady(const C
         }
         if (!stillOn()) co_return false;
         FileSystem* const files = &services_.files;
-        const std::vector<std::filesystem::path> paths = library.durableFiles(*meeting);
+        const std::vector<std::filesystem::path> paths = library->durableFiles(*meeting);
         const std::filesystem::path root = services_.libraryRoot;
         auto flush = [files, paths, root] { return CloudHandoff::makeImportDurable(*files, paths, root); };
         auto durable = co_await runOn(disk_, std::move(flush));

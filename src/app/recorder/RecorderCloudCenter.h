@@ -26,7 +26,9 @@
 #include <vector>
 
 #include "app/base/FilePanelRequest.h"
+#include "app/base/Link.h"
 #include "app/base/Published.h"
+#include "app/recorder/CaptureLibrary.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
@@ -60,24 +62,13 @@ public:
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
     };
 
-    // What the imports of received captures ask of the library.
-    struct Library {
-        // A backup or restore runs: nothing is received now.
-        std::function<bool()> busy;
-        // The meeting that carries the capture id with this content digest, if any.
-        std::function<std::optional<UUID>(const UUID& captureID, const std::string& contentSHA256)> meetingFor;
-        // Imports one capture bundle folder through the import center; ends when its job ran.
-        std::function<Task<void>(std::filesystem::path bundle)> import;
-        // After writing pending saves: the meeting's file and its recordings not removed.
-        std::function<std::vector<std::filesystem::path>(const UUID& meetingID)> durableFiles;
-    };
-
     explicit RecorderCloudCenter(Services services);
     ~RecorderCloudCenter();
     RecorderCloudCenter(const RecorderCloudCenter&) = delete;
     RecorderCloudCenter& operator=(const RecorderCloudCenter&) = delete;
 
-    Library library;
+    // What the imports of received captures ask of the library; the app's services set it.
+    Link<CaptureLibrary> library{CaptureLibrary::standIn()};
 
     // Starts the receiving loop when cloud handoff is on and no loop runs.
     void start();

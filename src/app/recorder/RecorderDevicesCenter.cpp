@@ -514,7 +514,7 @@ void RecorderDevicesCenter::closePairing(const UUID& pairID) {
 // --- Importing received captures ---------------------------------------------------------------
 
 Task<void> RecorderDevicesCenter::importReady() {
-    if (!receiver_ || !library.import || !library.meetingFor || (library.busy && library.busy())) co_return;
+    if (!receiver_ || !library.wired() || library->busy()) co_return;
     LocalCaptureReceiver* const store = receiver_.get();
     auto ready = co_await runOn(store->queue(), [store] { return store->readyCaptures(); });
     if (!ready) {
@@ -524,10 +524,10 @@ Task<void> RecorderDevicesCenter::importReady() {
     for (const CaptureBundle& bundle : *ready) {
         const std::optional<UUID> captureID = bundle.captureId();
         if (!captureID || importedThisLaunch_.contains(*captureID)) continue;
-        std::optional<UUID> meeting = library.meetingFor(*captureID);
+        std::optional<UUID> meeting = library->meetingFor(*captureID);
         if (!meeting) {
-            co_await library.import(bundle.directory());
-            meeting = library.meetingFor(*captureID);
+            co_await library->import(bundle.directory());
+            meeting = library->meetingFor(*captureID);
         }
         if (!meeting) {
             importedThisLaunch_.insert(*captureID);

@@ -48,7 +48,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/base/Link.h"
 #include "app/base/Published.h"
+#include "app/recorder/CaptureLibrary.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
@@ -128,16 +130,9 @@ public:
     RecorderDevicesCenter(const RecorderDevicesCenter&) = delete;
     RecorderDevicesCenter& operator=(const RecorderDevicesCenter&) = delete;
 
-    // What the imports of received captures ask of the library.
-    struct Library {
-        // A backup or restore runs: no import now.
-        std::function<bool()> busy;
-        // The meeting that carries the capture id, if any.
-        std::function<std::optional<UUID>(const UUID& captureID)> meetingFor;
-        // Imports one capture bundle folder through the import center; ends when its job ran.
-        std::function<Task<void>(std::filesystem::path bundle)> import;
-    };
-    Library library;
+    // What the imports of received captures ask of the library; the app's services set it,
+    // and until then nothing is imported.
+    Link<CaptureLibrary> library{CaptureLibrary::standIn()};
     // Whether cloud handoff is on; unset: off.
     std::function<bool()> cloudHandoffOn;
 

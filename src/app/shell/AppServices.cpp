@@ -359,17 +359,7 @@ void AppServices::installHooks() {
             .libraryRoot = libraryFolder_,
             .hostName = computerName(),
             .advertiser = std::make_unique<AvahiAdvertiser>()});
-        center->library = {
-            .busy = [this] { return store_.libraryOperation().get().has_value(); },
-            .meetingFor = [this](const UUID& captureID) -> std::optional<UUID> {
-                for (const Meeting& meeting : store_.meetings().get()) {
-                    if (meeting.recorderCapture && meeting.recorderCapture->captureID == captureID) return meeting.id;
-                }
-                return std::nullopt;
-            },
-            .import = [this](std::filesystem::path bundle) {
-                return imports_.importURLs({std::move(bundle)}, std::nullopt, ImportLedger::Via::device);
-            }};
+        center->library.set(receivedCaptures_);
         // A paired recorder gets the cloud key on its connections while cloud handoff is on.
         center->cloudHandoffOn = [this] {
             const RecorderCloudCenter* cloud = model_.recorderCloud.get();
@@ -384,30 +374,7 @@ void AppServices::installHooks() {
             .keys = *platform_.devices.keychain,
             .libraryRoot = libraryFolder_,
             .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); }});
-        center->library = {
-            .busy = [this] { return store_.libraryOperation().get().has_value(); },
-            .meetingFor = [this](const UUID& captureID, const std::string& digest) -> std::optional<UUID> {
-                for (const Meeting& meeting : store_.meetings().get()) {
-                    const auto& origin = meeting.recorderCapture;
-                    if (origin && origin->captureID == captureID && origin->payloadSHA256 == digest) return meeting.id;
-                }
-                return std::nullopt;
-            },
-            .import = [this](std::filesystem::path bundle) {
-                return imports_.importURLs({std::move(bundle)}, std::nullopt, ImportLedger::Via::device);
-            },
-            .durableFiles = [this](const UUID& meetingID) {
-                store_.flushPendingSaves();
-                std::vector<std::filesystem::path> files{store_.repository().directory(meetingID) / "meeting.json"};
-                for (const Meeting& meeting : store_.meetings().get()) {
-                    if (meeting.id != meetingID) continue;
-                    for (const AudioArtifact& artifact : meeting.audio) {
-                        if (artifact.isRemoved()) continue;
-                        if (auto path = store_.repository().audioURL(meeting, artifact)) files.push_back(*path);
-                    }
-                }
-                return files;
-            }};
+        center->library.set(receivedCaptures_);
         return center;
     });
     nudges().calendar.setMaker([this]() -> std::unique_ptr<NudgeCalendar> {

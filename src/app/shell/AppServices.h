@@ -45,6 +45,7 @@
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/LocalAIEngines.h"
 #include "app/playback/SavedAudioPlayback.h"
+#include "app/shell/ReceivedCaptures.h"
 #include "app/shell/AppDevices.h"
 #include "app/shell/AppShellModel.h"
 #include "app/shell/SystemMachineFacts.h"
@@ -184,6 +185,9 @@ private:
     LiveTranscriptController liveTranscript_;
     LiveSpeakerController liveSpeakers_;
     LiveRecording live_;
+    // What the device and cloud handoff ask of the library; before the model, whose recorder
+    // centers ask it.
+    ReceivedCaptures receivedCaptures_{store_, imports_};
     AppModel model_;
     AudioRetention retention_;
     MonthlyBudget budget_;

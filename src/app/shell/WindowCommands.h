@@ -1,17 +1,16 @@
 // What the menu bar and the tray ask of the main window: the selected meeting's speaker review
 // and exports, the Markdown export of every meeting, and the clipboard. The shell's services
-// ask it; the window's parts answer it (WindowParts).
+// ask it; the window's parts answer it (WindowParts), whose clipboard the views use too.
 //
 // Threads: main thread.
 #pragma once
 
-#include <string>
-
+#include "app/base/Clipboard.h"
 #include "app/exports/MeetingExportFormat.h"
 
 namespace nolt {
 
-class WindowCommands {
+class WindowCommands : public Clipboard {
 public:
     virtual ~WindowCommands() = default;
 
@@ -24,7 +23,6 @@ public:
     virtual void exportSelectedAs(MeetingExportFormat format) = 0;
     // The selected meeting's confirmed notes package.
     virtual void exportSelectedConfirmedNotes() = 0;
-    virtual void copyText(const std::string& text) = 0;
 };
 
 }  // namespace nolt

@@ -398,7 +398,7 @@ TEST_F(CalendarCenterTest, ASaveThatFailsIsLoggedAndTheChangeKeptInMemory) {
 
 // --- Reminders -------------------------------------------------------------------------------------
 
-class CalendarRemindersTest : public CalendarCenterTest {
+class CalendarRemindersTest : public CalendarCenterTest, public CalendarNudgeDelivery {
 public:
     std::vector<std::string> delivered;
     std::optional<MeetingEndCandidate> candidate;
@@ -408,13 +408,12 @@ public:
 
     CalendarRemindersTest() { hook(); }
 
-    void hook() {
-        center->hooks.deliverNudge = [this](const CalendarEvent& e) { delivered.push_back("start " + e.id); };
-        center->hooks.deliverFollowUp = [this](const CalendarEvent& e) { delivered.push_back("follow-up " + e.id); };
-        center->hooks.isRecording = [this] { return recording; };
-        center->hooks.endCandidate = [this] { return candidate; };
-        center->hooks.deliverEndNudge = [this](const MeetingEndCandidate&) { delivered.push_back("end"); };
-    }
+    void hook() { center->delivery.set(*this); }
+    bool isRecording() const override { return recording; }
+    void deliverNudge(const CalendarEvent& e) override { delivered.push_back("start " + e.id); }
+    void deliverFollowUp(const CalendarEvent& e) override { delivered.push_back("follow-up " + e.id); }
+    std::optional<MeetingEndCandidate> endCandidate() const override { return candidate; }
+    void deliverEndNudge(const MeetingEndCandidate&) override { delivered.push_back("end"); }
     // A fresh library and center whose clock origin is now.
     void restart() {
         std::filesystem::remove_all(library / "local");

@@ -1,4 +1,4 @@
-// Calendar and call nudges: the hooks the nudges give the notifier, the calendar center and the
+// Calendar and call nudges: what the nudges answer the notifier, the calendar center and the
 // call controller, starting notes for an event or a call through the app model's start request,
 // and the end-of-meeting reminder.
 #include "NudgeFakes.h"
@@ -53,12 +53,8 @@ TEST_F(NudgesTest, StartingTheCalendarInstallsEveryHookAndStartsBothServices) {
     EXPECT_EQ(notifier->installs, 1);
     EXPECT_EQ(calendar->starts, 1);
     EXPECT_EQ(calls->starts, 1);
-    const NudgeNotifier::Hooks& hooks = notifier->hooks;
-    EXPECT_TRUE(hooks.startNotes && hooks.seeBrief && hooks.remindLater && hooks.skipMeeting && hooks.stopRecording &&
-                hooks.startNotesForCall && hooks.notThisCall && hooks.snoozeCall && hooks.isRecording);
-    EXPECT_TRUE(calendar->hooks.isRecording && calendar->hooks.deliverNudge && calendar->hooks.deliverFollowUp &&
-                calendar->hooks.endCandidate && calendar->hooks.deliverEndNudge);
-    EXPECT_FALSE(hooks.isRecording());
+    EXPECT_TRUE(notifier->answers.wired() && calendar->delivery.wired() && calls->context.wired());
+    EXPECT_FALSE(calendar->delivery->isRecording());
 }
 
 TEST_F(NudgesTest, StartNotesLinksAMeetingToTheEventAndAsksToRecord) {
@@ -113,25 +109,25 @@ TEST_F(NudgesTest, BusyOrLibraryBusyRefusesWithoutMakingAMeeting) {
 
 TEST_F(NudgesTest, AStartNotificationOfAnEventThatIsGoneSaysSo) {
     const CalendarEvent retro = event("e2", "Retro");
-    notifier->hooks.startNotes({.key = retro.key(), .event = retro});
+    notifier->answers->startNotes({.key = retro.key(), .event = retro});
     EXPECT_EQ(model->alert.get(),
               "\u201cRetro\u201d has ended or is no longer in your calendar, so Nolt didn't start notes. Choose New "
               "Meeting to record anyway.");
-    notifier->hooks.startNotes({.key = "gone"});
+    notifier->answers->startNotes({.key = "gone"});
     EXPECT_EQ(model->alert.get(),
               "That meeting has ended or is no longer in your calendar, so Nolt didn't start notes. Choose New Meeting "
               "to record anyway.");
     EXPECT_TRUE(calendar->notesStarted.empty());
 
     calendar->today = {retro};
-    notifier->hooks.startNotes({.key = retro.key()});
+    notifier->answers->startNotes({.key = retro.key()});
     EXPECT_EQ(calendar->notesStarted, std::vector<std::string>{retro.key()});
 }
 
 TEST_F(NudgesTest, RemindLaterAndSkipGoToTheCalendarAndClearTheNotification) {
     const CalendarEvent retro = event("e2", "Retro");
-    notifier->hooks.remindLater({.key = retro.key(), .event = retro});
-    notifier->hooks.skipMeeting({.key = retro.key(), .event = retro});
+    notifier->answers->remindLater({.key = retro.key(), .event = retro});
+    notifier->answers->skipMeeting({.key = retro.key(), .event = retro});
     EXPECT_EQ(calendar->snoozed, std::vector<std::string>{retro.key()});
     EXPECT_EQ(calendar->skipped, std::vector<std::string>{retro.key()});
     EXPECT_EQ(notifier->clearedStarts, (std::vector<std::string>{retro.key(), retro.key()}));
@@ -140,7 +136,7 @@ TEST_F(NudgesTest, RemindLaterAndSkipGoToTheCalendarAndClearTheNotification) {
 TEST_F(NudgesTest, ACallWithoutAnEventGetsAMeetingNamedForItsApp) {
     const UUID callID = UUID::random();
     calls->calls[callID] = ActiveCall{.id = callID, .appKind = CallAppKind::zoom, .bundleID = "zoom"};
-    notifier->hooks.startNotesForCall({.callID = callID, .appKind = CallAppKind::zoom, .bundleID = "zoom"});
+    notifier->answers->startNotesForCall({.callID = callID, .appKind = CallAppKind::zoom, .bundleID = "zoom"});
     EXPECT_EQ(calls->settled, std::vector<UUID>{callID});
     EXPECT_EQ(notifier->removed, std::vector<std::string>{"call-start-" + callID.text()});
     const std::optional<UUID>& selected = store->selectedID().get();
@@ -158,7 +154,7 @@ TEST_F(NudgesTest, ACallMatchedToAnEventStartsThroughTheCalendar) {
     calendar->today = {standup};
     const UUID callID = UUID::random();
     calls->calls[callID] = ActiveCall{.id = callID, .appKind = CallAppKind::browser};
-    notifier->hooks.startNotesForCall({.callID = callID, .appKind = CallAppKind::browser, .event = standup});
+    notifier->answers->startNotesForCall({.callID = callID, .appKind = CallAppKind::browser, .event = standup});
     EXPECT_EQ(calendar->notesStarted, std::vector<std::string>{standup.key()});
     EXPECT_EQ(events("calendar.startNotes").size(), 1u);
     EXPECT_TRUE(events("call.startNotes").empty());
@@ -166,7 +162,7 @@ TEST_F(NudgesTest, ACallMatchedToAnEventStartsThroughTheCalendar) {
 
 TEST_F(NudgesTest, AnEndedCallOrABusyModelStartsNothing) {
     const UUID ended = UUID::random();
-    notifier->hooks.startNotesForCall({.callID = ended, .appKind = CallAppKind::zoom});
+    notifier->answers->startNotesForCall({.callID = ended, .appKind = CallAppKind::zoom});
     EXPECT_EQ(model->alert.get(),
               "That Zoom call has ended, so Nolt didn't start notes. Choose New Meeting to record anyway.");
     EXPECT_TRUE(calls->settled.empty());
@@ -175,7 +171,7 @@ TEST_F(NudgesTest, AnEndedCallOrABusyModelStartsNothing) {
     calls->calls[callID] = ActiveCall{.id = callID, .appKind = CallAppKind::zoom};
     model->diagnosticRunning.set(true);
     const std::size_t count = meetingCount();
-    notifier->hooks.startNotesForCall({.callID = callID, .appKind = CallAppKind::zoom});
+    notifier->answers->startNotesForCall({.callID = callID, .appKind = CallAppKind::zoom});
     EXPECT_EQ(model->alert.get(), "Nolt is already recording. Stop that recording before starting notes for this call.");
     // Settled all the same: the person answered it.
     EXPECT_EQ(calls->settled, std::vector<UUID>{callID});
@@ -186,12 +182,12 @@ TEST_F(NudgesTest, NotThisCallSkipsTheMatchedEventsReminderToo) {
     const CalendarEvent standup = event("e3", "Standup");
     const UUID matched = UUID::random();
     const UUID plain = UUID::random();
-    notifier->hooks.notThisCall({.callID = matched, .event = standup});
-    notifier->hooks.notThisCall({.callID = plain});
+    notifier->answers->notThisCall({.callID = matched, .event = standup});
+    notifier->answers->notThisCall({.callID = plain});
     EXPECT_EQ(calls->skipped, (std::vector<UUID>{matched, plain}));
     EXPECT_EQ(calendar->skipped, std::vector<std::string>{standup.key()});
     notifier->available = false;
-    notifier->hooks.snoozeCall({.callID = plain});
+    notifier->answers->snoozeCall({.callID = plain});
     EXPECT_EQ(calls->snoozed, std::vector<UUID>{plain});
     // Without notifications nothing is removed.
     EXPECT_EQ(notifier->removed.size(), 2u);
@@ -199,22 +195,22 @@ TEST_F(NudgesTest, NotThisCallSkipsTheMatchedEventsReminderToo) {
 
 TEST_F(NudgesTest, TheCallControllerReadsThePreferencesTheNotifierAndTheCalendar) {
     settings([](AppSettings& s) { s.device.callDetection = {.enabled = false, .apps = {{"zoom", false}}}; });
-    EXPECT_EQ(calls->hooks.preferences(), store->settings().get().device.callDetection);
-    EXPECT_FALSE(calls->hooks.isQuiet());
+    EXPECT_EQ(calls->context->preferences(), store->settings().get().device.callDetection);
+    EXPECT_FALSE(calls->context->isQuiet());
     notifier->denied = true;
-    EXPECT_TRUE(calls->hooks.isQuiet());
+    EXPECT_TRUE(calls->context->isQuiet());
     const CalendarEvent standup = event("e3", "Standup");
     calendar->today = {standup};
     calendar->covered = standup.key();
-    EXPECT_EQ(calls->hooks.calendarEvents(), std::vector<CalendarEvent>{standup});
-    EXPECT_TRUE(calls->hooks.calendarCoversStart(standup, Timestamp(1'000)));
-    calls->hooks.deliver({.call = {.id = UUID::random()}});
+    EXPECT_EQ(calls->context->calendarEvents(), std::vector<CalendarEvent>{standup});
+    EXPECT_TRUE(calls->context->calendarCoversStart(standup, Timestamp(1'000)));
+    calls->context->deliver({.call = {.id = UUID::random()}});
     EXPECT_EQ(notifier->postedCalls.size(), 1u);
 }
 
 TEST_F(NudgesTest, StartRemindersCarryTheBriefAndFollowUpsDoNot) {
-    calendar->hooks.deliverNudge(event("e1", "Planning"));
-    calendar->hooks.deliverFollowUp(event("e1", "Planning"));
+    calendar->delivery->deliverNudge(event("e1", "Planning"));
+    calendar->delivery->deliverFollowUp(event("e1", "Planning"));
     ASSERT_EQ(notifier->posted.size(), 2u);
     EXPECT_FALSE(notifier->posted[0].followUp);
     EXPECT_TRUE(notifier->posted[0].brief);
@@ -225,30 +221,30 @@ TEST_F(NudgesTest, StartRemindersCarryTheBriefAndFollowUpsDoNot) {
 TEST_F(NudgesTest, TheEndReminderStopsOnlyTheRecordingItWasPostedAbout) {
     const CalendarEvent planning = event("e1", "Planning");
     const UUID id = nudges->prepareNotes(planning);
-    EXPECT_FALSE(calendar->hooks.endCandidate());
+    EXPECT_FALSE(calendar->delivery->endCandidate());
     startRecording(id);
-    EXPECT_TRUE(notifier->hooks.isRecording());
+    EXPECT_TRUE(calendar->delivery->isRecording());
     const Timestamp started = model->captureHealth.get()->startedAt;
 
     // The live calendar's end wins over the snapshot's.
     CalendarEvent moved = planning;
     moved.end = Timestamp(9'000);
     calendar->today = {moved};
-    std::optional<MeetingEndCandidate> candidate = calendar->hooks.endCandidate();
+    std::optional<MeetingEndCandidate> candidate = calendar->delivery->endCandidate();
     ASSERT_TRUE(candidate);
     EXPECT_EQ(candidate->meetingID, id);
     EXPECT_EQ(candidate->scheduledEnd, Timestamp(9'000));
     EXPECT_EQ(candidate->recordingStarted, started);
     calendar->today.clear();
-    EXPECT_EQ(calendar->hooks.endCandidate()->scheduledEnd, planning.end);
+    EXPECT_EQ(calendar->delivery->endCandidate()->scheduledEnd, planning.end);
     change(id, [](Meeting& m) { m.calendarEvent->end.reset(); });
-    EXPECT_FALSE(calendar->hooks.endCandidate());
+    EXPECT_FALSE(calendar->delivery->endCandidate());
 
-    notifier->hooks.stopRecording({.meetingID = id, .recordingStarted = started - 60});
-    notifier->hooks.stopRecording({.meetingID = UUID::random(), .recordingStarted = started});
+    notifier->answers->stopRecording({.meetingID = id, .recordingStarted = started - 60});
+    notifier->answers->stopRecording({.meetingID = UUID::random(), .recordingStarted = started});
     loop.runUntilIdle();
     EXPECT_EQ(model->activeID.get(), id);
-    notifier->hooks.stopRecording({.meetingID = id, .recordingStarted = started});
+    notifier->answers->stopRecording({.meetingID = id, .recordingStarted = started});
     settle([&] { return !model->activeID.get() && !model->stoppingID.get() && !model->busyID.get(); });
     EXPECT_EQ(meeting(id).captureRuns.size(), 1u);
 }

@@ -3,6 +3,8 @@
 #include "app/calendar/MeetingPreparation.h"
 
 #include "app/pipeline/PipelineStore.h"
+#include "support/app/FakeClipboard.h"
+#include "support/app/FakePassagePlayer.h"
 #include "core/model/MeetingCalendarLink.h"
 #include "core/notes/NotesTestMeetings.h"
 
@@ -27,15 +29,15 @@ protected:
                 co_return answer;
             },
             .alert = alert()});
-        sheet = std::make_unique<MeetingPreparation>(MeetingPreparation::Services{
-            .loop = loop,
-            .store = *store,
-            .briefs = *briefs,
-            .hasSavedAudio = [this](const Meeting&, const TranscriptSegment& passage) { return !lost.contains(passage.id); },
-            .play = [this](const TranscriptSegment& passage, const UUID&) { played.push_back(passage.text); },
-            .openMeeting = [this](const UUID& id) { opened.push_back(id); },
-            .prepareNotes = [this](const CalendarEvent&) { return *drafted; },
-            .copyText = [this](std::string text) { copiedText = std::move(text); }});
+        sheet = std::make_unique<MeetingPreparation>(
+            MeetingPreparation::Services{.loop = loop,
+                                         .store = *store,
+                                         .briefs = *briefs,
+                                         .audio = audio,
+                                         .openMeeting = [this](const UUID& id) { opened.push_back(id); },
+                                         .prepareNotes = [this](const CalendarEvent&) { return *drafted; },
+                                         .clipboard = clipboard});
+        audio.saved = [this](const TranscriptSegment& passage, const Meeting&) { return !lost.contains(passage.id); };
         event = CalendarEvent{.id = "launch", .provider = CalendarProviderKind::google, .title = "Launch review",
                               .start = Timestamp(2'000'000)};
     }
@@ -84,10 +86,11 @@ protected:
     std::unique_ptr<MeetingBriefActions> briefs;
     std::unique_ptr<MeetingPreparation> sheet;
     CalendarEvent event;
-    std::vector<std::string> played;
+    FakePassagePlayer audio;
+    FakeClipboard clipboard;
+    std::string& copiedText = clipboard.copied;
     std::vector<UUID> opened;
     std::optional<UUID> drafted;
-    std::string copiedText;
     AIClient::Writing answer = AIResult{.text = "Decided.\nOpen.\nWatch."};
     int writes = 0;
 };
@@ -202,7 +205,7 @@ TEST_F(MeetingPreparationTest, PlayingAPinnedPassagePlaysOnlyOneTheCardLists) {
     show();
     sheet->play(id, sheet->content().cards[0].pinned[0].id);
     sheet->play(id, UUID::random());
-    EXPECT_EQ(played, std::vector<std::string>{"Pinned 0"});
+    EXPECT_EQ(audio.playedTexts(), std::vector<std::string>{"Pinned 0"});
     EXPECT_TRUE(sheet->event());
 }
 

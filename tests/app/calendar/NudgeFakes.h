@@ -1,5 +1,5 @@
 // A meeting nudge notifier, a calendar center and a call nudge controller that keep what the
-// nudges ask of them, and let a test answer a notification through the hooks the nudges set.
+// nudges ask of them, and let a test answer a notification through the answers the nudges link.
 #pragma once
 
 #include <map>
@@ -79,7 +79,7 @@ public:
     }
     void notesStarted(const UUID& callID) override {
         settled.push_back(callID);
-        if (hooks.clear) hooks.clear(callID);
+        context->clear(callID);
     }
     void notThisCall(const UUID& callID) override { skipped.push_back(callID); }
     void snooze(const UUID& callID) override { snoozed.push_back(callID); }

@@ -16,26 +16,26 @@ class DetailPartsTest : public DetailFixture {};
 TEST_F(DetailPartsTest, theWindowsNotesPlayThroughThePanesPlayer) {
     const UUID id = transcribedMeeting({"We ship on Friday."});
     const TranscriptSegment passage = meeting(id).transcriptSegments[0];
-    MainWindow::Hooks hooks = parts->detail->windowHooks();
+    LibraryNoteActions& notes = parts->detail->windowNotes;
     int changes = 0;
-    Subscription watched = hooks.observePlayback([&] { ++changes; });
+    Subscription watched = notes.observePlayback([&] { ++changes; });
 
-    EXPECT_TRUE(hooks.hasSavedAudio(passage, meeting(id)));
-    EXPECT_FALSE(hooks.playingPassage());
-    hooks.play(passage, id);
+    EXPECT_TRUE(notes.hasSavedAudio(passage, meeting(id)));
+    EXPECT_FALSE(notes.playingPassage());
+    notes.play(passage, id);
     loop.runUntilIdle();
     EXPECT_TRUE(alerts().empty()) << alerts().front();
-    EXPECT_EQ(hooks.playingPassage(), passage.id);
+    EXPECT_EQ(notes.playingPassage(), passage.id);
     EXPECT_TRUE(view(id).passages->rows[0].playing);
     EXPECT_GT(changes, 0);
     // Not heard to its end: the statement cannot be confirmed with it.
-    EXPECT_FALSE(hooks.playedPassages(id).contains(passage.id));
-    EXPECT_FALSE(hooks.confirmEvidence("k1", passage.id, id));
+    EXPECT_FALSE(notes.playedPassages(id).contains(passage.id));
+    EXPECT_FALSE(notes.confirm("k1", passage.id, id));
 
     // Once the window stops watching, a pause tells it nothing.
     watched.reset();
     const int told = changes;
-    hooks.play(passage, id);
+    notes.play(passage, id);
     loop.runUntilIdle();
     EXPECT_EQ(changes, told);
 }
@@ -43,16 +43,15 @@ TEST_F(DetailPartsTest, theWindowsNotesPlayThroughThePanesPlayer) {
 TEST_F(DetailPartsTest, aNewSelectionForgetsThePassagesPlayedSoTheyMustBePlayedAgain) {
     const UUID id = transcribedMeeting({"We ship on Friday."});
     const TranscriptSegment passage = meeting(id).transcriptSegments[0];
-    MainWindow::Hooks hooks = parts->detail->windowHooks();
-    hooks.play(passage, id);
+    LibraryNoteActions& notes = parts->detail->windowNotes;
+    notes.play(passage, id);
     loop.runUntilIdle();
     parts->player.reachEnd();
-    ASSERT_TRUE(hooks.playedPassages(id).contains(passage.id));
+    ASSERT_TRUE(notes.playedPassages(id).contains(passage.id));
 
-    ASSERT_TRUE(hooks.forgetPlayedPassages);
-    hooks.forgetPlayedPassages();
-    EXPECT_TRUE(hooks.playedPassages(id).empty());
-    EXPECT_FALSE(hooks.confirmEvidence("k1", passage.id, id));
+    notes.forgetPlayedPassages();
+    EXPECT_TRUE(notes.playedPassages(id).empty());
+    EXPECT_FALSE(notes.confirm("k1", passage.id, id));
 }
 
 TEST_F(DetailPartsTest, withoutAnAlertHookFailuresGoToTheModelsAlert) {
@@ -67,7 +66,11 @@ TEST_F(DetailPartsTest, withoutAnAlertHookFailuresGoToTheModelsAlert) {
                             .briefs = *parts->briefs,
                             .retention = *parts->retention,
                             .consentPreferences = parts->consentPreferences,
-                            .deviceDefaults = defaults});
+                            .deviceDefaults = defaults,
+                            .reader = *parts,
+                            .opener = *parts,
+                            .clipboard = *parts,
+                            .feedback = *parts});
     const UUID id = newMeeting();
     own.moments.play(UUID::random(), id);
     EXPECT_EQ(model->alert.get(), std::string(AttachmentMomentPlayback::unavailable));

@@ -16,6 +16,12 @@ public:
     void send(DiagnosticCategory, DiagnosticLevel, std::string_view) override {}
 };
 
+class CountedReports final : public FeedbackOpener {
+public:
+    int reports = 0;
+    void openFeedback() override { ++reports; }
+};
+
 class CrashPromptBannerTest : public LibraryFixture {
 protected:
     // A diagnostics center launched after a run that died, recording or not.
@@ -72,14 +78,14 @@ TEST_F(CrashPromptBannerTest, OffersAReportOnlyWhereOneCanBeSentAndGoesAwayOnEit
     EXPECT_FALSE(diagnostics->feedbackFromCrashPrompt.get());
 
     const std::unique_ptr<DiagnosticsCenter> again = afterADeadRun(false, "again");
-    int reports = 0;
-    CrashPromptBanner withReports(again.get(), *model, [&] { ++reports; });
+    CountedReports feedback;
+    CrashPromptBanner withReports(again.get(), *model, &feedback);
     EXPECT_EQ(withReports.content(), (CrashPromptBanner::Content{.title = std::string(CrashPromptBanner::title),
                                                                  .explanation = std::string(CrashPromptBanner::explanation),
                                                                  .offersReport = true}));
     withReports.sendReport();
     withReports.sendReport();
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(feedback.reports, 1);
     EXPECT_FALSE(withReports.content());
     EXPECT_TRUE(again->feedbackFromCrashPrompt.get());
 }
@@ -88,7 +94,8 @@ TEST_F(CrashPromptBannerTest, ComesIntoViewOnlyOnceNoRecordingRunsAndIsNotOffere
     const std::unique_ptr<DiagnosticsCenter> diagnostics = afterADeadRun(false);
     const UUID meeting = add("Standup", 800'000'000);
     model->activeID.set(meeting);
-    CrashPromptBanner banner(diagnostics.get(), *model, [] {});
+    CountedReports feedback;
+    CrashPromptBanner banner(diagnostics.get(), *model, &feedback);
     banner.shown();
     model->activeID.set(std::nullopt);
     diagnostics->terminate();
@@ -96,7 +103,7 @@ TEST_F(CrashPromptBannerTest, ComesIntoViewOnlyOnceNoRecordingRunsAndIsNotOffere
     DiagnosticsCenter next(diskFiles(), clock, diagnosticLog, logsScratch / "logs");
     next.launch("1.2.0", "7", {});
     ASSERT_TRUE(next.pendingIncident.get());
-    CrashPromptBanner seen(&next, *model, [] {});
+    CrashPromptBanner seen(&next, *model, &feedback);
     seen.shown();
     EXPECT_TRUE(seen.content());
     next.terminate();

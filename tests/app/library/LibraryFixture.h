@@ -13,6 +13,7 @@
 #include "app/library/MainWindow.h"
 #include "app/pipeline/AppModelFixture.h"
 #include "support/MeetingFileWriter.h"
+#include "support/app/FakeNoteAudio.h"
 
 namespace nolt::test {
 
@@ -32,21 +33,22 @@ public:
         window.reset();
         search = std::make_unique<LibrarySearchService>(loop, root, services.files, store->meetings(),
                                                         [this] { return store->folders().get(); });
-        window = std::make_unique<MainWindow>(
-            MainWindow::Services{.loop = loop,
-                                 .store = *store,
-                                 .model = *model,
-                                 .state = state,
-                                 .search = *search,
-                                 .recordingDefaults = recordingDefaults,
-                                 .passageFocus = passageFocus,
-                                 .preparationEvent = preparationEvent,
-                                 .choose = [this](FilePanelRequest request) -> Task<std::optional<std::filesystem::path>> {
-                                     panels.push_back(request);
-                                     co_return panelAnswer;
-                                 }},
-            MainWindow::Hooks{.forgetPlayedPassages = [this] { ++forgotten; },
-                              .meetingDeleted = [this](const UUID& id) { deleted.push_back(id); }});
+        window = std::make_unique<MainWindow>(MainWindow::Services{
+            .loop = loop,
+            .store = *store,
+            .model = *model,
+            .state = state,
+            .search = *search,
+            .recordingDefaults = recordingDefaults,
+            .passageFocus = passageFocus,
+            .preparationEvent = preparationEvent,
+            .playback = playback,
+            .evidence = evidence,
+            .deletions = deletions,
+            .choose = [this](FilePanelRequest request) -> Task<std::optional<std::filesystem::path>> {
+                panels.push_back(request);
+                co_return panelAnswer;
+            }});
     }
 
     // A meeting made by the library's writer at `created` seconds, then loaded by the store.
@@ -72,8 +74,9 @@ public:
         }
         return handed;
     }
-    std::vector<UUID> deleted;
-    int forgotten = 0;
+    FakeNotePlayback playback;
+    FakeNoteEvidence evidence;
+    RecordedDeletions deletions;
     std::unique_ptr<MainWindow> window;
 };
 

@@ -23,7 +23,7 @@ TEST_F(MainWindowTest, DeleteActsOnTheMeetingItWasOpenedForNotOnTheSelection) {
     window->confirmDelete();
     EXPECT_EQ(store->meeting(opened), nullptr);
     ASSERT_NE(store->meeting(other), nullptr);
-    EXPECT_EQ(deleted, std::vector<UUID>{opened});
+    EXPECT_EQ(deletions.deleted, std::vector<UUID>{opened});
     EXPECT_FALSE(state.showDelete.get());
     EXPECT_EQ(state.deleteTargetID.get(), std::nullopt);
 }
@@ -44,7 +44,7 @@ TEST_F(MainWindowTest, DeleteWithoutAMeetingDoesNothingAndAFailureKeepsTheMeetin
     state.showDelete.set(true);  // nothing selected
     window->confirmDelete();
     EXPECT_EQ(store->meetings().get().size(), 1u);
-    EXPECT_TRUE(deleted.empty());
+    EXPECT_TRUE(deletions.deleted.empty());
 
     const UUID id = store->meetings().get().front().id;
     std::filesystem::permissions(root / "meetings", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
@@ -54,7 +54,7 @@ TEST_F(MainWindowTest, DeleteWithoutAMeetingDoesNothingAndAFailureKeepsTheMeetin
     if (::geteuid() != 0) {
         EXPECT_NE(store->meeting(id), nullptr);
         EXPECT_TRUE(model->alert.get().has_value());
-        EXPECT_TRUE(deleted.empty());
+        EXPECT_TRUE(deletions.deleted.empty());
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, ASelectionChangeResetsTheMeetingsViewStateAndPicksTheNote
     EXPECT_EQ(state.selectedNoteClaimKey.get(), std::nullopt);
     EXPECT_FALSE(state.editingEnhanced.get());
     EXPECT_TRUE(state.showComparison.get());  // sheet flags stay
-    EXPECT_EQ(forgotten, 2);
+    EXPECT_EQ(playback.forgotten, 2);
 }
 
 TEST_F(MainWindowTest, TheListShowsTheSelectionOnlyOnTheMeetingDestination) {

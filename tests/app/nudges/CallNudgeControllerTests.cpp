@@ -32,18 +32,15 @@ CalendarEvent meeting(std::string id, double startFromNow, std::optional<Confere
 }
 
 // The controller over the test's clients and hook answers.
-struct Calls {
-    Calls() {
-        controller.hooks.preferences = [this] { return preferences; };
-        controller.hooks.isRecording = [this] { return recording; };
-        controller.hooks.isQuiet = [this] { return quiet; };
-        controller.hooks.calendarEvents = [this] { return events; };
-        controller.hooks.calendarCoversStart = [this](const CalendarEvent& event, Timestamp) {
-            return event.id == covered;
-        };
-        controller.hooks.deliver = [this](const CallNudge& nudge) { delivered.push_back(nudge); };
-        controller.hooks.clear = [this](const UUID& id) { cleared.push_back(id); };
-    }
+struct Calls final : CallNudgeContext {
+    Calls() { controller.context.set(*this); }
+    CallDetectionPreferences preferences() const override { return preferencesNow; }
+    bool isRecording() const override { return recording; }
+    bool isQuiet() const override { return quiet; }
+    std::vector<CalendarEvent> calendarEvents() const override { return events; }
+    bool calendarCoversStart(const CalendarEvent& event, Timestamp) const override { return event.id == covered; }
+    void deliver(const CallNudge& nudge) override { delivered.push_back(nudge); }
+    void clear(const UUID& id) override { cleared.push_back(id); }
     // Starts the loop and lets it run `seconds` of virtual time.
     void run(double seconds) {
         if (!started) controller.start();
@@ -57,7 +54,7 @@ struct Calls {
     DiagnosticLog log{DiagnosticLog::Settings{}, files, loop.clock(), mirror};
     std::vector<CallAudioClient> clients;
     CallNudgeController controller{loop, std::make_unique<SharedClients>(clients), log};
-    CallDetectionPreferences preferences;
+    CallDetectionPreferences preferencesNow;
     bool recording = false;
     bool quiet = false;
     std::vector<CalendarEvent> events;
@@ -90,7 +87,7 @@ TEST(CallNudgeController, IgnoreReasonsSettleTheCallForItsWholeLife) {
         std::function<void(Calls&)> arrange;
         CallAudioClient client;
     } cases[] = {
-        {"appOff", [](Calls& t) { setOn(t.preferences, CallAppKind::zoom, false); }, zoomClient},
+        {"appOff", [](Calls& t) { setOn(t.preferencesNow, CallAppKind::zoom, false); }, zoomClient},
         {"appOff", [](Calls&) {}, discordClient},  // Discord is off by default
         {"recording", [](Calls& t) { t.recording = true; }, zoomClient},
         {"notificationsOff", [](Calls& t) { t.quiet = true; }, zoomClient},
@@ -109,7 +106,7 @@ TEST(CallNudgeController, IgnoreReasonsSettleTheCallForItsWholeLife) {
         t.recording = false;
         t.quiet = false;
         t.covered.clear();
-        t.preferences = {};
+        t.preferencesNow = {};
         t.run(30);
         EXPECT_TRUE(t.delivered.empty()) << c.reason;
         t.log.flush();
@@ -179,11 +176,11 @@ TEST(CallNudgeController, SwitchingDetectionOffWithdrawsTheOfferAndForgetsTheCal
     t.clients = {zoomClient};
     t.run(5);
     ASSERT_EQ(t.delivered.size(), 1u);
-    t.preferences.enabled = false;
+    t.preferencesNow.enabled = false;
     t.run(5);
     EXPECT_EQ(t.cleared, std::vector{t.delivered[0].call.id});
     EXPECT_FALSE(t.controller.activeCall(t.delivered[0].call.id));
-    t.preferences.enabled = true;
+    t.preferencesNow.enabled = true;
     t.run(10);
     ASSERT_EQ(t.delivered.size(), 2u);
     EXPECT_NE(t.delivered[1].call.id, t.delivered[0].call.id);

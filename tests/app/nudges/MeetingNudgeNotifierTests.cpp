@@ -67,22 +67,23 @@ std::vector<std::string> labels(const Notification& notification) {
     return result;
 }
 
-class NotifierTest : public ::testing::Test {
+class NotifierTest : public ::testing::Test, public NudgeAnswers {
 protected:
     void SetUp() override {
         nudges->install();
-        nudges->hooks.startNotesForCall = [this](const CallNudgePayload& p) { answers.emplace_back("start", p.callID.text()); };
-        nudges->hooks.notThisCall = [this](const CallNudgePayload& p) {
-            answers.emplace_back("notThisCall", p.callID.text());
-            nudges->remove("call-start-" + p.callID.text());
-        };
-        nudges->hooks.snoozeCall = [this](const CallNudgePayload& p) { answers.emplace_back("snooze", p.callID.text()); };
-        nudges->hooks.startNotes = [this](const MeetingNudgePayload& p) { answers.emplace_back("startMeeting", p.key); };
-        nudges->hooks.seeBrief = [this](const MeetingNudgePayload& p) { answers.emplace_back("seeBrief", p.key); };
-        nudges->hooks.remindLater = [this](const MeetingNudgePayload& p) { answers.emplace_back("remind", p.key); };
-        nudges->hooks.skipMeeting = [this](const MeetingNudgePayload& p) { answers.emplace_back("skip", p.key); };
-        nudges->hooks.stopRecording = [this](const MeetingEndPayload& p) { answers.emplace_back("stop", p.meetingID.text()); };
+        nudges->answers.set(*this);
     }
+    void startNotesForCall(const CallNudgePayload& p) override { answers.emplace_back("start", p.callID.text()); }
+    void notThisCall(const CallNudgePayload& p) override {
+        answers.emplace_back("notThisCall", p.callID.text());
+        nudges->remove("call-start-" + p.callID.text());
+    }
+    void snoozeCall(const CallNudgePayload& p) override { answers.emplace_back("snooze", p.callID.text()); }
+    void startNotes(const MeetingNudgePayload& p) override { answers.emplace_back("startMeeting", p.key); }
+    void seeBrief(const MeetingNudgePayload& p) override { answers.emplace_back("seeBrief", p.key); }
+    void remindLater(const MeetingNudgePayload& p) override { answers.emplace_back("remind", p.key); }
+    void skipMeeting(const MeetingNudgePayload& p) override { answers.emplace_back("skip", p.key); }
+    void stopRecording(const MeetingEndPayload& p) override { answers.emplace_back("stop", p.meetingID.text()); }
     void choose(NotificationID id, const std::string& action) { desktop.actionInvoked(id, action); }
 
     ManualLoop loop;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/people/PeopleStore.h"
+#include "support/app/FakeClipboard.h"
+#include "support/app/FakePassagePlayer.h"
 #include "support/app/LibraryEdits.h"
 #include "support/app/StoreServices.h"
 
@@ -32,18 +34,17 @@ protected:
         person = ContinuityPerson{.id = UUID::random(), .name = "Ana Souza", .aliases = {}, .notes = "Prefers mornings.", .conversations = {}};
         person.conversations.emplace_back(meetingID, store->meeting(meetingID)->speakers);
         ASSERT_TRUE(people->save(person, std::nullopt));
-        page = std::make_unique<PersonPage>(PersonPage::Services{
-            .loop = services.loop,
-            .workers = services.workers,
-            .files = services.files,
-            .store = *store,
-            .people = *people,
-            .meetings = [this] { return store->meetings().get(); },
-            .openMeeting = [](const UUID&) {},
-            .openAtPassage = [](const UUID&, const UUID&) {},
-            .play = [this](const TranscriptSegment& passage, const UUID&) { played.push_back(passage.text); },
-            .copyText = [this](std::string text) { copied = std::move(text); },
-            .showHistory = [](ProjectHistory::Scope) {}});
+        page = std::make_unique<PersonPage>(PersonPage::Services{.loop = services.loop,
+                                                                 .workers = services.workers,
+                                                                 .files = services.files,
+                                                                 .store = *store,
+                                                                 .people = *people,
+                                                                 .meetings = [this] { return store->meetings().get(); },
+                                                                 .openMeeting = [](const UUID&) {},
+                                                                 .openAtPassage = [](const UUID&, const UUID&) {},
+                                                                 .audio = audio,
+                                                                 .clipboard = clipboard,
+                                                                 .showHistory = [](ProjectHistory::Scope) {}});
     }
     void settle() { ASSERT_TRUE(services.loop.runUntil([&] { return page->ready(); }, 30)); }
     std::vector<std::string> passageTexts() const {
@@ -61,8 +62,9 @@ protected:
     std::filesystem::path recording;
     ContinuityPerson person;
     std::unique_ptr<PersonPage> page;
-    std::vector<std::string> played;
-    std::string copied;
+    FakePassagePlayer audio;
+    FakeClipboard clipboard;
+    std::string& copied = clipboard.copied;
 };
 
 TEST_F(PersonPageTest, ShowsTheChosenSpeakersWordsWhileTheirRecordingIsOnDisk) {
@@ -73,7 +75,7 @@ TEST_F(PersonPageTest, ShowsTheChosenSpeakersWordsWhileTheirRecordingIsOnDisk) {
     EXPECT_TRUE(page->countLine([](Timestamp) { return std::string("today"); }) == "1 linked conversations \u00B7 Latest today");
 
     page->play(page->passages()[1]);
-    EXPECT_EQ(played, std::vector<std::string>{"Friday it is."});
+    EXPECT_EQ(audio.playedTexts(), std::vector<std::string>{"Friday it is."});
 
     std::filesystem::remove(recording);
     page->refreshSources();
@@ -90,7 +92,7 @@ TEST_F(PersonPageTest, AChangedMeetingOrProfileRefusesWhatWasShown) {
     EXPECT_FALSE(page->ready());
     page->play(shown);
     EXPECT_EQ(page->error(), PersonPage::playRefused) << "the passage's meeting title changed";
-    EXPECT_TRUE(played.empty());
+    EXPECT_TRUE(audio.played.empty());
     settle();
     EXPECT_FALSE(page->error()) << "cleared when the new request's load began";
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/app/FakeClipboard.h"
+#include "support/app/FakePassagePlayer.h"
 #include "support/app/StoreServices.h"
 
 namespace nolt::test {
@@ -16,16 +18,15 @@ protected:
         store = services.open(scratch / "library");
         ASSERT_TRUE(store);
         meetingID = store->create(MeetingCaptureMode::thisComputer).id;
-        sheet = std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{
-            .loop = services.loop,
-            .workers = services.workers,
-            .files = services.files,
-            .store = *store,
-            .hasSavedAudio = [](const TranscriptSegment&, const Meeting&) { return true; },
-            .play = [](const TranscriptSegment&, const UUID&) {},
-            .openAt = [](const UUID&, double) {},
-            .copyText = [](std::string) {},
-            .dismiss = [] {}});
+        sheet =
+            std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{.loop = services.loop,
+                                                                                .workers = services.workers,
+                                                                                .files = services.files,
+                                                                                .store = *store,
+                                                                                .audio = audio,
+                                                                                .openAt = [](const UUID&, double) {},
+                                                                                .clipboard = clipboard,
+                                                                                .dismiss = [] {}});
     }
     std::vector<std::string> labels() const {
         std::vector<std::string> shown;
@@ -41,6 +42,8 @@ protected:
     StoreServices services{scratch / "Trash", StoreServices::Files::plain};
     std::unique_ptr<MeetingStore> store;
     UUID meetingID;
+    FakePassagePlayer audio;
+    FakeClipboard clipboard;
     std::unique_ptr<ProjectHistorySheet> sheet;
 };
 

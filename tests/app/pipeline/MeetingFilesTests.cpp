@@ -32,38 +32,41 @@ TEST(MeetingBundleName, TitlesBecomeLettersNumbersAndDashesBeforeTheIdentifier) 
     }
 }
 
-class MeetingFilesTest : public test::PipelineStore {
+class MeetingFilesTest : public test::PipelineStore, public MaterialReader, public FileOpener {
 protected:
     void SetUp() override {
         PipelineStore::SetUp();
-        files = std::make_unique<MeetingFiles>(MeetingFiles::Services{
-            .loop = loop,
-            .workers = services.workers,
-            .store = *store,
-            .files = services.posix,
-            .clock = loop.clock(),
-            .chooseFolder = [this](FilePanelRequest request) -> Task<std::optional<fs::path>> {
-                panels.push_back(request);
-                co_return folder;
-            },
-            .chooseFiles = [this](FilePanelRequest request) -> Task<std::vector<fs::path>> {
-                panels.push_back(request);
-                co_return chosen;
-            },
-            .extract = [this](fs::path file) -> Task<MeetingFiles::MaterialText> {
-                extracting.push_back(file);
-                const Completion<void> done = extractions.emplace_back();
-                co_await done;
-                co_return MeetingFiles::MaterialText{.text = "Agenda"};
-            },
-            .openFile = [this](const fs::path& file) {
-                opened.push_back(file);
-                return openWorks;
-            },
-            .alert = alert()});
+        files = std::make_unique<MeetingFiles>(
+            MeetingFiles::Services{.loop = loop,
+                                   .workers = services.workers,
+                                   .store = *store,
+                                   .files = services.posix,
+                                   .clock = loop.clock(),
+                                   .chooseFolder = [this](FilePanelRequest request) -> Task<std::optional<fs::path>> {
+                                       panels.push_back(request);
+                                       co_return folder;
+                                   },
+                                   .chooseFiles = [this](FilePanelRequest request) -> Task<std::vector<fs::path>> {
+                                       panels.push_back(request);
+                                       co_return chosen;
+                                   },
+                                   .reader = *this,
+                                   .opener = *this,
+                                   .alert = alert()});
         Meeting meeting(Timestamp(0));
         meeting.title = "Q3 / Review!";
         id = add(std::move(meeting));
+    }
+    // Each reading waits for the test to complete it; opening works while `openWorks`.
+    Task<MaterialText> extract(fs::path file) override {
+        extracting.push_back(file);
+        const Completion<void> done = extractions.emplace_back();
+        co_await done;
+        co_return MaterialText{.text = "Agenda"};
+    }
+    bool openFile(const fs::path& file) override {
+        opened.push_back(file);
+        return openWorks;
     }
     // Runs the task until it ends; the copies run on the worker pool in real time.
     void run(Task<void> task) {

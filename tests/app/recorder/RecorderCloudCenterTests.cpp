@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CloudFixture {
+struct CloudFixture final : CaptureLibrary {
     test::TemporaryDirectory home;
     ManualLoop loop;
     test::MemoryKeyStore keys;
@@ -52,28 +52,31 @@ struct CloudFixture {
                                               panels.push_back(request);
                                               co_return synced;
                                           }});
-        center->library = {
-            .busy = [this] { return backingUp; },
-            .meetingFor = [this](const UUID& id, const std::string& digest) -> std::optional<UUID> {
-                const auto found = meetings.find(id);
-                if (found == meetings.end() || found->second.first != digest) return std::nullopt;
-                return found->second.second;
-            },
-            .import = [this](fs::path bundle) -> Task<void> {
-                imported.push_back(bundle);
-                const UUID id = *UUID::parse(bundle.stem().string());
-                const auto digest = digests.find(id);
-                if (digest != digests.end() && !meetings.contains(id)) {
-                    const UUID meeting = UUID::random();
-                    fs::create_directories(library / "meetings" / meeting.text());
-                    test::writeFile(library / "meetings" / meeting.text() / "meeting.json", "{}");
-                    meetings[id] = {digest->second, meeting};
-                }
-                co_return;
-            },
-            .durableFiles = [this](const UUID& meeting) -> std::vector<fs::path> {
-                return {library / "meetings" / meeting.text() / "meeting.json"};
-            }};
+        center->library.set(*this);
+    }
+
+    // The fake library.
+    bool busy() const override { return backingUp; }
+    std::optional<UUID> meetingFor(const UUID&) const override { return std::nullopt; }
+    std::optional<UUID> meetingWith(const UUID& id, const std::string& digest) const override {
+        const auto found = meetings.find(id);
+        if (found == meetings.end() || found->second.first != digest) return std::nullopt;
+        return found->second.second;
+    }
+    Task<void> import(fs::path bundle) override {
+        imported.push_back(bundle);
+        const UUID id = *UUID::parse(bundle.stem().string());
+        const auto digest = digests.find(id);
+        if (digest != digests.end() && !meetings.contains(id)) {
+            const UUID meeting = UUID::random();
+            fs::create_directories(library / "meetings" / meeting.text());
+            test::writeFile(library / "meetings" / meeting.text() / "meeting.json", "{}");
+            meetings[id] = {digest->second, meeting};
+        }
+        co_return;
+    }
+    std::vector<fs::path> durableFiles(const UUID& meeting) override {
+        return {library / "meetings" / meeting.text() / "meeting.json"};
     }
 
     bool settle(const std::function<bool()>& done) { return loop.runUntil(done, 30.0); }

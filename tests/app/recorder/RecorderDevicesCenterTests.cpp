@@ -279,16 +279,26 @@ TEST(RecorderDevicesCenterTest, APairedRecorderDeliversIntoTheInboxAndEachCaptur
     std::vector<std::filesystem::path> imported;
     std::map<UUID, UUID> meetings;
     bool importsMakeMeetings = false;
-    center.library = {.busy = [] { return false; },
-                      .meetingFor = [&](const UUID& id) -> std::optional<UUID> {
-                          const auto found = meetings.find(id);
-                          return found == meetings.end() ? std::nullopt : std::optional<UUID>(found->second);
-                      },
-                      .import = [&](std::filesystem::path bundle) -> Task<void> {
-                          imported.push_back(bundle);
-                          if (importsMakeMeetings) meetings[*CaptureBundle(bundle, test::diskFiles()).captureId()] = UUID::random();
-                          co_return;
-                      }};
+    struct Library final : CaptureLibrary {
+        std::vector<std::filesystem::path>& imported;
+        std::map<UUID, UUID>& meetings;
+        bool& importsMakeMeetings;
+        Library(std::vector<std::filesystem::path>& i, std::map<UUID, UUID>& m, bool& make)
+            : imported(i), meetings(m), importsMakeMeetings(make) {}
+        bool busy() const override { return false; }
+        std::optional<UUID> meetingFor(const UUID& id) const override {
+            const auto found = meetings.find(id);
+            return found == meetings.end() ? std::nullopt : std::optional<UUID>(found->second);
+        }
+        std::optional<UUID> meetingWith(const UUID&, const std::string&) const override { return std::nullopt; }
+        Task<void> import(std::filesystem::path bundle) override {
+            imported.push_back(bundle);
+            if (importsMakeMeetings) meetings[*CaptureBundle(bundle, test::diskFiles()).captureId()] = UUID::random();
+            co_return;
+        }
+        std::vector<std::filesystem::path> durableFiles(const UUID&) override { return {}; }
+    } library(imported, meetings, importsMakeMeetings);
+    center.library.set(library);
     center.start();
     ASSERT_TRUE(fixture.settle([&] { return center.port.get().has_value(); }));
     EXPECT_EQ(center.status.get(), RecorderDevicesCenter::statusReady);

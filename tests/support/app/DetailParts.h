@@ -22,7 +22,11 @@
 
 namespace nolt::test {
 
-class DetailParts {
+class DetailParts final : public MaterialReader,
+                          public FileOpener,
+                          public Clipboard,
+                          public FeedbackOpener,
+                          public MeetingExports {
     // First: the members below use them.
     AppModelParts& parts_;
     MainWindowState& window_;
@@ -70,23 +74,30 @@ public:
             .consentPreferences = consentPreferences,
             .deviceDefaults = parts.defaults,
             .choose = [](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> { co_return std::nullopt; },
-            .chooseFiles = [this](FilePanelRequest) -> Task<std::vector<std::filesystem::path>> { co_return chosenFiles; },
-            .extract = [](std::filesystem::path) -> Task<MeetingFiles::MaterialText> { co_return {}; },
-            .openFile =
-                [this](const std::filesystem::path& file) {
-                    opened.push_back(file);
-                    return true;
-                },
-            .copyText = [this](std::string text) { copied.push_back(std::move(text)); },
+            .chooseFiles = [this](FilePanelRequest) -> Task<std::vector<std::filesystem::path>> {
+                co_return chosenFiles;
+            },
+            .reader = *this,
+            .opener = *this,
+            .clipboard = *this,
+            .feedback = *this,
             .alert = alert,
-            .openFeedback = [this] { ++feedbackOpened; },
-            .exportMarkdown = [this](const Meeting& meeting) { markdownExports.push_back(meeting.id); },
-            .exportFile =
-                [this](const Meeting& meeting, MeetingExportFormat format) {
-                    fileExports.emplace_back(meeting.id, std::string(MeetingExportFormats::extension(format)));
-                },
-            .exportConfirmedNotes = [this](const Meeting& meeting) { fileExports.emplace_back(meeting.id, "package"); }});
+            .exports = this});
     }
+
+    // Reads no text; opens every file; records the rest.
+    Task<MaterialText> extract(std::filesystem::path) override { co_return {}; }
+    bool openFile(const std::filesystem::path& file) override {
+        opened.push_back(file);
+        return true;
+    }
+    void copyText(const std::string& text) override { copied.push_back(text); }
+    void openFeedback() override { ++feedbackOpened; }
+    void exportMarkdown(const Meeting& meeting) override { markdownExports.push_back(meeting.id); }
+    void exportFile(const Meeting& meeting, MeetingExportFormat format) override {
+        fileExports.emplace_back(meeting.id, std::string(MeetingExportFormats::extension(format)));
+    }
+    void exportConfirmedNotes(const Meeting& meeting) override { fileExports.emplace_back(meeting.id, "package"); }
 
     // Transcribes `part` of meeting `id` as these passages, 3 seconds each, 4 seconds apart.
     void addPassages(const UUID& id, const AudioArtifact& part, const std::vector<std::string>& texts) {

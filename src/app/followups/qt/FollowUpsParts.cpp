@@ -15,6 +15,13 @@
 namespace nolt {
 
 FollowUpsParts::FollowUpsParts(Services services) {
+    const ReviewedFollowUps::HasAudio hasAudio = [&audio = services.audio](const TranscriptSegment& passage,
+                                                                           const Meeting& meeting) {
+        return audio.hasSavedAudio(passage, meeting);
+    };
+    // The loop's clock, and the store's selected meeting for the draft.
+    const std::function<Timestamp()> now = [&loop = services.loop] { return loop.clock().now(); };
+    auto copyText = [&clipboard = services.clipboard](std::string text) { clipboard.copyText(text); };
     auto provider = std::make_unique<VdirReminderProvider>(VdirReminderProvider::Services{
         .loop = services.loop,
         .files = services.files,
@@ -23,10 +30,9 @@ FollowUpsParts::FollowUpsParts(Services services) {
         .chooseFolder = services.chooseFolder});
     exporter_ = std::make_unique<FollowUpReminderExport>(
         std::move(provider), FollowUpReminderReceipts(services.files, services.store.repository().localDirectory()),
-        services.now);
+        now);
     plan_ = std::make_unique<FollowUpPlanFacade>(
-        [&store = services.store, hasAudio = services.hasAudio, now = services.now](ReviewedFollowUps::Item item,
-                                                                                      std::function<void()> dismiss) {
+        [&store = services.store, hasAudio, now](ReviewedFollowUps::Item item, std::function<void()> dismiss) {
             return std::make_unique<FollowUpDetailsSheet>(
                 std::move(item),
                 FollowUpDetailsSheet::Services{
@@ -38,7 +44,7 @@ FollowUpsParts::FollowUpsParts(Services services) {
         });
     reminder_ = std::make_unique<FollowUpReminderFacade>(
         [&loop = services.loop, &store = services.store, &exporter = *exporter_,
-         hasAudio = services.hasAudio](ReviewedFollowUps::Item item) {
+         hasAudio](ReviewedFollowUps::Item item) {
             return std::make_unique<FollowUpReminderPreview>(
                 std::move(item), FollowUpReminderPreview::Services{
                                      .loop = loop, .store = store, .exporter = exporter, .hasAudio = hasAudio});
@@ -50,21 +56,22 @@ FollowUpsParts::FollowUpsParts(Services services) {
         .store = services.store,
         .exporter = *exporter_,
         .showing = services.showingWindow,
-        .hasAudio = services.hasAudio,
-        .play = services.play,
+        .hasAudio = hasAudio,
+        .play = [&audio = services.audio](const TranscriptSegment& passage,
+                                          const UUID& meetingID) { audio.play(passage, meetingID); },
         .openAtPassage = services.openAtPassage,
-        .copyText = services.copyText,
+        .copyText = copyText,
         .dismiss = services.dismissWindow,
         .plan = *plan_,
         .reminder = *reminder_,
         .locale = services.locale});
-    draft_ = std::make_unique<FollowUpDraftFacade>(FollowUpDraftFacade::Services{
-        .store = services.store,
-        .showing = services.showingDraft,
-        .meetingID = services.selectedMeeting,
-        .hasAudio = services.hasAudio,
-        .copyText = services.copyText,
-        .dismiss = services.dismissDraft});
+    draft_ = std::make_unique<FollowUpDraftFacade>(
+        FollowUpDraftFacade::Services{.store = services.store,
+                                      .showing = services.showingDraft,
+                                      .meetingID = [&store = services.store] { return store.selectedID().get(); },
+                                      .hasAudio = hasAudio,
+                                      .copyText = copyText,
+                                      .dismiss = services.dismissDraft});
 }
 
 FollowUpsParts::~FollowUpsParts() = default;

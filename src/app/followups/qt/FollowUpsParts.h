@@ -11,9 +11,11 @@
 #include <optional>
 #include <string>
 
+#include "app/base/Clipboard.h"
 #include "app/base/FilePanelRequest.h"
 #include "app/base/Published.h"
 #include "app/followups/ReviewedFollowUps.h"
+#include "app/people/PassagePlayer.h"
 #include "core/async/Task.h"
 #include "core/base/Timestamp.h"
 
@@ -38,17 +40,14 @@ public:
         FileSystem& files;
         MeetingStore& store;
         Defaults& defaults;
-        ReviewedFollowUps::HasAudio hasAudio;
-        std::function<void(const TranscriptSegment& passage, const UUID& meetingID)> play;
+        PassagePlayer& audio;
         std::function<void(const UUID& meetingID, const UUID& passageID)> openAtPassage;
-        std::function<void(std::string text)> copyText;
+        Clipboard& clipboard;
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFolder;
         const Published<bool>& showingWindow;
         std::function<void()> dismissWindow;
         const Published<bool>& showingDraft;
         std::function<void()> dismissDraft;
-        std::function<std::optional<UUID>()> selectedMeeting;
-        std::function<Timestamp()> now;
         std::string locale;
     };
 

@@ -70,7 +70,7 @@ EnhancedNoteFacade::EnhancedNoteFacade(MainWindow& window, QObject* parent)
     : QObject(parent), window_(window), note_(window.state().renderCache.fresh()), rows_(this) {
     subscriptions_ += window_.store().meetings().observe([this] { refresh(); });
     subscriptions_ += window_.state().selectedNoteClaimKey.observe([this] { refresh(); });
-    if (window_.hooks().observePlayback) subscriptions_ += window_.hooks().observePlayback([this] { refresh(); });
+    subscriptions_ += window_.playback().observePlayback([this] { refresh(); });
 }
 
 const Meeting* EnhancedNoteFacade::meeting() const {

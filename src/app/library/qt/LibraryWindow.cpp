@@ -1,38 +1,12 @@
 #include "app/library/qt/LibraryWindow.h"
 
-#include <algorithm>
-
 namespace nolt {
 
-namespace {
-
-// Unless the caller knows better: a passage's recording is saved while it is not removed and
-// its file is on disk.
-MainWindow::Hooks withSavedAudio(MainWindow::Hooks hooks, MeetingStore& store, FileSystem& files) {
-    if (hooks.hasSavedAudio) return hooks;
-    hooks.hasSavedAudio = [&store, &files](const TranscriptSegment& passage, const Meeting& meeting) {
-        const auto artifact = std::find_if(meeting.audio.begin(), meeting.audio.end(), [&](const AudioArtifact& audio) {
-            return audio.id == passage.audioArtifactID && !audio.removedAt;
-        });
-        if (artifact == meeting.audio.end()) return false;
-        const std::optional<std::filesystem::path> file = store.repository().audioURL(meeting, *artifact);
-        return file && files.exists(*file);
-    };
-    return hooks;
+void LibraryWindow::OnboardingDeletions::meetingDeleted(const UUID& meetingID) {
+    onboarding.send(OnboardingFlow::Event::meetingDeleted(meetingID));
 }
 
-// A deleted meeting is no demo meeting of the first run's any more.
-MainWindow::Hooks withOnboarding(MainWindow::Hooks hooks, OnboardingController& onboarding) {
-    if (hooks.meetingDeleted) return hooks;
-    hooks.meetingDeleted = [&onboarding](const UUID& meetingID) {
-        onboarding.send(OnboardingFlow::Event::meetingDeleted(meetingID));
-    };
-    return hooks;
-}
-
-}  // namespace
-
-LibraryWindow::LibraryWindow(Services services, MainWindow::Hooks hooks)
+LibraryWindow::LibraryWindow(Services services)
     : search(
           services.loop, services.root, services.files, services.store.meetings(),
           [&store = services.store] { return store.folders().get(); }, nullptr,
@@ -42,18 +16,21 @@ LibraryWindow::LibraryWindow(Services services, MainWindow::Hooks hooks)
                                                 .files = services.files,
                                                 .defaults = services.recordingDefaults,
                                                 .demoAudio = std::move(services.demoAudio)}),
-      window(MainWindow::Services{.loop = services.loop,
-                                  .store = services.store,
-                                  .model = services.model,
-                                  .state = services.state,
-                                  .search = search,
-                                  .recordingDefaults = services.recordingDefaults,
-                                  .passageFocus = services.passageFocus,
-                                  .preparationEvent = services.preparationEvent,
-                                  .choose = [&panels = services.panels](
-                                                FilePanelRequest request) { return panels.choose(std::move(request)); },
-                                  .diagnostics = services.diagnostics},
-             withOnboarding(withSavedAudio(std::move(hooks), services.store, services.files), onboarding)),
+      window(MainWindow::Services{
+          .loop = services.loop,
+          .store = services.store,
+          .model = services.model,
+          .state = services.state,
+          .search = search,
+          .recordingDefaults = services.recordingDefaults,
+          .passageFocus = services.passageFocus,
+          .preparationEvent = services.preparationEvent,
+          .playback = services.playback,
+          .evidence = services.evidence,
+          .deletions = deletions_,
+          .choose = [&panels = services.panels](FilePanelRequest request) { return panels.choose(std::move(request)); },
+          .diagnostics = services.diagnostics,
+          .feedback = services.feedback}),
       firstRun(FirstRun::Services{.onboarding = onboarding,
                                   .model = services.model,
                                   .defaults = services.recordingDefaults,

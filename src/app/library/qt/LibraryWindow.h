@@ -1,9 +1,9 @@
 // The library window's parts, made in one place by the app's composition and by the views'
 // test app: the store's search service, the first run's record and rules, the window's rules
 // (MainWindow), the recording setup sheet and the facades that QML reaches as App.library,
-// App.home (with today's calendar meetings) and App.onboarding. Without a hasSavedAudio hook, a passage's recording
-// counts as saved while it is not removed and its file is on disk. The window state, store,
-// app model and panels are the caller's and must outlive it.
+// App.home (with today's calendar meetings) and App.onboarding. A meeting deleted in the window
+// is no demo meeting of the first run's any more. The window state, store, app model, panels,
+// saved audio and evidence are the caller's and must outlive it.
 //
 // Threads: the main thread.
 #pragma once
@@ -41,6 +41,9 @@ public:
         // Hands a calendar meeting's video link to the desktop's browser.
         std::function<void(const std::string& link)> openLink;
         MainWindowState& state;
+        // The saved audio and evidence of the enhanced notes.
+        NotePlayback& playback;
+        NoteEvidence& evidence;
         FilePanels& panels;
         FileSystem& files;
         // The recording choice and setup flags.
@@ -55,14 +58,26 @@ public:
         DiagnosticsCenter* diagnostics = nullptr;
         // The private AI setup, which the first run's finish buttons refuse while it has failed.
         const PrivateAISetupRunner* privateSetup = nullptr;
+        // Where the crash prompt's report is sent; none: the prompt only tells.
+        FeedbackOpener* feedback = nullptr;
     };
 
-    LibraryWindow(Services services, MainWindow::Hooks hooks);
+    explicit LibraryWindow(Services services);
     LibraryWindow(const LibraryWindow&) = delete;
     LibraryWindow& operator=(const LibraryWindow&) = delete;
 
     LibrarySearchService search;
     OnboardingController onboarding;
+
+private:
+    struct OnboardingDeletions final : DeletedMeetingListener {
+        explicit OnboardingDeletions(OnboardingController& onboarding) : onboarding(onboarding) {}
+        void meetingDeleted(const UUID& meetingID) override;
+        OnboardingController& onboarding;
+    };
+    OnboardingDeletions deletions_{onboarding};
+
+public:
     MainWindow window;
     LibraryFacade library{window};
     FirstRun firstRun;

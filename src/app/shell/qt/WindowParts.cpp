@@ -48,20 +48,18 @@ namespace nolt {
 
 namespace {
 
-Task<MeetingFiles::MaterialText> extractWith(LocalMaterialIndexer& indexer, std::filesystem::path file) {
-    MeetingMaterialText::Extraction read = co_await indexer.extract(std::move(file));
-    co_return MeetingFiles::MaterialText{.text = std::move(read.text), .note = std::move(read.note)};
-}
-
 NotBuiltList detailPaneNotBuilt(const MeetingDetailServices& detail) {
     NotBuiltList list;
     list.hook("MeetingDetailServices.recordingGroups", detail.recordingGroups, "playback/ (42)");
     list.hook("MeetingDetailServices.displayTitle", detail.displayTitle, "recorder/ (33)");
     list.hook("MeetingDetailServices.hasDefaultTitle", detail.hasDefaultTitle, "recorder/ (33)");
     list.hook("MeetingDetailServices.copyRecap", detail.copyRecap, "exports/ (40)");
-    list.hook("MeetingDetailServices.exportMarkdown", detail.exportMarkdown, "exports/ (40)");
-    list.hook("MeetingDetailServices.exportFile", detail.exportFile, "exports/ (40)");
-    list.hook("MeetingDetailServices.exportConfirmedNotes", detail.exportConfirmedNotes, "exports/ (40)");
+    if (!detail.exports) {
+        for (std::string_view name : {"MeetingDetailServices.exportMarkdown", "MeetingDetailServices.exportFile",
+                                      "MeetingDetailServices.exportConfirmedNotes"}) {
+            list.add(NotBuiltList::Kind::hook, name, "exports/ (40)");
+        }
+    }
     list.hook("MeetingDetailServices.markPassageIssue", detail.markPassageIssue, "speech/ (14)");
     list.hook("MeetingDetailServices.calendarEvents", detail.calendarEvents, "calendar/ (35)");
     return list;
@@ -93,12 +91,10 @@ std::string_view sheetSubsystem(WindowSheet sheet) {
 }  // namespace
 
 WindowParts::WindowParts(AppServices& services, Platform platform)
-    : state_(platform.loop.clock(), platform.files),
-      panels_(platform.prompts, platform.chooser, &platform.defaults),
-      desktop_(platform.desktop),
+    : state_(platform.loop.clock(), platform.files), panels_(platform.prompts, platform.chooser, &platform.defaults),
+      desktop_(platform.desktop), openFeedback_(platform.openFeedback),
       indexer_(std::make_unique<LocalMaterialIndexer>(platform.files)),
-      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)),
-      store_(services.store()) {
+      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)), store_(services.store()) {
     FileSystem& files = platform.files;
     AppModel& model = services.model();
     // The exports' alerts ("Show in Files", "Done"), the file manager, and the app's alert.
@@ -152,45 +148,40 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .deviceDefaults = platform.defaults,
         .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
         .chooseFiles = [this](FilePanelRequest request) { return panels_.chooseFiles(std::move(request)); },
-        .extract = [this](std::filesystem::path file) { return extractWith(*indexer_, std::move(file)); },
-        .openFile =
-            [this](const std::filesystem::path& file) {
-                return desktop_.open(QUrl::fromLocalFile(QString::fromStdString(file.string())).toString().toStdString());
-            },
-        .copyText = [this](std::string text) { desktop_.copyText(text); },
+        .reader = *this,
+        .opener = *this,
+        .clipboard = *this,
+        .feedback = *this,
         .alert = {},
-        .openFeedback = platform.openFeedback,
-        .exportMarkdown = [this](const Meeting& meeting) { markdown_->exportMeeting(meeting); },
-        .exportFile = [this](const Meeting& meeting, MeetingExportFormat format) { fileExports_->exportMeeting(meeting, format); },
-        .exportConfirmedNotes = [this](const Meeting& meeting) { fileExports_->exportConfirmedNotes(meeting); },
+        .exports = this,
         .prompts = &platform.prompts};
     parts_ = std::make_unique<MeetingDetailParts>(std::move(partsServices));
     MeetingDetailServices detail = parts_->services();
     detail.calendarEvents = [&services] { return services.calendar().events(); };
     detailNotBuilt_.append(detailPaneNotBuilt(detail));
-    MainWindow::Hooks windowHooks = parts_->windowHooks();
-    windowHooks.sendCrashReport = platform.openFeedback;
-    library_ = std::make_unique<LibraryWindow>(
-        LibraryWindow::Services{.loop = platform.loop,
-                                .workers = services.workers(),
-                                .store = services.store(),
-                                .model = model,
-                                .nudges = services.nudges(),
-                                .calendar = services.calendar().overview,
-                                .refreshCalendar = [&services] { services.calendar().requestRefresh(); },
-                                // Whether the browser could be started is not reported.
-                                .openLink = [this](const std::string& link) { (void)desktop_.open(link); },
-                                .state = state_,
-                                .panels = panels_,
-                                .files = files,
-                                .recordingDefaults = platform.defaults,
-                                .passageFocus = services.links().passageFocus,
-                                .preparationEvent = services.links().preparationEvent,
-                                .root = services.libraryFolder(),
-                                .demoAudio = [&services, &files] { return DemoMeeting::bundledAudio(files, services.programFolder()); },
-                                .diagnostics = &platform.diagnostics,
-                                .privateSetup = services.aiSetup().runner()},
-        std::move(windowHooks));
+    library_ = std::make_unique<LibraryWindow>(LibraryWindow::Services{
+        .loop = platform.loop,
+        .workers = services.workers(),
+        .store = services.store(),
+        .model = model,
+        .nudges = services.nudges(),
+        .calendar = services.calendar().overview,
+        .refreshCalendar = [&services] { services.calendar().requestRefresh(); },
+        // Whether the browser could be started is not reported.
+        .openLink = [this](const std::string& link) { (void)desktop_.open(link); },
+        .state = state_,
+        .playback = parts_->windowNotes,
+        .evidence = parts_->windowNotes,
+        .panels = panels_,
+        .files = files,
+        .recordingDefaults = platform.defaults,
+        .passageFocus = services.links().passageFocus,
+        .preparationEvent = services.links().preparationEvent,
+        .root = services.libraryFolder(),
+        .demoAudio = [&services, &files] { return DemoMeeting::bundledAudio(files, services.programFolder()); },
+        .diagnostics = &platform.diagnostics,
+        .privateSetup = services.aiSetup().runner(),
+        .feedback = openFeedback_ ? this : nullptr});
     detail.onboarding = &library_->onboarding;
     detail.liveTranscript = &services.liveTranscript();
     detail.liveSpeakers = &services.liveSpeakers();
@@ -230,46 +221,39 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
 
 void WindowParts::makePreparation(AppServices& services, const Platform& platform) {
     MainWindow& window = library_->window;
-    const MainWindow::Hooks& hooks = window.hooks();
     preparation_ = std::make_unique<MeetingPreparation>(MeetingPreparation::Services{
         .loop = platform.loop,
         .store = services.store(),
         .briefs = services.links(),
-        .hasSavedAudio = [&hooks](const Meeting& meeting, const TranscriptSegment& passage) {
-            return hooks.hasSavedAudio(passage, meeting);
-        },
-        .play = [&hooks](const TranscriptSegment& passage, const UUID& meetingID) { hooks.play(passage, meetingID); },
+        .audio = parts_->windowNotes,
         .openMeeting = [&window](const UUID& meetingID) { window.openMeeting(meetingID); },
-        .prepareNotes = [&nudges = services.nudges()](const CalendarEvent& event) { return nudges.prepareNotes(event); },
-        .copyText = [this](std::string text) { desktop_.copyText(text); }});
+        .prepareNotes = [&nudges =
+                             services.nudges()](const CalendarEvent& event) { return nudges.prepareNotes(event); },
+        .clipboard = *this});
     preparationFace_ = std::make_unique<MeetingPreparationFacade>(*preparation_);
 }
 
 void WindowParts::makeFollowUps(AppServices& services, const Platform& platform) {
     MeetingStore& store = services.store();
     MainWindow& window = library_->window;
-    const MainWindow::Hooks& hooks = window.hooks();
     followUps_ = std::make_unique<FollowUpsParts>(FollowUpsParts::Services{
         .loop = platform.loop,
         .workers = services.workers(),
         .files = platform.files,
         .store = store,
         .defaults = platform.defaults,
-        .hasAudio = hooks.hasSavedAudio,
-        .play = [&hooks](const TranscriptSegment& passage, const UUID& meetingID) { hooks.play(passage, meetingID); },
+        .audio = parts_->windowNotes,
         .openAtPassage =
             [&window, &links = services.links()](const UUID& meetingID, const UUID& passageID) {
                 window.openMeeting(meetingID);
                 links.passageFocus.set(PassageFocus{.meetingID = meetingID, .segmentID = passageID, .showsEnhancedNote = true});
             },
-        .copyText = [this](std::string text) { desktop_.copyText(text); },
+        .clipboard = *this,
         .chooseFolder = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
         .showingWindow = state_.showingReviewedFollowUps,
         .dismissWindow = [&window] { window.dismissSheet(WindowSheet::reviewedFollowUps); },
         .showingDraft = state_.showFollowUp,
         .dismissDraft = [&window] { window.dismissSheet(WindowSheet::followUpDraft); },
-        .selectedMeeting = [&store] { return store.selectedID().get(); },
-        .now = [&loop = platform.loop] { return loop.clock().now(); },
         .locale = Locales::current()});
 }
 
@@ -305,26 +289,25 @@ void WindowParts::makeStoryChapters(AppServices& services, const Platform& platf
 void WindowParts::makePeople(AppServices& services, const Platform& platform) {
     MeetingStore& store = services.store();
     MainWindow& window = library_->window;
-    const MainWindow::Hooks& hooks = window.hooks();
+    NotePlayback& audio = parts_->windowNotes;
     MeetingBriefActions& links = services.links();
-    auto play = [&hooks](const TranscriptSegment& passage, const UUID& meetingID) { hooks.play(passage, meetingID); };
-    auto copy = [this](std::string text) { desktop_.copyText(text); };
     personPage_ = std::make_unique<PersonPage>(PersonPage::Services{
         .loop = platform.loop,
         .workers = services.workers(),
         .files = platform.files,
         .store = store,
         .people = services.model().people(),
-        .meetings = [&store, &onboarding = library_->onboarding] {
-            return PeopleBrowser::libraryMeetings(store.meetings().get(), onboarding.demoMeetingIDs());
-        },
+        .meetings =
+            [&store, &onboarding = library_->onboarding] {
+                return PeopleBrowser::libraryMeetings(store.meetings().get(), onboarding.demoMeetingIDs());
+            },
         .openMeeting = [&window](const UUID& id) { window.openMeeting(id); },
         .openAtPassage =
             [&links](const UUID& meetingID, const UUID& segmentID) {
                 links.passageFocus.set(PassageFocus{.meetingID = meetingID, .segmentID = segmentID, .showsEnhancedNote = true});
             },
-        .play = play,
-        .copyText = copy,
+        .audio = audio,
+        .clipboard = *this,
         .showHistory =
             [&state = state_](ProjectHistory::Scope scope) {
                 state.projectHistoryScope.set(std::move(scope));
@@ -341,8 +324,7 @@ void WindowParts::makePeople(AppServices& services, const Platform& platform) {
         .workers = services.workers(),
         .files = platform.files,
         .store = store,
-        .hasSavedAudio = hooks.hasSavedAudio,
-        .play = play,
+        .audio = audio,
         .openAt =
             [&window, &store, &links](const UUID& meetingID, double seconds) {
                 const Meeting* meeting = store.meeting(meetingID);
@@ -351,7 +333,7 @@ void WindowParts::makePeople(AppServices& services, const Platform& platform) {
                 links.passageFocus.set(PassageFocus{
                     .meetingID = meetingID, .segmentID = MeetingLinks::passageAt(*meeting, seconds), .showsEnhancedNote = true});
             },
-        .copyText = copy,
+        .clipboard = *this,
         .dismiss = [&window] { window.dismissSheet(WindowSheet::projectHistory); }});
     projectHistory_ = std::make_unique<ProjectHistoryFacade>(ProjectHistoryFacade::Services{
         .sheet = *projectHistorySheet_,
@@ -380,8 +362,8 @@ void WindowParts::reviewSelectedSpeakers() {
 
 void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
     AppModel& model = services.model();
-    const MainWindow::Hooks& hooks = library_->window.hooks();
-    model.libraryAsk.setMaker([&services, &model, &hooks, &loop = platform.loop, &files = platform.files] {
+    NotePlayback& audio = parts_->windowNotes;
+    model.libraryAsk.setMaker([&services, &model, &audio, &loop = platform.loop, &files = platform.files] {
         return std::make_unique<LibraryAskModel>(LibraryAskModel::Services{
             .loop = loop,
             .workers = services.workers(),
@@ -392,9 +374,11 @@ void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
                 [&model](LibraryAskPrompt::Built built, ModelChoice choice) {
                     return WrittenLibraryAnswer::write(model, std::move(built), std::move(choice));
                 },
-            .hasSavedAudio = hooks.hasSavedAudio,
-            .play = hooks.play,
-            .playingPassage = hooks.playingPassage,
+            .hasSavedAudio = [&audio](const TranscriptSegment& passage,
+                                      const Meeting& meeting) { return audio.hasSavedAudio(passage, meeting); },
+            .play = [&audio](const TranscriptSegment& passage,
+                             const UUID& meetingID) { audio.play(passage, meetingID); },
+            .playingPassage = [&audio] { return audio.playingPassage(); },
             .engine = nullptr});
     });
     actionsEditor_ = std::make_unique<SavedActionsEditor>([this, &services, &files = platform.files]() -> SavedActionsStore& {
@@ -408,7 +392,8 @@ void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
         .store = services.store(),
         .showing = state.showingLibraryAsk,
         .askedFromSearch = state.libraryAskQuestion,
-        .observePlayback = hooks.observePlayback});
+        .observePlayback =
+            [&audio](std::function<void()> onChange) { return audio.observePlayback(std::move(onChange)); }});
 }
 
 WindowParts::~WindowParts() = default;
@@ -417,20 +402,26 @@ MeetingConsentActions& WindowParts::consent() { return parts_->consent; }
 
 void WindowParts::copyText(const std::string& text) { desktop_.copyText(text); }
 
+Task<MaterialReader::MaterialText> WindowParts::extract(std::filesystem::path file) {
+    MeetingMaterialText::Extraction read = co_await indexer_->extract(std::move(file));
+    co_return MaterialText{.text = std::move(read.text), .note = std::move(read.note)};
+}
+
+bool WindowParts::openFile(const std::filesystem::path& file) {
+    return desktop_.open(QUrl::fromLocalFile(QString::fromStdString(file.string())).toString().toStdString());
+}
+
+void WindowParts::exportMarkdown(const Meeting& meeting) { markdown_->exportMeeting(meeting); }
+
+void WindowParts::exportFile(const Meeting& meeting, MeetingExportFormat format) {
+    fileExports_->exportMeeting(meeting, format);
+}
+
+void WindowParts::exportConfirmedNotes(const Meeting& meeting) { fileExports_->exportConfirmedNotes(meeting); }
+
 NotBuiltList WindowParts::notBuilt() const {
     NotBuiltList list = detailNotBuilt_;
-    const MainWindow::Hooks& hooks = library_->window.hooks();
-    list.hook("MainWindow.forgetPlayedPassages", hooks.forgetPlayedPassages, "playback/ (42)");
-    list.hook("MainWindow.meetingDeleted", hooks.meetingDeleted, "onboarding/ (43)");
-    list.hook("MainWindow.sendCrashReport", hooks.sendCrashReport, "feedback/ (46)");
-    list.hook("MainWindow.playedPassages", hooks.playedPassages, "playback/ (42)");
-    list.hook("MainWindow.playingPassage", hooks.playingPassage, "playback/ (42)");
-    list.hook("MainWindow.hasSavedAudio", hooks.hasSavedAudio, "playback/ (42)");
-    list.hook("MainWindow.play", hooks.play, "playback/ (42)");
-    list.hook("MainWindow.observePlayback", hooks.observePlayback, "playback/ (42)");
-    list.hook("MainWindow.confirmEvidence", hooks.confirmEvidence, "review/ (21)");
-    list.hook("MainWindow.removeEvidence", hooks.removeEvidence, "review/ (21)");
-    list.hook("MainWindow.exportClip", hooks.exportClip, "exports/ (40)");
+    list.hook("MainWindow.sendCrashReport", openFeedback_, "feedback/ (46)");
     for (WindowSheet sheet : WindowSheets::all) {
         if (!WindowSheets::hasOwnView(sheet)) list.add(NotBuiltList::Kind::sheet, WindowSheets::name(sheet), sheetSubsystem(sheet));
     }

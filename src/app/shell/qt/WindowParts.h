@@ -10,14 +10,19 @@
 // Threads: the main thread. The services and everything in Platform must outlive the parts.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/base/FilePanels.h"
 #include "app/base/NotBuiltList.h"
 #include "app/base/Subscription.h"
+#include "app/detail/MeetingExports.h"
 #include "app/exports/MeetingExportFormat.h"
+#include "app/library/FeedbackOpener.h"
 #include "app/pipeline/ClipExporter.h"
+#include "app/pipeline/FileOpener.h"
+#include "app/pipeline/MaterialReader.h"
 #include "app/shell/WindowCommands.h"
 #include "app/library/MainWindowState.h"
 
@@ -61,7 +66,11 @@ class StoryChaptersFacade;
 class StoryChaptersSheet;
 class Trash;
 
-class WindowParts final : public WindowCommands {
+class WindowParts final : public WindowCommands,
+                          public FeedbackOpener,
+                          public MaterialReader,
+                          public FileOpener,
+                          public MeetingExports {
 public:
     struct Platform {
         MainLoop& loop;
@@ -115,6 +124,14 @@ public:
     // The consent actions of the detail pane, which the tray's consent rows run too.
     MeetingConsentActions& consent();
     void copyText(const std::string& text) override;
+    void openFeedback() override { openFeedback_(); }
+    // The detail pane's attachments (read through the one material indexer, opened by the
+    // desktop) and the exports of its meeting menu.
+    Task<MaterialText> extract(std::filesystem::path file) override;
+    bool openFile(const std::filesystem::path& file) override;
+    void exportMarkdown(const Meeting& meeting) override;
+    void exportFile(const Meeting& meeting, MeetingExportFormat format) override;
+    void exportConfirmedNotes(const Meeting& meeting) override;
     // The window's and the detail pane's hooks, and the window's sheets, that these parts leave
     // unset or as stand-ins, each with the subsystem it waits for.
     NotBuiltList notBuilt() const;
@@ -130,6 +147,7 @@ private:
     MainWindowState state_;
     FilePanels panels_;
     Desktop& desktop_;
+    std::function<void()> openFeedback_;
     std::unique_ptr<LocalMaterialIndexer> indexer_;
     std::unique_ptr<ClipExporter> clips_;
     std::unique_ptr<MarkdownExportCommands> markdown_;

@@ -7,6 +7,7 @@
 
 #include "app/library/qt/LibraryFacade.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/FakeNoteAudio.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
@@ -23,17 +24,22 @@ private slots:
         Published<std::optional<CalendarEvent>> preparation;
         LibrarySearchService search(parts.loop, parts.root, parts.services.files, parts.store->meetings(),
                                     [&parts] { return parts.store->folders().get(); });
-        MainWindow window({.loop = parts.loop,
-                           .store = *parts.store,
-                           .model = *parts.model,
-                           .state = state,
-                           .search = search,
-                           .recordingDefaults = parts.recordingDefaults,
-                           .passageFocus = focus,
-                           .preparationEvent = preparation,
-                           .choose = [](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> {
-                               co_return std::nullopt;
-                           }});
+        FakeNotePlayback playback;
+        FakeNoteEvidence evidence;
+        RecordedDeletions deletions;
+        MainWindow window(
+            {.loop = parts.loop,
+             .store = *parts.store,
+             .model = *parts.model,
+             .state = state,
+             .search = search,
+             .recordingDefaults = parts.recordingDefaults,
+             .passageFocus = focus,
+             .preparationEvent = preparation,
+             .playback = playback,
+             .evidence = evidence,
+             .deletions = deletions,
+             .choose = [](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> { co_return std::nullopt; }});
         LibraryFacade facade(window);
         parts.model->refreshAudioRoute();
         parts.audioSystem.routeNow = AudioRoute{{"headset.monitor", "Headset"}, {"headset", "Headset"}};

@@ -10,6 +10,8 @@
 #include "app/people/PersonPage.h"
 #include "app/people/qt/PeopleFacade.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/FakeClipboard.h"
+#include "support/app/FakePassagePlayer.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
@@ -27,6 +29,8 @@ private:
     PersonPageValue page() const { return face_->page(); }
 
     std::unique_ptr<test::AppModelParts> parts_;
+    FakePassagePlayer audio_;
+    FakeClipboard clipboard_;
     std::unique_ptr<PersonPage> page_;
     std::unique_ptr<PeopleFacade> face_;
     UUID meeting_;
@@ -39,18 +43,18 @@ private slots:
         meeting_ = parts_->newMeeting();
         parts_->change(meeting_, [](Meeting& m) { m.title = "Launch review"; });
         MeetingStore& store = *parts_->store;
-        page_ = std::make_unique<PersonPage>(PersonPage::Services{
-            .loop = parts_->loop,
-            .workers = parts_->services.workers,
-            .files = parts_->services.files,
-            .store = store,
-            .people = parts_->model->people(),
-            .meetings = [&store] { return store.meetings().get(); },
-            .openMeeting = [](const UUID&) {},
-            .openAtPassage = [](const UUID&, const UUID&) {},
-            .play = [](const TranscriptSegment&, const UUID&) {},
-            .copyText = [](std::string) {},
-            .showHistory = [](ProjectHistory::Scope) {}});
+        page_ =
+            std::make_unique<PersonPage>(PersonPage::Services{.loop = parts_->loop,
+                                                              .workers = parts_->services.workers,
+                                                              .files = parts_->services.files,
+                                                              .store = store,
+                                                              .people = parts_->model->people(),
+                                                              .meetings = [&store] { return store.meetings().get(); },
+                                                              .openMeeting = [](const UUID&) {},
+                                                              .openAtPassage = [](const UUID&, const UUID&) {},
+                                                              .audio = audio_,
+                                                              .clipboard = clipboard_,
+                                                              .showHistory = [](ProjectHistory::Scope) {}});
         face_ = std::make_unique<PeopleFacade>(PeopleFacade::Services{.store = store,
                                                                        .people = parts_->model->people(),
                                                                        .page = *page_,

@@ -15,6 +15,8 @@
 #include "core/notes/NoteDocument.h"
 #include "core/notes/NotesTestMeetings.h"
 #include "support/TestSupport.h"
+#include "support/app/FakeClipboard.h"
+#include "support/app/FakePassagePlayer.h"
 #include "support/app/StoreServices.h"
 #include "support/qt/QtTestMain.h"
 
@@ -37,7 +39,8 @@ private:
     Published<bool> showing_{false};
     std::optional<ProjectHistory::Scope> initial_;
     int dismissed_ = 0;
-    int played_ = 0;
+    FakePassagePlayer audio_;
+    FakeClipboard clipboard_;
     UUID meeting_;
 
 private slots:
@@ -47,16 +50,15 @@ private slots:
         store_ = services_->open(scratch_->path() / "library");
         QVERIFY(store_);
         meeting_ = store_->create(MeetingCaptureMode::thisComputer).id;
-        sheet_ = std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{
-            .loop = services_->loop,
-            .workers = services_->workers,
-            .files = services_->files,
-            .store = *store_,
-            .hasSavedAudio = [](const TranscriptSegment&, const Meeting&) { return true; },
-            .play = [this](const TranscriptSegment&, const UUID&) { ++played_; },
-            .openAt = [](const UUID&, double) {},
-            .copyText = [](std::string) {},
-            .dismiss = [] {}});
+        sheet_ =
+            std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{.loop = services_->loop,
+                                                                                .workers = services_->workers,
+                                                                                .files = services_->files,
+                                                                                .store = *store_,
+                                                                                .audio = audio_,
+                                                                                .openAt = [](const UUID&, double) {},
+                                                                                .clipboard = clipboard_,
+                                                                                .dismiss = [] {}});
         face_ = std::make_unique<ProjectHistoryFacade>(ProjectHistoryFacade::Services{
             .sheet = *sheet_,
             .showing = showing_,
@@ -72,7 +74,7 @@ private slots:
         showing_.set(false);
         initial_.reset();
         dismissed_ = 0;
-        played_ = 0;
+        audio_.played.clear();
     }
 
     void opensOnTheWindowsScopeAndMapsItsMenus() {
@@ -110,7 +112,7 @@ private slots:
 
         face_->listen(3);
         face_->openSource(-1);
-        QCOMPARE(played_, 0);
+        QCOMPARE(audio_.played.size(), 0u);
         face_->done();
         QCOMPARE(dismissed_, 1);
         showing_.set(false);
