@@ -1,11 +1,12 @@
 // A library folder of `count` generated meetings, written with the tests' meeting writer as the
 // app leaves its own: the seeded generator's meetings (notes, tags, `passages` transcript
-// passages each, forty unless told), an hour apart, with titles of some variety, each with its two recordings on disk (hard
-// links to one real recording, copied first beside the library so the links stay on one file
-// system) and fingerprinted as the app fingerprints its recordings, so a start neither hashes
-// every track again nor saves each meeting. Most are transcribed and ready to review; every
-// 23rd still has audio to process and every 17th failed. Used by the window benchmark and by
-// the end-to-end run of the whole app on a large library.
+// passages each, forty unless told), an hour apart, with titles of some variety, each with its two recordings on disk
+// (hard links to one real recording, copied first beside the library so the links stay on one file system) and
+// fingerprinted as the app fingerprints its recordings, so a start neither hashes every track again nor saves each
+// meeting, and made private as the app's first opening of a library makes it (LibraryPrivateModes.h), so a start does
+// not walk the whole library as it does once for one an older version left. Most are transcribed and ready to review;
+// every 23rd still has audio to process and every 17th failed. Used by the window benchmark and by the end-to-end run
+// of the whole app on a large library.
 //
 // Header-only; one thread. Failures throw.
 #pragma once
@@ -16,7 +17,9 @@
 #include <string>
 
 #include "app/capture/AudioFingerprint.h"
+#include "app/store/LibraryPrivateModes.h"
 #include "core/files/PosixFileSystem.h"
+#include "core/storage/MeetingRepository.h"
 #include "support/MeetingFileWriter.h"
 #include "MeetingGenerator.h"
 
@@ -57,6 +60,9 @@ inline void writeGeneratedLibrary(const std::filesystem::path& root, const std::
             std::filesystem::create_hard_link(shared, file);
         }
     }
+    MeetingRepository repository(root, files);
+    if (!repository.openForWriting()) throw std::runtime_error("generated library: the library cannot be opened");
+    LibraryPrivateModes::tightenOnce(files, repository);
 }
 
 }  // namespace nolt::bench

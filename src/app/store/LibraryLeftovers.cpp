@@ -25,7 +25,8 @@ int sweepPendingAttachments(FileSystem& files, const std::filesystem::path& meet
     for (const std::string& name : names) {
         if (name.starts_with(".")) continue;
         const std::filesystem::path attachments = meetings / name / "attachments";
-        if (!isFolder(files, meetings / name) || !isFolder(files, attachments)) continue;
+        // Most meetings have no "attachments/": asked first, it spares them a second look.
+        if (!isFolder(files, attachments) || !isFolder(files, meetings / name)) continue;
         const auto copies = files.listFolder(attachments, HiddenEntries::include);
         if (!copies) continue;
         for (const std::string& copy : *copies) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <mutex>
 #include <set>
 
 namespace nolt::LibraryLoad {
@@ -75,26 +76,33 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     result.folders = std::move(folders.value);
     if (folders.notice) result.notices.push_back(std::move(*folders.notice));
 
-    MeetingRepository::Library library = repository.loadMeetings(request.stop, request.readers);
-    // Stopped: nothing of a partial library is recovered, migrated or published.
+    // Launch recovery runs beside the reading, on the thread that read the meeting: it only
+    // reads the meeting's folder, and the writes it calls for wait until the load is whole.
+    // The meetings to write, and whether recovery changed their content (of two folders with
+    // one identifier, either's change counts, whichever thread came first).
+    std::map<UUID, bool> toSave;
+    std::mutex saving;
+    const auto recover = [&](Meeting& meeting) {
+        const bool migrating = meeting.schemaVersion < SchemaVersion::current;
+        const std::filesystem::path directory = repository.directory(meeting.id);
+        // Moved through recovery, never copied: a long transcript is held once.
+        LaunchRecovery::Result recovered =
+            LaunchRecovery::recover(std::move(meeting), directory, request.deviceID, request.now, files, audio);
+        meeting = std::move(recovered.meeting);
+        if (!migrating && !recovered.needsSave) return;
+        const std::scoped_lock held(saving);
+        if (migrating) ++result.migrated;
+        if (recovered.needsSave) ++result.recovered;
+        bool& changed = toSave[meeting.id];
+        changed = changed || recovered.contentChanged;
+    };
+    MeetingRepository::Library library = repository.loadMeetings(request.stop, request.readers, recover);
+    // Stopped: nothing of a partial library is migrated, written or published.
     if (request.stop.stop_requested()) return result;
     result.meetingsRead = static_cast<int>(library.meetings.size());
     std::ranges::move(library.notices, std::back_inserter(result.notices));
     result.localStates = std::move(library.localStates);
 
-    // The meetings to write, and whether recovery changed their content. Each meeting is moved
-    // through recovery, never copied: a long transcript is held once.
-    std::map<UUID, bool> toSave;
-    for (Meeting& meeting : library.meetings) {
-        const bool migrating = meeting.schemaVersion < SchemaVersion::current;
-        if (migrating) ++result.migrated;
-        const std::filesystem::path directory = repository.directory(meeting.id);
-        LaunchRecovery::Result recovered =
-            LaunchRecovery::recover(std::move(meeting), directory, request.deviceID, request.now, files, audio);
-        if (recovered.needsSave) ++result.recovered;
-        meeting = std::move(recovered.meeting);
-        if (migrating || recovered.needsSave) toSave.emplace(meeting.id, recovered.contentChanged);
-    }
     // Sorted by reference: a meeting is moved once, into its shared entry.
     std::vector<Meeting*> sorted;
     sorted.reserve(library.meetings.size());

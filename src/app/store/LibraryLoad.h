@@ -3,8 +3,10 @@
 // once), the folder list, every meeting with launch recovery, and the writes that migration
 // and recovery need. The store publishes the result on the main thread (MeetingStore::load).
 //
-// A stateless function; it runs on whichever single thread calls it, with the repository, file
-// system and audio opener given, which that thread may use meanwhile.
+// A stateless function; it runs on the thread that calls it, with the repository, file system
+// and audio opener given, which that thread may use meanwhile. With `readers` above 1 the
+// meetings are read and recovered on that many threads at once, which share the file system
+// and the audio opener: both must allow it.
 #pragma once
 
 #include "core/model/MeetingList.h"

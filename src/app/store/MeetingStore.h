@@ -29,7 +29,8 @@
 // resumeSaves() writes them after a restore that replaced nothing.
 //
 // Threads: the main thread (the loop's) only. The loop, pool, file system, trash, audio opener
-// and log must outlive the store.
+// and log must outlive the store; a load reads the library on up to four threads at once, which
+// share the file system and the audio opener.
 #pragma once
 
 #include "app/base/Published.h"

@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -96,15 +97,34 @@ std::optional<std::string> withOversizedIntegersAsDoubles(std::string_view text)
     return rewritten;
 }
 
+// Documents up to this size are parsed by a parser the thread keeps: a library's load parses
+// thousands of them, and making a parser's buffers afresh for each cost about a tenth of
+// decoding a meeting.
+// A larger document gets a parser of its own, so that no thread keeps the buffers of the
+// largest document it ever read.
+constexpr std::size_t kKeptParserBytes = std::size_t{1} << 20;
+// The kept parser grows in steps of this many bytes, not at every slightly longer document.
+constexpr std::size_t kKeptParserStep = std::size_t{64} << 10;
+
 // `padded`: the text's buffer holds simdjson::SIMDJSON_PADDING readable bytes past its end, so
 // the parser reads it in place instead of in a padded copy.
 simdjson::error_code parseInto(dom::document& document, std::string_view text, std::size_t maxDepth,
                                bool padded = false) {
-    dom::parser parser;
-    if (simdjson::error_code error = parser.allocate(text.size(), maxDepth); error != simdjson::SUCCESS) {
-        return error;
+    if (text.size() > kKeptParserBytes) {
+        dom::parser parser;
+        if (simdjson::error_code error = parser.allocate(text.size(), maxDepth); error != simdjson::SUCCESS) {
+            return error;
+        }
+        return parser.parse_into_document(document, text.data(), text.size(), !padded).error();
     }
-    return parser.parse_into_document(document, text.data(), text.size(), !padded).error();
+    thread_local dom::parser kept;
+    if (kept.capacity() < text.size() || kept.max_depth() != maxDepth) {
+        const std::size_t capacity = std::max(kept.capacity(), (text.size() / kKeptParserStep + 1) * kKeptParserStep);
+        if (simdjson::error_code error = kept.allocate(capacity, maxDepth); error != simdjson::SUCCESS) {
+            return error;
+        }
+    }
+    return kept.parse_into_document(document, text.data(), text.size(), !padded).error();
 }
 
 }  // namespace

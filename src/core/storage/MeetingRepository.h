@@ -189,8 +189,12 @@ public:
     // any thread) ends the reading after the meeting at hand, with the meetings read so far.
     // With `readers` above 1 that many threads read contiguous runs of the listing at once (a
     // large library is mostly decoding), only for a FileSystem that every thread may share; the
-    // result is the same as one reader's, in listing order.
-    Library loadMeetings(std::stop_token stop = {}, unsigned readers = 1) const;
+    // result is the same as one reader's, in listing order. `each`, when given, sees every
+    // meeting read, its local state applied, on the thread that read it (so at once on several
+    // threads), before it joins the library: for work on each meeting that should run beside
+    // the reading.
+    using EachMeeting = std::function<void(Meeting&)>;
+    Library loadMeetings(std::stop_token stop = {}, unsigned readers = 1, const EachMeeting& each = {}) const;
 
     // The document a writer last wrote, for a writer that saves the same meeting again and
     // again: a current file holding exactly these bytes is known to decode (they were encoded
@@ -234,7 +238,8 @@ private:
     // when it is valid UTF-8 or does not decode even so. Nothing is written.
     std::optional<Meeting> readWithReplacements(const Path& file) const;
     // The meetings of one run of the listing, added to `library`.
-    void loadRun(std::span<const std::string> names, const std::stop_token& stop, Library& library) const;
+    void loadRun(std::span<const std::string> names, const std::stop_token& stop, const EachMeeting& each,
+                 Library& library) const;
     // The loading step for one folder with a readable tombstone: true when it had one.
     bool finishDeletion(const Path& folder, Library& library) const;
     void applyLocalState(Meeting& meeting, Library& library) const;

@@ -20,7 +20,8 @@ constexpr std::size_t kMeetingsPerReader = 250;
 
 }  // namespace
 
-MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop, unsigned readers) const {
+MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop, unsigned readers,
+                                                           const EachMeeting& each) const {
     Library library;
     const std::expected<std::vector<std::string>, FileError> names =
         files_->listFolder(meetingsRoot(), HiddenEntries::skip);
@@ -30,7 +31,7 @@ MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop,
     // A thread pays for itself only with a few hundred meetings to read.
     const std::size_t runs = std::clamp<std::size_t>(names->size() / kMeetingsPerReader, 1, std::max(readers, 1u));
     if (runs == 1) {
-        loadRun(*names, stop, library);
+        loadRun(*names, stop, each, library);
         return library;
     }
     std::vector<Library> parts(runs);
@@ -42,10 +43,12 @@ MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop,
     {
         std::vector<std::jthread> others;
         for (std::size_t index = 1; index < runs; ++index) {
-            others.emplace_back([&, index] { loadRun(run(index), stop, parts[index]); });
+            others.emplace_back([&, index] { loadRun(run(index), stop, each, parts[index]); });
         }
-        loadRun(run(0), stop, parts[0]);
+        loadRun(run(0), stop, each, parts[0]);
     }
+    // A meeting is a few kilobytes of fields: moved once, never again by a growing vector.
+    library.meetings.reserve(names->size());
     for (Library& part : parts) {
         std::ranges::move(part.meetings, std::back_inserter(library.meetings));
         library.localStates.merge(part.localStates);
@@ -56,7 +59,8 @@ MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop,
 }
 
 void MeetingRepository::loadRun(std::span<const std::string> names, const std::stop_token& stop,
-                                Library& library) const {
+                                const EachMeeting& each, Library& library) const {
+    library.meetings.reserve(names.size());
     for (const std::string& name : names) {
         if (stop.stop_requested()) {
             break;
@@ -86,6 +90,7 @@ void MeetingRepository::loadRun(std::span<const std::string> names, const std::s
             continue;
         }
         applyLocalState(*read.value, library);
+        if (each) each(*read.value);
         library.meetings.push_back(std::move(*read.value));
     }
 }

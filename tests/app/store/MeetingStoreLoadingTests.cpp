@@ -124,6 +124,44 @@ TEST_F(MeetingStoreLoading, aRecordingFoundInAMeetingsFolderIsWrittenIntoItsDocu
     EXPECT_NE(events("library.loaded")[0].find(R"("recovered":1)"), std::string::npos);
 }
 
+// A library large enough to be read on several threads: the meetings left recording, holding
+// a found recording or in the older format, spread over every part of the listing, are all
+// repaired and written, and counted once each.
+TEST_F(MeetingStoreLoading, aLargeLibraryIsRecoveredAndMigratedWhereverItsMeetingsLie) {
+    std::vector<UUID> crashed, found, old;
+    for (int index = 0; index < 600; ++index) {
+        const Meeting meeting = meetingAt(-index, "Meeting " + std::to_string(index));
+        if (index % 97 == 1) {
+            writer.writeRaw(meeting.id, withoutVersion(test::MeetingFileWriter::documentOf(meeting)));
+            old.push_back(meeting.id);
+            continue;
+        }
+        writer.write(meeting);
+        if (index % 89 == 2) {
+            put(stateFile(meeting.id), R"js({"schemaVersion":2,"state":"recording"})js");
+            crashed.push_back(meeting.id);
+        } else if (index % 83 == 3) {
+            put(writer.meetingFolder(meeting.id) / "microphone-ABC-1.m4a", "audio");
+            found.push_back(meeting.id);
+        }
+    }
+    open();
+
+    ASSERT_EQ(store->meetings().get().size(), 600u);
+    for (const UUID& id : crashed) EXPECT_EQ(store->meeting(id)->state, Meeting::State::failed);
+    for (const UUID& id : found) {
+        const std::optional<Meeting> written = DocumentCoding::decoded<Meeting>(test::readFile(meetingFile(id)));
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->audio.size(), 1u);
+    }
+    for (const UUID& id : old) {
+        EXPECT_NE(test::readFile(meetingFile(id)).find(R"("schemaVersion":2)"), std::string::npos);
+    }
+    const std::string counts = R"("migrated":)" + std::to_string(old.size()) + R"(,"recovered":)" +
+                               std::to_string(crashed.size() + found.size());
+    EXPECT_NE(events("library.loaded")[0].find(counts), std::string::npos) << events("library.loaded")[0];
+}
+
 TEST_F(MeetingStoreLoading, leftoversOfInterruptedWorkAreSweptWhenTheLibraryOpens) {
     const Meeting kept = meetingAt(0, "Kept");
     writer.write(kept);

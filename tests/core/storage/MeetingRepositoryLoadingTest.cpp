@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
+#include <set>
+#include <thread>
 
 namespace nolt {
 namespace {
@@ -93,6 +96,36 @@ TEST(MeetingRepositoryLoad, SeveralReadersReadTheLibraryOneReaderReads) {
     EXPECT_FALSE(one.localStates.empty());
     EXPECT_EQ(several.deletedMeetingIDs, one.deletedMeetingIDs);
     EXPECT_EQ(one.deletedMeetingIDs.size(), 8u);
+}
+
+// The work given for each meeting runs on the threads that read, sees the meeting with its
+// local state, and what it changes is what the library holds.
+TEST(MeetingRepositoryLoad, EachMeetingIsSeenOnTheThreadThatReadItBeforeItJoinsTheLibrary) {
+    ScratchLibrary library;
+    for (int index = 0; index < 800; ++index) {
+        const Meeting meeting = test::sampleMeeting("Meeting " + std::to_string(index));
+        ASSERT_TRUE(library.repository.writeMeeting(meeting));
+        if (index % 83 == 0) {
+            ASSERT_TRUE(
+                library.repository.writeLocalState({.state = Meeting::State::failed, .error = "Gone."}, meeting.id));
+        }
+    }
+    std::mutex seen;
+    std::set<std::thread::id> threads;
+    int failed = 0;
+
+    const MeetingRepository::Library loaded = library.repository.loadMeetings({}, 4, [&](Meeting& meeting) {
+        const std::scoped_lock held(seen);
+        threads.insert(std::this_thread::get_id());
+        if (meeting.state == Meeting::State::failed && meeting.error == "Gone.") ++failed;
+        meeting.title += " (seen)";
+    });
+
+    ASSERT_EQ(loaded.meetings.size(), 800u);
+    EXPECT_TRUE(std::ranges::all_of(loaded.meetings,
+                                    [](const Meeting& meeting) { return meeting.title.ends_with(" (seen)"); }));
+    EXPECT_EQ(failed, 10);
+    EXPECT_EQ(threads.size(), 3u);
 }
 
 // A title written by another program in Latin-1 in both copies: the meeting is shown, the file
