@@ -1,5 +1,6 @@
 #include "app/settings/qt/SettingsParts.h"
 
+#include "app/base/AppLifecycle.h"
 #include "app/onboarding/OnboardingController.h"
 #include "app/pipeline/AppModel.h"
 #include "app/settings/NoltLinks.h"
@@ -63,13 +64,13 @@ SettingsParts::SettingsParts(Needs needs) {
             needs.loop, *needs.speechBenchmark, model,
             HelpSettingsFacade::Hooks{.revealLogs = needs.revealLogs,
                                       .restartWelcome =
-                                          [&onboarding, activate = needs.activate] {
+                                          [&onboarding, &app = needs.app] {
                                               onboarding.send({OnboardingFlow::Event::Kind::restart});
-                                              activate();
+                                              app.activate();
                                           },
                                       .openDemo =
-                                          [activate = needs.activate, openDemo = needs.openDemo] {
-                                              activate();
+                                          [&app = needs.app, openDemo = needs.openDemo] {
+                                              app.activate();
                                               openDemo();
                                           }});
     }

@@ -19,6 +19,7 @@
 namespace nolt {
 
 class AISetupFacade;
+class AppLifecycle;
 class AppModel;
 class AssistantSettingsFacade;
 class AudioRetention;
@@ -106,7 +107,7 @@ public:
         std::function<bool()> systemSearchEnabled;
         std::function<void(bool)> setSystemSearchEnabled;
         // Brings the main window to the front.
-        std::function<void()> activate;
+        AppLifecycle& app;
     };
 
     explicit SettingsParts(Needs needs);

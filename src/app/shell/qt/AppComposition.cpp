@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "app/base/AppLifecycle.h"
 #include "app/base/PromptCenter.h"
 #include "app/base/Subscriptions.h"
 #include "app/base/qt/AccessibleButtonActions.h"
@@ -52,7 +53,6 @@
 #include "app/recorder/RecorderDevicesCenter.h"
 #include "app/recorder/qt/RecorderParts.h"
 #include "app/pipeline/AISettingsOpener.h"
-#include "app/shell/AppLifecycle.h"
 #include "app/shell/AppModelHooks.h"
 #include "app/shell/AppServices.h"
 #include "app/updates/AppUpdater.h"
@@ -229,6 +229,8 @@ struct AppComposition::Parts final : AISettingsOpener, AppLifecycle {
     void openAISettings() override;
     void activate() override;
     void quit() override;
+    void relaunch() override;
+    void quitAndStart(std::filesystem::path program) override;
     // What the running app does with a launch's links and verbs, its own or a later launch's.
     void handle(const LaunchRequest& launch);
     // Quitting as the session ends (logout, shutdown, a termination signal): nothing is asked.
@@ -297,24 +299,18 @@ void AppComposition::Parts::watchRecording() {
 
 void AppComposition::Parts::startShellServices() {
     if (services) {
-        backup = std::make_unique<LibraryBackupParts>(LibraryBackupParts::Needs{
-            .loop = platform.loop,
-            .files = platform.files,
-            .trash = platform.trash,
-            .store = services->store(),
-            .model = services->model(),
-            .imports = services->imports(),
-            .prompts = prompts,
-            .choose = [this](FilePanelRequest request) { return window->panels().choose(std::move(request)); },
-            .reveal = [this](const std::filesystem::path& folder) { devices->desktop->reveal(folder); },
-            // A restored library is opened by a new instance of the program.
-            .relaunch =
-                [this] {
-                    startAfterQuit = runningProgram(platform.files);
-                    quitting->requestQuit();
-                },
-            .appVersion = std::string(NOLT_VERSION),
-            .appBuild = std::string(NOLT_BUILD)});
+        backup = std::make_unique<LibraryBackupParts>(LibraryBackupParts::Needs{.loop = platform.loop,
+                                                                                .files = platform.files,
+                                                                                .trash = platform.trash,
+                                                                                .store = services->store(),
+                                                                                .model = services->model(),
+                                                                                .imports = services->imports(),
+                                                                                .prompts = prompts,
+                                                                                .panels = window->panels(),
+                                                                                .desktop = *devices->desktop,
+                                                                                .app = *this,
+                                                                                .appVersion = std::string(NOLT_VERSION),
+                                                                                .appBuild = std::string(NOLT_BUILD)});
         shellDevices.emplace(platform.connectShell());
         updates =
             std::make_unique<UpdatesParts>(UpdatesParts::Needs{.loop = platform.loop,
@@ -329,12 +325,7 @@ void AppComposition::Parts::startShellServices() {
                                                                .version = QStringLiteral(NOLT_VERSION),
                                                                .build = QStringLiteral(NOLT_BUILD),
                                                                .updateStaging = UpdatesParts::defaultUpdateStaging(),
-                                                               .quit = [this] { quitting->requestQuit(); },
-                                                               .quitAndStart =
-                                                                   [this](std::filesystem::path program) {
-                                                                       startAfterQuit = std::move(program);
-                                                                       quitting->requestQuit();
-                                                                   }});
+                                                               .app = *this});
         quitting->setUpdates(updates->updater().quitHooks());
         startFeedback();
         startSettings();
@@ -369,12 +360,11 @@ void AppComposition::Parts::startShellServices() {
     }
     StartSteps::Step indicatorStep;
     if (services) {
-        indicator = std::make_unique<RecordingIndicator>(RecordingIndicator::Services{
-            .loop = platform.loop,
-            .model = services->model(),
-            .store = services->store(),
-            .defaults = platform.defaults,
-            .open = [this] { shell->requestActivation(); }});
+        indicator = std::make_unique<RecordingIndicator>(RecordingIndicator::Services{.loop = platform.loop,
+                                                                                      .model = services->model(),
+                                                                                      .store = services->store(),
+                                                                                      .defaults = platform.defaults,
+                                                                                      .app = *this});
         indicatorStep = [this] {
             if (engine) indicator->start(*engine);
         };
@@ -390,6 +380,13 @@ void AppComposition::Parts::openAISettings() {
 void AppComposition::Parts::activate() { shell->requestActivation(); }
 
 void AppComposition::Parts::quit() { quitting->requestQuit(); }
+
+void AppComposition::Parts::relaunch() { quitAndStart(runningProgram(platform.files)); }
+
+void AppComposition::Parts::quitAndStart(std::filesystem::path program) {
+    startAfterQuit = std::move(program);
+    quitting->requestQuit();
+}
 
 // The Settings window: its draft, the parts of the areas that own its tabs, and the window over
 // them.
@@ -473,7 +470,7 @@ void AppComposition::Parts::startSettings() {
         .sendFeedback = [this] { feedbackWindow->open(); },
         .systemSearchEnabled = [this] { return shellServices->systemSearchEnabled(); },
         .setSystemSearchEnabled = [this](bool on) { shellServices->setSystemSearchEnabled(on); },
-        .activate = [this] { shell->requestActivation(); }});
+        .app = *this});
 }
 
 void AppComposition::Parts::startFeedback() {

@@ -1,10 +1,13 @@
 #include "app/shell/qt/LibraryBackupParts.h"
 
+#include "app/base/AppLifecycle.h"
+#include "app/base/FilePanels.h"
 #include "app/importcenter/ImportCenter.h"
 #include "app/pipeline/AppModel.h"
 #include "app/store/LibraryBackupRunner.h"
 #include "app/store/MeetingStore.h"
 #include "app/store/qt/LibraryBackupFacade.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -43,9 +46,9 @@ LibraryBackupParts::LibraryBackupParts(Needs needs) : tasks_(needs.loop) {
         loop, files, *runner_, store.root(), store.libraryOperation(), needs.prompts,
         LibraryBackupController::Hooks{
             .ask = {},
-            .choose = std::move(needs.choose),
-            .reveal = std::move(needs.reveal),
-            .relaunch = std::move(needs.relaunch),
+            .choose = [&panels = needs.panels](FilePanelRequest request) { return panels.choose(std::move(request)); },
+            .reveal = [&desktop = needs.desktop](const std::filesystem::path& folder) { desktop.reveal(folder); },
+            .relaunch = [&app = needs.app] { app.relaunch(); },
             .libraryActivity =
                 [&model, &imports] {
                     return LibraryActivity{.recording = model.capturing() || model.diagnosticRunning.get(),

@@ -5,7 +5,6 @@
 // the progress sheet. Main thread; everything in Needs must outlive it.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +16,10 @@
 
 namespace nolt {
 
+class AppLifecycle;
 class AppModel;
+class Desktop;
+class FilePanels;
 class FileSystem;
 class ImportCenter;
 class LibraryBackupFacade;
@@ -38,11 +40,11 @@ public:
         ImportCenter& imports;
         PromptCenter& prompts;
         // Asks for the backup's file or the folder to restore (the window's file panels).
-        LibraryBackupController::Hooks::Choose choose;
+        FilePanels& panels;
         // Shows a folder in the file manager.
-        std::function<void(const std::filesystem::path&)> reveal;
-        // Starts the app again and quits this instance.
-        std::function<void()> relaunch;
+        Desktop& desktop;
+        // Starts the app again and quits this instance after a restore.
+        AppLifecycle& app;
         // Written into each backup's manifest.
         std::optional<std::string> appVersion;
         std::optional<std::string> appBuild;
