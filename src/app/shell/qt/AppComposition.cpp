@@ -11,7 +11,6 @@
 
 #include <QAccessible>
 #include <QDir>
-#include <QLocale>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlError>
@@ -25,6 +24,7 @@
 #include "app/base/qt/AccessibleButtonActions.h"
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
+#include "app/aisetup/SettingsTabOpener.h"
 #include "app/aisetup/qt/AISetupParts.h"
 #include "app/assistant/qt/AssistantParts.h"
 #include "app/assistant/qt/MeetingIntentsBus.h"
@@ -40,6 +40,7 @@
 #include "app/followups/qt/FollowUpsParts.h"
 #include "app/settings/NoltLinks.h"
 #include "app/settings/SettingsDraft.h"
+#include "app/settings/ShellSettingsRows.h"
 #include "app/settings/qt/SettingsFacade.h"
 #include "app/settings/qt/SettingsParts.h"
 #include "app/guards/QuitCoordinator.h"
@@ -65,6 +66,7 @@
 #include "app/shell/qt/LinuxPlatform.h"
 #include "app/shell/qt/MainWindowPlacement.h"
 #include "app/shell/qt/SceneGraphChoice.h"
+#include "app/shell/qt/RunFeedbackFacts.h"
 #include "app/shell/qt/ShellFacade.h"
 #include "app/shell/qt/ShellServices.h"
 #include "app/shell/qt/WindowParts.h"
@@ -155,10 +157,11 @@ void announceNothing(QAccessibleEvent*) {}
 
 }  // namespace
 
-// Members in construction order; they go in reverse. The parts answer the model's way to the
-// AI settings, through the shell and the Settings window, and the shell services' way to the
-// app's activation and quit.
-struct AppComposition::Parts final : AISettingsOpener, AppLifecycle {
+// Members in construction order; they go in reverse. The parts answer the ways of the areas made
+// before the shell and the Settings window to them: the model's and the AI tab's to the Settings
+// window's tabs, the Settings window's to the shell's services, and every area's to the app's
+// activation, quit and relaunch.
+struct AppComposition::Parts final : AISettingsOpener, AppLifecycle, SettingsTabOpener, ShellSettingsRows {
     explicit Parts(Platform given) : platform(std::move(given)) {}
 
     Platform platform;
@@ -187,6 +190,7 @@ struct AppComposition::Parts final : AISettingsOpener, AppLifecycle {
     std::unique_ptr<LibraryBackupParts> backup;
     // The "Send Feedback" window and its face, made with the shell's services; null without a
     // library.
+    std::unique_ptr<RunFeedbackFacts> feedbackFacts;
     std::unique_ptr<FeedbackWindow> feedbackWindow;
     // The update wrapper and its Settings section, made with the shell's services; null without
     // a library.
@@ -227,6 +231,11 @@ struct AppComposition::Parts final : AISettingsOpener, AppLifecycle {
     void startFeedback();
     // Brings the app forward at the Settings window's AI & cost tab.
     void openAISettings() override;
+    // The Settings window's other tabs, and its rows over the shell's services, made after it.
+    void openSettingsTab(std::string_view tab) override;
+    void openDemo() override;
+    bool systemSearchEnabled() const override;
+    void setSystemSearchEnabled(bool on) override;
     void activate() override;
     void quit() override;
     void relaunch() override;
@@ -377,11 +386,24 @@ void AppComposition::Parts::openAISettings() {
     settings->facade().openTab(QStringLiteral("ai"));
 }
 
+void AppComposition::Parts::openSettingsTab(std::string_view tab) {
+    settings->facade().openTab(QString::fromUtf8(tab.data(), static_cast<qsizetype>(tab.size())));
+}
+
+void AppComposition::Parts::openDemo() { shellServices->openDemo(); }
+
+bool AppComposition::Parts::systemSearchEnabled() const { return shellServices->systemSearchEnabled(); }
+
+void AppComposition::Parts::setSystemSearchEnabled(bool on) { shellServices->setSystemSearchEnabled(on); }
+
 void AppComposition::Parts::activate() { shell->requestActivation(); }
 
 void AppComposition::Parts::quit() { quitting->requestQuit(); }
 
-void AppComposition::Parts::relaunch() { quitAndStart(runningProgram(platform.files)); }
+void AppComposition::Parts::relaunch() {
+    startAfterQuit = runningProgram(platform.files);
+    quitting->requestQuit();
+}
 
 void AppComposition::Parts::quitAndStart(std::filesystem::path program) {
     startAfterQuit = std::move(program);
@@ -400,16 +422,14 @@ void AppComposition::Parts::startSettings() {
                                                                        .desktop = *devices->desktop,
                                                                        .search = &window->library().search,
                                                                        .notesReadyHook = &services->notesReadyHook()});
-    aiSetup = std::make_unique<AISetupParts>(AISetupParts::Needs{
-        .loop = platform.loop,
-        .setup = services->aiSetup(),
-        .desktop = *devices->desktop,
-        .speechModel = &services->model().speechAnalyzer(),
-        .openSettings = [this](const QString& tab) { settings->facade().openTab(tab); },
-        .ollama = &services->engines().ollama(),
-        .ollamaInstalledAt = [this] { return services->engines().ollamaRuntime().applicationURL(); },
-        .editDraft = [&draft =
-                          *settingsDraft](const std::function<void(AppSettings&)>& change) { draft.edit(change); }});
+    aiSetup = std::make_unique<AISetupParts>(AISetupParts::Needs{.loop = platform.loop,
+                                                                 .setup = services->aiSetup(),
+                                                                 .desktop = *devices->desktop,
+                                                                 .speechModel = &services->model().speechAnalyzer(),
+                                                                 .tabs = *this,
+                                                                 .ollama = &services->engines().ollama(),
+                                                                 .ollamaRuntime = &services->engines().ollamaRuntime(),
+                                                                 .draft = settingsDraft.get()});
     recordingSetup =
         std::make_unique<RecordingSetupParts>(RecordingSetupParts::Needs{.loop = platform.loop,
                                                                          .model = services->model(),
@@ -434,83 +454,56 @@ void AppComposition::Parts::startSettings() {
         LiveSpeakerParts::Needs{.speakers = services->liveSpeakers(), .transcript = services->liveTranscript()});
     calendarTab = std::make_unique<CalendarTabParts>(CalendarTabParts::Needs{
         .calendar = services->calendar(), .nudges = services->nudges(), .store = services->store()});
-    settings = std::make_unique<SettingsParts>(SettingsParts::Needs{
-        .loop = platform.loop,
-        .defaults = platform.defaults,
-        .transport = services->http(),
-        .desktop = *devices->desktop,
-        .store = services->store(),
-        .model = services->model(),
-        .draft = *settingsDraft,
-        .version = QStringLiteral(NOLT_VERSION),
-        .build = QStringLiteral(NOLT_BUILD),
-        .updates = &updates->facade(),
-        .aiSetup = &aiSetup->setup(),
-        .ollamaSetup = aiSetup->ollama(),
-        .recordingSetup = &recordingSetup->facade(),
-        .assistant = &assistant->settings(),
-        .libraryBackup = &backup->facade(),
-        .storage = &storage->facade(),
-        .privateModels = &privateModels->facade(),
-        .consent = &consentSettings->facade(),
-        .recorderDevices = recorder->devices(),
-        .recorderCloud = recorder->cloud(),
-        .liveSpeakers = &liveSpeakers->facade(),
-        .calendars = &calendarTab->calendars(),
-        .callDetection = &calendarTab->callDetection(),
-        .speechModels = &services->speechModels(),
-        .speechModelPresent =
-            [this](const std::string& version) { return services->engines().speechModelPresent(version); },
-        .speechBenchmark = &services->speechBenchmark(),
-        .retention = &services->retention(),
-        .budget = &services->budget(),
-        .onboarding = &window->library().onboarding,
-        .revealLogs = [this] { diagnostics.revealLogs(*devices->desktop); },
-        .openDemo = [this] { shellServices->openDemo(); },
-        .sendFeedback = [this] { feedbackWindow->open(); },
-        .systemSearchEnabled = [this] { return shellServices->systemSearchEnabled(); },
-        .setSystemSearchEnabled = [this](bool on) { shellServices->setSystemSearchEnabled(on); },
-        .app = *this});
+    settings = std::make_unique<SettingsParts>(SettingsParts::Needs{.loop = platform.loop,
+                                                                    .defaults = platform.defaults,
+                                                                    .transport = services->http(),
+                                                                    .desktop = *devices->desktop,
+                                                                    .store = services->store(),
+                                                                    .model = services->model(),
+                                                                    .draft = *settingsDraft,
+                                                                    .version = QStringLiteral(NOLT_VERSION),
+                                                                    .build = QStringLiteral(NOLT_BUILD),
+                                                                    .updates = &updates->facade(),
+                                                                    .aiSetup = &aiSetup->setup(),
+                                                                    .ollamaSetup = aiSetup->ollama(),
+                                                                    .recordingSetup = &recordingSetup->facade(),
+                                                                    .assistant = &assistant->settings(),
+                                                                    .libraryBackup = &backup->facade(),
+                                                                    .storage = &storage->facade(),
+                                                                    .privateModels = &privateModels->facade(),
+                                                                    .consent = &consentSettings->facade(),
+                                                                    .recorderDevices = recorder->devices(),
+                                                                    .recorderCloud = recorder->cloud(),
+                                                                    .liveSpeakers = &liveSpeakers->facade(),
+                                                                    .calendars = &calendarTab->calendars(),
+                                                                    .callDetection = &calendarTab->callDetection(),
+                                                                    .speechModels = &services->speechModels(),
+                                                                    .engines = &services->engines(),
+                                                                    .speechBenchmark = &services->speechBenchmark(),
+                                                                    .retention = &services->retention(),
+                                                                    .budget = &services->budget(),
+                                                                    .onboarding = &window->library().onboarding,
+                                                                    .diagnostics = diagnostics,
+                                                                    .feedback = *feedbackWindow,
+                                                                    .shellRows = *this,
+                                                                    .app = *this});
 }
 
 void AppComposition::Parts::startFeedback() {
-    feedbackWindow = std::make_unique<FeedbackWindow>(FeedbackWindow::Services{
-        .loop = platform.loop,
-        .diagnostics = diagnostics,
-        .passageFeedback = services->model().passageIssues().passageFeedback,
-        .logTail = [this](int lines) { return platform.log.tail(lines); },
-        .transport = services->http(),
-        .server = NOLT_FEEDBACK_SERVER,
-        .supportAddress = NOLT_SUPPORT_ADDRESS,
-        .snapshot =
-            [this] {
-                FeedbackSnapshot snapshot = FeedbackSnapshot::ofThisComputer();
-                const AppInstallInventory inventory =
-                    InstallFolder::inventory(platform.files, QDir::homePath().toStdString());
-                const AppSettings& settings = services->store().settings().get();
-                snapshot.appVersion = NOLT_VERSION;
-                snapshot.appBuild = NOLT_BUILD;
-                snapshot.appLocation = inventory.runningLocation;
-                snapshot.otherInstalledCopies = inventory.otherCopies;
-                snapshot.locale = QLocale().name().toStdString();
-                snapshot.transcriptionProvider = settings.device.transcription.provider().displayName();
-                snapshot.writingProvider = settings.device.writing.provider().displayName();
-                snapshot.noteRecording(services->model().audioRoute.get(), services->model().systemAudioEngine());
-                if (updates && updates->updater().availability.get().isOn()) {
-                    snapshot.updateChannel = updates->updater().betaUpdates().get() ? "Beta" : "Stable";
-                    snapshot.lastUpdateCheck = updates->updater().lastCheck.get();
-                }
-                snapshot.meetingCount = services->store().meetings().get().size();
-                snapshot.homeDirectory = QDir::homePath().toStdString();
-                return snapshot;
-            },
-        .openLink = [this](const std::string& link) { return devices->desktop->open(link); },
-        .copyText = [this](const std::string& text) { devices->desktop->copyText(text); },
-        .reveal = [this](const std::filesystem::path& file) { devices->desktop->reveal(file); }});
-    feedback = std::make_unique<FeedbackFacade>(
-        *feedbackWindow,
-        FeedbackFacade::Hooks{.openTroubleshooting = [this] { (void)devices->desktop->open(NoltLinks::support); },
-                              .revealLogs = [this] { diagnostics.revealLogs(*devices->desktop); }});
+    feedbackFacts =
+        std::make_unique<RunFeedbackFacts>(platform.files, services->store(), services->model(), updates->updater());
+    feedbackWindow = std::make_unique<FeedbackWindow>(
+        FeedbackWindow::Services{.loop = platform.loop,
+                                 .diagnostics = diagnostics,
+                                 .passageFeedback = services->model().passageIssues().passageFeedback,
+                                 .log = platform.log,
+                                 .transport = services->http(),
+                                 .server = NOLT_FEEDBACK_SERVER,
+                                 .supportAddress = NOLT_SUPPORT_ADDRESS,
+                                 .troubleshootingLink = std::string(NoltLinks::support),
+                                 .facts = *feedbackFacts,
+                                 .desktop = *devices->desktop});
+    feedback = std::make_unique<FeedbackFacade>(*feedbackWindow);
 }
 
 void AppComposition::Parts::handle(const LaunchRequest& launch) {
