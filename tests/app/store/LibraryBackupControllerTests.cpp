@@ -7,6 +7,9 @@
 #include "core/files/PosixFileSystem.h"
 #include "support/MeetingFileWriter.h"
 #include "support/TestSupport.h"
+#include "support/app/FakeAppLifecycle.h"
+#include "support/app/FakeLibraryBackupContext.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <deque>
 #include <filesystem>
@@ -32,13 +35,16 @@ struct ControllerFixture : ::testing::Test {
     ManualLoop loop;
     Published<std::optional<Operation>> libraryOperation;
     PromptCenter prompts;
-    LibraryActivity busy;
+    FakeLibraryBackupContext library;
+    LibraryActivity& busy = library.busy;
     std::vector<Prompt> asked;
     std::deque<std::size_t> answers;
     std::vector<FilePanelRequest> panels;
     std::optional<std::filesystem::path> chosen;
-    std::vector<std::filesystem::path> revealed;
-    int relaunches = 0;
+    test::FakeDesktop desktop{trash};
+    std::vector<std::filesystem::path>& revealed = desktop.revealed;
+    FakeAppLifecycle app;
+    int& relaunches = app.relaunches;
     int reloads = 0;
     std::unique_ptr<LibraryBackupRunner> runner;
     std::unique_ptr<Controller> controller;
@@ -64,12 +70,10 @@ struct ControllerFixture : ::testing::Test {
             panels.push_back(std::move(request));
             return panelAnswer(chosen);
         };
-        hooks.reveal = [this](const std::filesystem::path& path) { revealed.push_back(path); };
-        hooks.relaunch = [this] { ++relaunches; };
-        hooks.libraryActivity = [this] { return busy; };
-        hooks.meetingCount = [] { return std::int64_t{1}; };
-        controller = std::make_unique<Controller>(loop, files, *runner, root, libraryOperation, prompts,
-                                                  std::move(hooks), log);
+        library.meetings = 1;
+        controller = std::make_unique<Controller>(
+            loop, files, *runner, root, libraryOperation, prompts,
+            Controller::Services{.library = library, .desktop = desktop, .app = app}, std::move(hooks), log);
         watching = controller->activity().observe([this](const std::optional<Controller::Activity>& activity) {
             activities.push_back(activity);
         });

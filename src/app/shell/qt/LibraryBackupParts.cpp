@@ -11,10 +11,10 @@
 
 namespace nolt {
 
-LibraryBackupParts::LibraryBackupParts(Needs needs) : tasks_(needs.loop) {
+LibraryBackupParts::LibraryBackupParts(Needs needs)
+    : store_(needs.store), model_(needs.model), imports_(needs.imports), tasks_(needs.loop) {
     MeetingStore& store = needs.store;
     AppModel& model = needs.model;
-    ImportCenter& imports = needs.imports;
     MainLoop& loop = needs.loop;
     FileSystem& files = needs.files;
     // The store's own saves are the library's writer here: held while a restore replaces the
@@ -44,18 +44,10 @@ LibraryBackupParts::LibraryBackupParts(Needs needs) : tasks_(needs.loop) {
         std::move(writers), std::move(needs.appVersion), std::move(needs.appBuild));
     controller_ = std::make_unique<LibraryBackupController>(
         loop, files, *runner_, store.root(), store.libraryOperation(), needs.prompts,
-        LibraryBackupController::Hooks{
-            .ask = {},
-            .choose = [&panels = needs.panels](FilePanelRequest request) { return panels.choose(std::move(request)); },
-            .reveal = [&desktop = needs.desktop](const std::filesystem::path& folder) { desktop.reveal(folder); },
-            .relaunch = [&app = needs.app] { app.relaunch(); },
-            .libraryActivity =
-                [&model, &imports] {
-                    return LibraryActivity{.recording = model.capturing() || model.diagnosticRunning.get(),
-                                           .processing = model.busyID.get().has_value(),
-                                           .importing = imports.isBusy()};
-                },
-            .meetingCount = [&store] { return static_cast<std::int64_t>(store.meetings().get().size()); }});
+        LibraryBackupController::Services{.library = *this, .desktop = needs.desktop, .app = needs.app},
+        LibraryBackupController::Hooks{.choose = [&panels = needs.panels](FilePanelRequest request) {
+            return panels.choose(std::move(request));
+        }});
     auto follow = [this, &model] {
         recording_.set(model.activeID.get() || model.startingID.get() || model.stoppingID.get());
     };
@@ -64,5 +56,15 @@ LibraryBackupParts::LibraryBackupParts(Needs needs) : tasks_(needs.loop) {
 }
 
 LibraryBackupParts::~LibraryBackupParts() = default;
+
+LibraryActivity LibraryBackupParts::activity() const {
+    return LibraryActivity{.recording = model_.capturing() || model_.diagnosticRunning.get(),
+                           .processing = model_.busyID.get().has_value(),
+                           .importing = imports_.isBusy()};
+}
+
+std::int64_t LibraryBackupParts::meetingCount() const {
+    return static_cast<std::int64_t>(store_.meetings().get().size());
+}
 
 }  // namespace nolt

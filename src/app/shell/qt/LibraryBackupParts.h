@@ -11,6 +11,7 @@
 
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/store/LibraryBackupContext.h"
 #include "app/store/LibraryBackupController.h"
 #include "core/async/TaskScope.h"
 
@@ -29,7 +30,7 @@ class MeetingStore;
 class PromptCenter;
 class Trash;
 
-class LibraryBackupParts {
+class LibraryBackupParts final : private LibraryBackupContext {
 public:
     struct Needs {
         MainLoop& loop;
@@ -58,6 +59,14 @@ public:
     LibraryBackupFacade& facade() { return *facade_; }
 
 private:
+    // What the commands read: the model's recording and processing, the imports, the store's
+    // meetings.
+    LibraryActivity activity() const override;
+    std::int64_t meetingCount() const override;
+
+    MeetingStore& store_;
+    AppModel& model_;
+    ImportCenter& imports_;
     // Whether a recording starts, runs or stops: the row then offers no suggestion.
     Published<bool> recording_{false};
     // A reload after a restore is on its way: the held saves wait for it, not for a resume.
