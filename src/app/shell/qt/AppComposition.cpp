@@ -20,7 +20,6 @@
 
 #include "app/base/AppLifecycle.h"
 #include "app/base/PromptCenter.h"
-#include "app/base/Subscriptions.h"
 #include "app/base/qt/AccessibleButtonActions.h"
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
@@ -44,6 +43,7 @@
 #include "app/settings/qt/SettingsFacade.h"
 #include "app/settings/qt/SettingsParts.h"
 #include "app/guards/QuitCoordinator.h"
+#include "app/guards/RecordingShutdownHold.h"
 #include "app/guards/UnsavedAtQuit.h"
 #include "app/guards/qt/ConsentSettingsParts.h"
 #include "app/guards/qt/RecordingIndicator.h"
@@ -83,7 +83,6 @@ namespace nolt {
 namespace {
 
 constexpr const char* mainView = "qrc:/qt/qml/Nolt/Main.qml";
-constexpr std::string_view recordingDelayReason = "Nolt is saving the recording in progress.";
 
 std::vector<std::string> launchArguments(const QGuiApplication& app) {
     std::vector<std::string> arguments;
@@ -181,10 +180,9 @@ struct AppComposition::Parts final : AISettingsOpener, AppLifecycle, SettingsTab
     std::unique_ptr<WindowParts> window;
     // Nolt's actions on the session bus, over the services; null without a library.
     std::unique_ptr<MeetingIntentsBus> intents;
-    // Held from a recording's start until its stop has finished, the processing after it
-    // included (which a quit does not wait for).
-    ShutdownDelay recordingDelay;
-    Subscriptions subscriptions;
+    // The session's shutdown waits while a recording runs or is being saved; null without a
+    // library.
+    std::optional<RecordingShutdownHold> recordingHold;
     std::unique_ptr<QuitCoordinator> quitting;
     // Backing up and restoring the library (the Storage tab, the progress sheet); with the shell.
     std::unique_ptr<LibraryBackupParts> backup;
@@ -225,7 +223,6 @@ struct AppComposition::Parts final : AISettingsOpener, AppLifecycle, SettingsTab
     std::unique_ptr<AppRoot> root;
 
     void openLibrary();
-    void watchRecording();
     void startShellServices();
     void startSettings();
     void startFeedback();
@@ -280,7 +277,7 @@ void AppComposition::Parts::openLibrary() {
     diagnostics.checkPermissions("launch");
     diagnostics.watchSleep(platform.sleep);
     deviceEvents = devices->sound->events([this](const AudioEvent& event) { diagnostics.audioEvent(event); });
-    watchRecording();
+    recordingHold.emplace(platform.session, services->model().activeID, services->model().stoppingID);
     window = std::make_unique<WindowParts>(*services, WindowParts::Platform{.loop = platform.loop,
                                                                             .files = platform.files,
                                                                             .defaults = platform.defaults,
@@ -292,18 +289,6 @@ void AppComposition::Parts::openLibrary() {
                                                                             .openFeedback = [this] {
                                                                                 if (feedbackWindow) feedbackWindow->open();
                                                                             }});
-}
-
-// Shutdown waits while a recording runs or is being saved.
-void AppComposition::Parts::watchRecording() {
-    AppModel& model = services->model();
-    auto holdShutdown = [this, &model](const std::optional<UUID>&) {
-        const bool needed = model.activeID.get() || model.stoppingID.get();
-        if (needed && !recordingDelay.held()) recordingDelay = platform.session.delayShutdown(recordingDelayReason);
-        if (!needed) recordingDelay = ShutdownDelay();
-    };
-    subscriptions += model.activeID.observe(holdShutdown);
-    subscriptions += model.stoppingID.observe(holdShutdown);
 }
 
 void AppComposition::Parts::startShellServices() {
@@ -698,8 +683,7 @@ AppComposition::~AppComposition() {
     parts.shellDevices.reset();
     parts.window.reset();
     parts.quitting.reset();
-    parts.subscriptions.clear();
-    parts.recordingDelay = ShutdownDelay();
+    parts.recordingHold.reset();
     parts.services.reset();
     parts.diagnostics.terminate();
 }
