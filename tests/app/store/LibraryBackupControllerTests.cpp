@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 #include "support/app/FakeAppLifecycle.h"
 #include "support/app/FakeLibraryBackupContext.h"
+#include "support/app/FakeLibrarySaves.h"
 #include "support/platform/FakeDesktop.h"
 
 #include <deque>
@@ -45,7 +46,8 @@ struct ControllerFixture : ::testing::Test {
     std::vector<std::filesystem::path>& revealed = desktop.revealed;
     FakeAppLifecycle app;
     int& relaunches = app.relaunches;
-    int reloads = 0;
+    FakeLibrarySaves saves;
+    int& reloads = saves.reloads;
     std::unique_ptr<LibraryBackupRunner> runner;
     std::unique_ptr<Controller> controller;
     std::vector<std::optional<Controller::Activity>> activities;
@@ -53,9 +55,9 @@ struct ControllerFixture : ::testing::Test {
 
     void SetUp() override {
         MeetingFileWriter(root).write(meetingTitled("Only", 1));
-        LibraryBackupRunner::Store store{root, libraryOperation, [] {}, [this] { ++reloads; }};
+        LibraryBackupRunner::Store store{root, libraryOperation, saves};
         runner = std::make_unique<LibraryBackupRunner>(loop, files, trash, std::move(store),
-                                                       std::vector<LibraryBackupRunner::Writer>{}, "2.0", std::nullopt);
+                                                       std::vector<LibraryWriter*>{}, "2.0", std::nullopt);
         Controller::Hooks hooks;
         hooks.ask = [this](Prompt prompt) {
             asked.push_back(std::move(prompt));

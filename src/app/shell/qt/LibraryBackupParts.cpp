@@ -17,31 +17,10 @@ LibraryBackupParts::LibraryBackupParts(Needs needs)
     AppModel& model = needs.model;
     MainLoop& loop = needs.loop;
     FileSystem& files = needs.files;
-    // The store's own saves are the library's writer here: held while a restore replaces the
-    // folder, and let through again by the reload that follows (or at once after a failure).
-    std::vector<LibraryBackupRunner::Writer> writers{{
-        .stop = [&store]() -> Task<void> {
-            store.holdSaves();
-            co_return;
-        },
-        .resume = [this, &store] {
-            if (!reloading_ && store.savesHeld()) store.resumeSaves();
-        },
-    }};
     runner_ = std::make_unique<LibraryBackupRunner>(
         loop, files, needs.trash,
-        LibraryBackupRunner::Store{.root = store.root(),
-                                   .libraryOperation = store.libraryOperation(),
-                                   .flushPendingSaves = [&store] { store.flushPendingSaves(); },
-                                   .reload =
-                                       [this, &store] {
-                                           reloading_ = true;
-                                           tasks_.spawn([this, &store]() -> Task<void> {
-                                               co_await store.reload();
-                                               reloading_ = false;
-                                           });
-                                       }},
-        std::move(writers), std::move(needs.appVersion), std::move(needs.appBuild));
+        LibraryBackupRunner::Store{.root = store.root(), .libraryOperation = store.libraryOperation(), .saves = *this},
+        std::vector<LibraryWriter*>{this}, std::move(needs.appVersion), std::move(needs.appBuild));
     controller_ = std::make_unique<LibraryBackupController>(
         loop, files, *runner_, store.root(), store.libraryOperation(), needs.prompts,
         LibraryBackupController::Services{.library = *this, .desktop = needs.desktop, .app = needs.app},
@@ -61,6 +40,25 @@ LibraryActivity LibraryBackupParts::activity() const {
     return LibraryActivity{.recording = model_.capturing() || model_.diagnosticRunning.get(),
                            .processing = model_.busyID.get().has_value(),
                            .importing = imports_.isBusy()};
+}
+
+void LibraryBackupParts::flushPendingSaves() { store_.flushPendingSaves(); }
+
+void LibraryBackupParts::reload() {
+    reloading_ = true;
+    tasks_.spawn([this]() -> Task<void> {
+        co_await store_.reload();
+        reloading_ = false;
+    });
+}
+
+Task<void> LibraryBackupParts::stop() {
+    store_.holdSaves();
+    co_return;
+}
+
+void LibraryBackupParts::resume() {
+    if (!reloading_ && store_.savesHeld()) store_.resumeSaves();
 }
 
 std::int64_t LibraryBackupParts::meetingCount() const {

@@ -13,6 +13,8 @@
 #include "app/base/Subscriptions.h"
 #include "app/store/LibraryBackupContext.h"
 #include "app/store/LibraryBackupController.h"
+#include "app/store/LibrarySaves.h"
+#include "app/store/LibraryWriter.h"
 #include "core/async/TaskScope.h"
 
 namespace nolt {
@@ -30,7 +32,7 @@ class MeetingStore;
 class PromptCenter;
 class Trash;
 
-class LibraryBackupParts final : private LibraryBackupContext {
+class LibraryBackupParts final : private LibraryBackupContext, private LibrarySaves, private LibraryWriter {
 public:
     struct Needs {
         MainLoop& loop;
@@ -63,6 +65,13 @@ private:
     // meetings.
     LibraryActivity activity() const override;
     std::int64_t meetingCount() const override;
+    // The store's saves around the work; a reload holds the saves until it has read the folder.
+    void flushPendingSaves() override;
+    void reload() override;
+    // The store's own saves are the library's writer here: held while a restore replaces the
+    // folder, and let through again by the reload that follows (or at once after a failure).
+    Task<void> stop() override;
+    void resume() override;
 
     MeetingStore& store_;
     AppModel& model_;

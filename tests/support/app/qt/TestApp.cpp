@@ -376,8 +376,8 @@ TestApp::TestApp() : composition_(seededAndBuilt()), panels(composition_->prompt
     }
     meetings.set(MeetingList::of(std::move(three)));
     backupRunner = std::make_unique<LibraryBackupRunner>(
-        layers.loop, layers.posix, refusingTrash, LibraryBackupRunner::Store{library, libraryOperation, [] {}, [] {}},
-        std::vector<LibraryBackupRunner::Writer>{}, "1.0", std::nullopt);
+        layers.loop, layers.posix, refusingTrash, LibraryBackupRunner::Store{library, libraryOperation, backupSaves},
+        std::vector<LibraryWriter*>{}, "1.0", std::nullopt);
     LibraryBackupController::Hooks hooks;
     hooks.choose = [this](FilePanelRequest request) {
         return chosenPath(scratch / (request.kind == FilePanelRequest::Kind::saveFile ? "Backup" : "Missing"));

@@ -25,6 +25,7 @@
 #include "core/async/TaskScope.h"
 #include "support/app/FakeAppLifecycle.h"
 #include "support/app/FakeLibraryBackupContext.h"
+#include "support/app/FakeLibrarySaves.h"
 #include "support/app/qt/FakePlatform.h"
 #include "support/app/qt/ScratchHome.h"
 
@@ -203,6 +204,7 @@ public:
     Published<MeetingList> meetings;
     Published<bool> recording;
     Published<std::optional<LibraryActivity::Operation>> libraryOperation;
+    FakeLibrarySaves backupSaves;
     std::unique_ptr<LibraryBackupRunner> backupRunner;
     // What the backup commands read, where they show a folder and how they restart the app.
     FakeLibraryBackupContext backupLibrary;
