@@ -59,6 +59,7 @@
 #include "app/updates/AppUpdater.h"
 #include "app/updates/InstallFolder.h"
 #include "app/shell/StartSteps.h"
+#include "app/shell/qt/AppStartSteps.h"
 #include "app/updates/UpdateSettingsText.h"
 #include "app/updates/qt/UpdatesParts.h"
 #include "app/shell/qt/LibraryBackupParts.h"
@@ -89,49 +90,6 @@ std::vector<std::string> launchArguments(const QGuiApplication& app) {
     const QStringList all = app.arguments();
     for (qsizetype index = 1; index < all.size(); ++index) arguments.push_back(all[index].toStdString());
     return arguments;
-}
-
-// The start steps of a main window, in their order, each with the subsystem whose service it
-// starts. The shell's services (the application icon, system search and the app-location
-// check) are real when `shell` is given, the assistants' requests and the retention schedule
-// when `services` are, the recording indicator when `indicator` is; the rest are stand-ins,
-// listed in `notBuilt`.
-StartSteps startSteps(ShellServices* shell, AppServices* services, StartSteps::Step indicator, NotBuiltList& notBuilt) {
-    struct Service {
-        ConstantText name;
-        std::string_view subsystem;
-    };
-    StartSteps steps;
-    for (const Service& service : {Service{"applicationIcon", "shell/ (11)"}, Service{"audioRetention", "cost/ (39)"},
-                                   Service{"calendar", "calendar/ (35)"}, Service{"systemSearch", "shell/ (11)"},
-                                   Service{"assistantRequests", "assistant/ (27)"},
-                                   Service{"recorderDevices", "recorder/ (33)"}, Service{"recorderCloud", "recorder/ (33)"},
-                                   Service{"appLocation", "shell/ (11)"}, Service{"recordingIndicator", "guards/ (37)"}}) {
-        const std::string_view name = service.name.view();
-        if (services && name == "audioRetention") {
-            steps.add([&retention = services->retention()] { retention.startSchedule(); });
-        } else if (shell && name == "applicationIcon") {
-            steps.add(shell->applicationIconStep());
-        } else if (shell && name == "systemSearch") {
-            steps.add(shell->systemSearchStep());
-        } else if (shell && name == "appLocation") {
-            steps.add(shell->appLocationStep());
-        } else if (services && name == "calendar") {
-            steps.add([&nudges = services->nudges()] { nudges.startCalendar(); });
-        } else if (services && name == "recorderDevices") {
-            steps.add([&model = services->model()] { model.recorderDevices.get()->start(); });
-        } else if (services && name == "recorderCloud") {
-            steps.add([&model = services->model()] { model.recorderCloud.get()->start(); });
-        } else if (services && name == "assistantRequests") {
-            steps.add([&requests = services->assistantRequests()] { requests.start(); });
-        } else if (indicator && name == "recordingIndicator") {
-            steps.add(std::move(indicator));
-        } else {
-            steps.add(StartSteps::standIn(service.name));
-            notBuilt.add(NotBuiltList::Kind::startStep, name, service.subsystem);
-        }
-    }
-    return steps;
 }
 
 // Replaces this process with `program`, given this launch's arguments; returns only when that
@@ -363,7 +321,7 @@ void AppComposition::Parts::startShellServices() {
             if (engine) indicator->start(*engine);
         };
     }
-    steps = startSteps(shellServices.get(), services.get(), std::move(indicatorStep), standInSteps);
+    steps = AppStartSteps::of(shellServices.get(), services.get(), std::move(indicatorStep), standInSteps);
 }
 
 void AppComposition::Parts::openAISettings() {
