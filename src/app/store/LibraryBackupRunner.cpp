@@ -26,7 +26,9 @@ std::optional<LibraryBackupError> LibraryBackupRunner::prepare(LibraryActivity::
 }
 
 Task<void> LibraryBackupRunner::stopWriters() {
-    for (LibraryWriter* writer : writers_) co_await writer->stop();
+    for (LibraryWriter* writer : writers_) {
+        co_await writer->stop();
+    }
 }
 
 void LibraryBackupRunner::resumeWriters() {
