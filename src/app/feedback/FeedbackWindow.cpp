@@ -31,7 +31,7 @@ void FeedbackWindow::open() {
 
 void FeedbackWindow::shown() {
     showing_ = true;
-    snapshot_ = services_.snapshot();
+    snapshot_ = services_.facts.snapshot();
     applyCrashPreset();
     applyPassagePreset();
 }
@@ -41,7 +41,12 @@ void FeedbackWindow::closed() {
     services_.passageFeedback.set(std::nullopt);
 }
 
-void FeedbackWindow::showLog() { logLines.set(services_.logTail(previewLines)); }
+void FeedbackWindow::showLog() { logLines.set(services_.log.tail(previewLines)); }
+
+// Whether the browser could be started is not reported.
+void FeedbackWindow::openTroubleshooting() { (void)services_.desktop.open(services_.troubleshootingLink); }
+
+void FeedbackWindow::revealLogs() { services_.diagnostics.revealLogs(services_.desktop); }
 
 void FeedbackWindow::applyPassagePreset() {
     const std::optional<PassageFeedbackContext>& passage = services_.passageFeedback.get();
@@ -143,7 +148,7 @@ std::optional<FeedbackReport> FeedbackWindow::reportWithAttachment(bool& zipFail
     if (!current || !current->attachDiagnostics) return current;
     std::expected<std::filesystem::path, std::string> zip = services_.diagnostics.makeDiagnosticsZip(current->systemDetails());
     if (zip) {
-        services_.reveal(*zip);
+        services_.desktop.reveal(*zip);
     } else {
         DiagnosticLog::event(DiagnosticCategory::storage, "diagnostics.zipFailed", DiagnosticLevel::error);
         current->attachDiagnostics = false;
@@ -156,8 +161,8 @@ void FeedbackWindow::copy() {
     bool zipFailed = false;
     const std::optional<FeedbackReport> current = reportWithAttachment(zipFailed);
     if (!current) return;
-    services_.copyText("To: " + services_.supportAddress + "\nSubject: " + current->subject() + "\n\n" +
-                       current->compose(Whitespace::trimmed(current->message)));
+    services_.desktop.copyText("To: " + services_.supportAddress + "\nSubject: " + current->subject() + "\n\n" +
+                               current->compose(Whitespace::trimmed(current->message)));
     noMailApp.set(false);
     std::string text = "Copied. Paste it into a new email to " + services_.supportAddress + ".";
     if (current->attachDiagnostics) text += " Attach the Nolt-diagnostics zip shown in your file manager.";
@@ -169,7 +174,7 @@ void FeedbackWindow::openEmail() {
     bool zipFailed = false;
     const std::optional<FeedbackReport> current = reportWithAttachment(zipFailed);
     if (!current) return;
-    if (!services_.openLink(current->mailtoURL(services_.supportAddress))) {
+    if (!services_.desktop.open(current->mailtoURL(services_.supportAddress))) {
         notice.set(std::nullopt);
         noMailApp.set(true);
         return;

@@ -12,17 +12,19 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/feedback/DiagnosticsCenter.h"
+#include "app/feedback/FeedbackFacts.h"
 #include "app/feedback/FeedbackReport.h"
 #include "app/feedback/FeedbackSender.h"
 #include "app/speech/PassageFeedbackContext.h"
 #include "core/async/TaskScope.h"
+#include "core/diagnostics/DiagnosticLog.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -38,18 +40,19 @@ public:
         DiagnosticsCenter& diagnostics;
         // The passage marked last (PassageIssues); the window clears it when it closes.
         Published<std::optional<PassageFeedbackContext>>& passageFeedback;
-        // The diagnostic log's newest lines, oldest first, for "Show what's in the log".
-        std::function<std::vector<std::string>(int lines)> logTail;
+        // The diagnostic log, whose newest lines "Show what's in the log" shows.
+        DiagnosticLog& log;
         HTTPTransport& transport;
         // The feedback server's https origin and the support address, settings of the build.
         std::string server;
         std::string supportAddress;
+        // The product's troubleshooting page.
+        std::string troubleshootingLink;
         // The facts of this run for a report.
-        std::function<FeedbackSnapshot()> snapshot;
-        // Opens a link in the desktop's handler for it; false when none took it.
-        std::function<bool(const std::string& link)> openLink;
-        std::function<void(const std::string& text)> copyText;
-        std::function<void(const std::filesystem::path& file)> reveal;
+        const FeedbackFacts& facts;
+        // Opens the mail app and the troubleshooting page, copies a report, shows the
+        // diagnostics zip and the log in the file manager.
+        Desktop& desktop;
     };
 
     explicit FeedbackWindow(Services services);
@@ -79,6 +82,10 @@ public:
     void closed();
     // "Show what's in the log" opened: reads the log's newest lines once.
     void showLog();
+    // The Help rows beside the form: the troubleshooting page in the browser, the log folder in
+    // the file manager.
+    void openTroubleshooting();
+    void revealLogs();
 
     void setKind(FeedbackKind value);
     void setMessage(std::string value);

@@ -5,15 +5,7 @@
 namespace nolt {
 
 FirstRun::FirstRun(Services services, MainLoop& loop)
-    : services_(std::move(services)),
-      flow_(services_.model, loop,
-            {.step = [this] { return step(); },
-             .canGoBackFromFirst = [this] { return services_.onboarding.state().get().setupStartedFromWelcome; },
-             .pendingRecording = [] { return false; },
-             .back = [this] { back(); },
-             .next = [this] { next(); },
-             .skip = [this] { skipSetup(); },
-             .finish = [this](bool) { finishSetup(); }}) {}
+    : services_(std::move(services)), flow_(services_.model, loop, *this) {}
 
 void FirstRun::openDemo() {
     const std::optional<UUID> demo = services_.onboarding.openDemo();

@@ -16,7 +16,7 @@
 
 namespace nolt {
 
-class FirstRun {
+class FirstRun final : private SetupFlowModel::Host {
 public:
     struct Services {
         OnboardingController& onboarding;
@@ -54,8 +54,16 @@ public:
 
 private:
     OnboardingState::Stage stage() const { return services_.onboarding.state().get().stage; }
-    SetupStep step() const { return services_.onboarding.state().get().setupStep; }
     void leaveSetup();
+
+    // The flow's host: the record's step, and the record's moves.
+    SetupStep shownStep() const override { return services_.onboarding.state().get().setupStep; }
+    bool canGoBackFromFirst() const override { return services_.onboarding.state().get().setupStartedFromWelcome; }
+    bool pendingRecording() const override { return false; }
+    void stepBack() override { back(); }
+    void stepNext() override { next(); }
+    void skipFlow() override { skipSetup(); }
+    void finishFlow(bool) override { finishSetup(); }
 
     Services services_;
     SetupFlowModel flow_;

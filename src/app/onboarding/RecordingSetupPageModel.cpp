@@ -5,21 +5,8 @@ namespace nolt {
 
 RecordingSetupPageModel::RecordingSetupPageModel(AppModel& model, MainLoop& loop, Defaults& recordingDefaults,
                                                  SpeechModelPreparation& speech)
-    : model_(model),
-      defaults_(recordingDefaults),
-      speech_(speech),
-      // The check window shows the flow's check step alone; its footer is not shown, so every
-      // way on from it closes the window.
-      check_(model, loop,
-             {.step = [] { return SetupStep::audioCheck; },
-              .canGoBackFromFirst = [] { return false; },
-              .pendingRecording = [this] { return model_.pendingRecordingID.get().has_value(); },
-              .back = [this] { closeCheck(); },
-              .next = [this] { closeCheck(); },
-              .skip = [this] { closeCheck(); },
-              .finish = [this](bool) { closeCheck(); }}),
-      dates_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)),
-      tasks_(loop) {}
+    : model_(model), defaults_(recordingDefaults), speech_(speech), check_(model, loop, *this),
+      dates_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)), tasks_(loop) {}
 
 RecordingSetupPage RecordingSetupPageModel::page() const {
     const AudioCheck& check = model_.audioCheck();

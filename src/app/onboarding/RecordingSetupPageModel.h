@@ -16,7 +16,7 @@
 
 namespace nolt {
 
-class RecordingSetupPageModel {
+class RecordingSetupPageModel final : private SetupFlowModel::Host {
 public:
     RecordingSetupPageModel(AppModel& model, MainLoop& loop, Defaults& recordingDefaults,
                             SpeechModelPreparation& speech);
@@ -49,6 +49,16 @@ public:
     void close();
 
 private:
+    // The check window's host: it shows the check step alone, and every way on from it closes
+    // the window.
+    SetupStep shownStep() const override { return SetupStep::audioCheck; }
+    bool canGoBackFromFirst() const override { return false; }
+    bool pendingRecording() const override { return model_.pendingRecordingID.get().has_value(); }
+    void stepBack() override { closeCheck(); }
+    void stepNext() override { closeCheck(); }
+    void skipFlow() override { closeCheck(); }
+    void finishFlow(bool) override { closeCheck(); }
+
     // Closes the check window, ending a check that runs in it.
     void stopCheck();
     // Throws the visit's check away and takes the page down.

@@ -3,22 +3,7 @@
 namespace nolt {
 
 RecordingSetupSheet::RecordingSetupSheet(AppModel& model, MainLoop& loop, Defaults& recordingDefaults)
-    : model_(model),
-      defaults_(recordingDefaults),
-      flow_(model, loop,
-            {.step = [this] { return step.get(); },
-             .canGoBackFromFirst = [] { return false; },
-             .pendingRecording = [this] { return model_.pendingRecordingID.get().has_value(); },
-             .back =
-                 [this] {
-                     if (const std::optional<SetupStep> back = previousStep(step.get())) step.set(*back);
-                 },
-             .next =
-                 [this] {
-                     if (const std::optional<SetupStep> next = nextStep(step.get())) step.set(*next);
-                 },
-             .skip = [this] { model_.finishRecordingSetup(false, true); },
-             .finish = [this](bool start) { model_.finishRecordingSetup(start, true); }}) {
+    : model_(model), defaults_(recordingDefaults), flow_(model, loop, *this) {
     subscriptions_ += model_.showingRecordingSetup.observe([this](bool showing) {
         if (showing) {
             opened();
@@ -54,6 +39,14 @@ void RecordingSetupSheet::closed() {
         defaults_.set(RecordingChoiceStore::hasSeenSetupKey, true);
     }
     model_.discardCaptureDiagnostic();
+}
+
+void RecordingSetupSheet::stepBack() {
+    if (const std::optional<SetupStep> back = previousStep(step.get())) step.set(*back);
+}
+
+void RecordingSetupSheet::stepNext() {
+    if (const std::optional<SetupStep> next = nextStep(step.get())) step.set(*next);
 }
 
 }  // namespace nolt

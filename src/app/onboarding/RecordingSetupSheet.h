@@ -16,7 +16,7 @@
 
 namespace nolt {
 
-class RecordingSetupSheet {
+class RecordingSetupSheet final : private SetupFlowModel::Host {
 public:
     RecordingSetupSheet(AppModel& model, MainLoop& loop, Defaults& recordingDefaults);
     RecordingSetupSheet(const RecordingSetupSheet&) = delete;
@@ -32,6 +32,15 @@ public:
 private:
     void opened();
     void closed();
+
+    // The flow's host: the sheet's own step; finishing or skipping ends the recording setup.
+    SetupStep shownStep() const override { return step.get(); }
+    bool canGoBackFromFirst() const override { return false; }
+    bool pendingRecording() const override { return model_.pendingRecordingID.get().has_value(); }
+    void stepBack() override;
+    void stepNext() override;
+    void skipFlow() override { model_.finishRecordingSetup(false, true); }
+    void finishFlow(bool start) override { model_.finishRecordingSetup(start, true); }
 
     AppModel& model_;
     Defaults& defaults_;

@@ -3,11 +3,8 @@
 
 namespace nolt {
 
-SetupFlowModel::SetupFlowModel(AppModel& model, MainLoop& loop, Host host)
-    : model_(model),
-      host_(std::move(host)),
-      dates_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)),
-      tasks_(loop) {}
+SetupFlowModel::SetupFlowModel(AppModel& model, MainLoop& loop, Host& host)
+    : model_(model), host_(host), dates_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)), tasks_(loop) {}
 
 SetupReadiness::Verdict SetupFlowModel::verdict() const {
     const AudioCheck& check = model_.audioCheck();
@@ -28,7 +25,7 @@ std::string engineName(const ModelChoice& choice) {
 
 SetupFlow SetupFlowModel::flow() const {
     const AudioRouteSnapshot& route = model_.audioRoute.get();
-    return SetupFlow({.step = host_.step(),
+    return SetupFlow({.step = host_.shownStep(),
                       .canGoBackFromFirst = host_.canGoBackFromFirst(),
                       .pendingRecording = host_.pendingRecording(),
                       .captureMode = model_.setupCaptureMode.get(),
@@ -60,9 +57,9 @@ AudioCheckStep SetupFlowModel::check() const {
 
 void SetupFlowModel::press(SetupFlow::Action action) {
     switch (action) {
-        case SetupFlow::Action::next: host_.next(); return;
-        case SetupFlow::Action::finishNow: host_.finish(false); return;
-        case SetupFlow::Action::finishStart: host_.finish(true); return;
+        case SetupFlow::Action::next: host_.stepNext(); return;
+        case SetupFlow::Action::finishNow: host_.finishFlow(false); return;
+        case SetupFlow::Action::finishStart: host_.finishFlow(true); return;
     }
 }
 

@@ -13,8 +13,6 @@
 // its own scope, which goes with it.
 #pragma once
 
-#include <functional>
-
 #include "app/onboarding/AudioCheckStep.h"
 #include "app/onboarding/SetupFlow.h"
 #include "app/pipeline/AppModel.h"
@@ -24,18 +22,25 @@ namespace nolt {
 
 class SetupFlowModel {
 public:
-    struct Host {
-        std::function<SetupStep()> step;
-        std::function<bool()> canGoBackFromFirst;
-        std::function<bool()> pendingRecording;
-        std::function<void()> back;
-        std::function<void()> next;
-        std::function<void()> skip;
+    // What the flow asks of the host that shows it: where it is and whether it may go back
+    // from its first step or has a recording waiting, and the footer's moves. The first run,
+    // the recording setup sheet and the recording setup page's check window answer it.
+    class Host {
+    public:
+        virtual ~Host() = default;
+
+        virtual SetupStep shownStep() const = 0;
+        virtual bool canGoBackFromFirst() const = 0;
+        virtual bool pendingRecording() const = 0;
+        virtual void stepBack() = 0;
+        virtual void stepNext() = 0;
+        virtual void skipFlow() = 0;
         // True asks the host to start the waiting recording.
-        std::function<void(bool start)> finish;
+        virtual void finishFlow(bool start) = 0;
     };
 
-    SetupFlowModel(AppModel& model, MainLoop& loop, Host host);
+    // `host` must outlive the flow.
+    SetupFlowModel(AppModel& model, MainLoop& loop, Host& host);
     SetupFlowModel(const SetupFlowModel&) = delete;
     SetupFlowModel& operator=(const SetupFlowModel&) = delete;
 
@@ -47,9 +52,9 @@ public:
 
     // The footer.
     void press(SetupFlow::Action action);
-    void back() { host_.back(); }
-    void skip() { host_.skip(); }
-    void decideLater() { host_.finish(false); }
+    void back() { host_.stepBack(); }
+    void skip() { host_.skipFlow(); }
+    void decideLater() { host_.finishFlow(false); }
 
     void refresh() { model_.refreshAudioRoute(); }
     void changeCaptureMode(MeetingCaptureMode mode) { model_.changeSetupCaptureMode(mode); }
@@ -69,7 +74,7 @@ public:
 
 private:
     AppModel& model_;
-    Host host_;
+    Host& host_;
     // The time of a remembered check, as the banner writes it.
     DateFormatter dates_;
     TaskScope tasks_;

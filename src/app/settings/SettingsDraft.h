@@ -10,6 +10,7 @@
 // Main thread; the store must outlive the draft.
 #pragma once
 
+#include "app/aisetup/SettingsDraftEdit.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/store/AppSettings.h"
@@ -23,7 +24,7 @@ namespace nolt {
 
 class MeetingStore;
 
-class SettingsDraft {
+class SettingsDraft final : public SettingsDraftEdit {
 public:
     explicit SettingsDraft(MeetingStore& store);
     SettingsDraft(const SettingsDraft&) = delete;
@@ -40,7 +41,7 @@ public:
     // The window is shown: the draft becomes the store's settings, the vocabulary text their
     // terms one a line, and "Saved" is hidden. Unsaved edits are dropped.
     void load();
-    void edit(const std::function<void(AppSettings&)>& change);
+    void edit(const std::function<void(AppSettings&)>& change) override;
     void setVocabularyText(std::string text);
     void save();
     void clearSaveError() { saveError_.set(std::nullopt); }

@@ -1,10 +1,12 @@
 #include "app/store/LibraryBackupController.h"
 
+#include "app/base/AppLifecycle.h"
 #include "app/base/FilePanels.h"
 #include "core/async/Question.h"
 #include "core/files/FileSystem.h"
 #include "core/text/Locales.h"
 #include "core/text/TimeZone.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 namespace {
@@ -48,17 +50,11 @@ DiagnosticFields errorFields(const LibraryBackupError& error) {
 }  // namespace
 
 LibraryBackupController::LibraryBackupController(MainLoop& loop, FileSystem& files, LibraryBackupRunner& runner,
-                                                 Path root,
-                                                 const Published<std::optional<Operation>>& libraryOperation,
-                                                 PromptCenter& prompts, Hooks hooks, DiagnosticLog& log)
-    : files_(files),
-      runner_(runner),
-      root_(std::move(root)),
-      libraryOperation_(libraryOperation),
-      hooks_(std::move(hooks)),
-      log_(log),
-      status_(LibraryBackupStatus::load(files, root_)),
-      scope_(loop) {
+                                                 Path root, const Published<std::optional<Operation>>& libraryOperation,
+                                                 PromptCenter& prompts, Services services, Hooks hooks,
+                                                 DiagnosticLog& log)
+    : files_(files), runner_(runner), root_(std::move(root)), libraryOperation_(libraryOperation), services_(services),
+      hooks_(std::move(hooks)), log_(log), status_(LibraryBackupStatus::load(files, root_)), scope_(loop) {
     if (!hooks_.ask) {
         hooks_.ask = [&prompts](Prompt prompt) {
             const std::size_t fallback = prompt.buttons.empty() ? 0 : prompt.buttons.size() - 1;
@@ -87,8 +83,7 @@ void LibraryBackupController::cancel() {
 
 std::optional<std::string> LibraryBackupController::refusal(Operation operation) const {
     if (activity_.get() || libraryOperation_.get()) return "A backup or restore is already running.";
-    if (!hooks_.libraryActivity) return std::nullopt;
-    return hooks_.libraryActivity().refusal(operation);
+    return services_.library.activity().refusal(operation);
 }
 
 Task<std::size_t> LibraryBackupController::tell(std::string title, std::string message) {
@@ -132,7 +127,7 @@ Task<void> LibraryBackupController::backUp() {
     const std::optional<Path> destination = co_await hooks_.choose(request);
     if (!destination) co_return;
     start(LibraryBackupTexts::backingUpTitle);
-    const LibraryActivity busy = hooks_.libraryActivity ? hooks_.libraryActivity() : LibraryActivity{};
+    const LibraryActivity busy = services_.library.activity();
     LibraryBackup::Result<LibraryBackupManifest> made =
         co_await runner_.backUpInBackground(*destination, busy, cancellation_, progressUpdate());
     activity_.set(std::nullopt);
@@ -144,7 +139,7 @@ Task<void> LibraryBackupController::backUp() {
         LibraryBackupTexts::Alert done = LibraryBackupTexts::backupDone(*made, *destination);
         Prompt question = alert(std::move(done.title), std::move(done.message), {"Show in Files", "Done"});
         const std::size_t chosen = co_await hooks_.ask(std::move(question));
-        if (chosen == 0 && hooks_.reveal) hooks_.reveal(*destination);
+        if (chosen == 0) services_.desktop.reveal(*destination);
     } else if (made.error().kind == LibraryBackupError::Kind::cancelled) {
         log_.log(DiagnosticCategory::storage, "backup.cancelled");
         Task<std::size_t> told = tell("Backup cancelled", "Nothing was saved. Your library is unchanged.");
@@ -174,14 +169,14 @@ Task<void> LibraryBackupController::restore() {
         co_await std::move(told);
         co_return;
     }
-    const std::int64_t current = hooks_.meetingCount ? hooks_.meetingCount() : 0;
+    const std::int64_t current = services_.library.meetingCount();
     LibraryBackupTexts::Alert question =
         LibraryBackupTexts::confirmRestore(*manifest, current, root_, Locales::forDates());
     Prompt confirmation = alert(std::move(question.title), std::move(question.message), {"Restore", "Cancel"});
     const std::size_t confirmed = co_await hooks_.ask(std::move(confirmation));
     if (confirmed != 0) co_return;
     start(LibraryBackupTexts::restoringTitle);
-    const LibraryActivity busy = hooks_.libraryActivity ? hooks_.libraryActivity() : LibraryActivity{};
+    const LibraryActivity busy = services_.library.activity();
     LibraryBackup::Result<LibraryBackup::RestoreResult> restored =
         co_await runner_.restoreInBackground(*backup, busy, cancellation_, progressUpdate());
     activity_.set(std::nullopt);
@@ -192,9 +187,9 @@ Task<void> LibraryBackupController::restore() {
         Prompt question =
             alert(std::move(done.title), std::move(done.message), {"Restart Nolt", "Show Previous Library"});
         const std::size_t chosen = co_await hooks_.ask(std::move(question));
-        if (chosen == 1 && hooks_.reveal) hooks_.reveal(restored->safetyCopy);
+        if (chosen == 1) services_.desktop.reveal(restored->safetyCopy);
         // Whichever button: the restored library is loaded by a fresh start.
-        if (hooks_.relaunch) hooks_.relaunch();
+        services_.app.relaunch();
     } else if (restored.error().kind == LibraryBackupError::Kind::cancelled) {
         log_.log(DiagnosticCategory::storage, "restore.cancelled");
         Task<std::size_t> told = tell("Restore cancelled", "Your current library is unchanged.");
@@ -204,7 +199,7 @@ Task<void> LibraryBackupController::restore() {
         LibraryBackupTexts::RestoreFailure failure = LibraryBackupTexts::restoreFailure(restored.error());
         Prompt question = failureAlert(failure);
         const std::size_t chosen = co_await hooks_.ask(std::move(question));
-        if (failure.previousLibrary && chosen == 0 && hooks_.reveal) hooks_.reveal(*failure.previousLibrary);
+        if (failure.previousLibrary && chosen == 0) services_.desktop.reveal(*failure.previousLibrary);
     }
     finish();
 }

@@ -9,6 +9,7 @@
 
 #include "app/base/Published.h"
 #include "app/store/LibraryActivity.h"
+#include "app/store/LibraryBackupContext.h"
 #include "app/store/LibraryBackupRunner.h"
 #include "app/store/LibraryBackupTexts.h"
 #include "app/base/FilePanelRequest.h"
@@ -30,6 +31,9 @@
 
 namespace nolt {
 
+class AppLifecycle;
+class Desktop;
+
 class LibraryBackupController {
 public:
     using Path = std::filesystem::path;
@@ -44,27 +48,30 @@ public:
         bool operator==(const Activity&) const = default;
     };
 
-    // What the controller asks of the rest of the app. `ask` and `choose` default to the
-    // prompt center; the others have no default.
+    // What the controller reads of the app, where it shows a folder and how it restarts the
+    // app after a restore.
+    struct Services {
+        const LibraryBackupContext& library;
+        // Selects a folder in the file manager.
+        Desktop& desktop;
+        // Starts a new instance of the app and quits this one.
+        AppLifecycle& app;
+    };
+
+    // The person's answers; both default to the prompt center, so a test answers without it.
     struct Hooks {
         // Shows an alert and gives the index of the chosen button.
         std::function<Task<std::size_t>(Prompt)> ask;
         using Choose = std::function<Task<std::optional<Path>>(FilePanelRequest)>;
         // Shows a file panel and gives the chosen path, or nothing when cancelled.
         Choose choose;
-        // Selects a folder in the file manager.
-        std::function<void(const Path&)> reveal;
-        // Starts a new instance of the app and quits this one.
-        std::function<void()> relaunch;
-        // What else the app is doing now.
-        std::function<LibraryActivity()> libraryActivity;
-        std::function<std::int64_t()> meetingCount;
     };
 
     // Everything given must outlive the controller. Empty `ask` and `choose` go to `prompts`.
     LibraryBackupController(MainLoop& loop, FileSystem& files, LibraryBackupRunner& runner, Path root,
                             const Published<std::optional<LibraryActivity::Operation>>& libraryOperation,
-                            PromptCenter& prompts, Hooks hooks, DiagnosticLog& log = DiagnosticLog::shared());
+                            PromptCenter& prompts, Services services, Hooks hooks = {},
+                            DiagnosticLog& log = DiagnosticLog::shared());
     ~LibraryBackupController();
     LibraryBackupController(const LibraryBackupController&) = delete;
     LibraryBackupController& operator=(const LibraryBackupController&) = delete;
@@ -96,6 +103,7 @@ private:
     LibraryBackupRunner& runner_;
     Path root_;
     const Published<std::optional<LibraryActivity::Operation>>& libraryOperation_;
+    Services services_;
     Hooks hooks_;
     DiagnosticLog& log_;
     Published<std::optional<Activity>> activity_;

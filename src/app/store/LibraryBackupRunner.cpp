@@ -7,16 +7,10 @@
 namespace nolt {
 
 LibraryBackupRunner::LibraryBackupRunner(MainLoop& loop, FileSystem& files, Trash& trash, Store store,
-                                         std::vector<Writer> writers, std::optional<std::string> appVersion,
+                                         std::vector<LibraryWriter*> writers, std::optional<std::string> appVersion,
                                          std::optional<std::string> appBuild)
-    : mover(LibraryBackup::moveItem(files)),
-      loop_(loop),
-      files_(files),
-      trash_(trash),
-      store_(std::move(store)),
-      writers_(std::move(writers)),
-      appVersion_(std::move(appVersion)),
-      appBuild_(std::move(appBuild)),
+    : mover(LibraryBackup::moveItem(files)), loop_(loop), files_(files), trash_(trash), store_(std::move(store)),
+      writers_(std::move(writers)), appVersion_(std::move(appVersion)), appBuild_(std::move(appBuild)),
       work_("app.nolt.Nolt.library-backup") {}
 
 std::optional<LibraryBackupError> LibraryBackupRunner::prepare(LibraryActivity::Operation operation,
@@ -27,22 +21,18 @@ std::optional<LibraryBackupError> LibraryBackupRunner::prepare(LibraryActivity::
     }
     store_.libraryOperation.set(operation);
     // Every coalesced edit is on disk before the copying reads the folder.
-    if (store_.flushPendingSaves) store_.flushPendingSaves();
+    store_.saves.flushPendingSaves();
     return std::nullopt;
 }
 
 Task<void> LibraryBackupRunner::stopWriters() {
-    for (const Writer& writer : writers_) {
-        if (writer.stop) {
-            co_await writer.stop();
-        }
+    for (LibraryWriter* writer : writers_) {
+        co_await writer->stop();
     }
 }
 
 void LibraryBackupRunner::resumeWriters() {
-    for (const Writer& writer : writers_) {
-        if (writer.resume) writer.resume();
-    }
+    for (LibraryWriter* writer : writers_) writer->resume();
 }
 
 void LibraryBackupRunner::recordBackup(Timestamp at, const Path& destination) {
@@ -99,7 +89,7 @@ Task<LibraryBackup::Result<LibraryBackup::RestoreResult>> LibraryBackupRunner::r
     // The folder differs from what the store holds after a restore, and after a rollback that
     // could not put everything back; every other failure leaves the library as it was.
     const bool changed = restored || restored.error().kind == LibraryBackupError::Kind::rollbackIncomplete;
-    if (changed && store_.reload) store_.reload();
+    if (changed) store_.saves.reload();
     resumeWriters();
     store_.libraryOperation.set(std::nullopt);
     co_return restored;

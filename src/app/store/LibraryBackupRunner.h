@@ -12,6 +12,8 @@
 
 #include "app/base/Published.h"
 #include "app/store/LibraryActivity.h"
+#include "app/store/LibrarySaves.h"
+#include "app/store/LibraryWriter.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Task.h"
 #include "core/base/MutexLock.h"
@@ -55,21 +57,14 @@ public:
     struct Store {
         Path root;
         Published<std::optional<LibraryActivity::Operation>>& libraryOperation;
-        std::function<void()> flushPendingSaves;
-        std::function<void()> reload;
+        LibrarySaves& saves;
     };
 
-    // A writer of the library besides the store's saves (pending coalesced saves, retention,
-    // consent preferences, calendar settings, ledgers, the request applier): `stop` ends when it
-    // writes no more, `resume` lets it go on once the restore has ended, whatever the outcome.
-    struct Writer {
-        std::function<Task<void>()> stop;
-        std::function<void()> resume;
-    };
-
-    // `files`, `trash` and the store's published operation must outlive the runner.
-    LibraryBackupRunner(MainLoop& loop, FileSystem& files, Trash& trash, Store store, std::vector<Writer> writers,
-                        std::optional<std::string> appVersion, std::optional<std::string> appBuild);
+    // `files`, `trash`, the store's published operation and saves, and the writers must outlive
+    // the runner.
+    LibraryBackupRunner(MainLoop& loop, FileSystem& files, Trash& trash, Store store,
+                        std::vector<LibraryWriter*> writers, std::optional<std::string> appVersion,
+                        std::optional<std::string> appBuild);
 
     // Backs the library up into `destination` (the folder to become the backup). `activity`
     // is what else the app does right now; `progress` is called on the main thread.
@@ -96,7 +91,7 @@ private:
     FileSystem& files_;
     Trash& trash_;
     Store store_;
-    std::vector<Writer> writers_;
+    std::vector<LibraryWriter*> writers_;
     std::optional<std::string> appVersion_;
     std::optional<std::string> appBuild_;
     // The background work, one operation at a time.

@@ -35,7 +35,7 @@ AppUpdater::AppUpdater(Services services, UpdateAvailability initial, std::uniqu
     betaUpdates_.set(services_.defaults.get<bool>(betaChannelKey).value_or(false));
     latest = this;
     if (!availability.get().isOn() || !framework) return;
-    framework->setDelegate(delegate());
+    framework->setDelegate(*this);
     if (std::expected<void, UpdateError> started = framework->start(); !started) {
         availability.set(UpdateAvailability::off(std::string(couldNotStart) + started.error().description));
         return;
@@ -55,44 +55,41 @@ AppUpdater::~AppUpdater() {
 
 AppUpdater* AppUpdater::current() { return latest; }
 
-UpdateFramework::Delegate AppUpdater::delegate() {
-    UpdateFramework::Delegate hooks;
-    hooks.mayCheck = [this](Kind kind) { return gate(kind); };
-    hooks.allowedChannels = [this] {
-        return betaUpdates_.get() ? std::set<std::string>{"beta"} : std::set<std::string>{};
-    };
-    hooks.feedOverride = [this]() -> std::optional<std::string> {
-        const auto* on = std::get_if<UpdateAvailability::On>(&availability.get().state);
-        return on ? on->feedOverride : std::nullopt;
-    };
-    hooks.staged = [this](const UpdateItem& item) {
-        log("update.staged", DiagnosticLevel::info, itemFields(item));
-        updateStaged_ = true;
-    };
-    hooks.willInstallOnQuit = [this](const UpdateItem&) { updateStaged_ = true; };
-    hooks.shouldPostponeRelaunch = [this](std::function<void()> resume) { return postponeRelaunch(std::move(resume)); };
-    hooks.willInstall = [this](const UpdateItem& item) {
-        log("update.installing", DiagnosticLevel::info, itemFields(item));
-        relaunchingForUpdate_ = true;
-        if (services_.flushSaves) services_.flushSaves();
-    };
-    hooks.willRelaunch = [this] {
-        if (services_.flushSaves) services_.flushSaves();
-    };
-    hooks.choice = [this](UpdateFramework::Choice choice) {
-        using Choice = UpdateFramework::Choice;
-        const ConstantText result = choice == Choice::install ? ConstantText("install")
-                                    : choice == Choice::skip  ? ConstantText("skip")
-                                    : choice == Choice::dismiss ? ConstantText("dismiss")
-                                                                : ConstantText("other");
-        log("update.choice", DiagnosticLevel::info, {{DiagnosticField::result, DiagnosticValue::token(result)}});
-        if (choice == Choice::skip) updateStaged_ = false;
-        if (choice == Choice::install) checkIsUserInitiated_ = true;
-    };
-    hooks.cycleFinished = [this](const std::optional<UpdateError>& error) { cycleFinished(error); };
-    hooks.aborted = [this](const UpdateError& error) { aborted(error); };
-    hooks.showError = [this](UpdateError error) { return showError(std::move(error)); };
-    return hooks;
+std::set<std::string> AppUpdater::allowedChannels() const {
+    return betaUpdates_.get() ? std::set<std::string>{"beta"} : std::set<std::string>{};
+}
+
+std::optional<std::string> AppUpdater::feedOverride() const {
+    const auto* on = std::get_if<UpdateAvailability::On>(&availability.get().state);
+    return on ? on->feedOverride : std::nullopt;
+}
+
+void AppUpdater::staged(const UpdateItem& item) {
+    log("update.staged", DiagnosticLevel::info, itemFields(item));
+    updateStaged_ = true;
+}
+
+void AppUpdater::willInstallOnQuit(const UpdateItem&) { updateStaged_ = true; }
+
+void AppUpdater::willInstall(const UpdateItem& item) {
+    log("update.installing", DiagnosticLevel::info, itemFields(item));
+    relaunchingForUpdate_ = true;
+    if (services_.flushSaves) services_.flushSaves();
+}
+
+void AppUpdater::willRelaunch() {
+    if (services_.flushSaves) services_.flushSaves();
+}
+
+void AppUpdater::choice(UpdateFramework::Choice choice) {
+    using Choice = UpdateFramework::Choice;
+    const ConstantText result = choice == Choice::install   ? ConstantText("install")
+                                : choice == Choice::skip    ? ConstantText("skip")
+                                : choice == Choice::dismiss ? ConstantText("dismiss")
+                                                            : ConstantText("other");
+    log("update.choice", DiagnosticLevel::info, {{DiagnosticField::result, DiagnosticValue::token(result)}});
+    if (choice == Choice::skip) updateStaged_ = false;
+    if (choice == Choice::install) checkIsUserInitiated_ = true;
 }
 
 void AppUpdater::setAutomaticallyChecks(bool on) {
@@ -110,7 +107,7 @@ void AppUpdater::setBetaUpdates(bool on) {
     services_.defaults.set(betaChannelKey, on);
 }
 
-std::optional<UpdateError> AppUpdater::gate(Kind kind) {
+std::optional<UpdateError> AppUpdater::mayCheck(Kind kind) {
     checkIsUserInitiated_ = kind == Kind::userInitiated;
     log("check.requested", DiagnosticLevel::info,
         {{DiagnosticField::userInitiated, DiagnosticValue::boolean(checkIsUserInitiated_)}});
@@ -182,7 +179,7 @@ bool AppUpdater::idleTick() {
     return true;
 }
 
-bool AppUpdater::postponeRelaunch(std::function<void()> resume) {
+bool AppUpdater::shouldPostponeRelaunch(std::function<void()> resume) {
     updateStaged_ = true;
     const UpdateActivity activity = services_.activity ? services_.activity() : UpdateActivity{};
     if (const std::optional<UpdateBlocker> blocker = UpdateBlockers::first(activity)) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/base/PromptCenter.h"
@@ -31,7 +32,8 @@ namespace nolt {
 
 class Defaults;
 
-class AppUpdater {
+// The machinery's delegate too: it answers each step of a cycle (UpdateFramework::Delegate).
+class AppUpdater final : private UpdateFramework::Delegate {
 public:
     struct Services {
         MainLoop& loop;
@@ -95,15 +97,23 @@ public:
     bool relaunchingForUpdate() const { return relaunchingForUpdate_; }
 
 private:
-    UpdateFramework::Delegate delegate();
-    std::optional<UpdateError> gate(UpdateFramework::CheckKind kind);
+    // The machinery's delegate; mayCheck is the gate.
+    std::optional<UpdateError> mayCheck(UpdateFramework::CheckKind kind) override;
+    std::set<std::string> allowedChannels() const override;
+    std::optional<std::string> feedOverride() const override;
+    void staged(const UpdateItem& item) override;
+    void willInstallOnQuit(const UpdateItem& item) override;
+    bool shouldPostponeRelaunch(std::function<void()> resume) override;
+    void willInstall(const UpdateItem& item) override;
+    void willRelaunch() override;
+    void choice(UpdateFramework::Choice choice) override;
+    void cycleFinished(const std::optional<UpdateError>& error) override;
+    void aborted(const UpdateError& error) override;
+    Task<void> showError(UpdateError error) override;
+
     void retryFirstCheck(double after);
     void watchForIdle();
     bool idleTick();
-    bool postponeRelaunch(std::function<void()> resume);
-    void cycleFinished(const std::optional<UpdateError>& error);
-    void aborted(const UpdateError& error);
-    Task<void> showError(UpdateError error);
     Task<void> alert(std::string title, std::string message);
     void resetIdleClock() { idleClock_ = UpdateIdleClock{settle, std::nullopt}; }
     double now() const { return services_.loop.clock().monotonicSeconds(); }

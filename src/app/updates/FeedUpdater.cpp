@@ -77,15 +77,13 @@ void FeedUpdater::scheduleNextCheck() {
 
 void FeedUpdater::check(CheckKind kind) {
     if (!started_ || inProgress_) return;
-    if (delegate_.mayCheck) {
-        if (std::optional<UpdateError> refused = delegate_.mayCheck(kind)) {
-            if (kind == CheckKind::background) {
-                lastRefusal_ = loop_.clock().now();
-                scheduleNextCheck();
-            }
-            if (delegate_.cycleFinished) delegate_.cycleFinished(refused);
-            return;
+    if (std::optional<UpdateError> refused = delegate_->mayCheck(kind)) {
+        if (kind == CheckKind::background) {
+            lastRefusal_ = loop_.clock().now();
+            scheduleNextCheck();
         }
+        delegate_->cycleFinished(refused);
+        return;
     }
     inProgress_ = true;
     canCheck_.set(false);
@@ -119,12 +117,12 @@ Task<void> FeedUpdater::cycle(CheckKind kind) {
     }
     if (unattended) {
         installOnQuit_ = true;
-        if (delegate_.willInstallOnQuit) delegate_.willInstallOnQuit(item);
+        delegate_->willInstallOnQuit(item);
         co_await end(std::nullopt);
         co_return;
     }
     const Choice choice = co_await offer(item);
-    if (delegate_.choice) delegate_.choice(choice);
+    delegate_->choice(choice);
     if (choice == Choice::skip) {
         defaults_.set(skippedBuildKey, item.build);
         removeStaged();
@@ -137,8 +135,7 @@ Task<void> FeedUpdater::cycle(CheckKind kind) {
                 co_return;
             }
         }
-        const bool postponed = delegate_.shouldPostponeRelaunch &&
-                               delegate_.shouldPostponeRelaunch([this, item] { tasks_.spawn(install(item)); });
+        const bool postponed = delegate_->shouldPostponeRelaunch([this, item] { tasks_.spawn(install(item)); });
         if (!postponed) {
             co_await end(std::nullopt);
             co_await install(item);
@@ -152,22 +149,22 @@ Task<std::expected<void, UpdateError>> FeedUpdater::stage(UpdateItem item) {
     if (staged_ && *staged_ == item) co_return std::expected<void, UpdateError>{};
     std::expected<void, UpdateError> downloaded = co_await downloadAndVerify(item);
     if (!downloaded) {
-        if (delegate_.aborted) delegate_.aborted(downloaded.error());
+        delegate_->aborted(downloaded.error());
         co_return downloaded;
     }
     staged_ = item;
-    if (delegate_.staged) delegate_.staged(item);
+    delegate_->staged(item);
     co_return downloaded;
 }
 
 Task<void> FeedUpdater::end(std::optional<UpdateError> error) {
-    if (error && delegate_.showError) {
+    if (error) {
         const UpdateError shown = *error;
-        co_await delegate_.showError(shown);
+        co_await delegate_->showError(shown);
     }
     inProgress_ = false;
     canCheck_.set(true);
-    if (delegate_.cycleFinished) delegate_.cycleFinished(error);
+    delegate_->cycleFinished(error);
 }
 
 Task<std::expected<FeedUpdater::Loaded, UpdateError>> FeedUpdater::load(std::string url) {
@@ -189,7 +186,7 @@ Task<std::expected<FeedUpdater::Loaded, UpdateError>> FeedUpdater::load(std::str
 }
 
 Task<std::expected<UpdateItem, UpdateError>> FeedUpdater::findUpdate(CheckKind kind) {
-    std::optional<std::string> override = delegate_.feedOverride ? delegate_.feedOverride() : std::nullopt;
+    std::optional<std::string> override = delegate_->feedOverride();
     const std::string feedURL = override.value_or(config_.feedURL);
     std::expected<Loaded, UpdateError> feed = co_await load(feedURL);
     if (!feed) co_return std::unexpected(feed.error());
@@ -201,7 +198,7 @@ Task<std::expected<UpdateItem, UpdateError>> FeedUpdater::findUpdate(CheckKind k
     }
     std::optional<std::vector<UpdateItem>> items = UpdateFeed::parse(feed->body);
     if (!items) co_return std::unexpected(UpdateError::framework(UpdateError::feedUnreadable, "The update list is not readable."));
-    const std::set<std::string> channels = delegate_.allowedChannels ? delegate_.allowedChannels() : std::set<std::string>{};
+    const std::set<std::string> channels = delegate_->allowedChannels();
     const std::optional<std::string> skipped =
         kind == CheckKind::background ? defaults_.get<std::string>(skippedBuildKey) : std::nullopt;
     std::optional<UpdateItem> newest = UpdateFeed::newest(*items, config_.currentBuild, channels, skipped);
@@ -262,7 +259,7 @@ Task<UpdateFramework::Choice> FeedUpdater::offer(UpdateItem item) {
 
 Task<void> FeedUpdater::install(UpdateItem item) {
     if (!staged_ || *staged_ != item) co_return;
-    if (delegate_.willInstall) delegate_.willInstall(item);
+    delegate_->willInstall(item);
     // Without a way to put the update in place, saying so keeps the verified download; removing
     // it and restarting would lose the update while looking like success.
     std::expected<void, UpdateError> installed = std::unexpected(UpdateError::framework(
@@ -274,20 +271,18 @@ Task<void> FeedUpdater::install(UpdateItem item) {
     }
     if (!installed) {
         const UpdateError failure = installed.error();
-        if (delegate_.aborted) delegate_.aborted(failure);
-        if (delegate_.showError) {
-            co_await delegate_.showError(failure);
-        }
+        delegate_->aborted(failure);
+        co_await delegate_->showError(failure);
         co_return;
     }
     removeStaged();
     // Work may have begun while the copy was put in place: the restart is asked about again, so
     // that it waits for idleness instead of being refused and never tried again.
     auto relaunch = [this] {
-        if (delegate_.willRelaunch) delegate_.willRelaunch();
+        delegate_->willRelaunch();
         if (config_.relaunch) config_.relaunch();
     };
-    const bool postponed = delegate_.shouldPostponeRelaunch && delegate_.shouldPostponeRelaunch(relaunch);
+    const bool postponed = delegate_->shouldPostponeRelaunch(relaunch);
     if (!postponed) relaunch();
 }
 
@@ -299,13 +294,13 @@ void FeedUpdater::dismissInstallation() {
 Task<void> FeedUpdater::installOnQuit() {
     if (!installOnQuit_ || !staged_ || !config_.install) co_return;
     const UpdateItem item = *staged_;
-    if (delegate_.willInstall) delegate_.willInstall(item);
+    delegate_->willInstall(item);
     const std::filesystem::path archive = stagedPath(item);
     std::expected<void, UpdateError> installed = co_await config_.install(archive, item);
     // Nobody is asked any more: the failure is kept for the log, the copy stays as it was and
     // the next launch checks again.
     if (!installed) {
-        if (delegate_.aborted) delegate_.aborted(installed.error());
+        delegate_->aborted(installed.error());
         co_return;
     }
     removeStaged();

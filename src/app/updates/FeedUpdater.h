@@ -60,7 +60,7 @@ public:
                 Config config);
     ~FeedUpdater() override;
 
-    void setDelegate(Delegate delegate) override { delegate_ = std::move(delegate); }
+    void setDelegate(Delegate& delegate) override { delegate_ = &delegate; }
     [[nodiscard]] std::expected<void, UpdateError> start() override;
 
     const Published<bool>& canCheckForUpdates() const override { return canCheck_; }
@@ -107,7 +107,7 @@ private:
     Defaults& defaults_;
     PromptCenter& prompts_;
     Config config_;
-    Delegate delegate_;
+    Delegate* delegate_ = &Delegate::standIn();
     Published<bool> canCheck_{false};
     Published<std::optional<Timestamp>> lastCheck_;
     bool started_ = false;

@@ -1,9 +1,9 @@
 // What the app's update wrapper (AppUpdater) uses of the machinery that checks the feed,
 // downloads, asks the person and installs: its settings, its observable state, the two kinds of
-// check, and the hooks through which it asks the wrapper before it acts. FeedUpdater is the one
+// check, and the delegate it asks before it acts. FeedUpdater is the one
 // implementation; tests give their own.
 //
-// Threads: the main loop's thread only; every hook is called there, synchronously.
+// Threads: the main loop's thread only; the delegate is asked there, synchronously.
 #pragma once
 
 #include <expected>
@@ -25,32 +25,41 @@ public:
     enum class CheckKind { userInitiated, background };
     enum class Choice { install, skip, dismiss, other };
 
-    struct Delegate {
+    // The update wrapper's say in each step of a cycle, asked before the framework acts: the
+    // wrapper (AppUpdater) answers it. Until one is set, the stand-in lets every check run on the
+    // stable channel, postpones nothing and tells the person nothing.
+    class Delegate {
+    public:
+        virtual ~Delegate() = default;
+
         // May a check of this kind run now? An error refuses it (and ends the cycle with it).
-        std::function<std::optional<UpdateError>(CheckKind)> mayCheck;
-        std::function<std::set<std::string>()> allowedChannels;
-        std::function<std::optional<std::string>()> feedOverride;
+        virtual std::optional<UpdateError> mayCheck(CheckKind kind) = 0;
+        virtual std::set<std::string> allowedChannels() const = 0;
+        virtual std::optional<std::string> feedOverride() const = 0;
         // A verified update lies ready to install.
-        std::function<void(const UpdateItem&)> staged;
+        virtual void staged(const UpdateItem& item) = 0;
         // A staged update installs when the app quits (installOnQuit()); the framework keeps
         // that installation.
-        std::function<void(const UpdateItem&)> willInstallOnQuit;
+        virtual void willInstallOnQuit(const UpdateItem& item) = 0;
         // Should the restart that installs wait? True postpones it; `resume` installs later.
-        std::function<bool(std::function<void()> resume)> shouldPostponeRelaunch;
-        std::function<void(const UpdateItem&)> willInstall;
-        std::function<void()> willRelaunch;
-        std::function<void(Choice)> choice;
+        virtual bool shouldPostponeRelaunch(std::function<void()> resume) = 0;
+        virtual void willInstall(const UpdateItem& item) = 0;
+        virtual void willRelaunch() = 0;
+        virtual void choice(Choice choice) = 0;
         // The cycle ended, with the error that ended it (none when it went through).
-        std::function<void(const std::optional<UpdateError>&)> cycleFinished;
-        std::function<void(const UpdateError&)> aborted;
+        virtual void cycleFinished(const std::optional<UpdateError>& error) = 0;
+        virtual void aborted(const UpdateError& error) = 0;
         // The user driver's error hook: tells the person (or not); the cycle goes on when the
         // task ends.
-        std::function<Task<void>(UpdateError)> showError;
+        virtual Task<void> showError(UpdateError error) = 0;
+
+        static Delegate& standIn();
     };
 
     virtual ~UpdateFramework() = default;
 
-    virtual void setDelegate(Delegate delegate) = 0;
+    // `delegate` must outlive the framework or be replaced first.
+    virtual void setDelegate(Delegate& delegate) = 0;
     [[nodiscard]] virtual std::expected<void, UpdateError> start() = 0;
 
     virtual const Published<bool>& canCheckForUpdates() const = 0;

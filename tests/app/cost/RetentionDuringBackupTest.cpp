@@ -20,6 +20,17 @@ constexpr int kMeetings = 1000;
 
 class RetentionDuringBackup : public ::testing::Test, public AppModelParts {
 protected:
+    // The real store's saves; a backup reloads nothing.
+    class StoreSaves final : public LibrarySaves {
+    public:
+        explicit StoreSaves(RetentionDuringBackup& parts) : parts_(parts) {}
+        void flushPendingSaves() override { parts_.store->flushPendingSaves(); }
+        void reload() override {}
+
+    private:
+        RetentionDuringBackup& parts_;
+    };
+
     void SetUp() override {
         // The recordings are links to one small file: what is copied and deleted are the files.
         writeFile(scratch / "recording.m4a", std::string(4096, '\x5a'));
@@ -32,11 +43,9 @@ protected:
             *this, [](std::string) {}, [this] { return loop.clock().monotonicSeconds(); });
         backups = std::make_unique<LibraryBackupRunner>(
             loop, services.files, services.trash,
-            LibraryBackupRunner::Store{.root = store->root(),
-                                       .libraryOperation = store->libraryOperation(),
-                                       .flushPendingSaves = [this] { store->flushPendingSaves(); },
-                                       .reload = [] {}},
-            std::vector<LibraryBackupRunner::Writer>{}, "1", "1");
+            LibraryBackupRunner::Store{
+                .root = store->root(), .libraryOperation = store->libraryOperation(), .saves = saves},
+            std::vector<LibraryWriter*>{}, "1", "1");
     }
 
     void TearDown() override {
@@ -63,6 +72,7 @@ protected:
     }
 
     std::unique_ptr<AudioRetention> retention;
+    StoreSaves saves{*this};
     std::unique_ptr<LibraryBackupRunner> backups;
 };
 

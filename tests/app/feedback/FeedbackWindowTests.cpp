@@ -4,15 +4,20 @@
 // while the window is shown, with the passage's words only when included; the log preview.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "app/feedback/FeedbackWindow.h"
 #include "core/async/ManualLoop.h"
 #include "core/base/ManualClock.h"
+#include "core/files/FreedesktopTrash.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/json/JSONDocument.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/DiskFiles.h"
 #include "support/TestSupport.h"
+#include "support/app/FakeFeedbackFacts.h"
 #include "support/http/LoopbackHTTPServer.h"
+#include "support/platform/FakeDesktop.h"
 
 namespace nolt {
 namespace {
@@ -44,17 +49,19 @@ protected:
     test::LoopbackHTTPServer server{test::LoopbackHTTPServer::Security::testAuthorityTLS};
     CurlHTTPTransport transport{files, {.certificateAuthorities = test::LoopbackHTTPServer::testAuthority()}};
     Published<std::optional<PassageFeedbackContext>> passageFeedback{std::nullopt};
+    FreedesktopTrash trash{files, scratch / "Trash", ::getuid()};
+    test::FakeDesktop desktop{trash};
+    FakeFeedbackFacts facts;
     FeedbackWindow window{FeedbackWindow::Services{.loop = loop,
                                                    .diagnostics = center,
                                                    .passageFeedback = passageFeedback,
-                                                   .logTail = [this](int lines) { return log.tail(lines); },
+                                                   .log = log,
                                                    .transport = transport,
                                                    .server = server.url(""),
                                                    .supportAddress = "support@example.com",
-                                                   .snapshot = [] { return FeedbackSnapshot::ofThisComputer(); },
-                                                   .openLink = [](const std::string&) { return true; },
-                                                   .copyText = [](const std::string&) {},
-                                                   .reveal = [](const std::filesystem::path&) {}}};
+                                                   .troubleshootingLink = "https://example.com/support",
+                                                   .facts = facts,
+                                                   .desktop = desktop}};
 };
 
 TEST_F(FeedbackWindowTest, aReportWithItsLogIsSentAndItsReceiptShown) {

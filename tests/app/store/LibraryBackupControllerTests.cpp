@@ -7,6 +7,10 @@
 #include "core/files/PosixFileSystem.h"
 #include "support/MeetingFileWriter.h"
 #include "support/TestSupport.h"
+#include "support/app/FakeAppLifecycle.h"
+#include "support/app/FakeLibraryBackupContext.h"
+#include "support/app/FakeLibrarySaves.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <deque>
 #include <filesystem>
@@ -32,14 +36,18 @@ struct ControllerFixture : ::testing::Test {
     ManualLoop loop;
     Published<std::optional<Operation>> libraryOperation;
     PromptCenter prompts;
-    LibraryActivity busy;
+    FakeLibraryBackupContext library;
+    LibraryActivity& busy = library.busy;
     std::vector<Prompt> asked;
     std::deque<std::size_t> answers;
     std::vector<FilePanelRequest> panels;
     std::optional<std::filesystem::path> chosen;
-    std::vector<std::filesystem::path> revealed;
-    int relaunches = 0;
-    int reloads = 0;
+    test::FakeDesktop desktop{trash};
+    std::vector<std::filesystem::path>& revealed = desktop.revealed;
+    FakeAppLifecycle app;
+    int& relaunches = app.relaunches;
+    FakeLibrarySaves saves;
+    int& reloads = saves.reloads;
     std::unique_ptr<LibraryBackupRunner> runner;
     std::unique_ptr<Controller> controller;
     std::vector<std::optional<Controller::Activity>> activities;
@@ -47,9 +55,9 @@ struct ControllerFixture : ::testing::Test {
 
     void SetUp() override {
         MeetingFileWriter(root).write(meetingTitled("Only", 1));
-        LibraryBackupRunner::Store store{root, libraryOperation, [] {}, [this] { ++reloads; }};
+        LibraryBackupRunner::Store store{root, libraryOperation, saves};
         runner = std::make_unique<LibraryBackupRunner>(loop, files, trash, std::move(store),
-                                                       std::vector<LibraryBackupRunner::Writer>{}, "2.0", std::nullopt);
+                                                       std::vector<LibraryWriter*>{}, "2.0", std::nullopt);
         Controller::Hooks hooks;
         hooks.ask = [this](Prompt prompt) {
             asked.push_back(std::move(prompt));
@@ -64,12 +72,10 @@ struct ControllerFixture : ::testing::Test {
             panels.push_back(std::move(request));
             return panelAnswer(chosen);
         };
-        hooks.reveal = [this](const std::filesystem::path& path) { revealed.push_back(path); };
-        hooks.relaunch = [this] { ++relaunches; };
-        hooks.libraryActivity = [this] { return busy; };
-        hooks.meetingCount = [] { return std::int64_t{1}; };
-        controller = std::make_unique<Controller>(loop, files, *runner, root, libraryOperation, prompts,
-                                                  std::move(hooks), log);
+        library.meetings = 1;
+        controller = std::make_unique<Controller>(
+            loop, files, *runner, root, libraryOperation, prompts,
+            Controller::Services{.library = library, .desktop = desktop, .app = app}, std::move(hooks), log);
         watching = controller->activity().observe([this](const std::optional<Controller::Activity>& activity) {
             activities.push_back(activity);
         });

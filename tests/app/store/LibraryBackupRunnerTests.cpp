@@ -27,7 +27,18 @@ Task<void> sleepThenNote(MainLoop& loop, std::vector<std::string>& events, std::
     events.push_back(std::move(note));
 }
 
-struct RunnerFixture : ::testing::Test {
+// The store's saves and one other writer of the library (a ledger), each noting what it was
+// asked and when.
+struct RunnerFixture : ::testing::Test, LibrarySaves, LibraryWriter {
+    void flushPendingSaves() override {
+        events.push_back(libraryOperation.get() ? "flush while busy" : "flush while free");
+    }
+    void reload() override {
+        events.push_back(libraryOperation.get() == Operation::restore ? "reload while restoring" : "reload");
+    }
+    Task<void> stop() override { return sleepThenNote(loop, events, "ledger stopped", writerStopping); }
+    void resume() override { events.push_back("ledger resumed"); }
+
     TemporaryDirectory folder;
     std::filesystem::path root = folder / "Nolt";
     PosixFileSystem files;
@@ -42,18 +53,9 @@ struct RunnerFixture : ::testing::Test {
     void SetUp() override {
         MeetingFileWriter(root).write(meetingTitled("Kept", 1));
         writeFile(root / "settings.json", "{}");
-        LibraryBackupRunner::Store store{
-            root, libraryOperation,
-            [this] { events.push_back(libraryOperation.get() ? "flush while busy" : "flush while free"); },
-            [this] {
-                events.push_back(libraryOperation.get() == Operation::restore ? "reload while restoring" : "reload");
-            }};
-        std::vector<LibraryBackupRunner::Writer> writers{
-            {[this] { return sleepThenNote(loop, events, "ledger stopped", writerStopping); },
-             [this] { events.push_back("ledger resumed"); }},
-        };
-        runner = std::make_unique<LibraryBackupRunner>(loop, files, trash, std::move(store), std::move(writers), "1.2",
-                                                       "7");
+        runner = std::make_unique<LibraryBackupRunner>(loop, files, trash,
+                                                       LibraryBackupRunner::Store{root, libraryOperation, *this},
+                                                       std::vector<LibraryWriter*>{this}, "1.2", "7");
     }
 
     template <class T>

@@ -95,7 +95,7 @@ TEST_F(AppUpdaterTest, aRestartToInstallWaitsForIdlenessAndTellsWhy) {
     make();
     activity.processing = true;
     int installs = 0;
-    EXPECT_TRUE(framework->hooks.shouldPostponeRelaunch([&installs] { ++installs; }));
+    EXPECT_TRUE(framework->hooks->shouldPostponeRelaunch([&installs] { ++installs; }));
     EXPECT_TRUE(updater->updateStaged());
     EXPECT_EQ(updater->waitingMessage.get(), "Update ready — installs when Nolt finishes processing.");
     pass(4);
@@ -114,9 +114,9 @@ TEST_F(AppUpdaterTest, aRestartToInstallWaitsForIdlenessAndTellsWhy) {
 
 TEST_F(AppUpdaterTest, aPersonsQuitGoesOnWhileTheRestartAfterAnInstallationWaits) {
     make();
-    framework->hooks.willInstall(UpdateItem{.version = "1.5", .build = "60"});
+    framework->hooks->willInstall(UpdateItem{.version = "1.5", .build = "60"});
     activity.recording = true;  // began while the copy was put in place
-    EXPECT_TRUE(framework->hooks.shouldPostponeRelaunch([] {}));
+    EXPECT_TRUE(framework->hooks->shouldPostponeRelaunch([] {}));
     EXPECT_FALSE(updater->relaunchingForUpdate());
     // The person's quit: the recording is stopped and saved, never refused.
     EXPECT_EQ(updater->quitDecision(), UpdateGate::QuitDecision(UpdateGate::CancelStagedInstall{}));
@@ -124,7 +124,7 @@ TEST_F(AppUpdaterTest, aPersonsQuitGoesOnWhileTheRestartAfterAnInstallationWaits
 
 TEST_F(AppUpdaterTest, anIdleAppRestartsToInstallAtOnce) {
     make();
-    EXPECT_FALSE(framework->hooks.shouldPostponeRelaunch([] {}));
+    EXPECT_FALSE(framework->hooks->shouldPostponeRelaunch([] {}));
     EXPECT_TRUE(updater->relaunchingForUpdate());
     EXPECT_EQ(flushes, 1);
 }
@@ -132,7 +132,7 @@ TEST_F(AppUpdaterTest, anIdleAppRestartsToInstallAtOnce) {
 TEST_F(AppUpdaterTest, quitsFollowTheQuitRule) {
     make();
     EXPECT_EQ(updater->quitDecision(), UpdateGate::QuitDecision(UpdateGate::Proceed{}));
-    framework->hooks.staged(UpdateItem{.version = "1.5", .build = "60"});
+    framework->hooks->staged(UpdateItem{.version = "1.5", .build = "60"});
     EXPECT_EQ(updater->quitDecision(), UpdateGate::QuitDecision(UpdateGate::Proceed{}));  // idle
     activity.processing = true;
     EXPECT_EQ(updater->quitDecision(), UpdateGate::QuitDecision(UpdateGate::CancelStagedInstall{}));
@@ -144,7 +144,7 @@ TEST_F(AppUpdaterTest, quitsFollowTheQuitRule) {
 
 TEST_F(AppUpdaterTest, theUpdatersOwnQuitIsRefusedWhenARecordingHasBegun) {
     make();
-    EXPECT_FALSE(framework->hooks.shouldPostponeRelaunch([] {}));
+    EXPECT_FALSE(framework->hooks->shouldPostponeRelaunch([] {}));
     activity.recording = true;
     EXPECT_EQ(updater->quitDecision(), UpdateGate::QuitDecision(UpdateGate::Refuse{UpdateBlocker::recording}));
     updater->updateQuitWasRefused(UpdateBlocker::recording);
@@ -157,7 +157,7 @@ TEST_F(AppUpdaterTest, anUpdateThatWaitsForTheQuitInstallsInAnIdleQuitAndIsCance
     make();
     QuitCoordinator::Updates hooks = updater->quitHooks();
     EXPECT_TRUE(updater->installsItself());
-    framework->hooks.willInstallOnQuit(UpdateItem{.version = "1.5", .build = "60"});
+    framework->hooks->willInstallOnQuit(UpdateItem{.version = "1.5", .build = "60"});
     EXPECT_TRUE(updater->updateStaged());
     auto installAtQuit = [&] {
         bool done = false;
@@ -182,7 +182,7 @@ TEST_F(AppUpdaterTest, anUpdateThatWaitsForTheQuitInstallsInAnIdleQuitAndIsCance
 
 TEST_F(AppUpdaterTest, aRefusedQuitTellsWhyThroughTheQuitHooks) {
     make();
-    EXPECT_FALSE(framework->hooks.shouldPostponeRelaunch([] {}));
+    EXPECT_FALSE(framework->hooks->shouldPostponeRelaunch([] {}));
     activity.recording = true;
     EXPECT_EQ(updater->quitHooks().decide(), QuitCoordinator::UpdateAnswer::refuse);
     EXPECT_FALSE(updater->relaunchingForUpdate());
@@ -222,9 +222,9 @@ TEST_F(AppUpdaterTest, machineryThatCannotStartTurnsUpdatesOff) {
 
 TEST_F(AppUpdaterTest, theBetaSwitchIsRememberedAndChoosesTheChannels) {
     make();
-    EXPECT_TRUE(framework->hooks.allowedChannels().empty());
+    EXPECT_TRUE(framework->hooks->allowedChannels().empty());
     updater->setBetaUpdates(true);
-    EXPECT_EQ(framework->hooks.allowedChannels(), std::set<std::string>{"beta"});
+    EXPECT_EQ(framework->hooks->allowedChannels(), std::set<std::string>{"beta"});
     EXPECT_EQ(defaults.get<bool>(AppUpdater::betaChannelKey), true);
 }
 

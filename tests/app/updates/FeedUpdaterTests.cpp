@@ -16,6 +16,7 @@
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/FinishTask.h"
 #include "support/TestSupport.h"
+#include "support/app/RecordingUpdateDelegate.h"
 #include "support/app/UpdateArchiveFixture.h"
 #include "support/app/UpdateSigningKey.h"
 #include "support/http/HTTPReplies.h"
@@ -26,17 +27,6 @@ namespace {
 
 class FeedUpdaterTest : public ::testing::Test {
 protected:
-    FeedUpdaterTest() {
-        delegate.staged = [this](const UpdateItem& item) { staged.push_back(item); };
-        delegate.cycleFinished = [this](const std::optional<UpdateError>& error) {
-            finished = true;
-            lastError = error;
-        };
-        delegate.showError = [](UpdateError) -> Task<void> { co_return; };
-        delegate.shouldPostponeRelaunch = [](std::function<void()>) { return false; };
-        delegate.willInstallOnQuit = [this](const UpdateItem& item) { waitsForQuit.push_back(item.build); };
-    }
-
     std::string archive = std::string(40'000, 'n') + "the new Nolt";
 
     // The feed's one item for `build`, pointing at /archive.
@@ -107,11 +97,11 @@ protected:
     test::MemoryDefaults defaults;
     PromptCenter prompts;
     test::UpdateSigningKey key;
-    UpdateFramework::Delegate delegate;
-    std::vector<UpdateItem> staged;
-    std::vector<std::string> waitsForQuit;
-    bool finished = false;
-    std::optional<UpdateError> lastError;
+    test::RecordingUpdateDelegate delegate;
+    std::vector<UpdateItem>& staged = delegate.stagedItems;
+    std::vector<std::string>& waitsForQuit = delegate.waitsForQuit;
+    bool& finished = delegate.finished;
+    std::optional<UpdateError>& lastError = delegate.lastError;
 };
 
 TEST_F(FeedUpdaterTest, aSignedNewerBuildIsDownloadedVerifiedAndThenOffered) {
@@ -295,7 +285,7 @@ TEST_F(FeedUpdaterTest, aRestartThatWorkKeepsWaitingAfterTheInstallRunsOnceTheAp
     server.route("GET", "/archive", test::HTTPReplies::resource(archive));
     // Idle when the person chooses to install; a recording has begun once the copy is in place.
     std::vector<std::function<void()>> asked;
-    delegate.shouldPostponeRelaunch = [&](std::function<void()> resume) {
+    delegate.postpone = [&](std::function<void()> resume) {
         asked.push_back(std::move(resume));
         return asked.size() > 1;
     };
@@ -322,8 +312,7 @@ TEST_F(FeedUpdaterTest, withoutAnInstallStepChoosingToInstallSaysSoAndKeepsTheDo
     publish(text, key.sign(text));
     server.route("GET", "/archive", test::HTTPReplies::resource(archive));
     bool relaunched = false;
-    std::optional<UpdateError> aborted;
-    delegate.aborted = [&](const UpdateError& error) { aborted = error; };
+    const std::optional<UpdateError>& aborted = delegate.abortedWith;
     std::unique_ptr<FeedUpdater> updater = make({}, [&] { relaunched = true; });
     ASSERT_TRUE(offered(*updater));
     prompts.current().get()->answer(std::size_t{0});

@@ -22,20 +22,45 @@ namespace {
 // asked more often than any schedule could ask within a test turns automatic checks off, so
 // that a timer firing again and again ends in a failed count instead of a hung test.
 class CountingFramework final : public UpdateFramework {
+    // The wrapper's delegate, its gate counted.
+    class CountingDelegate final : public Delegate {
+    public:
+        explicit CountingDelegate(CountingFramework& counts) : counts_(counts) {}
+
+        std::optional<UpdateError> mayCheck(CheckKind kind) override {
+            std::optional<UpdateError> refused = wrapped->mayCheck(kind);
+            ++(refused ? counts_.refusals : counts_.allowed);
+            if (counts_.refusals + counts_.allowed >= runaway) counts_.inner_->setAutomaticallyChecks(false);
+            return refused;
+        }
+        std::set<std::string> allowedChannels() const override { return wrapped->allowedChannels(); }
+        std::optional<std::string> feedOverride() const override { return wrapped->feedOverride(); }
+        void staged(const UpdateItem& item) override { wrapped->staged(item); }
+        void willInstallOnQuit(const UpdateItem& item) override { wrapped->willInstallOnQuit(item); }
+        bool shouldPostponeRelaunch(std::function<void()> resume) override {
+            return wrapped->shouldPostponeRelaunch(std::move(resume));
+        }
+        void willInstall(const UpdateItem& item) override { wrapped->willInstall(item); }
+        void willRelaunch() override { wrapped->willRelaunch(); }
+        void choice(Choice choice) override { wrapped->choice(choice); }
+        void cycleFinished(const std::optional<UpdateError>& error) override { wrapped->cycleFinished(error); }
+        void aborted(const UpdateError& error) override { wrapped->aborted(error); }
+        Task<void> showError(UpdateError error) override { return wrapped->showError(std::move(error)); }
+
+        Delegate* wrapped = &Delegate::standIn();
+
+    private:
+        CountingFramework& counts_;
+    };
+
 public:
     static constexpr int runaway = 50;
 
     explicit CountingFramework(std::unique_ptr<FeedUpdater> inner) : inner_(std::move(inner)) {}
 
-    void setDelegate(Delegate delegate) override {
-        auto gate = std::move(delegate.mayCheck);
-        delegate.mayCheck = [this, gate = std::move(gate)](CheckKind kind) {
-            std::optional<UpdateError> refused = gate(kind);
-            ++(refused ? refusals : allowed);
-            if (refusals + allowed >= runaway) inner_->setAutomaticallyChecks(false);
-            return refused;
-        };
-        inner_->setDelegate(std::move(delegate));
+    void setDelegate(Delegate& delegate) override {
+        counting_.wrapped = &delegate;
+        inner_->setDelegate(counting_);
     }
     std::expected<void, UpdateError> start() override { return inner_->start(); }
     const Published<bool>& canCheckForUpdates() const override { return inner_->canCheckForUpdates(); }
@@ -59,6 +84,7 @@ public:
     int allowed = 0;
 
 private:
+    CountingDelegate counting_{*this};
     std::unique_ptr<FeedUpdater> inner_;
 };
 

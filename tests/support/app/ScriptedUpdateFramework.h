@@ -15,7 +15,7 @@ public:
     ~ScriptedUpdateFramework() override {
         if (gone) *gone = true;
     }
-    void setDelegate(Delegate delegate) override { hooks = std::move(delegate); }
+    void setDelegate(Delegate& delegate) override { hooks = &delegate; }
     std::expected<void, UpdateError> start() override {
         if (startFailure) return std::unexpected(*startFailure);
         can.set(true);
@@ -41,16 +41,16 @@ public:
     }
 
     void run(CheckKind kind) {
-        if (std::optional<UpdateError> refused = hooks.mayCheck(kind)) {
+        if (std::optional<UpdateError> refused = hooks->mayCheck(kind)) {
             refusals.push_back(*refused);
-            hooks.cycleFinished(refused);
+            hooks->cycleFinished(refused);
             return;
         }
         ++(kind == CheckKind::userInitiated ? userChecks : backgroundChecks);
-        hooks.cycleFinished(result);
+        hooks->cycleFinished(result);
     }
 
-    Delegate hooks;
+    Delegate* hooks = &Delegate::standIn();
     Published<bool> can{false};
     Published<std::optional<Timestamp>> last;
     bool checks = true;

@@ -1,9 +1,12 @@
 #include "app/aisetup/qt/AISetupParts.h"
 
+#include "app/aisetup/SettingsDraftEdit.h"
+#include "app/aisetup/SettingsTabOpener.h"
 #include "app/aisetup/qt/AISetupFacade.h"
 #include "app/aisetup/qt/OllamaSetupFacade.h"
 #include "app/store/AppSettings.h"
 #include "app/writers/OllamaClient.h"
+#include "app/writers/OllamaWriterRuntime.h"
 #include "platform/desktop/Desktop.h"
 
 namespace nolt {
@@ -17,15 +20,17 @@ AISetupParts::AISetupParts(Needs needs) {
         AISetupFacade::Hooks{
             .copyText = [&desktop = needs.desktop](const QString& text) { desktop.copyText(text.toStdString()); },
             .openLink = openLink,
-            .openSettings = std::move(needs.openSettings)},
+            .openSettings = [&tabs = needs.tabs](const QString& tab) { tabs.openSettingsTab(tab.toStdString()); }},
         needs.speechModel);
-    if (needs.ollama && needs.editDraft) {
+    if (needs.ollama && needs.ollamaRuntime && needs.draft) {
         ollama_ = std::make_unique<OllamaSetupFacade>(
             needs.loop, *needs.ollama,
-            OllamaSetupFacade::Hooks{.openLink = openLink,
-                                     .editDraft = std::move(needs.editDraft),
-                                     .installedAt = std::move(needs.ollamaInstalledAt),
-                                     .address = QString::fromStdString(needs.ollama->baseURL())});
+            OllamaSetupFacade::Hooks{
+                .openLink = openLink,
+                .editDraft =
+                    [&draft = *needs.draft](const std::function<void(AppSettings&)>& change) { draft.edit(change); },
+                .installedAt = [&runtime = *needs.ollamaRuntime] { return runtime.applicationURL(); },
+                .address = QString::fromStdString(needs.ollama->baseURL())});
     }
 }
 

@@ -5,22 +5,19 @@
 // Threads: the main thread. Everything in Needs must outlive the parts.
 #pragma once
 
-#include <QString>
-
-#include <filesystem>
-#include <functional>
 #include <memory>
-#include <optional>
 
 namespace nolt {
 
-struct AppSettings;
 class AISetupFacade;
 class AISetupModel;
 class Desktop;
 class MainLoop;
 class OllamaClient;
 class OllamaSetupFacade;
+class OllamaWriterRuntime;
+class SettingsDraftEdit;
+class SettingsTabOpener;
 class SystemSpeechModel;
 
 class AISetupParts {
@@ -32,13 +29,13 @@ public:
         Desktop& desktop;
         // This computer's speech model, whose row the tab shows; left out without it.
         SystemSpeechModel* speechModel = nullptr;
-        // Opens the Settings window at a tab ("ai", "recording").
-        std::function<void(const QString& tab)> openSettings;
-        // The local Ollama service, where its program is installed, and the change of the
-        // Settings window's draft its section makes; the section is left out without them.
+        // Opens the Settings window at a tab ("ai", "storage").
+        SettingsTabOpener& tabs;
+        // The local Ollama service, its runtime (where its program is installed) and the
+        // Settings window's draft its section changes; the section is left out without them.
         OllamaClient* ollama = nullptr;
-        std::function<std::optional<std::filesystem::path>()> ollamaInstalledAt;
-        std::function<void(const std::function<void(AppSettings&)>&)> editDraft;
+        OllamaWriterRuntime* ollamaRuntime = nullptr;
+        SettingsDraftEdit* draft = nullptr;
     };
 
     explicit AISetupParts(Needs needs);

@@ -10,8 +10,7 @@ constexpr FeedbackKind kKinds[] = {FeedbackKind::problem, FeedbackKind::idea, Fe
 
 }  // namespace
 
-FeedbackFacade::FeedbackFacade(FeedbackWindow& window, Hooks hooks, QObject* parent)
-    : QObject(parent), window_(window), hooks_(std::move(hooks)) {
+FeedbackFacade::FeedbackFacade(FeedbackWindow& window, QObject* parent) : QObject(parent), window_(window) {
     auto notify = [this] { emit changed(); };
     subscriptions_ += window_.kind.observe(notify);
     subscriptions_ += window_.message.observe(notify);
@@ -136,12 +135,8 @@ void FeedbackFacade::send() {
 void FeedbackFacade::copy() { window_.copy(); }
 void FeedbackFacade::openEmail() { window_.openEmail(); }
 
-void FeedbackFacade::openTroubleshooting() {
-    if (hooks_.openTroubleshooting) hooks_.openTroubleshooting();
-}
+void FeedbackFacade::openTroubleshooting() { window_.openTroubleshooting(); }
 
-void FeedbackFacade::revealLogs() {
-    if (hooks_.revealLogs) hooks_.revealLogs();
-}
+void FeedbackFacade::revealLogs() { window_.revealLogs(); }
 
 }  // namespace nolt

@@ -44,12 +44,7 @@ public:
     static constexpr std::string_view receiptSentence =
         "Report accepted for delivery to Nolt support. Thank you. Report ID: ";
 
-    struct Hooks {
-        std::function<void()> openTroubleshooting;
-        std::function<void()> revealLogs;
-    };
-
-    FeedbackFacade(FeedbackWindow& window, Hooks hooks, QObject* parent = nullptr);
+    explicit FeedbackFacade(FeedbackWindow& window, QObject* parent = nullptr);
 
     QStringList kinds() const;
     int kindIndex() const;
@@ -95,7 +90,6 @@ signals:
 
 private:
     FeedbackWindow& window_;
-    Hooks hooks_;
     Subscriptions subscriptions_;
 };
 

@@ -238,9 +238,7 @@ void RecordingIndicator::togglePause() {
     }
 }
 
-void RecordingIndicator::openNolt() {
-    if (services_.open) services_.open();
-}
+void RecordingIndicator::openNolt() { services_.app.activate(); }
 
 void RecordingIndicator::toggleCollapse() {
     const bool now = !collapsed();

@@ -19,9 +19,9 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <memory>
 
+#include "app/base/AppLifecycle.h"
 #include "app/base/Subscriptions.h"
 #include "app/guards/RecordingIndicatorState.h"
 #include "app/pipeline/AppModel.h"
@@ -54,7 +54,7 @@ public:
         MeetingStore& store;
         Defaults& defaults;
         // Brings the main window forward.
-        std::function<void()> open;
+        AppLifecycle& app;
     };
 
     explicit RecordingIndicator(Services services, QObject* parent = nullptr);

@@ -1,11 +1,14 @@
 #include "app/settings/qt/SettingsFacade.h"
 
 #include "app/base/qt/QtString.h"
+#include "app/feedback/FeedbackWindow.h"
 #include "app/settings/NoltLinks.h"
 #include "app/settings/SettingsDraft.h"
 #include "app/settings/SettingsTab.h"
+#include "app/settings/ShellSettingsRows.h"
 #include "app/settings/qt/HelpSettingsFacade.h"
 #include "app/settings/qt/AICostAdvancedFacade.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -36,7 +39,7 @@ SettingsTabs::Contents SettingsFacade::contents() const {
             .updater = faces_.updates != nullptr,
             .help = helpLinks() || canSendFeedback() || faces_.helpRows != nullptr,
             .storage = faces_.libraryBackup != nullptr || faces_.storage != nullptr || faces_.privateModels != nullptr,
-            .assistant = faces_.systemSearchEnabled && faces_.setSystemSearchEnabled,
+            .assistant = faces_.shellRows != nullptr,
             .assistantRequests = faces_.assistant != nullptr,
             .liveSpeakers = faces_.liveSpeakers != nullptr,
             .callDetection = faces_.callDetection != nullptr,
@@ -44,11 +47,11 @@ SettingsTabs::Contents SettingsFacade::contents() const {
             .recorderDevices = faces_.devices != nullptr};
 }
 
-bool SettingsFacade::systemSearch() const { return faces_.systemSearchEnabled && faces_.systemSearchEnabled(); }
+bool SettingsFacade::systemSearch() const { return faces_.shellRows && faces_.shellRows->systemSearchEnabled(); }
 
 void SettingsFacade::setSystemSearch(bool on) {
-    if (!faces_.setSystemSearchEnabled || on == systemSearch()) return;
-    faces_.setSystemSearchEnabled(on);
+    if (!faces_.shellRows || on == systemSearch()) return;
+    faces_.shellRows->setSystemSearchEnabled(on);
     emit systemSearchChanged();
 }
 
@@ -100,11 +103,12 @@ QString SettingsFacade::whereText() const {
 }
 
 void SettingsFacade::openGuide() {
-    if (faces_.openLink) faces_.openLink(qtString(NoltLinks::guide));
+    // Whether the browser could be started is not reported.
+    if (faces_.desktop) (void)faces_.desktop->open(NoltLinks::guide);
 }
 
 void SettingsFacade::openSupport() {
-    if (faces_.openLink) faces_.openLink(qtString(NoltLinks::support));
+    if (faces_.desktop) (void)faces_.desktop->open(NoltLinks::support);
 }
 
 QString SettingsFacade::feedbackCaption() const {
@@ -114,7 +118,7 @@ QString SettingsFacade::feedbackCaption() const {
 }
 
 void SettingsFacade::sendFeedback() {
-    if (faces_.sendFeedback) faces_.sendFeedback();
+    if (faces_.feedback) faces_.feedback->open();
 }
 
 void SettingsFacade::open() { emit openRequested(QString()); }

@@ -13,8 +13,6 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
 #include "app/base/Subscriptions.h"
 #include "app/settings/SettingsTab.h"
 #include "app/settings/qt/SettingsTabValue.h"
@@ -26,6 +24,8 @@ class AISetupFacade;
 class AssistantSettingsFacade;
 class CallDetectionFacade;
 class CostSettingsFacade;
+class Desktop;
+class FeedbackWindow;
 class HelpSettingsFacade;
 class SpellingHelperRowFacade;
 class LibraryBackupFacade;
@@ -38,6 +38,7 @@ class RecordingSetupPageFacade;
 class RecordingSettingsFacade;
 class RetentionSettingsFacade;
 class SettingsDraft;
+class ShellSettingsRows;
 class StorageFacade;
 class CalendarsSectionFacade;
 class RecorderCloudFacade;
@@ -168,13 +169,12 @@ public:
         // Its encrypted cloud handoff section, over the recorder cloud center.
         RecorderCloudFacade* cloud = nullptr;
         // The desktop search switch of the assistant tab, kept on this computer: read and set at
-        // once, outside the draft. The tab is left out without them.
-        std::function<bool()> systemSearchEnabled;
-        std::function<void(bool)> setSystemSearchEnabled;
+        // once, outside the draft. The tab is left out without it.
+        ShellSettingsRows* shellRows = nullptr;
         // Hands a web address to the desktop's browser; the help tab's links need it.
-        std::function<void(const QString&)> openLink;
-        // Opens the "Send Feedback" window in front; the help tab's button needs it.
-        std::function<void()> sendFeedback;
+        Desktop* desktop = nullptr;
+        // The "Send Feedback" window, opened in front; the help tab's button needs it.
+        FeedbackWindow* feedback = nullptr;
         // Where feedback goes by e-mail, named in the help tab's caption.
         QString supportAddress;
     };
@@ -233,7 +233,7 @@ public:
     void setIncludeMaterials(bool on);
 
     // The help tab's "Get help" links ("Troubleshooting", "Nolt Help"), also the Help menu's.
-    bool helpLinks() const { return static_cast<bool>(faces_.openLink); }
+    bool helpLinks() const { return faces_.desktop != nullptr; }
     QString helpHeading() const { return QStringLiteral("Get help"); }
     QString supportTitle() const { return QStringLiteral("Troubleshooting"); }
     QString guideTitle() const { return QStringLiteral("Nolt Help"); }
@@ -244,7 +244,7 @@ public:
     Q_INVOKABLE void openSupport();
 
     // The help tab's "Send Feedback…" and the caption under the "Get help" buttons.
-    bool canSendFeedback() const { return static_cast<bool>(faces_.sendFeedback); }
+    bool canSendFeedback() const { return faces_.feedback != nullptr; }
     QString feedbackTitle() const { return QStringLiteral("Send Feedback…"); }
     QString feedbackCaption() const;
     Q_INVOKABLE void sendFeedback();

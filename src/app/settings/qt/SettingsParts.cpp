@@ -1,9 +1,14 @@
 #include "app/settings/qt/SettingsParts.h"
 
+#include "app/base/AppLifecycle.h"
+#include "app/feedback/DiagnosticsCenter.h"
+#include "app/feedback/FeedbackWindow.h"
 #include "app/onboarding/OnboardingController.h"
 #include "app/pipeline/AppModel.h"
+#include "app/pipeline/LocalAIEngines.h"
 #include "app/settings/NoltLinks.h"
 #include "app/settings/SettingsDraft.h"
+#include "app/settings/ShellSettingsRows.h"
 #include "app/settings/SettingsTab.h"
 #include "app/settings/UsageMetrics.h"
 #include "app/settings/qt/CostSettingsFacade.h"
@@ -56,52 +61,52 @@ SettingsParts::SettingsParts(Needs needs) {
     }
     if (needs.budget) cost_ = std::make_unique<CostSettingsFacade>(draft, store, *needs.budget);
     recording_ = std::make_unique<RecordingSettingsFacade>(draft, QString::fromStdString(Locales::current()));
-    if (needs.speechModels && needs.speechModelPresent) makeSpellingHelpers(needs);
+    if (needs.speechModels && needs.engines) makeSpellingHelpers(needs);
     if (needs.speechBenchmark && needs.onboarding) {
         OnboardingController& onboarding = *needs.onboarding;
         help_ = std::make_unique<HelpSettingsFacade>(
             needs.loop, *needs.speechBenchmark, model,
-            HelpSettingsFacade::Hooks{.revealLogs = needs.revealLogs,
-                                      .restartWelcome =
-                                          [&onboarding, activate = needs.activate] {
-                                              onboarding.send({OnboardingFlow::Event::Kind::restart});
-                                              activate();
-                                          },
-                                      .openDemo =
-                                          [activate = needs.activate, openDemo = needs.openDemo] {
-                                              activate();
-                                              openDemo();
-                                          }});
+            HelpSettingsFacade::Hooks{
+                .revealLogs = [&diagnostics = needs.diagnostics, &desktop] { diagnostics.revealLogs(desktop); },
+                .restartWelcome =
+                    [&onboarding, &app = needs.app] {
+                        onboarding.send({OnboardingFlow::Event::Kind::restart});
+                        app.activate();
+                    },
+                .openDemo =
+                    [&app = needs.app, &rows = needs.shellRows] {
+                        app.activate();
+                        rows.openDemo();
+                    }});
     }
-    settings_ = std::make_unique<SettingsFacade>(
-        SettingsFacade::Faces{.updates = needs.updates,
-                              .privacy = privacy_.get(),
-                              .consent = needs.consent,
-                              .draft = &draft,
-                              .templates = templates_.get(),
-                              .aiSetup = needs.aiSetup,
-                              .ollamaSetup = needs.ollamaSetup,
-                              .recordingSetup = needs.recordingSetup,
-                              .recording = recording_.get(),
-                              .helpRows = help_.get(),
-                              .spellingHelper = spellingHelper_.get(),
-                              .setupSpellingHelper = setupSpellingHelper_.get(),
-                              .libraryBackup = needs.libraryBackup,
-                              .assistant = needs.assistant,
-                              .liveSpeakers = needs.liveSpeakers,
-                              .callDetection = needs.callDetection,
-                              .storage = needs.storage,
-                              .privateModels = needs.privateModels,
-                              .retention = retention_.get(),
-                              .cost = cost_.get(),
-                              .calendars = needs.calendars,
-                              .devices = needs.recorderDevices,
-                              .cloud = needs.recorderCloud,
-                              .systemSearchEnabled = std::move(needs.systemSearchEnabled),
-                              .setSystemSearchEnabled = std::move(needs.setSystemSearchEnabled),
-                              .openLink = openLink,
-                              .sendFeedback = std::move(needs.sendFeedback),
-                              .supportAddress = QStringLiteral(NOLT_SUPPORT_ADDRESS)});
+    settings_ =
+        std::make_unique<SettingsFacade>(SettingsFacade::Faces{.updates = needs.updates,
+                                                               .privacy = privacy_.get(),
+                                                               .consent = needs.consent,
+                                                               .draft = &draft,
+                                                               .templates = templates_.get(),
+                                                               .aiSetup = needs.aiSetup,
+                                                               .ollamaSetup = needs.ollamaSetup,
+                                                               .recordingSetup = needs.recordingSetup,
+                                                               .recording = recording_.get(),
+                                                               .helpRows = help_.get(),
+                                                               .spellingHelper = spellingHelper_.get(),
+                                                               .setupSpellingHelper = setupSpellingHelper_.get(),
+                                                               .libraryBackup = needs.libraryBackup,
+                                                               .assistant = needs.assistant,
+                                                               .liveSpeakers = needs.liveSpeakers,
+                                                               .callDetection = needs.callDetection,
+                                                               .storage = needs.storage,
+                                                               .privateModels = needs.privateModels,
+                                                               .retention = retention_.get(),
+                                                               .cost = cost_.get(),
+                                                               .calendars = needs.calendars,
+                                                               .devices = needs.recorderDevices,
+                                                               .cloud = needs.recorderCloud,
+                                                               .shellRows = &needs.shellRows,
+                                                               .desktop = &desktop,
+                                                               .feedback = &needs.feedback,
+                                                               .supportAddress = QStringLiteral(NOLT_SUPPORT_ADDRESS)});
 }
 
 SettingsParts::~SettingsParts() = default;
@@ -116,7 +121,8 @@ void SettingsParts::makeSpellingHelpers(Needs& needs) {
             .loop = needs.loop,
             .preparation = *needs.speechModels,
             .transcription = std::move(transcription),
-            .modelPresent = needs.speechModelPresent,
+            .modelPresent =
+                [&engines = *needs.engines](const std::string& version) { return engines.speechModelPresent(version); },
             .recording = [&model] { return model.activeID.get().has_value(); },
             .enabled = std::move(enabled),
             .setEnabled = std::move(setEnabled),

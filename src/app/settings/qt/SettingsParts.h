@@ -8,10 +8,7 @@
 
 #include <QString>
 
-#include <filesystem>
-#include <functional>
 #include <memory>
-#include <string>
 
 #include "app/base/NotBuiltList.h"
 #include "app/base/Subscriptions.h"
@@ -19,6 +16,7 @@
 namespace nolt {
 
 class AISetupFacade;
+class AppLifecycle;
 class AppModel;
 class AssistantSettingsFacade;
 class AudioRetention;
@@ -28,10 +26,13 @@ class ConsentSettingsFacade;
 class CostSettingsFacade;
 class Defaults;
 class Desktop;
+class DiagnosticsCenter;
+class FeedbackWindow;
 class HelpSettingsFacade;
 class HTTPTransport;
 class LibraryBackupFacade;
 class LiveSpeakerControlsFacade;
+class LocalAIEngines;
 class MainLoop;
 class MeetingStore;
 class MonthlyBudget;
@@ -46,6 +47,7 @@ class RecordingSetupPageFacade;
 class RetentionSettingsFacade;
 class SettingsDraft;
 class SettingsFacade;
+class ShellSettingsRows;
 class SpeechBenchmark;
 class SpeechModelPreparation;
 class SpellingHelperRowFacade;
@@ -88,25 +90,22 @@ public:
         CallDetectionFacade* callDetection = nullptr;
         // What the sections built here stand on; a section is left out without what it needs.
         SpeechModelPreparation* speechModels = nullptr;
-        // Whether the speech model file of a version ("v2", "v3") is on this computer: the
-        // spelling helper rows look; the rows are left out without it.
-        std::function<bool(const std::string& version)> speechModelPresent;
+        // This computer's engines, whose speech model files ("v2", "v3") the spelling helper
+        // rows look for; the rows are left out without them.
+        LocalAIEngines* engines = nullptr;
         SpeechBenchmark* speechBenchmark = nullptr;
         AudioRetention* retention = nullptr;
         MonthlyBudget* budget = nullptr;
         // The first-run welcome the Help tab restarts; its rows are left out without it.
         OnboardingController* onboarding = nullptr;
-        // Flushes the diagnostic log and shows it in the file manager (the Help tab's row).
-        std::function<void()> revealLogs;
-        // Selects the demo meeting, installing it first (the Help tab's row).
-        std::function<void()> openDemo;
-        // Opens the "Send Feedback" window.
-        std::function<void()> sendFeedback;
-        // The desktop search switch, kept on this computer; the switch is left out without them.
-        std::function<bool()> systemSearchEnabled;
-        std::function<void(bool)> setSystemSearchEnabled;
+        // The diagnostic log the Help tab's row shows in the file manager.
+        DiagnosticsCenter& diagnostics;
+        // The "Send Feedback" window.
+        FeedbackWindow& feedback;
+        // The Help tab's demo meeting and the desktop search switch.
+        ShellSettingsRows& shellRows;
         // Brings the main window to the front.
-        std::function<void()> activate;
+        AppLifecycle& app;
     };
 
     explicit SettingsParts(Needs needs);

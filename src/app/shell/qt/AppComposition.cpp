@@ -11,7 +11,6 @@
 
 #include <QAccessible>
 #include <QDir>
-#include <QLocale>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlError>
@@ -19,11 +18,12 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "app/base/AppLifecycle.h"
 #include "app/base/PromptCenter.h"
-#include "app/base/Subscriptions.h"
 #include "app/base/qt/AccessibleButtonActions.h"
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
+#include "app/aisetup/SettingsTabOpener.h"
 #include "app/aisetup/qt/AISetupParts.h"
 #include "app/assistant/qt/AssistantParts.h"
 #include "app/assistant/qt/MeetingIntentsBus.h"
@@ -39,9 +39,11 @@
 #include "app/followups/qt/FollowUpsParts.h"
 #include "app/settings/NoltLinks.h"
 #include "app/settings/SettingsDraft.h"
+#include "app/settings/ShellSettingsRows.h"
 #include "app/settings/qt/SettingsFacade.h"
 #include "app/settings/qt/SettingsParts.h"
 #include "app/guards/QuitCoordinator.h"
+#include "app/guards/RecordingShutdownHold.h"
 #include "app/guards/UnsavedAtQuit.h"
 #include "app/guards/qt/ConsentSettingsParts.h"
 #include "app/guards/qt/RecordingIndicator.h"
@@ -52,12 +54,12 @@
 #include "app/recorder/RecorderDevicesCenter.h"
 #include "app/recorder/qt/RecorderParts.h"
 #include "app/pipeline/AISettingsOpener.h"
-#include "app/shell/AppLifecycle.h"
 #include "app/shell/AppModelHooks.h"
 #include "app/shell/AppServices.h"
 #include "app/updates/AppUpdater.h"
 #include "app/updates/InstallFolder.h"
 #include "app/shell/StartSteps.h"
+#include "app/shell/qt/AppStartSteps.h"
 #include "app/updates/UpdateSettingsText.h"
 #include "app/updates/qt/UpdatesParts.h"
 #include "app/shell/qt/LibraryBackupParts.h"
@@ -65,6 +67,7 @@
 #include "app/shell/qt/LinuxPlatform.h"
 #include "app/shell/qt/MainWindowPlacement.h"
 #include "app/shell/qt/SceneGraphChoice.h"
+#include "app/shell/qt/RunFeedbackFacts.h"
 #include "app/shell/qt/ShellFacade.h"
 #include "app/shell/qt/ShellServices.h"
 #include "app/shell/qt/WindowParts.h"
@@ -81,56 +84,12 @@ namespace nolt {
 namespace {
 
 constexpr const char* mainView = "qrc:/qt/qml/Nolt/Main.qml";
-constexpr std::string_view recordingDelayReason = "Nolt is saving the recording in progress.";
 
 std::vector<std::string> launchArguments(const QGuiApplication& app) {
     std::vector<std::string> arguments;
     const QStringList all = app.arguments();
     for (qsizetype index = 1; index < all.size(); ++index) arguments.push_back(all[index].toStdString());
     return arguments;
-}
-
-// The start steps of a main window, in their order, each with the subsystem whose service it
-// starts. The shell's services (the application icon, system search and the app-location
-// check) are real when `shell` is given, the assistants' requests and the retention schedule
-// when `services` are, the recording indicator when `indicator` is; the rest are stand-ins,
-// listed in `notBuilt`.
-StartSteps startSteps(ShellServices* shell, AppServices* services, StartSteps::Step indicator, NotBuiltList& notBuilt) {
-    struct Service {
-        ConstantText name;
-        std::string_view subsystem;
-    };
-    StartSteps steps;
-    for (const Service& service : {Service{"applicationIcon", "shell/ (11)"}, Service{"audioRetention", "cost/ (39)"},
-                                   Service{"calendar", "calendar/ (35)"}, Service{"systemSearch", "shell/ (11)"},
-                                   Service{"assistantRequests", "assistant/ (27)"},
-                                   Service{"recorderDevices", "recorder/ (33)"}, Service{"recorderCloud", "recorder/ (33)"},
-                                   Service{"appLocation", "shell/ (11)"}, Service{"recordingIndicator", "guards/ (37)"}}) {
-        const std::string_view name = service.name.view();
-        if (services && name == "audioRetention") {
-            steps.add([&retention = services->retention()] { retention.startSchedule(); });
-        } else if (shell && name == "applicationIcon") {
-            steps.add(shell->applicationIconStep());
-        } else if (shell && name == "systemSearch") {
-            steps.add(shell->systemSearchStep());
-        } else if (shell && name == "appLocation") {
-            steps.add(shell->appLocationStep());
-        } else if (services && name == "calendar") {
-            steps.add([&nudges = services->nudges()] { nudges.startCalendar(); });
-        } else if (services && name == "recorderDevices") {
-            steps.add([&model = services->model()] { model.recorderDevices.get()->start(); });
-        } else if (services && name == "recorderCloud") {
-            steps.add([&model = services->model()] { model.recorderCloud.get()->start(); });
-        } else if (services && name == "assistantRequests") {
-            steps.add([&requests = services->assistantRequests()] { requests.start(); });
-        } else if (indicator && name == "recordingIndicator") {
-            steps.add(std::move(indicator));
-        } else {
-            steps.add(StartSteps::standIn(service.name));
-            notBuilt.add(NotBuiltList::Kind::startStep, name, service.subsystem);
-        }
-    }
-    return steps;
 }
 
 // Replaces this process with `program`, given this launch's arguments; returns only when that
@@ -155,10 +114,11 @@ void announceNothing(QAccessibleEvent*) {}
 
 }  // namespace
 
-// Members in construction order; they go in reverse. The parts answer the model's way to the
-// AI settings, through the shell and the Settings window, and the shell services' way to the
-// app's activation and quit.
-struct AppComposition::Parts final : AISettingsOpener, AppLifecycle {
+// Members in construction order; they go in reverse. The parts answer the ways of the areas made
+// before the shell and the Settings window to them: the model's and the AI tab's to the Settings
+// window's tabs, the Settings window's to the shell's services, and every area's to the app's
+// activation, quit and relaunch.
+struct AppComposition::Parts final : AISettingsOpener, AppLifecycle, SettingsTabOpener, ShellSettingsRows {
     explicit Parts(Platform given) : platform(std::move(given)) {}
 
     Platform platform;
@@ -178,15 +138,15 @@ struct AppComposition::Parts final : AISettingsOpener, AppLifecycle {
     std::unique_ptr<WindowParts> window;
     // Nolt's actions on the session bus, over the services; null without a library.
     std::unique_ptr<MeetingIntentsBus> intents;
-    // Held from a recording's start until its stop has finished, the processing after it
-    // included (which a quit does not wait for).
-    ShutdownDelay recordingDelay;
-    Subscriptions subscriptions;
+    // The session's shutdown waits while a recording runs or is being saved; null without a
+    // library.
+    std::optional<RecordingShutdownHold> recordingHold;
     std::unique_ptr<QuitCoordinator> quitting;
     // Backing up and restoring the library (the Storage tab, the progress sheet); with the shell.
     std::unique_ptr<LibraryBackupParts> backup;
     // The "Send Feedback" window and its face, made with the shell's services; null without a
     // library.
+    std::unique_ptr<RunFeedbackFacts> feedbackFacts;
     std::unique_ptr<FeedbackWindow> feedbackWindow;
     // The update wrapper and its Settings section, made with the shell's services; null without
     // a library.
@@ -221,14 +181,20 @@ struct AppComposition::Parts final : AISettingsOpener, AppLifecycle {
     std::unique_ptr<AppRoot> root;
 
     void openLibrary();
-    void watchRecording();
     void startShellServices();
     void startSettings();
     void startFeedback();
     // Brings the app forward at the Settings window's AI & cost tab.
     void openAISettings() override;
+    // The Settings window's other tabs, and its rows over the shell's services, made after it.
+    void openSettingsTab(std::string_view tab) override;
+    void openDemo() override;
+    bool systemSearchEnabled() const override;
+    void setSystemSearchEnabled(bool on) override;
     void activate() override;
     void quit() override;
+    void relaunch() override;
+    void quitAndStart(std::filesystem::path program) override;
     // What the running app does with a launch's links and verbs, its own or a later launch's.
     void handle(const LaunchRequest& launch);
     // Quitting as the session ends (logout, shutdown, a termination signal): nothing is asked.
@@ -269,7 +235,7 @@ void AppComposition::Parts::openLibrary() {
     diagnostics.checkPermissions("launch");
     diagnostics.watchSleep(platform.sleep);
     deviceEvents = devices->sound->events([this](const AudioEvent& event) { diagnostics.audioEvent(event); });
-    watchRecording();
+    recordingHold.emplace(platform.session, services->model().activeID, services->model().stoppingID);
     window = std::make_unique<WindowParts>(*services, WindowParts::Platform{.loop = platform.loop,
                                                                             .files = platform.files,
                                                                             .defaults = platform.defaults,
@@ -283,38 +249,20 @@ void AppComposition::Parts::openLibrary() {
                                                                             }});
 }
 
-// Shutdown waits while a recording runs or is being saved.
-void AppComposition::Parts::watchRecording() {
-    AppModel& model = services->model();
-    auto holdShutdown = [this, &model](const std::optional<UUID>&) {
-        const bool needed = model.activeID.get() || model.stoppingID.get();
-        if (needed && !recordingDelay.held()) recordingDelay = platform.session.delayShutdown(recordingDelayReason);
-        if (!needed) recordingDelay = ShutdownDelay();
-    };
-    subscriptions += model.activeID.observe(holdShutdown);
-    subscriptions += model.stoppingID.observe(holdShutdown);
-}
-
 void AppComposition::Parts::startShellServices() {
     if (services) {
-        backup = std::make_unique<LibraryBackupParts>(LibraryBackupParts::Needs{
-            .loop = platform.loop,
-            .files = platform.files,
-            .trash = platform.trash,
-            .store = services->store(),
-            .model = services->model(),
-            .imports = services->imports(),
-            .prompts = prompts,
-            .choose = [this](FilePanelRequest request) { return window->panels().choose(std::move(request)); },
-            .reveal = [this](const std::filesystem::path& folder) { devices->desktop->reveal(folder); },
-            // A restored library is opened by a new instance of the program.
-            .relaunch =
-                [this] {
-                    startAfterQuit = runningProgram(platform.files);
-                    quitting->requestQuit();
-                },
-            .appVersion = std::string(NOLT_VERSION),
-            .appBuild = std::string(NOLT_BUILD)});
+        backup = std::make_unique<LibraryBackupParts>(LibraryBackupParts::Needs{.loop = platform.loop,
+                                                                                .files = platform.files,
+                                                                                .trash = platform.trash,
+                                                                                .store = services->store(),
+                                                                                .model = services->model(),
+                                                                                .imports = services->imports(),
+                                                                                .prompts = prompts,
+                                                                                .panels = window->panels(),
+                                                                                .desktop = *devices->desktop,
+                                                                                .app = *this,
+                                                                                .appVersion = std::string(NOLT_VERSION),
+                                                                                .appBuild = std::string(NOLT_BUILD)});
         shellDevices.emplace(platform.connectShell());
         updates =
             std::make_unique<UpdatesParts>(UpdatesParts::Needs{.loop = platform.loop,
@@ -329,12 +277,7 @@ void AppComposition::Parts::startShellServices() {
                                                                .version = QStringLiteral(NOLT_VERSION),
                                                                .build = QStringLiteral(NOLT_BUILD),
                                                                .updateStaging = UpdatesParts::defaultUpdateStaging(),
-                                                               .quit = [this] { quitting->requestQuit(); },
-                                                               .quitAndStart =
-                                                                   [this](std::filesystem::path program) {
-                                                                       startAfterQuit = std::move(program);
-                                                                       quitting->requestQuit();
-                                                                   }});
+                                                               .app = *this});
         quitting->setUpdates(updates->updater().quitHooks());
         startFeedback();
         startSettings();
@@ -369,17 +312,16 @@ void AppComposition::Parts::startShellServices() {
     }
     StartSteps::Step indicatorStep;
     if (services) {
-        indicator = std::make_unique<RecordingIndicator>(RecordingIndicator::Services{
-            .loop = platform.loop,
-            .model = services->model(),
-            .store = services->store(),
-            .defaults = platform.defaults,
-            .open = [this] { shell->requestActivation(); }});
+        indicator = std::make_unique<RecordingIndicator>(RecordingIndicator::Services{.loop = platform.loop,
+                                                                                      .model = services->model(),
+                                                                                      .store = services->store(),
+                                                                                      .defaults = platform.defaults,
+                                                                                      .app = *this});
         indicatorStep = [this] {
             if (engine) indicator->start(*engine);
         };
     }
-    steps = startSteps(shellServices.get(), services.get(), std::move(indicatorStep), standInSteps);
+    steps = AppStartSteps::of(shellServices.get(), services.get(), std::move(indicatorStep), standInSteps);
 }
 
 void AppComposition::Parts::openAISettings() {
@@ -387,9 +329,29 @@ void AppComposition::Parts::openAISettings() {
     settings->facade().openTab(QStringLiteral("ai"));
 }
 
+void AppComposition::Parts::openSettingsTab(std::string_view tab) {
+    settings->facade().openTab(QString::fromUtf8(tab.data(), static_cast<qsizetype>(tab.size())));
+}
+
+void AppComposition::Parts::openDemo() { shellServices->openDemo(); }
+
+bool AppComposition::Parts::systemSearchEnabled() const { return shellServices->systemSearchEnabled(); }
+
+void AppComposition::Parts::setSystemSearchEnabled(bool on) { shellServices->setSystemSearchEnabled(on); }
+
 void AppComposition::Parts::activate() { shell->requestActivation(); }
 
 void AppComposition::Parts::quit() { quitting->requestQuit(); }
+
+void AppComposition::Parts::relaunch() {
+    startAfterQuit = runningProgram(platform.files);
+    quitting->requestQuit();
+}
+
+void AppComposition::Parts::quitAndStart(std::filesystem::path program) {
+    startAfterQuit = std::move(program);
+    quitting->requestQuit();
+}
 
 // The Settings window: its draft, the parts of the areas that own its tabs, and the window over
 // them.
@@ -403,16 +365,14 @@ void AppComposition::Parts::startSettings() {
                                                                        .desktop = *devices->desktop,
                                                                        .search = &window->library().search,
                                                                        .notesReadyHook = &services->notesReadyHook()});
-    aiSetup = std::make_unique<AISetupParts>(AISetupParts::Needs{
-        .loop = platform.loop,
-        .setup = services->aiSetup(),
-        .desktop = *devices->desktop,
-        .speechModel = &services->model().speechAnalyzer(),
-        .openSettings = [this](const QString& tab) { settings->facade().openTab(tab); },
-        .ollama = &services->engines().ollama(),
-        .ollamaInstalledAt = [this] { return services->engines().ollamaRuntime().applicationURL(); },
-        .editDraft = [&draft =
-                          *settingsDraft](const std::function<void(AppSettings&)>& change) { draft.edit(change); }});
+    aiSetup = std::make_unique<AISetupParts>(AISetupParts::Needs{.loop = platform.loop,
+                                                                 .setup = services->aiSetup(),
+                                                                 .desktop = *devices->desktop,
+                                                                 .speechModel = &services->model().speechAnalyzer(),
+                                                                 .tabs = *this,
+                                                                 .ollama = &services->engines().ollama(),
+                                                                 .ollamaRuntime = &services->engines().ollamaRuntime(),
+                                                                 .draft = settingsDraft.get()});
     recordingSetup =
         std::make_unique<RecordingSetupParts>(RecordingSetupParts::Needs{.loop = platform.loop,
                                                                          .model = services->model(),
@@ -437,83 +397,56 @@ void AppComposition::Parts::startSettings() {
         LiveSpeakerParts::Needs{.speakers = services->liveSpeakers(), .transcript = services->liveTranscript()});
     calendarTab = std::make_unique<CalendarTabParts>(CalendarTabParts::Needs{
         .calendar = services->calendar(), .nudges = services->nudges(), .store = services->store()});
-    settings = std::make_unique<SettingsParts>(SettingsParts::Needs{
-        .loop = platform.loop,
-        .defaults = platform.defaults,
-        .transport = services->http(),
-        .desktop = *devices->desktop,
-        .store = services->store(),
-        .model = services->model(),
-        .draft = *settingsDraft,
-        .version = QStringLiteral(NOLT_VERSION),
-        .build = QStringLiteral(NOLT_BUILD),
-        .updates = &updates->facade(),
-        .aiSetup = &aiSetup->setup(),
-        .ollamaSetup = aiSetup->ollama(),
-        .recordingSetup = &recordingSetup->facade(),
-        .assistant = &assistant->settings(),
-        .libraryBackup = &backup->facade(),
-        .storage = &storage->facade(),
-        .privateModels = &privateModels->facade(),
-        .consent = &consentSettings->facade(),
-        .recorderDevices = recorder->devices(),
-        .recorderCloud = recorder->cloud(),
-        .liveSpeakers = &liveSpeakers->facade(),
-        .calendars = &calendarTab->calendars(),
-        .callDetection = &calendarTab->callDetection(),
-        .speechModels = &services->speechModels(),
-        .speechModelPresent =
-            [this](const std::string& version) { return services->engines().speechModelPresent(version); },
-        .speechBenchmark = &services->speechBenchmark(),
-        .retention = &services->retention(),
-        .budget = &services->budget(),
-        .onboarding = &window->library().onboarding,
-        .revealLogs = [this] { diagnostics.revealLogs(*devices->desktop); },
-        .openDemo = [this] { shellServices->openDemo(); },
-        .sendFeedback = [this] { feedbackWindow->open(); },
-        .systemSearchEnabled = [this] { return shellServices->systemSearchEnabled(); },
-        .setSystemSearchEnabled = [this](bool on) { shellServices->setSystemSearchEnabled(on); },
-        .activate = [this] { shell->requestActivation(); }});
+    settings = std::make_unique<SettingsParts>(SettingsParts::Needs{.loop = platform.loop,
+                                                                    .defaults = platform.defaults,
+                                                                    .transport = services->http(),
+                                                                    .desktop = *devices->desktop,
+                                                                    .store = services->store(),
+                                                                    .model = services->model(),
+                                                                    .draft = *settingsDraft,
+                                                                    .version = QStringLiteral(NOLT_VERSION),
+                                                                    .build = QStringLiteral(NOLT_BUILD),
+                                                                    .updates = &updates->facade(),
+                                                                    .aiSetup = &aiSetup->setup(),
+                                                                    .ollamaSetup = aiSetup->ollama(),
+                                                                    .recordingSetup = &recordingSetup->facade(),
+                                                                    .assistant = &assistant->settings(),
+                                                                    .libraryBackup = &backup->facade(),
+                                                                    .storage = &storage->facade(),
+                                                                    .privateModels = &privateModels->facade(),
+                                                                    .consent = &consentSettings->facade(),
+                                                                    .recorderDevices = recorder->devices(),
+                                                                    .recorderCloud = recorder->cloud(),
+                                                                    .liveSpeakers = &liveSpeakers->facade(),
+                                                                    .calendars = &calendarTab->calendars(),
+                                                                    .callDetection = &calendarTab->callDetection(),
+                                                                    .speechModels = &services->speechModels(),
+                                                                    .engines = &services->engines(),
+                                                                    .speechBenchmark = &services->speechBenchmark(),
+                                                                    .retention = &services->retention(),
+                                                                    .budget = &services->budget(),
+                                                                    .onboarding = &window->library().onboarding,
+                                                                    .diagnostics = diagnostics,
+                                                                    .feedback = *feedbackWindow,
+                                                                    .shellRows = *this,
+                                                                    .app = *this});
 }
 
 void AppComposition::Parts::startFeedback() {
-    feedbackWindow = std::make_unique<FeedbackWindow>(FeedbackWindow::Services{
-        .loop = platform.loop,
-        .diagnostics = diagnostics,
-        .passageFeedback = services->model().passageIssues().passageFeedback,
-        .logTail = [this](int lines) { return platform.log.tail(lines); },
-        .transport = services->http(),
-        .server = NOLT_FEEDBACK_SERVER,
-        .supportAddress = NOLT_SUPPORT_ADDRESS,
-        .snapshot =
-            [this] {
-                FeedbackSnapshot snapshot = FeedbackSnapshot::ofThisComputer();
-                const AppInstallInventory inventory =
-                    InstallFolder::inventory(platform.files, QDir::homePath().toStdString());
-                const AppSettings& settings = services->store().settings().get();
-                snapshot.appVersion = NOLT_VERSION;
-                snapshot.appBuild = NOLT_BUILD;
-                snapshot.appLocation = inventory.runningLocation;
-                snapshot.otherInstalledCopies = inventory.otherCopies;
-                snapshot.locale = QLocale().name().toStdString();
-                snapshot.transcriptionProvider = settings.device.transcription.provider().displayName();
-                snapshot.writingProvider = settings.device.writing.provider().displayName();
-                snapshot.noteRecording(services->model().audioRoute.get(), services->model().systemAudioEngine());
-                if (updates && updates->updater().availability.get().isOn()) {
-                    snapshot.updateChannel = updates->updater().betaUpdates().get() ? "Beta" : "Stable";
-                    snapshot.lastUpdateCheck = updates->updater().lastCheck.get();
-                }
-                snapshot.meetingCount = services->store().meetings().get().size();
-                snapshot.homeDirectory = QDir::homePath().toStdString();
-                return snapshot;
-            },
-        .openLink = [this](const std::string& link) { return devices->desktop->open(link); },
-        .copyText = [this](const std::string& text) { devices->desktop->copyText(text); },
-        .reveal = [this](const std::filesystem::path& file) { devices->desktop->reveal(file); }});
-    feedback = std::make_unique<FeedbackFacade>(
-        *feedbackWindow,
-        FeedbackFacade::Hooks{.openTroubleshooting = [this] { (void)devices->desktop->open(NoltLinks::support); },
-                              .revealLogs = [this] { diagnostics.revealLogs(*devices->desktop); }});
+    feedbackFacts =
+        std::make_unique<RunFeedbackFacts>(platform.files, services->store(), services->model(), updates->updater());
+    feedbackWindow = std::make_unique<FeedbackWindow>(
+        FeedbackWindow::Services{.loop = platform.loop,
+                                 .diagnostics = diagnostics,
+                                 .passageFeedback = services->model().passageIssues().passageFeedback,
+                                 .log = platform.log,
+                                 .transport = services->http(),
+                                 .server = NOLT_FEEDBACK_SERVER,
+                                 .supportAddress = NOLT_SUPPORT_ADDRESS,
+                                 .troubleshootingLink = std::string(NoltLinks::support),
+                                 .facts = *feedbackFacts,
+                                 .desktop = *devices->desktop});
+    feedback = std::make_unique<FeedbackFacade>(*feedbackWindow);
 }
 
 void AppComposition::Parts::handle(const LaunchRequest& launch) {
@@ -708,8 +641,7 @@ AppComposition::~AppComposition() {
     parts.shellDevices.reset();
     parts.window.reset();
     parts.quitting.reset();
-    parts.subscriptions.clear();
-    parts.recordingDelay = ShutdownDelay();
+    parts.recordingHold.reset();
     parts.services.reset();
     parts.diagnostics.terminate();
 }

@@ -1,58 +1,32 @@
 #include "app/shell/qt/LibraryBackupParts.h"
 
+#include "app/base/AppLifecycle.h"
+#include "app/base/FilePanels.h"
 #include "app/importcenter/ImportCenter.h"
 #include "app/pipeline/AppModel.h"
 #include "app/store/LibraryBackupRunner.h"
 #include "app/store/MeetingStore.h"
 #include "app/store/qt/LibraryBackupFacade.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
-LibraryBackupParts::LibraryBackupParts(Needs needs) : tasks_(needs.loop) {
+LibraryBackupParts::LibraryBackupParts(Needs needs)
+    : store_(needs.store), model_(needs.model), imports_(needs.imports), tasks_(needs.loop) {
     MeetingStore& store = needs.store;
     AppModel& model = needs.model;
-    ImportCenter& imports = needs.imports;
     MainLoop& loop = needs.loop;
     FileSystem& files = needs.files;
-    // The store's own saves are the library's writer here: held while a restore replaces the
-    // folder, and let through again by the reload that follows (or at once after a failure).
-    std::vector<LibraryBackupRunner::Writer> writers{{
-        .stop = [&store]() -> Task<void> {
-            store.holdSaves();
-            co_return;
-        },
-        .resume = [this, &store] {
-            if (!reloading_ && store.savesHeld()) store.resumeSaves();
-        },
-    }};
     runner_ = std::make_unique<LibraryBackupRunner>(
         loop, files, needs.trash,
-        LibraryBackupRunner::Store{.root = store.root(),
-                                   .libraryOperation = store.libraryOperation(),
-                                   .flushPendingSaves = [&store] { store.flushPendingSaves(); },
-                                   .reload =
-                                       [this, &store] {
-                                           reloading_ = true;
-                                           tasks_.spawn([this, &store]() -> Task<void> {
-                                               co_await store.reload();
-                                               reloading_ = false;
-                                           });
-                                       }},
-        std::move(writers), std::move(needs.appVersion), std::move(needs.appBuild));
+        LibraryBackupRunner::Store{.root = store.root(), .libraryOperation = store.libraryOperation(), .saves = *this},
+        std::vector<LibraryWriter*>{this}, std::move(needs.appVersion), std::move(needs.appBuild));
     controller_ = std::make_unique<LibraryBackupController>(
         loop, files, *runner_, store.root(), store.libraryOperation(), needs.prompts,
-        LibraryBackupController::Hooks{
-            .ask = {},
-            .choose = std::move(needs.choose),
-            .reveal = std::move(needs.reveal),
-            .relaunch = std::move(needs.relaunch),
-            .libraryActivity =
-                [&model, &imports] {
-                    return LibraryActivity{.recording = model.capturing() || model.diagnosticRunning.get(),
-                                           .processing = model.busyID.get().has_value(),
-                                           .importing = imports.isBusy()};
-                },
-            .meetingCount = [&store] { return static_cast<std::int64_t>(store.meetings().get().size()); }});
+        LibraryBackupController::Services{.library = *this, .desktop = needs.desktop, .app = needs.app},
+        LibraryBackupController::Hooks{.choose = [&panels = needs.panels](FilePanelRequest request) {
+            return panels.choose(std::move(request));
+        }});
     auto follow = [this, &model] {
         recording_.set(model.activeID.get() || model.startingID.get() || model.stoppingID.get());
     };
@@ -61,5 +35,34 @@ LibraryBackupParts::LibraryBackupParts(Needs needs) : tasks_(needs.loop) {
 }
 
 LibraryBackupParts::~LibraryBackupParts() = default;
+
+LibraryActivity LibraryBackupParts::activity() const {
+    return LibraryActivity{.recording = model_.capturing() || model_.diagnosticRunning.get(),
+                           .processing = model_.busyID.get().has_value(),
+                           .importing = imports_.isBusy()};
+}
+
+void LibraryBackupParts::flushPendingSaves() { store_.flushPendingSaves(); }
+
+void LibraryBackupParts::reload() {
+    reloading_ = true;
+    tasks_.spawn([this]() -> Task<void> {
+        co_await store_.reload();
+        reloading_ = false;
+    });
+}
+
+Task<void> LibraryBackupParts::stop() {
+    store_.holdSaves();
+    co_return;
+}
+
+void LibraryBackupParts::resume() {
+    if (!reloading_ && store_.savesHeld()) store_.resumeSaves();
+}
+
+std::int64_t LibraryBackupParts::meetingCount() const {
+    return static_cast<std::int64_t>(store_.meetings().get().size());
+}
 
 }  // namespace nolt

@@ -5,19 +5,24 @@
 // the progress sheet. Main thread; everything in Needs must outlive it.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/store/LibraryBackupContext.h"
 #include "app/store/LibraryBackupController.h"
+#include "app/store/LibrarySaves.h"
+#include "app/store/LibraryWriter.h"
 #include "core/async/TaskScope.h"
 
 namespace nolt {
 
+class AppLifecycle;
 class AppModel;
+class Desktop;
+class FilePanels;
 class FileSystem;
 class ImportCenter;
 class LibraryBackupFacade;
@@ -27,7 +32,7 @@ class MeetingStore;
 class PromptCenter;
 class Trash;
 
-class LibraryBackupParts {
+class LibraryBackupParts final : private LibraryBackupContext, private LibrarySaves, private LibraryWriter {
 public:
     struct Needs {
         MainLoop& loop;
@@ -38,11 +43,11 @@ public:
         ImportCenter& imports;
         PromptCenter& prompts;
         // Asks for the backup's file or the folder to restore (the window's file panels).
-        LibraryBackupController::Hooks::Choose choose;
+        FilePanels& panels;
         // Shows a folder in the file manager.
-        std::function<void(const std::filesystem::path&)> reveal;
-        // Starts the app again and quits this instance.
-        std::function<void()> relaunch;
+        Desktop& desktop;
+        // Starts the app again and quits this instance after a restore.
+        AppLifecycle& app;
         // Written into each backup's manifest.
         std::optional<std::string> appVersion;
         std::optional<std::string> appBuild;
@@ -56,6 +61,21 @@ public:
     LibraryBackupFacade& facade() { return *facade_; }
 
 private:
+    // What the commands read: the model's recording and processing, the imports, the store's
+    // meetings.
+    LibraryActivity activity() const override;
+    std::int64_t meetingCount() const override;
+    // The store's saves around the work; a reload holds the saves until it has read the folder.
+    void flushPendingSaves() override;
+    void reload() override;
+    // The store's own saves are the library's writer here: held while a restore replaces the
+    // folder, and let through again by the reload that follows (or at once after a failure).
+    Task<void> stop() override;
+    void resume() override;
+
+    MeetingStore& store_;
+    AppModel& model_;
+    ImportCenter& imports_;
     // Whether a recording starts, runs or stops: the row then offers no suggestion.
     Published<bool> recording_{false};
     // A reload after a restore is on its way: the held saves wait for it, not for a resume.

@@ -8,7 +8,7 @@
 #include "app/pipeline/AppModel.h"
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/settings/qt/SettingsFacade.h"
-#include "app/shell/AppLifecycle.h"
+#include "app/base/AppLifecycle.h"
 #include "app/shell/ShellModel.h"
 #include "app/shell/SystemSearchIndexer.h"
 #include "app/shell/SystemSearchProvider.h"

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/base/AppLifecycle.h"
 #include "app/pipeline/AppModel.h"
 #include "app/settings/UpdateSettings.h"
 #include "app/store/MeetingStore.h"
@@ -25,11 +26,12 @@ std::unique_ptr<AppUpdater> makeUpdater(UpdatesParts::Needs& needs) {
         // folder) nothing downloads in the background, a chosen update is downloaded, and the
         // install step says where it is.
         FeedUpdater::Install install;
-        std::function<void()> relaunch = needs.quit;
+        AppLifecycle& app = needs.app;
+        std::function<void()> relaunch = [&app] { app.quit(); };
         const std::optional<std::filesystem::path> folder = InstallFolder::replaceableRunningCopy(needs.files);
-        if (folder && needs.workers && needs.quitAndStart) {
+        if (folder && needs.workers) {
             install = UpdateInstallStep::inPlace(*needs.workers, needs.files, needs.trash, *folder);
-            relaunch = [start = needs.quitAndStart, program = *folder / InstallFolder::program] { start(program); };
+            relaunch = [&app, program = *folder / InstallFolder::program] { app.quitAndStart(program); };
         }
         framework =
             std::make_unique<FeedUpdater>(needs.loop, needs.transport, needs.files, needs.defaults, needs.prompts,

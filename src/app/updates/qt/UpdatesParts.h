@@ -11,11 +11,11 @@
 #include <QString>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 namespace nolt {
 
+class AppLifecycle;
 class AppModel;
 class AppUpdater;
 class Defaults;
@@ -45,10 +45,8 @@ public:
         QString build;
         // Where verified update downloads wait.
         std::filesystem::path updateStaging;
-        // Starts the quit path.
-        std::function<void()> quit;
-        // Quits, then starts the program at the given path with this launch's arguments.
-        std::function<void(std::filesystem::path program)> quitAndStart;
+        // Quits once an update is in place, and starts its copy when it replaced this one.
+        AppLifecycle& app;
     };
 
     explicit UpdatesParts(Needs needs);

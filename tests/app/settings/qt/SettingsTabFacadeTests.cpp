@@ -16,6 +16,7 @@
 #include "app/settings/qt/SettingsFacade.h"
 #include "app/speech/SpeechBenchmark.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/FakeShellSettingsRows.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
@@ -171,23 +172,21 @@ private slots:
     }
 
     void theStorageAndAssistantTabsComeWithTheirSections() {
-        bool search = true;
+        FakeShellSettingsRows shell;
         SettingsFacade without(SettingsFacade::Faces{.draft = draft_.get(), .recording = recording_.get()});
         QStringList names;
         for (const SettingsTabValue& tab : without.tabs()) names.push_back(tab.name);
         QCOMPARE(names, QStringList({QStringLiteral("recording")}));
 
-        SettingsFacade::Faces faces{.draft = draft_.get(), .recording = recording_.get()};
-        faces.systemSearchEnabled = [&] { return search; };
-        faces.setSystemSearchEnabled = [&](bool on) { search = on; };
-        SettingsFacade settings(std::move(faces));
+        SettingsFacade settings(
+            SettingsFacade::Faces{.draft = draft_.get(), .recording = recording_.get(), .shellRows = &shell});
         names.clear();
         for (const SettingsTabValue& tab : settings.tabs()) names.push_back(tab.name);
         QCOMPARE(names, QStringList({QStringLiteral("recording"), QStringLiteral("assistant")}));
         QSignalSpy changes(&settings, &SettingsFacade::systemSearchChanged);
         QVERIFY(settings.systemSearch());
         settings.setSystemSearch(false);
-        QVERIFY(!search);
+        QVERIFY(!shell.searchEnabled);
         QCOMPARE(changes.count(), 1);
     }
 };

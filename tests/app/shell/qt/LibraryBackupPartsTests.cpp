@@ -7,10 +7,13 @@
 
 #include <memory>
 
+#include "app/base/FilePanels.h"
 #include "app/shell/qt/LibraryBackupParts.h"
 #include "app/store/qt/LibraryBackupFacade.h"
 #include "core/storage/DocumentCoding.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/FakeAppLifecycle.h"
+#include "support/platform/FakeDesktop.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
@@ -28,6 +31,11 @@ private:
         }
         return done();
     }
+    // Answers the file panel on screen with `chosen`.
+    bool choose(const std::filesystem::path& chosen) {
+        if (!settleUntil([this] { return parts_->question() != nullptr; })) return false;
+        return parts_->question()->answer(std::vector<std::filesystem::path>{chosen});
+    }
     // Answers the alert on screen with the button titled `label`.
     bool answer(const std::string& label) {
         if (!settleUntil([this] { return parts_->question() != nullptr; })) return false;
@@ -43,32 +51,36 @@ private:
     }
 
     std::unique_ptr<test::AppModelParts> parts_;
-    std::filesystem::path chosen_;
-    int relaunches_ = 0;
+    std::unique_ptr<FilePanels> panels_;
+    std::unique_ptr<test::FakeDesktop> desktop_;
+    FakeAppLifecycle app_;
     std::unique_ptr<LibraryBackupParts> backup_;
 
 private slots:
     void init() {
         parts_ = std::make_unique<test::AppModelParts>();
         QVERIFY(parts_->open());
-        relaunches_ = 0;
-        backup_ = std::make_unique<LibraryBackupParts>(LibraryBackupParts::Needs{
-            .loop = parts_->loop,
-            .files = parts_->services.files,
-            .trash = parts_->services.trash,
-            .store = *parts_->store,
-            .model = *parts_->model,
-            .imports = *parts_->imports,
-            .prompts = parts_->prompts,
-            .choose = [this](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> { co_return chosen_; },
-            .reveal = [](const std::filesystem::path&) {},
-            .relaunch = [this] { ++relaunches_; },
-            .appVersion = "1.0",
-            .appBuild = "1"});
+        app_ = FakeAppLifecycle();
+        panels_ = std::make_unique<FilePanels>(parts_->prompts);
+        desktop_ = std::make_unique<test::FakeDesktop>(parts_->services.trash);
+        backup_ = std::make_unique<LibraryBackupParts>(LibraryBackupParts::Needs{.loop = parts_->loop,
+                                                                                 .files = parts_->services.files,
+                                                                                 .trash = parts_->services.trash,
+                                                                                 .store = *parts_->store,
+                                                                                 .model = *parts_->model,
+                                                                                 .imports = *parts_->imports,
+                                                                                 .prompts = parts_->prompts,
+                                                                                 .panels = *panels_,
+                                                                                 .desktop = *desktop_,
+                                                                                 .app = app_,
+                                                                                 .appVersion = "1.0",
+                                                                                 .appBuild = "1"});
     }
 
     void cleanup() {
         backup_.reset();
+        desktop_.reset();
+        panels_.reset();
         parts_.reset();
     }
 
@@ -77,19 +89,21 @@ private slots:
         parts_->store->modify(id, [](Meeting& meeting) { meeting.title = "Kickoff"; }, MeetingStore::SaveTiming::immediate);
         parts_->store->flushPendingSaves();
 
-        chosen_ = parts_->scratch / "Backup";
+        const std::filesystem::path chosen = parts_->scratch / "Backup";
         backup_->facade().chooseAndBackUp();
+        QVERIFY(choose(chosen));
         QVERIFY(answer("Done"));
-        QVERIFY(std::filesystem::exists(chosen_ / "manifest.json"));
+        QVERIFY(std::filesystem::exists(chosen / "manifest.json"));
         QVERIFY(!backup_->facade().lastBackup().isEmpty());
 
         // An edit that waits to be saved when the restore begins.
-        parts_->store->modify(id, [](Meeting& meeting) { meeting.title = "Renamed"; }, MeetingStore::SaveTiming::coalesced);
-        chosen_ = parts_->scratch / "Backup";
+        parts_->store->modify(
+            id, [](Meeting& meeting) { meeting.title = "Renamed"; }, MeetingStore::SaveTiming::coalesced);
         backup_->facade().chooseAndRestore();
+        QVERIFY(choose(chosen));
         QVERIFY(answer("Restore"));
         QVERIFY(answer("Restart Nolt"));
-        QVERIFY(settleUntil([this] { return relaunches_ == 1; }));
+        QVERIFY(settleUntil([this] { return app_.relaunches == 1; }));
         QVERIFY(settleUntil([this, id] {
             const Meeting* meeting = parts_->store->meeting(id);
             return meeting && meeting->title == "Kickoff";

@@ -376,15 +376,17 @@ TestApp::TestApp() : composition_(seededAndBuilt()), panels(composition_->prompt
     }
     meetings.set(MeetingList::of(std::move(three)));
     backupRunner = std::make_unique<LibraryBackupRunner>(
-        layers.loop, layers.posix, refusingTrash, LibraryBackupRunner::Store{library, libraryOperation, [] {}, [] {}},
-        std::vector<LibraryBackupRunner::Writer>{}, "1.0", std::nullopt);
+        layers.loop, layers.posix, refusingTrash, LibraryBackupRunner::Store{library, libraryOperation, backupSaves},
+        std::vector<LibraryWriter*>{}, "1.0", std::nullopt);
     LibraryBackupController::Hooks hooks;
     hooks.choose = [this](FilePanelRequest request) {
         return chosenPath(scratch / (request.kind == FilePanelRequest::Kind::saveFile ? "Backup" : "Missing"));
     };
-    hooks.meetingCount = [this] { return static_cast<std::int64_t>(meetings.get().size()); };
-    backup = std::make_unique<LibraryBackupController>(layers.loop, layers.posix, *backupRunner, library,
-                                                       libraryOperation, prompts(), std::move(hooks));
+    backupLibrary.meetings = static_cast<std::int64_t>(meetings.get().size());
+    backup = std::make_unique<LibraryBackupController>(
+        layers.loop, layers.posix, *backupRunner, library, libraryOperation, prompts(),
+        LibraryBackupController::Services{.library = backupLibrary, .desktop = backupDesktop, .app = backupApp},
+        std::move(hooks));
     backupFacade_ = std::make_unique<LibraryBackupFacade>(*backup, meetings, recording);
 
     // The app's root, with the backup views' face added.

@@ -23,6 +23,9 @@
 #include "app/store/LibraryActivity.h"
 #include "core/model/MeetingList.h"
 #include "core/async/TaskScope.h"
+#include "support/app/FakeAppLifecycle.h"
+#include "support/app/FakeLibraryBackupContext.h"
+#include "support/app/FakeLibrarySaves.h"
 #include "support/app/qt/FakePlatform.h"
 #include "support/app/qt/ScratchHome.h"
 
@@ -201,7 +204,12 @@ public:
     Published<MeetingList> meetings;
     Published<bool> recording;
     Published<std::optional<LibraryActivity::Operation>> libraryOperation;
+    FakeLibrarySaves backupSaves;
     std::unique_ptr<LibraryBackupRunner> backupRunner;
+    // What the backup commands read, where they show a folder and how they restart the app.
+    FakeLibraryBackupContext backupLibrary;
+    FakeDesktop backupDesktop{layers.trash};
+    FakeAppLifecycle backupApp;
     std::unique_ptr<LibraryBackupController> backup;
     // The Settings window's wrapper with updates on, made when a test asks for it.
     ScriptedUpdateFramework* onFramework = nullptr;
