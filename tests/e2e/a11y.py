@@ -15,8 +15,8 @@
 #   wait-next NAME NEXT   waits until a shown object named NAME has, next in tree order, one
 #                         named NEXT: both read in one look, for a state that lasts seconds
 #   gone NAME             waits until no shown object has NAME
-#   press NAME            performs the control's press (a toggle's toggle) action; "--action A"
-#                         names another action of the control
+#   press NAME            performs the control's press (a toggle's toggle) action once the
+#                         control is enabled; "--action A" names another action of the control
 #   click NAME            clicks the middle of the object NAME with the mouse (through the X
 #                         server), for an object that offers no action, such as a file panel's entry
 #   click-colour NAME RRGGBB  clicks the first spot of the object NAME drawn in that colour, as
@@ -94,6 +94,7 @@ VALUE = "org.a11y.atspi.Value"
 PROPERTIES = "org.freedesktop.DBus.Properties"
 ROLE_PASSWORD_TEXT = 40
 STATE_CHECKED = 4
+STATE_ENABLED = 8
 STATE_FOCUSED = 12
 STATE_VISIBLE = 30
 # The action a control's activation performs, in order of preference; Qt names them so.
@@ -348,8 +349,9 @@ def action_names(node):
 
 def press(tree, args):
     wanted = [args.action] if args.action else list(ACTIVATIONS)
-    node = one(tree, args, f"with the action {' or '.join(wanted)}",
-               lambda candidate: any(w in action_names(candidate) for w in wanted))
+    # A person waits until a dimmed control can be used; an action on it would do nothing.
+    node = one(tree, args, f"with the action {' or '.join(wanted)}, enabled",
+               lambda candidate: any(w in action_names(candidate) for w in wanted) and candidate.shows(STATE_ENABLED))
     names = action_names(node)
     index = names.index(next(w for w in wanted if w in names))
     if not node.proxy.DoAction(index, dbus_interface=ACTION):

@@ -35,13 +35,19 @@ fail() {
 started=$(date +%s)
 took() { echo "app-setup-recording: $1 after $(($(date +%s) - started)) s"; }
 
+# A new meeting from the File menu, shown before its "Start recording" is pressed: the last
+# meeting's button, still in the tree while its view goes, would take the press instead.
+new_meeting() {
+  press "File"
+  press "New Meeting" --role "menu item"
+  wait_for_names "Ready for the conversation" "Start recording"
+}
+
 # Starts a new meeting's recording and stops it again; the meeting must record at once.
 record_at_once() {
   local starts
   starts="$(grep -c '"event":"recording.start"' "$log" || true)"
-  press "File"
-  press "New Meeting" --role "menu item"
-  wait_for_names "Start recording"
+  new_meeting
   press "Start recording"
   wait_for_log '"event":"recording.start"' $((starts + 1))
   wait_for_names "Stop recording"
@@ -93,9 +99,7 @@ took "a new meeting recorded at once after the setup"
 pactl load-module module-null-sink sink_name=headset sink_properties=device.description=Headset >/dev/null
 pactl set-default-sink headset
 starts="$(grep -c '"event":"recording.start"' "$log" || true)"
-press "File"
-press "New Meeting" --role "menu item"
-wait_for_names "Start recording"
+new_meeting
 press "Start recording"
 wait_for_names "Recording setup"
 sleep 1
