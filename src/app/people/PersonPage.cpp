@@ -1,7 +1,6 @@
 #include "app/people/PersonPage.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "app/people/PeopleStore.h"
 #include "app/people/SavedAudioTest.h"
@@ -105,18 +104,27 @@ PersonPage::Built PersonPage::build(const Request& request, const MeetingReposit
                                     std::stop_token stop) {
     const SavedAudioTest hasAudio(repository, files);
     Built built;
-    built.history = ProjectHistory::build(
-        linkedScope(request.person), MeetingList::of(request.meetings), noFolder, hasAudio.callback(),
+    // The request's meetings are the linked ones, newest first: the history's scope and order.
+    built.history = ProjectHistory::buildOrdered(
+        request.meetings, hasAudio.callback(),
         ProjectHistory::BuildOptions{
             .query = {}, .limit = historyLimit, .isCancelled = [stop] { return stop.stop_requested(); }});
-    std::unordered_map<UUID, const Meeting*> byID;
-    byID.reserve(request.meetings.size());
-    for (const Meeting& meeting : request.meetings) byID.try_emplace(meeting.id, &meeting);
-    for (PeopleContinuity::Passage& passage :
-         PeopleContinuity::passages(request.person, request.meetings, request.yourName, passageLimit, stop)) {
-        const auto meeting = byID.find(passage.meetingID);
-        if (meeting != byID.end() && hasAudio(*meeting->second, passage.segment)) built.passages.push_back(std::move(passage));
-    }
+    // Passages come in the meetings' order, so the search for each one's meeting goes on from
+    // the last one found.
+    const auto begin = request.meetings.begin();
+    const auto end = request.meetings.end();
+    auto meeting = begin;
+    built.passages = PeopleContinuity::passages(request.person, request.meetings, request.yourName, passageLimit, stop);
+    std::erase_if(built.passages, [&](const PeopleContinuity::Passage& passage) {
+        const auto ofPassage = [&](const Meeting& candidate) { return candidate.id == passage.meetingID; };
+        auto found = std::find_if(meeting, end, ofPassage);
+        if (found == end) {
+            found = std::find_if(begin, meeting, ofPassage);
+            if (found == meeting) return true;
+        }
+        meeting = found;
+        return !hasAudio(*meeting, passage.segment);
+    });
     return built;
 }
 

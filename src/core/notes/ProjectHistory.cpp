@@ -118,21 +118,14 @@ std::string Entry::timestamp() const { return timeText(seconds); }
 
 std::string Entry::planningText() const { return details ? NoteEvidence::plan(*details).text() : std::string(); }
 
-Result build(const Scope& scope, const MeetingList& meetings, const FolderNames& folders, const AudioTest& hasAudio,
-             const BuildOptions& options) {
-    std::vector<const Meeting*> kept;
-    for (const Meeting& meeting : meetings) {
-        if (scope.matches(meeting, folders)) {
-            kept.push_back(&meeting);
-        }
-    }
-    // Identifiers compare byte by byte, which is the order of their upper-case texts.
-    std::ranges::stable_sort(kept, [](const Meeting* left, const Meeting* right) {
-        if (left->createdAt != right->createdAt) {
-            return left->createdAt > right->createdAt;
-        }
-        return left->id < right->id;
-    });
+namespace {
+
+const Meeting& meetingAt(const Meeting* meeting) { return *meeting; }
+const Meeting& meetingAt(const Meeting& meeting) { return meeting; }
+
+// The entries of the meetings in scope (meetings or pointers to them), in their order.
+template <class Meetings>
+Result gathered(const Meetings& kept, const AudioTest& hasAudio, const BuildOptions& options) {
     Result result;
     result.meetingCount = static_cast<int>(kept.size());
     const std::string_view query = Whitespace::trimmed(options.query);
@@ -141,9 +134,14 @@ Result build(const Scope& scope, const MeetingList& meetings, const FolderNames&
     const auto cap = static_cast<std::size_t>(std::clamp(options.limit, 0, kLimit));
     std::unordered_set<std::string> taken;
 
-    for (const Meeting* meeting : kept) {
+    for (const auto& each : kept) {
+        const Meeting* meeting = &meetingAt(each);
         if (options.isCancelled && options.isCancelled()) {
             return result;
+        }
+        // Most meetings have no notes, and empty notes hold no claims: no document to parse.
+        if (meeting->enhancedNotes.empty()) {
+            continue;
         }
         const NoteDocument document(meeting->enhancedNotes);
         const NoteEvidence::PassageAudioTest playable = [&](const TranscriptSegment& passage) {
@@ -194,6 +192,30 @@ Result build(const Scope& scope, const MeetingList& meetings, const FolderNames&
         }
     }
     return result;
+}
+
+}  // namespace
+
+Result build(const Scope& scope, const MeetingList& meetings, const FolderNames& folders, const AudioTest& hasAudio,
+             const BuildOptions& options) {
+    std::vector<const Meeting*> kept;
+    for (const Meeting& meeting : meetings) {
+        if (scope.matches(meeting, folders)) {
+            kept.push_back(&meeting);
+        }
+    }
+    // Identifiers compare byte by byte, which is the order of their upper-case texts.
+    std::ranges::stable_sort(kept, [](const Meeting* left, const Meeting* right) {
+        if (left->createdAt != right->createdAt) {
+            return left->createdAt > right->createdAt;
+        }
+        return left->id < right->id;
+    });
+    return gathered(kept, hasAudio, options);
+}
+
+Result buildOrdered(std::span<const Meeting> meetings, const AudioTest& hasAudio, const BuildOptions& options) {
+    return gathered(meetings, hasAudio, options);
 }
 
 std::string markdown(const std::vector<Entry>& entries, std::string_view scopeTitle) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -105,6 +106,10 @@ struct BuildOptions {
 
 Result build(const Scope& scope, const MeetingList& meetings, const FolderNames& folders, const AudioTest& hasAudio,
              const BuildOptions& options = {});
+// The same over meetings that are the scope already, in the order build() gives them (newest
+// first, equal times by identifier), as a person's linked conversations come: read in place,
+// neither copied nor matched and sorted again.
+Result buildOrdered(std::span<const Meeting> meetings, const AudioTest& hasAudio, const BuildOptions& options = {});
 
 // The copyable document of the entries, in the given order, every line ending in a line feed.
 std::string markdown(const std::vector<Entry>& entries, std::string_view scopeTitle);

@@ -91,6 +91,21 @@ TEST(ProjectHistoryTest, ListsConfirmedDecisionsActionsAndQuestionsNewestMeeting
     EXPECT_EQ(alone.entries, std::vector<History::Entry>(result.entries.begin() + 1, result.entries.end()));
 }
 
+TEST(ProjectHistoryTest, MeetingsAlreadyInScopeAndOrderGiveTheSameHistory) {
+    const Meeting older = confirmedMeeting("Planning", 1000, "## Decisions\n- Ship on Friday.\n");
+    const Meeting newer = confirmedMeeting("Review", 2000, "## Action items\n- Ana sends the deck.\n");
+    const Meeting silent = confirmedMeeting("Call", 1500, "");
+    const std::vector<Meeting> newestFirst = {newer, silent, older};
+
+    const History::Result scoped =
+        History::build(everyone(newestFirst), MeetingList::of(newestFirst), kNoFolders, kAllPlayable);
+    const History::Result ordered = History::buildOrdered(newestFirst, kAllPlayable);
+    EXPECT_EQ(ordered, scoped);
+    EXPECT_EQ(ordered.meetingCount, 3) << "a meeting without notes is still in scope";
+    EXPECT_EQ(texts(ordered), (std::vector<std::string>{"Ana sends the deck.", "Ship on Friday."}));
+    EXPECT_EQ(History::buildOrdered(newestFirst, kAllPlayable, {.limit = 1}).hasEarlierItems, true);
+}
+
 TEST(ProjectHistoryTest, TheLatestPlayableLiveConfirmationGivesThePassage) {
     Meeting meeting = confirmedMeeting("M", 1, "## Decisions\n- Ship.\n");
     const AudioArtifact mic = meeting.audio[0];
