@@ -45,6 +45,26 @@ TEST(PeopleBrowserTest, SearchesNamesAndAliasesAndSortsLikeAFileBrowser) {
 
 }
 
+TEST(PeopleBrowserTest, EachProfileCountsItsOwnVisibleMeetingsOnce) {
+    const Collator order = Collator::fileBrowserOrder("en_US");
+    std::vector<UUID> library;
+    for (int i = 0; i < 40; ++i) library.push_back(UUID::random());
+    const std::set<UUID> visible(library.begin(), library.end() - 10);
+    ContinuityPerson ana = named("Ana");
+    ContinuityPerson bo = named("Bo");
+    ContinuityPerson cy = named("Cy");
+    for (int i = 0; i < 30; ++i) ana.conversations.emplace_back(library[i]);  // all visible
+    for (int i = 20; i < 40; ++i) bo.conversations.emplace_back(library[i]);  // ten visible, ten hidden
+    bo.conversations.emplace_back(library[25]);                               // a repeated link
+    cy.conversations.emplace_back(UUID::random());                            // gone from the library
+    std::vector<std::string> captions;
+    for (const PeopleBrowser::Row& row : PeopleBrowser::rows({cy, bo, ana}, "", visible, order)) {
+        captions.push_back(row.name + ": " + row.caption);
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"Ana: 30 linked conversations", "Bo: 10 linked conversations",
+                                                  "Cy: 0 linked conversations"}));
+}
+
 TEST(PeopleBrowserTest, TheLibrarysMeetingsAreTheStoresOwnWithoutTheDemo) {
     Meeting first = meetingAt(1, "First");
     Meeting demo = meetingAt(2, "Demo");
