@@ -1,6 +1,7 @@
 #include "app/people/PeopleStore.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include "core/files/FileSystem.h"
@@ -14,15 +15,18 @@ namespace {
 
 constexpr std::string_view fileName = "people.json";
 
-// Whether the object has exactly these member names, each once.
+// Whether the object has exactly these member names (at most 32), each once. Called for every
+// link of the file: the names seen are bits, not a set.
 bool hasExactly(JSONElement element, std::initializer_list<std::string_view> names) {
     std::expected<JSONObject, JSONError> object = element.object();
     if (!object || object->size() != names.size()) return false;
-    std::set<std::string_view> seen;
+    std::uint32_t seen = 0;
     for (const JSONObject::Member& member : *object) {
-        if (std::find(names.begin(), names.end(), member.key) == names.end() || !seen.insert(member.key).second) {
-            return false;
-        }
+        const auto found = std::find(names.begin(), names.end(), member.key);
+        if (found == names.end()) return false;
+        const std::uint32_t bit = std::uint32_t{1} << (found - names.begin());
+        if ((seen & bit) != 0) return false;
+        seen |= bit;
     }
     return true;
 }

@@ -33,6 +33,15 @@ void appendNumber(std::string& out, double number) {
     out.append(digits.data(), result.ptr);
 }
 
+// The emptied lists of the sorted objects this thread closed, kept for the next ones opened:
+// a document of many small objects (the people file's links) then allocates none per object.
+// At most one list per level of nesting the thread ever wrote.
+template <class Entry>
+std::vector<std::vector<Entry>>& sparesOf() {
+    thread_local std::vector<std::vector<Entry>> spares;
+    return spares;
+}
+
 }  // namespace
 
 JSONWriter::JSONWriter(JSONStyle style) : style_(style), out_(&output_) {}
@@ -248,6 +257,10 @@ void JSONWriter::open(bool object, bool sorted) {
     }
     *out_ += object ? '{' : '[';
     frames_.push_back(Frame{.object = object, .sorted = sorted});
+    if (std::vector<std::vector<Streamed>>& spares = sparesOf<Streamed>(); sorted && !spares.empty()) {
+        frames_.back().streamed = std::move(spares.back());
+        spares.pop_back();
+    }
     out_ = sinkOf(frames_.size());
 }
 
@@ -272,6 +285,10 @@ void JSONWriter::close(bool object) {
         }
     }
     closeContainer(target, object ? '}' : ']', frame.count > 0, depth);
+    if (frame.streamed.capacity() > 0) {
+        frame.streamed.clear();
+        sparesOf<Streamed>().push_back(std::move(frame.streamed));
+    }
     frames_.pop_back();
     out_ = sinkOf(frames_.size());
 }

@@ -14,6 +14,12 @@ using RecordCoding::encodeMember;
 
 namespace {
 
+// Whether the text has more than `limit` characters; a text of no more bytes cannot, and is
+// not counted.
+bool longerThan(std::string_view text, std::size_t limit) {
+    return text.size() > limit && Graphemes::count(text) > limit;
+}
+
 bool validLink(const ContinuityPerson::Conversation& link) {
     if (link.speakerIDs.size() > ContinuityPerson::kMaximumSpeakersPerConversation) {
         return false;
@@ -36,7 +42,7 @@ bool validLink(const ContinuityPerson::Conversation& link) {
     });
     return keyedByIDs && std::all_of(link.speakerNames.begin(), link.speakerNames.end(), [](const auto& entry) {
                return !Whitespace::isBlank(entry.second) &&
-                      Graphemes::count(entry.second) <= ContinuityPerson::kMaximumNameCharacters;
+                      !longerThan(entry.second, ContinuityPerson::kMaximumNameCharacters);
            });
 }
 
@@ -107,20 +113,21 @@ std::expected<ContinuityPerson, PeopleContinuity::ValidationError> ContinuityPer
         trimInPlace(alias);
         if (!alias.empty()) trimmedAliases.push_back(std::move(alias));
     }
-    const auto tooLong = [](std::string_view text) { return Graphemes::count(text) > kMaximumNameCharacters; };
-    if (name.empty() || tooLong(name) || Graphemes::count(notes) > kMaximumNotesCharacters ||
+    const auto tooLong = [](std::string_view text) { return longerThan(text, kMaximumNameCharacters); };
+    if (name.empty() || tooLong(name) || longerThan(notes, kMaximumNotesCharacters) ||
         trimmedAliases.size() > kMaximumAliases || std::any_of(trimmedAliases.begin(), trimmedAliases.end(), tooLong)) {
         return invalid;
     }
     if (conversations.size() > kMaximumConversations) {
         return invalid;
     }
-    std::unordered_set<UUID> meetings;
+    // Sorted in one block rather than hashed node by node: a file holds up to a million links.
+    std::vector<UUID> meetings;
     meetings.reserve(conversations.size());
-    for (const Conversation& link : conversations) {
-        if (!meetings.insert(link.meetingID).second) {
-            return invalid;
-        }
+    for (const Conversation& link : conversations) meetings.push_back(link.meetingID);
+    std::sort(meetings.begin(), meetings.end());
+    if (std::adjacent_find(meetings.begin(), meetings.end()) != meetings.end()) {
+        return invalid;
     }
     if (!std::all_of(conversations.begin(), conversations.end(), validLink)) {
         return invalid;

@@ -111,7 +111,24 @@ std::string ValidationError::message() const {
 }
 
 std::string nameKey(std::string_view text) {
-    return Normalization::nfc(CaseMapping::lowercased(Whitespace::collapsed(text)));
+    // An ASCII name, the common case, in one pass: its white space is tab to carriage return
+    // and space, its lower case is the ASCII one and it is composed already.
+    std::string key;
+    key.reserve(text.size());
+    bool gap = false;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return Normalization::nfc(CaseMapping::lowercased(Whitespace::collapsed(text)));
+        }
+        if (c == ' ' || (c >= '\t' && c <= '\r')) {
+            gap = !key.empty();
+            continue;
+        }
+        if (gap) key.push_back(' ');
+        gap = false;
+        key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    return key;
 }
 
 std::string Passage::id() const { return meetingID.text() + ":" + segment.id.text(); }

@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -59,6 +60,20 @@ void forEachCharacter(std::string_view text, Visit&& visit) {
     }
 }
 
+// The break property of every code point below U+0800 (two UTF-8 bytes at most), read from ICU
+// once: Latin, Greek, Cyrillic, Hebrew and Arabic letters and their marks are counted without
+// a property look-up each.
+UGraphemeClusterBreak shortBreak(UChar32 c) {
+    static const std::array<std::uint8_t, 0x800> breaks = [] {
+        std::array<std::uint8_t, 0x800> table{};
+        for (UChar32 point = 0; point < 0x800; ++point) {
+            table[point] = static_cast<std::uint8_t>(u_getIntPropertyValue(point, UCHAR_GRAPHEME_CLUSTER_BREAK));
+        }
+        return table;
+    }();
+    return static_cast<UGraphemeClusterBreak>(breaks[c]);
+}
+
 // The character count of a text made only of code points whose breaks need no context beyond
 // the one before (letters and other plain code points, combining marks, spacing marks,
 // controls, CR and LF), read from their break property: the break iterator then adds nothing
@@ -75,9 +90,9 @@ std::optional<std::size_t> countWithoutContext(std::string_view text) {
         UChar32 c = 0;
         U8_NEXT(bytes, offset, length, c);
         if (c < 0 || (c >= 0x0900 && c <= 0x0DFF)) return std::nullopt;
-        const auto kind = static_cast<UGraphemeClusterBreak>(
-            c < 0x80 ? (c == '\r' ? U_GCB_CR : c == '\n' ? U_GCB_LF : c < 0x20 || c == 0x7F ? U_GCB_CONTROL : U_GCB_OTHER)
-                     : u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK));
+        const auto kind =
+            c < 0x800 ? shortBreak(c)
+                      : static_cast<UGraphemeClusterBreak>(u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK));
         switch (kind) {
         case U_GCB_OTHER:
             ++characters;
