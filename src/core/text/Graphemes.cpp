@@ -63,7 +63,7 @@ void forEachCharacter(std::string_view text, Visit&& visit) {
 // The break property of every code point below U+0800 (two UTF-8 bytes at most), read from ICU
 // once: Latin, Greek, Cyrillic, Hebrew and Arabic letters and their marks are counted without
 // a property look-up each.
-UGraphemeClusterBreak shortBreak(UChar32 c) {
+const std::array<std::uint8_t, 0x800>& shortBreaks() {
     static const std::array<std::uint8_t, 0x800> breaks = [] {
         std::array<std::uint8_t, 0x800> table{};
         for (UChar32 point = 0; point < 0x800; ++point) {
@@ -71,7 +71,7 @@ UGraphemeClusterBreak shortBreak(UChar32 c) {
         }
         return table;
     }();
-    return static_cast<UGraphemeClusterBreak>(breaks[c]);
+    return breaks;
 }
 
 // The character count of a text made only of code points whose breaks need no context beyond
@@ -81,6 +81,7 @@ UGraphemeClusterBreak shortBreak(UChar32 c) {
 // prepended marks, the Indic scripts whose conjuncts join across a virama, ill-formed bytes),
 // which the iterator counts.
 std::optional<std::size_t> countWithoutContext(std::string_view text) {
+    const std::array<std::uint8_t, 0x800>& breaks = shortBreaks();
     std::size_t characters = 0;
     UChar32 previous = U_SENTINEL;
     bool previousStands = true;  // start of text, or a control, CR or LF: a break follows it
@@ -90,29 +91,30 @@ std::optional<std::size_t> countWithoutContext(std::string_view text) {
         UChar32 c = 0;
         U8_NEXT(bytes, offset, length, c);
         if (c < 0 || (c >= 0x0900 && c <= 0x0DFF)) return std::nullopt;
-        const auto kind =
-            c < 0x800 ? shortBreak(c)
-                      : static_cast<UGraphemeClusterBreak>(u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK));
+        const auto kind = static_cast<UGraphemeClusterBreak>(
+            c < 0x800 ? breaks[c] : u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK));
+        // Letters and the marks on them, nearly every code point, before the rarer kinds.
+        if (kind == U_GCB_OTHER || kind == U_GCB_EXTEND) {
+            characters += kind == U_GCB_OTHER || previousStands ? 1 : 0;
+            previousStands = false;
+            previous = c;
+            continue;
+        }
         switch (kind) {
-        case U_GCB_OTHER:
-            ++characters;
-            previousStands = false;
-            break;
-        case U_GCB_EXTEND:
-        case U_GCB_SPACING_MARK:
-            if (previousStands) ++characters;
-            previousStands = false;
-            break;
-        case U_GCB_LF:
-            if (previous != '\r') ++characters;
-            previousStands = true;
-            break;
-        case U_GCB_CR:
-        case U_GCB_CONTROL:
-            ++characters;
-            previousStands = true;
-            break;
-        default: return std::nullopt;
+            case U_GCB_SPACING_MARK:
+                if (previousStands) ++characters;
+                previousStands = false;
+                break;
+            case U_GCB_LF:
+                if (previous != '\r') ++characters;
+                previousStands = true;
+                break;
+            case U_GCB_CR:
+            case U_GCB_CONTROL:
+                ++characters;
+                previousStands = true;
+                break;
+            default: return std::nullopt;
         }
         previous = c;
     }
