@@ -16,19 +16,22 @@ bool isSeparatedVoice(const SpeakerRoster::Speaker& speaker) {
 std::vector<SpeakerPassageGroup> SpeakerPassageGroup::groups(const SpeakerRoster& roster,
                                                              std::span<const TranscriptSegment> ordered) {
     std::vector<SpeakerPassageGroup> groups;
-    std::unordered_map<std::string, std::size_t> positions;
+    // Keyed by views of the roster's keys, which outlive this call: no string per passage.
+    std::unordered_map<std::string_view, std::size_t> positions;
     for (const TranscriptSegment& passage : ordered) {
         const SpeakerRoster::Attribution* attribution = roster.attribution(passage.id);
         const SpeakerRoster::Speaker* decided = attribution ? roster.speaker(attribution->speakerID) : nullptr;
         const SpeakerRoster::Speaker* likely = attribution ? roster.speaker(attribution->likelySpeakerID) : nullptr;
         const SpeakerRoster::Speaker* proposed = likely && isSeparatedVoice(*likely) ? likely : nullptr;
         const SpeakerRoster::Speaker* chosen = decided ? decided : proposed;
-        const std::string key = chosen ? chosen->id : std::string(unassignedID);
+        const std::string_view key = chosen ? std::string_view(chosen->id) : unassignedID;
         auto [found, added] = positions.try_emplace(key, groups.size());
-        if (added) groups.push_back({.id = key});
+        if (added) {
+            // One roster key is one speaker, so its name holds for every passage of the group.
+            groups.push_back({.id = std::string(key), .name = chosen ? chosen->name : std::string(unassignedName)});
+        }
         SpeakerPassageGroup& group = groups[found->second];
         group.passageIDs.push_back(passage.id);
-        group.name = chosen ? chosen->name : std::string(unassignedName);
         if (!decided && proposed) group.proposed = true;
     }
     return groups;
