@@ -69,15 +69,26 @@ std::optional<std::size_t> countWithoutContext(std::string_view text) {
     std::size_t characters = 0;
     UChar32 previous = U_SENTINEL;
     bool previousStands = true;  // start of text, or a control, CR or LF: a break follows it
+    // The last code point looked up in ICU and its property: runs of one mark (a letter under
+    // many accents) or of one script's letters then cost one lookup, which was most of the time.
+    UChar32 lookedUp = U_SENTINEL;
+    UGraphemeClusterBreak lookedUpKind = U_GCB_OTHER;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t offset = 0; offset < length;) {
+        const int32_t begin = offset;
         UChar32 c = 0;
         U8_NEXT(bytes, offset, length, c);
         if (c < 0 || (c >= 0x0900 && c <= 0x0DFF)) return std::nullopt;
-        const auto kind = static_cast<UGraphemeClusterBreak>(
-            c < 0x80 ? (c == '\r' ? U_GCB_CR : c == '\n' ? U_GCB_LF : c < 0x20 || c == 0x7F ? U_GCB_CONTROL : U_GCB_OTHER)
-                     : u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK));
+        if (c >= 0x80 && c != lookedUp) {
+            lookedUp = c;
+            lookedUpKind = static_cast<UGraphemeClusterBreak>(u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK));
+        }
+        const UGraphemeClusterBreak kind = c < 0x80 ? (c == '\r'               ? U_GCB_CR
+                                                       : c == '\n'             ? U_GCB_LF
+                                                       : c < 0x20 || c == 0x7F ? U_GCB_CONTROL
+                                                                               : U_GCB_OTHER)
+                                                    : lookedUpKind;
         switch (kind) {
         case U_GCB_OTHER:
             ++characters;
@@ -87,6 +98,14 @@ std::optional<std::size_t> countWithoutContext(std::string_view text) {
         case U_GCB_SPACING_MARK:
             if (previousStands) ++characters;
             previousStands = false;
+            // The same mark again adds nothing: a run of it, bytes that repeat those one code
+            // point before, is passed over whole code points at a time.
+            {
+                const int32_t size = offset - begin;
+                int32_t end = offset;
+                while (end < length && bytes[end] == bytes[end - size]) ++end;
+                while (offset + size <= end) offset += size;
+            }
             break;
         case U_GCB_LF:
             if (previous != '\r') ++characters;
