@@ -135,6 +135,8 @@ SpeakerReviewPresentation SpeakerReviewPresentation::build(const Meeting& meetin
                                                            const SpeakerReviewBasis& basis) {
     SpeakerRoster roster = MeetingSpeakers::speakerRoster(
         meeting, yourName ? std::optional<std::string_view>(*yourName) : std::nullopt, basis.ordered);
+    // Only an assignment makes a choice: without any, no passage needs looking up for one.
+    const bool anyChoice = !meeting.speakerAssignments.empty();
     std::vector<SpeakerReviewGroup> groups;
     for (SpeakerPassageGroup& group : SpeakerPassageGroup::groups(roster, basis.ordered)) {
         std::vector<SpeakerReviewPassage> members;
@@ -143,7 +145,7 @@ SpeakerReviewPresentation SpeakerReviewPresentation::build(const Meeting& meetin
             const auto found = basis.passages.find(id);
             if (found == basis.passages.end()) continue;
             SpeakerReviewPassage& member = members.emplace_back(found->second);
-            const SpeakerRoster::Attribution* chosen = roster.attribution(id);
+            const SpeakerRoster::Attribution* chosen = anyChoice ? roster.attribution(id) : nullptr;
             if (chosen && chosen->isManual) member.strength = {Kind::yourChoice};
         }
         groups.emplace_back(std::move(group), std::move(members));
