@@ -7,7 +7,9 @@
 #include "handoff/TransferDisk.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace nolt::LocalCaptureClient {
@@ -55,6 +57,28 @@ LocalMessage about(Kind kind, const UUID& captureID, std::optional<std::string> 
     return message;
 }
 
+// The asked files' segment messages, each read, checked and encoded ahead of its turn: the
+// next one is readied on the channel's queue while the computer stores the last. Shared with
+// that job, and read by the task only once the job has ended.
+struct Outbox {
+    CaptureBundle bundle;
+    UUID captureID;
+    std::vector<WatchTransferFile> asked;
+    std::expected<std::string, HandoffError> next = std::string();
+
+    void ready(std::size_t at) {
+        const WatchTransferFile& file = asked[at];
+        std::expected<std::string, HandoffError> bytes = readChecked(bundle, file);
+        if (!bytes) {
+            next = std::unexpected(bytes.error());
+            return;
+        }
+        LocalMessage segment = about(Kind::segment, captureID, file.name);
+        segment.data = std::vector<std::uint8_t>(bytes->begin(), bytes->end());
+        next = segment.encoded();
+    }
+};
+
 }  // namespace
 
 Task<std::expected<void, HandoffError>> authenticate(LocalChannel& channel, UUID pairID, std::vector<std::uint8_t> key) {
@@ -97,16 +121,20 @@ Task<std::expected<LocalCaptureReceipt, HandoffError>> send(CaptureBundle bundle
     if (!askedProperly(*asked, files)) co_return invalid();
 
     const std::vector<std::string> names = *asked->names;
+    auto outbox = std::make_shared<Outbox>(Outbox{.bundle = std::move(bundle), .captureID = id, .asked = {}});
+    for (const std::string& name : names) {
+        outbox->asked.push_back(*std::find_if(files.begin(), files.end(),
+                                              [&](const WatchTransferFile& entry) { return entry.name == name; }));
+    }
+    if (!names.empty()) outbox->ready(0);
     for (std::size_t at = 0; at < names.size(); ++at) {
-        const auto file = std::find_if(files.begin(), files.end(),
-                                       [&](const WatchTransferFile& entry) { return entry.name == names[at]; });
-        std::expected<std::string, HandoffError> bytes = readChecked(bundle, *file);
-        if (!bytes) co_return std::unexpected(bytes.error());
-        LocalMessage segment = about(Kind::segment, id, names[at]);
-        segment.data = std::vector<std::uint8_t>(bytes->begin(), bytes->end());
-        std::expected<void, HandoffError> sent = co_await channel.send(std::move(segment));
-        if (!sent) co_return std::unexpected(sent.error());
-        std::expected<LocalMessage, HandoffError> saved = co_await channel.receive();
+        if (!outbox->next) co_return std::unexpected(outbox->next.error());
+        std::string frame = std::move(*outbox->next);
+        auto readyNext = [outbox, at] {
+            if (at + 1 < outbox->asked.size()) outbox->ready(at + 1);
+        };
+        std::expected<LocalMessage, HandoffError> saved =
+            co_await channel.exchange(std::move(frame), std::move(readyNext));
         if (!saved) co_return std::unexpected(saved.error());
         if (saved->kind != Kind::saved || saved->captureID != id || saved->names != std::vector<std::string>{names[at]}) {
             co_return invalid();

@@ -9,8 +9,10 @@
 // back to the caller), serve (one delivery into a receiver), refuse (the failure's sentence in
 // an `error` message, then close).
 //
-// Everything runs in the calling task, turn by turn on the channel; the channel, the bundle's
-// FileSystem and the receiver must outlive the call. A stop of the calling task closes the
+// Everything runs in the calling task, turn by turn on the channel, except that the recorder
+// reads and checks its next file on the channel's queue while the computer stores the last
+// (LocalChannel::exchange); the channel, the bundle's FileSystem and the receiver must outlive
+// the call. A stop of the calling task closes the
 // channel (LocalChannel), and serve then returns without a failure, keeping what it stored.
 #pragma once
 

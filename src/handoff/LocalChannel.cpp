@@ -71,9 +71,13 @@ std::expected<LocalMessage, HandoffError> LocalChannel::read() {
 std::expected<void, HandoffError> LocalChannel::write(const LocalMessage& message) {
     std::expected<std::string, HandoffError> bytes = message.encoded();
     if (!bytes) return std::unexpected(bytes.error());
+    return writeFrame(*bytes);
+}
+
+std::expected<void, HandoffError> LocalChannel::writeFrame(std::string_view frame) {
     TLSConnection* open = connection();
     if (open == nullptr) return handoffFailure(LocalHandoffError::disconnected);
-    return open->sendFrame(*bytes, timeout());
+    return open->sendFrame(frame, timeout());
 }
 
 // Each job is made before its co_await: g++ 12 copies a lambda written inside the co_await
@@ -109,6 +113,21 @@ Task<std::expected<LocalMessage, HandoffError>> LocalChannel::answer(LocalMessag
     auto job = [this, reply = std::move(reply)](const std::stop_token& stopped) -> std::expected<LocalMessage, HandoffError> {
         if (std::expected<void, HandoffError> sent = write(reply); !sent) return std::unexpected(sent.error());
         if (stopped.stop_requested()) return handoffFailure(LocalHandoffError::disconnected);
+        return read();
+    };
+    auto result = co_await runOn(queue_, std::move(job));
+    co_return result;
+}
+
+Task<std::expected<LocalMessage, HandoffError>> LocalChannel::exchange(std::string frame,
+                                                                       std::move_only_function<void()> meanwhile) {
+    const std::stop_token stop = co_await stopToken();
+    const std::stop_callback closing(stop, [this] { close(); });
+    auto job = [this, frame = std::move(frame), meanwhile = std::move(meanwhile)](
+                   const std::stop_token& stopped) mutable -> std::expected<LocalMessage, HandoffError> {
+        if (std::expected<void, HandoffError> sent = writeFrame(frame); !sent) return std::unexpected(sent.error());
+        if (stopped.stop_requested()) return handoffFailure(LocalHandoffError::disconnected);
+        if (meanwhile) meanwhile();
         return read();
     };
     auto result = co_await runOn(queue_, std::move(job));

@@ -22,8 +22,11 @@
 
 #include <atomic>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace nolt {
 
@@ -50,6 +53,13 @@ public:
     // with one wake-up less on each side. A failed send is returned without waiting; a stop
     // that comes after the send ends it before the wait (disconnected).
     Task<std::expected<LocalMessage, HandoffError>> answer(LocalMessage reply);
+    // The recorder's turn with a file: sends `frame` (a message's encoded() bytes), runs
+    // `meanwhile` on the channel's queue while the peer handles it, then receives the answer, all
+    // in one job, so that the recorder readies its next file while the computer stores this one.
+    // A failed send is returned without running `meanwhile` or waiting; a stop that comes after
+    // the send ends it before `meanwhile` and the wait (disconnected).
+    Task<std::expected<LocalMessage, HandoffError>> exchange(std::string frame,
+                                                             std::move_only_function<void()> meanwhile);
     void close();
 
     double timeout() const { return timeout_.load(); }
@@ -61,6 +71,7 @@ private:
     std::expected<void, HandoffError> connect();
     std::expected<LocalMessage, HandoffError> read();
     std::expected<void, HandoffError> write(const LocalMessage& message);
+    std::expected<void, HandoffError> writeFrame(std::string_view frame);
     TLSConnection* connection();
 
     std::optional<TLSContext> context_;

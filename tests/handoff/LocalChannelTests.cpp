@@ -78,6 +78,38 @@ TEST(LocalChannel, AnAnswerGoesOutBeforeTheWaitForTheNextMessage) {
     EXPECT_EQ(talk.await(talk.computer->answer(saved)).error(), HandoffError(LocalHandoffError::disconnected));
 }
 
+// The recorder's exchange sends its frame, runs its meanwhile while the computer handles the
+// message, and only then takes the answer.
+TEST(LocalChannel, AnExchangeRunsItsMeanwhileBetweenTheSendAndTheAnswer) {
+    Conversation talk;
+    ASSERT_TRUE(talk.connect());
+    LocalMessage segment(LocalMessage::Kind::segment);
+    segment.captureID = UUID::random();
+    segment.names = std::vector<std::string>{"0001.aac"};
+    segment.data = std::vector<std::uint8_t>(100, 1);
+    LocalMessage saved(LocalMessage::Kind::saved);
+    saved.captureID = segment.captureID;
+    saved.names = segment.names;
+    std::promise<void> ran;
+    std::future<void> meanwhile = ran.get_future();
+    std::optional<std::expected<LocalMessage, HandoffError>> answer;
+    talk.scope.spawn(
+        test::storeResult(talk.recorder->exchange(*segment.encoded(), [&ran] { ran.set_value(); }), answer));
+    EXPECT_EQ(talk.await(talk.computer->receive()), segment);
+    ASSERT_EQ(meanwhile.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_FALSE(answer.has_value());
+    ASSERT_TRUE(talk.await(talk.computer->send(saved)));
+    ASSERT_TRUE(talk.loop.runUntil([&] { return answer.has_value(); }, 10.0));
+    EXPECT_EQ(*answer, saved);
+
+    // A frame that cannot go out fails as a send does, and its meanwhile does not run.
+    talk.recorder->close();
+    bool late = false;
+    EXPECT_EQ(talk.await(talk.recorder->exchange(*segment.encoded(), [&late] { late = true; })).error(),
+              HandoffError(LocalHandoffError::disconnected));
+    EXPECT_FALSE(late);
+}
+
 TEST(LocalChannel, AnOutgoingChannelNeedsAKeyTheListenerHolds) {
     EXPECT_EQ(LocalChannel::outgoing({"127.0.0.1", 1, std::nullopt}, kChannelTestPair, std::vector<std::uint8_t>(31, 1), 5)
                   .error(),

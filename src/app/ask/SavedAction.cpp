@@ -64,10 +64,14 @@ SavedAction SavedAction::customizableCopy() const {
 }
 
 std::expected<SavedAction, std::string> SavedAction::validated() const {
-    SavedAction copy = *this;
-    copy.name = std::string(Whitespace::trimmed(name));
-    copy.instructions = std::string(Whitespace::trimmed(instructions));
-    copy.searchText = std::string(Whitespace::trimmed(searchText));
+    // Each text copied once, trimmed: the texts may be long.
+    SavedAction copy{.id = id,
+                     .name = std::string(Whitespace::trimmed(name)),
+                     .instructions = std::string(Whitespace::trimmed(instructions)),
+                     .context = context,
+                     .searchText = std::string(Whitespace::trimmed(searchText)),
+                     .days = days,
+                     .filters = filters};
     const std::size_t nameLength = Graphemes::count(copy.name);
     const std::size_t instructionLength = Graphemes::count(copy.instructions);
     const bool refused = nameLength == 0 || nameLength > mostNameCharacters || instructionLength == 0 ||

@@ -16,19 +16,22 @@ bool isSeparatedVoice(const SpeakerRoster::Speaker& speaker) {
 std::vector<SpeakerPassageGroup> SpeakerPassageGroup::groups(const SpeakerRoster& roster,
                                                              std::span<const TranscriptSegment> ordered) {
     std::vector<SpeakerPassageGroup> groups;
-    std::unordered_map<std::string, std::size_t> positions;
+    // Keyed by the roster's speaker (none for the unassigned group): one roster key is one
+    // speaker, and its address costs no hashing of its text per passage.
+    std::unordered_map<const SpeakerRoster::Speaker*, std::size_t> positions;
     for (const TranscriptSegment& passage : ordered) {
         const SpeakerRoster::Attribution* attribution = roster.attribution(passage.id);
         const SpeakerRoster::Speaker* decided = attribution ? roster.speaker(attribution->speakerID) : nullptr;
         const SpeakerRoster::Speaker* likely = attribution ? roster.speaker(attribution->likelySpeakerID) : nullptr;
         const SpeakerRoster::Speaker* proposed = likely && isSeparatedVoice(*likely) ? likely : nullptr;
         const SpeakerRoster::Speaker* chosen = decided ? decided : proposed;
-        const std::string key = chosen ? chosen->id : std::string(unassignedID);
-        auto [found, added] = positions.try_emplace(key, groups.size());
-        if (added) groups.push_back({.id = key});
+        auto [found, added] = positions.try_emplace(chosen, groups.size());
+        if (added) {
+            groups.push_back({.id = chosen ? chosen->id : std::string(unassignedID),
+                              .name = chosen ? chosen->name : std::string(unassignedName)});
+        }
         SpeakerPassageGroup& group = groups[found->second];
         group.passageIDs.push_back(passage.id);
-        group.name = chosen ? chosen->name : std::string(unassignedName);
         if (!decided && proposed) group.proposed = true;
     }
     return groups;

@@ -7,6 +7,7 @@
 
 #include "core/speakers/MeetingSpeakers.h"
 #include "core/text/TextFolding.h"
+#include "core/transcript/MeetingClock.h"
 #include "core/transcript/TranscriptTimeline.h"
 
 namespace nolt {
@@ -29,6 +30,18 @@ SpeakerRoster automaticRoster(const Meeting& meeting, std::span<const Transcript
     bare.speakerAnalyses = meeting.speakerAnalyses;
     bare.captureMode = meeting.captureMode;
     return MeetingSpeakers::speakerRoster(bare, std::nullopt, ordered);
+}
+
+// Compared in place, so that an unchanged meeting costs no copy of its passages.
+bool sameRecordings(const SpeakerReviewSnapshot& key, const Meeting& meeting) {
+    return key.meetingID == meeting.id && key.captureMode == meeting.captureMode &&
+           key.startedAt == meeting.startedAt && key.records == meeting.transcriptionRecords &&
+           key.audio == meeting.audio && key.analyses == meeting.speakerAnalyses &&
+           key.passages == meeting.transcriptSegments;
+}
+
+bool sameChoices(const SpeakerReviewSnapshot& key, const Meeting& meeting, const std::optional<std::string>& yourName) {
+    return key.people == meeting.speakers && key.assignments == meeting.speakerAssignments && key.yourName == yourName;
 }
 
 }  // namespace
@@ -65,10 +78,8 @@ std::string_view SpeakerMatchStrength::help() const {
     return "";
 }
 
-SpeakerMatchStrength SpeakerMatchStrength::resolve(const TranscriptSegment& passage, const Meeting& meeting,
-                                                   const SpeakerRoster& roster, const SpeakerRoster& automatic) {
-    const SpeakerRoster::Attribution* chosen = roster.attribution(passage.id);
-    if (chosen && chosen->isManual) return {Kind::yourChoice};
+SpeakerMatchStrength SpeakerMatchStrength::unchosen(const TranscriptSegment& passage, const Meeting& meeting,
+                                                    const SpeakerRoster& automatic) {
     const SpeakerRoster::Attribution* attribution = automatic.attribution(passage.id);
     const SpeakerRoster::Speaker* speaker = attribution ? automatic.speaker(attribution->speakerID) : nullptr;
     const bool certain = attribution && !attribution->isUncertain();
@@ -97,26 +108,45 @@ std::string SpeakerReviewGroup::summary() const {
     return fmt::format("{} clear \u00B7 {} assigned by you", count - chosenCount, chosenCount);
 }
 
-SpeakerReviewPresentation SpeakerReviewPresentation::build(const Meeting& meeting,
-                                                           const std::optional<std::string>& yourName) {
-    const std::vector<TranscriptSegment> ordered = TranscriptTimeline::orderedSegments(meeting);
-    SpeakerRoster roster = MeetingSpeakers::speakerRoster(
-        meeting, yourName ? std::optional<std::string_view>(*yourName) : std::nullopt, ordered);
-    const SpeakerRoster automatic = automaticRoster(meeting, ordered);
+SpeakerReviewBasis SpeakerReviewBasis::of(const Meeting& meeting) {
+    std::vector<TranscriptSegment> ordered = TranscriptTimeline::orderedSegments(meeting);
+    SpeakerRoster automatic = automaticRoster(meeting, ordered);
+    const MeetingClock clock(meeting);
     std::unordered_map<UUID, SpeakerReviewPassage> passages;
+    passages.reserve(ordered.size());
     for (const TranscriptSegment& segment : ordered) {
         if (passages.contains(segment.id)) continue;  // the first in timeline order wins
-        passages.emplace(segment.id, SpeakerReviewPassage{.segment = segment,
-                                                          .seconds = TranscriptTimeline::meetingSeconds(segment, meeting),
-                                                          .strength = SpeakerMatchStrength::resolve(segment, meeting, roster, automatic),
-                                                          .searchText = TextFolding::folded(segment.text)});
+        passages.emplace(segment.id,
+                         SpeakerReviewPassage{.segment = segment,
+                                              .seconds = clock.seconds(segment),
+                                              .strength = SpeakerMatchStrength::unchosen(segment, meeting, automatic),
+                                              .searchText = TextFolding::folded(segment.text)});
     }
+    return {.ordered = std::move(ordered), .automatic = std::move(automatic), .passages = std::move(passages)};
+}
+
+SpeakerReviewPresentation SpeakerReviewPresentation::build(const Meeting& meeting,
+                                                           const std::optional<std::string>& yourName) {
+    return build(meeting, yourName, SpeakerReviewBasis::of(meeting));
+}
+
+SpeakerReviewPresentation SpeakerReviewPresentation::build(const Meeting& meeting,
+                                                           const std::optional<std::string>& yourName,
+                                                           const SpeakerReviewBasis& basis) {
+    SpeakerRoster roster = MeetingSpeakers::speakerRoster(
+        meeting, yourName ? std::optional<std::string_view>(*yourName) : std::nullopt, basis.ordered);
+    // Only an assignment makes a choice: without any, no passage needs looking up for one.
+    const bool anyChoice = !meeting.speakerAssignments.empty();
     std::vector<SpeakerReviewGroup> groups;
-    for (SpeakerPassageGroup& group : SpeakerPassageGroup::groups(roster, ordered)) {
+    for (SpeakerPassageGroup& group : SpeakerPassageGroup::groups(roster, basis.ordered)) {
         std::vector<SpeakerReviewPassage> members;
+        members.reserve(group.passageIDs.size());
         for (const UUID& id : group.passageIDs) {
-            // Each passage is in one group: it moves there.
-            if (auto found = passages.find(id); found != passages.end()) members.push_back(std::move(found->second));
+            const auto found = basis.passages.find(id);
+            if (found == basis.passages.end()) continue;
+            SpeakerReviewPassage& member = members.emplace_back(found->second);
+            const SpeakerRoster::Attribution* chosen = anyChoice ? roster.attribution(id) : nullptr;
+            if (chosen && chosen->isManual) member.strength = {Kind::yourChoice};
         }
         groups.emplace_back(std::move(group), std::move(members));
     }
@@ -125,11 +155,17 @@ SpeakerReviewPresentation SpeakerReviewPresentation::build(const Meeting& meetin
 
 const SpeakerReviewPresentation& SpeakerReviewPresentationCache::presentation(const Meeting& meeting,
                                                                               const std::optional<std::string>& yourName) {
-    SpeakerReviewSnapshot key = SpeakerReviewSnapshot::of(meeting, yourName);
-    if (!value_ || key_ != key) {
-        value_.emplace(SpeakerReviewPresentation::build(meeting, yourName));
-        key_ = std::move(key);
+    const bool sameBasis = key_ && sameRecordings(*key_, meeting);
+    if (sameBasis && sameChoices(*key_, meeting, yourName)) return *value_;
+    if (sameBasis) {
+        key_->people = meeting.speakers;
+        key_->assignments = meeting.speakerAssignments;
+        key_->yourName = yourName;
+    } else {
+        key_ = SpeakerReviewSnapshot::of(meeting, yourName);
+        basis_.emplace(SpeakerReviewBasis::of(meeting));
     }
+    value_.emplace(SpeakerReviewPresentation::build(meeting, yourName, *basis_));
     return *value_;
 }
 

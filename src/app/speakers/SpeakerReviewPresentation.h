@@ -2,7 +2,9 @@
 // passage how well the voice separation supports its speaker (SpeakerMatchStrength). Only a
 // manual choice changes a strength; naming, merging and separating never do, because the
 // strength is read from the meeting's automatic roster (its tracks and analyses alone). The
-// cache keeps the last presentation and rebuilds it only when the review snapshot changes.
+// cache keeps the last presentation and rebuilds it only when the review snapshot changes; when
+// only the names, choices or the person's own name changed, it keeps what the recordings decide
+// (SpeakerReviewBasis), so that a rename rebuilds just the roster and its groups.
 //
 // Pure values, and a cache owned by one window: the main thread.
 #pragma once
@@ -10,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/speakers/SpeakerPassageGroup.h"
@@ -30,9 +33,10 @@ struct SpeakerMatchStrength {
     std::string_view help() const;
     bool operator==(const SpeakerMatchStrength&) const = default;
 
-    // `automatic`: the meeting's roster without named speakers, choices or own name.
-    static SpeakerMatchStrength resolve(const TranscriptSegment& passage, const Meeting& meeting,
-                                        const SpeakerRoster& roster, const SpeakerRoster& automatic);
+    // The strength before any manual choice. `automatic`: the meeting's roster without named
+    // speakers, choices or own name.
+    static SpeakerMatchStrength unchosen(const TranscriptSegment& passage, const Meeting& meeting,
+                                         const SpeakerRoster& automatic);
 };
 
 struct SpeakerReviewPassage {
@@ -57,11 +61,25 @@ struct SpeakerReviewGroup {
     bool operator==(const SpeakerReviewGroup&) const = default;
 };
 
+// What a meeting's recordings, their analyses and its passages decide alone, whatever the
+// names and choices: the passages in transcript order, the automatic roster, and every passage
+// as the review shows it with its unchosen strength (of a repeated id, the first in order).
+struct SpeakerReviewBasis {
+    std::vector<TranscriptSegment> ordered;
+    SpeakerRoster automatic;
+    std::unordered_map<UUID, SpeakerReviewPassage> passages;
+
+    static SpeakerReviewBasis of(const Meeting& meeting);
+};
+
 struct SpeakerReviewPresentation {
     SpeakerRoster roster;
     std::vector<SpeakerReviewGroup> groups;
 
     static SpeakerReviewPresentation build(const Meeting& meeting, const std::optional<std::string>& yourName);
+    // `basis`: SpeakerReviewBasis::of the same recordings, analyses and passages.
+    static SpeakerReviewPresentation build(const Meeting& meeting, const std::optional<std::string>& yourName,
+                                           const SpeakerReviewBasis& basis);
 };
 
 class SpeakerReviewPresentationCache {
@@ -70,6 +88,7 @@ public:
 
 private:
     std::optional<SpeakerReviewSnapshot> key_;
+    std::optional<SpeakerReviewBasis> basis_;
     std::optional<SpeakerReviewPresentation> value_;
 };
 

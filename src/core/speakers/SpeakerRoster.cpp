@@ -410,22 +410,32 @@ void SpeakerRoster::Builder::build(std::span<const Passage> passages, std::span<
         }
     }
 
+    // A passage's key views one of a few texts the builder or its inputs hold, each whole: its
+    // address tells the key, so each text is looked up by its characters once, not per passage.
+    std::unordered_map<const char*, std::size_t> speakerOfKey;
     std::vector<Voice> voices;
     voices.reserve(passages.size());
     for (const Passage& passage : passages) {
         voices.push_back(voice(passage));
         const std::string_view key = voices.back().key;
-        if (key.starts_with(SpeakerVoice::voicePrefix)) {
+        if (key.starts_with(SpeakerVoice::voicePrefix) && speakerOfKey.emplace(key.data(), 0).second) {
             voiceNumbers_.emplace(key, static_cast<std::int64_t>(voiceNumbers_.size()) + 1);
         }
     }
+    speakerOfKey.clear();
 
     roster_.attributions_.reserve(passages.size());
     for (std::size_t i = 0; i < passages.size(); ++i) {
         Attribution attribution{.passageID = passages[i].id};
         const auto chosen = manual.find(passages[i].id);
-        const std::size_t index =
-            chosen != manual.end() ? speakerOfPerson(chosen->second) : speakerOfVoice(voices[i].key);
+        std::size_t index = 0;
+        if (chosen != manual.end()) {
+            index = speakerOfPerson(chosen->second);
+        } else if (const auto [known, added] = speakerOfKey.try_emplace(voices[i].key.data(), 0); !added) {
+            index = known->second;
+        } else {
+            index = known->second = speakerOfVoice(voices[i].key);
+        }
         Speaker& speaker = roster_.speakers_[index];
         if (chosen != manual.end() || !voices[i].uncertainty) {
             ++speaker.passageCount;

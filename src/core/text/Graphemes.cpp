@@ -85,25 +85,43 @@ std::optional<std::size_t> countWithoutContext(std::string_view text) {
     std::size_t characters = 0;
     UChar32 previous = U_SENTINEL;
     bool previousStands = true;  // start of text, or a control, CR or LF: a break follows it
+    // Above the table, the last code point looked up in ICU and its property: a run of one
+    // script's letters or of one mark then costs one lookup.
+    UChar32 lookedUp = U_SENTINEL;
+    UGraphemeClusterBreak lookedUpKind = U_GCB_OTHER;
+    const auto lookUp = [&](UChar32 point) {
+        if (point != lookedUp) {
+            lookedUp = point;
+            lookedUpKind =
+                static_cast<UGraphemeClusterBreak>(u_getIntPropertyValue(point, UCHAR_GRAPHEME_CLUSTER_BREAK));
+        }
+        return lookedUpKind;
+    };
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t offset = 0; offset < length;) {
+        const int32_t begin = offset;
         UChar32 c = 0;
         U8_NEXT(bytes, offset, length, c);
         if (c < 0 || (c >= 0x0900 && c <= 0x0DFF)) return std::nullopt;
-        const auto kind = static_cast<UGraphemeClusterBreak>(
-            c < 0x800 ? breaks[c] : u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK));
-        // Letters and the marks on them, nearly every code point, before the rarer kinds.
-        if (kind == U_GCB_OTHER || kind == U_GCB_EXTEND) {
-            characters += kind == U_GCB_OTHER || previousStands ? 1 : 0;
-            previousStands = false;
-            previous = c;
-            continue;
-        }
+        const UGraphemeClusterBreak kind = c < 0x800 ? static_cast<UGraphemeClusterBreak>(breaks[c]) : lookUp(c);
         switch (kind) {
+            case U_GCB_OTHER:
+                ++characters;
+                previousStands = false;
+                break;
+            case U_GCB_EXTEND:
             case U_GCB_SPACING_MARK:
                 if (previousStands) ++characters;
                 previousStands = false;
+                // The same mark again adds nothing: a run of it, bytes that repeat those one code
+                // point before, is passed over whole code points at a time.
+                {
+                    const int32_t size = offset - begin;
+                    int32_t end = offset;
+                    while (end < length && bytes[end] == bytes[end - size]) ++end;
+                    while (offset + size <= end) offset += size;
+                }
                 break;
             case U_GCB_LF:
                 if (previous != '\r') ++characters;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace nolt {
 namespace {
 
@@ -103,6 +105,33 @@ TEST(SpeakerReviewPresentationCache, RebuildsOnlyWhenTheSnapshotChanges) {
     shown.transcriptSegments[0].text = "Éclair";
     EXPECT_NE(cache.presentation(shown, std::nullopt).groups[0].passages[0].searchText, before);
     EXPECT_EQ(cache.presentation(shown, std::nullopt).groups[0].passages[0].searchText, "eclair");
+}
+
+// A rename, a choice and the person's own name rebuild from the kept recordings' part: each
+// step shows what a build from scratch shows.
+TEST(SpeakerReviewPresentationCache, AfterNamesAndChoicesShowsWhatAFreshBuildShows) {
+    SpeakerReviewPresentationCache cache;
+    Meeting shown = meeting(true);
+    (void)cache.presentation(shown, std::nullopt);
+    const UUID record = UUID::random();
+    const std::string voice = "voice:" + shown.audio[0].id.text() + ":A";
+    std::optional<std::string> yourName;
+    const std::vector<std::function<void()>> steps = {
+        [&] { shown.speakers = {MeetingSpeaker{.id = record, .name = "Ann", .voices = {voice}}}; },
+        [&] { shown.speakers[0].name = "Anna"; },
+        [&] { shown.speakerAssignments = {{.segmentID = shown.transcriptSegments[2].id, .speakerID = record}}; },
+        [&] { yourName = "Sam"; },
+        [&] { shown.transcriptSegments[3].endSeconds = 13; },
+    };
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+        steps[step]();
+        const SpeakerReviewPresentation& cached = cache.presentation(shown, yourName);
+        const SpeakerReviewPresentation fresh = SpeakerReviewPresentation::build(shown, yourName);
+        EXPECT_EQ(cached.groups, fresh.groups) << "step " << step;
+        EXPECT_EQ(cached.roster.speakers(), fresh.roster.speakers()) << "step " << step;
+    }
+    EXPECT_EQ(cache.presentation(shown, yourName).groups[0].group.name, "Anna");
+    EXPECT_EQ(kinds(cache.presentation(shown, yourName))[2], Kind::yourChoice);
 }
 
 }  // namespace

@@ -13,32 +13,42 @@ struct CountCase {
     std::size_t characters;
 };
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
 TEST(Graphemes, CountsUserPerceivedCharacters) {
     const std::vector<CountCase> cases = {
         {"", 0},
         {"Ship it", 7},
-        {"\r\n", 1},                                         // CR LF is one character
-        {"a\r\nb\n\r", 5},                                   // LF CR is two
-        {"a\r\nb\u00E9", 4},                                 // same rule on the ICU path
-        {"e\u0301", 1},                                      // base letter and combining accent
+        {"\r\n", 1},          // CR LF is one character
+        {"a\r\nb\n\r", 5},    // LF CR is two
+        {"a\r\nb\u00E9", 4},  // same rule on the ICU path
+        {"e\u0301", 1},       // base letter and combining accent
         {"\u00E9", 1},
-        {"a\u0308\u0301b", 2},                               // several marks on one base
+        {"a\u0308\u0301b", 2},                              // several marks on one base
         {"\U0001F468\u200D\U0001F469\u200D\U0001F467", 1},  // family ZWJ sequence
-        {"\U0001F44D\U0001F3FD", 1},                         // emoji with skin tone
+        {"\U0001F44D\U0001F3FD", 1},                        // emoji with skin tone
         {"\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7", 2},    // two flags
-        {"\u2764\uFE0F", 1},                                 // emoji presentation selector
-        {"\uD55C\uAD6D\uC5B4", 3},                           // precomposed Hangul syllables
-        {"\u1100\u1161\u11A8", 1},                           // one syllable from conjoining jamo
-        {"a\u00A0b", 3},                                     // NBSP is a character of its own
+        {"\u2764\uFE0F", 1},                                // emoji presentation selector
+        {"\uD55C\uAD6D\uC5B4", 3},                          // precomposed Hangul syllables
+        {"\u1100\u1161\u11A8", 1},                          // one syllable from conjoining jamo
+        {"a\u00A0b", 3},                                    // NBSP is a character of its own
         {"a\u2028b", 3},
-        {"\u0915\u094D\u0937", 1},                           // Devanagari conjunct (ICU 72 rules)
-        {"a\xFF\xFE\u00E9", 4},                             // each ill-formed byte counts as one
-        {"\u0301a", 2},                                      // a mark at the start stands alone
-        {"e\u0301\ne\u0301\r\n\u0301", 5},                  // a mark after a line break stands alone
-        {"\u00E9t\u00E9\u0009\u0301", 5},                    // and after a control
-        {"\u0E01\u0E33", 1},                                 // Thai sara am is a spacing mark
-        {"\u0915\u093F", 1},                                 // Devanagari vowel sign on its consonant
-        {"\u4F60\u597D\u200Bx", 4},                          // zero-width space is a control
+        {"\u0915\u094D\u0937", 1},                     // Devanagari conjunct (ICU 72 rules)
+        {"a\xFF\xFE\u00E9", 4},                        // each ill-formed byte counts as one
+        {"\u0301a", 2},                                // a mark at the start stands alone
+        {"e\u0301\ne\u0301\r\n\u0301", 5},             // a mark after a line break stands alone
+        {"\u00E9t\u00E9\u0009\u0301", 5},              // and after a control
+        {"\u0E01\u0E33", 1},                           // Thai sara am is a spacing mark
+        {"\u0915\u093F", 1},                           // Devanagari vowel sign on its consonant
+        {"\u4F60\u597D\u200Bx", 4},                    // zero-width space is a control
+        {"e" + repeated("\u0301", 40) + "e", 2},       // a long run of one accent
+        {repeated("\u0301", 3) + "\u0308\u0301a", 2},  // a run at the start, then other marks
+        {"e" + repeated("\u0301", 2) + "\xCC", 2},     // a run cut off inside its next copy
+        {repeated("\u0E01\u0E33\u0E33", 3), 3},        // runs of a spacing mark
     };
     for (const CountCase& c : cases) {
         EXPECT_EQ(Graphemes::count(c.text), c.characters) << c.text;
