@@ -94,27 +94,18 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
     for (const auto& [command, action] : commands) {
         if (action) commandsWithAction_.insert(command);
     }
-    std::function<std::set<UUID>()> demoIDs;
-    if (LibraryWindow* library = needs_.library) demoIDs = [library] { return library->onboarding.demoMeetingIDs(); };
-    commands_ = std::make_unique<CommandsFacade>(CommandsFacade::Sources{.model = model,
-                                                                         .store = needs_.store,
-                                                                         .updater = &needs_.updater,
-                                                                         .demoMeetingIDs = demoIDs,
-                                                                         .playback = needs_.playback},
-                                                 std::move(commands));
+    commands_ = std::make_unique<CommandsFacade>(
+        CommandsFacade::Sources{.model = model,
+                                .store = needs_.store,
+                                .updater = &needs_.updater,
+                                .onboarding = needs_.library ? &needs_.library->onboarding : nullptr,
+                                .playback = needs_.playback},
+        std::move(commands));
     TrayController::Sources traySources{.model = model, .updater = &needs_.updater};
     if (needs_.calendar && needs_.nudges) {
         traySources.calendar = &needs_.calendar->overview;
         traySources.clock = &needs_.loop.clock();
-        traySources.startNotesFor = [this](const std::string& eventKey) {
-            for (const CalendarEvent& event : needs_.calendar->overview.get().upcoming) {
-                if (event.key() != eventKey) continue;
-                const CalendarEvent chosen = event;
-                needs_.app.activate();
-                needs_.nudges->startNotes(chosen);
-                return;
-            }
-        };
+        traySources.notes = this;
     }
     trayController_ = std::make_unique<TrayController>(needs_.tray, std::move(traySources), std::move(tray));
 }
@@ -257,6 +248,16 @@ void ShellServices::search(std::string_view text, std::stop_token stop, std::fun
 }
 
 bool ShellServices::open(std::string_view link) { return needs_.shell.open(link); }
+
+void ShellServices::startNotesFor(const std::string& eventKey) {
+    for (const CalendarEvent& event : needs_.calendar->overview.get().upcoming) {
+        if (event.key() != eventKey) continue;
+        const CalendarEvent chosen = event;
+        needs_.app.activate();
+        needs_.nudges->startNotes(chosen);
+        return;
+    }
+}
 
 void ShellServices::activateApp() { needs_.app.activate(); }
 

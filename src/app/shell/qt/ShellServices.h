@@ -15,6 +15,7 @@
 #include "app/shell/AppCommand.h"
 #include "app/shell/StartSteps.h"
 #include "app/shell/SystemSearchProvider.h"
+#include "app/shell/qt/TrayController.h"
 
 namespace nolt {
 
@@ -41,11 +42,11 @@ class LibraryReader;
 class SystemSearchIndexer;
 class ThreadPool;
 class Tray;
-class TrayController;
 class WindowCommands;
 
-// The library as the desktop's search asks it (SystemSearchProvider::Library), too.
-class ShellServices final : private SystemSearchProvider::Library {
+// The library as the desktop's search asks it (SystemSearchProvider::Library), and the tray's
+// way to start notes for one of today's meetings (TrayController::NotesStarter), too.
+class ShellServices final : private SystemSearchProvider::Library, private TrayController::NotesStarter {
 public:
     struct Needs {
         MainLoop& loop;
@@ -115,6 +116,7 @@ private:
     void search(std::string_view text, std::stop_token stop, std::function<void(std::vector<UUID>)> found) override;
     bool open(std::string_view link) override;
     void activateApp() override;
+    void startNotesFor(const std::string& eventKey) override;
 
     Needs needs_;
     std::unique_ptr<CommandsFacade> commands_;
