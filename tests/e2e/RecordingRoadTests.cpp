@@ -42,6 +42,7 @@
 #include "core/json/JSONDocument.h"
 #include "platform/defaults/qt/SettingsDefaults.h"
 #include "support/TestSupport.h"
+#include "support/app/FakeQuitHost.h"
 #include "support/app/StoreServices.h"
 #include "support/speech/SpokenScript.h"
 
@@ -281,13 +282,8 @@ TEST_F(RecordingRoad, ARecordedMeetingIsTranscribedAndWrittenOnThisComputer) {
 
 TEST_F(RecordingRoad, QuitWhileRecordingAsksThenSavesWithoutProcessing) {
     open();
-    bool ended = false;
-    QuitCoordinator quitting({.loop = loop,
-                              .prompts = prompts,
-                              .log = log,
-                              .raise = [] {},
-                              .terminate = [&] { ended = true; }},
-                             &services->model());
+    FakeQuitHost host;
+    QuitCoordinator quitting({.loop = loop, .prompts = prompts, .log = log, .host = host}, &services->model());
     const UUID id = startRecording();
     say("room");
 
@@ -296,7 +292,7 @@ TEST_F(RecordingRoad, QuitWhileRecordingAsksThenSavesWithoutProcessing) {
     EXPECT_EQ(prompts.current().get()->prompt(), QuitCoordinator::confirmStopPrompt(false));
     const auto asked = std::chrono::steady_clock::now();
     prompts.current().get()->answer<std::size_t>(0);
-    pump([&] { return ended; }, QuitCoordinator::stopLimit + 2);
+    pump([&] { return host.terminated > 0; }, QuitCoordinator::stopLimit + 2);
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(),
               QuitCoordinator::stopLimit);
 

@@ -2,7 +2,7 @@
 
 namespace nolt {
 
-Task<AIHealthFacts> AIHealthProbe::gather(const Sources& sources, AppSettings settings, ProviderKeyStore& keys,
+Task<AIHealthFacts> AIHealthProbe::gather(Sources& sources, AppSettings settings, ProviderKeyStore& keys,
                                           const APIKeyValidator& validator) {
     const DevicePreferences& device = settings.device;
     AIHealthFacts facts{.transcription = device.transcription, .writing = device.writing};

@@ -3,10 +3,10 @@
 // and its models, the subscription tool's sign-in, each stored key (checked with the
 // provider), and free disk space. Never fails: every problem is a fact.
 //
-// Threads: gather() is a Task on the main loop; the sources may suspend. They must outlive it.
+// Threads: gather() is a Task on the main loop; the sources, asked on that thread, may suspend.
+// They must outlive it.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,18 +19,24 @@
 namespace nolt {
 
 struct AIHealthProbe {
-    struct Sources {
+    // What the check looks at on this computer; the shell answers it over the engines
+    // (EngineHealthSources).
+    class Sources {
+    public:
+        virtual ~Sources() = default;
         // Whether the neural speech model file of a choice is in the models folder.
-        std::function<bool(const ModelChoice&)> speechModelPresent;
-        std::function<Task<LocalRuntimeStatus>()> ollamaStatus;
-        std::function<bool()> embeddedAvailable;
-        std::function<std::set<std::string>()> embeddedModels;
+        virtual bool speechModelPresent(const ModelChoice& choice) const = 0;
+        virtual Task<LocalRuntimeStatus> ollamaStatus() = 0;
+        virtual bool embeddedAvailable() const = 0;
+        virtual std::set<std::string> embeddedModels() const = 0;
+        // Whether this copy asks subscription tools for their sign-in; false leaves them unasked.
+        virtual bool checksSubscriptions() const { return true; }
         // The sign-in of a subscription tool, with the settings' tool path.
-        std::function<Task<SubscriptionState>(AIProvider provider, std::string toolPath)> subscription;
-        std::function<std::optional<double>()> freeDiskGB;
+        virtual Task<SubscriptionState> subscription(AIProvider provider, std::string toolPath) = 0;
+        virtual std::optional<double> freeDiskGB() const = 0;
     };
 
-    static Task<AIHealthFacts> gather(const Sources& sources, AppSettings settings, ProviderKeyStore& keys,
+    static Task<AIHealthFacts> gather(Sources& sources, AppSettings settings, ProviderKeyStore& keys,
                                       const APIKeyValidator& validator);
 };
 

@@ -105,7 +105,7 @@ void AISetupModel::changeSettings(const std::function<void(AppSettings&)>& chang
 }
 
 Task<void> AISetupModel::refreshSubscriptions() {
-    if (!services_.health.subscription) co_return;
+    if (!services_.health.checksSubscriptions()) co_return;
     for (const SubscriptionProduct& product : SubscriptionProduct::all()) {
         setSubscription(product.provider, {SubscriptionState::Checking{}});
     }

@@ -54,7 +54,7 @@ public:
         // Whether an ollama program is on this computer.
         std::function<bool()> ollamaInstalled;
         // What the health check looks at, and the Ollama tags it may pull.
-        AIHealthProbe::Sources health;
+        AIHealthProbe::Sources& health;
         std::set<std::string> vettedOllamaTags;
         // Carries out a download fix (the speech model, an Ollama model, a built-in writer
         // model); its failure shows in the check that follows.

@@ -157,9 +157,7 @@ void DiagnosticsCenter::answerCrashPrompt(bool sendReport) {
     if (sendReport) feedbackFromCrashPrompt.set(true);
 }
 
-void DiagnosticsCenter::checkPermissions(ConstantText reason) {
-    if (!readPermissions) return;
-    const FeedbackAccess now = readPermissions();
+void DiagnosticsCenter::checkPermissions(ConstantText reason, const FeedbackAccess& now) {
     if (permissions_ == now) return;
     permissions_ = now;
     log_.log(DiagnosticCategory::permissions, "permissions.state", DiagnosticLevel::info,

@@ -11,7 +11,6 @@
 
 #include <expected>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,12 +79,10 @@ public:
     // report store, the file system and the log.
     void hangSampled(std::string_view record) const;
 
-    // Reads the access states now, without asking (FeedbackAccess); set by the app once it can
-    // (the sound server's route); unset: nothing is checked.
-    std::function<FeedbackAccess()> readPermissions;
-    // Logs "permissions.state" with `reason` ("launch", "activate") when the states differ from
-    // those logged last (the first check always logs).
-    void checkPermissions(ConstantText reason);
+    // Logs "permissions.state" with `reason` ("launch", "activate") when the access states read
+    // now, without asking (FeedbackAccess), differ from those logged last (the first check
+    // always logs).
+    void checkPermissions(ConstantText reason, const FeedbackAccess& now);
     // From now on logs "system.willSleep" and "system.didWake" as `sleep` tells of them.
     void watchSleep(SleepWatch& sleep);
     // A sound server's event (AudioSystem::events): an input device that came or went is logged
@@ -95,10 +92,6 @@ public:
     // The kind token of a device on this bus: "usb", "bluetooth", "builtIn" (pci, isa,
     // platform), "virtual" (no bus: a server's own source), else "other".
     static ConstantText deviceKind(std::string_view bus);
-
-    // Whether a recording is being started or runs, for events about the system; answers false
-    // until the app sets it.
-    std::function<bool()> isRecording = [] { return false; };
 
     // Keeps the marker's recording flag, so that a crash during a recording is known as one.
     void recordingChanged(bool recording) override;

@@ -26,7 +26,7 @@ Prompt QuitCoordinator::confirmStopPrompt(bool checkingAudio) {
 
 void QuitCoordinator::requestQuit() {
     if (stopping_ || ending_) return;
-    const UpdateAnswer update = updates_.decide ? updates_.decide() : UpdateAnswer::proceed;
+    const UpdateAnswer update = updates_ ? updates_->answerQuit() : UpdateAnswer::proceed;
     if (update == UpdateAnswer::refuse) return;
     // Processing after a stop is not waited for: the next launch shows it as interrupted.
     if (!model_ || !(model_->capturing() || model_->diagnosticRunning.get())) {
@@ -47,26 +47,26 @@ void QuitCoordinator::requestQuit() {
     // The session's end does not wait for an answer, not even to a question already up.
     if (sessionEnding_) {
         stopping_ = true;
-        if (services_.leaveWindow) services_.leaveWindow();
+        services_.host.leaveWindow();
         tasks_.spawn(stopThenQuit("sessionEnding"));
         return;
     }
     if (asking_) return;
     asking_ = true;
     const bool checkingAudio = model_->diagnosticRunning.get() && !model_->activeID.get();
-    if (services_.raise) services_.raise();
+    services_.host.raise();
     tasks_.spawn(confirmThenStop(checkingAudio));
 }
 
 void QuitCoordinator::quitIdle(UpdateAnswer update) {
     if (update == UpdateAnswer::cancelStagedInstall) {
-        updates_.cancelStagedInstall();
-    } else if (updates_.installAtQuit) {
+        updates_->cancelStagedInstallForQuit();
+    } else if (updates_) {
         ending_ = true;
         tasks_.spawn(installThenQuit());
         return;
     }
-    services_.terminate();
+    services_.host.terminate();
 }
 
 Task<void> QuitCoordinator::confirmUnsavedThenQuit(std::vector<UnsavedAtQuit::Entry> unsaved, UpdateAnswer update) {
@@ -76,7 +76,7 @@ Task<void> QuitCoordinator::confirmUnsavedThenQuit(std::vector<UnsavedAtQuit::En
 
 Task<bool> QuitCoordinator::askToQuitAnyway(std::vector<UnsavedAtQuit::Entry> unsaved) {
     asking_ = true;
-    if (services_.raise) services_.raise();
+    services_.host.raise();
     const auto count = DiagnosticValue::integer(static_cast<std::int64_t>(unsaved.size()));
     Question<std::size_t> question(UnsavedAtQuit::prompt(unsaved), UnsavedAtQuit::stay);
     const std::size_t chosen = co_await services_.prompts.ask(std::move(question));
@@ -107,14 +107,13 @@ Task<void> QuitCoordinator::confirmThenStop(bool checkingAudio) {
 }
 
 Task<void> QuitCoordinator::stopThenQuit(ConstantText reason) {
-    if (cancelUpdateBeforeStop_) updates_.cancelStagedInstall();
+    if (cancelUpdateBeforeStop_ && updates_) updates_->cancelStagedInstallForQuit();
     services_.log.log(DiagnosticCategory::capture, "quit.stoppingRecording",
                       {{DiagnosticField::reason, DiagnosticValue::token(reason)}});
     Completion<bool> finished;
     stopTask_.spawn(stopForQuit(finished));
     // When the limit passes first, the stop is stopped and the app ends all the same.
-    const double allowed =
-        stopLimitFor(sessionEnding_, services_.sessionLimit ? services_.sessionLimit() : std::nullopt);
+    const double allowed = stopLimitFor(sessionEnding_, services_.host.sessionLimit());
     DelayedCall limit(services_.loop, allowed, DelayedCall::Restart::never,
                       [this, finished] {
                           stopTask_.stopAll();
@@ -136,10 +135,10 @@ Task<void> QuitCoordinator::stopThenQuit(ConstantText reason) {
         }
     }
     // A stop that ran out of time may still be finishing its files: the teardown waits for it.
-    if (inTime && sessionEnding_ && services_.endAtOnce) {
-        services_.endAtOnce();
+    if (inTime && sessionEnding_) {
+        services_.host.endAtOnce();
     } else {
-        services_.terminate();
+        services_.host.terminate();
     }
 }
 
@@ -149,8 +148,8 @@ double QuitCoordinator::stopLimitFor(bool sessionEnding, std::optional<double> s
 }
 
 Task<void> QuitCoordinator::installThenQuit() {
-    co_await updates_.installAtQuit();
-    services_.terminate();
+    co_await updates_->installAtQuit();
+    services_.host.terminate();
 }
 
 Task<void> QuitCoordinator::stopForQuit(Completion<bool> finished) {

@@ -21,7 +21,6 @@
 // Threads: the main loop's. Everything in Services, and the model, must outlive it.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,36 +41,46 @@ public:
     // the stop and the process's end.
     static constexpr double sessionMargin = 1;
 
+    // What the running app does for the quit path; the composition answers it.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        // Brings the app to the front before it asks.
+        virtual void raise() = 0;
+        // Ends the app; called once, after the last save.
+        virtual void terminate() = 0;
+        // At a session's end, just before the stop: the window stops following the app, so
+        // that the stop and its saves have the main thread to themselves instead of waiting
+        // behind the views' redraws of every state the stop passes through. Nothing by default.
+        virtual void leaveWindow() {}
+        // Ends the process at once instead, once the stop for a session that is ending has
+        // finished in time and every save is written: logind gives the app seconds, and what
+        // the teardown has left to do (closing the window, joining pools, freeing memory) saves
+        // nothing. terminate() by default.
+        virtual void endAtOnce() { terminate(); }
+        // How long the system waits for the app once the session ends (logind's
+        // InhibitDelayMaxUSec, 5 s by default); none (the default): unknown.
+        virtual std::optional<double> sessionLimit() const { return std::nullopt; }
+    };
+
     struct Services {
         MainLoop& loop;
         PromptCenter& prompts;
         DiagnosticLog& log;
-        // Brings the app to the front before it asks.
-        std::function<void()> raise;
-        // Ends the app; called once, after the last save.
-        std::function<void()> terminate;
-        // At a session's end, just before the stop: the window stops following the app, so
-        // that the stop and its saves have the main thread to themselves instead of waiting
-        // behind the views' redraws of every state the stop passes through. Optional.
-        std::function<void()> leaveWindow;
-        // Ends the process at once instead, once the stop for a session that is ending has
-        // finished in time and every save is written: logind gives the app seconds, and what
-        // the teardown has left to do (closing the window, joining pools, freeing memory) saves
-        // nothing. Without it, terminate.
-        std::function<void()> endAtOnce;
-        // How long the system waits for the app once the session ends (logind's
-        // InhibitDelayMaxUSec, 5 s by default); none: unknown. Optional.
-        std::function<std::optional<double>()> sessionLimit;
+        Host& host;
     };
 
     // The update wrapper's answer to a quit.
     enum class UpdateAnswer { proceed, refuse, cancelStagedInstall };
-    struct Updates {
+    // The update wrapper's say in a quit; the updates area answers it (AppUpdater).
+    class Updates {
+    public:
+        virtual ~Updates() = default;
         // For refuse, the wrapper has already been told that its quit waits.
-        std::function<UpdateAnswer()> decide;
-        std::function<void()> cancelStagedInstall;
+        virtual UpdateAnswer answerQuit() = 0;
+        virtual void cancelStagedInstallForQuit() = 0;
         // Runs in a quit that goes ahead while nothing records, before the app ends.
-        std::function<Task<void>()> installAtQuit;
+        virtual Task<void> installAtQuit() = 0;
     };
 
     // `model` is null when the library could not be opened: every quit then ends at once.
@@ -81,8 +90,9 @@ public:
 
     // The session ends (logout, restart, shutdown): this and every later quit asks nothing.
     void sessionEnding() { sessionEnding_ = true; }
-    // Set once the update wrapper exists.
-    void setUpdates(Updates updates) { updates_ = std::move(updates); }
+    // Set once the update wrapper exists; null withdraws it. It must outlive the coordinator or
+    // be withdrawn first.
+    void setUpdates(Updates* updates) { updates_ = updates; }
     // A quit: the window's close button or the quit command, or the session's end.
     void requestQuit();
     // A stop for quitting has begun; the app ends when it is done.
@@ -109,7 +119,7 @@ private:
 
     Services services_;
     AppModel* model_;
-    Updates updates_;
+    Updates* updates_ = nullptr;
     // The staged update goes before the recording is stopped for this quit.
     bool cancelUpdateBeforeStop_ = false;
     // The app is ending; only the update that waits for the quit is still put in place.

@@ -73,7 +73,7 @@
 #include "app/pipeline/RecordingListener.h"
 #include "app/pipeline/RecordingTitleRequest.h"
 #include "app/pipeline/RetentionAfterNotes.h"
-#include "app/pipeline/UpdateActivity.h"
+#include "app/pipeline/UpdateWork.h"
 #include "app/pipeline/UsageCounter.h"
 #include "app/pipeline/UsageMetricEvent.h"
 #include "app/speech/SystemSpeechModel.h"
@@ -101,7 +101,7 @@ class RecorderDevicesCenter;
 enum class RecordingStopIntent { keep, removeOthers, discard };
 std::string_view storedText(RecordingStopIntent intent);
 
-class AppModel {
+class AppModel final : public UpdateWork {
 public:
     // What a recording's capture is made for.
     struct CaptureRequest {
@@ -303,7 +303,9 @@ public:
 
     Task<void> fingerprintAudio(UUID meetingID);
     Task<void> fingerprintAllAudio();
-    UpdateActivity updateActivity() const;
+    UpdateActivity updateActivity() const override;
+    // Writes what waits to be saved in the library, before an update may replace this copy.
+    void flushPendingSaves() override;
     // Whether a recording starts, runs, or is being stopped and saved; the processing that
     // follows a stop is not part of it.
     bool capturing() const { return activeID.get() || startingID.get() || savingStoppedRecording_; }

@@ -19,6 +19,8 @@ UpdateActivity AppModel::updateActivity() const {
     return activity;
 }
 
+void AppModel::flushPendingSaves() { services_.store.flushPendingSaves(); }
+
 Task<void> AppModel::stopForQuit() {
     if (diagnosticRunning.get()) stopCaptureDiagnostic();
     while (startingID.get() || savingStoppedRecording_ || diagnosticRunning.get()) {

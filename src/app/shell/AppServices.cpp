@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "app/capture/AudioCheckFolder.h"
 #include "app/capture/AudioCheckReceipt.h"
 #include "app/capture/CaptureSources.h"
+#include "app/guards/UnsavedAtQuit.h"
 #include "app/nudges/CallNudgeController.h"
 #include "app/nudges/MeetingNudgeNotifier.h"
 #include "app/pipeline/ProductionCapture.h"
@@ -177,7 +179,7 @@ AppServices::AppServices(Platform platform, Options options)
                 .builtInName = [this](const std::string& id) { return engines_.builtInWriterName(id); },
                 .runner = &setupRunner_,
                 .ollamaInstalled = [this] { return engines_.ollamaRuntime().applicationURL().has_value(); },
-                .health = healthSources(),
+                .health = healthSources_,
                 .vettedOllamaTags = engines_.vettedOllamaTags(),
                 .download = [this](AIHealthFix fix) { return performDownload(std::move(fix)); }}),
       assistantRequests_({.loop = platform_.loop,
@@ -271,28 +273,33 @@ void AppServices::useArrivedSpeechModel(std::string version) {
     if (settings != store_.settings().get()) store_.setSettings(std::move(settings));
 }
 
-bool AppServices::meetingWorkRuns() const { return model_.activeID.get() || model_.busyID.get(); }
-
-AIHealthProbe::Sources AppServices::healthSources() {
-    return {
-        .speechModelPresent = [this](const ModelChoice& choice) { return engines_.speechModelPresent(choice.model); },
-        .ollamaStatus = [this] { return engines_.ollamaRuntime().status(); },
-        .embeddedAvailable = [this] { return engines_.builtInWriter().isAvailable(); },
-        .embeddedModels =
-            [this] {
-                const std::vector<std::string> models = engines_.builtInWriter().downloadedModels();
-                return std::set<std::string>(models.begin(), models.end());
-            },
-        .subscription =
-            [this](AIProvider provider, std::string toolPath) {
-                const SubscriptionProduct& product = provider == AIProvider::claudeSubscription
-                                                         ? SubscriptionProduct::claude()
-                                                         : SubscriptionProduct::codex();
-                return SubscriptionStatusMapper::check(engines_.subscriptionTools(), product, std::move(toolPath));
-            },
-        .freeDiskGB = [this] { return HardwareProfile::current(platform_.files).freeDiskGB; },
-    };
+void AppServices::activeChanged(bool active) {
+    if (active) {
+        assistantRequests_.activated();
+    } else {
+        store_.flushPendingSaves();
+    }
 }
+
+void AppServices::prepareForSessionEnd() {
+    if (model_.capture()) model_.capture()->flushJournal();
+    liveTranscript_.endWithoutDrain();
+}
+
+void AppServices::saveBeforeExit() {
+    store_.flushPendingSaves();
+    // What is still not saved is lost with the process. The diagnostic log names no meeting, so
+    // each goes to the error output, which the session's journal keeps.
+    for (const UnsavedAtQuit::Entry& unsaved : UnsavedAtQuit::entries(store_)) {
+        std::fprintf(stderr, "%s\n", UnsavedAtQuit::logLine(unsaved).c_str());
+    }
+    // No audio check outlives the app: its test recordings go with it, this app's own first, whose
+    // lock the sweep would respect.
+    model_.removeAudioCheckRecordings();
+    AudioCheckFolder::removeLeftovers(platform_.files, AudioCheckFolder::temporaryFolder());
+}
+
+bool AppServices::meetingWorkRuns() const { return model_.activeID.get() || model_.busyID.get(); }
 
 Task<void> AppServices::performDownload(AIHealthFix fix) {
     // Failures and progress are not reported here: the check that follows shows what is missing.

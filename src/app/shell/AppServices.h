@@ -48,6 +48,7 @@
 #include "app/shell/ReceivedCaptures.h"
 #include "app/shell/AppDevices.h"
 #include "app/shell/AppShellModel.h"
+#include "app/shell/EngineHealthSources.h"
 #include "app/shell/SystemMachineFacts.h"
 #include "app/speakers/SpeakerFinder.h"
 #include "app/speech/PassageIssues.h"
@@ -129,6 +130,17 @@ public:
     const std::filesystem::path& libraryFolder() const { return libraryFolder_; }
     const std::filesystem::path& programFolder() const { return programFolder_; }
 
+    // The app went to the background (false), which writes what waits to be saved, or came to
+    // the front (true), where the assistants' requests resume.
+    void activeChanged(bool active);
+    // The session ends: what the recording has journaled goes to disk before its stop begins,
+    // as the system may not wait for the stop to end, and the live transcript ends at once.
+    void prepareForSessionEnd();
+    // What must be on disk before the process ends, however it ends: the pending saves, on the
+    // error output the meetings that still could not be saved, and no audio check's test
+    // recordings.
+    void saveBeforeExit();
+
     // The app model's hooks and lazy services these services leave unset or as stand-ins,
     // each with the subsystem it waits for.
     NotBuiltList notBuilt() const;
@@ -148,8 +160,7 @@ private:
     void useArrivedSpeechModel(std::string version);
     // Whether a recording runs or a meeting is processed: the speech models wait for neither.
     bool meetingWorkRuns() const;
-    // The AI health check's sources over the engines, and its download fixes.
-    AIHealthProbe::Sources healthSources();
+    // The AI health check's download fixes.
     Task<void> performDownload(AIHealthFix fix);
     // Hashes the executable on the pool and gives the model the fingerprint.
     Task<void> readExecutableFingerprint();
@@ -200,6 +211,7 @@ private:
     // download and a test note.
     LivePrivateSetupActions setupActions_;
     PrivateAISetupRunner setupRunner_;
+    EngineHealthSources healthSources_{engines_, platform_.files};
     AISetupModel aiSetup_;
     // Applies the changes assistants file through nolt-mcp; started with the main window.
     AssistantRequestService assistantRequests_;

@@ -8,20 +8,20 @@
 #include "core/notes/NoteDocument.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"
+#include "core/storage/LibraryReader.h"
 #include "platform/defaults/Defaults.h"
 
 namespace nolt {
 
 SystemSearchIndexer::SystemSearchIndexer(MainLoop& loop, ThreadPool& workers, const Published<MeetingList>& meetings,
-                                         Defaults& defaults, std::function<std::set<UUID>()> demoMeetingIDs, Sink sink)
-    : workers_(workers), meetings_(meetings), defaults_(defaults), demoMeetingIDs_(std::move(demoMeetingIDs)),
-      sink_(std::move(sink)),
+                                         Defaults& defaults, const LibraryReader& library, Sink& sink)
+    : workers_(workers), meetings_(meetings), defaults_(defaults), library_(library), sink_(sink),
       pending_(loop, debounce, DelayedCall::Restart::onEveryRequest, [this] { refresh(); }),
       observation_(meetings_.observe([this] { pending_.request(); })), tasks_(loop) {}
 
 void SystemSearchIndexer::start() {
     if (std::exchange(started_, true)) return;
-    if (sink_.removeAll) sink_.removeAll();
+    sink_.removeAll();
     forget();
     refresh();
 }
@@ -31,7 +31,7 @@ bool SystemSearchIndexer::isEnabled(const Defaults& defaults) { return defaults.
 void SystemSearchIndexer::setEnabled(bool on) {
     defaults_.set(enabledKey, on);
     if (!on) {
-        if (sink_.removeAll) sink_.removeAll();
+        sink_.removeAll();
         forget();
         return;
     }
@@ -56,16 +56,17 @@ Task<void> SystemSearchIndexer::compute() {
         const std::uint64_t generation = generation_;
         // Copies pointers to the shared meetings, not the meetings. Named before the co_await:
         // g++ 12 destroyed the snapshot twice when the lambda was a temporary inside it.
-        auto work = [snapshot = Snapshot{meetings_.get(), demoMeetingIDs_ ? demoMeetingIDs_() : std::set<UUID>{},
-                                         indexed_}](std::stop_token stop) { return difference(snapshot, stop); };
+        auto work = [snapshot = Snapshot{meetings_.get(), library_.demoMeetingIDs(), indexed_}](std::stop_token stop) {
+            return difference(snapshot, stop);
+        };
         Difference found = co_await runOn(workers_, std::move(work));
         if (!found.current) break;
         if (generation != generation_) continue;
         indexed_ = std::move(found.current);
         // Done before telling the sink, so a refresh it asks for starts a computation of its own.
         computing_ = false;
-        if (!found.changed.empty() && sink_.index) sink_.index(std::move(found.changed));
-        if (!found.removed.empty() && sink_.remove) sink_.remove(std::move(found.removed));
+        if (!found.changed.empty()) sink_.index(std::move(found.changed));
+        if (!found.removed.empty()) sink_.remove(std::move(found.removed));
         co_return;
     }
     computing_ = false;

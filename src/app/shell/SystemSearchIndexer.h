@@ -20,7 +20,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -42,6 +41,7 @@
 namespace nolt {
 
 class Defaults;
+class LibraryReader;
 class ThreadPool;
 
 class SystemSearchIndexer {
@@ -54,11 +54,14 @@ public:
         std::vector<std::string> attendees;
         bool operator==(const Entry&) const = default;
     };
-    // Where entries go: the desktop search provider's table, or a test's recorder.
-    struct Sink {
-        std::function<void(std::vector<Entry>)> index;
-        std::function<void(std::vector<UUID>)> remove;
-        std::function<void()> removeAll;
+    // Where entries go: the desktop search provider's table (SystemSearchProvider), or a
+    // test's recorder. Called on the loop's thread.
+    class Sink {
+    public:
+        virtual ~Sink() = default;
+        virtual void index(std::vector<Entry> entries) = 0;
+        virtual void remove(std::vector<UUID> ids) = 0;
+        virtual void removeAll() = 0;
     };
 
     static constexpr double debounce = 3;
@@ -67,10 +70,10 @@ public:
     // The demo meeting's recording, which keeps it out even when onboarding forgot it.
     static constexpr std::string_view demoRecording = "demo-product-launch-sync.m4a";
 
-    // `demoMeetingIDs` reads the demo meetings' identifiers from the library (on the loop's
-    // thread); `workers` computes the entries.
-    SystemSearchIndexer(MainLoop& loop, ThreadPool& workers, const Published<MeetingList>& meetings,
-                        Defaults& defaults, std::function<std::set<UUID>()> demoMeetingIDs, Sink sink);
+    // `library` reads the demo meetings' identifiers (on the loop's thread); `workers` computes
+    // the entries.
+    SystemSearchIndexer(MainLoop& loop, ThreadPool& workers, const Published<MeetingList>& meetings, Defaults& defaults,
+                        const LibraryReader& library, Sink& sink);
     SystemSearchIndexer(const SystemSearchIndexer&) = delete;
     SystemSearchIndexer& operator=(const SystemSearchIndexer&) = delete;
 
@@ -113,8 +116,8 @@ private:
     ThreadPool& workers_;
     const Published<MeetingList>& meetings_;
     Defaults& defaults_;
-    std::function<std::set<UUID>()> demoMeetingIDs_;
-    Sink sink_;
+    const LibraryReader& library_;
+    Sink& sink_;
     std::shared_ptr<const Entries> indexed_ = std::make_shared<const Entries>();
     // Grows with every refresh and every forget(): a result computed for an older one is stale.
     std::uint64_t generation_ = 0;

@@ -20,26 +20,20 @@ std::string joined(const std::vector<std::string>& terms) {
 }
 }  // namespace
 
-SystemSearchProvider::SystemSearchProvider(Hooks hooks) : hooks_(std::move(hooks)) {}
+void SystemSearchProvider::index(std::vector<SystemSearchIndexer::Entry> entries) {
+    for (SystemSearchIndexer::Entry& entry : entries) {
+        const UUID id = entry.id;
+        entries_.insert_or_assign(id, std::move(entry));
+    }
+}
 
-SystemSearchIndexer::Sink SystemSearchProvider::sink() {
-    return SystemSearchIndexer::Sink{
-        .index = [this](std::vector<SystemSearchIndexer::Entry> entries) {
-            for (SystemSearchIndexer::Entry& entry : entries) {
-                const UUID id = entry.id;
-                entries_.insert_or_assign(id, std::move(entry));
-            }
-        },
-        .remove = [this](std::vector<UUID> ids) {
-            for (const UUID& id : ids) entries_.erase(id);
-        },
-        .removeAll = [this] { entries_.clear(); },
-    };
+void SystemSearchProvider::remove(std::vector<UUID> ids) {
+    for (const UUID& id : ids) entries_.erase(id);
 }
 
 void SystemSearchProvider::results(const std::vector<std::string>& terms, std::stop_token stop, Answer answer) {
     const std::string text = joined(terms);
-    if (Graphemes::count(text) < shortestText || entries_.empty() || !hooks_.search) {
+    if (Graphemes::count(text) < shortestText || entries_.empty()) {
         answer({});
         return;
     }
@@ -54,7 +48,7 @@ void SystemSearchProvider::results(const std::vector<std::string>& terms, std::s
         }
         answer(std::move(ids));
     };
-    hooks_.search(text, std::move(stop), std::move(listed));
+    library_.search(text, std::move(stop), std::move(listed));
 }
 
 void SystemSearchProvider::subsearch(const std::vector<std::string>& previous, const std::vector<std::string>& terms,
@@ -84,12 +78,10 @@ std::vector<SearchResultMeta> SystemSearchProvider::metas(const std::vector<std:
 
 void SystemSearchProvider::activate(const std::string& id) {
     const std::optional<UUID> meeting = UUID::parse(id);
-    if (!meeting || !hooks_.open) return;
-    if (hooks_.open(NoltLink::meeting(*meeting)) && hooks_.activateApp) hooks_.activateApp();
+    if (!meeting) return;
+    if (library_.open(NoltLink::meeting(*meeting))) library_.activateApp();
 }
 
-void SystemSearchProvider::launchSearch(const std::vector<std::string>&) {
-    if (hooks_.activateApp) hooks_.activateApp();
-}
+void SystemSearchProvider::launchSearch(const std::vector<std::string>&) { library_.activateApp(); }
 
 }  // namespace nolt

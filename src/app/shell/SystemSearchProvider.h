@@ -18,17 +18,21 @@
 
 namespace nolt {
 
-class SystemSearchProvider final : public SearchProvider {
+class SystemSearchProvider final : public SearchProvider, public SystemSearchIndexer::Sink {
 public:
-    struct Hooks {
+    // What the provider asks of the app; the shell's services answer it over the library
+    // search, the shell and the app's own moves.
+    class Library {
+    public:
+        virtual ~Library() = default;
         // Calls `found` with the library's meetings that match the text, best first, on the
         // main thread, at once or later; with none once `stop` is requested.
-        std::function<void(std::string_view text, std::stop_token stop, std::function<void(std::vector<UUID>)> found)>
-            search;
+        virtual void search(std::string_view text, std::stop_token stop,
+                            std::function<void(std::vector<UUID>)> found) = 0;
         // Opens a meeting link; true when it named a meeting of the library.
-        std::function<bool(std::string_view link)> open;
+        virtual bool open(std::string_view link) = 0;
         // Brings the app to the front.
-        std::function<void()> activateApp;
+        virtual void activateApp() = 0;
     };
 
     static constexpr std::size_t resultLimit = 20;
@@ -36,10 +40,13 @@ public:
     // not what the person is after yet (KRunner's plugin file asks the same).
     static constexpr std::size_t shortestText = 2;
 
-    explicit SystemSearchProvider(Hooks hooks);
+    // `library` must outlive the provider.
+    explicit SystemSearchProvider(Library& library) : library_(library) {}
 
-    // The indexer's sink over this provider's table.
-    SystemSearchIndexer::Sink sink();
+    // The indexer's sink: this provider's table.
+    void index(std::vector<SystemSearchIndexer::Entry> entries) override;
+    void remove(std::vector<UUID> ids) override;
+    void removeAll() override { entries_.clear(); }
 
     void results(const std::vector<std::string>& terms, std::stop_token stop, Answer answer) override;
     void subsearch(const std::vector<std::string>& previous, const std::vector<std::string>& terms,
@@ -51,7 +58,7 @@ public:
     std::size_t entryCount() const { return entries_.size(); }
 
 private:
-    Hooks hooks_;
+    Library& library_;
     std::unordered_map<UUID, SystemSearchIndexer::Entry> entries_;
     // Watched by the answers still to come: they find the provider gone through it.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);

@@ -52,7 +52,7 @@ std::expected<AppInstaller::Outcome, AppInstaller::Failure> AppInstaller::instal
         removeQuietly(staged);
         return std::unexpected(Failure{Step::copy, copied.error()});
     }
-    if (prepare) prepare(staged);
+    prepare(staged);
     if (const std::int32_t status = verify(staged); status != 0) {
         removeQuietly(staged);
         return std::unexpected(Failure{Step::signature, Error{.domain = Error::Domain::status,

@@ -5,15 +5,14 @@
 // destination as it was and removes the hidden items again.
 //
 // The four operations are what the copy, the check and the Trash mean for one kind of copy
-// (InstallFolder gives those of an install folder); install() runs them in order. Blocking:
-// call install() on a worker thread, never the main thread. The operations must be safe to
-// call from there; the value holds no other state.
+// (InstallFolder::Installer gives those of an install folder); install() runs them in order.
+// Blocking: call install() on a worker thread, never the main thread. The operations must be
+// safe to call from there.
 #pragma once
 
 #include <cstdint>
 #include <expected>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +21,8 @@ namespace nolt {
 
 class FileSystem;
 
-struct AppInstaller {
+class AppInstaller {
+public:
     using Path = std::filesystem::path;
 
     // What an operation says when it fails.
@@ -59,14 +59,16 @@ struct AppInstaller {
     static constexpr std::string_view stagedPrefix = ".Nolt-installing-";
     static constexpr std::string_view backupPrefix = ".Nolt-previous-";
 
+    virtual ~AppInstaller() = default;
+
     // Writes a copy of `source` at `target` (which does not exist yet).
-    std::function<std::expected<void, Error>(const Path& source, const Path& target)> copy;
+    virtual std::expected<void, Error> copy(const Path& source, const Path& target) const = 0;
     // Readies the staged copy before it is checked.
-    std::function<void(const Path& staged)> prepare;
+    virtual void prepare(const Path& staged) const = 0;
     // Checks the staged copy: 0 means it is sound.
-    std::function<std::int32_t(const Path& staged)> verify;
+    virtual std::int32_t verify(const Path& staged) const = 0;
     // Moves an item to the Trash.
-    std::function<std::expected<void, Error>(const Path& item)> recycle;
+    virtual std::expected<void, Error> recycle(const Path& item) const = 0;
 
     // Puts a copy of `source` at `destination` (the full path of the copy, inside its folder).
     // `files` removes, renames and swaps; it must be safe on this thread.

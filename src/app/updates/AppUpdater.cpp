@@ -74,11 +74,11 @@ void AppUpdater::willInstallOnQuit(const UpdateItem&) { updateStaged_ = true; }
 void AppUpdater::willInstall(const UpdateItem& item) {
     log("update.installing", DiagnosticLevel::info, itemFields(item));
     relaunchingForUpdate_ = true;
-    if (services_.flushSaves) services_.flushSaves();
+    if (services_.work) services_.work->flushPendingSaves();
 }
 
 void AppUpdater::willRelaunch() {
-    if (services_.flushSaves) services_.flushSaves();
+    if (services_.work) services_.work->flushPendingSaves();
 }
 
 void AppUpdater::choice(UpdateFramework::Choice choice) {
@@ -120,7 +120,7 @@ std::optional<UpdateError> AppUpdater::mayCheck(Kind kind) {
         return UpdateError::updater(UpdateError::firstCheckGrace,
                                     "Nolt's first update check waits until it has been open a while.");
     }
-    const UpdateActivity activity = services_.activity ? services_.activity() : UpdateActivity{};
+    const UpdateActivity activity = services_.work ? services_.work->updateActivity() : UpdateActivity{};
     const UpdateGate::Decision decision = UpdateGate::relaunch(activity);
     if (const auto* wait = std::get_if<UpdateGate::Wait>(&decision)) {
         checkWhenIdle_ = true;
@@ -159,7 +159,7 @@ void AppUpdater::watchForIdle() {
 }
 
 bool AppUpdater::idleTick() {
-    const UpdateActivity activity = services_.activity ? services_.activity() : UpdateActivity{};
+    const UpdateActivity activity = services_.work ? services_.work->updateActivity() : UpdateActivity{};
     if (postponedInstall_) {
         if (const std::optional<UpdateBlocker> blocker = UpdateBlockers::first(activity)) {
             waitingMessage.set(std::string(UpdateBlockers::waitingMessage(*blocker)));
@@ -168,7 +168,7 @@ bool AppUpdater::idleTick() {
     if (!idleClock_.observe(activity, now())) return false;
     idleWatch_ = false;
     if (postponedInstall_) {
-        if (services_.flushSaves) services_.flushSaves();
+        if (services_.work) services_.work->flushPendingSaves();
         relaunchingForUpdate_ = true;
         waitingMessage.set(std::string("Installing the update…"));
         postponedInstall_();
@@ -181,7 +181,7 @@ bool AppUpdater::idleTick() {
 
 bool AppUpdater::shouldPostponeRelaunch(std::function<void()> resume) {
     updateStaged_ = true;
-    const UpdateActivity activity = services_.activity ? services_.activity() : UpdateActivity{};
+    const UpdateActivity activity = services_.work ? services_.work->updateActivity() : UpdateActivity{};
     if (const std::optional<UpdateBlocker> blocker = UpdateBlockers::first(activity)) {
         log("update.postponed", DiagnosticLevel::info, reason(*blocker));
         postponedInstall_ = std::move(resume);
@@ -192,7 +192,7 @@ bool AppUpdater::shouldPostponeRelaunch(std::function<void()> resume) {
         watchForIdle();
         return true;
     }
-    if (services_.flushSaves) services_.flushSaves();
+    if (services_.work) services_.work->flushPendingSaves();
     relaunchingForUpdate_ = true;
     return false;
 }
@@ -262,7 +262,7 @@ void AppUpdater::checkForUpdates() {
 }
 
 UpdateGate::QuitDecision AppUpdater::quitDecision() const {
-    const UpdateActivity activity = services_.activity ? services_.activity() : UpdateActivity{};
+    const UpdateActivity activity = services_.work ? services_.work->updateActivity() : UpdateActivity{};
     const bool pending = updateStaged_ || (framework_ && framework_->sessionInProgress());
     return UpdateGate::quit(activity, relaunchingForUpdate_, pending);
 }
@@ -289,22 +289,15 @@ Task<void> AppUpdater::installAtQuit() {
     co_await framework_->installOnQuit();
 }
 
-QuitCoordinator::Updates AppUpdater::quitHooks() {
+QuitCoordinator::UpdateAnswer AppUpdater::answerQuit() {
     using Answer = QuitCoordinator::UpdateAnswer;
-    return QuitCoordinator::Updates{
-        .decide =
-            [this] {
-                const UpdateGate::QuitDecision decision = quitDecision();
-                if (const auto* refused = std::get_if<UpdateGate::Refuse>(&decision)) {
-                    updateQuitWasRefused(refused->blocker);
-                    return Answer::refuse;
-                }
-                return std::holds_alternative<UpdateGate::CancelStagedInstall>(decision) ? Answer::cancelStagedInstall
-                                                                                        : Answer::proceed;
-            },
-        .cancelStagedInstall = [this] { cancelStagedInstallForQuit(); },
-        .installAtQuit = [this] { return installAtQuit(); },
-    };
+    const UpdateGate::QuitDecision decision = quitDecision();
+    if (const auto* refused = std::get_if<UpdateGate::Refuse>(&decision)) {
+        updateQuitWasRefused(refused->blocker);
+        return Answer::refuse;
+    }
+    return std::holds_alternative<UpdateGate::CancelStagedInstall>(decision) ? Answer::cancelStagedInstall
+                                                                             : Answer::proceed;
 }
 
 }  // namespace nolt

@@ -6,7 +6,7 @@
 // has been open for 1,800 s. It also answers the quit path while an update is pending.
 //
 // Threads: the main loop's thread only. The machinery, the prompt center and the loop must
-// outlive the wrapper; `activity` and `flushSaves` are called on the loop's thread.
+// outlive the wrapper, and so must the work it asks.
 #pragma once
 
 #include <functional>
@@ -19,7 +19,7 @@
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/guards/QuitCoordinator.h"
-#include "app/pipeline/UpdateActivity.h"
+#include "app/pipeline/UpdateWork.h"
 #include "app/settings/UpdateAvailability.h"
 #include "app/updates/UpdateCheckProblem.h"
 #include "app/updates/UpdateFramework.h"
@@ -33,16 +33,16 @@ namespace nolt {
 class Defaults;
 
 // The machinery's delegate too: it answers each step of a cycle (UpdateFramework::Delegate).
-class AppUpdater final : private UpdateFramework::Delegate {
+// It is the quit path's update wrapper (QuitCoordinator::Updates).
+class AppUpdater final : public QuitCoordinator::Updates, private UpdateFramework::Delegate {
 public:
     struct Services {
         MainLoop& loop;
         Defaults& defaults;
         PromptCenter& prompts;
-        // What the app is busy with; all false once the model is gone.
-        std::function<UpdateActivity()> activity;
-        // Writes pending saves before the app may be replaced.
-        std::function<void()> flushSaves;
+        // What the app is busy with, and its pending saves, written before the app may be
+        // replaced; null: nothing runs and nothing waits to be saved.
+        UpdateWork* work = nullptr;
         // The update feed's host, named by connection problems.
         std::string host;
     };
@@ -85,13 +85,13 @@ public:
     // --- The quit path ----------------------------------------------------------------------
     UpdateGate::QuitDecision quitDecision() const;
     void updateQuitWasRefused(UpdateBlocker blocker);
+    // quitDecision() as the quit coordinator hears it; a refusal is told to updateQuitWasRefused.
+    QuitCoordinator::UpdateAnswer answerQuit() override;
     // A quit cancels the staged installation (quitDecision() said so, or a recording is
     // stopped for a quit with an update pending).
-    void cancelStagedInstallForQuit();
+    void cancelStagedInstallForQuit() override;
     // During a quit that went ahead: puts the update staged for the quit in place (no restart).
-    Task<void> installAtQuit();
-    // The wrapper's say in a quit, for the quit coordinator.
-    QuitCoordinator::Updates quitHooks();
+    Task<void> installAtQuit() override;
 
     bool updateStaged() const { return updateStaged_; }
     bool relaunchingForUpdate() const { return relaunchingForUpdate_; }

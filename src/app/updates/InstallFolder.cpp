@@ -84,32 +84,28 @@ AppInstallInventory inventory(FileSystem& files, std::string_view home) {
             .volume = [&files](std::string_view path) { return DiskImageVolume::mountPoint(files, path); }});
 }
 
-AppInstaller installer(FileSystem& files, Trash& trash, std::string expectedLine) {
-    using Error = AppInstaller::Error;
-    return AppInstaller{
-        .copy = [&files](const Path& archive, const Path& target) -> std::expected<void, Error> {
-            auto unpacked = UpdateArchive::unpack(files, archive, target);
-            if (!unpacked) {
-                return std::unexpected(Error{.domain = unpacked.error().errorNumber != 0 ? Error::Domain::files
-                                                                                         : Error::Domain::archive,
-                                             .code = unpacked.error().errorNumber,
-                                             .description = unpacked.error().description});
-            }
-            return {};
-        },
-        .prepare = [&files](const Path& staged) { (void)files.setPermissions(staged, 0755); },
-        .verify = [&files, expectedLine = std::move(expectedLine)](const Path& staged) {
-            return verify(files, staged, expectedLine);
-        },
-        .recycle = [&trash](const Path& item) -> std::expected<void, Error> {
-            auto trashed = trash.moveToTrash(item);
-            if (!trashed) {
-                return std::unexpected(
-                    Error{.code = trashed.error().errorNumber, .description = trashed.error().message()});
-            }
-            return {};
-        },
-    };
+std::expected<void, AppInstaller::Error> Installer::copy(const Path& archive, const Path& target) const {
+    auto unpacked = UpdateArchive::unpack(files_, archive, target);
+    if (!unpacked) {
+        return std::unexpected(
+            Error{.domain = unpacked.error().errorNumber != 0 ? Error::Domain::files : Error::Domain::archive,
+                  .code = unpacked.error().errorNumber,
+                  .description = unpacked.error().description});
+    }
+    return {};
+}
+
+void Installer::prepare(const Path& staged) const { (void)files_.setPermissions(staged, 0755); }
+
+std::int32_t Installer::verify(const Path& staged) const {
+    return InstallFolder::verify(files_, staged, expectedLine_);
+}
+
+std::expected<void, AppInstaller::Error> Installer::recycle(const Path& item) const {
+    auto trashed = trash_.moveToTrash(item);
+    if (!trashed)
+        return std::unexpected(Error{.code = trashed.error().errorNumber, .description = trashed.error().message()});
+    return {};
 }
 
 }  // namespace nolt::InstallFolder

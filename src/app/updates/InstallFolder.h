@@ -57,7 +57,21 @@ bool replaceable(FileSystem& files, const Path& folder);
 // The installer of an install folder: copy unpacks the update archive (UpdateArchive), prepare
 // opens the staged folder to 0755, verify checks the layout and the build the staged program
 // reports against `expectedLine`, recycle moves to `trash`. Both must outlive the installer.
-AppInstaller installer(FileSystem& files, Trash& trash, std::string expectedLine);
+class Installer : public AppInstaller {
+public:
+    Installer(FileSystem& files, Trash& trash, std::string expectedLine)
+        : files_(files), trash_(trash), expectedLine_(std::move(expectedLine)) {}
+
+    std::expected<void, Error> copy(const Path& archive, const Path& target) const override;
+    void prepare(const Path& staged) const override;
+    std::int32_t verify(const Path& staged) const override;
+    std::expected<void, Error> recycle(const Path& item) const override;
+
+private:
+    FileSystem& files_;
+    Trash& trash_;
+    std::string expectedLine_;
+};
 
 std::int32_t verify(FileSystem& files, const Path& folder, std::string_view expectedLine);
 

@@ -15,7 +15,7 @@ Task<std::expected<void, UpdateError>> install(ThreadPool& pool, FileSystem& fil
                                                std::filesystem::path folder, std::filesystem::path archive,
                                                UpdateItem item) {
     auto work = [&files, &trash, folder, archive, line = UpdateSettingsText::versionLine(item.version, item.build)] {
-        return InstallFolder::installer(files, trash, line).install(files, archive, folder);
+        return InstallFolder::Installer(files, trash, line).install(files, archive, folder);
     };
     const Installed installed = co_await runOn(pool, std::move(work));
     if (!installed) {

@@ -10,6 +10,7 @@
 
 #include "app/ai/AIClientFixture.h"
 #include "app/aisetup/AISetupModel.h"
+#include "support/app/FakeAIHealthSources.h"
 #include "support/app/StoreServices.h"
 
 namespace nolt::test {
@@ -23,16 +24,15 @@ protected:
     }
 
     // A setup model over `keys`, whose local plan is `plan` and whose checks look at `health`.
-    std::unique_ptr<AISetupModel> makeModel(ProviderKeyStore& keys, LocalAIPlan plan = {},
-                                            AIHealthProbe::Sources health = {}) {
-        return std::make_unique<AISetupModel>(AISetupModel::Services{
-            .loop = services.loop,
-            .store = *store,
-            .keys = keys,
-            .validator = APIKeyValidator(transport, 10, endpoints),
-            .localPlan = [plan] { return plan; },
-            .builtInName = [](const std::string& id) { return id; },
-            .health = std::move(health)});
+    std::unique_ptr<AISetupModel> makeModel(ProviderKeyStore& keys, LocalAIPlan plan = {}) {
+        return std::make_unique<AISetupModel>(
+            AISetupModel::Services{.loop = services.loop,
+                                   .store = *store,
+                                   .keys = keys,
+                                   .validator = APIKeyValidator(transport, 10, endpoints),
+                                   .localPlan = [plan] { return plan; },
+                                   .builtInName = [](const std::string& id) { return id; },
+                                   .health = health});
     }
 
     // Runs a model operation to its end (finishTask needs a value).
@@ -51,6 +51,7 @@ protected:
     PosixFileSystem files;
     CurlHTTPTransport transport{files};
     ProviderEndpoints endpoints;
+    FakeAIHealthSources health;
 };
 
 }  // namespace nolt::test

@@ -78,7 +78,8 @@ TEST_F(AISetupModelTest, ARefusedKeyIsNotSavedAndAnUnreachableOneCanBeSavedAnywa
                           .keys = keyStore,
                           .validator = APIKeyValidator(transport, 10, endpoints),
                           .localPlan = [] { return LocalAIPlan{}; },
-                          .builtInName = {}});
+                          .builtInName = {},
+                          .health = health});
     offline.editKey(AIProvider::openAI, "sk-later");
     finish(offline.checkKey(AIProvider::openAI));
     EXPECT_EQ(offline.keyState(AIProvider::openAI), APIKeyState::withReason(Kind::networkError, "offline or unreachable"));
@@ -126,14 +127,9 @@ TEST_F(AISetupModelTest, ChoicesAndTheBudgetGoToTheSettings) {
 }
 
 TEST_F(AISetupModelTest, AVerdictGoesOnceTheChoiceItCheckedChanges) {
-    model = makeModel(keyStore, {},
-                      {.speechModelPresent = [](const ModelChoice&) { return true; },
-                       .ollamaStatus = []() -> Task<LocalRuntimeStatus> {
-                           co_return LocalRuntimeStatus::running({"gemma4:e2b-it-qat"});
-                       },
-                       .embeddedAvailable = [] { return true; },
-                       .embeddedModels = [] { return std::set<std::string>{}; },
-                       .freeDiskGB = [] { return std::optional<double>(100); }});
+    health.ollama = LocalRuntimeStatus::running({"gemma4:e2b-it-qat"});
+    health.embedded = true;
+    model = makeModel(keyStore);
     finish(model->runHealthCheck());
     ASSERT_EQ(model->health.get().size(), 3u);
     ASSERT_TRUE(model->healthCheckedAt.get());

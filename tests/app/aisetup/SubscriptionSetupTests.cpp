@@ -19,17 +19,13 @@ using State = SubscriptionState;
 class SubscriptionSetupTest : public AISetupFixture {
 protected:
     SubscriptionSetupTest() {
-        AIHealthProbe::Sources health{
-            .speechModelPresent = [](const ModelChoice&) { return true; },
-            .subscription =
-                [this](AIProvider provider, std::string path) {
-                    const SubscriptionProduct& product = provider == AIProvider::claudeSubscription
-                                                             ? SubscriptionProduct::claude()
-                                                             : SubscriptionProduct::codex();
-                    return SubscriptionStatusMapper::check(client, product, std::move(path));
-                },
-            .freeDiskGB = [] { return std::optional<double>(100); }};
-        model = makeModel(keyStore, {}, std::move(health));
+        health.subscriptionCheck = [this](AIProvider provider, std::string path) {
+            const SubscriptionProduct& product = provider == AIProvider::claudeSubscription
+                                                     ? SubscriptionProduct::claude()
+                                                     : SubscriptionProduct::codex();
+            return SubscriptionStatusMapper::check(client, product, std::move(path));
+        };
+        model = makeModel(keyStore);
     }
 
     // An executable shell script in the scratch folder.

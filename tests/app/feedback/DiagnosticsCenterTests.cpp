@@ -62,14 +62,11 @@ TEST_F(DiagnosticsCenterTest, launchLogsAndLeavesTheMarkerUntilTheQuit) {
 TEST_F(DiagnosticsCenterTest, accessStatesAreLoggedWhenTheyChangeAndSleepAndWakeAsTheyHappen) {
     DiagnosticsCenter center(test::diskFiles(), clock, log, logs);
     center.launch("1.2.0", "7", {});
-    // Nothing to read them with yet: nothing is checked.
-    center.checkPermissions("launch");
     FeedbackAccess access{.microphone = FeedbackPermission::allowed, .speech = FeedbackPermission::allowed};
-    center.readPermissions = [&] { return access; };
-    center.checkPermissions("launch");
-    center.checkPermissions("activate");
+    center.checkPermissions("launch", access);
+    center.checkPermissions("activate", access);
     access.microphone = FeedbackPermission::unknown;
-    center.checkPermissions("activate");
+    center.checkPermissions("activate", access);
     test::ManualSleepWatch sleep;
     center.watchSleep(sleep);
     sleep.sleep();

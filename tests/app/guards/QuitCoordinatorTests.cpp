@@ -3,11 +3,12 @@
 
 #include "app/guards/QuitCoordinator.h"
 #include "app/guards/UnsavedAtQuit.h"
+#include "support/app/FakeQuitUpdates.h"
 
 namespace nolt::test {
 namespace {
 
-class QuitCoordinatorTest : public AppModelFixture {
+class QuitCoordinatorTest : public AppModelFixture, private QuitCoordinator::Host {
 protected:
     // A disk can fill under the library.
     QuitCoordinatorTest() : AppModelFixture(StoreServices::Files::faultInjecting) {}
@@ -20,23 +21,7 @@ protected:
 
     void makeCoordinator(AppModel* withModel) {
         quitting = std::make_unique<QuitCoordinator>(
-            QuitCoordinator::Services{.loop = loop,
-                                      .prompts = prompts,
-                                      .log = services.log,
-                                      .raise = [this] { ++raised; },
-                                      .terminate = [this] { ++terminated; },
-                                      .leaveWindow =
-                                          [this] {
-                                              ++leftWindow;
-                                              recordingWhenLeft = model->activeID.get().has_value();
-                                          },
-                                      .endAtOnce =
-                                          [this] {
-                                              ++endedAtOnce;
-                                              if (endingAtOnce) endingAtOnce();
-                                          },
-                                      .sessionLimit = [this] { return sessionLimit; }},
-            withModel);
+            QuitCoordinator::Services{.loop = loop, .prompts = prompts, .log = services.log, .host = host}, withModel);
     }
     // Runs what is ready and what worker threads finish, until the app was told to end.
     void settleUntilTerminated() { settle([&] { return terminated + endedAtOnce > 0; }); }
@@ -53,13 +38,27 @@ protected:
 
     std::unique_ptr<QuitCoordinator> quitting;
     // logind's InhibitDelayMaxUSec, in seconds; none: unknown.
-    std::optional<double> sessionLimit;
+    std::optional<double> sessionLimit_;
     int raised = 0;
     int terminated = 0;
     int endedAtOnce = 0;
     std::function<void()> endingAtOnce;
     int leftWindow = 0;
     bool recordingWhenLeft = false;
+    QuitCoordinator::Host& host = *this;
+
+private:
+    void raise() override { ++raised; }
+    void terminate() override { ++terminated; }
+    void leaveWindow() override {
+        ++leftWindow;
+        recordingWhenLeft = model->activeID.get().has_value();
+    }
+    void endAtOnce() override {
+        ++endedAtOnce;
+        if (endingAtOnce) endingAtOnce();
+    }
+    std::optional<double> sessionLimit() const override { return sessionLimit_; }
 };
 
 TEST_F(QuitCoordinatorTest, NothingRecordingEndsAtOnce) {
@@ -144,12 +143,14 @@ TEST_F(QuitCoordinatorTest, OnlyTheSessionsEndLeavesTheWindowAndBeforeTheStop) {
     makeCoordinator(model.get());
     terminated = 0;
     recordingMeeting();
-    quitting->setUpdates({.decide = [] { return QuitCoordinator::UpdateAnswer::refuse; }});
+    FakeQuitUpdates refusing;
+    refusing.answer = QuitCoordinator::UpdateAnswer::refuse;
+    quitting->setUpdates(&refusing);
     quitting->sessionEnding();
     quitting->requestQuit();
     EXPECT_EQ(leftWindow, 0);
 
-    quitting->setUpdates({});
+    quitting->setUpdates(nullptr);
     quitting->requestQuit();
     EXPECT_EQ(leftWindow, 1);
     EXPECT_TRUE(recordingWhenLeft);
@@ -236,7 +237,7 @@ TEST_F(QuitCoordinatorTest, AtTheSessionsEndTheStopFitsInLogindsWait) {
         EXPECT_EQ(QuitCoordinator::stopLimitFor(c.sessionEnding, c.logindWaits), c.allowed);
     }
     // A recording that never finishes starting keeps the model's quit waiting past logind's 2 s.
-    sessionLimit = 2;
+    sessionLimit_ = 2;
     const UUID stuck = newMeeting();
     model->startingID.set(stuck);
     quitting->sessionEnding();
@@ -275,17 +276,13 @@ TEST_F(QuitCoordinatorTest, TheUpdateWrappersAnswerDecidesFirst) {
         SCOPED_TRACE(c.name);
         makeCoordinator(model.get());
         terminated = 0;
-        int cancelled = 0;
-        int installed = 0;
         // The installation ends only when the test says so: the app must wait for it.
-        Completion<bool> installDone;
-        quitting->setUpdates(QuitCoordinator::Updates{
-            .decide = [&] { return c.answer; },
-            .cancelStagedInstall = [&] { ++cancelled; },
-            .installAtQuit = [&]() -> Task<void> {
-                ++installed;
-                (void)co_await installDone;
-            }});
+        FakeQuitUpdates updates;
+        updates.answer = c.answer;
+        const int& cancelled = updates.cancelled;
+        const int& installed = updates.installed;
+        Completion<bool>& installDone = updates.installDone;
+        quitting->setUpdates(&updates);
         std::optional<UUID> id;
         if (c.recording) id = recordingMeeting();
         quitting->requestQuit();

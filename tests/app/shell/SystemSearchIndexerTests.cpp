@@ -16,7 +16,10 @@
 #include "app/shell/SystemSearchIndexer.h"
 #include "core/async/ManualLoop.h"
 #include "core/async/ThreadPool.h"
+#include "core/storage/LibraryReader.h"
 #include "core/text/Graphemes.h"
+#include "support/DiskFiles.h"
+#include "support/TestSupport.h"
 
 namespace nolt {
 namespace {
@@ -27,7 +30,8 @@ Meeting meeting(double startedAt, std::string title) {
     return made;
 }
 
-class SystemSearchIndexerTest : public ::testing::Test {
+// The test is the sink, too.
+class SystemSearchIndexerTest : public ::testing::Test, private SystemSearchIndexer::Sink {
 protected:
     SystemSearchIndexerTest() {
         for (int index = 0; index < 3; ++index) all.push_back(meeting(1000.0 * index, "Meeting " + std::to_string(index)));
@@ -35,25 +39,13 @@ protected:
     }
 
     std::unique_ptr<SystemSearchIndexer> make() {
-        return std::make_unique<SystemSearchIndexer>(
-            loop, workers, list, defaults, [this] { return demos; },
-            SystemSearchIndexer::Sink{
-                .index =
-                    [this](std::vector<SystemSearchIndexer::Entry> entries) {
-                        for (const SystemSearchIndexer::Entry& entry : entries) mirror.insert_or_assign(entry.id, entry);
-                        indexed.push_back(std::move(entries));
-                    },
-                .remove =
-                    [this](std::vector<UUID> ids) {
-                        for (const UUID& id : ids) mirror.erase(id);
-                        removed.push_back(std::move(ids));
-                    },
-                .removeAll =
-                    [this] {
-                        mirror.clear();
-                        ++clears;
-                    },
-            });
+        // The library's onboarding file names the demo meetings.
+        std::string ids;
+        for (const UUID& id : demos) ids += (ids.empty() ? "\"" : ",\"") + id.text() + "\"";
+        std::filesystem::create_directories(library.path() / "local");
+        test::writeFile(library.path() / "local" / "onboarding.json", "{\"demoMeetingIDs\":[" + ids + "]}");
+        return std::make_unique<SystemSearchIndexer>(loop, workers, list, defaults, reader,
+                                                     static_cast<SystemSearchIndexer::Sink&>(*this));
     }
 
     // Runs the loop until the computation on the pool is back and its differences are sent.
@@ -104,6 +96,22 @@ protected:
     // The sink's table as the sent entries, removals and clears leave it.
     std::map<UUID, SystemSearchIndexer::Entry> mirror;
     int clears = 0;
+    test::TemporaryDirectory library;
+    LibraryReader reader{library.path(), 3, 0.02, test::diskFiles()};
+
+private:
+    void index(std::vector<SystemSearchIndexer::Entry> entries) override {
+        for (const SystemSearchIndexer::Entry& entry : entries) mirror.insert_or_assign(entry.id, entry);
+        indexed.push_back(std::move(entries));
+    }
+    void remove(std::vector<UUID> ids) override {
+        for (const UUID& id : ids) mirror.erase(id);
+        removed.push_back(std::move(ids));
+    }
+    void removeAll() override {
+        mirror.clear();
+        ++clears;
+    }
 };
 
 TEST_F(SystemSearchIndexerTest, theFirstStartClearsAndSendsEveryMeetingButTheDemoNewestFirst) {

@@ -45,7 +45,7 @@ protected:
     std::expected<AppInstaller::Outcome, AppInstaller::Failure> install(const AppInstaller& installer) {
         return installer.install(files, archive(), destination());
     }
-    AppInstaller installer() { return InstallFolder::installer(files, trash, newLine); }
+    InstallFolder::Installer installer() { return InstallFolder::Installer(files, trash, newLine); }
 
     // What the destination's folder holds: only "Nolt", never a hidden item.
     std::vector<std::string> appsNames() {
@@ -81,12 +81,15 @@ TEST_F(AppInstallerTest, anInstalledCopyIsReplacedAndGoesToTheTrashOrIsDeletedWh
         fs::remove_all(folder / "Trash");
         installOld();
         test::writeArchive(archive(), test::installEntries(newLine));
-        AppInstaller chosen = installer();
-        if (!c.trashWorks) {
-            chosen.recycle = [](const fs::path&) -> std::expected<void, AppInstaller::Error> {
-                return std::unexpected(AppInstaller::Error{.code = EXDEV, .description = "The Trash refused it."});
-            };
-        }
+        struct TrashRefuses final : InstallFolder::Installer {
+            using Installer::Installer;
+            std::expected<void, Error> recycle(const fs::path&) const override {
+                return std::unexpected(Error{.code = EXDEV, .description = "The Trash refused it."});
+            }
+        };
+        const InstallFolder::Installer trashing = installer();
+        const TrashRefuses refusing(files, trash, newLine);
+        const AppInstaller& chosen = c.trashWorks ? static_cast<const AppInstaller&>(trashing) : refusing;
         const auto outcome = install(chosen);
         ASSERT_TRUE(outcome) << outcome.error().message();
         EXPECT_EQ(*outcome, (AppInstaller::Outcome{AppInstaller::Outcome::Kind::replaced, c.trashWorks}));
@@ -137,13 +140,18 @@ TEST_F(AppInstallerTest, aFailedSwapStopsAtTheInstallStepKeepsTheOldCopyAndRemov
     installOld();
     test::writeArchive(archive(), test::installEntries(newLine));
     FaultInjectingFileSystem faulty(files);
-    AppInstaller chosen = InstallFolder::installer(faulty, trash, newLine);
     // The swap is the first rename after the staged copy passed its check.
-    chosen.verify = [&, check = chosen.verify](const fs::path& staged) {
-        const std::int32_t status = check(staged);
-        faulty.failNth(FileOperation::rename, 1, EXDEV);
-        return status;
+    struct SwapFails final : InstallFolder::Installer {
+        SwapFails(FaultInjectingFileSystem& files, Trash& trash, std::string line)
+            : Installer(files, trash, std::move(line)), faulty(files) {}
+        std::int32_t verify(const fs::path& staged) const override {
+            const std::int32_t status = Installer::verify(staged);
+            faulty.failNth(FileOperation::rename, 1, EXDEV);
+            return status;
+        }
+        FaultInjectingFileSystem& faulty;
     };
+    const SwapFails chosen(faulty, trash, newLine);
     const auto outcome = chosen.install(faulty, archive(), destination());
     ASSERT_FALSE(outcome);
     EXPECT_EQ(outcome.error().step, AppInstaller::Step::install);

@@ -15,7 +15,7 @@ namespace {
 
 using ScriptedFramework = test::ScriptedUpdateFramework;
 
-class AppUpdaterTest : public ::testing::Test {
+class AppUpdaterTest : public ::testing::Test, private UpdateWork {
 protected:
     void make(UpdateAvailability availability = UpdateAvailability::on()) {
         auto owned = std::make_unique<ScriptedFramework>();
@@ -23,7 +23,8 @@ protected:
         framework->gone = &frameworkGone;
         framework->last.set(lastCheck);
         updater = std::make_unique<AppUpdater>(
-            AppUpdater::Services{loop, defaults, prompts, [this] { return activity; }, [this] { ++flushes; }, "u.example.com"},
+            AppUpdater::Services{
+                .loop = loop, .defaults = defaults, .prompts = prompts, .work = this, .host = "u.example.com"},
             std::move(availability), std::move(owned));
     }
 
@@ -41,6 +42,10 @@ protected:
     ScriptedFramework* framework = nullptr;
     bool frameworkGone = false;
     std::unique_ptr<AppUpdater> updater;
+
+private:
+    UpdateActivity updateActivity() const override { return activity; }
+    void flushPendingSaves() override { ++flushes; }
 };
 
 TEST_F(AppUpdaterTest, theFirstAutomaticCheckWaitsOutItsGraceAndThePersonsNever) {
@@ -155,7 +160,7 @@ TEST_F(AppUpdaterTest, theUpdatersOwnQuitIsRefusedWhenARecordingHasBegun) {
 TEST_F(AppUpdaterTest, anUpdateThatWaitsForTheQuitInstallsInAnIdleQuitAndIsCancelledInABusyOne) {
     using Answer = QuitCoordinator::UpdateAnswer;
     make();
-    QuitCoordinator::Updates hooks = updater->quitHooks();
+    QuitCoordinator::Updates& hooks = *updater;
     EXPECT_TRUE(updater->installsItself());
     framework->hooks->willInstallOnQuit(UpdateItem{.version = "1.5", .build = "60"});
     EXPECT_TRUE(updater->updateStaged());
@@ -166,13 +171,13 @@ TEST_F(AppUpdaterTest, anUpdateThatWaitsForTheQuitInstallsInAnIdleQuitAndIsCance
         loop.runUntilIdle();
         EXPECT_TRUE(done);
     };
-    EXPECT_EQ(hooks.decide(), Answer::proceed);
+    EXPECT_EQ(hooks.answerQuit(), Answer::proceed);
     installAtQuit();
     EXPECT_EQ(framework->quitInstalls, 1);
 
     activity.processing = true;
-    EXPECT_EQ(hooks.decide(), Answer::cancelStagedInstall);
-    hooks.cancelStagedInstall();
+    EXPECT_EQ(hooks.answerQuit(), Answer::cancelStagedInstall);
+    hooks.cancelStagedInstallForQuit();
     EXPECT_EQ(framework->dismissals, 1);
     EXPECT_FALSE(updater->updateStaged());
     // Once cancelled, nothing is put in place.
@@ -184,7 +189,7 @@ TEST_F(AppUpdaterTest, aRefusedQuitTellsWhyThroughTheQuitHooks) {
     make();
     EXPECT_FALSE(framework->hooks->shouldPostponeRelaunch([] {}));
     activity.recording = true;
-    EXPECT_EQ(updater->quitHooks().decide(), QuitCoordinator::UpdateAnswer::refuse);
+    EXPECT_EQ(updater->answerQuit(), QuitCoordinator::UpdateAnswer::refuse);
     EXPECT_FALSE(updater->relaunchingForUpdate());
     EXPECT_EQ(updater->waitingMessage.get(), "Update ready — installs when this recording ends.");
 }
@@ -215,7 +220,7 @@ TEST_F(AppUpdaterTest, withUpdatesOffNoMachineryRunsAndTheCommandSaysWhy) {
 TEST_F(AppUpdaterTest, machineryThatCannotStartTurnsUpdatesOff) {
     auto owned = std::make_unique<ScriptedFramework>();
     owned->startFailure = UpdateError::framework(UpdateError::installFailed, "No room.");
-    updater = std::make_unique<AppUpdater>(AppUpdater::Services{loop, defaults, prompts, {}, {}, "h"},
+    updater = std::make_unique<AppUpdater>(AppUpdater::Services{loop, defaults, prompts, nullptr, "h"},
                                            UpdateAvailability::on(), std::move(owned));
     EXPECT_EQ(updater->availability.get().offReason(), "Updates couldn't start: No room.");
 }

@@ -13,6 +13,7 @@
 #include "core/base/SHA256.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/FinishTask.h"
+#include "support/app/FakeQuitHost.h"
 #include "support/app/UpdateArchiveFixture.h"
 #include "support/app/UpdateSigningKey.h"
 #include "support/http/HTTPReplies.h"
@@ -61,21 +62,13 @@ protected:
                                                                       services.trash, installed),
                                 .relaunch = [this] { ++relaunched; }});
         updater = std::make_unique<AppUpdater>(
-            AppUpdater::Services{.loop = loop,
-                                 .defaults = updateDefaults,
-                                 .prompts = prompts,
-                                 .activity = [this] { return model->updateActivity(); },
-                                 .flushSaves = [this] { store->flushPendingSaves(); },
-                                 .host = "127.0.0.1"},
+            AppUpdater::Services{
+                .loop = loop, .defaults = updateDefaults, .prompts = prompts, .work = model.get(), .host = "127.0.0.1"},
             UpdateAvailability::on(), std::move(framework));
         quitting = std::make_unique<QuitCoordinator>(
-            QuitCoordinator::Services{.loop = loop,
-                                      .prompts = prompts,
-                                      .log = services.log,
-                                      .raise = [] {},
-                                      .terminate = [this] { ++terminated; }},
+            QuitCoordinator::Services{.loop = loop, .prompts = prompts, .log = services.log, .host = host},
             model.get());
-        quitting->setUpdates(updater->quitHooks());
+        quitting->setUpdates(updater.get());
     }
     // Runs the daily check until it has finished.
     void runBackgroundCheck() {
@@ -98,7 +91,8 @@ protected:
     MemoryDefaults updateDefaults;
     std::unique_ptr<AppUpdater> updater;
     std::unique_ptr<QuitCoordinator> quitting;
-    int terminated = 0;
+    FakeQuitHost host;
+    const int& terminated = host.terminated;
     int relaunched = 0;
 };
 

@@ -88,7 +88,7 @@ private:
     std::unique_ptr<FeedUpdater> inner_;
 };
 
-class UpdateCheckScheduleTest : public ::testing::Test {
+class UpdateCheckScheduleTest : public ::testing::Test, private UpdateWork {
 protected:
     // The wrapper over a feed updater with a feed and key set, as a configured copy starts.
     void launch() {
@@ -101,7 +101,8 @@ protected:
         auto counting = std::make_unique<CountingFramework>(std::move(feed));
         framework = counting.get();
         updater = std::make_unique<AppUpdater>(
-            AppUpdater::Services{loop, defaults, prompts, [this] { return activity; }, [] {}, "127.0.0.1"},
+            AppUpdater::Services{
+                .loop = loop, .defaults = defaults, .prompts = prompts, .work = this, .host = "127.0.0.1"},
             UpdateAvailability::on(), std::move(counting));
     }
 
@@ -126,6 +127,10 @@ protected:
     UpdateActivity activity;
     CountingFramework* framework = nullptr;
     std::unique_ptr<AppUpdater> updater;
+
+private:
+    UpdateActivity updateActivity() const override { return activity; }
+    void flushPendingSaves() override {}
 };
 
 TEST_F(UpdateCheckScheduleTest, theFirstLaunchAsksOnceThenChecksWhenTheGraceIsOver) {

@@ -43,32 +43,33 @@ const char* hidden = "33333333-3333-4333-8333-333333333333";
 
 }  // namespace
 
-class SearchOverDBus : public QObject {
+// The test is the library the provider asks, too.
+class SearchOverDBus : public QObject, private SystemSearchProvider::Library {
     Q_OBJECT
 
 private:
+    void search(std::string_view text, std::stop_token, std::function<void(std::vector<UUID>)> answer) override {
+        searched.emplace_back(text);
+        // The library search: the budget meeting matches "budget", both match "review", and a
+        // meeting that system search does not hold matches too.
+        std::vector<UUID> found;
+        if (text.find("budget") != std::string_view::npos || text.find("review") != std::string_view::npos) {
+            found.push_back(*UUID::parse(budget));
+        }
+        if (text.find("review") != std::string_view::npos) found.push_back(*UUID::parse(roadmap));
+        found.push_back(*UUID::parse(hidden));
+        answer(std::move(found));
+    }
+    bool open(std::string_view link) override {
+        opened.emplace_back(link);
+        return true;
+    }
+    void activateApp() override { ++activations; }
+
     std::vector<std::string> searched;
     std::vector<std::string> opened;
     int activations = 0;
-    SystemSearchProvider provider{SystemSearchProvider::Hooks{
-        .search = [this](std::string_view text, std::stop_token, std::function<void(std::vector<UUID>)> answer) {
-            searched.emplace_back(text);
-            // The library search: the budget meeting matches "budget", both match "review",
-            // and a meeting that system search does not hold matches too.
-            std::vector<UUID> found;
-            if (text.find("budget") != std::string_view::npos || text.find("review") != std::string_view::npos) {
-                found.push_back(*UUID::parse(budget));
-            }
-            if (text.find("review") != std::string_view::npos) found.push_back(*UUID::parse(roadmap));
-            found.push_back(*UUID::parse(hidden));
-            answer(std::move(found));
-        },
-        .open = [this](std::string_view link) {
-            opened.emplace_back(link);
-            return true;
-        },
-        .activateApp = [this] { ++activations; },
-    }};
+    SystemSearchProvider provider{*this};
     std::unique_ptr<DBusSearchProvider> served;
 
     // Runs gdbus against the app on the session bus, spinning the event loop meanwhile so the
@@ -92,9 +93,8 @@ private slots:
         QDBusConnection bus = QDBusConnection::sessionBus();
         QVERIFY(bus.isConnected());
         QVERIFY(bus.registerService(QString::fromLatin1(busName)));
-        SystemSearchIndexer::Sink sink = provider.sink();
-        sink.index({entry(budget, "Budget review", "Cut travel by a tenth.", 20),
-                    entry(roadmap, "Roadmap review", "", 10)});
+        provider.index(
+            {entry(budget, "Budget review", "Cut travel by a tenth.", 20), entry(roadmap, "Roadmap review", "", 10)});
         served = std::make_unique<DBusSearchProvider>(bus);
         QVERIFY(served->publish(provider));
     }
@@ -171,13 +171,21 @@ private slots:
         SerialQueue scorer("search-test");
         LibrarySearchService search(loop, library.path(), test::diskFiles(), meetings, [] { return FolderDirectory{}; },
                                     &scorer);
-        SystemSearchProvider overLibrary{SystemSearchProvider::Hooks{
-            .search = [&](std::string_view text, std::stop_token stop, std::function<void(std::vector<UUID>)> found) {
-                search.rankedIDs(meetings.get(), text, std::move(stop), std::move(found));
-            },
-        }};
-        SystemSearchIndexer::Sink sink = overLibrary.sink();
-        sink.index({entry(budget, "Budget review", "", 20), entry(roadmap, "Roadmap review", "", 10)});
+        // The library search over the meetings; nothing is opened.
+        struct Searched final : SystemSearchProvider::Library {
+            Searched(LibrarySearchService& search, const Published<MeetingList>& meetings)
+                : service(search), listed(meetings) {}
+            void search(std::string_view text, std::stop_token stop,
+                        std::function<void(std::vector<UUID>)> found) override {
+                service.rankedIDs(listed.get(), text, std::move(stop), std::move(found));
+            }
+            bool open(std::string_view) override { return false; }
+            void activateApp() override {}
+            LibrarySearchService& service;
+            const Published<MeetingList>& listed;
+        } searched(search, meetings);
+        SystemSearchProvider overLibrary{searched};
+        overLibrary.index({entry(budget, "Budget review", "", 20), entry(roadmap, "Roadmap review", "", 10)});
         served->withdraw();
         DBusSearchProvider dbus(QDBusConnection::sessionBus());
         QVERIFY(dbus.publish(overLibrary));

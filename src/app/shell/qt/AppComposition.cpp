@@ -24,38 +24,27 @@
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
 #include "app/aisetup/SettingsTabOpener.h"
-#include "app/aisetup/qt/AISetupParts.h"
-#include "app/assistant/qt/AssistantParts.h"
 #include "app/assistant/qt/MeetingIntentsBus.h"
-#include "app/calendar/qt/CalendarTabParts.h"
 #include "app/capture/AudioCheckFolder.h"
-#include "app/cost/qt/StorageParts.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/feedback/FatalSignalHandler.h"
+#include "app/feedback/FeedbackPermission.h"
 #include "app/feedback/FeedbackWindow.h"
-#include "app/feedback/HangWatchdog.h"
 #include "app/feedback/qt/FeedbackFacade.h"
 #include "app/followups/qt/FollowUpsParts.h"
 #include "app/settings/NoltLinks.h"
-#include "app/settings/SettingsDraft.h"
 #include "app/settings/ShellSettingsRows.h"
 #include "app/settings/qt/SettingsFacade.h"
-#include "app/settings/qt/SettingsParts.h"
 #include "app/guards/QuitCoordinator.h"
 #include "app/guards/RecordingShutdownHold.h"
-#include "app/guards/UnsavedAtQuit.h"
-#include "app/guards/qt/ConsentSettingsParts.h"
 #include "app/guards/qt/RecordingIndicator.h"
 #include "app/library/qt/LibraryWindow.h"
-#include "app/live/qt/LiveSpeakerParts.h"
-#include "app/onboarding/qt/RecordingSetupParts.h"
-#include "app/recorder/RecorderCloudCenter.h"
-#include "app/recorder/RecorderDevicesCenter.h"
-#include "app/recorder/qt/RecorderParts.h"
 #include "app/pipeline/AISettingsOpener.h"
 #include "app/shell/AppModelHooks.h"
 #include "app/shell/AppServices.h"
+#include "app/shell/FirstFrameWatch.h"
+#include "app/shell/LaunchActions.h"
 #include "app/updates/AppUpdater.h"
 #include "app/updates/InstallFolder.h"
 #include "app/shell/StartSteps.h"
@@ -69,11 +58,10 @@
 #include "app/shell/qt/SceneGraphChoice.h"
 #include "app/shell/qt/RunFeedbackFacts.h"
 #include "app/shell/qt/ShellFacade.h"
+#include "app/shell/qt/SettingsWindowParts.h"
 #include "app/shell/qt/ShellServices.h"
 #include "app/shell/qt/WindowParts.h"
 #include "app/store/qt/LibraryBackupFacade.h"
-#include "app/writers/qt/PrivateModelsParts.h"
-#include "core/base/SystemClock.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/files/RunningProgram.h"
 #include "platform/instance/LaunchRequest.h"
@@ -117,56 +105,45 @@ void announceNothing(QAccessibleEvent*) {}
 // Members in construction order; they go in reverse. The parts answer the ways of the areas made
 // before the shell and the Settings window to them: the model's and the AI tab's to the Settings
 // window's tabs, the Settings window's to the shell's services, and every area's to the app's
-// activation, quit and relaunch.
-struct AppComposition::Parts final : AISettingsOpener, AppLifecycle, SettingsTabOpener, ShellSettingsRows {
-    explicit Parts(Platform given) : platform(std::move(given)) {}
+// activation, quit and relaunch, and the quit path's to the app's end.
+struct AppComposition::Parts final : AISettingsOpener,
+                                     AppLifecycle,
+                                     QuitCoordinator::Host,
+                                     SettingsTabOpener,
+                                     ShellSettingsRows {
+    Parts(Platform given, double startedAt)
+        : platform(std::move(given)), firstFrame(platform.loop, diagnostics, startedAt) {}
 
     Platform platform;
     DiagnosticsCenter diagnostics{platform.files, platform.loop.clock(), platform.log, DiagnosticsCenter::defaultLogsDirectory()};
-    // Watches the main loop from the first frame on (the loading before it is not a hang).
-    std::optional<HangWatchdog> hangWatchdog;
+    // Logs the first frame and from then on watches the main loop (the loading before it is not
+    // a hang).
+    FirstFrameWatch firstFrame;
     PromptCenter prompts;
     // Made once this launch is the running app; the shell's once its library is open.
     std::optional<AppDevices> devices;
     std::optional<ShellDevices> shellDevices;
     // The sound server's input devices coming and going, logged; ends before the devices do.
     std::unique_ptr<AudioSubscription> deviceEvents;
-    // Null when the library could not be opened; then startupProblem says why.
+    // Null when the library could not be opened (startupProblem says why), and so is every part
+    // below but the quit path, the start steps and the faces.
     std::unique_ptr<AppServices> services;
     QString startupProblem;
-    // The library window and the detail pane over the services; null without a library.
+    // The library window and the detail pane over the services.
     std::unique_ptr<WindowParts> window;
-    // Nolt's actions on the session bus, over the services; null without a library.
-    std::unique_ptr<MeetingIntentsBus> intents;
-    // The session's shutdown waits while a recording runs or is being saved; null without a
-    // library.
+    // The session's shutdown waits while a recording runs or is being saved.
     std::optional<RecordingShutdownHold> recordingHold;
     std::unique_ptr<QuitCoordinator> quitting;
-    // Backing up and restoring the library (the Storage tab, the progress sheet); with the shell.
+    // Backing up and restoring the library (the Storage tab, the progress sheet).
     std::unique_ptr<LibraryBackupParts> backup;
-    // The "Send Feedback" window and its face, made with the shell's services; null without a
-    // library.
+    // The update wrapper and its Settings section.
+    std::unique_ptr<UpdatesParts> updates;
+    // The "Send Feedback" window and its face.
     std::unique_ptr<RunFeedbackFacts> feedbackFacts;
     std::unique_ptr<FeedbackWindow> feedbackWindow;
-    // The update wrapper and its Settings section, made with the shell's services; null without
-    // a library.
-    std::unique_ptr<UpdatesParts> updates;
     std::unique_ptr<FeedbackFacade> feedback;
-    // The Settings window's draft, the tabs of the areas that have parts of their own, and the
-    // window over them, made with the shell's services; null without a library.
-    std::unique_ptr<SettingsDraft> settingsDraft;
-    std::unique_ptr<AssistantParts> assistant;
-    std::unique_ptr<AISetupParts> aiSetup;
-    std::unique_ptr<RecordingSetupParts> recordingSetup;
-    std::unique_ptr<StorageParts> storage;
-    std::unique_ptr<PrivateModelsParts> privateModels;
-    std::unique_ptr<ConsentSettingsParts> consentSettings;
-    std::unique_ptr<RecorderParts> recorder;
-    std::unique_ptr<LiveSpeakerParts> liveSpeakers;
-    std::unique_ptr<CalendarTabParts> calendarTab;
-    std::unique_ptr<SettingsParts> settings;
-    // The shell's services (menu commands, tray, system search), made once the library is
-    // open; null without one.
+    std::unique_ptr<SettingsWindowParts> settings;
+    // The menu bar's commands, the tray and the system search.
     std::unique_ptr<ShellServices> shellServices;
     // The floating recording pill, made in the window's engine once the window opens.
     std::unique_ptr<RecordingIndicator> indicator;
@@ -174,16 +151,29 @@ struct AppComposition::Parts final : AISettingsOpener, AppLifecycle, SettingsTab
     StartSteps steps;
     // The start steps that are stand-ins.
     NotBuiltList standInSteps;
+    // Nolt's actions on the session bus, over the services.
+    std::unique_ptr<MeetingIntentsBus> intents;
     // The program to start once this one has quit (an update was put in place).
     std::optional<std::filesystem::path> startAfterQuit;
     PromptCenterFacade promptsFacade{prompts};
     std::unique_ptr<ShellFacade> shell;
     std::unique_ptr<AppRoot> root;
 
+    // The parts in start-up order; each stands on those before it.
     void openLibrary();
-    void startShellServices();
-    void startSettings();
+    void startWindow();
+    void startQuitPath();
+    void startBackup();
+    void startUpdates();
     void startFeedback();
+    void startSettings();
+    void startShellServices();
+    void startSteps();
+    void startIntents();
+    void watchSession();
+    void startFaces();
+    void listen();
+
     // Brings the app forward at the Settings window's AI & cost tab.
     void openAISettings() override;
     // The Settings window's other tabs, and its rows over the shell's services, made after it.
@@ -195,23 +185,27 @@ struct AppComposition::Parts final : AISettingsOpener, AppLifecycle, SettingsTab
     void quit() override;
     void relaunch() override;
     void quitAndStart(std::filesystem::path program) override;
+    void raise() override { activate(); }
+    // Not quit(): that asks the window to close, which asks for a quit again.
+    void terminate() override { platform.host.terminate(); }
+    // The window is hidden and its views hear nothing more: they no longer redraw themselves
+    // for every state a stop at the session's end passes through.
+    void leaveWindow() override;
+    // Ends the process without the teardown once a stop for the session's end has saved
+    // everything: the quit is logged and the running marker removed first, and an update put
+    // in place still starts.
+    [[noreturn]] void endAtOnce() override;
+    std::optional<double> sessionLimit() const override { return platform.session.shutdownDelayLimit(); }
     // What the running app does with a launch's links and verbs, its own or a later launch's.
     void handle(const LaunchRequest& launch);
     // Quitting as the session ends (logout, shutdown, a termination signal): nothing is asked.
     void endSession();
-    // The window is hidden and its views hear nothing more: they no longer redraw themselves
-    // for every state a stop at the session's end passes through.
-    void leaveWindow();
     // What must be on disk before the process ends, however it ends.
     void saveBeforeExit();
-    // Ends the process without the teardown once a stop for the session's end has saved
-    // everything: the quit is logged and the running marker removed first, and an update put
-    // in place still starts.
-    [[noreturn]] void endAtOnce();
 };
 
 void AppComposition::Parts::openLibrary() {
-    devices.emplace(platform.connect());
+    devices.emplace(platform.host.connect());
     services = std::make_unique<AppServices>(
         AppServices::Platform{.loop = platform.loop,
                               .files = platform.files,
@@ -230,12 +224,13 @@ void AppComposition::Parts::openLibrary() {
     // Test recordings of the person's voice that an earlier run left behind; this instance
     // holds the library, so no check of another one is running.
     AudioCheckFolder::removeLeftovers(platform.files, AudioCheckFolder::temporaryFolder());
-    diagnostics.isRecording = [this] { return services && services->shell().isRecording(); };
-    diagnostics.readPermissions = [this] { return FeedbackAccess::read(services->model().audioRoute.get()); };
-    diagnostics.checkPermissions("launch");
+    diagnostics.checkPermissions("launch", FeedbackAccess::read(services->model().audioRoute.get()));
     diagnostics.watchSleep(platform.sleep);
     deviceEvents = devices->sound->events([this](const AudioEvent& event) { diagnostics.audioEvent(event); });
     recordingHold.emplace(platform.session, services->model().activeID, services->model().stoppingID);
+}
+
+void AppComposition::Parts::startWindow() {
     window = std::make_unique<WindowParts>(*services, WindowParts::Platform{.loop = platform.loop,
                                                                             .files = platform.files,
                                                                             .defaults = platform.defaults,
@@ -249,67 +244,109 @@ void AppComposition::Parts::openLibrary() {
                                                                             }});
 }
 
-void AppComposition::Parts::startShellServices() {
-    if (services) {
-        backup = std::make_unique<LibraryBackupParts>(LibraryBackupParts::Needs{.loop = platform.loop,
+void AppComposition::Parts::startQuitPath() {
+    quitting = std::make_unique<QuitCoordinator>(
+        QuitCoordinator::Services{.loop = platform.loop, .prompts = prompts, .log = platform.log, .host = *this},
+        services ? &services->model() : nullptr);
+}
+
+void AppComposition::Parts::startBackup() {
+    backup = std::make_unique<LibraryBackupParts>(LibraryBackupParts::Needs{.loop = platform.loop,
+                                                                            .files = platform.files,
+                                                                            .trash = platform.trash,
+                                                                            .store = services->store(),
+                                                                            .model = services->model(),
+                                                                            .imports = services->imports(),
+                                                                            .prompts = prompts,
+                                                                            .panels = window->panels(),
+                                                                            .desktop = *devices->desktop,
+                                                                            .app = *this,
+                                                                            .appVersion = std::string(NOLT_VERSION),
+                                                                            .appBuild = std::string(NOLT_BUILD)});
+}
+
+void AppComposition::Parts::startUpdates() {
+    updates = std::make_unique<UpdatesParts>(UpdatesParts::Needs{.loop = platform.loop,
+                                                                 .defaults = platform.defaults,
+                                                                 .transport = services->http(),
+                                                                 .files = platform.files,
+                                                                 .trash = platform.trash,
+                                                                 .prompts = prompts,
+                                                                 .model = &services->model(),
+                                                                 .workers = &services->workers(),
+                                                                 .version = QStringLiteral(NOLT_VERSION),
+                                                                 .build = QStringLiteral(NOLT_BUILD),
+                                                                 .updateStaging = UpdatesParts::defaultUpdateStaging(),
+                                                                 .app = *this});
+    quitting->setUpdates(&updates->updater());
+}
+
+void AppComposition::Parts::startFeedback() {
+    feedbackFacts =
+        std::make_unique<RunFeedbackFacts>(platform.files, services->store(), services->model(), updates->updater());
+    feedbackWindow = std::make_unique<FeedbackWindow>(
+        FeedbackWindow::Services{.loop = platform.loop,
+                                 .diagnostics = diagnostics,
+                                 .passageFeedback = services->model().passageIssues().passageFeedback,
+                                 .log = platform.log,
+                                 .transport = services->http(),
+                                 .server = NOLT_FEEDBACK_SERVER,
+                                 .supportAddress = NOLT_SUPPORT_ADDRESS,
+                                 .troubleshootingLink = std::string(NoltLinks::support),
+                                 .facts = *feedbackFacts,
+                                 .desktop = *devices->desktop});
+    feedback = std::make_unique<FeedbackFacade>(*feedbackWindow);
+}
+
+void AppComposition::Parts::startSettings() {
+    settings = std::make_unique<SettingsWindowParts>(SettingsWindowParts::Needs{.loop = platform.loop,
                                                                                 .files = platform.files,
-                                                                                .trash = platform.trash,
-                                                                                .store = services->store(),
-                                                                                .model = services->model(),
-                                                                                .imports = services->imports(),
-                                                                                .prompts = prompts,
-                                                                                .panels = window->panels(),
+                                                                                .defaults = platform.defaults,
                                                                                 .desktop = *devices->desktop,
-                                                                                .app = *this,
-                                                                                .appVersion = std::string(NOLT_VERSION),
-                                                                                .appBuild = std::string(NOLT_BUILD)});
-        shellDevices.emplace(platform.connectShell());
-        updates =
-            std::make_unique<UpdatesParts>(UpdatesParts::Needs{.loop = platform.loop,
-                                                               .defaults = platform.defaults,
-                                                               .transport = services->http(),
-                                                               .files = platform.files,
-                                                               .trash = platform.trash,
-                                                               .prompts = prompts,
-                                                               .model = &services->model(),
-                                                               .store = &services->store(),
-                                                               .workers = &services->workers(),
-                                                               .version = QStringLiteral(NOLT_VERSION),
-                                                               .build = QStringLiteral(NOLT_BUILD),
-                                                               .updateStaging = UpdatesParts::defaultUpdateStaging(),
-                                                               .app = *this});
-        quitting->setUpdates(updates->updater().quitHooks());
-        startFeedback();
-        startSettings();
-        shellServices = std::make_unique<ShellServices>(ShellServices::Needs{
-            .loop = platform.loop,
-            .defaults = platform.defaults,
-            .files = platform.files,
-            .tray = *shellDevices->tray,
-            .desktopSearch = *shellDevices->search,
-            .shell = services->shell(),
-            .updater = updates->updater(),
-            .settings = settings->facade(),
-            .app = *this,
-            .model = &services->model(),
-            .store = &services->store(),
-            .search = &window->library().search,
-            .playback = &services->playback(),
-            .library = &window->library(),
-            .window = window.get(),
-            .consent = &window->consent(),
-            .calendar = &services->calendar(),
-            .nudges = &services->nudges(),
-            .libraryBackup = &backup->facade(),
-            .feedback = feedbackWindow.get(),
-            .workers = &services->workers(),
-        });
-        AppModelHooks::install(services->model(), {.services = *services,
-                                                   .consent = &window->consent(),
-                                                   .diagnostics = &diagnostics,
-                                                   .usage = &settings->usage(),
-                                                   .aiSettings = this});
-    }
+                                                                                .services = *services,
+                                                                                .window = *window,
+                                                                                .updates = *updates,
+                                                                                .backup = *backup,
+                                                                                .diagnostics = diagnostics,
+                                                                                .feedback = *feedbackWindow,
+                                                                                .tabs = *this,
+                                                                                .shellRows = *this,
+                                                                                .app = *this});
+}
+
+void AppComposition::Parts::startShellServices() {
+    shellDevices.emplace(platform.host.connectShell());
+    shellServices = std::make_unique<ShellServices>(ShellServices::Needs{
+        .loop = platform.loop,
+        .defaults = platform.defaults,
+        .files = platform.files,
+        .tray = *shellDevices->tray,
+        .desktopSearch = *shellDevices->search,
+        .shell = services->shell(),
+        .updater = updates->updater(),
+        .settings = settings->facade(),
+        .app = *this,
+        .model = &services->model(),
+        .store = &services->store(),
+        .search = &window->library().search,
+        .playback = &services->playback(),
+        .library = &window->library(),
+        .window = window.get(),
+        .consent = &window->consent(),
+        .calendar = &services->calendar(),
+        .nudges = &services->nudges(),
+        .libraryBackup = &backup->facade(),
+        .feedback = feedbackWindow.get(),
+        .workers = &services->workers(),
+    });
+    AppModelHooks::install(services->model(), {.services = *services,
+                                               .consent = &window->consent(),
+                                               .diagnostics = &diagnostics,
+                                               .usage = &settings->usage(),
+                                               .aiSettings = this});
+}
+
+void AppComposition::Parts::startSteps() {
     StartSteps::Step indicatorStep;
     if (services) {
         indicator = std::make_unique<RecordingIndicator>(RecordingIndicator::Services{.loop = platform.loop,
@@ -324,8 +361,86 @@ void AppComposition::Parts::startShellServices() {
     steps = AppStartSteps::of(shellServices.get(), services.get(), std::move(indicatorStep), standInSteps);
 }
 
+void AppComposition::Parts::startIntents() {
+    intents = std::make_unique<MeetingIntentsBus>(platform.loop, services->intents());
+    intents->publish();
+}
+
+// logind's word that the session ends; after a sleep the recording in progress rebuilds its
+// capture sources and the calendar refreshes; the network's return refreshes a calendar that
+// could not be reached.
+void AppComposition::Parts::watchSession() {
+    platform.session.preparingForShutdown = [this](bool starting) {
+        if (!starting) return;
+        DiagnosticLog::event(DiagnosticCategory::app, "session.ending");
+        endSession();
+    };
+    if (!services) return;
+    services->model().watchSleep(platform.sleep);
+    services->calendar().watchSleep(platform.sleep);
+    if (platform.network) services->calendar().watchNetwork(*platform.network);
+}
+
+void AppComposition::Parts::startFaces() {
+    shell = std::make_unique<ShellFacade>(services ? &services->shell() : nullptr, steps, startupProblem, *this,
+                                          firstFrame);
+    // Nudges and start notifications raise the window through the shell, as launches do.
+    if (services) services->nudges().bringToFront = [this] { activate(); };
+    WindowParts* shown = window.get();
+    root = std::make_unique<AppRoot>(
+        AppRoot::Facades{.prompts = &promptsFacade,
+                         .shell = shell.get(),
+                         .libraryBackup = backup ? &backup->facade() : nullptr,
+                         .library = shown ? &shown->library().library : nullptr,
+                         .home = shown ? &shown->library().home : nullptr,
+                         .onboarding = shown ? &shown->library().onboardingFacade : nullptr,
+                         .commands = shellServices ? shellServices->commands() : nullptr,
+                         .updates = updates ? &updates->facade() : nullptr,
+                         .settings = settings ? &settings->facade() : nullptr,
+                         .meetingDetail = shown ? shown->detail().meetingDetail() : nullptr,
+                         .attachmentDetails = shown ? shown->detail().attachmentDetails() : nullptr,
+                         .thumbnails = shown ? shown->detail().thumbnails() : nullptr,
+                         .passageRepair = shown ? shown->detail().passageRepair() : nullptr,
+                         .termNote = shown ? shown->detail().termNote() : nullptr,
+                         .ask = shown ? &shown->ask() : nullptr,
+                         .imports = shown ? &shown->imports() : nullptr,
+                         .granola = shown ? &shown->granola() : nullptr,
+                         .claimReview = shown ? shown->detail().claimReview() : nullptr,
+                         .savedAudio = shown ? shown->detail().savedAudio() : nullptr,
+                         .storyChapters = shown ? &shown->storyChapters() : nullptr,
+                         .comparison = shown ? shown->detail().comparison() : nullptr,
+                         .speakers = shown ? &shown->speakers() : nullptr,
+                         .speakerReviews = shown ? &shown->speakerReviews() : nullptr,
+                         .meetingQuestions = shown ? shown->detail().meetingQuestions() : nullptr,
+                         .noteRewrite = shown ? shown->detail().noteRewrite() : nullptr,
+                         .people = shown ? &shown->people() : nullptr,
+                         .projectHistory = shown ? &shown->projectHistory() : nullptr,
+                         .reviewedFollowUps = shown ? &shown->followUps().window() : nullptr,
+                         .followUpDraft = shown ? &shown->followUps().draft() : nullptr,
+                         .feedback = feedback.get(),
+                         .preparation = shown ? &shown->preparation() : nullptr});
+    AppRoot::setInstance(root.get());
+}
+
+// A later launch's request, and the app going to the background and coming back.
+void AppComposition::Parts::listen() {
+    AppInstance& instance = platform.instance;
+    instance.activated = [this] { activate(); };
+    instance.opened = [this](std::vector<std::string> links) { handle(LaunchRequest{.links = std::move(links)}); };
+    instance.actionRequested = [this](std::string action) { handle(LaunchRequest{.actions = {std::move(action)}}); };
+    // The connection ends with the facade.
+    QObject::connect(
+        qGuiApp, &QGuiApplication::applicationStateChanged, shell.get(), [this](Qt::ApplicationState state) {
+            const bool active = state == Qt::ApplicationActive;
+            if (!services) return;
+            services->activeChanged(active);
+            if (active)
+                diagnostics.checkPermissions("activate", FeedbackAccess::read(services->model().audioRoute.get()));
+        });
+}
+
 void AppComposition::Parts::openAISettings() {
-    shell->requestActivation();
+    activate();
     settings->facade().openTab(QStringLiteral("ai"));
 }
 
@@ -353,122 +468,12 @@ void AppComposition::Parts::quitAndStart(std::filesystem::path program) {
     quitting->requestQuit();
 }
 
-// The Settings window: its draft, the parts of the areas that own its tabs, and the window over
-// them.
-void AppComposition::Parts::startSettings() {
-    settingsDraft = std::make_unique<SettingsDraft>(services->store());
-    assistant = std::make_unique<AssistantParts>(AssistantParts::Needs{.loop = platform.loop,
-                                                                       .workers = services->workers(),
-                                                                       .files = platform.files,
-                                                                       .store = services->store(),
-                                                                       .requests = services->assistantRequests(),
-                                                                       .desktop = *devices->desktop,
-                                                                       .search = &window->library().search,
-                                                                       .notesReadyHook = &services->notesReadyHook()});
-    aiSetup = std::make_unique<AISetupParts>(AISetupParts::Needs{.loop = platform.loop,
-                                                                 .setup = services->aiSetup(),
-                                                                 .desktop = *devices->desktop,
-                                                                 .speechModel = &services->model().speechAnalyzer(),
-                                                                 .tabs = *this,
-                                                                 .ollama = &services->engines().ollama(),
-                                                                 .ollamaRuntime = &services->engines().ollamaRuntime(),
-                                                                 .draft = settingsDraft.get()});
-    recordingSetup =
-        std::make_unique<RecordingSetupParts>(RecordingSetupParts::Needs{.loop = platform.loop,
-                                                                         .model = services->model(),
-                                                                         .recordingDefaults = platform.defaults,
-                                                                         .speechModels = services->speechModels()});
-    storage = std::make_unique<StorageParts>(StorageParts::Needs{.loop = platform.loop,
-                                                                 .workers = services->workers(),
-                                                                 .files = platform.files,
-                                                                 .store = services->store(),
-                                                                 .retention = services->retention(),
-                                                                 .desktop = *devices->desktop});
-    privateModels = std::make_unique<PrivateModelsParts>(
-        PrivateModelsParts::Needs{.models = services->engines().modelStore(),
-                                  .recommendations = services->engines().recommendations(),
-                                  .store = services->store(),
-                                  .desktop = *devices->desktop});
-    consentSettings = std::make_unique<ConsentSettingsParts>(ConsentSettingsParts::Needs{
-        .preferences = services->consent(), .draft = settingsDraft->draft(), .desktop = *devices->desktop});
-    recorder = std::make_unique<RecorderParts>(RecorderParts::Needs{.devices = services->model().recorderDevices.get(),
-                                                                    .cloud = services->model().recorderCloud.get()});
-    liveSpeakers = std::make_unique<LiveSpeakerParts>(
-        LiveSpeakerParts::Needs{.speakers = services->liveSpeakers(), .transcript = services->liveTranscript()});
-    calendarTab = std::make_unique<CalendarTabParts>(CalendarTabParts::Needs{
-        .calendar = services->calendar(), .nudges = services->nudges(), .store = services->store()});
-    settings = std::make_unique<SettingsParts>(SettingsParts::Needs{.loop = platform.loop,
-                                                                    .defaults = platform.defaults,
-                                                                    .transport = services->http(),
-                                                                    .desktop = *devices->desktop,
-                                                                    .store = services->store(),
-                                                                    .model = services->model(),
-                                                                    .draft = *settingsDraft,
-                                                                    .version = QStringLiteral(NOLT_VERSION),
-                                                                    .build = QStringLiteral(NOLT_BUILD),
-                                                                    .updates = &updates->facade(),
-                                                                    .aiSetup = &aiSetup->setup(),
-                                                                    .ollamaSetup = aiSetup->ollama(),
-                                                                    .recordingSetup = &recordingSetup->facade(),
-                                                                    .assistant = &assistant->settings(),
-                                                                    .libraryBackup = &backup->facade(),
-                                                                    .storage = &storage->facade(),
-                                                                    .privateModels = &privateModels->facade(),
-                                                                    .consent = &consentSettings->facade(),
-                                                                    .recorderDevices = recorder->devices(),
-                                                                    .recorderCloud = recorder->cloud(),
-                                                                    .liveSpeakers = &liveSpeakers->facade(),
-                                                                    .calendars = &calendarTab->calendars(),
-                                                                    .callDetection = &calendarTab->callDetection(),
-                                                                    .speechModels = &services->speechModels(),
-                                                                    .engines = &services->engines(),
-                                                                    .speechBenchmark = &services->speechBenchmark(),
-                                                                    .retention = &services->retention(),
-                                                                    .budget = &services->budget(),
-                                                                    .onboarding = &window->library().onboarding,
-                                                                    .diagnostics = diagnostics,
-                                                                    .feedback = *feedbackWindow,
-                                                                    .shellRows = *this,
-                                                                    .app = *this});
-}
-
-void AppComposition::Parts::startFeedback() {
-    feedbackFacts =
-        std::make_unique<RunFeedbackFacts>(platform.files, services->store(), services->model(), updates->updater());
-    feedbackWindow = std::make_unique<FeedbackWindow>(
-        FeedbackWindow::Services{.loop = platform.loop,
-                                 .diagnostics = diagnostics,
-                                 .passageFeedback = services->model().passageIssues().passageFeedback,
-                                 .log = platform.log,
-                                 .transport = services->http(),
-                                 .server = NOLT_FEEDBACK_SERVER,
-                                 .supportAddress = NOLT_SUPPORT_ADDRESS,
-                                 .troubleshootingLink = std::string(NoltLinks::support),
-                                 .facts = *feedbackFacts,
-                                 .desktop = *devices->desktop});
-    feedback = std::make_unique<FeedbackFacade>(*feedbackWindow);
-}
-
 void AppComposition::Parts::handle(const LaunchRequest& launch) {
-    if (!services) return;
-    ShellModel& model = services->shell();
-    for (const std::string& link : launch.links) {
-        if (model.open(link)) shell->requestActivation();
-    }
-    for (const std::string& action : launch.actions) {
-        if (action == LaunchRequest::startNotes) {
-            model.startNotes();
-            shell->requestActivation();
-        }
-        if (action == LaunchRequest::stopNotes) model.stopNotes();
-    }
+    if (services) LaunchActions::handle(launch, services->shell(), *this);
 }
 
 void AppComposition::Parts::endSession() {
-    // What the recording has journaled is on disk before the stop begins: the system may not
-    // wait for the stop to end.
-    if (services && services->model().capture()) services->model().capture()->flushJournal();
-    if (services) services->liveTranscript().endWithoutDrain();
+    if (services) services->prepareForSessionEnd();
     quitting->sessionEnding();
     quitting->requestQuit();
 }
@@ -479,17 +484,7 @@ void AppComposition::Parts::leaveWindow() {
 }
 
 void AppComposition::Parts::saveBeforeExit() {
-    if (!services) return;
-    services->store().flushPendingSaves();
-    // What is still not saved is lost with the process. The diagnostic log names no meeting, so
-    // each goes to the error output, which the session's journal keeps.
-    for (const UnsavedAtQuit::Entry& unsaved : UnsavedAtQuit::entries(services->store())) {
-        std::fprintf(stderr, "%s\n", UnsavedAtQuit::logLine(unsaved).c_str());
-    }
-    // No audio check outlives the app: its test recordings go with it, this app's own first, whose
-    // lock the sweep would respect.
-    services->model().removeAudioCheckRecordings();
-    AudioCheckFolder::removeLeftovers(platform.files, AudioCheckFolder::temporaryFolder());
+    if (services) services->saveBeforeExit();
 }
 
 void AppComposition::Parts::endAtOnce() {
@@ -500,113 +495,33 @@ void AppComposition::Parts::endAtOnce() {
     ::_exit(0);
 }
 
-AppComposition::AppComposition(Platform platform) : parts_(std::make_unique<Parts>(std::move(platform))) {}
+AppComposition::AppComposition(Platform platform, double startedAt)
+    : parts_(std::make_unique<Parts>(std::move(platform), startedAt)) {}
 
 std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const LaunchRequest& request, double startedAt) {
-    std::unique_ptr<AppComposition> composition(new AppComposition(std::move(platform)));
+    std::unique_ptr<AppComposition> composition(new AppComposition(std::move(platform), startedAt));
     Parts& parts = *composition->parts_;
-    AppInstance& instance = parts.platform.instance;
-    if (instance.claim(request) == AppInstance::Role::forwarded) return nullptr;
+    if (parts.platform.instance.claim(request) == AppInstance::Role::forwarded) return nullptr;
 
     parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD,
                              InstallFolder::inventory(parts.platform.files, QDir::homePath().toStdString()));
     // After launch took the previous run's record.
     FatalSignalHandler::install(parts.diagnostics.crashRecordFile());
     parts.openLibrary();
-    parts.quitting = std::make_unique<QuitCoordinator>(
-        QuitCoordinator::Services{.loop = parts.platform.loop,
-                                  .prompts = parts.prompts,
-                                  .log = parts.platform.log,
-                                  .raise = [&parts] { parts.shell->requestActivation(); },
-                                  // Not quit(): that asks the window to close, which asks for a quit again.
-                                  .terminate = parts.platform.terminate ? parts.platform.terminate
-                                                                        : [] { QCoreApplication::exit(0); },
-                                  .leaveWindow = [&parts] { parts.leaveWindow(); },
-                                  .endAtOnce = [&parts] { parts.endAtOnce(); },
-                                  .sessionLimit = [&parts] { return parts.platform.session.shutdownDelayLimit(); }},
-        parts.services ? &parts.services->model() : nullptr);
-    parts.startShellServices();
+    if (parts.services) parts.startWindow();
+    parts.startQuitPath();
     if (parts.services) {
-        parts.intents = std::make_unique<MeetingIntentsBus>(parts.platform.loop, parts.services->intents());
-        parts.intents->publish();
+        parts.startBackup();
+        parts.startUpdates();
+        parts.startFeedback();
+        parts.startSettings();
+        parts.startShellServices();
     }
-
-    parts.platform.session.preparingForShutdown = [&parts](bool starting) {
-        if (!starting) return;
-        DiagnosticLog::event(DiagnosticCategory::app, "session.ending");
-        parts.endSession();
-    };
-    // After a sleep the recording in progress rebuilds its capture sources and the calendar
-    // refreshes; the network's return refreshes a calendar that could not be reached.
-    if (parts.services) {
-        parts.services->model().watchSleep(parts.platform.sleep);
-        parts.services->calendar().watchSleep(parts.platform.sleep);
-        if (parts.platform.network) parts.services->calendar().watchNetwork(*parts.platform.network);
-    }
-    auto firstFrame = [startedAt, &parts] {
-        DiagnosticLog::event(DiagnosticCategory::app, "window.firstFrame", DiagnosticLevel::info,
-                             {{DiagnosticField::sinceStartSeconds,
-                               DiagnosticValue::seconds(SystemClock().monotonicSeconds() - startedAt)}});
-        if (!parts.hangWatchdog) {
-            parts.hangWatchdog.emplace(parts.platform.loop,
-                                       [&parts](const std::string& record) { parts.diagnostics.hangSampled(record); });
-        }
-    };
-    parts.shell = std::make_unique<ShellFacade>(
-        parts.services ? &parts.services->shell() : nullptr, parts.steps, parts.startupProblem,
-        ShellFacade::Hooks{.quit = [&parts] { parts.quitting->requestQuit(); }, .firstFrame = firstFrame});
-    // Nudges and start notifications raise the window through the shell, as launches do.
-    if (parts.services) {
-        parts.services->nudges().bringToFront = [&parts] { parts.shell->requestActivation(); };
-    }
-    WindowParts* window = parts.window.get();
-    parts.root = std::make_unique<AppRoot>(
-        AppRoot::Facades{.prompts = &parts.promptsFacade,
-                         .shell = parts.shell.get(),
-                         .libraryBackup = parts.backup ? &parts.backup->facade() : nullptr,
-                         .library = window ? &window->library().library : nullptr,
-                         .home = window ? &window->library().home : nullptr,
-                         .onboarding = window ? &window->library().onboardingFacade : nullptr,
-                         .commands = parts.shellServices ? parts.shellServices->commands() : nullptr,
-                         .updates = parts.updates ? &parts.updates->facade() : nullptr,
-                         .settings = parts.settings ? &parts.settings->facade() : nullptr,
-                         .meetingDetail = window ? window->detail().meetingDetail() : nullptr,
-                         .attachmentDetails = window ? window->detail().attachmentDetails() : nullptr,
-                         .thumbnails = window ? window->detail().thumbnails() : nullptr,
-                         .passageRepair = window ? window->detail().passageRepair() : nullptr,
-                         .termNote = window ? window->detail().termNote() : nullptr,
-                         .ask = window ? &window->ask() : nullptr,
-                         .imports = window ? &window->imports() : nullptr,
-                         .granola = window ? &window->granola() : nullptr,
-                         .claimReview = window ? window->detail().claimReview() : nullptr,
-                         .savedAudio = window ? window->detail().savedAudio() : nullptr,
-                         .storyChapters = window ? &window->storyChapters() : nullptr,
-                         .comparison = window ? window->detail().comparison() : nullptr,
-                         .speakers = window ? &window->speakers() : nullptr,
-                         .speakerReviews = window ? &window->speakerReviews() : nullptr,
-                         .meetingQuestions = window ? window->detail().meetingQuestions() : nullptr,
-                         .noteRewrite = window ? window->detail().noteRewrite() : nullptr,
-                         .people = window ? &window->people() : nullptr,
-                         .projectHistory = window ? &window->projectHistory() : nullptr,
-                         .reviewedFollowUps = window ? &window->followUps().window() : nullptr,
-                         .followUpDraft = window ? &window->followUps().draft() : nullptr,
-                         .feedback = parts.feedback.get(),
-                         .preparation = window ? &window->preparation() : nullptr});
-    AppRoot::setInstance(parts.root.get());
-
-    instance.activated = [&parts] { parts.shell->requestActivation(); };
-    instance.opened = [&parts](std::vector<std::string> links) {
-        parts.handle(LaunchRequest{.links = std::move(links)});
-    };
-    instance.actionRequested = [&parts](std::string action) {
-        parts.handle(LaunchRequest{.actions = {std::move(action)}});
-    };
-    // Going to the background writes what waits to be saved; the connection ends with the facade.
-    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, parts.shell.get(), [&parts](Qt::ApplicationState state) {
-        if (parts.services && state != Qt::ApplicationActive) parts.services->store().flushPendingSaves();
-        if (parts.services && state == Qt::ApplicationActive) parts.services->assistantRequests().activated();
-        if (state == Qt::ApplicationActive) parts.diagnostics.checkPermissions("activate");
-    });
+    parts.startSteps();
+    if (parts.services) parts.startIntents();
+    parts.watchSession();
+    parts.startFaces();
+    parts.listen();
     return composition;
 }
 
@@ -621,21 +536,11 @@ AppComposition::~AppComposition() {
     parts.intents.reset();
     parts.saveBeforeExit();
     // The services go before the quit is logged, and nothing that watches them outlives them.
-    if (parts.quitting) parts.quitting->setUpdates({});
+    if (parts.quitting) parts.quitting->setUpdates(nullptr);
     parts.indicator.reset();
     if (parts.services) AppModelHooks::withdraw(parts.services->model());
     parts.shellServices.reset();
     parts.settings.reset();
-    parts.calendarTab.reset();
-    parts.liveSpeakers.reset();
-    parts.recorder.reset();
-    parts.consentSettings.reset();
-    parts.privateModels.reset();
-    parts.storage.reset();
-    parts.recordingSetup.reset();
-    parts.aiSetup.reset();
-    parts.assistant.reset();
-    parts.settingsDraft.reset();
     parts.updates.reset();
     // The tray leaves the panel with the rows it ran.
     parts.shellDevices.reset();

@@ -8,8 +8,10 @@
 // the diagnostic log and running marker, then the app's services (AppServices: the library and
 // its write lock, read on the worker pool, the AI client with this computer's engines, the app
 // model), the library window and the detail pane over them (WindowParts), the quit path, the
-// shell's services, the facades and the App singleton, then the main window, whose showing runs
-// the start steps, and the launch's own links and verbs. Nothing waits for the network. On the
+// backup, the updates, the feedback window, the Settings window (SettingsWindowParts), the
+// shell's services, the start steps, the session-bus actions, the facades and the App
+// singleton, then the main window, whose showing runs the start steps, and the launch's own
+// links and verbs (LaunchActions). Nothing waits for the network. On the
 // way out the pending saves are written, then the parts go in reverse: the shell's services,
 // the window's parts, the quit path, the services; when an update was put in place, the new
 // copy's program then replaces this process, with the same arguments.
@@ -19,7 +21,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,20 @@ public:
         std::unique_ptr<DesktopSearch> search;
     };
 
+    // What the platform makes and ends for the composition: the devices, the shell's devices
+    // and the event loop's end.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        // Called once, when this launch turns out to be the running app.
+        virtual AppDevices connect() = 0;
+        // Called once, after connect(), when the library is open.
+        virtual ShellDevices connectShell() = 0;
+        // Ends the event loop once the quit path has saved everything (QCoreApplication's in
+        // the app; the view tests keep their loop running).
+        virtual void terminate() = 0;
+    };
+
     // The platform layers the app stands on: the Linux ones (LinuxPlatform) in the running app,
     // fakes in the composition test. Each must outlive the composition.
     struct Platform {
@@ -72,13 +87,7 @@ public:
         SleepWatch& sleep;
         // The network's return; none where nothing reports it.
         NetworkWatch* network = nullptr;
-        // Called once, when this launch turns out to be the running app.
-        std::function<AppDevices()> connect;
-        // Called once, after connect(), when the library is open.
-        std::function<ShellDevices()> connectShell;
-        // Ends the event loop once the quit path has saved everything; QCoreApplication's
-        // when empty. The view tests keep their loop running.
-        std::function<void()> terminate = {};
+        Host& host;
     };
 
     // Runs the app over the Linux layers. The app object must exist; `termination` is the
@@ -112,7 +121,7 @@ public:
 
 private:
     struct Parts;
-    explicit AppComposition(Platform platform);
+    AppComposition(Platform platform, double startedAt);
     // run() over `platform`; sets `startAfterQuit` when an update's copy is to start.
     static int serve(QGuiApplication& app, Platform platform, SignalDescriptor& termination, double startedAt,
                      std::optional<std::filesystem::path>& startAfterQuit);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/onboarding/OnboardingController.h"
 #include "app/pipeline/AppModel.h"
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/updates/AppUpdater.h"
@@ -77,7 +78,7 @@ CommandInputs CommandsFacade::inputs() const {
             inputs.selectedHasNotes = !selected->enhancedNotes.empty();
             inputs.selectedHasTranscript = !selected->transcriptSegments.empty();
         }
-        const std::set<UUID> demos = sources_.demoMeetingIDs ? sources_.demoMeetingIDs() : std::set<UUID>{};
+        const std::set<UUID> demos = sources_.onboarding ? sources_.onboarding->demoMeetingIDs() : std::set<UUID>{};
         const MeetingList& meetings = store->meetings().get();
         inputs.exportableMeetings =
             std::any_of(meetings.begin(), meetings.end(), [&](const Meeting& meeting) { return !demos.contains(meeting.id); });

@@ -26,6 +26,7 @@ class AppModel;
 class AppUpdater;
 class SavedAudioPlayback;
 class MeetingStore;
+class OnboardingController;
 
 class CommandsFacade : public QObject {
     Q_OBJECT
@@ -37,8 +38,8 @@ public:
         AppModel* model = nullptr;
         const MeetingStore* store = nullptr;
         AppUpdater* updater = nullptr;
-        // The meetings the first run installed as demos; unset: none.
-        std::function<std::set<UUID>()> demoMeetingIDs;
+        // Knows the meetings the first run installed as demos; none: there are none.
+        const OnboardingController* onboarding = nullptr;
         const SavedAudioPlayback* playback = nullptr;
     };
     // What each command does; the menus offer only the commands given one (and leave out a menu,

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 
 #include "app/live/PocketSphinxLiveEngine.h"
@@ -54,9 +55,12 @@ AppComposition::Platform LinuxPlatform::platform() {
             .session = session_,
             .sleep = session_,
             .network = &network_,
-            .connect = [this] { return connect(SystemServices::files(), trash_, DiagnosticLog::shared()); },
-            .connectShell = [] { return connectShell(); }};
+            .host = *this};
 }
+
+AppDevices LinuxPlatform::connect() { return connect(SystemServices::files(), trash_, DiagnosticLog::shared()); }
+
+void LinuxPlatform::terminate() { QCoreApplication::exit(0); }
 
 AppComposition::ShellDevices LinuxPlatform::connectShell() {
     return {.tray = std::make_unique<StatusNotifierTray>(QDBusConnection::sessionBus(), QStringLiteral("app.nolt.Nolt"),

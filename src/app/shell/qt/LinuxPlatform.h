@@ -19,7 +19,7 @@
 
 namespace nolt {
 
-class LinuxPlatform {
+class LinuxPlatform final : public AppComposition::Host {
 public:
     LinuxPlatform();
     LinuxPlatform(const LinuxPlatform&) = delete;
@@ -29,8 +29,12 @@ public:
     // The devices over `files` and `trash`, a missing sound server logged in `log`; all three
     // must outlive them.
     static AppDevices connect(FileSystem& files, Trash& trash, DiagnosticLog& log);
+    // The devices over the system's file system and this platform's trash.
+    AppDevices connect() override;
     // The tray item and the desktop's search over the session bus.
-    static AppComposition::ShellDevices connectShell();
+    AppComposition::ShellDevices connectShell() override;
+    // Ends Qt's event loop.
+    void terminate() override;
 
 private:
     QtMainLoop loop_;

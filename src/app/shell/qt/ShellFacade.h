@@ -7,10 +7,10 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
 namespace nolt {
 
+class AppLifecycle;
+class FirstFrameListener;
 class ShellModel;
 class StartSteps;
 
@@ -21,17 +21,11 @@ class ShellFacade : public QObject {
     Q_PROPERTY(QString startupProblem READ startupProblem CONSTANT)
 
 public:
-    struct Hooks {
-        // Starts the quit path.
-        std::function<void()> quit;
-        // The main window has shown its first frame.
-        std::function<void()> firstFrame;
-    };
-
-    // `model` is null when the library could not be opened; then `startupProblem` says why.
-    // `model` and `steps` must outlive the facade.
-    ShellFacade(ShellModel* model, const StartSteps& steps, QString startupProblem, Hooks hooks,
-                QObject* parent = nullptr);
+    // `model` is null when the library could not be opened; then `startupProblem` says why. A
+    // quit goes to `app`, the first frame to `firstFrame`. All but `startupProblem` must outlive
+    // the facade.
+    ShellFacade(ShellModel* model, const StartSteps& steps, QString startupProblem, AppLifecycle& app,
+                FirstFrameListener& firstFrame, QObject* parent = nullptr);
 
     QString startupProblem() const { return startupProblem_; }
 
@@ -40,7 +34,7 @@ public:
     Q_INVOKABLE void newMeeting();
     // The window's close button and the quit command.
     Q_INVOKABLE void requestQuit();
-    // Once, when the main window's first frame is on the screen.
+    // When the main window's first frame is on the screen; `firstFrame` hears of the first call.
     Q_INVOKABLE void firstFrameShown();
 
     // Asks the main window to come to the front (a later launch, an opened link).
@@ -53,7 +47,9 @@ private:
     ShellModel* model_;
     const StartSteps& steps_;
     QString startupProblem_;
-    Hooks hooks_;
+    AppLifecycle& app_;
+    FirstFrameListener& firstFrame_;
+    bool firstFrameSeen_ = false;
 };
 
 }  // namespace nolt

@@ -94,27 +94,18 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
     for (const auto& [command, action] : commands) {
         if (action) commandsWithAction_.insert(command);
     }
-    std::function<std::set<UUID>()> demoIDs;
-    if (LibraryWindow* library = needs_.library) demoIDs = [library] { return library->onboarding.demoMeetingIDs(); };
-    commands_ = std::make_unique<CommandsFacade>(CommandsFacade::Sources{.model = model,
-                                                                         .store = needs_.store,
-                                                                         .updater = &needs_.updater,
-                                                                         .demoMeetingIDs = demoIDs,
-                                                                         .playback = needs_.playback},
-                                                 std::move(commands));
+    commands_ = std::make_unique<CommandsFacade>(
+        CommandsFacade::Sources{.model = model,
+                                .store = needs_.store,
+                                .updater = &needs_.updater,
+                                .onboarding = needs_.library ? &needs_.library->onboarding : nullptr,
+                                .playback = needs_.playback},
+        std::move(commands));
     TrayController::Sources traySources{.model = model, .updater = &needs_.updater};
     if (needs_.calendar && needs_.nudges) {
         traySources.calendar = &needs_.calendar->overview;
         traySources.clock = &needs_.loop.clock();
-        traySources.startNotesFor = [this](const std::string& eventKey) {
-            for (const CalendarEvent& event : needs_.calendar->overview.get().upcoming) {
-                if (event.key() != eventKey) continue;
-                const CalendarEvent chosen = event;
-                needs_.app.activate();
-                needs_.nudges->startNotes(chosen);
-                return;
-            }
-        };
+        traySources.notes = this;
     }
     trayController_ = std::make_unique<TrayController>(needs_.tray, std::move(traySources), std::move(tray));
 }
@@ -242,25 +233,32 @@ StartSteps::Step ShellServices::systemSearchStep() {
     return [this] {
         if (indexer_) return;
         MeetingStore& store = *needs_.store;
-        LibrarySearchService& search = *needs_.search;
-        ShellModel& shell = needs_.shell;
-        searchProvider_ = std::make_unique<SystemSearchProvider>(SystemSearchProvider::Hooks{
-            .search =
-                [&store, &search](std::string_view text, std::stop_token stop,
-                                  std::function<void(std::vector<UUID>)> found) {
-                    search.rankedIDs(store.meetings().get(), text, std::move(stop), std::move(found));
-                },
-            .open = [&shell](std::string_view link) { return shell.open(link); },
-            .activateApp = [this] { needs_.app.activate(); },
-        });
-        auto reader = std::make_shared<LibraryReader>(store.root(), 3, 0.02, needs_.files);
-        indexer_ = std::make_unique<SystemSearchIndexer>(needs_.loop, *needs_.workers, store.meetings(), needs_.defaults,
-                                                         [reader] { return reader->demoMeetingIDs(); },
-                                                         searchProvider_->sink());
+        searchProvider_ = std::make_unique<SystemSearchProvider>(static_cast<SystemSearchProvider::Library&>(*this));
+        reader_ = std::make_unique<LibraryReader>(store.root(), 3, 0.02, needs_.files);
+        indexer_ = std::make_unique<SystemSearchIndexer>(needs_.loop, *needs_.workers, store.meetings(),
+                                                         needs_.defaults, *reader_, *searchProvider_);
         indexer_->start();
         // Without the desktop's search the library is still searched in the window.
         needs_.desktopSearch.publish(*searchProvider_);
     };
 }
+
+void ShellServices::search(std::string_view text, std::stop_token stop, std::function<void(std::vector<UUID>)> found) {
+    needs_.search->rankedIDs(needs_.store->meetings().get(), text, std::move(stop), std::move(found));
+}
+
+bool ShellServices::open(std::string_view link) { return needs_.shell.open(link); }
+
+void ShellServices::startNotesFor(const std::string& eventKey) {
+    for (const CalendarEvent& event : needs_.calendar->overview.get().upcoming) {
+        if (event.key() != eventKey) continue;
+        const CalendarEvent chosen = event;
+        needs_.app.activate();
+        needs_.nudges->startNotes(chosen);
+        return;
+    }
+}
+
+void ShellServices::activateApp() { needs_.app.activate(); }
 
 }  // namespace nolt

@@ -14,6 +14,8 @@
 #include "app/base/NotBuiltList.h"
 #include "app/shell/AppCommand.h"
 #include "app/shell/StartSteps.h"
+#include "app/shell/SystemSearchProvider.h"
+#include "app/shell/qt/TrayController.h"
 
 namespace nolt {
 
@@ -36,14 +38,15 @@ class MeetingStore;
 class SavedAudioPlayback;
 class SettingsFacade;
 class ShellModel;
+class LibraryReader;
 class SystemSearchIndexer;
-class SystemSearchProvider;
 class ThreadPool;
 class Tray;
-class TrayController;
 class WindowCommands;
 
-class ShellServices {
+// The library as the desktop's search asks it (SystemSearchProvider::Library), and the tray's
+// way to start notes for one of today's meetings (TrayController::NotesStarter), too.
+class ShellServices final : private SystemSearchProvider::Library, private TrayController::NotesStarter {
 public:
     struct Needs {
         MainLoop& loop;
@@ -110,11 +113,17 @@ public:
 private:
     // The menu commands that open the library window's sheets, its importer and the demo.
     void addWindowCommands(std::map<AppCommand, std::function<void()>>& commands);
+    void search(std::string_view text, std::stop_token stop, std::function<void(std::vector<UUID>)> found) override;
+    bool open(std::string_view link) override;
+    void activateApp() override;
+    void startNotesFor(const std::string& eventKey) override;
 
     Needs needs_;
     std::unique_ptr<CommandsFacade> commands_;
     std::unique_ptr<TrayController> trayController_;
     std::unique_ptr<SystemSearchProvider> searchProvider_;
+    // Reads the demo meetings' identifiers, which the indexer keeps out.
+    std::unique_ptr<LibraryReader> reader_;
     std::unique_ptr<SystemSearchIndexer> indexer_;
     // The commands given an action.
     std::set<AppCommand> commandsWithAction_;

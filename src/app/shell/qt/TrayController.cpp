@@ -32,7 +32,7 @@ TrayController::TrayController(Tray& tray, Sources sources, Actions actions, QOb
         if (row.action == TrayRow::Action::startNotesFor) {
             // A copy: starting may change the calendar, which rebuilds the rows.
             const std::string key = row.eventKey;
-            sources_.startNotesFor(key);
+            sources_.notes->startNotesFor(key);
             return;
         }
         const auto action = actions_.find(row.action);
@@ -61,7 +61,7 @@ TrayInputs TrayController::inputs() const {
         }
     }
     if (const AppUpdater* updater = sources_.updater) inputs.updateWaiting = updater->waitingMessage.get();
-    if (sources_.calendar && sources_.clock && sources_.startNotesFor) {
+    if (sources_.calendar && sources_.clock && sources_.notes) {
         const AppModel* model = sources_.model;
         const bool busy = model && (model->activeID.get() || model->startingID.get());
         inputs.upcoming = upcoming_.menu(sources_.calendar->get(), sources_.clock->now(), busy);
@@ -71,7 +71,7 @@ TrayInputs TrayController::inputs() const {
 
 void TrayController::refreshAtNextStart() {
     nextStart_.stop();
-    if (!sources_.calendar || !sources_.clock || !sources_.startNotesFor) return;
+    if (!sources_.calendar || !sources_.clock || !sources_.notes) return;
     const Timestamp now = sources_.clock->now();
     std::optional<double> wait;
     const std::vector<CalendarEvent>& upcoming = sources_.calendar->get().upcoming;
@@ -85,7 +85,7 @@ void TrayController::refreshAtNextStart() {
 
 bool TrayController::offered(const TrayRow& row) const {
     if (row.kind != TrayRow::Kind::action) return true;
-    if (row.action == TrayRow::Action::startNotesFor) return static_cast<bool>(sources_.startNotesFor);
+    if (row.action == TrayRow::Action::startNotesFor) return sources_.notes != nullptr;
     return actions_.contains(row.action);
 }
 

@@ -29,14 +29,22 @@ class TrayController : public QObject {
     Q_OBJECT
 
 public:
+    // Starts notes for one of today's meetings, named by its event's key; the shell's services
+    // answer it over the nudges.
+    class NotesStarter {
+    public:
+        virtual ~NotesStarter() = default;
+        virtual void startNotesFor(const std::string& eventKey) = 0;
+    };
+
     struct Sources {
         AppModel* model = nullptr;
         AppUpdater* updater = nullptr;
         // Today's meetings and the clock their times are read by; their "Start notes for" rows
-        // are offered with startNotesFor, which is given the chosen event's key.
+        // are offered with `notes`.
         const Published<CalendarOverview>* calendar = nullptr;
         const Clock* clock = nullptr;
-        std::function<void(const std::string& eventKey)> startNotesFor;
+        NotesStarter* notes = nullptr;
     };
     using Actions = std::map<TrayRow::Action, std::function<void()>>;
 

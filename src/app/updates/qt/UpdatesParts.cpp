@@ -5,7 +5,6 @@
 #include "app/base/AppLifecycle.h"
 #include "app/pipeline/AppModel.h"
 #include "app/settings/UpdateSettings.h"
-#include "app/store/MeetingStore.h"
 #include "app/updates/AppUpdater.h"
 #include "app/updates/FeedUpdater.h"
 #include "app/updates/InstallFolder.h"
@@ -43,16 +42,12 @@ std::unique_ptr<AppUpdater> makeUpdater(UpdatesParts::Needs& needs) {
                                                               .install = std::move(install),
                                                               .relaunch = std::move(relaunch)});
     }
-    AppModel* model = needs.model;
-    MeetingStore* store = needs.store;
-    return std::make_unique<AppUpdater>(
-        AppUpdater::Services{needs.loop, needs.defaults, needs.prompts,
-                             [model] { return model ? model->updateActivity() : UpdateActivity{}; },
-                             [store] {
-                                 if (store) store->flushPendingSaves();
-                             },
-                             UpdateSettings::hostOf(settings.feedURL)},
-        availability, std::move(framework));
+    return std::make_unique<AppUpdater>(AppUpdater::Services{.loop = needs.loop,
+                                                             .defaults = needs.defaults,
+                                                             .prompts = needs.prompts,
+                                                             .work = needs.model,
+                                                             .host = UpdateSettings::hostOf(settings.feedURL)},
+                                        availability, std::move(framework));
 }
 
 }  // namespace

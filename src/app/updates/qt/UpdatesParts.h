@@ -2,8 +2,8 @@
 // computer names a feed and its key; it installs in place, and downloads in the background to
 // install at quit, only when the running copy is a replaceable install folder, InstallFolder,
 // and otherwise says where the verified download waits) and the face of the Settings window's
-// "Updates" section. The app model and the meeting store are optional: without them an update
-// waits for nothing and writes nothing first.
+// "Updates" section. The app model is optional: without it an update waits for nothing and
+// writes nothing first.
 //
 // Threads: the main thread. Everything in Needs must outlive the parts.
 #pragma once
@@ -22,7 +22,6 @@ class Defaults;
 class FileSystem;
 class HTTPTransport;
 class MainLoop;
-class MeetingStore;
 class PromptCenter;
 class ThreadPool;
 class Trash;
@@ -37,8 +36,8 @@ public:
         FileSystem& files;
         Trash& trash;
         PromptCenter& prompts;
+        // What an update waits for and the saves it writes first.
         AppModel* model = nullptr;
-        MeetingStore* store = nullptr;
         // Where an update is unpacked and checked; without it nothing installs in place.
         ThreadPool* workers = nullptr;
         QString version;

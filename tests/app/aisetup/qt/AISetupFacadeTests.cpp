@@ -20,6 +20,7 @@
 #include "core/files/PosixFileSystem.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/TestSupport.h"
+#include "support/app/FakeAIHealthSources.h"
 #include "support/app/StoreServices.h"
 #include "support/platform/MemoryKeyStore.h"
 #include "support/qt/QtTestMain.h"
@@ -49,12 +50,15 @@ class AISetupFacadeTests : public QObject {
         CurlHTTPTransport transport{files};
         test::MemoryKeyStore keys;
         ProviderKeyStore keyStore{keys};
-        AISetupModel model{{.loop = services.loop,
-                            .store = *store,
-                            .keys = keyStore,
-                            .validator = APIKeyValidator(transport, 10),
-                            .localPlan = [] { return LocalAIPlan{.transcription = ModelChoice(AIProvider::whisper, "v3")}; },
-                            .builtInName = {}}};
+        FakeAIHealthSources health;
+        AISetupModel model{
+            {.loop = services.loop,
+             .store = *store,
+             .keys = keyStore,
+             .validator = APIKeyValidator(transport, 10),
+             .localPlan = [] { return LocalAIPlan{.transcription = ModelChoice(AIProvider::whisper, "v3")}; },
+             .builtInName = {},
+             .health = health}};
         AISetupFacade facade{model, {}};
         void settle() { services.loop.runUntil([] { return false; }, 0.2); }
     };
@@ -296,12 +300,14 @@ private slots:
         const ProviderEndpoints moved = ProviderEndpoints::fromEnvironment([](const char* name) {
             return std::string_view(name) == "OPENAI_BASE_URL" ? "http://127.0.0.1:8123/v1" : nullptr;
         });
+        FakeAIHealthSources health;
         AISetupModel model{{.loop = services.loop,
                             .store = *store,
                             .keys = keyStore,
                             .validator = APIKeyValidator(transport, 10, moved),
                             .localPlan = [] { return LocalAIPlan{}; },
-                            .builtInName = {}}};
+                            .builtInName = {},
+                            .health = health}};
         AISetupFacade facade(model, {});
         APIKeyPanelFacade& panel = *facade.keys();
         QCOMPARE(panel.endpointNote(), QStringLiteral("Keys and notes for OpenAI go to http://127.0.0.1:8123/v1, as "
@@ -327,18 +333,16 @@ private slots:
     // Each fix that leaves the check opens the Settings tab where its problem is mended.
     void aFixThatLeavesTheCheckOpensTheTabThatMendsIt() {
         Parts parts;
+        FakeAIHealthSources health;
+        health.speechModel = false;
+        health.freeDisk = 2.0;
         AISetupModel model{{.loop = parts.services.loop,
                             .store = *parts.store,
                             .keys = parts.keyStore,
                             .validator = APIKeyValidator(parts.transport, 10),
                             .localPlan = [] { return LocalAIPlan{}; },
                             .builtInName = {},
-                            .health = {.speechModelPresent = [](const ModelChoice&) { return false; },
-                                       .ollamaStatus = []() -> Task<LocalRuntimeStatus> { co_return LocalRuntimeStatus{}; },
-                                       .embeddedAvailable = [] { return false; },
-                                       .embeddedModels = [] { return std::set<std::string>{}; },
-                                       .subscription = {},
-                                       .freeDiskGB = [] { return std::optional<double>(2.0); }}}};
+                            .health = health}};
         QStringList opened;
         AISetupFacade facade(model, {.openSettings = [&](const QString& tab) { opened.push_back(tab); }});
         facade.runHealthCheck();

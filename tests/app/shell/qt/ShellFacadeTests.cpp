@@ -4,10 +4,22 @@
 
 #include "app/shell/StartSteps.h"
 #include "app/shell/qt/ShellFacade.h"
+#include "app/shell/FirstFrameListener.h"
+#include "support/app/FakeAppLifecycle.h"
 #include "support/app/FakeShellModel.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
+
+namespace {
+
+// Counts the first frames it hears of.
+struct CountingFirstFrames final : FirstFrameListener {
+    int heard = 0;
+    void firstFrameShown() override { ++heard; }
+};
+
+}  // namespace
 
 class ShellFacadeTests : public QObject {
     Q_OBJECT
@@ -18,7 +30,9 @@ private slots:
         int runs = 0;
         StartSteps steps;
         steps.add([&runs] { ++runs; });
-        ShellFacade shell(&model, steps, QString(), {});
+        FakeAppLifecycle app;
+        CountingFirstFrames firstFrames;
+        ShellFacade shell(&model, steps, QString(), app, firstFrames);
         shell.windowShown();
         shell.windowShown();
         QCOMPARE(runs, 2);
@@ -31,7 +45,9 @@ private slots:
         StartSteps steps;
         steps.add([&runs] { ++runs; });
         const QString sentence = QStringLiteral("Another Nolt is already using this library. Quit it, then open Nolt again.");
-        ShellFacade shell(nullptr, steps, sentence, {});
+        FakeAppLifecycle app;
+        CountingFirstFrames firstFrames;
+        ShellFacade shell(nullptr, steps, sentence, app, firstFrames);
         shell.windowShown();
         shell.newMeeting();
         QCOMPARE(runs, 0);
@@ -39,18 +55,17 @@ private slots:
     }
 
     void quitFirstFrameAndActivationGoToTheirPaths() {
-        int quits = 0;
-        int firstFrames = 0;
+        FakeAppLifecycle app;
+        CountingFirstFrames firstFrames;
         StartSteps steps;
-        ShellFacade shell(nullptr, steps, QString(),
-                          {.quit = [&quits] { ++quits; }, .firstFrame = [&firstFrames] { ++firstFrames; }});
+        ShellFacade shell(nullptr, steps, QString(), app, firstFrames);
         QSignalSpy activations(&shell, &ShellFacade::activationRequested);
         shell.requestQuit();
         shell.firstFrameShown();
         shell.firstFrameShown();
         shell.requestActivation();
-        QCOMPARE(quits, 1);
-        QCOMPARE(firstFrames, 1);
+        QCOMPARE(app.quits, 1);
+        QCOMPARE(firstFrames.heard, 1);
         QCOMPARE(activations.count(), 1);
     }
 };

@@ -55,14 +55,15 @@ private slots:
     void todaysMeetingsAreServedAndAClickStartsNotesForOne() {
         ManualClock clock(Timestamp(800'000'000));
         Published<CalendarOverview> calendar{today(clock.now())};
-        std::vector<std::string> started;
+        // The keys of the meetings notes were started for.
+        struct Started final : TrayController::NotesStarter {
+            std::vector<std::string> keys;
+            void startNotesFor(const std::string& key) override { keys.push_back(key); }
+        } starter;
+        std::vector<std::string>& started = starter.keys;
         StatusNotifierTray tray(QDBusConnection::sessionBus(), QStringLiteral("app.nolt.Nolt"), QStringLiteral("Nolt"));
-        TrayController controller(
-            tray,
-            {.calendar = &calendar,
-             .clock = &clock,
-             .startNotesFor = [&started](const std::string& key) { started.push_back(key); }},
-            {{TrayRow::Action::newMeeting, [] {}}, {TrayRow::Action::openApp, [] {}}});
+        TrayController controller(tray, {.calendar = &calendar, .clock = &clock, .notes = &starter},
+                                  {{TrayRow::Action::newMeeting, [] {}}, {TrayRow::Action::openApp, [] {}}});
         QTRY_VERIFY(tray.available());
 
         const QString served = layout();

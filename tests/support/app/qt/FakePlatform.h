@@ -44,7 +44,7 @@
 
 namespace nolt::test {
 
-class FakePlatform {
+class FakePlatform final : public AppComposition::Host {
 public:
     explicit FakePlatform(const std::filesystem::path& folder) : trash(files, folder / "Trash", ::getuid()) {}
     FakePlatform(const FakePlatform&) = delete;
@@ -59,9 +59,7 @@ public:
                 .instance = instance,
                 .session = session,
                 .sleep = sleep,
-                .connect = [this] { return connect(); },
-                .connectShell = [this] { return connectShell(); },
-                .terminate = [this] { ++terminations; }};
+                .host = *this};
     }
 
     ManualLoop loop;
@@ -92,14 +90,16 @@ public:
     PlayerLog players{.length = 600};
 
 private:
-    AppComposition::ShellDevices connectShell() {
+    void terminate() override { ++terminations; }
+
+    AppComposition::ShellDevices connectShell() override {
         ++connections;
         auto madeTray = std::make_unique<FakeTray>();
         tray = madeTray.get();
         return {.tray = std::move(madeTray), .search = std::make_unique<FakeDesktopSearch>(search)};
     }
 
-    AppDevices connect() {
+    AppDevices connect() override {
         ++connections;
         auto madeSound = std::make_unique<FakeAudioSystem>(loop.clock());
         auto madeHTTP = std::make_unique<OfflineHTTPTransport>();

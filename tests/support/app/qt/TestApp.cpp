@@ -431,7 +431,7 @@ void TestApp::useUpdater(const QString& which) {
         framework->downloads = fixedCopy;
         if (!fixedCopy) onFramework = framework.get();
         made = std::make_unique<AppUpdater>(
-            AppUpdater::Services{layers.loop, layers.defaults, prompts(), {}, {}, "updates.example.com"},
+            AppUpdater::Services{layers.loop, layers.defaults, prompts(), nullptr, "updates.example.com"},
             UpdateAvailability::on(), std::move(framework));
         facade = std::make_unique<UpdateSettingsFacade>(*made, layers.loop.clock(), QStringLiteral("1.4"),
                                                         QStringLiteral("52"), QStringLiteral("en_US"));
