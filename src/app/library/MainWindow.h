@@ -30,6 +30,8 @@
 #include "app/library/NotePlayback.h"
 #include "app/library/WindowSheet.h"
 #include "app/pipeline/AppModel.h"
+#include "app/people/MeetingOpener.h"
+#include "app/people/ProjectHistoryOpener.h"
 #include "app/pipeline/PassageFocus.h"
 #include "app/store/LibrarySearchService.h"
 #include "app/store/MeetingStore.h"
@@ -39,7 +41,7 @@
 
 namespace nolt {
 
-class MainWindow {
+class MainWindow final : public MeetingOpener, public ProjectHistoryOpener {
 public:
     struct Services {
         MainLoop& loop;
@@ -85,7 +87,10 @@ public:
 
     // --- The window -------------------------------------------------------------------------
 
-    void openMeeting(const UUID& id);
+    // The other windows' ways into a meeting: passages open through the passage focus.
+    void openMeeting(const UUID& id) override;
+    void openAtPassage(const UUID& meetingID, const UUID& segmentID) override;
+    void openAtMoment(const UUID& meetingID, double seconds) override;
     // The sidebar and toolbar "New Meeting": a meeting with the remembered capture mode, made
     // first and selected; nothing while a backup or restore runs (refused with its message).
     void newMeeting();
@@ -124,8 +129,9 @@ public:
     void importMeetingBundle();
     // Sets the ask window's question to the search text and opens it.
     void askAboutSearch();
-    // Opens the project history on the sidebar's scope.
+    // Opens the project history on the sidebar's scope, or on the one given.
     void openProjectHistory();
+    void openProjectHistory(ProjectHistory::Scope scope) override;
 
     // --- Sheets and the alert ----------------------------------------------------------------
 

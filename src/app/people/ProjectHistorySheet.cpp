@@ -228,7 +228,7 @@ void ProjectHistorySheet::openSource(const ProjectHistory::Entry& entry, bool pl
     } else if (play) {
         services_.audio.play(entry.segment, entry.meetingID);
     } else {
-        services_.openAt(entry.meetingID, entry.seconds);
+        services_.opener.openAtMoment(entry.meetingID, entry.seconds);
         services_.dismiss();
         return;
     }

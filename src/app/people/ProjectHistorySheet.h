@@ -19,6 +19,7 @@
 #include "app/base/Clipboard.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/people/MeetingOpener.h"
 #include "app/people/PassagePlayer.h"
 #include "core/model/MeetingList.h"
 #include "core/async/Task.h"
@@ -71,8 +72,8 @@ public:
         FileSystem& files;
         MeetingStore& store;
         PassagePlayer& audio;
-        // Selects the meeting and focuses the passage at this moment of its clock.
-        std::function<void(const UUID& meetingID, double seconds)> openAt;
+        // Opens an entry's meeting at the passage of its moment.
+        MeetingOpener& opener;
         Clipboard& clipboard;
         // Closes the sheet.
         std::function<void()> dismiss;

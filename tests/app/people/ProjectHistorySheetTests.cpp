@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/app/FakeClipboard.h"
+#include "support/app/FakeMeetingOpener.h"
 #include "support/app/FakePassagePlayer.h"
 #include "support/app/StoreServices.h"
 
@@ -18,15 +19,14 @@ protected:
         store = services.open(scratch / "library");
         ASSERT_TRUE(store);
         meetingID = store->create(MeetingCaptureMode::thisComputer).id;
-        sheet =
-            std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{.loop = services.loop,
-                                                                                .workers = services.workers,
-                                                                                .files = services.files,
-                                                                                .store = *store,
-                                                                                .audio = audio,
-                                                                                .openAt = [](const UUID&, double) {},
-                                                                                .clipboard = clipboard,
-                                                                                .dismiss = [] {}});
+        sheet = std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{.loop = services.loop,
+                                                                                    .workers = services.workers,
+                                                                                    .files = services.files,
+                                                                                    .store = *store,
+                                                                                    .audio = audio,
+                                                                                    .opener = opener,
+                                                                                    .clipboard = clipboard,
+                                                                                    .dismiss = [] {}});
     }
     std::vector<std::string> labels() const {
         std::vector<std::string> shown;
@@ -44,6 +44,7 @@ protected:
     UUID meetingID;
     FakePassagePlayer audio;
     FakeClipboard clipboard;
+    FakeMeetingOpener opener;
     std::unique_ptr<ProjectHistorySheet> sheet;
 };
 

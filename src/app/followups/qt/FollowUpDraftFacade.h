@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/base/Clipboard.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/followups/ReviewedFollowUps.h"
@@ -31,12 +32,12 @@ class FollowUpDraftFacade : public QObject {
 
 public:
     struct Services {
+        // The draft is of the store's selected meeting.
         const MeetingStore& store;
-        // The window shows the sheet, for the meeting `meetingID` gives.
+        // The window shows the sheet.
         const Published<bool>& showing;
-        std::function<std::optional<UUID>()> meetingID;
         ReviewedFollowUps::HasAudio hasAudio;
-        std::function<void(std::string text)> copyText;
+        Clipboard& clipboard;
         std::function<void()> dismiss;
     };
 

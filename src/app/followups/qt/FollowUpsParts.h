@@ -15,6 +15,7 @@
 #include "app/base/FilePanelRequest.h"
 #include "app/base/Published.h"
 #include "app/followups/ReviewedFollowUps.h"
+#include "app/people/MeetingOpener.h"
 #include "app/people/PassagePlayer.h"
 #include "core/async/Task.h"
 #include "core/base/Timestamp.h"
@@ -41,7 +42,8 @@ public:
         MeetingStore& store;
         Defaults& defaults;
         PassagePlayer& audio;
-        std::function<void(const UUID& meetingID, const UUID& passageID)> openAtPassage;
+        // Opens a follow-up's meeting at its passage.
+        MeetingOpener& opener;
         Clipboard& clipboard;
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFolder;
         const Published<bool>& showingWindow;

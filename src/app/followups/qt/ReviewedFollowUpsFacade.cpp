@@ -128,7 +128,7 @@ void ReviewedFollowUpsFacade::remindItem(int index) {
 }
 
 void ReviewedFollowUpsFacade::listen(int index) {
-    if (const ReviewedFollowUps::Item* item = at(index)) services_.play(item->segment, item->meeting->id);
+    if (const ReviewedFollowUps::Item* item = at(index)) services_.audio.play(item->segment, item->meeting->id);
 }
 
 void ReviewedFollowUpsFacade::openMeeting(int index) {
@@ -137,12 +137,13 @@ void ReviewedFollowUpsFacade::openMeeting(int index) {
     const UUID meetingID = item->meeting->id;
     const UUID passageID = item->segment.id;
     services_.dismiss();
-    services_.openAtPassage(meetingID, passageID);
+    services_.opener.openAtPassage(meetingID, passageID);
 }
 
 void ReviewedFollowUpsFacade::copyVisible() {
     if (items_.empty()) return;
-    services_.copyText(ReviewedFollowUps::text(items_, [this](Timestamp time) { return dates_.format(time); }));
+    services_.clipboard.copyText(
+        ReviewedFollowUps::text(items_, [this](Timestamp time) { return dates_.format(time); }));
     copied_ = true;
     emit changed();
 }

@@ -17,12 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "app/base/Clipboard.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/followups/FollowUpReminderExport.h"
 #include "app/followups/ReviewedFollowUps.h"
 #include "app/followups/ReviewedFollowUpsWork.h"
 #include "app/followups/qt/FollowUpRowValue.h"
+#include "app/people/MeetingOpener.h"
+#include "app/people/PassagePlayer.h"
 #include "core/text/DateFormatter.h"
 
 namespace nolt {
@@ -59,10 +62,11 @@ public:
         // The window shows the sheet.
         const Published<bool>& showing;
         ReviewedFollowUps::HasAudio hasAudio;
-        std::function<void(const TranscriptSegment& passage, const UUID& meetingID)> play;
-        // Selects the meeting and focuses the passage.
-        std::function<void(const UUID& meetingID, const UUID& passageID)> openAtPassage;
-        std::function<void(std::string text)> copyText;
+        // Plays a follow-up's passage.
+        PassagePlayer& audio;
+        // Opens a follow-up's meeting at its passage.
+        MeetingOpener& opener;
+        Clipboard& clipboard;
         std::function<void()> dismiss;
         FollowUpPlanFacade& plan;
         FollowUpReminderFacade& reminder;

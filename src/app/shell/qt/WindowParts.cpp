@@ -34,7 +34,6 @@
 #include "app/people/ProjectHistorySheet.h"
 #include "app/people/qt/PeopleFacade.h"
 #include "app/people/qt/ProjectHistoryFacade.h"
-#include "app/pipeline/MeetingLinks.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/shell/AppServices.h"
 #include "app/speakers/SpeakerRosterActions.h"
@@ -220,13 +219,12 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
 }
 
 void WindowParts::makePreparation(AppServices& services, const Platform& platform) {
-    MainWindow& window = library_->window;
     preparation_ = std::make_unique<MeetingPreparation>(MeetingPreparation::Services{
         .loop = platform.loop,
         .store = services.store(),
         .briefs = services.links(),
         .audio = parts_->windowNotes,
-        .openMeeting = [&window](const UUID& meetingID) { window.openMeeting(meetingID); },
+        .opener = library_->window,
         .prepareNotes = [&nudges =
                              services.nudges()](const CalendarEvent& event) { return nudges.prepareNotes(event); },
         .clipboard = *this});
@@ -243,11 +241,7 @@ void WindowParts::makeFollowUps(AppServices& services, const Platform& platform)
         .store = store,
         .defaults = platform.defaults,
         .audio = parts_->windowNotes,
-        .openAtPassage =
-            [&window, &links = services.links()](const UUID& meetingID, const UUID& passageID) {
-                window.openMeeting(meetingID);
-                links.passageFocus.set(PassageFocus{.meetingID = meetingID, .segmentID = passageID, .showsEnhancedNote = true});
-            },
+        .opener = window,
         .clipboard = *this,
         .chooseFolder = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
         .showingWindow = state_.showingReviewedFollowUps,
@@ -290,7 +284,6 @@ void WindowParts::makePeople(AppServices& services, const Platform& platform) {
     MeetingStore& store = services.store();
     MainWindow& window = library_->window;
     NotePlayback& audio = parts_->windowNotes;
-    MeetingBriefActions& links = services.links();
     personPage_ = std::make_unique<PersonPage>(PersonPage::Services{
         .loop = platform.loop,
         .workers = services.workers(),
@@ -301,40 +294,25 @@ void WindowParts::makePeople(AppServices& services, const Platform& platform) {
             [&store, &onboarding = library_->onboarding] {
                 return PeopleBrowser::libraryMeetings(store.meetings().get(), onboarding.demoMeetingIDs());
             },
-        .openMeeting = [&window](const UUID& id) { window.openMeeting(id); },
-        .openAtPassage =
-            [&links](const UUID& meetingID, const UUID& segmentID) {
-                links.passageFocus.set(PassageFocus{.meetingID = meetingID, .segmentID = segmentID, .showsEnhancedNote = true});
-            },
+        .opener = window,
         .audio = audio,
         .clipboard = *this,
-        .showHistory =
-            [&state = state_](ProjectHistory::Scope scope) {
-                state.projectHistoryScope.set(std::move(scope));
-                state.showingProjectHistory.set(true);
-            }});
+        .history = window});
     people_ = std::make_unique<PeopleFacade>(PeopleFacade::Services{
         .store = store,
         .people = services.model().people(),
         .page = *personPage_,
         .demoMeetingIDs = [&onboarding = library_->onboarding] { return onboarding.demoMeetingIDs(); },
         .locale = Locales::current()});
-    projectHistorySheet_ = std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{
-        .loop = platform.loop,
-        .workers = services.workers(),
-        .files = platform.files,
-        .store = store,
-        .audio = audio,
-        .openAt =
-            [&window, &store, &links](const UUID& meetingID, double seconds) {
-                const Meeting* meeting = store.meeting(meetingID);
-                if (!meeting) return;
-                window.openMeeting(meetingID);
-                links.passageFocus.set(PassageFocus{
-                    .meetingID = meetingID, .segmentID = MeetingLinks::passageAt(*meeting, seconds), .showsEnhancedNote = true});
-            },
-        .clipboard = *this,
-        .dismiss = [&window] { window.dismissSheet(WindowSheet::projectHistory); }});
+    projectHistorySheet_ = std::make_unique<ProjectHistorySheet>(
+        ProjectHistorySheet::Services{.loop = platform.loop,
+                                      .workers = services.workers(),
+                                      .files = platform.files,
+                                      .store = store,
+                                      .audio = audio,
+                                      .opener = window,
+                                      .clipboard = *this,
+                                      .dismiss = [&window] { window.dismissSheet(WindowSheet::projectHistory); }});
     projectHistory_ = std::make_unique<ProjectHistoryFacade>(ProjectHistoryFacade::Services{
         .sheet = *projectHistorySheet_,
         .showing = state_.showingProjectHistory,

@@ -16,6 +16,7 @@
 #include "core/notes/NotesTestMeetings.h"
 #include "support/TestSupport.h"
 #include "support/app/FakeClipboard.h"
+#include "support/app/FakeMeetingOpener.h"
 #include "support/app/FakePassagePlayer.h"
 #include "support/app/StoreServices.h"
 #include "support/qt/QtTestMain.h"
@@ -41,6 +42,7 @@ private:
     int dismissed_ = 0;
     FakePassagePlayer audio_;
     FakeClipboard clipboard_;
+    FakeMeetingOpener opener_;
     UUID meeting_;
 
 private slots:
@@ -50,15 +52,14 @@ private slots:
         store_ = services_->open(scratch_->path() / "library");
         QVERIFY(store_);
         meeting_ = store_->create(MeetingCaptureMode::thisComputer).id;
-        sheet_ =
-            std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{.loop = services_->loop,
-                                                                                .workers = services_->workers,
-                                                                                .files = services_->files,
-                                                                                .store = *store_,
-                                                                                .audio = audio_,
-                                                                                .openAt = [](const UUID&, double) {},
-                                                                                .clipboard = clipboard_,
-                                                                                .dismiss = [] {}});
+        sheet_ = std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{.loop = services_->loop,
+                                                                                     .workers = services_->workers,
+                                                                                     .files = services_->files,
+                                                                                     .store = *store_,
+                                                                                     .audio = audio_,
+                                                                                     .opener = opener_,
+                                                                                     .clipboard = clipboard_,
+                                                                                     .dismiss = [] {}});
         face_ = std::make_unique<ProjectHistoryFacade>(ProjectHistoryFacade::Services{
             .sheet = *sheet_,
             .showing = showing_,
