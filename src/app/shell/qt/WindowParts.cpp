@@ -352,11 +352,7 @@ void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
                 [&model](LibraryAskPrompt::Built built, ModelChoice choice) {
                     return WrittenLibraryAnswer::write(model, std::move(built), std::move(choice));
                 },
-            .hasSavedAudio = [&audio](const TranscriptSegment& passage,
-                                      const Meeting& meeting) { return audio.hasSavedAudio(passage, meeting); },
-            .play = [&audio](const TranscriptSegment& passage,
-                             const UUID& meetingID) { audio.play(passage, meetingID); },
-            .playingPassage = [&audio] { return audio.playingPassage(); },
+            .audio = audio,
             .engine = nullptr});
     });
     actionsEditor_ = std::make_unique<SavedActionsEditor>([this, &services, &files = platform.files]() -> SavedActionsStore& {
@@ -370,8 +366,7 @@ void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
         .store = services.store(),
         .showing = state.showingLibraryAsk,
         .askedFromSearch = state.libraryAskQuestion,
-        .observePlayback =
-            [&audio](std::function<void()> onChange) { return audio.observePlayback(std::move(onChange)); }});
+        .playback = audio});
 }
 
 WindowParts::~WindowParts() = default;
