@@ -60,7 +60,7 @@ NotBuiltList detailPaneNotBuilt(const MeetingDetailServices& detail) {
         }
     }
     list.hook("MeetingDetailServices.markPassageIssue", detail.markPassageIssue, "speech/ (14)");
-    list.hook("MeetingDetailServices.calendarEvents", detail.calendarEvents, "calendar/ (35)");
+    if (!detail.calendar) list.add(NotBuiltList::Kind::hook, "MeetingDetailServices.calendar", "calendar/ (35)");
     return list;
 }
 
@@ -156,7 +156,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .prompts = &platform.prompts};
     parts_ = std::make_unique<MeetingDetailParts>(std::move(partsServices));
     MeetingDetailServices detail = parts_->services();
-    detail.calendarEvents = [&services] { return services.calendar().events(); };
+    detail.calendar = &services.calendar();
     detailNotBuilt_.append(detailPaneNotBuilt(detail));
     library_ = std::make_unique<LibraryWindow>(LibraryWindow::Services{
         .loop = platform.loop,
