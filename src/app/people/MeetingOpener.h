@@ -1,7 +1,7 @@
 // The ways from another window's list into a meeting of the main window: selecting it and
 // showing its detail, with its enhanced notes beside a passage, or beside the passage at a
-// moment of it. The person page, the project history, the follow-ups and the meeting
-// preparation ask it; the main window answers it (MainWindow).
+// moment of it. The person page, the project history, the follow-ups, the meeting preparation
+// and the first run (its demo meeting) ask it; the main window answers it (MainWindow).
 //
 // Threads: main thread.
 #pragma once

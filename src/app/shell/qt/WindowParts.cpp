@@ -164,10 +164,8 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .store = services.store(),
         .model = model,
         .nudges = services.nudges(),
-        .calendar = services.calendar().overview,
-        .refreshCalendar = [&services] { services.calendar().requestRefresh(); },
-        // Whether the browser could be started is not reported.
-        .openLink = [this](const std::string& link) { (void)desktop_.open(link); },
+        .calendar = services.calendar(),
+        .desktop = desktop_,
         .state = state_,
         .playback = parts_->windowNotes,
         .evidence = parts_->windowNotes,
