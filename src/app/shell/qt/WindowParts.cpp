@@ -266,7 +266,7 @@ void WindowParts::makeStoryChapters(AppServices& services, const Platform& platf
         .package = *chapterPackage_,
         .audio = parts_->savedAudio,
         .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
-        .reveal = [this](const std::filesystem::path& folder) { desktop_.reveal(folder); },
+        .desktop = desktop_,
         .closed = [this] { state_.chapterMeetingID.set(std::nullopt); }});
     chaptersFace_ = std::make_unique<StoryChaptersFacade>(*chapters_, services.store());
     chaptersShown_ = state_.chapterMeetingID.observe([this](const std::optional<UUID>& meetingID) {
