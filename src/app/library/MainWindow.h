@@ -21,6 +21,7 @@
 
 #include "app/base/FilePanelRequest.h"
 #include "app/base/Subscriptions.h"
+#include "app/followups/FollowUpSheets.h"
 #include "app/library/CrashPromptBanner.h"
 #include "app/library/DeletedMeetingListener.h"
 #include "app/library/EnhancedNote.h"
@@ -31,7 +32,7 @@
 #include "app/library/WindowSheet.h"
 #include "app/pipeline/AppModel.h"
 #include "app/people/MeetingOpener.h"
-#include "app/people/ProjectHistoryOpener.h"
+#include "app/people/ProjectHistoryWindow.h"
 #include "app/pipeline/PassageFocus.h"
 #include "app/store/LibrarySearchService.h"
 #include "app/store/MeetingStore.h"
@@ -41,7 +42,7 @@
 
 namespace nolt {
 
-class MainWindow final : public MeetingOpener, public ProjectHistoryOpener {
+class MainWindow final : public MeetingOpener, public ProjectHistoryWindow, public FollowUpSheets {
 public:
     struct Services {
         MainLoop& loop;
@@ -138,9 +139,12 @@ public:
     // The sheet shown now: the first of the window's sheets whose request is set.
     std::optional<WindowSheet> sheet() const;
     // The scope the project history opens on.
-    std::optional<ProjectHistory::Scope> projectHistoryScope() const;
+    std::optional<ProjectHistory::Scope> projectHistoryScope() const override;
     // The sheet closed: its request is reset.
     void dismissSheet(WindowSheet sheet);
+    void dismissProjectHistory() override { dismissSheet(WindowSheet::projectHistory); }
+    void dismissReviewedFollowUps() override { dismissSheet(WindowSheet::reviewedFollowUps); }
+    void dismissFollowUpDraft() override { dismissSheet(WindowSheet::followUpDraft); }
     void dismissAlert() { services_.model.alert.set(std::nullopt); }
 
     // The offer of a report after an unclean exit, at the top of the window.

@@ -6,7 +6,6 @@
 // Threads: the main thread. The services must outlive it.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "app/onboarding/OnboardingController.h"

@@ -23,7 +23,7 @@
 #include "app/base/Subscriptions.h"
 #include "app/people/MeetingOpener.h"
 #include "app/people/PassagePlayer.h"
-#include "app/people/ProjectHistoryOpener.h"
+#include "app/people/ProjectHistoryWindow.h"
 #include "core/model/MeetingList.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
@@ -92,7 +92,7 @@ public:
         PassagePlayer& audio;
         Clipboard& clipboard;
         // Where "See all history" shows the project history.
-        ProjectHistoryOpener& history;
+        ProjectHistoryWindow& history;
     };
 
     explicit PersonPage(Services services);

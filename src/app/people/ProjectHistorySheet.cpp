@@ -229,7 +229,7 @@ void ProjectHistorySheet::openSource(const ProjectHistory::Entry& entry, bool pl
         services_.audio.play(entry.segment, entry.meetingID);
     } else {
         services_.opener.openAtMoment(entry.meetingID, entry.seconds);
-        services_.dismiss();
+        services_.window.dismissProjectHistory();
         return;
     }
     changed();

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +20,7 @@
 #include "app/base/Subscriptions.h"
 #include "app/people/MeetingOpener.h"
 #include "app/people/PassagePlayer.h"
+#include "app/people/ProjectHistoryWindow.h"
 #include "core/model/MeetingList.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
@@ -75,8 +75,8 @@ public:
         // Opens an entry's meeting at the passage of its moment.
         MeetingOpener& opener;
         Clipboard& clipboard;
-        // Closes the sheet.
-        std::function<void()> dismiss;
+        // Closes the sheet once an entry opened.
+        ProjectHistoryWindow& window;
     };
 
     explicit ProjectHistorySheet(Services services);

@@ -9,7 +9,7 @@
 #include "support/app/FakeClipboard.h"
 #include "support/app/FakeMeetingOpener.h"
 #include "support/app/FakePassagePlayer.h"
-#include "support/app/FakeProjectHistoryOpener.h"
+#include "support/app/FakeProjectHistoryWindow.h"
 #include "support/app/LibraryEdits.h"
 #include "support/app/StoreServices.h"
 
@@ -66,7 +66,7 @@ protected:
     FakePassagePlayer audio;
     FakeClipboard clipboard;
     FakeMeetingOpener opener;
-    FakeProjectHistoryOpener history;
+    FakeProjectHistoryWindow history;
     std::string& copied = clipboard.copied;
 };
 

@@ -8,6 +8,7 @@
 #include "support/app/FakeClipboard.h"
 #include "support/app/FakeMeetingOpener.h"
 #include "support/app/FakePassagePlayer.h"
+#include "support/app/FakeProjectHistoryWindow.h"
 #include "support/app/StoreServices.h"
 
 namespace nolt::test {
@@ -26,7 +27,7 @@ protected:
                                                                                     .audio = audio,
                                                                                     .opener = opener,
                                                                                     .clipboard = clipboard,
-                                                                                    .dismiss = [] {}});
+                                                                                    .window = window});
     }
     std::vector<std::string> labels() const {
         std::vector<std::string> shown;
@@ -45,6 +46,7 @@ protected:
     FakePassagePlayer audio;
     FakeClipboard clipboard;
     FakeMeetingOpener opener;
+    FakeProjectHistoryWindow window;
     std::unique_ptr<ProjectHistorySheet> sheet;
 };
 

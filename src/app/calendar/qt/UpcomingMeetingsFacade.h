@@ -10,7 +10,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <string>
 
 #include "app/base/Published.h"

@@ -8,13 +8,13 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "app/base/Clipboard.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/followups/FollowUpSheets.h"
 #include "app/followups/ReviewedFollowUps.h"
 
 namespace nolt {
@@ -38,7 +38,7 @@ public:
         const Published<bool>& showing;
         ReviewedFollowUps::HasAudio hasAudio;
         Clipboard& clipboard;
-        std::function<void()> dismiss;
+        FollowUpSheets& sheets;
     };
 
     explicit FollowUpDraftFacade(Services services, QObject* parent = nullptr);
@@ -50,7 +50,7 @@ public:
     bool canCopy() const { return !draft_.trimmed().isEmpty(); }
 
     Q_INVOKABLE void copy();
-    Q_INVOKABLE void done() { services_.dismiss(); }
+    Q_INVOKABLE void done() { services_.sheets.dismissFollowUpDraft(); }
 
 signals:
     void changed();

@@ -59,7 +59,7 @@ FollowUpsParts::FollowUpsParts(Services services) {
                                                                                     .audio = services.audio,
                                                                                     .opener = services.opener,
                                                                                     .clipboard = services.clipboard,
-                                                                                    .dismiss = services.dismissWindow,
+                                                                                    .sheets = services.sheets,
                                                                                     .plan = *plan_,
                                                                                     .reminder = *reminder_,
                                                                                     .locale = services.locale});
@@ -67,7 +67,7 @@ FollowUpsParts::FollowUpsParts(Services services) {
                                                                                  .showing = services.showingDraft,
                                                                                  .hasAudio = hasAudio,
                                                                                  .clipboard = services.clipboard,
-                                                                                 .dismiss = services.dismissDraft});
+                                                                                 .sheets = services.sheets});
 }
 
 FollowUpsParts::~FollowUpsParts() = default;

@@ -14,6 +14,7 @@
 #include "app/base/Clipboard.h"
 #include "app/base/FilePanelRequest.h"
 #include "app/base/Published.h"
+#include "app/followups/FollowUpSheets.h"
 #include "app/followups/ReviewedFollowUps.h"
 #include "app/people/MeetingOpener.h"
 #include "app/people/PassagePlayer.h"
@@ -46,10 +47,10 @@ public:
         MeetingOpener& opener;
         Clipboard& clipboard;
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFolder;
+        // Whether the window shows the follow-ups' sheets, and closing them.
         const Published<bool>& showingWindow;
-        std::function<void()> dismissWindow;
         const Published<bool>& showingDraft;
-        std::function<void()> dismissDraft;
+        FollowUpSheets& sheets;
         std::string locale;
     };
 

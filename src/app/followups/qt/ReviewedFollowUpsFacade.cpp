@@ -136,7 +136,7 @@ void ReviewedFollowUpsFacade::openMeeting(int index) {
     if (!item) return;
     const UUID meetingID = item->meeting->id;
     const UUID passageID = item->segment.id;
-    services_.dismiss();
+    services_.sheets.dismissReviewedFollowUps();
     services_.opener.openAtPassage(meetingID, passageID);
 }
 
@@ -148,6 +148,6 @@ void ReviewedFollowUpsFacade::copyVisible() {
     emit changed();
 }
 
-void ReviewedFollowUpsFacade::done() { services_.dismiss(); }
+void ReviewedFollowUpsFacade::done() { services_.sheets.dismissReviewedFollowUps(); }
 
 }  // namespace nolt

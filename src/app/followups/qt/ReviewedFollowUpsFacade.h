@@ -13,7 +13,6 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/followups/FollowUpReminderExport.h"
+#include "app/followups/FollowUpSheets.h"
 #include "app/followups/ReviewedFollowUps.h"
 #include "app/followups/ReviewedFollowUpsWork.h"
 #include "app/followups/qt/FollowUpRowValue.h"
@@ -67,7 +67,7 @@ public:
         // Opens a follow-up's meeting at its passage.
         MeetingOpener& opener;
         Clipboard& clipboard;
-        std::function<void()> dismiss;
+        FollowUpSheets& sheets;
         FollowUpPlanFacade& plan;
         FollowUpReminderFacade& reminder;
         // How the search folds text; dates follow the person's date locale (DateFormatter::forUse).

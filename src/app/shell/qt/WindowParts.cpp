@@ -243,9 +243,8 @@ void WindowParts::makeFollowUps(AppServices& services, const Platform& platform)
         .clipboard = *this,
         .chooseFolder = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
         .showingWindow = state_.showingReviewedFollowUps,
-        .dismissWindow = [&window] { window.dismissSheet(WindowSheet::reviewedFollowUps); },
         .showingDraft = state_.showFollowUp,
-        .dismissDraft = [&window] { window.dismissSheet(WindowSheet::followUpDraft); },
+        .sheets = window,
         .locale = Locales::current()});
 }
 
@@ -302,20 +301,17 @@ void WindowParts::makePeople(AppServices& services, const Platform& platform) {
         .page = *personPage_,
         .demoMeetingIDs = [&onboarding = library_->onboarding] { return onboarding.demoMeetingIDs(); },
         .locale = Locales::current()});
-    projectHistorySheet_ = std::make_unique<ProjectHistorySheet>(
-        ProjectHistorySheet::Services{.loop = platform.loop,
-                                      .workers = services.workers(),
-                                      .files = platform.files,
-                                      .store = store,
-                                      .audio = audio,
-                                      .opener = window,
-                                      .clipboard = *this,
-                                      .dismiss = [&window] { window.dismissSheet(WindowSheet::projectHistory); }});
+    projectHistorySheet_ =
+        std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{.loop = platform.loop,
+                                                                            .workers = services.workers(),
+                                                                            .files = platform.files,
+                                                                            .store = store,
+                                                                            .audio = audio,
+                                                                            .opener = window,
+                                                                            .clipboard = *this,
+                                                                            .window = window});
     projectHistory_ = std::make_unique<ProjectHistoryFacade>(ProjectHistoryFacade::Services{
-        .sheet = *projectHistorySheet_,
-        .showing = state_.showingProjectHistory,
-        .initialScope = [&window] { return window.projectHistoryScope(); },
-        .dismiss = [&window] { window.dismissSheet(WindowSheet::projectHistory); }});
+        .sheet = *projectHistorySheet_, .showing = state_.showingProjectHistory, .window = window});
 }
 
 void WindowParts::exportSelectedMarkdown() {

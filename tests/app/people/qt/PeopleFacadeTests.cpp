@@ -13,7 +13,7 @@
 #include "support/app/FakeClipboard.h"
 #include "support/app/FakeMeetingOpener.h"
 #include "support/app/FakePassagePlayer.h"
-#include "support/app/FakeProjectHistoryOpener.h"
+#include "support/app/FakeProjectHistoryWindow.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
@@ -34,7 +34,7 @@ private:
     FakePassagePlayer audio_;
     FakeClipboard clipboard_;
     FakeMeetingOpener opener_;
-    FakeProjectHistoryOpener history_;
+    FakeProjectHistoryWindow history_;
     std::unique_ptr<PersonPage> page_;
     std::unique_ptr<PeopleFacade> face_;
     UUID meeting_;

@@ -18,6 +18,7 @@
 #include "support/app/FakeClipboard.h"
 #include "support/app/FakeMeetingOpener.h"
 #include "support/app/FakePassagePlayer.h"
+#include "support/app/FakeProjectHistoryWindow.h"
 #include "support/app/StoreServices.h"
 #include "support/qt/QtTestMain.h"
 
@@ -38,11 +39,10 @@ private:
     std::unique_ptr<ProjectHistorySheet> sheet_;
     std::unique_ptr<ProjectHistoryFacade> face_;
     Published<bool> showing_{false};
-    std::optional<ProjectHistory::Scope> initial_;
-    int dismissed_ = 0;
     FakePassagePlayer audio_;
     FakeClipboard clipboard_;
     FakeMeetingOpener opener_;
+    FakeProjectHistoryWindow window_;
     UUID meeting_;
 
 private slots:
@@ -59,12 +59,9 @@ private slots:
                                                                                      .audio = audio_,
                                                                                      .opener = opener_,
                                                                                      .clipboard = clipboard_,
-                                                                                     .dismiss = [] {}});
-        face_ = std::make_unique<ProjectHistoryFacade>(ProjectHistoryFacade::Services{
-            .sheet = *sheet_,
-            .showing = showing_,
-            .initialScope = [this] { return initial_; },
-            .dismiss = [this] { ++dismissed_; }});
+                                                                                     .window = window_});
+        face_ = std::make_unique<ProjectHistoryFacade>(
+            ProjectHistoryFacade::Services{.sheet = *sheet_, .showing = showing_, .window = window_});
     }
     void cleanup() {
         face_.reset();
@@ -73,14 +70,13 @@ private slots:
         services_.reset();
         scratch_.reset();
         showing_.set(false);
-        initial_.reset();
-        dismissed_ = 0;
+        window_ = {};
         audio_.played.clear();
     }
 
     void opensOnTheWindowsScopeAndMapsItsMenus() {
         QSignalSpy changed(face_.get(), &ProjectHistoryFacade::changed);
-        initial_ = ProjectHistory::Scope{ProjectHistory::Scope::Meetings{{meeting_}}};
+        window_.initial = ProjectHistory::Scope{ProjectHistory::Scope::Meetings{{meeting_}}};
         showing_.set(true);
         QVERIFY(face_->shown());
         QVERIFY(face_->hasScope());
@@ -115,7 +111,7 @@ private slots:
         face_->openSource(-1);
         QCOMPARE(audio_.played.size(), 0u);
         face_->done();
-        QCOMPARE(dismissed_, 1);
+        QCOMPARE(window_.dismissed, 1);
         showing_.set(false);
         QVERIFY(!face_->shown());
     }
@@ -144,7 +140,7 @@ private slots:
         QVERIFY(audio);
         std::filesystem::create_directories(audio->parent_path());
         std::ofstream(*audio) << "audio";
-        initial_ = ProjectHistory::Scope{ProjectHistory::Scope::Meetings{{meeting_}}};
+        window_.initial = ProjectHistory::Scope{ProjectHistory::Scope::Meetings{{meeting_}}};
         showing_.set(true);
         services_->loop.runUntilIdle();
         loaded();
