@@ -318,17 +318,17 @@ const TranscriptSegment* LibraryAskModel::segment(const AskPassage& passage, con
 bool LibraryAskModel::canPlay(const AskPassage& passage, const UUID& meetingID) const {
     const Meeting* meeting = nullptr;
     const TranscriptSegment* found = segment(passage, meetingID, &meeting);
-    return found && services_.hasSavedAudio && services_.hasSavedAudio(*found, *meeting);
+    return found && services_.audio.hasSavedAudio(*found, *meeting);
 }
 
 void LibraryAskModel::play(const AskPassage& passage, const UUID& meetingID) {
     const Meeting* meeting = nullptr;
     const TranscriptSegment* found = segment(passage, meetingID, &meeting);
-    if (found && services_.play) services_.play(*found, meetingID);
+    if (found) services_.audio.play(*found, meetingID);
 }
 
 bool LibraryAskModel::isPlaying(const AskPassage& passage) const {
-    return services_.playingPassage && services_.playingPassage() == passage.id;
+    return services_.audio.playingPassage() == passage.id;
 }
 
 void LibraryAskModel::open(const AskEvidence& evidence) {

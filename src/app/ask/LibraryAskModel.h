@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ask/AnswerPlayback.h"
 #include "app/ask/LibraryAskPreferences.h"
 #include "app/ask/SavedAction.h"
 #include "app/base/Published.h"
@@ -80,10 +81,8 @@ public:
         Published<std::optional<PassageFocus>>& passageFocus;
         // The app model's written answer (WrittenLibraryAnswer::write).
         Writer write;
-        // The saved audio of a passage: whether it can play, play it, the passage playing now.
-        std::function<bool(const TranscriptSegment& passage, const Meeting& meeting)> hasSavedAudio;
-        std::function<void(const TranscriptSegment& passage, const UUID& meetingID)> play;
-        std::function<std::optional<UUID>()> playingPassage;
+        // The saved audio of a cited passage: whether it can play, play it, the passage playing now.
+        AnswerPlayback& audio;
         // None: one over the store's library folder, reading with 3 retries 0.02 s apart.
         std::shared_ptr<LibraryAsk> engine;
     };

@@ -111,14 +111,14 @@ bool MeetingPreparation::followUpDone(const UUID& meetingID, const std::string& 
 void MeetingPreparation::done() { services_.briefs.preparationEvent.set(std::nullopt); }
 
 void MeetingPreparation::openBullet(const MeetingBrief::Bullet& bullet) {
-    services_.openMeeting(bullet.meetingID);
+    services_.opener.openMeeting(bullet.meetingID);
     services_.briefs.passageFocus.set(
         PassageFocus{.meetingID = bullet.meetingID, .segmentID = bullet.segmentID, .showsEnhancedNote = true});
     done();
 }
 
 void MeetingPreparation::openCard(const UUID& meetingID) {
-    services_.openMeeting(meetingID);
+    services_.opener.openMeeting(meetingID);
     done();
 }
 
@@ -126,7 +126,7 @@ void MeetingPreparation::openDraft() {
     const std::optional<CalendarEvent> shown = event();
     if (!shown) return;
     const UUID meetingID = content_.linked ? *content_.linked : services_.prepareNotes(*shown);
-    services_.openMeeting(meetingID);
+    services_.opener.openMeeting(meetingID);
     done();
 }
 

@@ -23,6 +23,7 @@
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/calendar/MeetingBriefActions.h"
+#include "app/people/MeetingOpener.h"
 #include "app/people/PassagePlayer.h"
 #include "core/model/MeetingList.h"
 #include "core/async/TaskScope.h"
@@ -81,8 +82,8 @@ public:
         MeetingStore& store;
         MeetingBriefActions& briefs;
         PassagePlayer& audio;
-        // Selects the meeting and shows it in the main window.
-        std::function<void(const UUID& meetingID)> openMeeting;
+        // Shows a meeting in the main window.
+        MeetingOpener& opener;
         // Finds or makes the event's draft meeting, linked to it.
         std::function<UUID(const CalendarEvent& event)> prepareNotes;
         Clipboard& clipboard;

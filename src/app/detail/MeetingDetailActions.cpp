@@ -151,8 +151,8 @@ void MeetingDetailActions::setConsentNote(std::string_view note, const UUID& mee
 }
 
 void MeetingDetailActions::linkCalendarEvent(std::string_view key, const UUID& meetingID) {
-    if (!services_.calendarEvents) return;
-    const std::vector<CalendarEvent> events = services_.calendarEvents();
+    if (!services_.calendar) return;
+    const std::vector<CalendarEvent> events = services_.calendar->events();
     const auto event = std::ranges::find_if(events, [&](const CalendarEvent& candidate) { return candidate.key() == key; });
     if (event == events.end()) return;
     services_.store.modify(

@@ -83,9 +83,7 @@ MeetingDetailParts::MeetingDetailParts(Services services)
               .repairSegmentID = services_.window.repairSegmentID,
               .temporaryFolder = temporaryFolder(),
               .meetingLanguage = [&model = services_.model](const UUID& id) { return model.transcriptionLanguage(id); },
-              .hasSavedAudio = [this](const TranscriptSegment& passage,
-                                      const Meeting& meeting) { return evidence.hasSavedAudio(passage, meeting); },
-              .play = [this](const TranscriptSegment& passage, const UUID& id) { savedAudio.play(passage, id); },
+              .audio = windowNotes,
               .speechAnalyzerAvailable =
                   [&model = services_.model] {
                       return model.speechAnalyzer().state.get().kind != SystemSpeechModelState::Kind::unavailable;

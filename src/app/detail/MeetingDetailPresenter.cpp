@@ -165,7 +165,7 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
     view.consentStrip = activity.isRecording(meeting.id);
     view.consentReminder = view.consentStrip && services_.consent.remindsToShare(meeting);
     const std::vector<CalendarEvent> events =
-        meeting.recorderCapture && services_.calendarEvents ? services_.calendarEvents() : std::vector<CalendarEvent>();
+        meeting.recorderCapture && services_.calendar ? services_.calendar->events() : std::vector<CalendarEvent>();
     view.recorder = RecorderImportedHeader::of(meeting, events, dates_);
     if (view.recorder && services_.processingQueue) {
         const ImportProcessingQueue& queue = *services_.processingQueue;

@@ -16,6 +16,7 @@
 
 #include "app/base/Clipboard.h"
 #include "app/calendar/MeetingBriefActions.h"
+#include "app/calendar/NudgeCalendar.h"
 #include "app/cost/AudioRetentionRunner.h"
 #include "app/cost/ManualAudioDeletion.h"
 #include "app/detail/AttachmentMomentPlayback.h"
@@ -83,7 +84,9 @@ struct MeetingDetailServices {
     std::function<bool(const Meeting&)> hasDefaultTitle;
     std::function<void(const Meeting&)> copyRecap;
     std::function<void(PassageProblem, const TranscriptSegment&, const UUID& meetingID)> markPassageIssue;
-    std::function<std::vector<CalendarEvent>()> calendarEvents;
+    // Today's events of the connected calendars, to link a meeting to one and for a recorder
+    // meeting's header; none: no events.
+    const NudgeCalendar* calendar = nullptr;
     // The exports of the meeting's menu; none: each is listed as not built.
     MeetingExports* exports = nullptr;
     // The first run's record, whose demo meetings show the demo banner and tour; none: no

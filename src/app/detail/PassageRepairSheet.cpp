@@ -85,7 +85,7 @@ PassageRepairSheet::View PassageRepairSheet::view(const DateFormatter& dates) co
                                     revision.previousText);
     }
     if (!view.earlierLines.empty()) view.earlierTitle = "Earlier wording (" + std::to_string(view.earlierLines.size()) + ")";
-    const bool hasAudio = services_.hasSavedAudio(*passage.segment, meeting);
+    const bool hasAudio = services_.audio.hasSavedAudio(*passage.segment, meeting);
     view.playEnabled = hasAudio;
     view.engines = {std::string(PassageRepair::kCurrentEngine), std::string(PassageRepair::kBuiltIn),
                     std::string(PassageRepair::kWhisper)};
@@ -131,8 +131,8 @@ void PassageRepairSheet::setLanguage(TranscriptionLanguage language) {
 
 void PassageRepairSheet::play() {
     const Shown passage = shown();
-    if (passage.segment && services_.hasSavedAudio(*passage.segment, *passage.meeting)) {
-        services_.play(*passage.segment, passage.meeting->id);
+    if (passage.segment && services_.audio.hasSavedAudio(*passage.segment, *passage.meeting)) {
+        services_.audio.play(*passage.segment, passage.meeting->id);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "app/ai/MeetingAIService.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/people/PassagePlayer.h"
 #include "app/pipeline/ClipExporter.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/TaskScope.h"
@@ -48,8 +49,7 @@ public:
         // The meeting's transcription language, where the retry starts.
         std::function<TranscriptionLanguage(const UUID& meetingID)> meetingLanguage;
         // Whether the passage's recording is saved, and playing it.
-        std::function<bool(const TranscriptSegment& passage, const Meeting& meeting)> hasSavedAudio;
-        std::function<void(const TranscriptSegment& passage, const UUID& meetingID)> play;
+        PassagePlayer& audio;
         // Whether this system has the speech analyzer (the built-in entry uses it then).
         std::function<bool()> speechAnalyzerAvailable;
     };

@@ -2,6 +2,7 @@
 
 #include "app/audioimport/ImportFileTypes.h"
 #include "app/library/LibraryList.h"
+#include "app/pipeline/MeetingLinks.h"
 #include "app/pipeline/RecordingChoice.h"
 #include "core/storage/StorageError.h"
 
@@ -40,6 +41,19 @@ MainWindow::MainWindow(Services services)
 void MainWindow::openMeeting(const UUID& id) {
     services_.store.select(id);
     services_.state.destination.set(MainWindowState::LibraryDestination::meeting);
+}
+
+void MainWindow::openAtPassage(const UUID& meetingID, const UUID& segmentID) {
+    openMeeting(meetingID);
+    services_.passageFocus.set(PassageFocus{.meetingID = meetingID, .segmentID = segmentID, .showsEnhancedNote = true});
+}
+
+void MainWindow::openAtMoment(const UUID& meetingID, double seconds) {
+    const Meeting* meeting = services_.store.meeting(meetingID);
+    if (!meeting) return;
+    openMeeting(meetingID);
+    services_.passageFocus.set(PassageFocus{
+        .meetingID = meetingID, .segmentID = MeetingLinks::passageAt(*meeting, seconds), .showsEnhancedNote = true});
 }
 
 void MainWindow::newMeeting() {
@@ -206,6 +220,11 @@ void MainWindow::askAboutSearch() {
 
 void MainWindow::openProjectHistory() {
     services_.state.projectHistoryScope.set(std::nullopt);
+    services_.state.showingProjectHistory.set(true);
+}
+
+void MainWindow::openProjectHistory(ProjectHistory::Scope scope) {
+    services_.state.projectHistoryScope.set(std::move(scope));
     services_.state.showingProjectHistory.set(true);
 }
 

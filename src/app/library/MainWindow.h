@@ -21,6 +21,7 @@
 
 #include "app/base/FilePanelRequest.h"
 #include "app/base/Subscriptions.h"
+#include "app/followups/FollowUpSheets.h"
 #include "app/library/CrashPromptBanner.h"
 #include "app/library/DeletedMeetingListener.h"
 #include "app/library/EnhancedNote.h"
@@ -30,6 +31,8 @@
 #include "app/library/NotePlayback.h"
 #include "app/library/WindowSheet.h"
 #include "app/pipeline/AppModel.h"
+#include "app/people/MeetingOpener.h"
+#include "app/people/ProjectHistoryWindow.h"
 #include "app/pipeline/PassageFocus.h"
 #include "app/store/LibrarySearchService.h"
 #include "app/store/MeetingStore.h"
@@ -39,7 +42,7 @@
 
 namespace nolt {
 
-class MainWindow {
+class MainWindow final : public MeetingOpener, public ProjectHistoryWindow, public FollowUpSheets {
 public:
     struct Services {
         MainLoop& loop;
@@ -85,7 +88,10 @@ public:
 
     // --- The window -------------------------------------------------------------------------
 
-    void openMeeting(const UUID& id);
+    // The other windows' ways into a meeting: passages open through the passage focus.
+    void openMeeting(const UUID& id) override;
+    void openAtPassage(const UUID& meetingID, const UUID& segmentID) override;
+    void openAtMoment(const UUID& meetingID, double seconds) override;
     // The sidebar and toolbar "New Meeting": a meeting with the remembered capture mode, made
     // first and selected; nothing while a backup or restore runs (refused with its message).
     void newMeeting();
@@ -124,17 +130,21 @@ public:
     void importMeetingBundle();
     // Sets the ask window's question to the search text and opens it.
     void askAboutSearch();
-    // Opens the project history on the sidebar's scope.
+    // Opens the project history on the sidebar's scope, or on the one given.
     void openProjectHistory();
+    void openProjectHistory(ProjectHistory::Scope scope) override;
 
     // --- Sheets and the alert ----------------------------------------------------------------
 
     // The sheet shown now: the first of the window's sheets whose request is set.
     std::optional<WindowSheet> sheet() const;
     // The scope the project history opens on.
-    std::optional<ProjectHistory::Scope> projectHistoryScope() const;
+    std::optional<ProjectHistory::Scope> projectHistoryScope() const override;
     // The sheet closed: its request is reset.
     void dismissSheet(WindowSheet sheet);
+    void dismissProjectHistory() override { dismissSheet(WindowSheet::projectHistory); }
+    void dismissReviewedFollowUps() override { dismissSheet(WindowSheet::reviewedFollowUps); }
+    void dismissFollowUpDraft() override { dismissSheet(WindowSheet::followUpDraft); }
     void dismissAlert() { services_.model.alert.set(std::nullopt); }
 
     // The offer of a report after an unclean exit, at the top of the window.

@@ -9,7 +9,7 @@ FirstRun::FirstRun(Services services, MainLoop& loop)
 
 void FirstRun::openDemo() {
     const std::optional<UUID> demo = services_.onboarding.openDemo();
-    if (demo && services_.openMeeting) services_.openMeeting(*demo);
+    if (demo) services_.opener.openMeeting(*demo);
 }
 
 void FirstRun::leaveSetup() {

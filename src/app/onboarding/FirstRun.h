@@ -6,10 +6,10 @@
 // Threads: the main thread. The services must outlive it.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "app/onboarding/OnboardingController.h"
+#include "app/people/MeetingOpener.h"
 #include "app/onboarding/SetupFlowModel.h"
 #include "app/pipeline/AppModel.h"
 #include "app/writers/PrivateAISetupRunner.h"
@@ -23,8 +23,8 @@ public:
         AppModel& model;
         // Where "hasSeenRecordingSetup" is kept.
         Defaults& defaults;
-        // Shows a meeting in the window (the demo meeting once it opened).
-        std::function<void(const UUID&)> openMeeting;
+        // Shows the demo meeting in the window once it opened.
+        MeetingOpener& opener;
         // The private AI setup; none: finishing never waits for it.
         const PrivateAISetupRunner* privateSetup = nullptr;
     };

@@ -150,7 +150,7 @@ void PersonPage::refreshSources() {
 }
 
 void PersonPage::showAllHistory() {
-    if (std::optional<ContinuityPerson> shown = person()) services_.showHistory(linkedScope(*shown));
+    if (std::optional<ContinuityPerson> shown = person()) services_.history.openProjectHistory(linkedScope(*shown));
 }
 
 void PersonPage::copyPreparation() {
@@ -207,8 +207,7 @@ void PersonPage::openEntry(const ProjectHistory::Entry& entry) {
         changed();
         return;
     }
-    services_.openMeeting(entry.meetingID);
-    services_.openAtPassage(entry.meetingID, entry.segment.id);
+    services_.opener.openAtPassage(entry.meetingID, entry.segment.id);
 }
 
 void PersonPage::play(const PeopleContinuity::Passage& passage) {

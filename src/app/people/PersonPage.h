@@ -21,7 +21,9 @@
 #include "app/base/Clipboard.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/people/MeetingOpener.h"
 #include "app/people/PassagePlayer.h"
+#include "app/people/ProjectHistoryWindow.h"
 #include "core/model/MeetingList.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
@@ -85,13 +87,12 @@ public:
         // The library's meetings without the demo meetings, in the store's order; shared, as
         // the store holds them.
         std::function<MeetingList()> meetings;
-        std::function<void(const UUID& meetingID)> openMeeting;
-        // Opens the meeting with its notes beside the confirming passage.
-        std::function<void(const UUID& meetingID, const UUID& segmentID)> openAtPassage;
+        // Opens an entry's meeting with its notes beside the confirming passage.
+        MeetingOpener& opener;
         PassagePlayer& audio;
         Clipboard& clipboard;
-        // Shows the project history on this scope.
-        std::function<void(ProjectHistory::Scope scope)> showHistory;
+        // Where "See all history" shows the project history.
+        ProjectHistoryWindow& history;
     };
 
     explicit PersonPage(Services services);
@@ -125,7 +126,7 @@ public:
     void openEntry(const ProjectHistory::Entry& entry);
     void play(const PeopleContinuity::Passage& passage);
     void showAllHistory();
-    void openConversation(const UUID& meetingID) { services_.openMeeting(meetingID); }
+    void openConversation(const UUID& meetingID) { services_.opener.openMeeting(meetingID); }
 
     // The reviewed history and audible passages of one request. Pure but for reading which
     // recording files exist; stops at the next meeting when `stop` is requested.

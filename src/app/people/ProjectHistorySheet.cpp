@@ -228,8 +228,8 @@ void ProjectHistorySheet::openSource(const ProjectHistory::Entry& entry, bool pl
     } else if (play) {
         services_.audio.play(entry.segment, entry.meetingID);
     } else {
-        services_.openAt(entry.meetingID, entry.seconds);
-        services_.dismiss();
+        services_.opener.openAtMoment(entry.meetingID, entry.seconds);
+        services_.window.dismissProjectHistory();
         return;
     }
     changed();

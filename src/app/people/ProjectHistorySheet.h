@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +18,9 @@
 #include "app/base/Clipboard.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/people/MeetingOpener.h"
 #include "app/people/PassagePlayer.h"
+#include "app/people/ProjectHistoryWindow.h"
 #include "core/model/MeetingList.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
@@ -71,11 +72,11 @@ public:
         FileSystem& files;
         MeetingStore& store;
         PassagePlayer& audio;
-        // Selects the meeting and focuses the passage at this moment of its clock.
-        std::function<void(const UUID& meetingID, double seconds)> openAt;
+        // Opens an entry's meeting at the passage of its moment.
+        MeetingOpener& opener;
         Clipboard& clipboard;
-        // Closes the sheet.
-        std::function<void()> dismiss;
+        // Closes the sheet once an entry opened.
+        ProjectHistoryWindow& window;
     };
 
     explicit ProjectHistorySheet(Services services);

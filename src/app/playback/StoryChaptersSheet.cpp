@@ -359,7 +359,7 @@ Task<void> StoryChaptersSheet::runExport(UUID meetingID, StoryChapter chapter) {
         written = co_await services_.package.exportChapter(chapter, current, services_.store.repository().directory(meetingID),
                                                            *destination);
     }
-    if (written && services_.reveal) services_.reveal(*destination);
+    if (written) services_.desktop.reveal(*destination);
     change([&](State& s) {
         s.exporting.reset();
         if (!written) s.error = written.error();

@@ -24,6 +24,7 @@
 #include "app/store/MeetingStore.h"
 #include "core/async/TaskScope.h"
 #include "core/base/Clock.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -74,7 +75,7 @@ public:
         // Asks for the new folder's location; none when cancelled.
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
         // Shows the written folder in the file manager.
-        std::function<void(const std::filesystem::path&)> reveal;
+        Desktop& desktop;
         // The sheet closed itself ("Done").
         std::function<void()> closed;
     };

@@ -12,6 +12,7 @@
 #include "app/ask/LibraryAskModel.h"
 #include "app/ask/WrittenLibraryAnswer.h"
 #include "app/pipeline/AppModelFixture.h"
+#include "support/app/FakeAnswerPlayback.h"
 
 namespace nolt::test {
 
@@ -59,9 +60,7 @@ protected:
                             : LibraryAskModel::Writer([this](LibraryAskPrompt::Built built, ModelChoice choice) {
                                   return WrittenLibraryAnswer::write(*model, std::move(built), std::move(choice));
                               }),
-            .hasSavedAudio = nullptr,
-            .play = nullptr,
-            .playingPassage = nullptr,
+            .audio = audio,
             .engine = nullptr});
     }
     void writeWith(ModelChoice choice) {
@@ -81,6 +80,7 @@ protected:
     UUID launch;
     UUID pricing;
     Published<std::optional<PassageFocus>> focus;
+    FakeAnswerPlayback audio;
     std::unique_ptr<LibraryAskModel> ask;
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/pipeline/PipelineStore.h"
 #include "support/app/FakeClipboard.h"
+#include "support/app/FakeMeetingOpener.h"
 #include "support/app/FakePassagePlayer.h"
 #include "core/model/MeetingCalendarLink.h"
 #include "core/notes/NotesTestMeetings.h"
@@ -34,7 +35,7 @@ protected:
                                          .store = *store,
                                          .briefs = *briefs,
                                          .audio = audio,
-                                         .openMeeting = [this](const UUID& id) { opened.push_back(id); },
+                                         .opener = opener,
                                          .prepareNotes = [this](const CalendarEvent&) { return *drafted; },
                                          .clipboard = clipboard});
         audio.saved = [this](const TranscriptSegment& passage, const Meeting&) { return !lost.contains(passage.id); };
@@ -89,7 +90,7 @@ protected:
     FakePassagePlayer audio;
     FakeClipboard clipboard;
     std::string& copiedText = clipboard.copied;
-    std::vector<UUID> opened;
+    FakeMeetingOpener opener;
     std::optional<UUID> drafted;
     AIClient::Writing answer = AIResult{.text = "Decided.\nOpen.\nWatch."};
     int writes = 0;
@@ -157,20 +158,20 @@ TEST_F(MeetingPreparationTest, OpeningABulletACardOrTheDraftLeavesTheSheet) {
     const std::vector<MeetingBrief::Bullet> bullets = sheet->content().brief.bullets();
     ASSERT_FALSE(bullets.empty());
     sheet->openBullet(bullets[0]);
-    EXPECT_EQ(opened, std::vector<UUID>{earlier});
+    EXPECT_EQ(opener.meetingIDs(), std::vector<UUID>{earlier});
     EXPECT_EQ(briefs->passageFocus.get(), (PassageFocus{earlier, bullets[0].segmentID, true}));
     EXPECT_FALSE(briefs->preparationEvent.get());
 
     show();
     sheet->openCard(earlier);
-    EXPECT_EQ(opened.back(), earlier);
+    EXPECT_EQ(opener.meetingIDs().back(), earlier);
     EXPECT_FALSE(sheet->event());
 
     // No meeting is linked: the draft is made; once one is linked, it is opened.
     show();
     drafted = relatedMeeting(3'000'000, 0, 0, 0, "Draft");
     sheet->openDraft();
-    EXPECT_EQ(opened.back(), *drafted);
+    EXPECT_EQ(opener.meetingIDs().back(), *drafted);
     EXPECT_FALSE(sheet->event());
     const Timestamp now = loop.clock().now();
     store->modify(*drafted, [&](Meeting& meeting) { MeetingCalendarLink::apply(event, meeting, now); },
@@ -180,7 +181,7 @@ TEST_F(MeetingPreparationTest, OpeningABulletACardOrTheDraftLeavesTheSheet) {
     ASSERT_TRUE(sheet->content().linked);
     const UUID linked = *sheet->content().linked;
     sheet->openDraft();
-    EXPECT_EQ(opened.back(), linked);
+    EXPECT_EQ(opener.meetingIDs().back(), linked);
 }
 
 TEST_F(MeetingPreparationTest, TickingAFollowUpWritesTheMeetingAndUntickingRemovesEveryCopy) {

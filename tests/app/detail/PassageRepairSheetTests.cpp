@@ -10,6 +10,7 @@
 #include "app/speech/PassageRepair.h"
 #include "app/detail/PassageRepairSheet.h"
 #include "core/async/Awaitables.h"
+#include "support/app/FakePassagePlayer.h"
 
 namespace nolt::test {
 namespace {
@@ -54,8 +55,7 @@ public:
             .repairSegmentID = window,
             .temporaryFolder = temporary,
             .meetingLanguage = [this](const UUID& meetingID) { return model->transcriptionLanguage(meetingID); },
-            .hasSavedAudio = [this](const TranscriptSegment&, const Meeting&) { return audioSaved; },
-            .play = [this](const TranscriptSegment& played, const UUID&) { plays.push_back(played.id); },
+            .audio = audio,
             .speechAnalyzerAvailable = [] { return false; }});
         store->select(id);
         window.set(passage.id);
@@ -76,8 +76,7 @@ public:
     std::filesystem::path temporary = scratch / "tmp";
     Published<std::optional<UUID>> window;
     RecordingClips clips;
-    bool audioSaved = true;
-    std::vector<UUID> plays;
+    FakePassagePlayer audio;
     DateFormatter dates{"en_US", DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
                         TimeZone::utc()};
     TranscriptSegment passage;
@@ -102,8 +101,9 @@ TEST_F(PassageRepairSheetTest, opensOnThePassageItsRangeAndTheMeetingsLanguage) 
     EXPECT_FALSE(shown.editedTranscriptNote);
 
     sheet->play();
-    EXPECT_EQ(plays, std::vector<UUID>{passage.id});
-    audioSaved = false;
+    ASSERT_EQ(audio.played.size(), 1u);
+    EXPECT_EQ(audio.played[0].id, passage.id);
+    audio.saved = [](const TranscriptSegment&, const Meeting&) { return false; };
     EXPECT_FALSE(view().retryEnabled);
     EXPECT_FALSE(view().playEnabled);
 

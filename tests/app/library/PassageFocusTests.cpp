@@ -87,6 +87,31 @@ TEST_F(PassageFocusTest, AFocusOnAGoneMeetingOrPassageOpensNothingMore) {
     EXPECT_EQ(passageFocus.get(), std::nullopt);
 }
 
+TEST_F(PassageFocusTest, AnotherWindowOpensAMeetingAtAPassageOrAtTheMomentItWasSpoken) {
+    const UUID id = withPassages("Cited", 1);
+    const UUID passage = store->meeting(id)->transcriptSegments[0].id;
+    const std::vector<std::function<void()>> openings = {[&] { window->openAtPassage(id, passage); },
+                                                         [&] { window->openAtMoment(id, 13.5); }};
+    for (const std::function<void()>& open : openings) {
+        store->select(std::nullopt);
+        state.highlightedSegmentID.set(std::nullopt);
+        state.notesPane.set(NotesPane::draft);
+        state.destination.set(MainWindowState::LibraryDestination::home);
+        open();
+        EXPECT_EQ(state.destination.get(), MainWindowState::LibraryDestination::meeting);
+        EXPECT_EQ(store->selectedID().get(), id);
+        EXPECT_EQ(state.highlightedSegmentID.get(), passage);
+        EXPECT_EQ(state.notesPane.get(), NotesPane::enhanced);
+    }
+
+    // A meeting gone from the library opens nothing.
+    store->select(std::nullopt);
+    state.destination.set(MainWindowState::LibraryDestination::home);
+    window->openAtMoment(UUID::random(), 13.5);
+    EXPECT_EQ(store->selectedID().get(), std::nullopt);
+    EXPECT_EQ(state.destination.get(), MainWindowState::LibraryDestination::home);
+}
+
 TEST_F(PassageFocusTest, TheSearchOpensWhereItMatchedTheSelectedMeeting) {
     const UUID id = withPassages("Weekly sync", 1);
     window->openMeeting(id);

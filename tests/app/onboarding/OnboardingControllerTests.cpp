@@ -5,6 +5,7 @@
 #include "app/pipeline/AppModelFixture.h"
 #include "app/pipeline/RecordingChoice.h"
 #include "support/MeetingFileWriter.h"
+#include "support/app/FakeMeetingOpener.h"
 
 #include <fstream>
 
@@ -42,6 +43,7 @@ public:
     }
 
     std::optional<std::filesystem::path> demoAudio;
+    FakeMeetingOpener opener;
 };
 
 TEST_F(OnboardingControllerTest, ANewPersonIsWelcomedOnceTheLibraryLoadedAndNothingIsWritten) {
@@ -139,7 +141,7 @@ TEST_F(OnboardingControllerTest, ADemoInstalledBeforeItsIdWasRecordedIsReopenedN
 
 TEST_F(OnboardingControllerTest, LeavingTheSetupFlowMarksSetupSeenAndRemembersTheChoice) {
     const std::unique_ptr<OnboardingController> onboarding = make();
-    FirstRun firstRun({.onboarding = *onboarding, .model = *model, .defaults = recordingDefaults, .openMeeting = {}},
+    FirstRun firstRun({.onboarding = *onboarding, .model = *model, .defaults = recordingDefaults, .opener = opener},
                       loop);
     EXPECT_TRUE(firstRun.shown());
     firstRun.setUpRecording();

@@ -7,7 +7,9 @@
 
 #include "app/people/PeopleStore.h"
 #include "support/app/FakeClipboard.h"
+#include "support/app/FakeMeetingOpener.h"
 #include "support/app/FakePassagePlayer.h"
+#include "support/app/FakeProjectHistoryWindow.h"
 #include "support/app/LibraryEdits.h"
 #include "support/app/StoreServices.h"
 
@@ -40,11 +42,10 @@ protected:
                                                                  .store = *store,
                                                                  .people = *people,
                                                                  .meetings = [this] { return store->meetings().get(); },
-                                                                 .openMeeting = [](const UUID&) {},
-                                                                 .openAtPassage = [](const UUID&, const UUID&) {},
+                                                                 .opener = opener,
                                                                  .audio = audio,
                                                                  .clipboard = clipboard,
-                                                                 .showHistory = [](ProjectHistory::Scope) {}});
+                                                                 .history = history});
     }
     void settle() { ASSERT_TRUE(services.loop.runUntil([&] { return page->ready(); }, 30)); }
     std::vector<std::string> passageTexts() const {
@@ -64,6 +65,8 @@ protected:
     std::unique_ptr<PersonPage> page;
     FakePassagePlayer audio;
     FakeClipboard clipboard;
+    FakeMeetingOpener opener;
+    FakeProjectHistoryWindow history;
     std::string& copied = clipboard.copied;
 };
 

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "support/app/FakeClipboard.h"
+#include "support/app/FakeMeetingOpener.h"
 #include "support/app/FakePassagePlayer.h"
+#include "support/app/FakeProjectHistoryWindow.h"
 #include "support/app/StoreServices.h"
 
 namespace nolt::test {
@@ -18,15 +20,14 @@ protected:
         store = services.open(scratch / "library");
         ASSERT_TRUE(store);
         meetingID = store->create(MeetingCaptureMode::thisComputer).id;
-        sheet =
-            std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{.loop = services.loop,
-                                                                                .workers = services.workers,
-                                                                                .files = services.files,
-                                                                                .store = *store,
-                                                                                .audio = audio,
-                                                                                .openAt = [](const UUID&, double) {},
-                                                                                .clipboard = clipboard,
-                                                                                .dismiss = [] {}});
+        sheet = std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{.loop = services.loop,
+                                                                                    .workers = services.workers,
+                                                                                    .files = services.files,
+                                                                                    .store = *store,
+                                                                                    .audio = audio,
+                                                                                    .opener = opener,
+                                                                                    .clipboard = clipboard,
+                                                                                    .window = window});
     }
     std::vector<std::string> labels() const {
         std::vector<std::string> shown;
@@ -44,6 +45,8 @@ protected:
     UUID meetingID;
     FakePassagePlayer audio;
     FakeClipboard clipboard;
+    FakeMeetingOpener opener;
+    FakeProjectHistoryWindow window;
     std::unique_ptr<ProjectHistorySheet> sheet;
 };
 

@@ -8,6 +8,7 @@
 #include "app/pipeline/PipelineStore.h"
 #include "app/speech/SilentRecordings.h"
 #include "core/notes/StoryChapterSelection.h"
+#include "support/platform/FakeDesktop.h"
 
 namespace nolt {
 namespace {
@@ -40,7 +41,7 @@ protected:
                                                                                  .package = package,
                                                                                  .audio = *actions,
                                                                                  .choose = {},
-                                                                                 .reveal = {},
+                                                                                 .desktop = desktop,
                                                                                  .closed = [this] { ++closings; }});
         made->open(id);
     }
@@ -56,6 +57,7 @@ protected:
     test::PlayerLog log{.length = 60};
     test::FakeAudioPlayer player{log};
     SavedAudioPlayback playback{loop, player};
+    test::FakeDesktop desktop{services.trash};
     std::unique_ptr<SavedAudioActions> actions;
     std::unique_ptr<StoryChaptersSheet> made;
     int closings = 0;

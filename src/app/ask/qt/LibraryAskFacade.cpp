@@ -42,7 +42,7 @@ LibraryAskFacade::LibraryAskFacade(Sources sources, QObject* parent)
         emit openChanged();
     });
     subscriptions_ += sources_.store.settings().observe([this] { refresh(); });
-    if (sources_.observePlayback) subscriptions_ += sources_.observePlayback([this] { refresh(); });
+    subscriptions_ += sources_.playback.observePlayback([this] { refresh(); });
     refresh();
 }
 

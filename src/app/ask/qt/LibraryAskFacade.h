@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/ask/AnswerPlayback.h"
 #include "app/ask/LibraryAskModel.h"
 #include "app/ask/SavedActionsEditor.h"
 #include "app/ask/qt/AskChoiceListModel.h"
@@ -86,7 +87,7 @@ public:
         // What the library search field asked, taken as the question when the window opens.
         Published<std::string>& askedFromSearch;
         // Tells when the saved-audio player changes, so the play buttons follow it.
-        std::function<Subscription(std::function<void()> onChange)> observePlayback;
+        AnswerPlayback& playback;
     };
 
     LibraryAskFacade(Sources sources, QObject* parent = nullptr);

@@ -7,7 +7,7 @@ namespace nolt {
 UpcomingMeetingsFacade::UpcomingMeetingsFacade(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), upcoming_(Locales::forDates(), TimeZone::current()), rows_(this) {
     auto changes = [this] { refresh(); };
-    subscriptions_ += services_.calendar.observe(changes);
+    subscriptions_ += services_.calendar.overview.observe(changes);
     subscriptions_ += services_.store.meetings().observe(changes);
     subscriptions_ += services_.model.activeID.observe(changes);
     subscriptions_ += services_.model.startingID.observe(changes);
@@ -15,7 +15,7 @@ UpcomingMeetingsFacade::UpcomingMeetingsFacade(Services services, QObject* paren
 }
 
 void UpcomingMeetingsFacade::refresh() {
-    UpcomingBlock next = upcoming_.block(services_.calendar.get(), services_.loop.clock().now(),
+    UpcomingBlock next = upcoming_.block(services_.calendar.overview.get(), services_.loop.clock().now(),
                                          services_.store.meetings().get(), services_.model.activeID.get(),
                                          services_.model.startingID.get(), limit);
     // Every edit of any meeting comes here; most leave the block as it was.
@@ -26,19 +26,18 @@ void UpcomingMeetingsFacade::refresh() {
 }
 
 const CalendarEvent* UpcomingMeetingsFacade::event(const QString& eventKey) const {
-    for (const CalendarEvent& event : services_.calendar.get().upcoming) {
+    for (const CalendarEvent& event : services_.calendar.overview.get().upcoming) {
         if (event.key() == eventKey.toStdString()) return &event;
     }
     return nullptr;
 }
 
-void UpcomingMeetingsFacade::retry() {
-    if (services_.refresh) services_.refresh();
-}
+void UpcomingMeetingsFacade::retry() { services_.calendar.requestRefresh(); }
 
 void UpcomingMeetingsFacade::join(const QString& eventKey) {
     const CalendarEvent* found = event(eventKey);
-    if (found && found->conference && services_.openLink) services_.openLink(found->conference->url);
+    // Whether the browser could be started is not reported.
+    if (found && found->conference) (void)services_.desktop.open(found->conference->url);
 }
 
 void UpcomingMeetingsFacade::prepare(const QString& eventKey) {

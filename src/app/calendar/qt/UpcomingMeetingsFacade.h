@@ -10,14 +10,15 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <string>
 
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/calendar/CalendarCenter.h"
 #include "app/calendar/MeetingNudges.h"
 #include "app/calendar/qt/UpcomingRowListModel.h"
 #include "app/pipeline/AppModel.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -38,17 +39,16 @@ public:
 
     struct Services {
         MainLoop& loop;
-        const Published<CalendarOverview>& calendar;
+        // Today's meetings and the accounts' state, and fetching them again.
+        CalendarCenter& calendar;
         MeetingStore& store;
         AppModel& model;
         // "Start notes" of an upcoming meeting.
         MeetingNudges& nudges;
         // Opens the preparation brief of an event.
         Published<std::optional<CalendarEvent>>& preparationEvent;
-        // Fetches the calendars again.
-        std::function<void()> refresh;
         // Hands a meeting's video link to the desktop's browser.
-        std::function<void(const std::string& link)> openLink;
+        Desktop& desktop;
     };
 
     explicit UpcomingMeetingsFacade(Services services, QObject* parent = nullptr);

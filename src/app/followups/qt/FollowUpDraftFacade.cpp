@@ -9,7 +9,7 @@ FollowUpDraftFacade::FollowUpDraftFacade(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
     shownChanged_ = services_.showing.observe([this](bool showing) {
         std::string text;
-        const std::optional<UUID> id = showing ? services_.meetingID() : std::nullopt;
+        const std::optional<UUID> id = showing ? services_.store.selectedID().get() : std::nullopt;
         if (const Meeting* meeting = id ? services_.store.meeting(*id) : nullptr) {
             text = FollowUpDraft::text(*meeting, [this, meeting](const TranscriptSegment& passage) {
                 return services_.hasAudio(passage, *meeting);
@@ -30,7 +30,7 @@ void FollowUpDraftFacade::setDraft(const QString& draft) {
 
 void FollowUpDraftFacade::copy() {
     if (!canCopy()) return;
-    services_.copyText(draft_.toStdString());
+    services_.clipboard.copyText(draft_.toStdString());
     copied_ = true;
     emit changed();
 }

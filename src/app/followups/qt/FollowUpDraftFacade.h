@@ -8,12 +8,13 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 
+#include "app/base/Clipboard.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/followups/FollowUpSheets.h"
 #include "app/followups/ReviewedFollowUps.h"
 
 namespace nolt {
@@ -31,13 +32,13 @@ class FollowUpDraftFacade : public QObject {
 
 public:
     struct Services {
+        // The draft is of the store's selected meeting.
         const MeetingStore& store;
-        // The window shows the sheet, for the meeting `meetingID` gives.
+        // The window shows the sheet.
         const Published<bool>& showing;
-        std::function<std::optional<UUID>()> meetingID;
         ReviewedFollowUps::HasAudio hasAudio;
-        std::function<void(std::string text)> copyText;
-        std::function<void()> dismiss;
+        Clipboard& clipboard;
+        FollowUpSheets& sheets;
     };
 
     explicit FollowUpDraftFacade(Services services, QObject* parent = nullptr);
@@ -49,7 +50,7 @@ public:
     bool canCopy() const { return !draft_.trimmed().isEmpty(); }
 
     Q_INVOKABLE void copy();
-    Q_INVOKABLE void done() { services_.dismiss(); }
+    Q_INVOKABLE void done() { services_.sheets.dismissFollowUpDraft(); }
 
 signals:
     void changed();

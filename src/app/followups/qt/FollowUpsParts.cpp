@@ -19,9 +19,8 @@ FollowUpsParts::FollowUpsParts(Services services) {
                                                                            const Meeting& meeting) {
         return audio.hasSavedAudio(passage, meeting);
     };
-    // The loop's clock, and the store's selected meeting for the draft.
+    // The loop's clock.
     const std::function<Timestamp()> now = [&loop = services.loop] { return loop.clock().now(); };
-    auto copyText = [&clipboard = services.clipboard](std::string text) { clipboard.copyText(text); };
     auto provider = std::make_unique<VdirReminderProvider>(VdirReminderProvider::Services{
         .loop = services.loop,
         .files = services.files,
@@ -50,28 +49,25 @@ FollowUpsParts::FollowUpsParts(Services services) {
                                      .loop = loop, .store = store, .exporter = exporter, .hasAudio = hasAudio});
         },
         *exporter_);
-    window_ = std::make_unique<ReviewedFollowUpsFacade>(ReviewedFollowUpsFacade::Services{
-        .loop = services.loop,
-        .workers = services.workers,
-        .store = services.store,
-        .exporter = *exporter_,
-        .showing = services.showingWindow,
-        .hasAudio = hasAudio,
-        .play = [&audio = services.audio](const TranscriptSegment& passage,
-                                          const UUID& meetingID) { audio.play(passage, meetingID); },
-        .openAtPassage = services.openAtPassage,
-        .copyText = copyText,
-        .dismiss = services.dismissWindow,
-        .plan = *plan_,
-        .reminder = *reminder_,
-        .locale = services.locale});
-    draft_ = std::make_unique<FollowUpDraftFacade>(
-        FollowUpDraftFacade::Services{.store = services.store,
-                                      .showing = services.showingDraft,
-                                      .meetingID = [&store = services.store] { return store.selectedID().get(); },
-                                      .hasAudio = hasAudio,
-                                      .copyText = copyText,
-                                      .dismiss = services.dismissDraft});
+    window_ =
+        std::make_unique<ReviewedFollowUpsFacade>(ReviewedFollowUpsFacade::Services{.loop = services.loop,
+                                                                                    .workers = services.workers,
+                                                                                    .store = services.store,
+                                                                                    .exporter = *exporter_,
+                                                                                    .showing = services.showingWindow,
+                                                                                    .hasAudio = hasAudio,
+                                                                                    .audio = services.audio,
+                                                                                    .opener = services.opener,
+                                                                                    .clipboard = services.clipboard,
+                                                                                    .sheets = services.sheets,
+                                                                                    .plan = *plan_,
+                                                                                    .reminder = *reminder_,
+                                                                                    .locale = services.locale});
+    draft_ = std::make_unique<FollowUpDraftFacade>(FollowUpDraftFacade::Services{.store = services.store,
+                                                                                 .showing = services.showingDraft,
+                                                                                 .hasAudio = hasAudio,
+                                                                                 .clipboard = services.clipboard,
+                                                                                 .sheets = services.sheets});
 }
 
 FollowUpsParts::~FollowUpsParts() = default;

@@ -14,7 +14,9 @@
 #include "app/base/Clipboard.h"
 #include "app/base/FilePanelRequest.h"
 #include "app/base/Published.h"
+#include "app/followups/FollowUpSheets.h"
 #include "app/followups/ReviewedFollowUps.h"
+#include "app/people/MeetingOpener.h"
 #include "app/people/PassagePlayer.h"
 #include "core/async/Task.h"
 #include "core/base/Timestamp.h"
@@ -41,13 +43,14 @@ public:
         MeetingStore& store;
         Defaults& defaults;
         PassagePlayer& audio;
-        std::function<void(const UUID& meetingID, const UUID& passageID)> openAtPassage;
+        // Opens a follow-up's meeting at its passage.
+        MeetingOpener& opener;
         Clipboard& clipboard;
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFolder;
+        // Whether the window shows the follow-ups' sheets, and closing them.
         const Published<bool>& showingWindow;
-        std::function<void()> dismissWindow;
         const Published<bool>& showingDraft;
-        std::function<void()> dismissDraft;
+        FollowUpSheets& sheets;
         std::string locale;
     };
 

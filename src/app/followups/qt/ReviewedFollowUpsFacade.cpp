@@ -128,7 +128,7 @@ void ReviewedFollowUpsFacade::remindItem(int index) {
 }
 
 void ReviewedFollowUpsFacade::listen(int index) {
-    if (const ReviewedFollowUps::Item* item = at(index)) services_.play(item->segment, item->meeting->id);
+    if (const ReviewedFollowUps::Item* item = at(index)) services_.audio.play(item->segment, item->meeting->id);
 }
 
 void ReviewedFollowUpsFacade::openMeeting(int index) {
@@ -136,17 +136,18 @@ void ReviewedFollowUpsFacade::openMeeting(int index) {
     if (!item) return;
     const UUID meetingID = item->meeting->id;
     const UUID passageID = item->segment.id;
-    services_.dismiss();
-    services_.openAtPassage(meetingID, passageID);
+    services_.sheets.dismissReviewedFollowUps();
+    services_.opener.openAtPassage(meetingID, passageID);
 }
 
 void ReviewedFollowUpsFacade::copyVisible() {
     if (items_.empty()) return;
-    services_.copyText(ReviewedFollowUps::text(items_, [this](Timestamp time) { return dates_.format(time); }));
+    services_.clipboard.copyText(
+        ReviewedFollowUps::text(items_, [this](Timestamp time) { return dates_.format(time); }));
     copied_ = true;
     emit changed();
 }
 
-void ReviewedFollowUpsFacade::done() { services_.dismiss(); }
+void ReviewedFollowUpsFacade::done() { services_.sheets.dismissReviewedFollowUps(); }
 
 }  // namespace nolt

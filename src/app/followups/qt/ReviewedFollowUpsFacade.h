@@ -13,16 +13,19 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/base/Clipboard.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/followups/FollowUpReminderExport.h"
+#include "app/followups/FollowUpSheets.h"
 #include "app/followups/ReviewedFollowUps.h"
 #include "app/followups/ReviewedFollowUpsWork.h"
 #include "app/followups/qt/FollowUpRowValue.h"
+#include "app/people/MeetingOpener.h"
+#include "app/people/PassagePlayer.h"
 #include "core/text/DateFormatter.h"
 
 namespace nolt {
@@ -59,11 +62,12 @@ public:
         // The window shows the sheet.
         const Published<bool>& showing;
         ReviewedFollowUps::HasAudio hasAudio;
-        std::function<void(const TranscriptSegment& passage, const UUID& meetingID)> play;
-        // Selects the meeting and focuses the passage.
-        std::function<void(const UUID& meetingID, const UUID& passageID)> openAtPassage;
-        std::function<void(std::string text)> copyText;
-        std::function<void()> dismiss;
+        // Plays a follow-up's passage.
+        PassagePlayer& audio;
+        // Opens a follow-up's meeting at its passage.
+        MeetingOpener& opener;
+        Clipboard& clipboard;
+        FollowUpSheets& sheets;
         FollowUpPlanFacade& plan;
         FollowUpReminderFacade& reminder;
         // How the search folds text; dates follow the person's date locale (DateFormatter::forUse).

@@ -36,10 +36,9 @@ public:
         // The calendar's "Start notes".
         MeetingNudges& nudges;
         // The calendar center's account state and today's meetings, and fetching them again.
-        const Published<CalendarOverview>& calendar;
-        std::function<void()> refreshCalendar;
+        CalendarCenter& calendar;
         // Hands a calendar meeting's video link to the desktop's browser.
-        std::function<void(const std::string& link)> openLink;
+        Desktop& desktop;
         MainWindowState& state;
         // The saved audio and evidence of the enhanced notes.
         NotePlayback& playback;

@@ -16,8 +16,10 @@ ProjectHistoryFacade::ProjectHistoryFacade(Services services, QObject* parent)
       services_(std::move(services)),
       dates_(DateFormatter::forUse(DateFormatter::Use::day)) {
     subscriptions_ += services_.showing.observe([this](bool showing) {
-        if (showing) services_.sheet.open(services_.initialScope());
-        else services_.sheet.close();
+        if (showing)
+            services_.sheet.open(services_.window.projectHistoryScope());
+        else
+            services_.sheet.close();
         emit changed();
     });
     subscriptions_ += services_.sheet.revision.observe([this] { emit changed(); });

@@ -10,7 +10,6 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 
 #include "app/base/Published.h"
@@ -48,9 +47,8 @@ public:
         ProjectHistorySheet& sheet;
         // The window shows the project history sheet.
         const Published<bool>& showing;
-        // The scope the window opens the sheet on.
-        std::function<std::optional<ProjectHistory::Scope>()> initialScope;
-        std::function<void()> dismiss;
+        // The scope the window opens the sheet on, and closing it.
+        ProjectHistoryWindow& window;
     };
 
     explicit ProjectHistoryFacade(Services services, QObject* parent = nullptr);
@@ -81,7 +79,7 @@ public:
     Q_INVOKABLE void copyShown() { services_.sheet.copyShown(); }
     Q_INVOKABLE void listen(int index);
     Q_INVOKABLE void openSource(int index);
-    Q_INVOKABLE void done() { services_.dismiss(); }
+    Q_INVOKABLE void done() { services_.window.dismissProjectHistory(); }
 
 signals:
     void changed();

@@ -34,7 +34,6 @@
 #include "app/people/ProjectHistorySheet.h"
 #include "app/people/qt/PeopleFacade.h"
 #include "app/people/qt/ProjectHistoryFacade.h"
-#include "app/pipeline/MeetingLinks.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/shell/AppServices.h"
 #include "app/speakers/SpeakerRosterActions.h"
@@ -61,7 +60,7 @@ NotBuiltList detailPaneNotBuilt(const MeetingDetailServices& detail) {
         }
     }
     list.hook("MeetingDetailServices.markPassageIssue", detail.markPassageIssue, "speech/ (14)");
-    list.hook("MeetingDetailServices.calendarEvents", detail.calendarEvents, "calendar/ (35)");
+    if (!detail.calendar) list.add(NotBuiltList::Kind::hook, "MeetingDetailServices.calendar", "calendar/ (35)");
     return list;
 }
 
@@ -157,7 +156,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .prompts = &platform.prompts};
     parts_ = std::make_unique<MeetingDetailParts>(std::move(partsServices));
     MeetingDetailServices detail = parts_->services();
-    detail.calendarEvents = [&services] { return services.calendar().events(); };
+    detail.calendar = &services.calendar();
     detailNotBuilt_.append(detailPaneNotBuilt(detail));
     library_ = std::make_unique<LibraryWindow>(LibraryWindow::Services{
         .loop = platform.loop,
@@ -165,10 +164,8 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .store = services.store(),
         .model = model,
         .nudges = services.nudges(),
-        .calendar = services.calendar().overview,
-        .refreshCalendar = [&services] { services.calendar().requestRefresh(); },
-        // Whether the browser could be started is not reported.
-        .openLink = [this](const std::string& link) { (void)desktop_.open(link); },
+        .calendar = services.calendar(),
+        .desktop = desktop_,
         .state = state_,
         .playback = parts_->windowNotes,
         .evidence = parts_->windowNotes,
@@ -220,13 +217,12 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
 }
 
 void WindowParts::makePreparation(AppServices& services, const Platform& platform) {
-    MainWindow& window = library_->window;
     preparation_ = std::make_unique<MeetingPreparation>(MeetingPreparation::Services{
         .loop = platform.loop,
         .store = services.store(),
         .briefs = services.links(),
         .audio = parts_->windowNotes,
-        .openMeeting = [&window](const UUID& meetingID) { window.openMeeting(meetingID); },
+        .opener = library_->window,
         .prepareNotes = [&nudges =
                              services.nudges()](const CalendarEvent& event) { return nudges.prepareNotes(event); },
         .clipboard = *this});
@@ -243,17 +239,12 @@ void WindowParts::makeFollowUps(AppServices& services, const Platform& platform)
         .store = store,
         .defaults = platform.defaults,
         .audio = parts_->windowNotes,
-        .openAtPassage =
-            [&window, &links = services.links()](const UUID& meetingID, const UUID& passageID) {
-                window.openMeeting(meetingID);
-                links.passageFocus.set(PassageFocus{.meetingID = meetingID, .segmentID = passageID, .showsEnhancedNote = true});
-            },
+        .opener = window,
         .clipboard = *this,
         .chooseFolder = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
         .showingWindow = state_.showingReviewedFollowUps,
-        .dismissWindow = [&window] { window.dismissSheet(WindowSheet::reviewedFollowUps); },
         .showingDraft = state_.showFollowUp,
-        .dismissDraft = [&window] { window.dismissSheet(WindowSheet::followUpDraft); },
+        .sheets = window,
         .locale = Locales::current()});
 }
 
@@ -274,7 +265,7 @@ void WindowParts::makeStoryChapters(AppServices& services, const Platform& platf
         .package = *chapterPackage_,
         .audio = parts_->savedAudio,
         .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
-        .reveal = [this](const std::filesystem::path& folder) { desktop_.reveal(folder); },
+        .desktop = desktop_,
         .closed = [this] { state_.chapterMeetingID.set(std::nullopt); }});
     chaptersFace_ = std::make_unique<StoryChaptersFacade>(*chapters_, services.store());
     chaptersShown_ = state_.chapterMeetingID.observe([this](const std::optional<UUID>& meetingID) {
@@ -290,7 +281,6 @@ void WindowParts::makePeople(AppServices& services, const Platform& platform) {
     MeetingStore& store = services.store();
     MainWindow& window = library_->window;
     NotePlayback& audio = parts_->windowNotes;
-    MeetingBriefActions& links = services.links();
     personPage_ = std::make_unique<PersonPage>(PersonPage::Services{
         .loop = platform.loop,
         .workers = services.workers(),
@@ -301,45 +291,27 @@ void WindowParts::makePeople(AppServices& services, const Platform& platform) {
             [&store, &onboarding = library_->onboarding] {
                 return PeopleBrowser::libraryMeetings(store.meetings().get(), onboarding.demoMeetingIDs());
             },
-        .openMeeting = [&window](const UUID& id) { window.openMeeting(id); },
-        .openAtPassage =
-            [&links](const UUID& meetingID, const UUID& segmentID) {
-                links.passageFocus.set(PassageFocus{.meetingID = meetingID, .segmentID = segmentID, .showsEnhancedNote = true});
-            },
+        .opener = window,
         .audio = audio,
         .clipboard = *this,
-        .showHistory =
-            [&state = state_](ProjectHistory::Scope scope) {
-                state.projectHistoryScope.set(std::move(scope));
-                state.showingProjectHistory.set(true);
-            }});
+        .history = window});
     people_ = std::make_unique<PeopleFacade>(PeopleFacade::Services{
         .store = store,
         .people = services.model().people(),
         .page = *personPage_,
         .demoMeetingIDs = [&onboarding = library_->onboarding] { return onboarding.demoMeetingIDs(); },
         .locale = Locales::current()});
-    projectHistorySheet_ = std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{
-        .loop = platform.loop,
-        .workers = services.workers(),
-        .files = platform.files,
-        .store = store,
-        .audio = audio,
-        .openAt =
-            [&window, &store, &links](const UUID& meetingID, double seconds) {
-                const Meeting* meeting = store.meeting(meetingID);
-                if (!meeting) return;
-                window.openMeeting(meetingID);
-                links.passageFocus.set(PassageFocus{
-                    .meetingID = meetingID, .segmentID = MeetingLinks::passageAt(*meeting, seconds), .showsEnhancedNote = true});
-            },
-        .clipboard = *this,
-        .dismiss = [&window] { window.dismissSheet(WindowSheet::projectHistory); }});
+    projectHistorySheet_ =
+        std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{.loop = platform.loop,
+                                                                            .workers = services.workers(),
+                                                                            .files = platform.files,
+                                                                            .store = store,
+                                                                            .audio = audio,
+                                                                            .opener = window,
+                                                                            .clipboard = *this,
+                                                                            .window = window});
     projectHistory_ = std::make_unique<ProjectHistoryFacade>(ProjectHistoryFacade::Services{
-        .sheet = *projectHistorySheet_,
-        .showing = state_.showingProjectHistory,
-        .initialScope = [&window] { return window.projectHistoryScope(); },
-        .dismiss = [&window] { window.dismissSheet(WindowSheet::projectHistory); }});
+        .sheet = *projectHistorySheet_, .showing = state_.showingProjectHistory, .window = window});
 }
 
 void WindowParts::exportSelectedMarkdown() {
@@ -374,11 +346,7 @@ void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
                 [&model](LibraryAskPrompt::Built built, ModelChoice choice) {
                     return WrittenLibraryAnswer::write(model, std::move(built), std::move(choice));
                 },
-            .hasSavedAudio = [&audio](const TranscriptSegment& passage,
-                                      const Meeting& meeting) { return audio.hasSavedAudio(passage, meeting); },
-            .play = [&audio](const TranscriptSegment& passage,
-                             const UUID& meetingID) { audio.play(passage, meetingID); },
-            .playingPassage = [&audio] { return audio.playingPassage(); },
+            .audio = audio,
             .engine = nullptr});
     });
     actionsEditor_ = std::make_unique<SavedActionsEditor>([this, &services, &files = platform.files]() -> SavedActionsStore& {
@@ -392,8 +360,7 @@ void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
         .store = services.store(),
         .showing = state.showingLibraryAsk,
         .askedFromSearch = state.libraryAskQuestion,
-        .observePlayback =
-            [&audio](std::function<void()> onChange) { return audio.observePlayback(std::move(onChange)); }});
+        .playback = audio});
 }
 
 WindowParts::~WindowParts() = default;

@@ -15,6 +15,7 @@
 #include "app/ask/SavedActionsEditor.h"
 #include "app/ask/qt/LibraryAskFacade.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/FakeAnswerPlayback.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<test::AppModelParts> parts_;
     std::unique_ptr<SavedActionsStore> store_;
     std::unique_ptr<SavedActionsEditor> editor_;
+    FakeAnswerPlayback audio_;
     std::unique_ptr<LibraryAskModel> ask_;
     std::unique_ptr<LibraryAskFacade> face_;
     Published<std::optional<PassageFocus>> focus_;
@@ -61,24 +63,23 @@ private slots:
             .store = *parts_->store,
             .files = parts_->services.files,
             .passageFocus = focus_,
-            .write = [this](LibraryAskPrompt::Built built, ModelChoice) -> Task<std::expected<LibraryAskAnswer, std::string>> {
+            .write = [this](LibraryAskPrompt::Built built,
+                            ModelChoice) -> Task<std::expected<LibraryAskAnswer, std::string>> {
                 co_return LibraryAskAnswer::parse(reply_, built.sources);
             },
-            .hasSavedAudio = nullptr,
-            .play = nullptr,
-            .playingPassage = nullptr,
+            .audio = audio_,
             .engine = nullptr});
         editor_ = std::make_unique<SavedActionsEditor>([this]() -> SavedActionsStore& {
             if (!store_) store_ = std::make_unique<SavedActionsStore>(parts_->services.files, parts_->root);
             return *store_;
         });
-        face_ = std::make_unique<LibraryAskFacade>(LibraryAskFacade::Sources{
-            .model = [this]() -> LibraryAskModel& { return *ask_; },
-            .editor = *editor_,
-            .store = *parts_->store,
-            .showing = showing_,
-            .askedFromSearch = asked_,
-            .observePlayback = nullptr});
+        face_ = std::make_unique<LibraryAskFacade>(
+            LibraryAskFacade::Sources{.model = [this]() -> LibraryAskModel& { return *ask_; },
+                                      .editor = *editor_,
+                                      .store = *parts_->store,
+                                      .showing = showing_,
+                                      .askedFromSearch = asked_,
+                                      .playback = audio_});
         asked_.set("When is the launch?");
         showing_.set(true);
     }

@@ -11,7 +11,9 @@
 #include "app/people/qt/PeopleFacade.h"
 #include "support/app/AppModelParts.h"
 #include "support/app/FakeClipboard.h"
+#include "support/app/FakeMeetingOpener.h"
 #include "support/app/FakePassagePlayer.h"
+#include "support/app/FakeProjectHistoryWindow.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
@@ -31,6 +33,8 @@ private:
     std::unique_ptr<test::AppModelParts> parts_;
     FakePassagePlayer audio_;
     FakeClipboard clipboard_;
+    FakeMeetingOpener opener_;
+    FakeProjectHistoryWindow history_;
     std::unique_ptr<PersonPage> page_;
     std::unique_ptr<PeopleFacade> face_;
     UUID meeting_;
@@ -50,11 +54,10 @@ private slots:
                                                               .store = store,
                                                               .people = parts_->model->people(),
                                                               .meetings = [&store] { return store.meetings().get(); },
-                                                              .openMeeting = [](const UUID&) {},
-                                                              .openAtPassage = [](const UUID&, const UUID&) {},
+                                                              .opener = opener_,
                                                               .audio = audio_,
                                                               .clipboard = clipboard_,
-                                                              .showHistory = [](ProjectHistory::Scope) {}});
+                                                              .history = history_});
         face_ = std::make_unique<PeopleFacade>(PeopleFacade::Services{.store = store,
                                                                        .people = parts_->model->people(),
                                                                        .page = *page_,

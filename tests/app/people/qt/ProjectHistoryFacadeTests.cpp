@@ -16,7 +16,9 @@
 #include "core/notes/NotesTestMeetings.h"
 #include "support/TestSupport.h"
 #include "support/app/FakeClipboard.h"
+#include "support/app/FakeMeetingOpener.h"
 #include "support/app/FakePassagePlayer.h"
+#include "support/app/FakeProjectHistoryWindow.h"
 #include "support/app/StoreServices.h"
 #include "support/qt/QtTestMain.h"
 
@@ -37,10 +39,10 @@ private:
     std::unique_ptr<ProjectHistorySheet> sheet_;
     std::unique_ptr<ProjectHistoryFacade> face_;
     Published<bool> showing_{false};
-    std::optional<ProjectHistory::Scope> initial_;
-    int dismissed_ = 0;
     FakePassagePlayer audio_;
     FakeClipboard clipboard_;
+    FakeMeetingOpener opener_;
+    FakeProjectHistoryWindow window_;
     UUID meeting_;
 
 private slots:
@@ -50,20 +52,16 @@ private slots:
         store_ = services_->open(scratch_->path() / "library");
         QVERIFY(store_);
         meeting_ = store_->create(MeetingCaptureMode::thisComputer).id;
-        sheet_ =
-            std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{.loop = services_->loop,
-                                                                                .workers = services_->workers,
-                                                                                .files = services_->files,
-                                                                                .store = *store_,
-                                                                                .audio = audio_,
-                                                                                .openAt = [](const UUID&, double) {},
-                                                                                .clipboard = clipboard_,
-                                                                                .dismiss = [] {}});
-        face_ = std::make_unique<ProjectHistoryFacade>(ProjectHistoryFacade::Services{
-            .sheet = *sheet_,
-            .showing = showing_,
-            .initialScope = [this] { return initial_; },
-            .dismiss = [this] { ++dismissed_; }});
+        sheet_ = std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{.loop = services_->loop,
+                                                                                     .workers = services_->workers,
+                                                                                     .files = services_->files,
+                                                                                     .store = *store_,
+                                                                                     .audio = audio_,
+                                                                                     .opener = opener_,
+                                                                                     .clipboard = clipboard_,
+                                                                                     .window = window_});
+        face_ = std::make_unique<ProjectHistoryFacade>(
+            ProjectHistoryFacade::Services{.sheet = *sheet_, .showing = showing_, .window = window_});
     }
     void cleanup() {
         face_.reset();
@@ -72,14 +70,13 @@ private slots:
         services_.reset();
         scratch_.reset();
         showing_.set(false);
-        initial_.reset();
-        dismissed_ = 0;
+        window_ = {};
         audio_.played.clear();
     }
 
     void opensOnTheWindowsScopeAndMapsItsMenus() {
         QSignalSpy changed(face_.get(), &ProjectHistoryFacade::changed);
-        initial_ = ProjectHistory::Scope{ProjectHistory::Scope::Meetings{{meeting_}}};
+        window_.initial = ProjectHistory::Scope{ProjectHistory::Scope::Meetings{{meeting_}}};
         showing_.set(true);
         QVERIFY(face_->shown());
         QVERIFY(face_->hasScope());
@@ -114,7 +111,7 @@ private slots:
         face_->openSource(-1);
         QCOMPARE(audio_.played.size(), 0u);
         face_->done();
-        QCOMPARE(dismissed_, 1);
+        QCOMPARE(window_.dismissed, 1);
         showing_.set(false);
         QVERIFY(!face_->shown());
     }
@@ -143,7 +140,7 @@ private slots:
         QVERIFY(audio);
         std::filesystem::create_directories(audio->parent_path());
         std::ofstream(*audio) << "audio";
-        initial_ = ProjectHistory::Scope{ProjectHistory::Scope::Meetings{{meeting_}}};
+        window_.initial = ProjectHistory::Scope{ProjectHistory::Scope::Meetings{{meeting_}}};
         showing_.set(true);
         services_->loop.runUntilIdle();
         loaded();
