@@ -557,8 +557,17 @@ def gone(tree, args):
 
 def names(tree, args):
     for node, shown in tree.shown():
-        if shown:
-            print(f"{shown}\t{node.role()}" if args.roles else shown)
+        if not shown:
+            continue
+        if not args.roles:
+            print(shown)
+            continue
+        # An object that went away after the walk read it counts as not shown, as in walk().
+        try:
+            role = node.role()
+        except dbus.DBusException:
+            continue
+        print(f"{shown}\t{role}")
 
 
 def parser():

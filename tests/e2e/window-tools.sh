@@ -310,8 +310,15 @@ passage_played_through() {
 
 play_each_passage() {
   local count="$1" file="${2:-}" shown listed passage text now error paused played until
-  shown="$(a11y names --roles)"
-  listed="$(grep -c -x $'Play\tpush button' <<<"$shown" || true)"
+  # The transcript's rows can still be replaced as the view settles: read them until they list
+  # the passages, as a person looks again at a list being filled.
+  until=$((SECONDS + window_wait))
+  while :; do
+    shown="$(a11y_ask 1 names --roles 2>/dev/null)" || shown=""
+    listed="$(grep -c -x $'Play\tpush button' <<<"$shown" || true)"
+    [ "$listed" -ne "$count" ] && [ "$SECONDS" -lt "$until" ] || break
+    sleep 0.3
+  done
   [ "$listed" -eq "$count" ] || fail "the transcript lists $listed passages to play, not $count"
   for passage in $(seq "$count"); do
     text="$(line_after_nth "$passage" $'Play\tpush button' "$shown")"
