@@ -206,15 +206,15 @@ struct AppComposition::Parts final : AISettingsOpener,
 
 void AppComposition::Parts::openLibrary() {
     devices.emplace(platform.host.connect());
-    services = std::make_unique<AppServices>(
-        AppServices::Platform{.loop = platform.loop,
-                              .files = platform.files,
-                              .trash = platform.trash,
-                              .log = platform.log,
-                              .defaults = platform.defaults,
-                              .prompts = prompts,
-                              .devices = *devices},
-        AppServices::Options{.appVersion = std::string(NOLT_VERSION)});
+    services = std::make_unique<AppServices>(AppServices::Platform{.loop = platform.loop,
+                                                                   .files = platform.files,
+                                                                   .trash = platform.trash,
+                                                                   .log = platform.log,
+                                                                   .defaults = platform.defaults,
+                                                                   .prompts = prompts,
+                                                                   .devices = *devices,
+                                                                   .window = *this},
+                                             AppServices::Options{.appVersion = std::string(NOLT_VERSION)});
     if (!services->libraryOpened()) {
         DiagnosticLog::event(DiagnosticCategory::storage, "library.open.failed", DiagnosticLevel::error);
         startupProblem = QString::fromStdString(services->store().storageError().get().value_or(""));
@@ -384,8 +384,6 @@ void AppComposition::Parts::watchSession() {
 void AppComposition::Parts::startFaces() {
     shell = std::make_unique<ShellFacade>(services ? &services->shell() : nullptr, steps, startupProblem, *this,
                                           firstFrame);
-    // Nudges and start notifications raise the window through the shell, as launches do.
-    if (services) services->nudges().bringToFront = [this] { activate(); };
     WindowParts* shown = window.get();
     root = std::make_unique<AppRoot>(
         AppRoot::Facades{.prompts = &promptsFacade,
@@ -454,7 +452,11 @@ bool AppComposition::Parts::systemSearchEnabled() const { return shellServices->
 
 void AppComposition::Parts::setSystemSearchEnabled(bool on) { shellServices->setSystemSearchEnabled(on); }
 
-void AppComposition::Parts::activate() { shell->requestActivation(); }
+// Nudges, start notifications and launches raise the window through the shell; before its face
+// is made there is no window to raise.
+void AppComposition::Parts::activate() {
+    if (shell) shell->requestActivation();
+}
 
 void AppComposition::Parts::quit() { quitting->requestQuit(); }
 
