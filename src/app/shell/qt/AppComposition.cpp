@@ -39,6 +39,7 @@
 #include "app/guards/QuitCoordinator.h"
 #include "app/guards/RecordingShutdownHold.h"
 #include "app/guards/qt/RecordingIndicator.h"
+#include "app/library/FeedbackOpener.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/pipeline/AISettingsOpener.h"
 #include "app/shell/AppModelHooks.h"
@@ -104,10 +105,12 @@ void announceNothing(QAccessibleEvent*) {}
 
 // Members in construction order; they go in reverse. The parts answer the ways of the areas made
 // before the shell and the Settings window to them: the model's and the AI tab's to the Settings
-// window's tabs, the Settings window's to the shell's services, and every area's to the app's
-// activation, quit and relaunch, and the quit path's to the app's end.
+// window's tabs, the Settings window's to the shell's services, the window's parts' to the
+// "Send Feedback" window, and every area's to the app's activation, quit and relaunch, and the
+// quit path's to the app's end.
 struct AppComposition::Parts final : AISettingsOpener,
                                      AppLifecycle,
+                                     FeedbackOpener,
                                      QuitCoordinator::Host,
                                      SettingsTabOpener,
                                      ShellSettingsRows {
@@ -185,6 +188,10 @@ struct AppComposition::Parts final : AISettingsOpener,
     void quit() override;
     void relaunch() override;
     void quitAndStart(std::filesystem::path program) override;
+    // The "Send Feedback" window, made after the window's parts that ask for it.
+    void openFeedback() override {
+        if (feedbackWindow) feedbackWindow->open();
+    }
     void raise() override { activate(); }
     // Not quit(): that asks the window to close, which asks for a quit again.
     void terminate() override { platform.host.terminate(); }
@@ -239,9 +246,7 @@ void AppComposition::Parts::startWindow() {
                                                                             .diagnostics = diagnostics,
                                                                             .desktop = *devices->desktop,
                                                                             .chooser = *devices->chooser,
-                                                                            .openFeedback = [this] {
-                                                                                if (feedbackWindow) feedbackWindow->open();
-                                                                            }});
+                                                                            .feedback = *this});
 }
 
 void AppComposition::Parts::startQuitPath() {
