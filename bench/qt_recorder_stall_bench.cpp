@@ -52,6 +52,7 @@
 #include "support/RecorderDelivery.h"
 #include "support/Summary.h"
 #include "support/Timing.h"
+#include "support/app/FakeWindowRaiser.h"
 #include "support/app/StoreServices.h"
 #include "support/platform/MemoryKeyStore.h"
 
@@ -145,18 +146,19 @@ struct App {
         const auto saved = bench::runToEnd(RecorderPairKeys::save(*keys, kPairKey, kPairID), 10);
         if (!saved || !*saved) std::abort();
         devices->keychain = std::move(keys);
-        services = std::make_unique<AppServices>(
-            AppServices::Platform{.loop = loop,
-                                  .files = files,
-                                  .trash = trash,
-                                  .log = log,
-                                  .defaults = defaults,
-                                  .prompts = prompts,
-                                  .devices = *devices},
-            AppServices::Options{.library = library,
-                                 .programFolder = std::nullopt,
-                                 .recommendations = ModelRecommendations::compiledIn(),
-                                 .appVersion = std::string("stall-bench")});
+        services =
+            std::make_unique<AppServices>(AppServices::Platform{.loop = loop,
+                                                                .files = files,
+                                                                .trash = trash,
+                                                                .log = log,
+                                                                .defaults = defaults,
+                                                                .prompts = prompts,
+                                                                .devices = *devices,
+                                                                .window = raiser},
+                                          AppServices::Options{.library = library,
+                                                               .programFolder = std::nullopt,
+                                                               .recommendations = ModelRecommendations::compiledIn(),
+                                                               .appVersion = std::string("stall-bench")});
         if (!services->libraryOpened()) std::abort();
         // The hooks over the services, as the composition sets them.
         AppModelHooks::install(services->model(), {.services = *services});
@@ -185,6 +187,7 @@ struct App {
     DiagnosticLog log{DiagnosticLog::Settings{}, files, clock, mirror};
     SettingsDefaults defaults;
     PromptCenter prompts;
+    FakeWindowRaiser raiser;
     std::optional<AppDevices> devices;
     std::unique_ptr<AppServices> services;
     RecorderDevicesCenter* center = nullptr;

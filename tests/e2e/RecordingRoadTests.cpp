@@ -43,6 +43,7 @@
 #include "platform/defaults/qt/SettingsDefaults.h"
 #include "support/TestSupport.h"
 #include "support/app/FakeQuitHost.h"
+#include "support/app/FakeWindowRaiser.h"
 #include "support/app/StoreServices.h"
 #include "support/speech/SpokenScript.h"
 
@@ -112,18 +113,18 @@ protected:
 
     void open() {
         devices.emplace(LinuxPlatform::connect(files, trash, log));
-        services = std::make_unique<AppServices>(
-            AppServices::Platform{.loop = loop,
-                                  .files = files,
-                                  .trash = trash,
-                                  .log = log,
-                                  .defaults = defaults,
-                                  .prompts = prompts,
-                                  .devices = *devices},
-            AppServices::Options{.library = library,
-                                 .programFolder = programs,
-                                 .recommendations = withTinyWriter(tinyModel()),
-                                 .appVersion = std::string("road-test")});
+        services = std::make_unique<AppServices>(AppServices::Platform{.loop = loop,
+                                                                       .files = files,
+                                                                       .trash = trash,
+                                                                       .log = log,
+                                                                       .defaults = defaults,
+                                                                       .prompts = prompts,
+                                                                       .devices = *devices,
+                                                                       .window = raiser},
+                                                 AppServices::Options{.library = library,
+                                                                      .programFolder = programs,
+                                                                      .recommendations = withTinyWriter(tinyModel()),
+                                                                      .appVersion = std::string("road-test")});
         ASSERT_TRUE(services->libraryOpened());
         // The hooks over the services, as the composition sets them.
         AppModelHooks::install(services->model(), {.services = *services});
@@ -230,6 +231,7 @@ protected:
     DiagnosticLog log{DiagnosticLog::Settings{}, files, loop.clock(), mirror};
     SettingsDefaults defaults{scratch / "config"};
     PromptCenter prompts;
+    FakeWindowRaiser raiser;
     // The running app's Linux layers, connected as it connects them.
     std::optional<AppDevices> devices;
     std::unique_ptr<AppServices> services;

@@ -167,7 +167,7 @@ Task<MeetingIntentService::Answer> MeetingIntentService::openMeeting(std::string
     if (!meeting) co_return refused(noLongerThere);
     Answer answer{.meetings = {entity(*meeting)}};
     services_.store.select(*id);
-    if (services_.bringToFront) services_.bringToFront();
+    services_.window.activate();
     co_return answer;
 }
 

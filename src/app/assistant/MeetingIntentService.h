@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/WindowRaiser.h"
 #include "app/pipeline/AppModel.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/Task.h"
@@ -89,7 +90,7 @@ public:
         // Reads the library's files for a meeting's notes.
         FileSystem& files;
         // Brings the main window to the front.
-        std::function<void()> bringToFront;
+        WindowRaiser& window;
         std::function<Gist(const Meeting&)> gist;
         // Reads the library's files and search index.
         ThreadPool& workers;

@@ -1,5 +1,5 @@
 // The running app's own moves that its menus, tray, search results, recording pill, Settings
-// window, backups and updates ask for: bringing the main window to the front, starting the quit
+// window, backups and updates ask for: bringing the main window to the front (WindowRaiser), starting the quit
 // path, and quitting so that another copy of the program starts in this one's place. The areas
 // ask them; the composition answers them.
 //
@@ -8,13 +8,12 @@
 
 #include <filesystem>
 
+#include "app/base/WindowRaiser.h"
+
 namespace nolt {
 
-class AppLifecycle {
+class AppLifecycle : public WindowRaiser {
 public:
-    virtual ~AppLifecycle() = default;
-
-    virtual void activate() = 0;
     virtual void quit() = 0;
     // Quits, then starts this program again with this launch's arguments (a restored library is
     // opened by a new instance).

@@ -376,7 +376,7 @@ Task<void> CalendarCenter::connectNow(CalendarProviderKind kind, std::uint64_t a
         services_.log.log(DiagnosticCategory::calendar, "calendar.connect.finished", fields);
         countConnection(kind, "success");
         // The person is still in the browser they signed in with.
-        if (kind != CalendarProviderKind::eventKit) services_.bringToFront();
+        if (kind != CalendarProviderKind::eventKit) services_.window.activate();
         finish();
         requestRefresh();
         co_return;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/base/Published.h"
+#include "app/base/WindowRaiser.h"
 #include "app/calendar/CalendarOverview.h"
 #include "app/calendar/CalendarProvider.h"
 #include "app/calendar/NudgeCalendar.h"
@@ -67,7 +68,7 @@ public:
         // Counts a connection's outcome in the opt-in usage report.
         std::function<void(const UsageMetricEvent&)> recordMetric = [](const UsageMetricEvent&) {};
         // Raises Nolt's window once a browser sign-in has connected an account.
-        std::function<void()> bringToFront = [] {};
+        WindowRaiser& window;
     };
 
     struct State {

@@ -32,7 +32,7 @@ void MeetingBriefActions::showBrief(std::string_view key, const std::optional<Ca
         return;
     }
     preparationEvent.set(std::move(event));
-    services_.raise();
+    services_.window.activate();
 }
 
 std::optional<ModelChoice> MeetingBriefActions::briefWriter() const {

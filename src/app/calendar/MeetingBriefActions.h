@@ -14,6 +14,7 @@
 
 #include "app/ai/AIClient.h"
 #include "app/base/Published.h"
+#include "app/base/WindowRaiser.h"
 #include "app/pipeline/PassageFocus.h"
 #include "app/store/MeetingStore.h"
 #include "core/calendar/CalendarEvent.h"
@@ -45,7 +46,7 @@ public:
         std::function<std::optional<CalendarEvent>(std::string_view key, const std::optional<CalendarEvent>&)>
             nudgedEvent;
         // Brings the main window to the front.
-        std::function<void()> raise;
+        WindowRaiser& window;
         // The AI client's complete() for Ollama and the built-in writer.
         Writer complete;
         std::function<void(std::string)> alert;

@@ -12,7 +12,7 @@ MeetingNudgeParts::MeetingNudgeParts(Needs needs)
                       const NudgeCalendar* calendar = nudges.calendar.get();
                       return calendar ? calendar->nudgedEvent(key, event) : event;
                   },
-              .raise = [this] { nudges.bringToFront(); },
+              .window = needs.window,
               .complete = std::move(needs.complete),
               .alert = [&model = needs.model](std::string text) { model.alert.set(std::move(text)); }}),
       nudges({.loop = needs.loop,
@@ -20,6 +20,7 @@ MeetingNudgeParts::MeetingNudgeParts(Needs needs)
               .store = needs.store,
               .recordingDefaults = needs.recordingDefaults,
               .log = needs.log,
-              .briefs = briefs}) {}
+              .briefs = briefs,
+              .window = needs.window}) {}
 
 }  // namespace nolt

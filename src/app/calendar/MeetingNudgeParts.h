@@ -1,8 +1,7 @@
 // The calendar's actions over the app model, made together because each reaches the other: the
-// brief and link actions (a brief's link raises the window through the nudges, a nudged event
-// is asked in the calendar's current form once the nudges' calendar is made) and the meeting
-// nudges, whose "See brief" opens a brief. Made by the app's services and by the tests over
-// their fakes.
+// brief and link actions (a nudged event is asked in the calendar's current form once the
+// nudges' calendar is made) and the meeting nudges, whose "See brief" opens a brief. Made by the
+// app's services and by the tests over their fakes.
 //
 // Threads: the main thread. Everything in Needs must outlive the parts.
 #pragma once
@@ -21,6 +20,8 @@ public:
         // The recording choice, whose capture mode a nudged meeting starts with.
         Defaults& recordingDefaults;
         DiagnosticLog& log;
+        // Raised by a brief's link and as nudged notes start.
+        WindowRaiser& window;
         // Whether a passage's saved recording is still available in the meeting.
         MeetingBrief::AudioTest hasSavedAudio;
         // The AI client's complete() for Ollama and the built-in writer.

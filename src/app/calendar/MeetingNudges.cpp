@@ -1,6 +1,5 @@
 #include "app/calendar/MeetingNudges.h"
 
-#include "app/base/StandIn.h"
 #include "app/calendar/CalendarDiagnostics.h"
 #include "app/pipeline/RecordingChoice.h"
 #include "core/model/MeetingCalendarLink.h"
@@ -19,7 +18,6 @@ MeetingNudgePayload payloadOf(const CalendarEvent& event) { return {.key = event
 }  // namespace
 
 MeetingNudges::MeetingNudges(Services services) : services_(std::move(services)), tasks_(services_.loop) {
-    setStandIn(bringToFront, [] {});
     subscriptions_ += services_.model.stoppingID.observe([this](const std::optional<UUID>& stopping) {
         if (stopping) clearEndNudge(*stopping);
     });
@@ -149,7 +147,7 @@ std::optional<UUID> MeetingNudges::startNotes(const CalendarEvent& event) {
     if (services_.model.refuseWhileLibraryBusy(LibraryBusyAction::startRecording)) return std::nullopt;
     const UUID id = noteNotesStarted(event);
     if (NudgeNotifier* notifier = nudgeNotifier.get()) notifier->clearStart(payloadOf(event));
-    bringToFront();
+    services_.window.activate();
     services_.model.requestStart(id);
     return id;
 }
@@ -225,7 +223,7 @@ void MeetingNudges::startNotesFromCallNudge(const CallNudgePayload& nudge) {
     services_.store.select(id);
     services_.log.log(DiagnosticCategory::calendar, "call.startNotes",
                       {{DiagnosticField::kind, DiagnosticValue::name(nudge.appKind)}});
-    bringToFront();
+    services_.window.activate();
     services_.model.requestStart(id);
 }
 

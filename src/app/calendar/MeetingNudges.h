@@ -13,11 +13,11 @@
 // destroys its suspended stops without resuming them.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 #include "app/base/Subscriptions.h"
+#include "app/base/WindowRaiser.h"
 #include "app/calendar/CalendarNudgeDelivery.h"
 #include "app/calendar/MeetingBriefActions.h"
 #include "app/calendar/NudgeCalendar.h"
@@ -50,6 +50,8 @@ public:
         DiagnosticLog& log;
         // The preparation brief of an event, and "See brief" of a start notification.
         MeetingBriefActions& briefs;
+        // Raised as notes start for an event or a call.
+        WindowRaiser& window;
     };
 
     explicit MeetingNudges(Services services);
@@ -62,9 +64,6 @@ public:
     LazyService<NudgeNotifier> nudgeNotifier;
     LazyService<NudgeCalendar> calendar;
     LazyService<CallNudges> callNudges;
-    // Brings the app's window to the front; the composition sets it once the window's shell exists.
-    std::function<void()> bringToFront;
-
     // Installs the notifier and links the three services to this one, then starts the calendar
     // center and call detection.
     void startCalendar();

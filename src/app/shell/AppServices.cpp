@@ -146,6 +146,7 @@ AppServices::AppServices(Platform platform, Options options)
                    .store = store_,
                    .recordingDefaults = platform_.defaults,
                    .log = platform_.log,
+                   .window = platform_.window,
                    .hasSavedAudio = savedAudioTest(store_, platform_.files),
                    .complete =
                        [this](std::string instructions, std::string user, ModelChoice choice) {
@@ -198,10 +199,7 @@ AppServices::AppServices(Platform platform, Options options)
                     },
                 .createMeeting = [this] { return shell_.createDraft(); },
                 .files = platform_.files,
-                .bringToFront =
-                    [this] {
-                        if (nudges().bringToFront) nudges().bringToFront();
-                    },
+                .window = platform_.window,
                 .gist =
                     [](const Meeting& meeting) {
                         SystemSearchIndexer::Entry entry = SystemSearchIndexer::entry(meeting);
@@ -343,7 +341,6 @@ NotBuiltList AppServices::notBuilt() const {
     list.hook("AppModel.notesReview", model.notesReview, "review/ (21)");
     list.hook("AppModel.budgetCheck", model.budgetCheck, "cost/ (39)");
     list.hook("AppModel.usageCounter", model.usageCounter, "shell/ (11)");
-    list.hook("MeetingNudges.bringToFront", nudgeParts_.nudges.bringToFront, "shell/ (11)");
     list.hook("ImportCenter.captureImport", imports_.captureImport(), "recorder/ (33)");
     auto service = [&list](std::string_view name, bool made, std::string_view subsystem) {
         if (!made) list.add(NotBuiltList::Kind::service, name, subsystem);
@@ -391,7 +388,7 @@ void AppServices::installHooks() {
              .log = platform_.log,
              .libraryRoot = libraryFolder_,
              .recordMetric = [this](const UsageMetricEvent& event) { model_.usageCounter->record(event); },
-             .bringToFront = [this] { nudges().bringToFront(); }},
+             .window = platform_.window},
             {.workers = workers_,
              .files = platform_.files,
              .defaults = platform_.defaults,

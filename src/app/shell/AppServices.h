@@ -30,6 +30,7 @@
 #include "app/assistant/NotesReadyHook.h"
 #include "app/base/NotBuiltList.h"
 #include "app/base/PromptCenter.h"
+#include "app/base/WindowRaiser.h"
 #include "app/calendar/MeetingBriefActions.h"
 #include "app/cost/AudioRetention.h"
 #include "app/cost/MonthlyBudget.h"
@@ -75,6 +76,9 @@ public:
         Defaults& defaults;
         PromptCenter& prompts;
         AppDevices& devices;
+        // Brought to the front by the calendar's nudges, briefs and sign-in and the assistant's
+        // intents.
+        WindowRaiser& window;
     };
 
     struct Options {

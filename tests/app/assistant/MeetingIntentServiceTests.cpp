@@ -19,13 +19,15 @@ protected:
         intents = std::make_unique<MeetingIntentService>(
             loop, MeetingIntentService::Services{.model = *model,
                                                  .store = *store,
-                                                 .demoMeetingIDs = [this](const std::filesystem::path&) {
-                                                     readOnMainThread = readOnMainThread || std::this_thread::get_id() == mainThread;
-                                                     return demos;
-                                                 },
+                                                 .demoMeetingIDs =
+                                                     [this](const std::filesystem::path&) {
+                                                         readOnMainThread = readOnMainThread ||
+                                                                            std::this_thread::get_id() == mainThread;
+                                                         return demos;
+                                                     },
                                                  .createMeeting = [this] { return shell->createDraft(); },
                                                  .files = services.files,
-                                                 .bringToFront = [this] { ++raised; },
+                                                 .window = raiser,
                                                  .gist = {},
                                                  .workers = services.workers});
     }
@@ -54,7 +56,6 @@ protected:
     std::set<UUID> demos;
     const std::thread::id mainThread = std::this_thread::get_id();
     std::atomic<bool> readOnMainThread = false;
-    int raised = 0;
     std::unique_ptr<MeetingIntentService> intents;
 };
 
@@ -130,13 +131,13 @@ TEST_F(MeetingIntentServiceTest, AMeetingsNotesAreReadFromItsFileAndOpeningShows
     EXPECT_EQ(awaited(intents->notes(id.text())).refusal,
               "No meeting with that id. It may have been deleted, or it is the demo meeting, which Shortcuts never read.");
     EXPECT_EQ(awaited(intents->openMeeting(id.text())).refusal, "That meeting is no longer in the library.");
-    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(raiser.activations, 0);
 
     demos.clear();
     store->select(std::nullopt);
     EXPECT_FALSE(awaited(intents->openMeeting(id.text())).refusal);
     EXPECT_EQ(store->selectedID().get(), id);
-    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(raiser.activations, 1);
 }
 
 // Every look at the library's files, the demo meetings included, is made on a worker.

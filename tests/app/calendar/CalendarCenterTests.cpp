@@ -8,6 +8,7 @@
 #include "app/calendar/CalendarTokenStore.h"
 #include "app/capture/MemoryDefaults.h"
 #include "core/async/ThreadPool.h"
+#include "support/app/FakeWindowRaiser.h"
 #include "support/platform/MemoryKeyStore.h"
 #include "support/platform/OfflineHTTPTransport.h"
 #include "core/async/Awaitables.h"
@@ -71,6 +72,7 @@ public:
     LineMirror mirror;
     DiagnosticLog log{DiagnosticLog::Settings{}, files, loop.clock(), mirror};
     ScriptedSource* source = nullptr;
+    FakeWindowRaiser raiser;
     std::unique_ptr<CalendarCenter> center;
     // The usage report's connection outcomes.
     std::vector<std::string> outcomes;
@@ -84,11 +86,17 @@ public:
         providers.push_back(std::move(scripted));
         center.reset();
         center = std::make_unique<CalendarCenter>(
-            CalendarCenter::Services{.loop = loop, .files = files, .log = log, .libraryRoot = library.path(),
+            CalendarCenter::Services{.loop = loop,
+                                     .files = files,
+                                     .log = log,
+                                     .libraryRoot = library.path(),
                                      .zone = [] { return TimeZone::utc(); },
-                                     .recordMetric = [this](const UsageMetricEvent& event) {
-                                         outcomes.push_back(std::string(event.engine) + " " + std::string(event.outcome));
-                                     }},
+                                     .recordMetric =
+                                         [this](const UsageMetricEvent& event) {
+                                             outcomes.push_back(std::string(event.engine) + " " +
+                                                                std::string(event.outcome));
+                                         },
+                                     .window = raiser},
             std::move(providers));
     }
 
@@ -281,10 +289,15 @@ TEST_F(CalendarCenterTest, TheSignInsOfTheAccountsADamagedFileLostAreSweptAtStar
     MemoryDefaults defaults;
     OfflineHTTPTransport http;
     center = makeProductionCalendarCenter(
-        {.loop = loop, .files = files, .log = log, .libraryRoot = library.path()},
-        {.workers = workers, .files = files, .defaults = defaults,
+        {.loop = loop, .files = files, .log = log, .libraryRoot = library.path(), .window = raiser},
+        {.workers = workers,
+         .files = files,
+         .defaults = defaults,
          .choose = [](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> { co_return std::nullopt; }},
-        {.http = http, .keys = keys, .openBrowser = [](const std::string&) {}, .variable = [](const char*) -> const char* { return nullptr; }});
+        {.http = http,
+         .keys = keys,
+         .openBrowser = [](const std::string&) {},
+         .variable = [](const char*) -> const char* { return nullptr; }});
     loop.runUntilIdle();
     EXPECT_TRUE(state().settings.accounts.empty());
     EXPECT_TRUE(keys.items.empty());

@@ -9,6 +9,7 @@
 #include "core/async/ManualLoop.h"
 #include "core/files/PosixFileSystem.h"
 #include "support/TestSupport.h"
+#include "support/app/FakeWindowRaiser.h"
 #include "support/app/StoreServices.h"
 #include "support/platform/MemoryKeyStore.h"
 #include "support/platform/OfflineHTTPTransport.h"
@@ -25,6 +26,7 @@ public:
     DiagnosticLog log{DiagnosticLog::Settings{}, files, loop.clock(), mirror};
     MemoryKeyStore keys;
     OfflineHTTPTransport transport;
+    FakeWindowRaiser raiser;
     std::shared_ptr<CalendarSignIn> signIn = std::make_shared<CalendarSignIn>(loop, keys, transport, std::nullopt,
                                                                               [](const std::string&) {});
 
@@ -36,7 +38,8 @@ public:
         providers.push_back(std::make_unique<GoogleCalendarProvider>(services(std::move(google))));
         providers.push_back(std::make_unique<MicrosoftCalendarProvider>(services(std::move(outlook))));
         return std::make_unique<CalendarCenter>(
-            CalendarCenter::Services{.loop = loop, .files = files, .log = log, .libraryRoot = library.path()},
+            CalendarCenter::Services{
+                .loop = loop, .files = files, .log = log, .libraryRoot = library.path(), .window = raiser},
             std::move(providers));
     }
 };

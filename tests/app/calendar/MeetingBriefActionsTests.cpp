@@ -4,6 +4,7 @@
 #include "app/pipeline/PipelineStore.h"
 #include "core/diagnostics/NoltLink.h"
 #include "support/AsyncTesting.h"
+#include "support/app/FakeWindowRaiser.h"
 
 namespace nolt {
 namespace {
@@ -16,7 +17,7 @@ protected:
             .store = *store,
             .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
             .nudgedEvent = [this](std::string_view, const std::optional<CalendarEvent>&) { return calendarEvent; },
-            .raise = [this] { ++raised; },
+            .window = raiser,
             .complete = [this](std::string instructions, std::string user, ModelChoice) -> Task<AIClient::Writing> {
                 asked.emplace_back(std::move(instructions), std::move(user));
                 co_return answer;
@@ -48,7 +49,7 @@ protected:
     std::optional<CalendarEvent> calendarEvent;
     AIClient::Writing answer = AIResult{.text = "  Decided.\nOpen.\nWatch.\n "};
     std::vector<std::pair<std::string, std::string>> asked;
-    int raised = 0;
+    FakeWindowRaiser raiser;
     std::unique_ptr<MeetingBriefActions> actions;
     TranscriptSegment first;
     UUID id;
@@ -61,7 +62,7 @@ TEST_F(MeetingBriefActionsTest, SeeBriefShowsTheCalendarsEventElseThePayloadsEls
     calendarEvent = CalendarEvent{.id = "current"};
     actions->showBrief("key", ended);
     EXPECT_EQ(actions->preparationEvent.get()->id, "current");
-    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(raiser.activations, 2);
     calendarEvent.reset();
     actions->showBrief("key", std::nullopt);
     EXPECT_EQ(alerts, std::vector<std::string>{std::string(MeetingBriefActions::eventGone)});

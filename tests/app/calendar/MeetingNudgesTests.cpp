@@ -27,7 +27,6 @@ protected:
             calls = made.get();
             return made;
         });
-        nudges->bringToFront = [this] { ++raised; };
         nudges->startCalendar();
     }
 
@@ -46,7 +45,6 @@ protected:
     FakeNudgeNotifier* notifier = nullptr;
     FakeNudgeCalendar* calendar = nullptr;
     FakeCallNudges* calls = nullptr;
-    int raised = 0;
 };
 
 TEST_F(NudgesTest, StartingTheCalendarInstallsEveryHookAndStartsBothServices) {
@@ -66,7 +64,7 @@ TEST_F(NudgesTest, StartNotesLinksAMeetingToTheEventAndAsksToRecord) {
     EXPECT_EQ(store->selectedID().get(), id);
     EXPECT_EQ(calendar->notesStarted, std::vector<std::string>{planning.key()});
     EXPECT_EQ(notifier->clearedStarts, std::vector<std::string>{planning.key()});
-    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(raiser.activations, 1);
     // Nothing is remembered yet, so the start request opens the recording setup.
     EXPECT_EQ(model->pendingRecordingID.get(), id);
     const std::vector<std::string> logged = events("calendar.startNotes");

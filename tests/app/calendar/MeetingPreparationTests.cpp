@@ -6,6 +6,7 @@
 #include "support/app/FakeClipboard.h"
 #include "support/app/FakeMeetingOpener.h"
 #include "support/app/FakePassagePlayer.h"
+#include "support/app/FakeWindowRaiser.h"
 #include "core/model/MeetingCalendarLink.h"
 #include "core/notes/NotesTestMeetings.h"
 
@@ -22,9 +23,10 @@ protected:
         PipelineStore::SetUp();
         briefs = std::make_unique<MeetingBriefActions>(MeetingBriefActions::Services{
             .store = *store,
-            .hasSavedAudio = [this](const Meeting&, const TranscriptSegment& passage) { return !lost.contains(passage.id); },
+            .hasSavedAudio = [this](const Meeting&,
+                                    const TranscriptSegment& passage) { return !lost.contains(passage.id); },
             .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
-            .raise = [] {},
+            .window = raiser,
             .complete = [this](std::string, std::string, ModelChoice) -> Task<AIClient::Writing> {
                 ++writes;
                 co_return answer;
@@ -84,6 +86,7 @@ protected:
     }
 
     std::set<UUID> lost;
+    FakeWindowRaiser raiser;
     std::unique_ptr<MeetingBriefActions> briefs;
     std::unique_ptr<MeetingPreparation> sheet;
     CalendarEvent event;

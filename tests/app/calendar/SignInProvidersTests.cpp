@@ -17,6 +17,7 @@
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/AsyncTesting.h"
 #include "support/TestSupport.h"
+#include "support/app/FakeWindowRaiser.h"
 #include "support/app/StoreServices.h"
 #include "support/http/LoopbackHTTPServer.h"
 #include "support/platform/MemoryKeyStore.h"
@@ -54,6 +55,7 @@ public:
     LoopbackHTTPServer server;
     CurlHTTPTransport transport{files};
     MemoryKeyStore keys;
+    FakeWindowRaiser raiser;
     std::vector<std::string> opened;
     std::vector<std::thread> browsers;
     std::shared_ptr<CalendarSignIn> signIn = std::make_shared<CalendarSignIn>(
@@ -182,11 +184,9 @@ TEST_F(SignInProviderTest, ConnectingThroughTheCenterRecordsTheAccountAndBringsN
     server.route("GET", "/www.googleapis.com/calendar/v3/calendars/Ada%40Example.com/events",
                  [](HTTPExchange& exchange) { exchange.respond(200, R"({"items":[]})"); });
     TemporaryDirectory library;
-    int raised = 0;
     std::vector<std::unique_ptr<CalendarProvider>> providers;
     providers.push_back(std::make_unique<GoogleCalendarProvider>(services(testGoogleClient())));
-    CalendarCenter center({.loop = loop, .files = files, .log = log, .libraryRoot = library.path(),
-                           .bringToFront = [&raised] { ++raised; }},
+    CalendarCenter center({.loop = loop, .files = files, .log = log, .libraryRoot = library.path(), .window = raiser},
                           std::move(providers));
     center.connect(CalendarProviderKind::google);
     for (int turn = 0; turn < 200 && center.state.get().settings.accounts.empty(); ++turn) {
@@ -194,7 +194,7 @@ TEST_F(SignInProviderTest, ConnectingThroughTheCenterRecordsTheAccountAndBringsN
     }
     ASSERT_EQ(center.state.get().settings.accounts.size(), 1u);
     EXPECT_EQ(center.state.get().settings.accounts[0].label, "Ada@Example.com");
-    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(raiser.activations, 1);
     EXPECT_TRUE(storedTokens("google:ada@example.com"));
 }
 
@@ -208,7 +208,8 @@ TEST_F(SignInProviderTest, CancellingWhileTheCalendarListLoadsKeepsNoAccountAndN
     TemporaryDirectory library;
     std::vector<std::unique_ptr<CalendarProvider>> providers;
     providers.push_back(std::make_unique<GoogleCalendarProvider>(services(testGoogleClient())));
-    CalendarCenter center({.loop = loop, .files = files, .log = log, .libraryRoot = library.path()}, std::move(providers));
+    CalendarCenter center({.loop = loop, .files = files, .log = log, .libraryRoot = library.path(), .window = raiser},
+                          std::move(providers));
     center.connect(CalendarProviderKind::google);
     // The authorization page, the token exchange, then the list that waits.
     ASSERT_TRUE(loop.runUntil([&] { return server.requests().size() >= 3; }, 20));

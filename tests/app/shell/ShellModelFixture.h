@@ -18,7 +18,7 @@ protected:
             .store = *store,
             .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
             .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
-            .raise = [] {},
+            .window = raiser,
             .complete = nullptr,
             .alert = [](std::string) {}});
         shell = std::make_unique<AppShellModel>(AppShellModel::Services{

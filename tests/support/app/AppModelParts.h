@@ -29,6 +29,7 @@
 #include "support/app/FakeAIService.h"
 #include "support/app/FakeLocalWriterFacts.h"
 #include "support/app/FakeMachineFacts.h"
+#include "support/app/FakeWindowRaiser.h"
 #include "support/app/LibraryEdits.h"
 #include "support/app/LiveFakes.h"
 #include "support/app/StoreServices.h"
@@ -114,6 +115,7 @@ public:
             .store = *store,
             .recordingDefaults = recordingDefaults,
             .log = services.log,
+            .window = raiser,
             .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
             .complete =
                 [this](std::string instructions, std::string user, ModelChoice choice) {
@@ -189,6 +191,8 @@ public:
     std::unique_ptr<AppModel> model;
     // The brief and link actions and the calendar and call nudges over the model, as the app
     // makes them.
+    // Raised by the nudges and the briefs.
+    FakeWindowRaiser raiser;
     std::unique_ptr<MeetingNudgeParts> nudgeParts;
     MeetingBriefActions* briefs = nullptr;
     MeetingNudges* nudges = nullptr;

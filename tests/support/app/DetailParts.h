@@ -50,7 +50,7 @@ public:
             .store = *parts.store,
             .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return true; },
             .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
-            .raise = [] {},
+            .window = parts.raiser,
             .complete = {},
             .alert = alert});
         retention = std::make_unique<AudioRetention>(AudioRetention::Services{.loop = parts.loop,

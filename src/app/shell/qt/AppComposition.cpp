@@ -39,6 +39,7 @@
 #include "app/guards/QuitCoordinator.h"
 #include "app/guards/RecordingShutdownHold.h"
 #include "app/guards/qt/RecordingIndicator.h"
+#include "app/library/FeedbackOpener.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/pipeline/AISettingsOpener.h"
 #include "app/shell/AppModelHooks.h"
@@ -104,10 +105,12 @@ void announceNothing(QAccessibleEvent*) {}
 
 // Members in construction order; they go in reverse. The parts answer the ways of the areas made
 // before the shell and the Settings window to them: the model's and the AI tab's to the Settings
-// window's tabs, the Settings window's to the shell's services, and every area's to the app's
-// activation, quit and relaunch, and the quit path's to the app's end.
+// window's tabs, the Settings window's to the shell's services, the window's parts' to the
+// "Send Feedback" window, and every area's to the app's activation, quit and relaunch, and the
+// quit path's to the app's end.
 struct AppComposition::Parts final : AISettingsOpener,
                                      AppLifecycle,
+                                     FeedbackOpener,
                                      QuitCoordinator::Host,
                                      SettingsTabOpener,
                                      ShellSettingsRows {
@@ -185,6 +188,10 @@ struct AppComposition::Parts final : AISettingsOpener,
     void quit() override;
     void relaunch() override;
     void quitAndStart(std::filesystem::path program) override;
+    // The "Send Feedback" window, made after the window's parts that ask for it.
+    void openFeedback() override {
+        if (feedbackWindow) feedbackWindow->open();
+    }
     void raise() override { activate(); }
     // Not quit(): that asks the window to close, which asks for a quit again.
     void terminate() override { platform.host.terminate(); }
@@ -206,15 +213,15 @@ struct AppComposition::Parts final : AISettingsOpener,
 
 void AppComposition::Parts::openLibrary() {
     devices.emplace(platform.host.connect());
-    services = std::make_unique<AppServices>(
-        AppServices::Platform{.loop = platform.loop,
-                              .files = platform.files,
-                              .trash = platform.trash,
-                              .log = platform.log,
-                              .defaults = platform.defaults,
-                              .prompts = prompts,
-                              .devices = *devices},
-        AppServices::Options{.appVersion = std::string(NOLT_VERSION)});
+    services = std::make_unique<AppServices>(AppServices::Platform{.loop = platform.loop,
+                                                                   .files = platform.files,
+                                                                   .trash = platform.trash,
+                                                                   .log = platform.log,
+                                                                   .defaults = platform.defaults,
+                                                                   .prompts = prompts,
+                                                                   .devices = *devices,
+                                                                   .window = *this},
+                                             AppServices::Options{.appVersion = std::string(NOLT_VERSION)});
     if (!services->libraryOpened()) {
         DiagnosticLog::event(DiagnosticCategory::storage, "library.open.failed", DiagnosticLevel::error);
         startupProblem = QString::fromStdString(services->store().storageError().get().value_or(""));
@@ -239,9 +246,7 @@ void AppComposition::Parts::startWindow() {
                                                                             .diagnostics = diagnostics,
                                                                             .desktop = *devices->desktop,
                                                                             .chooser = *devices->chooser,
-                                                                            .openFeedback = [this] {
-                                                                                if (feedbackWindow) feedbackWindow->open();
-                                                                            }});
+                                                                            .feedback = *this});
 }
 
 void AppComposition::Parts::startQuitPath() {
@@ -384,8 +389,6 @@ void AppComposition::Parts::watchSession() {
 void AppComposition::Parts::startFaces() {
     shell = std::make_unique<ShellFacade>(services ? &services->shell() : nullptr, steps, startupProblem, *this,
                                           firstFrame);
-    // Nudges and start notifications raise the window through the shell, as launches do.
-    if (services) services->nudges().bringToFront = [this] { activate(); };
     WindowParts* shown = window.get();
     root = std::make_unique<AppRoot>(
         AppRoot::Facades{.prompts = &promptsFacade,
@@ -454,7 +457,11 @@ bool AppComposition::Parts::systemSearchEnabled() const { return shellServices->
 
 void AppComposition::Parts::setSystemSearchEnabled(bool on) { shellServices->setSystemSearchEnabled(on); }
 
-void AppComposition::Parts::activate() { shell->requestActivation(); }
+// Nudges, start notifications and launches raise the window through the shell; before its face
+// is made there is no window to raise.
+void AppComposition::Parts::activate() {
+    if (shell) shell->requestActivation();
+}
 
 void AppComposition::Parts::quit() { quitting->requestQuit(); }
 

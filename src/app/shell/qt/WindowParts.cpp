@@ -91,8 +91,7 @@ std::string_view sheetSubsystem(WindowSheet sheet) {
 
 WindowParts::WindowParts(AppServices& services, Platform platform)
     : state_(platform.loop.clock(), platform.files), panels_(platform.prompts, platform.chooser, &platform.defaults),
-      desktop_(platform.desktop), openFeedback_(platform.openFeedback),
-      indexer_(std::make_unique<LocalMaterialIndexer>(platform.files)),
+      desktop_(platform.desktop), indexer_(std::make_unique<LocalMaterialIndexer>(platform.files)),
       clips_(std::make_unique<ClipExport>(services.workers(), platform.files)), store_(services.store()) {
     FileSystem& files = platform.files;
     AppModel& model = services.model();
@@ -150,7 +149,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .reader = *this,
         .opener = *this,
         .clipboard = *this,
-        .feedback = *this,
+        .feedback = platform.feedback,
         .alert = {},
         .exports = this,
         .prompts = &platform.prompts};
@@ -178,7 +177,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .demoAudio = [&services, &files] { return DemoMeeting::bundledAudio(files, services.programFolder()); },
         .diagnostics = &platform.diagnostics,
         .privateSetup = services.aiSetup().runner(),
-        .feedback = openFeedback_ ? this : nullptr});
+        .feedback = &platform.feedback});
     detail.onboarding = &library_->onboarding;
     detail.liveTranscript = &services.liveTranscript();
     detail.liveSpeakers = &services.liveSpeakers();
@@ -388,7 +387,6 @@ void WindowParts::exportConfirmedNotes(const Meeting& meeting) { fileExports_->e
 
 NotBuiltList WindowParts::notBuilt() const {
     NotBuiltList list = detailNotBuilt_;
-    list.hook("MainWindow.sendCrashReport", openFeedback_, "feedback/ (46)");
     for (WindowSheet sheet : WindowSheets::all) {
         if (!WindowSheets::hasOwnView(sheet)) list.add(NotBuiltList::Kind::sheet, WindowSheets::name(sheet), sheetSubsystem(sheet));
     }

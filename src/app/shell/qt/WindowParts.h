@@ -10,7 +10,6 @@
 // Threads: the main thread. The services and everything in Platform must outlive the parts.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,11 +65,7 @@ class StoryChaptersFacade;
 class StoryChaptersSheet;
 class Trash;
 
-class WindowParts final : public WindowCommands,
-                          public FeedbackOpener,
-                          public MaterialReader,
-                          public FileOpener,
-                          public MeetingExports {
+class WindowParts final : public WindowCommands, public MaterialReader, public FileOpener, public MeetingExports {
 public:
     struct Platform {
         MainLoop& loop;
@@ -84,7 +79,7 @@ public:
         Desktop& desktop;
         FileChooser& chooser;
         // Opens the "Send Feedback" window (the crash prompt's "Send Report…", a passage's "Report issue").
-        std::function<void()> openFeedback;
+        FeedbackOpener& feedback;
     };
 
     WindowParts(AppServices& services, Platform platform);
@@ -124,7 +119,6 @@ public:
     // The consent actions of the detail pane, which the tray's consent rows run too.
     MeetingConsentActions& consent();
     void copyText(const std::string& text) override;
-    void openFeedback() override { openFeedback_(); }
     // The detail pane's attachments (read through the one material indexer, opened by the
     // desktop) and the exports of its meeting menu.
     Task<MaterialText> extract(std::filesystem::path file) override;
@@ -147,7 +141,6 @@ private:
     MainWindowState state_;
     FilePanels panels_;
     Desktop& desktop_;
-    std::function<void()> openFeedback_;
     std::unique_ptr<LocalMaterialIndexer> indexer_;
     std::unique_ptr<ClipExporter> clips_;
     std::unique_ptr<MarkdownExportCommands> markdown_;
