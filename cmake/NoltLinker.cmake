@@ -20,3 +20,17 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
     set(CMAKE_${lang}_ARCHIVE_FINISH "")
   endforeach()
 endif()
+
+# The product's libraries are static by default. With NOLT_SHARED_PRODUCT (the debug preset's)
+# each is a shared library in the build tree's lib/, so each sanitized product object exists once
+# on disk instead of once in every program that links it: GCC's AddressSanitizer keeps the data of
+# every object a program takes, half a gigabyte in each program that holds the app. Every product
+# object lives in exactly one of them, which AddressSanitizer's check of globals defined twice
+# needs; the programs find them by the build tree's run path, so they run only from there.
+option(NOLT_SHARED_PRODUCT "Build the product's libraries as shared libraries" OFF)
+if(NOLT_SHARED_PRODUCT)
+  set(NOLT_PRODUCT_LIBRARY_TYPE SHARED)
+  set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+else()
+  set(NOLT_PRODUCT_LIBRARY_TYPE STATIC)
+endif()

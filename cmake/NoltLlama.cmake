@@ -16,9 +16,22 @@ set(NOLT_LLAMA_MODELS_DIR "${NOLT_LLAMA_DIR}/models" CACHE INTERNAL "The vocabul
 set(NOLT_LLAMA_BENCH "${NOLT_LLAMA_DIR}/bin/llama-bench" CACHE INTERNAL "llama-bench of the same tree")
 set(NOLT_LLAMA_SERVER "${NOLT_LLAMA_DIR}/bin/llama-server" CACHE INTERNAL "llama-server of the same tree")
 
+# The pinned archives hold position-dependent code, which a shared library cannot take in: over
+# the shared product libraries (NOLT_SHARED_PRODUCT) only the programs link them, each program
+# one copy, and export what the libraries call.
+function(nolt_archive_import name path)
+  if(NOLT_SHARED_PRODUCT)
+    add_library(${name} INTERFACE IMPORTED GLOBAL)
+    set_property(TARGET ${name} PROPERTY INTERFACE_LINK_LIBRARIES
+      "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${path}>")
+  else()
+    add_library(${name} STATIC IMPORTED GLOBAL)
+    set_target_properties(${name} PROPERTIES IMPORTED_LOCATION "${path}")
+  endif()
+endfunction()
+
 function(nolt_llama_import name file)
-  add_library(${name} STATIC IMPORTED GLOBAL)
-  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION "${NOLT_LLAMA_DIR}/lib/${file}")
+  nolt_archive_import(${name} "${NOLT_LLAMA_DIR}/lib/${file}")
 endfunction()
 
 nolt_llama_import(Nolt::ggml-base libggml-base.a)
@@ -27,12 +40,12 @@ nolt_llama_import(Nolt::ggml-registry libggml.a)
 nolt_llama_import(Nolt::llama libllama.a)
 
 # ggml's registry calls into the CPU back end, which calls into the base library.
-set_target_properties(Nolt::ggml-base PROPERTIES
-  INTERFACE_INCLUDE_DIRECTORIES "${NOLT_LLAMA_DIR}/include"
-  INTERFACE_LINK_LIBRARIES "OpenMP::OpenMP_CXX;OpenMP::OpenMP_C;Threads::Threads;m;${CMAKE_DL_LIBS}")
-set_target_properties(Nolt::ggml-cpu PROPERTIES INTERFACE_LINK_LIBRARIES Nolt::ggml-base)
-set_target_properties(Nolt::ggml-registry PROPERTIES INTERFACE_LINK_LIBRARIES "Nolt::ggml-cpu;Nolt::ggml-base")
+set_target_properties(Nolt::ggml-base PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${NOLT_LLAMA_DIR}/include")
+set_property(TARGET Nolt::ggml-base APPEND PROPERTY INTERFACE_LINK_LIBRARIES
+  OpenMP::OpenMP_CXX OpenMP::OpenMP_C Threads::Threads m ${CMAKE_DL_LIBS})
+set_property(TARGET Nolt::ggml-cpu APPEND PROPERTY INTERFACE_LINK_LIBRARIES Nolt::ggml-base)
+set_property(TARGET Nolt::ggml-registry APPEND PROPERTY INTERFACE_LINK_LIBRARIES Nolt::ggml-cpu Nolt::ggml-base)
 
 add_library(Nolt::ggml INTERFACE IMPORTED GLOBAL)
 set_target_properties(Nolt::ggml PROPERTIES INTERFACE_LINK_LIBRARIES Nolt::ggml-registry)
-set_target_properties(Nolt::llama PROPERTIES INTERFACE_LINK_LIBRARIES Nolt::ggml)
+set_property(TARGET Nolt::llama APPEND PROPERTY INTERFACE_LINK_LIBRARIES Nolt::ggml)

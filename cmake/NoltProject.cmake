@@ -16,7 +16,8 @@ function(nolt_sources out dir)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# Adds a static library made of every source below src/<dir>, rooted includes at src/.
+# Adds a library (static, or shared with NOLT_SHARED_PRODUCT) made of every source below
+# src/<dir>, rooted includes at src/.
 function(nolt_library name dir)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   nolt_sources(files ${dir})
@@ -27,7 +28,7 @@ function(nolt_library name dir)
     target_link_libraries(${name} INTERFACE ${ARG_LINKS})
     return()
   endif()
-  add_library(${name} STATIC ${files})
+  add_library(${name} ${NOLT_PRODUCT_LIBRARY_TYPE} ${files})
   nolt_unity_files(${name} SOURCES ${files})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})

@@ -17,8 +17,9 @@
 # links before its own objects: where a product object also emits the function, its instrumented
 # copy is the one the program runs (tests/scripts/product_copies_test.py checks that on linked
 # programs). GNU ld keeps the first copy it loads, the test's, so without mold the test files
-# stay sanitized. What no product object of the program emits, though (a product template
-# instantiated for a test's own type, an inline function that only the test calls, as
+# stay sanitized; so they do over shared product libraries (NOLT_SHARED_PRODUCT), since a program
+# runs its own copy of a function ahead of a library's. What no product object of the program
+# emits, though (a product template instantiated for a test's own type, an inline function that only the test calls, as
 # KnownKeys::size() in test_core_json), runs uninstrumented: a heap overflow there goes unseen,
 # about a thousand such functions in an app test program. GCC has no way to instrument only a
 # file's functions from src/, so the option stays on by default.
@@ -29,6 +30,9 @@ function(nolt_test_files_unsanitized)
   set(programs "")
   if(NOT NOLT_TEST_FILES_SANITIZED AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=" AND NOT NOLT_MOLD)
     message(STATUS "Test files stay sanitized: the product's copy of inline code needs mold")
+  elseif(NOT NOLT_TEST_FILES_SANITIZED AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=" AND NOLT_SHARED_PRODUCT)
+    # A program's own copy of an inline function is the one it runs, ahead of a shared library's.
+    message(STATUS "Test files stay sanitized: the product's copy of inline code needs static libraries")
   elseif(NOT NOLT_TEST_FILES_SANITIZED AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
     # Deferred to the directory's end, after the batches and Qt's own deferred targets.
     cmake_language(DEFER CALL nolt_test_files_apply)

@@ -20,19 +20,21 @@
 # alone, as a developer may want while changing one.
 #
 # A program takes every object of a static library that holds a symbol it needs, a batch's eight
-# files at once. Outside the release build a batched library's functions and data therefore go
-# into sections of their own, and the programs' links drop those they never reach. That drops the
-# functions but not the data: GCC's AddressSanitizer lists every global of an object in one array
-# the object registers at start (UndefinedBehaviorSanitizer's descriptor of each checked site
-# included), and that array holds them all. So library batches are off by default: with them the
-# debug bin/ folder is 21.7 GB instead of 13.5. The clang build, whose programs are small, has
-# them on.
+# files at once. Outside the release build a batched static library's functions and data
+# therefore go into sections of their own, and the programs' links drop those they never reach.
+# That drops the functions but not the data: GCC's AddressSanitizer lists every global of an
+# object in one array the object registers at start (UndefinedBehaviorSanitizer's descriptor of
+# each checked site included), and that array holds them all, so over static libraries the
+# sanitized bin/ folder grew from 13.5 GB to 21.7 GB with batches. A shared library
+# (NOLT_SHARED_PRODUCT) holds each of its objects once whatever the programs reach, so the debug
+# build, whose libraries are shared, and the clang build, whose programs are small, have batches
+# on; they are off by default.
 option(NOLT_UNITY "Compile the libraries' files in batches" OFF)
 set(NOLT_UNITY_BATCH 8 CACHE STRING "Library files per batch")
 option(NOLT_TEST_UNITY "Compile the test programs' files in batches" ON)
 set(NOLT_TEST_UNITY_BATCH 16 CACHE STRING "Test files per batch")
 
-if(NOLT_UNITY AND NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+if(NOLT_UNITY AND NOT NOLT_SHARED_PRODUCT AND NOT CMAKE_BUILD_TYPE STREQUAL "Release")
   add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--gc-sections>)
 endif()
 
@@ -49,7 +51,7 @@ function(nolt_unity_files target kind)
   if(NOT enabled)
     return()
   endif()
-  if(kind STREQUAL "SOURCES" AND NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+  if(kind STREQUAL "SOURCES" AND NOT NOLT_SHARED_PRODUCT AND NOT CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
   endif()
   set_property(TARGET ${target} APPEND PROPERTY NOLT_UNITY_FILES ${ARGN})

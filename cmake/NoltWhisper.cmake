@@ -11,8 +11,6 @@ if(NOT EXISTS "${NOLT_WHISPER_DIR}/.complete")
   message(FATAL_ERROR "whisper.cpp is not built in ${NOLT_WHISPER_DIR}: run scripts/install-deps.sh")
 endif()
 
-add_library(Nolt::whisper STATIC IMPORTED GLOBAL)
-set_target_properties(Nolt::whisper PROPERTIES
-  IMPORTED_LOCATION "${NOLT_WHISPER_DIR}/lib/libwhisper.a"
-  INTERFACE_INCLUDE_DIRECTORIES "${NOLT_WHISPER_DIR}/include"
-  INTERFACE_LINK_LIBRARIES Nolt::ggml)
+nolt_archive_import(Nolt::whisper "${NOLT_WHISPER_DIR}/lib/libwhisper.a")
+set_target_properties(Nolt::whisper PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${NOLT_WHISPER_DIR}/include")
+set_property(TARGET Nolt::whisper APPEND PROPERTY INTERFACE_LINK_LIBRARIES Nolt::ggml)

@@ -18,6 +18,10 @@ TEST(CaptureQueue, runsJobsInOrderAndDueTimersButNotCancelledOnes) {
     std::promise<void> done;
     {
         CaptureQueue queue("app.nolt.Nolt.capture.test", clock);
+        // The worker waits in a job until every timer is set, so the one cancelled was never due
+        // to it: a due timer would otherwise be free to run before its cancel arrives.
+        std::promise<void> gate;
+        queue.post([opened = gate.get_future()] { opened.wait(); });
         const MainLoop::TimerID dropped = queue.after(0, MainLoop::Precision::precise, [&] { order.push_back(99); });
         queue.cancel(dropped);
         queue.post([&] { order.push_back(1); });
@@ -27,6 +31,7 @@ TEST(CaptureQueue, runsJobsInOrderAndDueTimersButNotCancelledOnes) {
             EXPECT_TRUE(queue.isCurrent());
             done.set_value();
         });
+        gate.set_value();
         done.get_future().wait();
         EXPECT_FALSE(queue.isCurrent());
     }
