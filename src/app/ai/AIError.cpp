@@ -96,4 +96,8 @@ std::string_view storedText(AIError::Kind kind) {
     return "provider";
 }
 
+bool AIError::isCancelled() const {
+    return kind == Kind::transport && transportError && transportError->kind == HTTPError::Kind::cancelled;
+}
+
 }  // namespace nolt

@@ -59,6 +59,8 @@ struct AIError {
     static AIError budgetPaused(BudgetPausedError error);
 
     std::string message() const;
+    // Whether the work was stopped (the transport's cancel), not failed.
+    bool isCancelled() const;
 
     bool operator==(const AIError&) const = default;
 };

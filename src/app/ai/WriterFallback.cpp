@@ -12,10 +12,7 @@ using Bridge = BridgeError::Kind;
 // A stop of the work, or the spending pause: an ordinary failure, not a reason to ask.
 bool isStop(const AIError& error) {
     if (error.kind == AIError::Kind::budgetPaused) return true;
-    if (error.kind == AIError::Kind::transport && error.transportError &&
-        error.transportError->kind == HTTPError::Kind::cancelled) {
-        return true;
-    }
+    if (error.isCancelled()) return true;
     return error.kind == AIError::Kind::subscription && error.subscriptionError &&
            error.subscriptionError->kind == Bridge::stopped;
 }

@@ -5,15 +5,6 @@
 
 namespace nolt {
 
-namespace {
-
-bool isStop(const AIError& error) {
-    return error.kind == AIError::Kind::transport && error.transportError &&
-           error.transportError->kind == HTTPError::Kind::cancelled;
-}
-
-}  // namespace
-
 bool OllamaSetupSection::State::recommendedReady() const {
     return std::ranges::any_of(models, [](const OllamaModel& model) {
         return model.name == OllamaClient::kRecommendedTag && model.isLocal();
@@ -105,8 +96,8 @@ Task<void> OllamaSetupSection::pull() {
         // The progress stays on screen until the new model list is in.
         co_await check();
     } else {
-        const std::string issue =
-            isStop(pulled.error()) ? "Download cancelled. Recheck before trying again." : pulled.error().message();
+        const std::string issue = pulled.error().isCancelled() ? "Download cancelled. Recheck before trying again."
+                                                               : pulled.error().message();
         change([&](State& s) { s.issue = issue; });
     }
     change([](State& s) { s.pulling = false; });

@@ -19,11 +19,6 @@ using Done = PrivateSetupActions::Done;
 
 AIError stopped() { return AIError::transport(HTTPError::of(HTTPError::Kind::cancelled)); }
 
-bool isStop(const AIError& error) {
-    return error.kind == AIError::Kind::transport && error.transportError &&
-           error.transportError->kind == HTTPError::Kind::cancelled;
-}
-
 std::string percent(double fraction) { return std::to_string(static_cast<long long>(std::trunc(fraction * 100))); }
 
 constexpr const char* kCheckingSystemSpeech = "Checking the system speech model\u2026";
@@ -85,7 +80,7 @@ Task<void> PrivateAISetupRunner::runRemaining(std::int64_t generation) {
         auto outcome = co_await perform(index, generation);
         if (!outcome) {
             const bool stoppedNow = co_await cancelled();
-            if (isStop(outcome.error()) || (generation == generation_ && stoppedNow)) {
+            if (outcome.error().isCancelled() || (generation == generation_ && stoppedNow)) {
                 finishCancelled(index, generation);
                 co_return;
             }
