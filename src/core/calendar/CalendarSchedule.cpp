@@ -4,7 +4,10 @@
 #include "core/text/Normalization.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <tuple>
 
 namespace nolt::CalendarSchedule {
 
@@ -48,10 +51,31 @@ std::vector<const CalendarEvent*> upcomingTodayIn(std::span<const CalendarEvent>
         }
     }
     std::ranges::stable_sort(kept, {}, &CalendarEvent::start);
-    // Titles are normalised and occurrence keys built only among events that share a start:
-    // only they need ordering by title, and only they can be the same occurrence.
+    // Titles are normalised and lowered only among events that share a start: only they need
+    // ordering by title, and only they can be the same occurrence. Within such a run two events
+    // are one occurrence when their keys' end and title parts agree, which is compared without
+    // writing the keys: an end after a start is no NaN, and for such a double the shortest text
+    // that reads back is the same exactly when the bits are. The buffer serves every run, so a
+    // run allocates nothing but long titles.
+    struct Candidate {
+        const CalendarEvent* event;
+        std::size_t order;
+        std::string sortTitle;
+        std::string loweredTitle;
+        std::uint64_t endBits;
+        bool repeated;
+    };
+    const auto byTitle = [](const Candidate& a, const Candidate& b) {
+        return std::tie(a.sortTitle, a.order) < std::tie(b.sortTitle, b.order);
+    };
+    const auto byOccurrence = [&byTitle](const Candidate& a, const Candidate& b) {
+        if (a.endBits != b.endBits) return a.endBits < b.endBits;
+        if (a.loweredTitle != b.loweredTitle) return a.loweredTitle < b.loweredTitle;
+        return byTitle(a, b);
+    };
     std::vector<const CalendarEvent*> upcoming;
     upcoming.reserve(kept.size());
+    std::vector<Candidate> run;
     for (std::size_t first = 0; first < kept.size();) {
         std::size_t last = first + 1;
         while (last < kept.size() && kept[last]->start == kept[first]->start) {
@@ -62,19 +86,22 @@ std::vector<const CalendarEvent*> upcomingTodayIn(std::span<const CalendarEvent>
             first = last;
             continue;
         }
-        struct Candidate {
-            const CalendarEvent* event;
-            std::string sortTitle;
-        };
-        std::vector<Candidate> run;
+        run.clear();
         for (std::size_t index = first; index < last; ++index) {
-            run.push_back({kept[index], Normalization::nfc(kept[index]->title)});
+            const CalendarEvent& event = *kept[index];
+            run.push_back({&event, index, Normalization::nfc(event.title), CaseMapping::lowercased(event.title),
+                           std::bit_cast<std::uint64_t>(event.end.unixSeconds()), false});
+        }
+        // Each occurrence's events side by side, the first in title order leading; the others go.
+        std::ranges::sort(run, byOccurrence);
+        for (std::size_t index = 1; index < run.size(); ++index) {
+            run[index].repeated =
+                run[index].endBits == run[index - 1].endBits && run[index].loweredTitle == run[index - 1].loweredTitle;
         }
         // UTF-8 byte order is code point order.
-        std::ranges::stable_sort(run, {}, &Candidate::sortTitle);
-        OccurrenceKeys seen;
+        std::ranges::sort(run, byTitle);
         for (const Candidate& candidate : run) {
-            if (seen.insert(occurrenceKey(*candidate.event)).second) {
+            if (!candidate.repeated) {
                 upcoming.push_back(candidate.event);
             }
         }

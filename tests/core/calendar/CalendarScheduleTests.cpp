@@ -126,6 +126,14 @@ TEST(CalendarSchedule, UpcomingTodaySortsByStartAndTitleAndCollapsesOccurrences)
     EXPECT_EQ(upcoming[3].end, at(12));
 }
 
+TEST(CalendarSchedule, UpcomingTodayCollapsesAnOccurrenceWhoseTitlesSortApart) {
+    // "B" and "b" are one occurrence though "a" sorts between them; the first in title order stays.
+    const std::vector<CalendarEvent> events{meeting("b", at(10), at(11)), meeting("a", at(10), at(11)),
+                                            meeting("B", at(10), at(11)), meeting("b", at(10), at(12))};
+    EXPECT_EQ(titles(CalendarSchedule::upcomingToday(events, at(8), berlin())),
+              (std::vector<std::string>{"B", "a", "b"}));
+}
+
 TEST(CalendarSchedule, NudgesComeInsideTheWindowOfAMeetingWithALink) {
     const std::vector<CalendarEvent> events{meeting("Standup", at(10), at(10, 30)),
                                             meeting("No link", at(10), at(10, 30), false)};
