@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The running instance obeys only its own user: on a private bus that lets any user connect,
 # ActivateAction from another user (setpriv to nobody) is refused with AccessDenied and reaches
-# nothing, while the same call from the instance's own user is carried out.
+# nothing, while the same call from the instance's own user is carried out, and another user's
+# call after it is refused again.
 #   other-user.sh <nolt-instance-peer>
 # Skipped (77) without the right to change user.
 set -euo pipefail
@@ -50,5 +51,8 @@ if grep -q '^action stop-notes$' "$dir/primary.out"; then echo "other-user: anot
 call env >/dev/null || { echo "other-user: the own user's call failed"; exit 1; }
 for _ in $(seq 100); do grep -q '^action stop-notes$' "$dir/primary.out" && break; sleep 0.05; done
 grep -q '^action stop-notes$' "$dir/primary.out" || { echo "other-user: the own user's call did not arrive"; exit 1; }
+# The instance remembers the callers it found to be its user's, never another user's after them.
+refused="$(call setpriv --reuid=65534 --regid=65534 --clear-groups || true)"
+case "$refused" in *AccessDenied*) ;; *) echo "other-user: another user's call after the own user's was not refused: $refused"; exit 1 ;; esac
 exec 3>&-
 echo "other-user: another user refused, the own user obeyed"

@@ -1,5 +1,7 @@
 // Who is calling a D-Bus method: the app obeys only programs of its own user, whose connection
-// the bus vouches for (GetConnectionUnixUser). Main thread, inside the delivery of a call.
+// the bus vouches for (GetConnectionUnixUser). A connection found to be this user's is
+// remembered by its unique name, which the bus never gives to another connection, so its
+// later calls need no second question to the bus. Main thread, inside the delivery of a call.
 #pragma once
 
 #include <QDBusContext>
