@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <system_error>
 
 #include "app/playback/SavedAudioVersion.h"
 #include "app/playback/StoryChapterDocuments.h"
 #include "core/async/Awaitables.h"
+#include "core/async/Completion.h"
+#include "core/async/TaskScope.h"
 #include "core/base/SHA256.h"
 #include "core/notes/StoryChapterSelection.h"
 #include "core/storage/MeetingAttachmentFile.h"
@@ -181,14 +182,15 @@ Task<std::expected<void, std::string>> StoryChapterPackage::exportChapter(StoryC
     if (std::expected<void, FileError> made = files.createFolder(staging, 0700); !made) {
         co_return std::unexpected(made.error().message());
     }
+    // Each copy's decoded length, read once on the pool rather than on the loop for every clip.
+    std::map<UUID, std::optional<double>> durations;
     std::expected<void, std::string> outcome = co_await runOn(services_.pool, [&]() -> std::expected<void, std::string> {
         if (std::expected<void, FileError> made = files.createFolder(inputs, 0700); !made) {
             return std::unexpected(made.error().message());
         }
-        std::set<UUID> copied;
         std::uint64_t total = 0;
         for (const StoryChapterSource& source : chapter.sources) {
-            if (copied.contains(source.audioArtifactID)) continue;
+            if (durations.contains(source.audioArtifactID)) continue;
             const AudioArtifact* recording = recordingOf(meeting, source.audioArtifactID);
             if (!recording) return refused(ChapterError::unavailableSource);
             const std::expected<fs::path, ChapterError> file = safeFile(recording->relativePath, directory, files);
@@ -202,27 +204,47 @@ Task<std::expected<void, std::string>> StoryChapterPackage::exportChapter(StoryC
             const std::expected<SHA256::Digest, FileError> digest = files.sha256OfFile(copy);
             if (!digest) return std::unexpected(digest.error().message());
             if (SHA256::hex(*digest) != source.audioSHA256) return refused(ChapterError::changedFile);
-            copied.insert(source.audioArtifactID);
+            durations.emplace(source.audioArtifactID, durationOf(services_.audio, copy));
         }
         return {};
     });
-    for (std::size_t i = 0; outcome && i < chapter.sources.size(); ++i) {
-        const StoryChapterSource& source = chapter.sources[i];
-        const AudioArtifact* recording = recordingOf(meeting, source.audioArtifactID);
-        const fs::path copy = inputs / (recording->id.text() + fs::path(recording->relativePath).extension().string());
-        const std::optional<double> duration = durationOf(services_.audio, copy);
-        if (!duration || source.endSeconds > *duration) {
-            outcome = refused(ChapterError::unavailableSource);
-            break;
+    if (outcome && !chapter.sources.empty()) {
+        // Encoding is most of an export, so the clips are cut side by side, one lane per worker,
+        // each taking the next clip until none is left, the export is stopped or a clip failed.
+        // A lane asks for its next cut only once its last one is done, so other background work
+        // waits for at most one clip before a worker takes it.
+        const std::stop_token stop = co_await stopToken();
+        MainLoop* const loop = co_await currentLoop();
+        const std::size_t lanes = std::min(services_.pool.threadCount(), chapter.sources.size());
+        std::size_t next = 0;
+        std::size_t running = lanes;
+        const Completion<> allCut;
+        TaskScope cutting(*loop);
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
+            cutting.spawn([&]() -> Task<void> {
+                while (outcome && next < chapter.sources.size()) {
+                    const std::size_t i = next++;
+                    const StoryChapterSource& source = chapter.sources[i];
+                    const AudioArtifact* recording = recordingOf(meeting, source.audioArtifactID);
+                    const fs::path copy =
+                        inputs / (recording->id.text() + fs::path(recording->relativePath).extension().string());
+                    const std::optional<double>& duration = durations.at(source.audioArtifactID);
+                    if (!duration || source.endSeconds > *duration) {
+                        outcome = refused(ChapterError::unavailableSource);
+                        break;
+                    }
+                    if (stop.stop_requested()) {
+                        outcome = std::unexpected(std::string("The export was cancelled."));
+                        break;
+                    }
+                    std::expected<void, std::string> cut = co_await services_.cutClip(
+                        copy, source.startSeconds, source.endSeconds, staging / StoryChapterDocuments::clipName(i));
+                    if (!cut && outcome) outcome = std::move(cut);
+                }
+                if (--running == 0) allCut.complete();
+            });
         }
-        const bool stopped = co_await cancelled();
-        if (stopped) {
-            outcome = std::unexpected(std::string("The export was cancelled."));
-            break;
-        }
-        std::expected<void, std::string> cut =
-            co_await services_.cutClip(copy, source.startSeconds, source.endSeconds, staging / StoryChapterDocuments::clipName(i));
-        if (!cut) outcome = std::move(cut);
+        co_await allCut;
     }
     if (outcome) {
         outcome = co_await runOn(services_.pool, [&]() -> std::expected<void, std::string> {

@@ -8,8 +8,9 @@
 // folder in a hidden staging folder beside the destination and renames it into place only when
 // it is complete; every failure removes the staging folder. The library's files are only read.
 //
-// Threads: the operations are tasks on the caller's loop; the file work runs on the pool and
-// the clips are cut one after another. The services must outlive every task.
+// Threads: the operations are tasks on the caller's loop; the file work runs on the pool, and
+// the clips are cut side by side, as many at once as the pool has threads, so cutClip must
+// allow calls that overlap. The services must outlive every task.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,8 @@
 //   co_await cancelled()             true once a stop was requested for the task;
 //   co_await stopToken()             the task's stop token, to hook a std::stop_callback (abort
 //                                     a transfer, kill a child process);
+//   co_await currentLoop()           the loop the task runs on (a MainLoop*): for a TaskScope of
+//                                     its own, whose tasks run side by side;
 //   co_await runOn(pool, fn)         runs fn() on a ThreadPool or a SerialQueue and resumes on the
 //                                     task's loop with its result. fn takes copies, never
 //                                     references into state the loop owns; it may take the task's
@@ -166,6 +168,10 @@ inline auto cancelled() {
 
 inline auto stopToken() {
     return detail::ContextReader([](const TaskContext& context) { return context.stop; });
+}
+
+inline auto currentLoop() {
+    return detail::ContextReader([](const TaskContext& context) { return context.loop; });
 }
 
 template <class Fn>

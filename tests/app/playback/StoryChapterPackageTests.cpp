@@ -1,16 +1,21 @@
 // The story chapter package and its documents over real files: preparing a sharing copy (hashes
 // recorded, review cleared), exporting a reviewed chapter as exactly its clips, photos, Markdown
 // and page, and everything refused with nothing left behind (a folder that exists, a recording
-// changed since review, unsafe stored paths). python3's html.parser reads the page: its policy,
-// and every text escaped so that the page shows exactly the stored text.
+// changed since review, unsafe stored paths, a clip that fails while another is cut beside it).
+// python3's html.parser reads the page: its policy, and every text escaped so that the page
+// shows exactly the stored text.
 #include "app/playback/StoryChapterPackage.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 
 #include "app/pipeline/PipelineStore.h"
 #include "app/playback/StoryChapterDocuments.h"
 #include "app/speech/SilentRecordings.h"
+#include "core/async/Awaitables.h"
 #include "core/notes/StoryChapterSelection.h"
 
 namespace nolt {
@@ -158,6 +163,50 @@ TEST_F(StoryChapterPackageTest, RefusedExportsLeaveNothingBehind) {
     EXPECT_EQ(exported(accepted, scratch / "new").error(),
               StoryChapterPackage::sentence(StoryChapterPackage::ChapterError::changedFile));
     EXPECT_EQ(test::entryNames(scratch.path()), (std::vector<std::string>{"library", "taken"}));
+}
+
+TEST_F(StoryChapterPackageTest, ClipsAreCutSideBySideAndOneThatFailsLeavesNothing) {
+    // Two clips on four workers are cut at once: each waits on a worker until the other has begun.
+    ThreadPool workers{4, "app.nolt.Nolt.chapter-test"};
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int begun = 0;
+    bool failSecond = false;
+    StoryChapterPackage sideBySide{
+        {.files = services.posix,
+         .audio = audio,
+         .pool = workers,
+         .sharePhoto = [](std::string_view bytes) { return std::optional(std::string(bytes)); },
+         .cutClip = [&](fs::path, double start, double,
+                        fs::path destination) -> Task<std::expected<void, std::string>> {
+             const bool together = co_await runOn(workers, [&] {
+                 std::unique_lock lock(mutex);
+                 ++begun;
+                 arrived.notify_all();
+                 return arrived.wait_for(lock, std::chrono::seconds(5), [&] { return begun % 2 == 0; });
+             });
+             if (!together) co_return std::unexpected(std::string("the cuts came one after another"));
+             if (failSecond && start > 60) co_return std::unexpected(std::string("the encoder failed"));
+             test::writeFile(destination, "clip");
+             co_return std::expected<void, std::string>{};
+         }}};
+    const auto exportedBy = [&](const fs::path& destination) {
+        std::optional<std::expected<void, std::string>> outcome;
+        tasks.spawn([&]() -> Task<void> {
+            outcome = co_await sideBySide.exportChapter(reviewed(), stored(id), folder, destination);
+        });
+        EXPECT_TRUE(loop.runUntil([&] { return outcome.has_value(); }, 10));
+        return outcome.value_or(std::unexpected(std::string("never ended")));
+    };
+
+    const std::expected<void, std::string> made = exportedBy(scratch / "Both");
+    ASSERT_TRUE(made) << made.error();
+    EXPECT_EQ(test::entryNames(scratch / "Both"),
+              (std::vector<std::string>{"chapter.md", "clip-01.m4a", "clip-02.m4a", "index.html", "photo-01.jpg"}));
+
+    failSecond = true;
+    EXPECT_EQ(exportedBy(scratch / "Failed"), std::unexpected(std::string("the encoder failed")));
+    EXPECT_EQ(test::entryNames(scratch.path()), (std::vector<std::string>{"Both", "library"}));
 }
 
 TEST_F(StoryChapterPackageTest, UnsafeStoredPathsAreRefused) {
