@@ -60,7 +60,7 @@ public:
                 oldToNew[i] = i;
                 changed[i] = !(rows_[i] == next[i]);
             }
-            play(KeyedListDiff::steps(oldToNew, next.size(), changed), oldToNew, next, listener);
+            play(KeyedListDiff::steps(oldToNew, next.size(), changed), oldToNew, changed, next, listener);
             return;
         }
         std::unordered_map<Id, std::size_t> nextIndex = indexRows(next);
@@ -76,7 +76,7 @@ public:
             oldToNew[i] = found->second;
             changed[found->second] = !(rows_[i] == next[found->second]);
         }
-        play(KeyedListDiff::steps(oldToNew, next.size(), changed), oldToNew, next, listener);
+        play(KeyedListDiff::steps(oldToNew, next.size(), changed), oldToNew, changed, next, listener);
         index_ = std::move(nextIndex);
     }
     void assign(std::vector<Row> next) {
@@ -108,19 +108,19 @@ private:
     }
 
     // Applies the steps to rows_, telling `listener` around each; `oldToNew` maps the rows as they
-    // stood to `next`.
-    void play(const std::vector<KeyedListStep>& steps, const std::vector<std::size_t>& oldToNew, std::vector<Row>& next,
-              KeyedListListener& listener) {
+    // stood to `next`, and `changed` marks the kept rows of `next` whose contents differ.
+    void play(const std::vector<KeyedListStep>& steps, const std::vector<std::size_t>& oldToNew,
+              const std::vector<bool>& changed, std::vector<Row>& next, KeyedListListener& listener) {
         for (const KeyedListStep& step : steps) {
             listener.willApply(step);
-            apply(step, next, oldToNew);
+            apply(step, next, oldToNew, changed);
             listener.didApply(step);
         }
     }
 
-    // Applies one step to rows_, taking new and changed rows out of `next` (each is taken once:
-    // insertions and changes concern different rows).
-    void apply(const KeyedListStep& step, std::vector<Row>& next, const std::vector<std::size_t>& oldToNew) {
+    // Applies one step to rows_, taking new and changed rows out of `next`, each once.
+    void apply(const KeyedListStep& step, std::vector<Row>& next, const std::vector<std::size_t>& oldToNew,
+               const std::vector<bool>& changed) {
         auto at = [&](std::size_t index) { return rows_.begin() + static_cast<std::ptrdiff_t>(index); };
         switch (step.kind) {
             case KeyedListStep::Kind::remove: rows_.erase(at(step.first), at(step.first + step.count)); break;
@@ -153,7 +153,11 @@ private:
                 break;
             }
             case KeyedListStep::Kind::change:
-                for (std::size_t i = step.first; i < step.first + step.count; ++i) rows_[i] = std::move(next[i]);
+                // A span over widely scattered changes also covers rows just inserted, already
+                // taken out of `next`, and unchanged ones: only the changed rows are taken.
+                for (std::size_t i = step.first; i < step.first + step.count; ++i) {
+                    if (changed[i]) rows_[i] = std::move(next[i]);
+                }
                 break;
         }
     }

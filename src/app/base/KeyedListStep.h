@@ -8,7 +8,8 @@
 //            (a Qt model emits one layout change and maps its persistent indexes by row id);
 //   insert   rows [first, first + count) of the new list come in;
 //   change   rows [first, first + count) keep their id; their contents changed (when changes are
-//            scattered widely, some rows between the changed ones may be unchanged).
+//            scattered widely, some rows between the changed ones may be unchanged or just
+//            inserted).
 #pragma once
 
 #include <cstddef>

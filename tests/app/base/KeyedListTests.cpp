@@ -231,6 +231,23 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"EveryOtherRowInAReSort", true, 1, 200, 2, {{Kind::reorder, 0, 200, 0}, {Kind::change, 1, 199, 0}}}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
+TEST(KeyedList, NewRowsAmongWidelyScatteredChangesKeepTheirContents) {
+    // As a cleared search lists every meeting again: each result row changes back into a
+    // meeting row, with new rows between them, so the changes come as one span over new rows.
+    std::vector<Row> from = numbered(0, 100);
+    std::vector<Row> next;
+    for (const Row& kept : from) {
+        next.push_back({kept.id, 1});
+        next.push_back({kept.id + "-new", 2});
+    }
+    KeyedList<Row> list(from);
+    MirrorModel model(list, next);
+    list.assign(next, model);
+    EXPECT_EQ(model.steps.back(), (KeyedListStep{Kind::change, 0, 199, 0}));
+    EXPECT_EQ(list.rows(), next);
+    EXPECT_EQ(model.shown(), next);
+}
+
 TEST(KeyedList, RandomEditsAlwaysLeadToTheNewList) {
     std::mt19937 random(20260305);
     for (int round = 0; round < 300; ++round) {

@@ -5,6 +5,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "app/base/qt/KeyedListModel.h"
 #include "support/qt/QtTestMain.h"
 
@@ -43,6 +47,90 @@ std::vector<int> shownIDs(const RowListModel& model) {
         ids.push_back(model.data(model.index(row), RowListModel::idRole).toInt());
     }
     return ids;
+}
+
+// A view's copy of the model, kept only from its signals: rows taken as they come in or change,
+// dropped and moved as told, and put in their new order after a layout change by the persistent
+// index it holds on each.
+class SignalMirror {
+public:
+    explicit SignalMirror(RowListModel& model) : model_(model) {
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
+            for (int row = first; row <= last; ++row) rows_.insert(rows_.begin() + row, read(row));
+        });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int last) {
+            rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+        });
+        QObject::connect(&model, &QAbstractItemModel::rowsMoved,
+                         [this](const QModelIndex&, int first, int last, const QModelIndex&, int destination) {
+                             QCOMPARE(last, first);
+                             Row moving = rows_[static_cast<std::size_t>(first)];
+                             rows_.erase(rows_.begin() + first);
+                             rows_.insert(rows_.begin() + (destination > first ? destination - 1 : destination),
+                                          moving);
+                         });
+        QObject::connect(&model, &QAbstractItemModel::layoutAboutToBeChanged, [this] {
+            held_.clear();
+            for (int row = 0; row < static_cast<int>(rows_.size()); ++row) held_.emplace_back(model_.index(row));
+        });
+        QObject::connect(&model, &QAbstractItemModel::layoutChanged, [this] {
+            std::vector<Row> reordered(rows_.size());
+            for (std::size_t row = 0; row < held_.size(); ++row) {
+                QVERIFY(held_[row].isValid());
+                reordered[static_cast<std::size_t>(held_[row].row())] = rows_[row];
+            }
+            rows_ = std::move(reordered);
+            held_.clear();
+        });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                         [this](const QModelIndex& first, const QModelIndex& last) {
+                             for (int row = first.row(); row <= last.row(); ++row) {
+                                 rows_[static_cast<std::size_t>(row)] = read(row);
+                             }
+                         });
+    }
+
+    const std::vector<Row>& rows() const { return rows_; }
+
+private:
+    Row read(int row) const {
+        const QModelIndex at = model_.index(row);
+        return {model_.data(at, RowListModel::idRole).toInt(), model_.data(at, RowListModel::titleRole).toString()};
+    }
+
+    RowListModel& model_;
+    std::vector<Row> rows_;
+    std::vector<QPersistentModelIndex> held_;
+};
+
+// A list as a caller makes one: ids drawn with repeats from `keys`, titles in one of two versions.
+std::vector<Row> randomRows(std::mt19937& random, int most, int keys) {
+    std::vector<Row> result(random() % static_cast<unsigned>(most + 1));
+    for (Row& row : result) {
+        row.id = static_cast<int>(random() % static_cast<unsigned>(keys));
+        row.title = QStringLiteral("t%1.%2").arg(row.id).arg(random() % 2);
+    }
+    return result;
+}
+
+std::vector<Row> withoutRepeats(const std::vector<Row>& rows) {
+    std::vector<Row> kept;
+    for (const Row& row : rows) {
+        if (std::none_of(kept.begin(), kept.end(), [&](const Row& seen) { return seen.id == row.id; })) {
+            kept.push_back(row);
+        }
+    }
+    return kept;
+}
+
+std::vector<Row> shownRows(const RowListModel& model) {
+    std::vector<Row> shown;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex at = model.index(row);
+        shown.push_back(
+            {model.data(at, RowListModel::idRole).toInt(), model.data(at, RowListModel::titleRole).toString()});
+    }
+    return shown;
 }
 
 }  // namespace
@@ -167,6 +255,31 @@ private slots:
             QCOMPARE(model.data(model.index(row), RowListModel::idRole).toInt(), 499 - row);
             QCOMPARE(model.data(model.index(row), RowListModel::titleRole).toString(),
                      QStringLiteral("t%1").arg(499 - row) + (row % 2 == 1 ? QStringLiteral(" new") : QString()));
+        }
+    }
+
+    void aViewFollowingTheSignalsAlwaysShowsTheModel() {
+        // Small lists move rows one by one; large ones, in turns of their own, re-sort and change
+        // rows far apart between new ones, as a search's answer and its clearing do.
+        std::mt19937 random(20261230);
+        RowListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        SignalMirror mirror(model);
+        for (int round = 0; round < 300; ++round) {
+            const bool large = round / 10 % 3 == 2;
+            std::vector<Row> next = randomRows(random, large ? 600 : 50, large ? 500 : 30);
+            if (large && round % 2 == 0) {
+                // Every row, as when a search is cleared.
+                next.resize(500);
+                for (int id = 0; id < 500; ++id) {
+                    next[static_cast<std::size_t>(id)] = {id, QStringLiteral("t%1.%2").arg(id).arg(random() % 2)};
+                }
+            }
+            model.assign(next);
+            const std::vector<Row> expected = withoutRepeats(next);
+            if (shownRows(model) != expected || mirror.rows() != expected) {
+                QFAIL(qPrintable(QStringLiteral("round %1: the model or its view went astray").arg(round)));
+            }
         }
     }
 

@@ -6,6 +6,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/library/qt/EnhancedNoteFacade.h"
 #include "app/library/qt/LibraryListModels.h"
 #include "core/base/UUID.h"
@@ -77,6 +81,47 @@ private slots:
         model.assign(reversed);
         QCOMPARE(held.row(), 989);
         QCOMPARE(model.rowCount(), 1000);
+    }
+
+    void rowsReadTheirTextsThroughSearchesAndTheirClearing() {
+        // A thousand meetings; a search lists a hundred of them as results, best first; clearing
+        // it lists every meeting again, the results among them turned back into meetings; a
+        // second search lists others. The rows in view read each time what the model holds.
+        const std::vector<UUID> ids = UUID::random(1000);
+        std::vector<LibraryRow> meetings;
+        for (std::size_t at = 0; at < ids.size(); ++at) {
+            meetings.push_back(meetingRow(ids[at], "Meeting " + std::to_string(at)));
+        }
+        auto results = [&](std::size_t first, std::size_t every) {
+            std::vector<LibraryRow> found;
+            for (std::size_t at = first; at < ids.size(); at += every) {
+                found.insert(found.begin(), LibraryRow{.id = ids[at],
+                                                       .kind = LibraryRow::Kind::result,
+                                                       .title = "Meeting " + std::to_string(at),
+                                                       .source = "NOTES",
+                                                       .excerpt = "…matched…"});
+            }
+            return found;
+        };
+        LibraryRowListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        std::vector<std::unique_ptr<LibraryRowData>> shown;
+        for (int index = 0; index < 8; ++index) {
+            shown.push_back(std::make_unique<LibraryRowData>());
+            shown.back()->setModel(&model);
+            shown.back()->setIndex(index);
+        }
+        for (const std::vector<LibraryRow>& rows : {meetings, results(1, 10), meetings, results(9, 10), meetings}) {
+            model.assign(rows);
+            for (std::size_t index = 0; index < shown.size(); ++index) {
+                QCOMPARE(shown[index]->meetingID(), QString::fromStdString(rows[index].id.text()));
+                QCOMPARE(shown[index]->title(), QString::fromStdString(rows[index].title));
+                QCOMPARE(shown[index]->isResult(), rows[index].kind == LibraryRow::Kind::result);
+            }
+            QStringList dates;
+            for (const LibraryRow& row : rows) dates.push_back(QString::fromStdString(row.date));
+            QCOMPARE(column(model, LibraryRowListModel::dateRole), dates);
+        }
     }
 
     void aRowsDataFollowsItsIndexAndItsRow() {
