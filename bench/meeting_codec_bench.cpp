@@ -141,6 +141,9 @@ void BM_LongMeetingDecodeAndEncode(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size() * 2));
     state.counters["documentBytes"] = static_cast<double>(text.size());
+    state.counters["p50_ms"] = runs.median();
+    state.counters["p95_ms"] = runs.p95();
+    state.counters["p99_ms"] = bench::percentile(runs.milliseconds, 0.99);
     bench::keep(state, "long meeting", runs);
     bench::keptBound("Decode + encode of a meeting of 5,000 passages", "long meeting", 0.5, 10);
 }

@@ -9,7 +9,10 @@
 //                                 eventfd that another thread writes, with no Qt at all; the
 //                                 system's own floor for waking a blocked thread
 // Each reports the mean and, as counters, the median and 99th percentile of single rounds
-// (target: p99 under 5 us for the job and the two resumptions; the references have none).
+// (target: p99 under 5 us for the job and the two resumptions; the references have none). The
+// resumption from another thread has the thread wake-up's p99 beside it in make bench's table:
+// on a machine whose idle cores sleep (a virtual machine's above all) that wake-up alone can
+// take longer than the target, which the loop's own share must then be judged against.
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
 #include <benchmark/benchmark.h>
 
@@ -39,12 +42,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kTargetP99Microseconds = 5;
 
+// The system's own wake-up of a blocked thread (BM_ThreadWakeReference), kept under this name.
+constexpr const char* kThreadWake = "thread wake";
+
 // The counters, and the row of `measure` (a job's or a task's round, not a reference's) against
-// the target.
-void reportPercentiles(benchmark::State& state, std::vector<double>& microseconds, const char* measure = nullptr) {
+// the target, beside the kept `reference` when there is one.
+void reportPercentiles(benchmark::State& state, std::vector<double>& microseconds, const char* measure = nullptr,
+                       const char* reference = "") {
     if (measure != nullptr) {
         nolt::bench::keep(state, measure, microseconds);
-        nolt::bench::keptBound(measure, measure, 0.99, kTargetP99Microseconds, "µs");
+        nolt::bench::keptBound(measure, measure, 0.99, kTargetP99Microseconds, "µs", reference);
     }
     if (microseconds.empty()) return;
     std::sort(microseconds.begin(), microseconds.end());
@@ -129,7 +136,8 @@ void BM_ResumeTaskFromAnotherThread(benchmark::State& state) {
         while (!resumed) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         rounds.push_back(std::chrono::duration<double, std::micro>(resumedAt - completedAt.load()).count());
     }
-    reportPercentiles(state, rounds, "Main loop: a task resumed from another thread, waking the loop, p99");
+    reportPercentiles(state, rounds, "Main loop: a task resumed from another thread, waking the loop, p99",
+                      kThreadWake);
 }
 BENCHMARK(BM_ResumeTaskFromAnotherThread);
 
@@ -152,6 +160,7 @@ void BM_ThreadWakeReference(benchmark::State& state) {
         (void)!::read(wake, &count, sizeof count);
         rounds.push_back(std::chrono::duration<double, std::micro>(wokeAt - wroteAt.load()).count());
     }
+    nolt::bench::keep(state, kThreadWake, rounds);
     reportPercentiles(state, rounds);
     ::close(wake);
 }

@@ -178,16 +178,28 @@ inline void keep(const benchmark::State& state, const std::string& name, const R
 }
 
 // At exit: the values kept under `name`, their median (`share` 0.5) or 95th percentile (0.95)
-// against `bound`, in `unit`.
+// against `bound`, in `unit`. With a `reference` name, the same percentile of the values kept
+// under it goes beside them: a floor measured in the same run that no code of ours can go below.
 inline void keptBound(const std::string& measure, const std::string& name, double share, double bound,
-                      const std::string& unit = "ms") {
+                      const std::string& unit = "ms", const std::string& reference = "") {
     KeptRuns::instance().atExit(measure, [=](KeptRuns& kept) {
         const KeptRuns::Side side = kept[name];
         if (side.failed) {
             summaryRow(measure, "failed", "", "", "", false);
-        } else if (!side.runs.milliseconds.empty()) {
-            summaryBound(measure, percentile(side.runs.milliseconds, share), bound, unit.c_str());
+            return;
         }
+        if (side.runs.milliseconds.empty()) return;
+        const double value = percentile(side.runs.milliseconds, share);
+        const KeptRuns::Side floor = reference.empty() ? KeptRuns::Side{} : kept[reference];
+        if (floor.runs.milliseconds.empty()) {
+            summaryBound(measure, value, bound, unit.c_str());
+            return;
+        }
+        const double floorValue = percentile(floor.runs.milliseconds, share);
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%.2f×", value / floorValue);
+        summaryRow(measure, figure(value, unit.c_str()), figure(floorValue, unit.c_str()), ratio,
+                   "at most " + figure(bound, unit.c_str()), value <= bound);
     });
 }
 

@@ -64,6 +64,10 @@ public:
     // A JSONValue as one value (its objects in key byte order, which every style accepts).
     void value(const JSONValue& value);
 
+    // Room for about `bytes` more of output, for a writer of a value it knows to be large: the
+    // output then grows in place instead of being copied at each doubling.
+    void reserve(std::size_t bytes) { output_.reserve(output_.size() + bytes); }
+
     bool failed() const noexcept { return error_.has_value(); }
 
     // The text of the one complete top-level value, or the first failure. Ends the writer.

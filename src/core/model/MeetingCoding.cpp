@@ -54,6 +54,17 @@ void encodeLossyArrayWhenNotEmpty(JSONWriter& writer, std::string_view key, cons
     }
 }
 
+// About the size of the meeting's document: its long texts (the transcript twice, as itself and
+// as the legacy key) and its passages, which make nearly all of a long meeting's bytes.
+std::size_t approximateDocumentBytes(const Meeting& meeting) {
+    // A passage's two identifiers, track, times and keys.
+    constexpr std::size_t kPassageBytes = 200;
+    std::size_t bytes = meeting.roughNotes.size() + meeting.enhancedNotes.size() + meeting.generatedTranscript.size() +
+                        meeting.transcript().size();
+    for (const TranscriptSegment& segment : meeting.transcriptSegments) bytes += kPassageBytes + segment.text.size();
+    return bytes;
+}
+
 }  // namespace
 
 std::expected<Meeting, JSONError> Meeting::fromJSON(JSONElement element) {
@@ -176,6 +187,7 @@ std::expected<Meeting, JSONError> Meeting::fromJSON(JSONElement element, const M
 
 void Meeting::toJSON(JSONWriter& writer) const {
     const UnreadableRecords& unreadable = unreadableRecords;
+    writer.reserve(approximateDocumentBytes(*this));
     writer.beginObject();
     RecordCoding::encodeUnknownFields(writer, unknownFields, meetingKeys());
     encodeMember(writer, "id", id);
