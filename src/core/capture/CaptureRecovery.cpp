@@ -259,14 +259,16 @@ void registerArtifacts(const std::vector<AudioArtifact>& artifacts, Meeting& mee
 }
 
 Outcome recover(Meeting& meeting, const std::filesystem::path& directory, const std::string& deviceID, Timestamp now,
-                FileSystem& files, AudioFileOpener& audio) {
+                FileSystem& files, AudioFileOpener& audio, const std::vector<std::string>* listed) {
     Outcome outcome;
     const Context context{meeting, directory, deviceID, now, files, audio, outcome};
     std::set<UUID> known;
     for (const CaptureRunSummary& run : meeting.captureRuns) known.insert(run.id);
     const auto isKnown = [&](std::string_view session) { return known.contains(CaptureRunSummary::identifierOf(session)); };
 
-    const std::vector<std::string> names = files.listFolder(directory, HiddenEntries::include).value_or(std::vector<std::string>());
+    std::vector<std::string> own;
+    if (!listed) own = files.listFolder(directory, HiddenEntries::include).value_or(std::vector<std::string>());
+    const std::vector<std::string>& names = listed ? *listed : own;
     if (!known.empty()) {
         for (const std::string& name : names) {
             if (std::optional<std::string> session = sessionID(name); session && isKnown(*session)) {
@@ -276,7 +278,9 @@ Outcome recover(Meeting& meeting, const std::filesystem::path& directory, const 
     }
 
     const std::filesystem::path journal = CaptureJournal::url(directory);
-    if (!files.exists(journal)) return outcome;
+    const bool journaled =
+        listed ? std::ranges::binary_search(names, journal.filename().string()) : files.exists(journal);
+    if (!journaled) return outcome;
     if (meeting.state != Meeting::State::recording) {
         const std::optional<CaptureJournalEntry> last = CaptureJournal::lastEntry(files, journal);
         if (last && last->kind == CaptureJournalEntry::Kind::sessionStop) return outcome;

@@ -41,8 +41,10 @@ struct Outcome {
 
 // Recovers every run of the journal in `directory` (the meeting's folder) into `meeting`.
 // `deviceID` is this installation's identifier, `now` the time recorded as the recovery's.
+// `listed`, when given, is the folder's listing, hidden names included, just taken by the
+// caller, which is used instead of listing it again.
 Outcome recover(Meeting& meeting, const std::filesystem::path& directory, const std::string& deviceID, Timestamp now,
-                FileSystem& files, AudioFileOpener& audio);
+                FileSystem& files, AudioFileOpener& audio, const std::vector<std::string>* listed = nullptr);
 
 // Appends each artifact to the meeting's audio unless one with the same relativePath is
 // already there or was appended earlier in this call; nothing else changes.

@@ -54,7 +54,12 @@ Result recover(Meeting meeting, const std::filesystem::path& directory, const st
     Meeting& repaired = result.meeting;
     std::vector<std::string> messages;
 
-    const CaptureRecovery::Outcome outcome = CaptureRecovery::recover(repaired, directory, deviceID, now, files, audio);
+    // Listed once for both steps: nothing here changes the folder. Every meeting of a launch
+    // comes through here, so a second listing would be paid for each.
+    const std::vector<std::string> listed =
+        files.listFolder(directory, HiddenEntries::include).value_or(std::vector<std::string>());
+    const CaptureRecovery::Outcome outcome =
+        CaptureRecovery::recover(repaired, directory, deviceID, now, files, audio, &listed);
     result.contentChanged = outcome.changed;
     if (outcome.messages.empty() &&
         (repaired.state == Meeting::State::recording || repaired.state == Meeting::State::processing)) {
@@ -64,8 +69,8 @@ Result recover(Meeting meeting, const std::filesystem::path& directory, const st
 
     std::set<std::string, std::less<>> claimed(outcome.handledPaths.begin(), outcome.handledPaths.end());
     for (const AudioArtifact& artifact : repaired.audio) claimed.insert(artifact.relativePath);
-    const std::vector<std::string> names = files.listFolder(directory, HiddenEntries::skip).value_or(std::vector<std::string>());
-    for (const std::string& name : names) {
+    for (const std::string& name : listed) {
+        if (name.starts_with('.')) continue;
         if (lowerCase(std::filesystem::path(name).extension().string()) != ".m4a" || claimed.contains(name)) continue;
         const std::optional<Source> source = sourceOfName(name);
         if (!source) continue;

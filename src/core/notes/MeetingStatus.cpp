@@ -3,8 +3,8 @@
 #include "core/model/Meeting.h"
 #include "core/text/Whitespace.h"
 
+#include <algorithm>
 #include <set>
-#include <unordered_set>
 
 namespace nolt::MeetingStatus {
 
@@ -52,14 +52,12 @@ std::pair<std::string_view, bool> silentSourcesMessage(const std::set<std::strin
 }  // namespace
 
 bool hasUntranscribedAudio(const Meeting& meeting) {
-    const std::unordered_set<UUID> transcribed(meeting.transcribedArtifactIDs.begin(),
-                                               meeting.transcribedArtifactIDs.end());
-    for (const AudioArtifact& artifact : meeting.audio) {
-        if (!artifact.isRemoved() && !transcribed.contains(artifact.id)) {
-            return true;
-        }
-    }
-    return false;
+    // A meeting holds a handful of tracks: a scan costs less than building a set for each one
+    // of a large library's rows.
+    return std::ranges::any_of(meeting.audio, [&](const AudioArtifact& artifact) {
+        return !artifact.isRemoved() &&
+               std::ranges::find(meeting.transcribedArtifactIDs, artifact.id) == meeting.transcribedArtifactIDs.end();
+    });
 }
 
 bool hasSourceMaterial(const Meeting& meeting) {

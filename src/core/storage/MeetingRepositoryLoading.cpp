@@ -8,7 +8,9 @@
 #include "core/text/Utf8.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
+#include <set>
 #include <thread>
 
 namespace nolt {
@@ -17,6 +19,45 @@ namespace {
 
 constexpr std::string_view kMeetingDocumentName = "meeting.json";
 constexpr std::size_t kMeetingsPerReader = 250;
+
+// An open that found no file by that name.
+bool opensNothing(const std::expected<std::unique_ptr<ReadableFile>, FileError>& opened) {
+    return !opened && opened.error().reason == FileErrorReason::system && opened.error().errorNumber == ENOENT;
+}
+
+// The meeting of a folder of the usual kind: a real folder with no tombstone, no backup that is
+// a link, and a "meeting.json" that is a regular file and decodes. The folder is opened once,
+// without following a link, and each name is opened through it with links refused, so the
+// kernel walks one name per look instead of the whole path, and a link met fails its open.
+// Nothing for any other folder: the caller reads that one with every check and fallback.
+std::optional<Meeting> usualMeeting(FileSystem& files, const std::filesystem::path& folder) {
+    const std::expected<OpenFolder, FileError> opened = files.openFolder(folder);
+    if (!opened || !opensNothing(files.openForReadingIn(*opened, "tombstone.json"))) {
+        return std::nullopt;
+    }
+    if (const auto backup = files.openForReadingIn(*opened, "meeting.backup.json"); !backup && !opensNothing(backup)) {
+        return std::nullopt;
+    }
+    std::expected<std::string, FileError> bytes =
+        files.readFileIn(*opened, std::string(kMeetingDocumentName), DocumentCoding::maximumDocumentBytes);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return DocumentCoding::decodedTaking<Meeting>(std::move(*bytes)).record;
+}
+
+// The names in `folder`: none when it is missing, nothing when it cannot be listed.
+std::optional<std::set<std::string, std::less<>>> namesIn(FileSystem& files, const std::filesystem::path& folder) {
+    std::expected<std::vector<std::string>, FileError> names = files.listFolder(folder, HiddenEntries::skip);
+    if (!names) {
+        if (names.error().reason == FileErrorReason::system && names.error().errorNumber == ENOENT) {
+            return std::set<std::string, std::less<>>();
+        }
+        return std::nullopt;
+    }
+    return std::set<std::string, std::less<>>(std::make_move_iterator(names->begin()),
+                                              std::make_move_iterator(names->end()));
+}
 
 }  // namespace
 
@@ -61,37 +102,48 @@ MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop,
 void MeetingRepository::loadRun(std::span<const std::string> names, const std::stop_token& stop,
                                 const EachMeeting& each, Library& library) const {
     library.meetings.reserve(names.size());
+    // Listed once, so that a meeting without a state file (nearly every one) costs no look for
+    // it; when the folder cannot be listed, each state file is tried.
+    const std::optional<std::set<std::string, std::less<>>> states =
+        namesIn(*files_, localStateURL(UUID()).parent_path());
     for (const std::string& name : names) {
         if (stop.stop_requested()) {
             break;
         }
         const Path folder = meetingsRoot() / name;
-        // Before the tombstone: emptying a deleted folder must never reach through a link.
-        if (MeetingFolderLinks::refused(*files_, root_, folder)) {
-            library.notices.push_back(StorageNotices::aboutMeeting(
-                "", "meetings/" + name, StorageNotices::unreadable(kMeetingDocumentName)));
-            continue;
-        }
-        if (finishDeletion(folder, library)) {
-            continue;
-        }
-        const Path file = folder / kMeetingDocumentName;
-        Decoded<Meeting> read = decode<Meeting>(file);
-        if (!read.value) {
-            if (std::optional<Meeting> replaced = readWithReplacements(file)) {
-                read = {.value = std::move(replaced), .notice = StorageNotices::replacedCharacters(file.filename().string())};
+        std::optional<Meeting> meeting = usualMeeting(*files_, folder);
+        if (!meeting) {
+            // Before the tombstone: emptying a deleted folder must never reach through a link.
+            if (MeetingFolderLinks::refused(*files_, root_, folder)) {
+                library.notices.push_back(StorageNotices::aboutMeeting(
+                    "", "meetings/" + name, StorageNotices::unreadable(kMeetingDocumentName)));
+                continue;
             }
+            if (finishDeletion(folder, library)) {
+                continue;
+            }
+            const Path file = folder / kMeetingDocumentName;
+            Decoded<Meeting> read = decode<Meeting>(file);
+            if (!read.value) {
+                if (std::optional<Meeting> replaced = readWithReplacements(file)) {
+                    read = {.value = std::move(replaced),
+                            .notice = StorageNotices::replacedCharacters(file.filename().string())};
+                }
+            }
+            if (read.notice) {
+                library.notices.push_back(StorageNotices::aboutMeeting(
+                    read.value ? std::string_view(read.value->title) : "", "meetings/" + name, *read.notice));
+            }
+            if (!read.value) {
+                continue;
+            }
+            meeting = std::move(read.value);
         }
-        if (read.notice) {
-            library.notices.push_back(StorageNotices::aboutMeeting(read.value ? std::string_view(read.value->title) : "",
-                                                                   "meetings/" + name, *read.notice));
+        if (!states || states->contains(meeting->id.text() + ".json")) {
+            applyLocalState(*meeting, library);
         }
-        if (!read.value) {
-            continue;
-        }
-        applyLocalState(*read.value, library);
-        if (each) each(*read.value);
-        library.meetings.push_back(std::move(*read.value));
+        if (each) each(*meeting);
+        library.meetings.push_back(std::move(*meeting));
     }
 }
 

@@ -25,8 +25,24 @@ const Timestamp kNow(900'000'000);
 
 class CaptureRecoveryTest : public ::testing::Test, protected test::RecoveryFixture {
 protected:
+    // Recovery as it lists the folder itself, which must be what it gives with the folder's
+    // listing handed to it (as launch recovery does).
     CaptureRecovery::Outcome recover(Meeting& meeting) {
-        return CaptureRecovery::recover(meeting, folder(), "this-device", kNow, files, audio);
+        Meeting copy = meeting;
+        const std::vector<std::string> names = test::entryNames(folder());
+        const CaptureRecovery::Outcome given =
+            CaptureRecovery::recover(copy, folder(), "this-device", kNow, files, audio, &names);
+        CaptureRecovery::Outcome own = CaptureRecovery::recover(meeting, folder(), "this-device", kNow, files, audio);
+        EXPECT_EQ(given, own);
+        // The records recovery makes get identifiers of their own: compared by what they name.
+        const auto paths = [](const Meeting& recovered) {
+            std::vector<std::string> named;
+            for (const AudioArtifact& artifact : recovered.audio) named.push_back(artifact.relativePath);
+            return named;
+        };
+        EXPECT_EQ(paths(copy), paths(meeting));
+        EXPECT_EQ(copy.captureRuns.size(), meeting.captureRuns.size());
+        return own;
     }
 
     // A run that stopped with two saved microphone segments.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -307,6 +308,98 @@ TEST(MeetingRepositoryLoad, AppliesTheDeviceLocalState) {
         EXPECT_EQ(loaded.meetings[0].state, c.state);
         EXPECT_EQ(loaded.meetings[0].error, c.error);
         EXPECT_EQ(loaded.localStates.contains(id), c.recorded);
+    }
+}
+
+// The links a meeting folder may hold are met as before: a document linked inside the library
+// is read, one linked out of it, a backup linked out of it and a folder that is a link are
+// refused with the could-not-read notice; a backup that is a plain file changes nothing.
+TEST(MeetingRepositoryLoad, LinksInAMeetingFolderAreMetAsBefore) {
+    struct Case {
+        const char* name;
+        // Makes the meeting's entry `folder` from its document, with other files in `outside`.
+        std::function<void(const std::filesystem::path& folder, const std::filesystem::path& outside,
+                           const std::string& document)>
+            make;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"the document is a link inside the library",
+         [](const auto& folder, const auto&, const std::string& document) {
+             writeFile(folder.parent_path().parent_path() / "kept.json", document);
+             std::filesystem::create_directories(folder);
+             std::filesystem::create_symlink(folder.parent_path().parent_path() / "kept.json", folder / "meeting.json");
+         },
+         true},
+        {"the document is a link out of the library",
+         [](const auto& folder, const auto& outside, const std::string& document) {
+             writeFile(outside / "elsewhere.json", document);
+             std::filesystem::create_directories(folder);
+             std::filesystem::create_symlink(outside / "elsewhere.json", folder / "meeting.json");
+         },
+         false},
+        {"the backup is a link out of the library",
+         [](const auto& folder, const auto& outside, const std::string& document) {
+             std::filesystem::create_directories(folder);
+             writeFile(folder / "meeting.json", document);
+             writeFile(outside / "elsewhere.json", document);
+             std::filesystem::create_symlink(outside / "elsewhere.json", folder / "meeting.backup.json");
+         },
+         false},
+        {"the backup is a plain file",
+         [](const auto& folder, const auto&, const std::string& document) {
+             std::filesystem::create_directories(folder);
+             writeFile(folder / "meeting.json", document);
+             writeFile(folder / "meeting.backup.json", document);
+         },
+         true},
+        {"the folder is a link",
+         [](const auto& folder, const auto& outside, const std::string& document) {
+             writeFile(outside / "meeting.json", document);
+             std::filesystem::create_directories(folder.parent_path());
+             std::filesystem::create_directory_symlink(outside, folder);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchLibrary library;
+        test::TemporaryDirectory outside;
+        const Meeting meeting = test::sampleMeeting("Linked");
+        c.make(library.meetingFolder(meeting.id), outside.path(), test::documentOf(meeting));
+
+        const MeetingRepository::Library loaded = library.repository.loadMeetings();
+
+        EXPECT_EQ(titlesOf(loaded), c.loads ? std::vector<std::string>{"Linked"} : std::vector<std::string>{});
+        EXPECT_EQ(loaded.notices,
+                  c.loads ? std::vector<std::string>{}
+                          : std::vector{StorageNotices::aboutMeeting("", "meetings/" + meeting.id.text(),
+                                                                     StorageNotices::unreadable("meeting.json"))});
+    }
+}
+
+// The local states are listed once a load; a state folder that cannot be listed still has each
+// meeting's state read, and a meeting without one keeps its own.
+TEST(MeetingRepositoryLoad, LocalStatesAreReadAlsoWhenTheirFolderCannotBeListed) {
+    for (const bool listable : {true, false}) {
+        SCOPED_TRACE(listable ? "listable" : "not listable");
+        ScratchLibrary library;
+        const Meeting failed = test::sampleMeeting("Failed");
+        const Meeting plain = test::sampleMeeting("Plain");
+        ASSERT_TRUE(library.repository.writeMeeting(failed));
+        ASSERT_TRUE(library.repository.writeMeeting(plain));
+        ASSERT_TRUE(library.repository.writeLocalState({.state = Meeting::State::failed, .error = "Gone."}, failed.id));
+        if (!listable) {
+            library.files.failOn(library.repository.localStateURL(failed.id).parent_path(), EIO);
+        }
+
+        const MeetingRepository::Library loaded = library.repository.loadMeetings();
+
+        ASSERT_EQ(loaded.meetings.size(), 2u);
+        for (const Meeting& meeting : loaded.meetings) {
+            EXPECT_EQ(meeting.error, meeting.id == failed.id ? std::optional<std::string>("Gone.") : std::nullopt);
+        }
+        EXPECT_EQ(loaded.localStates.size(), 1u);
     }
 }
 

@@ -7,6 +7,9 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include <string>
+#include <system_error>
+
 namespace nolt {
 
 namespace {
@@ -23,6 +26,17 @@ QByteArray openGLRenderer() {
     return renderer;
 }
 
+// Whether `devices` holds a node through which OpenGL could reach a graphics card: a DRM
+// render or card node (every Mesa hardware driver) or NVIDIA's own driver's.
+bool hasGraphicsDevice(const std::filesystem::path& devices) {
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(devices / "dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
+    }
+    return std::filesystem::exists(devices / "nvidiactl", error);
+}
+
 bool drawnByTheProcessor(const QByteArray& renderer) {
     const QByteArray lower = renderer.toLower();
     return lower.isEmpty() || lower.contains("llvmpipe") || lower.contains("softpipe") || lower.contains("swrast") ||
@@ -31,11 +45,11 @@ bool drawnByTheProcessor(const QByteArray& renderer) {
 
 }  // namespace
 
-SceneGraph chooseSceneGraph() {
+SceneGraph chooseSceneGraph(const std::filesystem::path& devices) {
     if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || !qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND")) {
         return SceneGraph::byDefault;
     }
-    if (!drawnByTheProcessor(openGLRenderer())) return SceneGraph::byDefault;
+    if (hasGraphicsDevice(devices) && !drawnByTheProcessor(openGLRenderer())) return SceneGraph::byDefault;
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     return SceneGraph::software;
 }
