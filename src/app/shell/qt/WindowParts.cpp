@@ -49,17 +49,13 @@ namespace {
 
 NotBuiltList detailPaneNotBuilt(const MeetingDetailServices& detail) {
     NotBuiltList list;
-    list.hook("MeetingDetailServices.recordingGroups", detail.recordingGroups, "playback/ (42)");
-    list.hook("MeetingDetailServices.displayTitle", detail.displayTitle, "recorder/ (33)");
-    list.hook("MeetingDetailServices.hasDefaultTitle", detail.hasDefaultTitle, "recorder/ (33)");
-    list.hook("MeetingDetailServices.copyRecap", detail.copyRecap, "exports/ (40)");
+    if (!detail.recap) list.add(NotBuiltList::Kind::hook, "MeetingDetailServices.recap", "exports/ (40)");
     if (!detail.exports) {
         for (std::string_view name : {"MeetingDetailServices.exportMarkdown", "MeetingDetailServices.exportFile",
                                       "MeetingDetailServices.exportConfirmedNotes"}) {
             list.add(NotBuiltList::Kind::hook, name, "exports/ (40)");
         }
     }
-    list.hook("MeetingDetailServices.markPassageIssue", detail.markPassageIssue, "speech/ (14)");
     if (!detail.calendar) list.add(NotBuiltList::Kind::hook, "MeetingDetailServices.calendar", "calendar/ (35)");
     return list;
 }
