@@ -10,6 +10,7 @@
 #include "app/settings/SettingsDraft.h"
 #include "app/settings/ShellSettingsRows.h"
 #include "app/settings/SettingsTab.h"
+#include "app/settings/SpellingHelperSettings.h"
 #include "app/settings/UsageMetrics.h"
 #include "app/settings/qt/CostSettingsFacade.h"
 #include "app/settings/qt/HelpSettingsFacade.h"
@@ -41,7 +42,7 @@ int systemMajorVersion() {
 
 }  // namespace
 
-SettingsParts::SettingsParts(Needs needs) {
+SettingsParts::SettingsParts(Needs needs) : model_(needs.model), engines_(needs.engines) {
     MeetingStore& store = needs.store;
     AppModel& model = needs.model;
     SettingsDraft& draft = needs.draft;
@@ -115,33 +116,15 @@ void SettingsParts::makeSpellingHelpers(Needs& needs) {
     SettingsDraft& draft = needs.draft;
     MeetingStore& store = needs.store;
     AppModel& model = needs.model;
-    auto face = [&needs, &model](std::function<ModelChoice()> transcription, std::function<bool()> enabled,
-                                 std::function<void(bool)> setEnabled) {
-        return std::make_unique<SpellingHelperRowFacade>(SpellingHelperRowFacade::Sources{
-            .loop = needs.loop,
-            .preparation = *needs.speechModels,
-            .transcription = std::move(transcription),
-            .modelPresent =
-                [&engines = *needs.engines](const std::string& version) { return engines.speechModelPresent(version); },
-            .recording = [&model] { return model.activeID.get().has_value(); },
-            .enabled = std::move(enabled),
-            .setEnabled = std::move(setEnabled),
-        });
-    };
     // The Recording tab's row edits the draft; the recording setup page's row the store at once.
-    spellingHelper_ =
-        face([&draft] { return draft.draft().get().device.transcription; },
-             [&draft] { return draft.draft().get().device.whisperVocabularyBoosting; },
-             [&draft](bool on) {
-                 draft.edit([on](AppSettings& settings) { settings.device.whisperVocabularyBoosting = on; });
-             });
-    setupSpellingHelper_ = face([&store] { return store.settings().get().device.transcription; },
-                                [&store] { return store.settings().get().device.whisperVocabularyBoosting; },
-                                [&store](bool on) {
-                                    AppSettings settings = store.settings().get();
-                                    settings.device.whisperVocabularyBoosting = on;
-                                    store.setSettings(std::move(settings));
-                                });
+    draftSpelling_ = std::make_unique<DraftSpellingHelper>(draft);
+    storedSpelling_ = std::make_unique<StoredSpellingHelper>(store);
+    auto face = [this, &needs](SpellingHelperSetting& setting) {
+        return std::make_unique<SpellingHelperRowFacade>(SpellingHelperRowFacade::Sources{
+            .loop = needs.loop, .preparation = *needs.speechModels, .setting = setting, .conditions = *this});
+    };
+    spellingHelper_ = face(*draftSpelling_);
+    setupSpellingHelper_ = face(*storedSpelling_);
     auto refresh = [this] {
         spellingHelper_->refresh();
         setupSpellingHelper_->refresh();
@@ -150,6 +133,10 @@ void SettingsParts::makeSpellingHelpers(Needs& needs) {
     spellingHelperInputs_ += store.settings().observe(refresh);
     spellingHelperInputs_ += model.activeID.observe(refresh);
 }
+
+bool SettingsParts::modelPresent(const std::string& version) const { return engines_->speechModelPresent(version); }
+
+bool SettingsParts::recording() const { return model_.activeID.get().has_value(); }
 
 NotBuiltList SettingsParts::notBuilt() const {
     NotBuiltList list;
