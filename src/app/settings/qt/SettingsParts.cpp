@@ -52,11 +52,8 @@ SettingsParts::SettingsParts(Needs needs) : model_(needs.model), engines_(needs.
                                                                 .build = needs.build.toStdString(),
                                                                 .osMajor = systemMajorVersion()},
                                             Locales::forDates());
-    // The privacy page opens only when the person clicks its link.
-    // Whether the browser could be started is not reported.
-    auto openLink = [&desktop](const QString& link) { (void)desktop.open(link.toStdString()); };
-    privacy_ = std::make_unique<PrivacySettingsFacade>(*usage_, openLink);
-    templates_ = std::make_unique<TemplateSettingsFacade>(draft, QString::fromStdString(Locales::current()), openLink);
+    privacy_ = std::make_unique<PrivacySettingsFacade>(*usage_, desktop);
+    templates_ = std::make_unique<TemplateSettingsFacade>(draft, QString::fromStdString(Locales::current()), desktop);
     if (needs.retention) {
         retention_ = std::make_unique<RetentionSettingsFacade>(draft, store, needs.loop.clock());
     }
