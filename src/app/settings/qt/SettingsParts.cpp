@@ -42,7 +42,9 @@ int systemMajorVersion() {
 
 }  // namespace
 
-SettingsParts::SettingsParts(Needs needs) : model_(needs.model), engines_(needs.engines) {
+SettingsParts::SettingsParts(Needs needs)
+    : model_(needs.model), desktop_(needs.desktop), diagnostics_(needs.diagnostics), shellRows_(needs.shellRows),
+      app_(needs.app), onboarding_(needs.onboarding), engines_(needs.engines) {
     MeetingStore& store = needs.store;
     AppModel& model = needs.model;
     SettingsDraft& draft = needs.draft;
@@ -61,21 +63,7 @@ SettingsParts::SettingsParts(Needs needs) : model_(needs.model), engines_(needs.
     recording_ = std::make_unique<RecordingSettingsFacade>(draft, QString::fromStdString(Locales::current()));
     if (needs.speechModels && needs.engines) makeSpellingHelpers(needs);
     if (needs.speechBenchmark && needs.onboarding) {
-        OnboardingController& onboarding = *needs.onboarding;
-        help_ = std::make_unique<HelpSettingsFacade>(
-            needs.loop, *needs.speechBenchmark, model,
-            HelpSettingsFacade::Hooks{
-                .revealLogs = [&diagnostics = needs.diagnostics, &desktop] { diagnostics.revealLogs(desktop); },
-                .restartWelcome =
-                    [&onboarding, &app = needs.app] {
-                        onboarding.send({OnboardingFlow::Event::Kind::restart});
-                        app.activate();
-                    },
-                .openDemo =
-                    [&app = needs.app, &rows = needs.shellRows] {
-                        app.activate();
-                        rows.openDemo();
-                    }});
+        help_ = std::make_unique<HelpSettingsFacade>(needs.loop, *needs.speechBenchmark, model, *this);
     }
     settings_ =
         std::make_unique<SettingsFacade>(SettingsFacade::Faces{.updates = needs.updates,
@@ -129,6 +117,19 @@ void SettingsParts::makeSpellingHelpers(Needs& needs) {
     spellingHelperInputs_ += draft.draft().observe(refresh);
     spellingHelperInputs_ += store.settings().observe(refresh);
     spellingHelperInputs_ += model.activeID.observe(refresh);
+}
+
+void SettingsParts::revealLogs() { diagnostics_.revealLogs(desktop_); }
+
+// Only offered with the first run's record (the Help tab is made with it).
+void SettingsParts::restartWelcome() {
+    onboarding_->send({OnboardingFlow::Event::Kind::restart});
+    app_.activate();
+}
+
+void SettingsParts::openDemo() {
+    app_.activate();
+    shellRows_.openDemo();
 }
 
 bool SettingsParts::modelPresent(const std::string& version) const { return engines_->speechModelPresent(version); }

@@ -12,6 +12,7 @@
 
 #include "app/base/NotBuiltList.h"
 #include "app/base/Subscriptions.h"
+#include "app/settings/HelpActions.h"
 #include "app/speech/SpellingHelperConditions.h"
 
 namespace nolt {
@@ -59,8 +60,9 @@ class TemplateSettingsFacade;
 class UpdateSettingsFacade;
 class UsageMetrics;
 
-// Answers the spelling helper rows' conditions over this computer's engines and the app model.
-class SettingsParts final : public SpellingHelperConditions {
+// Answers the spelling helper rows' conditions over this computer's engines and the app model, and
+// the Help tab's actions over the diagnostics, the first run's record and the app.
+class SettingsParts final : public HelpActions, public SpellingHelperConditions {
 public:
     struct Needs {
         MainLoop& loop;
@@ -123,6 +125,9 @@ public:
     // The Settings tabs and sections left out, each with the subsystem it waits for.
     NotBuiltList notBuilt() const;
 
+    void revealLogs() override;
+    void restartWelcome() override;
+    void openDemo() override;
     bool modelPresent(const std::string& version) const override;
     bool recording() const override;
 
@@ -131,6 +136,11 @@ private:
     void makeSpellingHelpers(Needs& needs);
 
     AppModel& model_;
+    Desktop& desktop_;
+    DiagnosticsCenter& diagnostics_;
+    ShellSettingsRows& shellRows_;
+    AppLifecycle& app_;
+    OnboardingController* onboarding_ = nullptr;
     LocalAIEngines* engines_ = nullptr;
     std::unique_ptr<UsageMetrics> usage_;
     std::unique_ptr<PrivacySettingsFacade> privacy_;
