@@ -7,6 +7,7 @@
 #include "core/assistant/AssistantTools.h"
 #include "core/assistant/MCPHandshake.h"
 #include "core/async/Awaitables.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -48,7 +49,7 @@ void AssistantSetupModel::detect() {
 }
 
 void AssistantSetupModel::copy() {
-    if (needs_.copyText) needs_.copyText(snippet());
+    needs_.desktop.copyText(snippet());
     copied_.set(client_.get());
 }
 

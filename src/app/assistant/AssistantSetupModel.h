@@ -9,7 +9,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,6 +24,7 @@
 
 namespace nolt {
 
+class Desktop;
 class AssistantSetupModel {
 public:
     struct Needs {
@@ -35,7 +35,8 @@ public:
         // The running program's folder, where nolt-mcp is installed beside nolt.
         std::filesystem::path programFolder;
         std::filesystem::path home;
-        std::function<void(const std::string&)> copyText;
+        // Takes the copied configuration snippet.
+        Desktop& desktop;
     };
 
     struct Test {

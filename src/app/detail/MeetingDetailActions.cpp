@@ -53,11 +53,11 @@ void MeetingDetailActions::perform(MeetingPrimaryAction action, const UUID& meet
         case MeetingPrimaryAction::copyRecap: {
             const Meeting* meeting = services_.store.meeting(meetingID);
             if (!meeting) return;
-            if (!services_.copyRecap) {
+            if (!services_.recap) {
                 services_.model.alert.set(std::string(recapUnavailable));
                 return;
             }
-            services_.copyRecap(*meeting);
+            services_.recap->copyConfirmed(*meeting);
             services_.window.recapCopiedID.set(meetingID);
             return;
         }
@@ -178,7 +178,7 @@ void MeetingDetailActions::chooseCaptureMode(MeetingCaptureMode mode, const UUID
 }
 
 void MeetingDetailActions::suggestSubject(const UUID& meetingID) {
-    tasks_.spawn(services_.titles.request(meetingID));
+    tasks_.spawn(services_.model.requestRecordingTitle(meetingID));
 }
 
 void MeetingDetailActions::newFolder(const UUID& meetingID) {
@@ -270,7 +270,10 @@ void MeetingDetailActions::repair(const UUID& segmentID) { services_.window.repa
 
 void MeetingDetailActions::report(PassageProblem problem, const UUID& segmentID, const UUID& meetingID) {
     const TranscriptSegment* found = passage(segmentID, meetingID);
-    if (found && services_.markPassageIssue) services_.markPassageIssue(problem, *found, meetingID);
+    // The mark is kept on the meeting, then offered as a report.
+    if (found && services_.model.passageIssues().markPassageIssue(problem, *found, meetingID)) {
+        services_.feedback.openFeedback();
+    }
 }
 
 void MeetingDetailActions::pin(const UUID& segmentID, const UUID& meetingID) {

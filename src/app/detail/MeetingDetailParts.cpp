@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/detail/MeetingActivity.h"
-#include "app/recorder/RecordingTitlePresentation.h"
 
 namespace nolt {
 
@@ -48,19 +47,6 @@ MeetingDetailParts::MeetingDetailParts(Services services)
                     .reader = services_.reader,
                     .opener = services_.opener,
                     .alert = alert_}),
-      // The model's own request, as the pane asks it for the shown meeting.
-      titles({.store = services_.store,
-              .occupied =
-                  [&model = services_.model] {
-                      return model.busyID.get() || model.activeID.get() || model.startingID.get() ||
-                             model.stoppingID.get();
-                  },
-              .setBusy = [&model = services_.model](std::optional<UUID> id) { model.busyID.set(id); },
-              .suggest = [&model = services_.model](
-                             UUID id,
-                             ModelChoice choice) { return model.suggestRecordingTitle(id, std::move(choice)); },
-              .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
-              .alert = alert_}),
       moments({.store = services_.store, .files = services_.files, .playback = services_.playback, .alert = alert_}),
       consent({.store = services_.store,
                .clock = services_.loop.clock(),
@@ -135,7 +121,6 @@ MeetingDetailServices MeetingDetailParts::services() {
         .evidence = evidence,
         .meetingFiles = meetingFiles,
         .briefs = services_.briefs,
-        .titles = titles,
         .moments = moments,
         .consent = consent,
         .retention = services_.retention.runner,
@@ -148,16 +133,8 @@ MeetingDetailServices MeetingDetailParts::services() {
         .questions = questions,
         .noteRewrite = noteRewrite,
         .clipboard = services_.clipboard,
-        .recordingGroups = &SavedRecordingGroup::groups,
-        .displayTitle = [](const Meeting& meeting) { return RecordingTitlePresentation::displayTitle(meeting); },
-        .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
-        .copyRecap = [this](const Meeting& meeting) { claimReview.copyConfirmed(meeting); },
-        // The mark is kept on the meeting, then offered as a report.
-        .markPassageIssue =
-            [&issues = services_.model.passageIssues(), &feedback = services_.feedback](
-                PassageProblem kind, const TranscriptSegment& passage, const UUID& meetingID) {
-                if (issues.markPassageIssue(kind, passage, meetingID)) feedback.openFeedback();
-            },
+        .feedback = services_.feedback,
+        .recap = &claimReview,
         .exports = services_.exports,
     };
     return services;

@@ -1,14 +1,13 @@
 // The operations the meeting detail pane and the library window's notes work through, made
 // once over the app model, its store and the app's one saved-audio player: playing saved
 // passages and recordings, confirming statements with played passages and exporting clips,
-// the meeting's files (bundles, attachments and their text), the "Suggest a subject" request,
-// the player of linked material moments, the meeting's consent actions, the deletion of its
-// audio, the passage repair sheet (its clips cut into the system's temporary folder), the term
-// note sheet, the statement review sheet (and the confirmed recap it copies), the model
-// comparison and its sheet, questions about the meeting and their sheet, the note rewrite sheet, and the marking of
-// a passage's problem. services() hands them to the pane, windowNotes
-// to the library window. The running app gives the desktop's panels, file opener and clipboard;
-// the tests give hooks that record what they were asked.
+// the meeting's files (bundles, attachments and their text), the player of linked material
+// moments, the meeting's consent actions, the deletion of its audio, the passage repair sheet
+// (its clips cut into the system's temporary folder), the term note sheet, the statement
+// review sheet (and the confirmed recap it copies), the model comparison and its sheet,
+// questions about the meeting and their sheet, and the note rewrite sheet. services() hands
+// them to the pane, windowNotes to the library window. The running app gives the desktop's
+// panels, file opener and clipboard; the tests give hooks that record what they were asked.
 //
 // Threads: the main thread. Everything in Services must outlive the parts.
 #pragma once
@@ -40,7 +39,6 @@
 #include "app/review/MeetingTermNoteSheet.h"
 #include "app/review/NoteRewriteSheet.h"
 #include "app/pipeline/MeetingFiles.h"
-#include "app/pipeline/RecordingTitleRequest.h"
 #include "app/playback/SavedAudioActions.h"
 #include "app/speech/SystemSpeechLanguages.h"
 #include "core/async/ThreadPool.h"
@@ -92,7 +90,7 @@ public:
     MeetingDetailParts& operator=(const MeetingDetailParts&) = delete;
     ~MeetingDetailParts();
 
-    // What the pane works through; the hooks of features this program lacks stay unset.
+    // What the pane works through.
     MeetingDetailServices services();
 
 private:
@@ -108,7 +106,6 @@ public:
     // Saved audio and evidence for the library window's notes.
     LibraryNoteActions windowNotes{savedAudio, evidence, services_.playback};
     MeetingFiles meetingFiles;
-    RecordingTitleRequest titles;
     AttachmentMomentPlayback moments;
     MeetingConsentActions consent;
     SystemSpeechLanguages languages;

@@ -1,6 +1,8 @@
 #include "app/detail/MeetingDetailPresenter.h"
 
 #include "app/cost/CostEstimator.h"
+#include "app/playback/SavedRecordingGroup.h"
+#include "app/recorder/RecordingTitlePresentation.h"
 #include "app/store/RecordingSpace.h"
 #include "core/notes/QuoteCandidates.h"
 
@@ -62,15 +64,6 @@ MeetingActivity MeetingDetailPresenter::activity() const {
         .playbackArtifactID = services_.savedAudio.playbackArtifactID(),
         .indexingAttachmentIDs = services_.meetingFiles.indexingAttachmentIDs.get(),
     };
-}
-
-std::vector<SavedRecordingGroup> MeetingDetailPresenter::recordings(const Meeting& meeting) const {
-    if (services_.recordingGroups) return services_.recordingGroups(meeting);
-    std::vector<SavedRecordingGroup> groups;
-    for (const AudioArtifact& part : meeting.audio) {
-        if (!part.isRemoved()) groups.push_back({{part}, true});
-    }
-    return groups;
 }
 
 const std::set<UUID>& MeetingDetailPresenter::availableAudio(const Meeting& meeting) {
@@ -135,7 +128,7 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
     const std::vector<EvidenceClaim>& claims = window.renderCache.document(meeting.enhancedNotes).claims();
     const std::set<UUID>& availableIDs = availableAudio(meeting);
     const AvailableAudio available{availableIDs};
-    const std::vector<SavedRecordingGroup> groups = recordings(meeting);
+    const std::vector<SavedRecordingGroup> groups = SavedRecordingGroup::groups(meeting);
 
     // The header and the status bar.
     PrimaryControl primary = PrimaryControl::of(meeting, activity, claims, available, window.recapCopiedID.get());
@@ -148,18 +141,17 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
         !meeting.pinnedSegmentIDs.empty() &&
         QuoteCandidates::render(meeting, [&](const TranscriptSegment& passage) { return available(passage); });
     view.more = MoreMenu::of(meeting, activity, hasQuoteText);
-    view.header = MeetingHeader::of(
-        meeting, activity,
-        MeetingHeader::Inputs{
-            .displayTitle = services_.displayTitle ? services_.displayTitle(meeting) : meeting.title,
-            .hasDefaultTitle = services_.hasDefaultTitle && services_.hasDefaultTitle(meeting),
-            .writing = settings.device.writing,
-            .noteTemplates = settings.synced.noteTemplates,
-            .dates = dates_,
-            .folder = FolderMenus::currentFolder(services_.store, meetingID),
-            .folderItems = FolderMenus::headerItems(services_.store, meetingID),
-            .showTranscript = window.showTranscript.get(),
-        });
+    view.header = MeetingHeader::of(meeting, activity,
+                                    MeetingHeader::Inputs{
+                                        .displayTitle = RecordingTitlePresentation::displayTitle(meeting),
+                                        .hasDefaultTitle = RecordingTitlePresentation::isDefault(meeting),
+                                        .writing = settings.device.writing,
+                                        .noteTemplates = settings.synced.noteTemplates,
+                                        .dates = dates_,
+                                        .folder = FolderMenus::currentFolder(services_.store, meetingID),
+                                        .folderItems = FolderMenus::headerItems(services_.store, meetingID),
+                                        .showTranscript = window.showTranscript.get(),
+                                    });
 
     view.consent = ConsentHeaderControl::of(meeting, activity, dates_, timesOfDay_);
     view.consentStrip = activity.isRecording(meeting.id);

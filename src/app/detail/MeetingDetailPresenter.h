@@ -80,9 +80,6 @@ public:
     // The view of the stored meeting; none when the store has no such meeting.
     std::optional<View> present(const UUID& meetingID);
 
-    // The meeting's saved recordings as the player groups them (each part alone, unless the
-    // services group them).
-    std::vector<SavedRecordingGroup> recordings(const Meeting& meeting) const;
     // The recordings of `meeting` whose files are there, as the render cache last saw them.
     const std::set<UUID>& availableAudio(const Meeting& meeting);
 

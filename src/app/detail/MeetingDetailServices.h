@@ -1,18 +1,16 @@
 // What the meeting detail pane works through: the app model and its store, the main window's
 // state, the app model's saved-audio, evidence, file, brief and title operations, the player
-// of linked material moments, the desktop's clipboard, and the grouping of a meeting's saved
-// recordings. The operations of features that are not part of this program yet are hooks left
-// unset or as stand-ins, which the composition lists as not built: copying the confirmed recap
-// (it says it is not available), and the calendar's cached events that a recorder's meeting can
-// be linked to (none while unset). The exports of the meeting's menu are the exports' own commands. Marking a passage's
-// problem saves it on the meeting through the app model. The title a meeting shows and whether it is still a recorder's
-// default title come from the recorder import when there is one.
+// of linked material moments, the desktop's clipboard, and the "Send Feedback" window that a
+// passage's marked problem is offered to (the mark itself is kept through the app model). The
+// title a meeting shows and whether it is still a recorder's default title come from the
+// recorder's title rules; its saved recordings are grouped as the player groups them. The
+// exports of the meeting's menu are the exports' own commands. What the composition may leave
+// unset it lists as not built: the confirmed recap's copier (without it the recap says it is
+// not available), and the calendar's cached events that a recorder's meeting can be linked to
+// (none while unset).
 //
 // Everything referenced must outlive the pane's objects. Main thread.
 #pragma once
-
-#include <functional>
-#include <string>
 
 #include "app/base/Clipboard.h"
 #include "app/calendar/MeetingBriefActions.h"
@@ -24,6 +22,7 @@
 #include "app/detail/PassageRepairSheet.h"
 #include "app/guards/MeetingConsentActions.h"
 #include "app/importcenter/ImportProcessingQueue.h"
+#include "app/library/FeedbackOpener.h"
 #include "app/library/MainWindowState.h"
 #include "app/live/LiveSpeakerController.h"
 #include "app/live/LiveTranscriptController.h"
@@ -33,15 +32,13 @@
 #include "app/review/MeetingQuestionsSheet.h"
 #include "app/review/EvidenceActions.h"
 #include "app/pipeline/MeetingFiles.h"
-#include "app/pipeline/RecordingTitleRequest.h"
 #include "app/review/MeetingTermNoteSheet.h"
 #include "app/review/NoteRewriteSheet.h"
+#include "app/review/RecapCopier.h"
 #include "app/playback/SavedAudioActions.h"
-#include "app/playback/SavedRecordingGroup.h"
 #include "app/speech/SystemSpeechLanguages.h"
 #include "core/calendar/CalendarEvent.h"
 #include "core/files/FileSystem.h"
-#include "core/model/PassageProblem.h"
 
 namespace nolt {
 
@@ -58,7 +55,6 @@ struct MeetingDetailServices {
     EvidenceActions& evidence;
     MeetingFiles& meetingFiles;
     MeetingBriefActions& briefs;
-    RecordingTitleRequest& titles;
     AttachmentMomentPlayback& moments;
     MeetingConsentActions& consent;
     AudioRetentionRunner& retention;
@@ -78,12 +74,10 @@ struct MeetingDetailServices {
     // The rewrite sheet the window opens for rewriteMeetingID.
     NoteRewriteSheet& noteRewrite;
     Clipboard& clipboard;
-    // The meeting's saved recordings as the player groups them; unset: each part alone.
-    SavedRecordingGroups recordingGroups;
-    std::function<std::string(const Meeting&)> displayTitle;
-    std::function<bool(const Meeting&)> hasDefaultTitle;
-    std::function<void(const Meeting&)> copyRecap;
-    std::function<void(PassageProblem, const TranscriptSegment&, const UUID& meetingID)> markPassageIssue;
+    // Offered the passage whose problem was marked last.
+    FeedbackOpener& feedback;
+    // "Copy recap"; none: the recap says it is not available.
+    RecapCopier* recap = nullptr;
     // Today's events of the connected calendars, to link a meeting to one and for a recorder
     // meeting's header; none: no events.
     const NudgeCalendar* calendar = nullptr;

@@ -22,13 +22,14 @@
 #include "app/playback/SavedAudioActions.h"
 #include "app/review/ClaimReviewQueue.h"
 #include "app/review/EvidenceActions.h"
+#include "app/review/RecapCopier.h"
 #include "app/store/MeetingStore.h"
 #include "core/notes/ClaimPassage.h"
 #include "platform/defaults/Defaults.h"
 
 namespace nolt {
 
-class ClaimReviewSheet {
+class ClaimReviewSheet final : public RecapCopier {
 public:
     struct Services {
         MeetingStore& store;
@@ -122,7 +123,7 @@ public:
     void done();
 
     // The recap of `meeting`'s confirmed statements on the clipboard.
-    void copyConfirmed(const Meeting& meeting);
+    void copyConfirmed(const Meeting& meeting) override;
 
 private:
     void opened(bool shown);

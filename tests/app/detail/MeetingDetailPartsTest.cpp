@@ -156,9 +156,10 @@ TEST_F(DetailPartsTest, aRecorderMeetingShowsItsDefaultTitleAndOffersASubject) {
     EXPECT_TRUE(header.subjectEnabled);
 
     // Typing the title as shown stores nothing; another one drops the default.
-    MeetingHeaderEdits::setTitle(*store, id, header.title, detailServices->displayTitle);
+    const auto shown = [](const Meeting& stored) { return RecordingTitlePresentation::displayTitle(stored); };
+    MeetingHeaderEdits::setTitle(*store, id, header.title, shown);
     EXPECT_EQ(meeting(id).title, "iPhone recording");
-    MeetingHeaderEdits::setTitle(*store, id, "Budget review", detailServices->displayTitle);
+    MeetingHeaderEdits::setTitle(*store, id, "Budget review", shown);
     EXPECT_FALSE(view(id).header.offersSubject);
 }
 

@@ -258,7 +258,7 @@ TEST_F(DetailTest, copyingTheRecapMarksTheButtonUntilTheNotesChange) {
 TEST_F(DetailTest, withoutARecapWriterTheRecapSaysItIsNotAvailable) {
     const UUID id = transcribedMeeting({"We ship on Friday."});
     change(id, [](Meeting& meeting) { meeting.enhancedNotes = "## Notes\n- The room was cold."; });
-    detailServices->copyRecap = nullptr;
+    detailServices->recap = nullptr;
     actions = std::make_unique<MeetingDetailActions>(*detailServices);
     actions->perform(MeetingPrimaryAction::copyRecap, id);
     EXPECT_EQ(model->alert.get(), MeetingDetailActions::recapUnavailable);

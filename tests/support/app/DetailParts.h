@@ -26,7 +26,8 @@ class DetailParts final : public MaterialReader,
                           public FileOpener,
                           public Clipboard,
                           public FeedbackOpener,
-                          public MeetingExports {
+                          public MeetingExports,
+                          public RecapCopier {
     // First: the members below use them.
     AppModelParts& parts_;
     MainWindowState& window_;
@@ -98,6 +99,7 @@ public:
         fileExports.emplace_back(meeting.id, std::string(MeetingExportFormats::extension(format)));
     }
     void exportConfirmedNotes(const Meeting& meeting) override { fileExports.emplace_back(meeting.id, "package"); }
+    void copyConfirmed(const Meeting& meeting) override { recaps.push_back(meeting.id); }
 
     // Transcribes `part` of meeting `id` as these passages, 3 seconds each, 4 seconds apart.
     void addPassages(const UUID& id, const AudioArtifact& part, const std::vector<std::string>& texts) {
@@ -107,7 +109,7 @@ public:
     // The app's services, with the recap copy recorded.
     MeetingDetailServices services() {
         MeetingDetailServices services = detail->services();
-        services.copyRecap = [this](const Meeting& meeting) { recaps.push_back(meeting.id); };
+        services.recap = this;
         return services;
     }
 

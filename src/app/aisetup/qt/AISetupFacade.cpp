@@ -7,6 +7,8 @@
 #include "app/aisetup/qt/SubscriptionPanelFacade.h"
 #include "app/aisetup/qt/SystemSpeechRowFacade.h"
 #include "core/text/DateFormatter.h"
+#include "app/aisetup/SettingsTabOpener.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -31,14 +33,13 @@ std::optional<ModelChoice> writerChoice(const std::optional<LocalWriterOption>& 
 
 }  // namespace
 
-AISetupFacade::AISetupFacade(AISetupModel& model, Hooks hooks, SystemSpeechModel* speechModel, QObject* parent)
-    : QObject(parent),
-      model_(model),
-      hooks_(std::move(hooks)),
-      keys_(new APIKeyPanelFacade(model, hooks_.openLink, this)),
-      subscriptionPanel_(new SubscriptionPanelFacade(model, {.copyText = hooks_.copyText, .openLink = hooks_.openLink}, this)),
+AISetupFacade::AISetupFacade(AISetupModel& model, Desktop& desktop, SettingsTabOpener& tabs,
+                             SystemSpeechModel* speechModel, QObject* parent)
+    : QObject(parent), model_(model), desktop_(desktop), tabs_(tabs),
+      keys_(new APIKeyPanelFacade(model, desktop, this)),
+      subscriptionPanel_(new SubscriptionPanelFacade(model, desktop, this)),
       speechModelRow_(speechModel ? new SystemSpeechRowFacade(model.store(), *speechModel, this) : nullptr),
-      privateSetup_(model.runner() ? new PrivateSetupFacade(model, *model.runner(), hooks_.openLink, this) : nullptr) {
+      privateSetup_(model.runner() ? new PrivateSetupFacade(model, *model.runner(), desktop, this) : nullptr) {
     auto changed = [this] { emit this->changed(); };
     subscriptions_ += model_.expandedPath.observe(changed);
     subscriptions_ += model_.plan.observe(changed);
@@ -129,19 +130,15 @@ void AISetupFacade::performFix(int itemIndex, int fixIndex) {
     const AIHealthFix fix = fixes[static_cast<std::size_t>(fixIndex)];
     using Kind = AIHealthFix::Kind;
     switch (fix.kind) {
-        case Kind::copyCommand:
-            if (hooks_.copyText) hooks_.copyText(QString::fromStdString(fix.text));
-            return;
-        case Kind::installOllama:
-            if (hooks_.openLink) hooks_.openLink(QStringLiteral("https://ollama.com/download/linux"));
-            return;
+        case Kind::copyCommand: desktop_.copyText(fix.text); return;
+        case Kind::installOllama: (void)desktop_.open("https://ollama.com/download/linux"); return;
         case Kind::openAISettings:
             model_.expandedPath.set(model_.pathInUse());
-            if (hooks_.openSettings) hooks_.openSettings(QStringLiteral("ai"));
+            tabs_.openSettingsTab("ai");
             return;
         case Kind::manageStorage:
             // The disk problem is mended where the library's audio is managed.
-            if (hooks_.openSettings) hooks_.openSettings(QStringLiteral("storage"));
+            tabs_.openSettingsTab("storage");
             return;
         default: model_.run(model_.perform(fix));
     }

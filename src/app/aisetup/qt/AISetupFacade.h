@@ -11,7 +11,6 @@
 #include <QStringList>
 #include <QList>
 
-#include <functional>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/aisetup/qt/AIHealthValue.h"
@@ -21,8 +20,10 @@
 namespace nolt {
 
 class AISetupModel;
+class Desktop;
 class APIKeyPanelFacade;
 class PrivateSetupFacade;
+class SettingsTabOpener;
 class SubscriptionPanelFacade;
 class SystemSpeechModel;
 class SystemSpeechRowFacade;
@@ -62,16 +63,11 @@ class AISetupFacade : public QObject {
     Q_PROPERTY(nolt::PrivateSetupFacade* privateSetup READ privateSetup CONSTANT)
 
 public:
-    // What the fixes that leave the model do: copy a command, open a web page, open Settings
-    // on the named tab ("ai" for the AI & cost tab, "storage" for the Storage tab).
-    struct Hooks {
-        std::function<void(const QString& text)> copyText;
-        std::function<void(const QString& link)> openLink;
-        std::function<void(const QString& tab)> openSettings;
-    };
-
-    // `speechModel`, when given, is the system speech model whose row the tab shows.
-    AISetupFacade(AISetupModel& model, Hooks hooks, SystemSpeechModel* speechModel = nullptr, QObject* parent = nullptr);
+    // The fixes that leave the model copy a command and open a web page through `desktop`, and
+    // open Settings on a tab through `tabs` ("ai" for the AI & cost tab, "storage" for the
+    // Storage tab). `speechModel`, when given, is the system speech model whose row the tab shows.
+    AISetupFacade(AISetupModel& model, Desktop& desktop, SettingsTabOpener& tabs,
+                  SystemSpeechModel* speechModel = nullptr, QObject* parent = nullptr);
     ~AISetupFacade() override;
 
     // One map per path in the chooser's order: name, title, promise, local, inUse, open,
@@ -114,7 +110,8 @@ signals:
 
 private:
     AISetupModel& model_;
-    Hooks hooks_;
+    Desktop& desktop_;
+    SettingsTabOpener& tabs_;
     APIKeyPanelFacade* keys_;
     SubscriptionPanelFacade* subscriptionPanel_;
     SystemSpeechRowFacade* speechModelRow_;

@@ -12,21 +12,14 @@
 namespace nolt {
 
 AISetupParts::AISetupParts(Needs needs) {
-    // A page opens only when the person clicks its link; whether the browser could be started
-    // is not reported.
-    auto openLink = [&desktop = needs.desktop](const QString& link) { (void)desktop.open(link.toStdString()); };
-    setup_ = std::make_unique<AISetupFacade>(
-        needs.setup,
-        AISetupFacade::Hooks{
-            .copyText = [&desktop = needs.desktop](const QString& text) { desktop.copyText(text.toStdString()); },
-            .openLink = openLink,
-            .openSettings = [&tabs = needs.tabs](const QString& tab) { tabs.openSettingsTab(tab.toStdString()); }},
-        needs.speechModel);
+    setup_ = std::make_unique<AISetupFacade>(needs.setup, needs.desktop, needs.tabs, needs.speechModel);
     if (needs.ollama && needs.ollamaRuntime && needs.draft) {
+        // The page opens only when the person clicks its link; whether the browser could be
+        // started is not reported.
         ollama_ = std::make_unique<OllamaSetupFacade>(
             needs.loop, *needs.ollama,
             OllamaSetupFacade::Hooks{
-                .openLink = openLink,
+                .openLink = [&desktop = needs.desktop](const QString& link) { (void)desktop.open(link.toStdString()); },
                 .editDraft =
                     [&draft = *needs.draft](const std::function<void(AppSettings&)>& change) { draft.edit(change); },
                 .installedAt = [&runtime = *needs.ollamaRuntime] { return runtime.applicationURL(); },

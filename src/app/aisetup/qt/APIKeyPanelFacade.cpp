@@ -3,6 +3,7 @@
 #include "app/base/qt/QtString.h"
 #include "app/ai/APIKeyProviderInfo.h"
 #include "app/aisetup/AISetupModel.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -12,9 +13,8 @@ using Kind = APIKeyState::Kind;
 
 }  // namespace
 
-APIKeyPanelFacade::APIKeyPanelFacade(AISetupModel& model, std::function<void(const QString& link)> openLink,
-                                     QObject* parent)
-    : QObject(parent), model_(model), openLink_(std::move(openLink)) {
+APIKeyPanelFacade::APIKeyPanelFacade(AISetupModel& model, Desktop& desktop, QObject* parent)
+    : QObject(parent), model_(model), desktop_(desktop) {
     auto changed = [this] { emit this->changed(); };
     subscriptions_ += model_.keyText.observe(changed);
     subscriptions_ += model_.keyStates.observe(changed);
@@ -163,9 +163,7 @@ void APIKeyPanelFacade::edit(const QString& typed) { model_.editKey(provider(), 
 void APIKeyPanelFacade::check() { model_.run(model_.checkKey(provider())); }
 void APIKeyPanelFacade::saveAnyway() { model_.run(model_.saveKey(provider(), std::nullopt)); }
 void APIKeyPanelFacade::remove() { model_.run(model_.removeKey(provider())); }
-void APIKeyPanelFacade::openKeyPage() {
-    if (openLink_) openLink_(qtString(info().keyPage));
-}
+void APIKeyPanelFacade::openKeyPage() { (void)desktop_.open(info().keyPage); }
 void APIKeyPanelFacade::useForNotes() { model_.useKeyProvider(info(), std::nullopt); }
 void APIKeyPanelFacade::setModelID(const QString& model) { model_.setWritingModel(model.toStdString()); }
 void APIKeyPanelFacade::setPrices(double inputPerMillion, double outputPerMillion) {

@@ -11,14 +11,13 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
 #include "app/base/Subscriptions.h"
 #include "core/model/AIProvider.h"
 
 namespace nolt {
 
 class AISetupModel;
+class Desktop;
 struct APIKeyProviderInfo;
 struct APIKeyState;
 
@@ -62,8 +61,8 @@ class APIKeyPanelFacade : public QObject {
     Q_PROPERTY(QString budgetText READ budgetText NOTIFY changed)
 
 public:
-    // `openLink` hands the provider's key page to the desktop's browser.
-    APIKeyPanelFacade(AISetupModel& model, std::function<void(const QString& link)> openLink, QObject* parent = nullptr);
+    // `desktop` opens the provider's key page in the browser.
+    APIKeyPanelFacade(AISetupModel& model, Desktop& desktop, QObject* parent = nullptr);
 
     QStringList providers() const;
     int providerIndex() const { return index_; }
@@ -125,7 +124,7 @@ private:
     QString providerText() const;
 
     AISetupModel& model_;
-    std::function<void(const QString& link)> openLink_;
+    Desktop& desktop_;
     int index_ = 0;
     QString budgetText_;
     Subscriptions subscriptions_;

@@ -3,6 +3,7 @@
 #include "app/base/qt/QtString.h"
 #include "app/aisetup/AISetupModel.h"
 #include "app/aisetup/PrivateSetupPanel.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -22,9 +23,9 @@ QString stateName(PrivateSetupStep::State::Case state) {
 
 }  // namespace
 
-PrivateSetupFacade::PrivateSetupFacade(AISetupModel& model, PrivateAISetupRunner& runner,
-                                       std::function<void(const QString& link)> openLink, QObject* parent)
-    : QObject(parent), model_(model), runner_(runner), openLink_(std::move(openLink)) {
+PrivateSetupFacade::PrivateSetupFacade(AISetupModel& model, PrivateAISetupRunner& runner, Desktop& desktop,
+                                       QObject* parent)
+    : QObject(parent), model_(model), runner_(runner), desktop_(desktop) {
     auto changed = [this] { emit this->changed(); };
     subscriptions_ += model_.plan.observe(changed);
     subscriptions_ += model_.selectedWriterID.observe(changed);
@@ -106,9 +107,7 @@ void PrivateSetupFacade::act(int action) {
     switch (static_cast<Action>(action)) {
         case Action::pause:
         case Action::cancel: runner_.cancel(); break;
-        case Action::getOllama:
-            if (openLink_) openLink_(qtString(PrivateSetupPanel::ollamaDownloadPage));
-            break;
+        case Action::getOllama: (void)desktop_.open(PrivateSetupPanel::ollamaDownloadPage); break;
         case Action::continueSetup:
         case Action::tryAgain:
         case Action::resumeDownload: runner_.resume(); break;

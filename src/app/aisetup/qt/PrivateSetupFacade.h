@@ -10,8 +10,6 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
 #include "app/aisetup/qt/PrivateButtonValue.h"
 #include "app/aisetup/qt/PrivateStepValue.h"
 #include "app/aisetup/qt/WriterOptionValue.h"
@@ -20,6 +18,7 @@
 namespace nolt {
 
 class AISetupModel;
+class Desktop;
 class PrivateAISetupRunner;
 
 class PrivateSetupFacade : public QObject {
@@ -40,9 +39,8 @@ class PrivateSetupFacade : public QObject {
     Q_PROPERTY(QString ollamaNote READ ollamaNote NOTIFY changed)
 
 public:
-    // `openLink` hands Ollama's download page to the desktop's browser.
-    PrivateSetupFacade(AISetupModel& model, PrivateAISetupRunner& runner,
-                       std::function<void(const QString& link)> openLink, QObject* parent = nullptr);
+    // `desktop` opens Ollama's download page in the browser.
+    PrivateSetupFacade(AISetupModel& model, PrivateAISetupRunner& runner, Desktop& desktop, QObject* parent = nullptr);
 
     QString pickerCaption() const;
     bool pickerShown() const;
@@ -69,7 +67,7 @@ signals:
 private:
     AISetupModel& model_;
     PrivateAISetupRunner& runner_;
-    std::function<void(const QString& link)> openLink_;
+    Desktop& desktop_;
     Subscriptions subscriptions_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/base/qt/QtString.h"
 #include "app/aisetup/AISetupModel.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -30,8 +31,8 @@ QStringList commandsOf(const SubscriptionProduct& product, const State& state) {
 
 }  // namespace
 
-SubscriptionPanelFacade::SubscriptionPanelFacade(AISetupModel& model, Hooks hooks, QObject* parent)
-    : QObject(parent), model_(model), hooks_(std::move(hooks)) {
+SubscriptionPanelFacade::SubscriptionPanelFacade(AISetupModel& model, Desktop& desktop, QObject* parent)
+    : QObject(parent), model_(model), desktop_(desktop) {
     auto changed = [this] { emit this->changed(); };
     subscriptions_ += model_.subscriptions.observe(changed);
     subscriptions_ += model_.store().settings().observe(changed);
@@ -87,7 +88,7 @@ void SubscriptionPanelFacade::use(int index) {
 }
 
 void SubscriptionPanelFacade::copy(const QString& command) {
-    if (hooks_.copyText) hooks_.copyText(command);
+    desktop_.copyText(command.toStdString());
     copied_ = command;
     emit changed();
 }
@@ -100,8 +101,8 @@ void SubscriptionPanelFacade::opened() {
 
 void SubscriptionPanelFacade::openInstallGuide(int index) {
     const std::vector<SubscriptionProduct> products = SubscriptionProduct::all();
-    if (index < 0 || index >= static_cast<int>(products.size()) || !hooks_.openLink) return;
-    hooks_.openLink(QString::fromStdString(products[static_cast<std::size_t>(index)].installPage));
+    if (index < 0 || index >= static_cast<int>(products.size())) return;
+    (void)desktop_.open(products[static_cast<std::size_t>(index)].installPage);
 }
 
 }  // namespace nolt

@@ -12,14 +12,13 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
 #include "app/aisetup/qt/SubscriptionRowValue.h"
 #include "app/base/Subscriptions.h"
 
 namespace nolt {
 
 class AISetupModel;
+class Desktop;
 
 class SubscriptionPanelFacade : public QObject {
     Q_OBJECT
@@ -38,12 +37,8 @@ class SubscriptionPanelFacade : public QObject {
     Q_PROPERTY(QString copied READ copied NOTIFY changed)
 
 public:
-    struct Hooks {
-        std::function<void(const QString& text)> copyText;
-        std::function<void(const QString& link)> openLink;
-    };
-
-    SubscriptionPanelFacade(AISetupModel& model, Hooks hooks, QObject* parent = nullptr);
+    // `desktop` takes the copied commands and opens the install guides in the browser.
+    SubscriptionPanelFacade(AISetupModel& model, Desktop& desktop, QObject* parent = nullptr);
 
     QString introduction() const;
     QList<SubscriptionRowValue> rows() const;
@@ -72,7 +67,7 @@ signals:
 
 private:
     AISetupModel& model_;
-    Hooks hooks_;
+    Desktop& desktop_;
     QString copied_;
     Subscriptions subscriptions_;
 };

@@ -1,7 +1,5 @@
 #include "app/assistant/qt/AssistantParts.h"
 
-#include <QUrl>
-
 #include "app/assistant/AssistantSetupModel.h"
 #include "app/assistant/qt/AssistantSettingsFacade.h"
 #include "app/assistant/qt/AssistantSetupFacade.h"
@@ -23,14 +21,11 @@ AssistantParts::AssistantParts(Needs needs) {
                                    .libraryRoot = needs.store.root(),
                                    .programFolder = program ? program->parent_path() : std::filesystem::path(),
                                    .home = homeFolder(),
-                                   .copyText = [&desktop](const std::string& text) { desktop.copyText(text); }});
+                                   .desktop = desktop});
     setupFace_ =
-        std::make_unique<AssistantSetupFacade>(needs.loop, *setup_, needs.requests, needs.store, needs.search,
-                                               [&desktop](const QString& path) { desktop.reveal(path.toStdString()); });
+        std::make_unique<AssistantSetupFacade>(needs.loop, *setup_, needs.requests, needs.store, needs.search, desktop);
     if (needs.notesReadyHook) {
-        notesReadyHook_ = std::make_unique<NotesReadyHookFacade>(
-            *needs.notesReadyHook, needs.loop,
-            [&desktop](const QString& folder) { desktop.open(QUrl::fromLocalFile(folder).toString().toStdString()); });
+        notesReadyHook_ = std::make_unique<NotesReadyHookFacade>(*needs.notesReadyHook, needs.loop, desktop);
     }
     settings_ =
         std::make_unique<AssistantSettingsFacade>(needs.requests, needs.store, *setupFace_, notesReadyHook_.get());

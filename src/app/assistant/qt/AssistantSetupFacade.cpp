@@ -4,18 +4,14 @@
 #include "app/assistant/AssistantSetupModel.h"
 #include "app/store/LibrarySearchService.h"
 #include "app/store/MeetingStore.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
-AssistantSetupFacade::AssistantSetupFacade(MainLoop& loop, AssistantSetupModel& model, AssistantRequestService& requests,
-                                           const MeetingStore& store, LibrarySearchService* search,
-                                           std::function<void(const QString&)> reveal, QObject* parent)
-    : QObject(parent),
-      model_(model),
-      requests_(requests),
-      store_(store),
-      search_(search),
-      reveal_(std::move(reveal)),
+AssistantSetupFacade::AssistantSetupFacade(MainLoop& loop, AssistantSetupModel& model,
+                                           AssistantRequestService& requests, const MeetingStore& store,
+                                           LibrarySearchService* search, Desktop& desktop, QObject* parent)
+    : QObject(parent), model_(model), requests_(requests), store_(store), search_(search), desktop_(desktop),
       tasks_(loop) {
     auto notify = [this] { emit changed(); };
     subscriptions_ += model_.client().observe(notify);
@@ -118,9 +114,7 @@ void AssistantSetupFacade::opened() {
 void AssistantSetupFacade::copy() { model_.copy(); }
 void AssistantSetupFacade::runTest() { model_.runTest(); }
 
-void AssistantSetupFacade::revealHelper() {
-    if (reveal_) reveal_(helperPath());
-}
+void AssistantSetupFacade::revealHelper() { desktop_.reveal(helperPath().toStdString()); }
 
 void AssistantSetupFacade::rebuildIndex() {
     if (!search_) return;

@@ -9,14 +9,13 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
 #include "app/base/Subscriptions.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
 
 namespace nolt {
 
+class Desktop;
 class AssistantRequestService;
 class AssistantSetupModel;
 class LibrarySearchService;
@@ -50,11 +49,11 @@ class AssistantSetupFacade : public QObject {
     Q_PROPERTY(QString rebuildState READ rebuildState NOTIFY changed)
 
 public:
-    // `reveal` shows a file in the file manager; `search` keeps the library's index the helper
+    // `desktop` shows the helper in the file manager; `search` keeps the library's index the helper
     // reads (none: nothing to rebuild).
     AssistantSetupFacade(MainLoop& loop, AssistantSetupModel& model, AssistantRequestService& requests,
-                         const MeetingStore& store, LibrarySearchService* search,
-                         std::function<void(const QString&)> reveal, QObject* parent = nullptr);
+                         const MeetingStore& store, LibrarySearchService* search, Desktop& desktop,
+                         QObject* parent = nullptr);
 
     QString headerText() const;
     QString materialsText() const;
@@ -97,7 +96,7 @@ private:
     Task<void> rebuilding();
 
     LibrarySearchService* search_;
-    std::function<void(const QString&)> reveal_;
+    Desktop& desktop_;
     QString rebuildState_;
     Subscriptions subscriptions_;
     TaskScope tasks_;

@@ -1,15 +1,17 @@
 #include "app/assistant/qt/NotesReadyHookFacade.h"
 
+#include <QUrl>
+
 #include <algorithm>
 
 #include "app/assistant/NotesReadyHook.h"
 #include "core/text/DateFormatter.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
-NotesReadyHookFacade::NotesReadyHookFacade(NotesReadyHook& hook, MainLoop& loop,
-                                           std::function<void(const QString&)> openFolder, QObject* parent)
-    : QObject(parent), hook_(hook), openFolder_(std::move(openFolder)), tasks_(loop) {
+NotesReadyHookFacade::NotesReadyHookFacade(NotesReadyHook& hook, MainLoop& loop, Desktop& desktop, QObject* parent)
+    : QObject(parent), hook_(hook), desktop_(desktop), tasks_(loop) {
     auto notify = [this] { emit changed(); };
     subscriptions_ += hook_.running().observe(notify);
     subscriptions_ += hook_.lastOutcome().observe(notify);
@@ -86,7 +88,7 @@ void NotesReadyHookFacade::refresh() {
 
 void NotesReadyHookFacade::openFolder() {
     hook_.makeFolder();
-    if (openFolder_) openFolder_(folder());
+    (void)desktop_.open(QUrl::fromLocalFile(folder()).toString().toStdString());
 }
 
 }  // namespace nolt

@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 
 namespace nolt {
 
+class Desktop;
 class MainLoop;
 class NotesReadyHook;
 
@@ -36,9 +36,8 @@ class NotesReadyHookFacade : public QObject {
     Q_PROPERTY(QString folder READ folder CONSTANT)
 
 public:
-    // `openFolder` shows a folder in the file manager.
-    NotesReadyHookFacade(NotesReadyHook& hook, MainLoop& loop, std::function<void(const QString&)> openFolder,
-                         QObject* parent = nullptr);
+    // `desktop` opens the hook's folder in the file manager.
+    NotesReadyHookFacade(NotesReadyHook& hook, MainLoop& loop, Desktop& desktop, QObject* parent = nullptr);
 
     bool enabled() const;
     void setEnabled(bool on);
@@ -61,7 +60,7 @@ private:
     std::vector<std::string> offered() const;
 
     NotesReadyHook& hook_;
-    std::function<void(const QString&)> openFolder_;
+    Desktop& desktop_;
     std::vector<std::string> available_;
     bool loaded_ = false;
     Subscriptions subscriptions_;

@@ -4,6 +4,7 @@
 #include "app/cost/AudioRetention.h"
 #include "app/store/LibraryStorage.h"
 #include "app/store/MeetingStore.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -70,9 +71,7 @@ void StorageFacade::openManager() {
     refresh();
 }
 
-void StorageFacade::revealLibrary() {
-    if (services_.reveal) services_.reveal(services_.store.root());
-}
+void StorageFacade::revealLibrary() { services_.desktop.reveal(services_.store.root()); }
 
 void StorageFacade::deleteSelected() {
     if (working_ || manager_.selection().empty()) return;

@@ -16,7 +16,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "app/base/Subscriptions.h"
@@ -26,6 +25,7 @@
 
 namespace nolt {
 
+class Desktop;
 class AudioRetention;
 class FileSystem;
 class MeetingStore;
@@ -55,8 +55,8 @@ public:
         FileSystem& files;
         MeetingStore& store;
         AudioRetention& retention;
-        // Shows the folder in the file manager.
-        std::function<void(const std::filesystem::path&)> reveal;
+        // Shows the library's folder in the file manager.
+        Desktop& desktop;
     };
 
     explicit StorageFacade(Services services, QObject* parent = nullptr);

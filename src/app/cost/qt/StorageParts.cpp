@@ -6,13 +6,12 @@
 namespace nolt {
 
 StorageParts::StorageParts(Needs needs) {
-    facade_ = std::make_unique<StorageFacade>(StorageFacade::Services{
-        .loop = needs.loop,
-        .workers = needs.workers,
-        .files = needs.files,
-        .store = needs.store,
-        .retention = needs.retention,
-        .reveal = [&desktop = needs.desktop](const std::filesystem::path& folder) { desktop.reveal(folder); }});
+    facade_ = std::make_unique<StorageFacade>(StorageFacade::Services{.loop = needs.loop,
+                                                                      .workers = needs.workers,
+                                                                      .files = needs.files,
+                                                                      .store = needs.store,
+                                                                      .retention = needs.retention,
+                                                                      .desktop = needs.desktop});
 }
 
 StorageParts::~StorageParts() = default;

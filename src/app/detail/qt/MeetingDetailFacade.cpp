@@ -11,6 +11,7 @@
 #include "app/detail/NotesWorkspaceEdits.h"
 #include "app/detail/PassageRow.h"
 #include "app/detail/TranscriptEdits.h"
+#include "app/recorder/RecordingTitlePresentation.h"
 #include "core/model/PassageProblem.h"
 
 namespace nolt {
@@ -627,11 +628,9 @@ void MeetingDetailFacade::moreAction(const QString& key) {
 
 void MeetingDetailFacade::setTitle(const QString& title) {
     withMeeting([&](const UUID& meetingID) {
-        const auto shown = services_.displayTitle ? services_.displayTitle
-                                                  : MeetingHeaderEdits::DisplayTitle([](const Meeting& meeting) {
-                                                        return meeting.title;
-                                                    });
-        MeetingHeaderEdits::setTitle(services_.store, meetingID, title.toStdString(), shown);
+        MeetingHeaderEdits::setTitle(services_.store, meetingID, title.toStdString(), [](const Meeting& meeting) {
+            return RecordingTitlePresentation::displayTitle(meeting);
+        });
     });
 }
 void MeetingDetailFacade::useSuggestion(const QString& suggestion) {

@@ -26,16 +26,11 @@ std::optional<SpeechBenchmarkEngine> engineFor(const ModelChoice& choice) {
 
 }  // namespace
 
-HelpSettingsFacade::HelpSettingsFacade(MainLoop& loop, SpeechBenchmark& benchmark, AppModel& model, Hooks hooks,
-                                       QObject* parent)
-    : QObject(parent),
-      benchmark_(benchmark),
-      model_(model),
-      hooks_(std::move(hooks)),
+HelpSettingsFacade::HelpSettingsFacade(MainLoop& loop, SpeechBenchmark& benchmark, AppModel& model,
+                                       HelpActions& actions, QObject* parent)
+    : QObject(parent), benchmark_(benchmark), model_(model), actions_(actions),
       // This system has no speech analyzer: PocketSphinx is its recognizer.
-      offered_(SpeechBenchmarkEngine::available(false)),
-      engine_(offered_.front()),
-      tasks_(loop) {
+      offered_(SpeechBenchmarkEngine::available(false)), engine_(offered_.front()), tasks_(loop) {
     subscriptions_ += benchmark_.speechBenchmarkRunning.observe([this] { emit changed(); });
     subscriptions_ += benchmark_.speechBenchmarkResult.observe([this] { emit changed(); });
     subscriptions_ += benchmark_.speechBenchmarkTranscript.observe([this] { emit changed(); });
@@ -116,17 +111,13 @@ void HelpSettingsFacade::presetEngine(const ModelChoice& transcription) {
     emit changed();
 }
 
-void HelpSettingsFacade::revealLogs() {
-    if (hooks_.revealLogs) hooks_.revealLogs();
-}
+void HelpSettingsFacade::revealLogs() { actions_.revealLogs(); }
 
 void HelpSettingsFacade::restartWelcome() {
-    if (canRestartWelcome() && hooks_.restartWelcome) hooks_.restartWelcome();
+    if (canRestartWelcome()) actions_.restartWelcome();
 }
 
-void HelpSettingsFacade::openDemo() {
-    if (hooks_.openDemo) hooks_.openDemo();
-}
+void HelpSettingsFacade::openDemo() { actions_.openDemo(); }
 
 void HelpSettingsFacade::run() {
     if (!canRun()) return;

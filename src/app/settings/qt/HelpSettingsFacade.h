@@ -4,7 +4,8 @@
 // comparison: the engine and sample pickers, "Run sample transcription" (off while a comparison
 // runs or a meeting is recorded), its progress, result line and recognized text, which belong
 // to the benchmark and outlive the window. The engine is preset from the transcription choice
-// each time the window is shown. Main thread; the benchmark and the app model must outlive it.
+// each time the window is shown. Main thread; the benchmark, the app model and the actions must
+// outlive it.
 #pragma once
 
 #include <QObject>
@@ -12,9 +13,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
 #include "app/base/Subscriptions.h"
+#include "app/settings/HelpActions.h"
 #include "app/speech/SpeechBenchmarkEngine.h"
 #include "app/speech/SpeechBenchmarkFixture.h"
 #include "core/async/TaskScope.h"
@@ -54,16 +54,9 @@ class HelpSettingsFacade : public QObject {
     Q_PROPERTY(QString compareCaption READ compareCaption CONSTANT)
 
 public:
-    struct Hooks {
-        // Flushes the diagnostic log and shows it in the file manager.
-        std::function<void()> revealLogs;
-        // Puts the first-run welcome and setup back at their start.
-        std::function<void()> restartWelcome;
-        // Selects the demo meeting, installing it first when there is none.
-        std::function<void()> openDemo;
-    };
-
-    HelpSettingsFacade(MainLoop& loop, SpeechBenchmark& benchmark, AppModel& model, Hooks hooks, QObject* parent = nullptr);
+    // `actions` does what the rows ask beyond the tab.
+    HelpSettingsFacade(MainLoop& loop, SpeechBenchmark& benchmark, AppModel& model, HelpActions& actions,
+                       QObject* parent = nullptr);
 
     bool canRestartWelcome() const;
     QStringList engines() const;
@@ -105,7 +98,7 @@ signals:
 private:
     SpeechBenchmark& benchmark_;
     AppModel& model_;
-    Hooks hooks_;
+    HelpActions& actions_;
     std::vector<SpeechBenchmarkEngine> offered_;
     SpeechBenchmarkEngine engine_;
     SpeechBenchmarkFixture sample_ = SpeechBenchmarkFixture::synthetic;

@@ -3,14 +3,12 @@
 #include "app/base/qt/QtString.h"
 #include "app/settings/PrivacySettingsText.h"
 #include "app/settings/UsageMetrics.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
-PrivacySettingsFacade::PrivacySettingsFacade(UsageMetrics& usage, std::function<void(const QString&)> openLink,
-                                             QObject* parent)
-    : QObject(parent),
-      usage_(usage),
-      openLink_(std::move(openLink)),
+PrivacySettingsFacade::PrivacySettingsFacade(UsageMetrics& usage, Desktop& desktop, QObject* parent)
+    : QObject(parent), usage_(usage), desktop_(desktop),
       exampleLine_(QString::fromStdString(PrivacySettingsText::exampleLine(usage.build()))) {
     subscriptions_ += usage_.enabled.observe([this] { emit changed(); });
     subscriptions_ += usage_.lastSent.observe([this] { emit changed(); });
@@ -32,7 +30,8 @@ QString PrivacySettingsFacade::materialsCaption() const { return qtString(Privac
 QString PrivacySettingsFacade::linkTitle() const { return qtString(PrivacySettingsText::linkTitle); }
 
 void PrivacySettingsFacade::openPrivacyPage() {
-    if (openLink_) openLink_(qtString(UsageMetrics::privacyURL));
+    // Whether the browser could be started is not reported.
+    (void)desktop_.open(UsageMetrics::privacyURL);
 }
 
 }  // namespace nolt

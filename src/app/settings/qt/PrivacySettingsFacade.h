@@ -9,12 +9,11 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
 #include "app/base/Subscriptions.h"
 
 namespace nolt {
 
+class Desktop;
 class UsageMetrics;
 
 class PrivacySettingsFacade : public QObject {
@@ -35,8 +34,8 @@ class PrivacySettingsFacade : public QObject {
     Q_PROPERTY(QString materialsCaption READ materialsCaption CONSTANT)
 
 public:
-    // `openLink` hands an address to the desktop.
-    PrivacySettingsFacade(UsageMetrics& usage, std::function<void(const QString&)> openLink, QObject* parent = nullptr);
+    // `desktop` opens the privacy page in the browser.
+    PrivacySettingsFacade(UsageMetrics& usage, Desktop& desktop, QObject* parent = nullptr);
 
     bool sharing() const;
     void setSharing(bool on);
@@ -59,7 +58,7 @@ signals:
 
 private:
     UsageMetrics& usage_;
-    std::function<void(const QString&)> openLink_;
+    Desktop& desktop_;
     QString exampleLine_;
     Subscriptions subscriptions_;
 };

@@ -10,6 +10,7 @@
 #include "app/settings/SettingsDraft.h"
 #include "app/settings/ShellSettingsRows.h"
 #include "app/settings/SettingsTab.h"
+#include "app/settings/SpellingHelperSettings.h"
 #include "app/settings/UsageMetrics.h"
 #include "app/settings/qt/CostSettingsFacade.h"
 #include "app/settings/qt/HelpSettingsFacade.h"
@@ -41,7 +42,9 @@ int systemMajorVersion() {
 
 }  // namespace
 
-SettingsParts::SettingsParts(Needs needs) {
+SettingsParts::SettingsParts(Needs needs)
+    : model_(needs.model), desktop_(needs.desktop), diagnostics_(needs.diagnostics), shellRows_(needs.shellRows),
+      app_(needs.app), onboarding_(needs.onboarding), engines_(needs.engines) {
     MeetingStore& store = needs.store;
     AppModel& model = needs.model;
     SettingsDraft& draft = needs.draft;
@@ -51,11 +54,8 @@ SettingsParts::SettingsParts(Needs needs) {
                                                                 .build = needs.build.toStdString(),
                                                                 .osMajor = systemMajorVersion()},
                                             Locales::forDates());
-    // The privacy page opens only when the person clicks its link.
-    // Whether the browser could be started is not reported.
-    auto openLink = [&desktop](const QString& link) { (void)desktop.open(link.toStdString()); };
-    privacy_ = std::make_unique<PrivacySettingsFacade>(*usage_, openLink);
-    templates_ = std::make_unique<TemplateSettingsFacade>(draft, QString::fromStdString(Locales::current()), openLink);
+    privacy_ = std::make_unique<PrivacySettingsFacade>(*usage_, desktop);
+    templates_ = std::make_unique<TemplateSettingsFacade>(draft, QString::fromStdString(Locales::current()), desktop);
     if (needs.retention) {
         retention_ = std::make_unique<RetentionSettingsFacade>(draft, store, needs.loop.clock());
     }
@@ -63,21 +63,7 @@ SettingsParts::SettingsParts(Needs needs) {
     recording_ = std::make_unique<RecordingSettingsFacade>(draft, QString::fromStdString(Locales::current()));
     if (needs.speechModels && needs.engines) makeSpellingHelpers(needs);
     if (needs.speechBenchmark && needs.onboarding) {
-        OnboardingController& onboarding = *needs.onboarding;
-        help_ = std::make_unique<HelpSettingsFacade>(
-            needs.loop, *needs.speechBenchmark, model,
-            HelpSettingsFacade::Hooks{
-                .revealLogs = [&diagnostics = needs.diagnostics, &desktop] { diagnostics.revealLogs(desktop); },
-                .restartWelcome =
-                    [&onboarding, &app = needs.app] {
-                        onboarding.send({OnboardingFlow::Event::Kind::restart});
-                        app.activate();
-                    },
-                .openDemo =
-                    [&app = needs.app, &rows = needs.shellRows] {
-                        app.activate();
-                        rows.openDemo();
-                    }});
+        help_ = std::make_unique<HelpSettingsFacade>(needs.loop, *needs.speechBenchmark, model, *this);
     }
     settings_ =
         std::make_unique<SettingsFacade>(SettingsFacade::Faces{.updates = needs.updates,
@@ -115,33 +101,15 @@ void SettingsParts::makeSpellingHelpers(Needs& needs) {
     SettingsDraft& draft = needs.draft;
     MeetingStore& store = needs.store;
     AppModel& model = needs.model;
-    auto face = [&needs, &model](std::function<ModelChoice()> transcription, std::function<bool()> enabled,
-                                 std::function<void(bool)> setEnabled) {
-        return std::make_unique<SpellingHelperRowFacade>(SpellingHelperRowFacade::Sources{
-            .loop = needs.loop,
-            .preparation = *needs.speechModels,
-            .transcription = std::move(transcription),
-            .modelPresent =
-                [&engines = *needs.engines](const std::string& version) { return engines.speechModelPresent(version); },
-            .recording = [&model] { return model.activeID.get().has_value(); },
-            .enabled = std::move(enabled),
-            .setEnabled = std::move(setEnabled),
-        });
-    };
     // The Recording tab's row edits the draft; the recording setup page's row the store at once.
-    spellingHelper_ =
-        face([&draft] { return draft.draft().get().device.transcription; },
-             [&draft] { return draft.draft().get().device.whisperVocabularyBoosting; },
-             [&draft](bool on) {
-                 draft.edit([on](AppSettings& settings) { settings.device.whisperVocabularyBoosting = on; });
-             });
-    setupSpellingHelper_ = face([&store] { return store.settings().get().device.transcription; },
-                                [&store] { return store.settings().get().device.whisperVocabularyBoosting; },
-                                [&store](bool on) {
-                                    AppSettings settings = store.settings().get();
-                                    settings.device.whisperVocabularyBoosting = on;
-                                    store.setSettings(std::move(settings));
-                                });
+    draftSpelling_ = std::make_unique<DraftSpellingHelper>(draft);
+    storedSpelling_ = std::make_unique<StoredSpellingHelper>(store);
+    auto face = [this, &needs](SpellingHelperSetting& setting) {
+        return std::make_unique<SpellingHelperRowFacade>(SpellingHelperRowFacade::Sources{
+            .loop = needs.loop, .preparation = *needs.speechModels, .setting = setting, .conditions = *this});
+    };
+    spellingHelper_ = face(*draftSpelling_);
+    setupSpellingHelper_ = face(*storedSpelling_);
     auto refresh = [this] {
         spellingHelper_->refresh();
         setupSpellingHelper_->refresh();
@@ -150,6 +118,23 @@ void SettingsParts::makeSpellingHelpers(Needs& needs) {
     spellingHelperInputs_ += store.settings().observe(refresh);
     spellingHelperInputs_ += model.activeID.observe(refresh);
 }
+
+void SettingsParts::revealLogs() { diagnostics_.revealLogs(desktop_); }
+
+// Only offered with the first run's record (the Help tab is made with it).
+void SettingsParts::restartWelcome() {
+    onboarding_->send({OnboardingFlow::Event::Kind::restart});
+    app_.activate();
+}
+
+void SettingsParts::openDemo() {
+    app_.activate();
+    shellRows_.openDemo();
+}
+
+bool SettingsParts::modelPresent(const std::string& version) const { return engines_->speechModelPresent(version); }
+
+bool SettingsParts::recording() const { return model_.activeID.get().has_value(); }
 
 NotBuiltList SettingsParts::notBuilt() const {
     NotBuiltList list;

@@ -12,6 +12,8 @@
 
 #include "app/base/NotBuiltList.h"
 #include "app/base/Subscriptions.h"
+#include "app/settings/HelpActions.h"
+#include "app/speech/SpellingHelperConditions.h"
 
 namespace nolt {
 
@@ -27,6 +29,7 @@ class CostSettingsFacade;
 class Defaults;
 class Desktop;
 class DiagnosticsCenter;
+class DraftSpellingHelper;
 class FeedbackWindow;
 class HelpSettingsFacade;
 class HTTPTransport;
@@ -51,12 +54,15 @@ class ShellSettingsRows;
 class SpeechBenchmark;
 class SpeechModelPreparation;
 class SpellingHelperRowFacade;
+class StoredSpellingHelper;
 class StorageFacade;
 class TemplateSettingsFacade;
 class UpdateSettingsFacade;
 class UsageMetrics;
 
-class SettingsParts {
+// Answers the spelling helper rows' conditions over this computer's engines and the app model, and
+// the Help tab's actions over the diagnostics, the first run's record and the app.
+class SettingsParts final : public HelpActions, public SpellingHelperConditions {
 public:
     struct Needs {
         MainLoop& loop;
@@ -109,7 +115,7 @@ public:
     };
 
     explicit SettingsParts(Needs needs);
-    ~SettingsParts();
+    ~SettingsParts() override;
     SettingsParts(const SettingsParts&) = delete;
     SettingsParts& operator=(const SettingsParts&) = delete;
 
@@ -119,16 +125,31 @@ public:
     // The Settings tabs and sections left out, each with the subsystem it waits for.
     NotBuiltList notBuilt() const;
 
+    void revealLogs() override;
+    void restartWelcome() override;
+    void openDemo() override;
+    bool modelPresent(const std::string& version) const override;
+    bool recording() const override;
+
 private:
     // The spelling helper rows of the Recording tab and of the recording setup page.
     void makeSpellingHelpers(Needs& needs);
 
+    AppModel& model_;
+    Desktop& desktop_;
+    DiagnosticsCenter& diagnostics_;
+    ShellSettingsRows& shellRows_;
+    AppLifecycle& app_;
+    OnboardingController* onboarding_ = nullptr;
+    LocalAIEngines* engines_ = nullptr;
     std::unique_ptr<UsageMetrics> usage_;
     std::unique_ptr<PrivacySettingsFacade> privacy_;
     std::unique_ptr<TemplateSettingsFacade> templates_;
     std::unique_ptr<CostSettingsFacade> cost_;
     std::unique_ptr<RetentionSettingsFacade> retention_;
     std::unique_ptr<RecordingSettingsFacade> recording_;
+    std::unique_ptr<DraftSpellingHelper> draftSpelling_;
+    std::unique_ptr<StoredSpellingHelper> storedSpelling_;
     std::unique_ptr<SpellingHelperRowFacade> spellingHelper_;
     std::unique_ptr<SpellingHelperRowFacade> setupSpellingHelper_;
     Subscriptions spellingHelperInputs_;

@@ -8,6 +8,7 @@
 #include "app/settings/TemplateSettings.h"
 #include "core/model/StarterNoteTemplate.h"
 #include "core/text/Whitespace.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -35,9 +36,8 @@ void editTemplate(SettingsDraft& draft, const QString& id, const std::function<v
 
 }  // namespace
 
-TemplateSettingsFacade::TemplateSettingsFacade(SettingsDraft& draft, QString locale,
-                                               std::function<void(const QString&)> openLink, QObject* parent)
-    : QObject(parent), draft_(draft), locale_(std::move(locale)), openLink_(std::move(openLink)), rows_(this) {
+TemplateSettingsFacade::TemplateSettingsFacade(SettingsDraft& draft, QString locale, Desktop& desktop, QObject* parent)
+    : QObject(parent), draft_(draft), locale_(std::move(locale)), desktop_(desktop), rows_(this) {
     refresh();
     subscriptions_ += draft_.draft().observe([this] { refresh(); });
 }
@@ -212,8 +212,9 @@ void TemplateSettingsFacade::addStarter() {
 
 void TemplateSettingsFacade::openGuide() {
     const StarterNoteTemplate* chosen = starterNamed(selected_);
-    if (!chosen || !openLink_) return;
-    if (const std::optional<std::string> link = chosen->guideURL()) openLink_(QString::fromStdString(*link));
+    if (!chosen) return;
+    // Whether the browser could be started is not reported.
+    if (const std::optional<std::string> link = chosen->guideURL()) (void)desktop_.open(*link);
 }
 
 }  // namespace nolt

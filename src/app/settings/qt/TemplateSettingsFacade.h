@@ -2,7 +2,7 @@
 // window's draft: the rows of the draft's note templates, the new-meeting picker with its
 // options, the adding controls (enabled below the limit), the edits of one template by its id,
 // and the browser's sheet flag, catalogue, selected starter and "Add template". Every edit
-// changes the draft only. `openLink` hands a starter's guide page to the desktop. Main thread;
+// changes the draft only. `desktop` opens a starter's guide page in the browser. Main thread;
 // the draft must outlive the facade.
 #pragma once
 
@@ -10,8 +10,6 @@
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
-#include <functional>
 
 #include "app/base/Subscriptions.h"
 #include "app/settings/qt/NoteTemplateListModel.h"
@@ -22,6 +20,7 @@
 
 namespace nolt {
 
+class Desktop;
 class SettingsDraft;
 
 class TemplateSettingsFacade : public QObject {
@@ -44,8 +43,7 @@ class TemplateSettingsFacade : public QObject {
     Q_PROPERTY(QString starterCaption READ starterCaption NOTIFY browsingChanged)
 
 public:
-    TemplateSettingsFacade(SettingsDraft& draft, QString locale, std::function<void(const QString&)> openLink,
-                           QObject* parent = nullptr);
+    TemplateSettingsFacade(SettingsDraft& draft, QString locale, Desktop& desktop, QObject* parent = nullptr);
 
     NoteTemplateListModel* rows() { return &rows_; }
     bool canAdd() const;
@@ -91,7 +89,7 @@ private:
 
     SettingsDraft& draft_;
     QString locale_;
-    std::function<void(const QString&)> openLink_;
+    Desktop& desktop_;
     NoteTemplateListModel rows_;
     bool browsing_ = false;
     QString selected_;

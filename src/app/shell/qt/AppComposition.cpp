@@ -26,13 +26,11 @@
 #include "app/aisetup/SettingsTabOpener.h"
 #include "app/assistant/qt/MeetingIntentsBus.h"
 #include "app/capture/AudioCheckFolder.h"
-#include "app/detail/qt/DetailFacades.h"
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/feedback/FatalSignalHandler.h"
 #include "app/feedback/FeedbackPermission.h"
 #include "app/feedback/FeedbackWindow.h"
 #include "app/feedback/qt/FeedbackFacade.h"
-#include "app/followups/qt/FollowUpsParts.h"
 #include "app/settings/NoltLinks.h"
 #include "app/settings/ShellSettingsRows.h"
 #include "app/settings/qt/SettingsFacade.h"
@@ -389,39 +387,15 @@ void AppComposition::Parts::watchSession() {
 void AppComposition::Parts::startFaces() {
     shell = std::make_unique<ShellFacade>(services ? &services->shell() : nullptr, steps, startupProblem, *this,
                                           firstFrame);
-    WindowParts* shown = window.get();
-    root = std::make_unique<AppRoot>(
-        AppRoot::Facades{.prompts = &promptsFacade,
-                         .shell = shell.get(),
-                         .libraryBackup = backup ? &backup->facade() : nullptr,
-                         .library = shown ? &shown->library().library : nullptr,
-                         .home = shown ? &shown->library().home : nullptr,
-                         .onboarding = shown ? &shown->library().onboardingFacade : nullptr,
-                         .commands = shellServices ? shellServices->commands() : nullptr,
-                         .updates = updates ? &updates->facade() : nullptr,
-                         .settings = settings ? &settings->facade() : nullptr,
-                         .meetingDetail = shown ? shown->detail().meetingDetail() : nullptr,
-                         .attachmentDetails = shown ? shown->detail().attachmentDetails() : nullptr,
-                         .thumbnails = shown ? shown->detail().thumbnails() : nullptr,
-                         .passageRepair = shown ? shown->detail().passageRepair() : nullptr,
-                         .termNote = shown ? shown->detail().termNote() : nullptr,
-                         .ask = shown ? &shown->ask() : nullptr,
-                         .imports = shown ? &shown->imports() : nullptr,
-                         .granola = shown ? &shown->granola() : nullptr,
-                         .claimReview = shown ? shown->detail().claimReview() : nullptr,
-                         .savedAudio = shown ? shown->detail().savedAudio() : nullptr,
-                         .storyChapters = shown ? &shown->storyChapters() : nullptr,
-                         .comparison = shown ? shown->detail().comparison() : nullptr,
-                         .speakers = shown ? &shown->speakers() : nullptr,
-                         .speakerReviews = shown ? &shown->speakerReviews() : nullptr,
-                         .meetingQuestions = shown ? shown->detail().meetingQuestions() : nullptr,
-                         .noteRewrite = shown ? shown->detail().noteRewrite() : nullptr,
-                         .people = shown ? &shown->people() : nullptr,
-                         .projectHistory = shown ? &shown->projectHistory() : nullptr,
-                         .reviewedFollowUps = shown ? &shown->followUps().window() : nullptr,
-                         .followUpDraft = shown ? &shown->followUps().draft() : nullptr,
-                         .feedback = feedback.get(),
-                         .preparation = shown ? &shown->preparation() : nullptr});
+    AppRoot::Facades faces{.prompts = &promptsFacade,
+                           .shell = shell.get(),
+                           .libraryBackup = backup ? &backup->facade() : nullptr,
+                           .commands = shellServices ? shellServices->commands() : nullptr,
+                           .updates = updates ? &updates->facade() : nullptr,
+                           .settings = settings ? &settings->facade() : nullptr,
+                           .feedback = feedback.get()};
+    if (window) window->showIn(faces);
+    root = std::make_unique<AppRoot>(faces);
     AppRoot::setInstance(root.get());
 }
 

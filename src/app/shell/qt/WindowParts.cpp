@@ -49,17 +49,13 @@ namespace {
 
 NotBuiltList detailPaneNotBuilt(const MeetingDetailServices& detail) {
     NotBuiltList list;
-    list.hook("MeetingDetailServices.recordingGroups", detail.recordingGroups, "playback/ (42)");
-    list.hook("MeetingDetailServices.displayTitle", detail.displayTitle, "recorder/ (33)");
-    list.hook("MeetingDetailServices.hasDefaultTitle", detail.hasDefaultTitle, "recorder/ (33)");
-    list.hook("MeetingDetailServices.copyRecap", detail.copyRecap, "exports/ (40)");
+    if (!detail.recap) list.add(NotBuiltList::Kind::hook, "MeetingDetailServices.recap", "exports/ (40)");
     if (!detail.exports) {
         for (std::string_view name : {"MeetingDetailServices.exportMarkdown", "MeetingDetailServices.exportFile",
                                       "MeetingDetailServices.exportConfirmedNotes"}) {
             list.add(NotBuiltList::Kind::hook, name, "exports/ (40)");
         }
     }
-    list.hook("MeetingDetailServices.markPassageIssue", detail.markPassageIssue, "speech/ (14)");
     if (!detail.calendar) list.add(NotBuiltList::Kind::hook, "MeetingDetailServices.calendar", "calendar/ (35)");
     return list;
 }
@@ -363,6 +359,33 @@ void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
 }
 
 WindowParts::~WindowParts() = default;
+
+void WindowParts::showIn(AppRoot::Facades& faces) {
+    faces.library = &library_->library;
+    faces.home = &library_->home;
+    faces.onboarding = &library_->onboardingFacade;
+    faces.meetingDetail = facades_->meetingDetail();
+    faces.attachmentDetails = facades_->attachmentDetails();
+    faces.thumbnails = facades_->thumbnails();
+    faces.passageRepair = facades_->passageRepair();
+    faces.termNote = facades_->termNote();
+    faces.ask = ask_.get();
+    faces.imports = imports_.get();
+    faces.granola = granolaFace_.get();
+    faces.claimReview = facades_->claimReview();
+    faces.savedAudio = facades_->savedAudio();
+    faces.storyChapters = chaptersFace_.get();
+    faces.comparison = facades_->comparison();
+    faces.speakers = speakersPanel_.get();
+    faces.speakerReviews = speakerReviews_.get();
+    faces.meetingQuestions = facades_->meetingQuestions();
+    faces.noteRewrite = facades_->noteRewrite();
+    faces.people = people_.get();
+    faces.projectHistory = projectHistory_.get();
+    faces.reviewedFollowUps = &followUps_->window();
+    faces.followUpDraft = &followUps_->draft();
+    faces.preparation = preparationFace_.get();
+}
 
 MeetingConsentActions& WindowParts::consent() { return parts_->consent; }
 

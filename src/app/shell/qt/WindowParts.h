@@ -16,6 +16,7 @@
 #include "app/base/FilePanels.h"
 #include "app/base/NotBuiltList.h"
 #include "app/base/Subscription.h"
+#include "app/base/qt/AppRoot.h"
 #include "app/detail/MeetingExports.h"
 #include "app/exports/MeetingExportFormat.h"
 #include "app/library/FeedbackOpener.h"
@@ -89,6 +90,8 @@ public:
 
     LibraryWindow& library() { return *library_; }
     DetailFacades& detail() { return *facades_; }
+    // Puts the window's and the pane's faces among the app's.
+    void showIn(AppRoot::Facades& faces);
     // The ask window's face (App.ask) over the app model's ask model.
     LibraryAskFacade& ask() { return *ask_; }
     // The import center's progress panel, drops and settings section (App.imports).

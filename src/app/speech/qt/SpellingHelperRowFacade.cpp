@@ -14,13 +14,13 @@ SpellingHelperRowFacade::SpellingHelperRowFacade(Sources sources, QObject* paren
 
 void SpellingHelperRowFacade::setEnabled(bool on) {
     if (on == enabled()) return;
-    sources_.setEnabled(on);
+    sources_.setting.setEnabled(on);
     emit changed();
 }
 
 SpellingHelperRow SpellingHelperRowFacade::row() const {
     return SpellingHelperRow::make(sources_.preparation.spellingHelperPreparation.get(), downloaded_, enabled(),
-                                   sources_.recording());
+                                   sources_.conditions.recording());
 }
 
 QString SpellingHelperRowFacade::symbol() const {
@@ -37,15 +37,15 @@ QString SpellingHelperRowFacade::symbol() const {
 double SpellingHelperRowFacade::progress() const { return row().progress.value_or(-1); }
 
 void SpellingHelperRowFacade::appeared() {
-    const ModelChoice heard = sources_.transcription();
-    downloaded_ = heard.provider() == AIProvider::whisper && sources_.modelPresent(heard.model);
+    const ModelChoice heard = sources_.setting.transcription();
+    downloaded_ = heard.provider() == AIProvider::whisper && sources_.conditions.modelPresent(heard.model);
     emit changed();
 }
 
 void SpellingHelperRowFacade::download() {
     if (!downloadEnabled()) return;
     // The helper is the model of the whisper.cpp choice the row follows.
-    tasks_.spawn(sources_.preparation.prepareSpellingHelper(sources_.transcription().model));
+    tasks_.spawn(sources_.preparation.prepareSpellingHelper(sources_.setting.transcription().model));
 }
 
 }  // namespace nolt

@@ -1,8 +1,8 @@
 // The QML face of the spelling helper's row (SpellingHelperRow): its switch, explanation,
 // status line and download button over the speech models' preparation, shown while whisper.cpp
 // is the transcription it follows. The switch and that choice belong to the caller (the
-// Settings draft, or the store itself on the recording setup page), given as readers and a
-// writer; `refresh` re-reads them when the caller's values change. Whether the helper (the
+// Settings draft, or the store itself on the recording setup page), given as its setting;
+// `refresh` re-reads them when the caller's values change. Whether the helper (the
 // chosen whisper.cpp model, which the helper prompts with the vocabulary) is downloaded is
 // looked at each time the row appears, and becomes true when a preparation finishes while it is
 // shown. The face runs the preparation it starts, so it is
@@ -10,14 +10,14 @@
 // Main thread; the loop and the preparation service must outlive the face.
 #pragma once
 
-#include <functional>
-
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/base/Subscriptions.h"
+#include "app/speech/SpellingHelperConditions.h"
 #include "app/speech/SpellingHelperRow.h"
+#include "app/speech/SpellingHelperSetting.h"
 #include "core/model/ModelChoice.h"
 #include "core/async/TaskScope.h"
 
@@ -47,14 +47,9 @@ public:
     struct Sources {
         MainLoop& loop;
         SpeechModelPreparation& preparation;
-        // The transcription choice the row follows (the draft's, or the store's).
-        std::function<ModelChoice()> transcription;
-        // Whether the model file of a version ("v2", "v3") is on this computer now.
-        std::function<bool(const std::string& version)> modelPresent;
-        // Whether a recording runs: then no download starts.
-        std::function<bool()> recording;
-        std::function<bool()> enabled;
-        std::function<void(bool)> setEnabled;
+        // The switch and the transcription choice the row follows (the draft's, or the store's).
+        SpellingHelperSetting& setting;
+        const SpellingHelperConditions& conditions;
     };
 
     explicit SpellingHelperRowFacade(Sources sources, QObject* parent = nullptr);
@@ -62,8 +57,8 @@ public:
     QString switchTitle() const { return QString::fromUtf8(SpellingHelperRow::kSwitchTitle); }
     QString explanation() const { return QString::fromUtf8(SpellingHelperRow::kExplanation); }
     QString downloadTitle() const { return QString::fromUtf8(SpellingHelperRow::kDownloadTitle); }
-    bool shown() const { return sources_.transcription().provider() == AIProvider::whisper; }
-    bool enabled() const { return sources_.enabled(); }
+    bool shown() const { return sources_.setting.transcription().provider() == AIProvider::whisper; }
+    bool enabled() const { return sources_.setting.enabled(); }
     void setEnabled(bool on);
     QString symbol() const;
     double progress() const;

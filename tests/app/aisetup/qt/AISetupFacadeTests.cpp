@@ -13,6 +13,8 @@
 #include "app/aisetup/qt/SubscriptionPanelFacade.h"
 #include "app/aisetup/qt/SystemSpeechRowFacade.h"
 #include "app/speech/SystemSpeechModel.h"
+#include "support/app/FakeSettingsTabOpener.h"
+#include "support/platform/FakeDesktop.h"
 #include "app/settings/SettingsDraft.h"
 #include "app/settings/qt/AICostAdvancedFacade.h"
 #include "app/settings/qt/AdvancedModelFacade.h"
@@ -59,7 +61,9 @@ class AISetupFacadeTests : public QObject {
              .localPlan = [] { return LocalAIPlan{.transcription = ModelChoice(AIProvider::whisper, "v3")}; },
              .builtInName = {},
              .health = health}};
-        AISetupFacade facade{model, {}};
+        test::FakeDesktop desktop{services.trash};
+        FakeSettingsTabOpener tabs;
+        AISetupFacade facade{model, desktop, tabs};
         void settle() { services.loop.runUntil([] { return false; }, 0.2); }
     };
 
@@ -133,9 +137,7 @@ private slots:
 
     void theSubscriptionPanelShowsEachSignInWithItsCommands() {
         Parts parts;
-        QStringList copied, opened;
-        SubscriptionPanelFacade panel(parts.model, {.copyText = [&](const QString& text) { copied << text; },
-                                                    .openLink = [&](const QString& link) { opened << link; }});
+        SubscriptionPanelFacade panel(parts.model, parts.desktop);
         // Nothing checked yet: both rows wait, and neither tool can be used.
         for (const SubscriptionRowValue& each : panel.rows()) {
             QCOMPARE(each.symbol, QStringLiteral("checking"));
@@ -158,10 +160,12 @@ private slots:
         QCOMPARE(claude.commands, (QStringList{"curl -fsSL https://claude.ai/install.sh | bash", "claude auth login"}));
         QVERIFY(claude.installGuide);
         panel.openInstallGuide(0);
-        QCOMPARE(opened, QStringList{"https://docs.anthropic.com/en/docs/claude-code/setup"});
+        QCOMPARE(parts.desktop.opened,
+                 std::vector<std::string>{"https://docs.anthropic.com/en/docs/claude-code/setup"});
         panel.copy(claude.commands.at(0));
         panel.copy(claude.commands.at(1));
-        QCOMPARE(copied, (QStringList{"curl -fsSL https://claude.ai/install.sh | bash", "claude auth login"}));
+        QCOMPARE(parts.desktop.copied,
+                 (std::vector<std::string>{"curl -fsSL https://claude.ai/install.sh | bash", "claude auth login"}));
         QCOMPARE(panel.copied(), QStringLiteral("claude auth login"));
 
         const SubscriptionRowValue codex = panel.rows().at(1);
@@ -195,7 +199,7 @@ private slots:
 
     void theSubscriptionPanelWarnsOnlyWhileAudioIsUploaded() {
         Parts parts;
-        SubscriptionPanelFacade panel(parts.model, {});
+        SubscriptionPanelFacade panel(parts.model, parts.desktop);
         QVERIFY(panel.transcriptionWarning().isEmpty());
         AppSettings settings = parts.store->settings().get();
         settings.device.transcription = ModelChoice(AIProvider::openAI, "whisper-1");
@@ -209,7 +213,7 @@ private slots:
         Parts parts;
         SystemSpeechModel speech;
         speech.notice.set("An old notice");
-        AISetupFacade facade(parts.model, {}, &speech);
+        AISetupFacade facade(parts.model, parts.desktop, parts.tabs, &speech);
         SystemSpeechRowFacade& row = *facade.speechModelRow();
         QVERIFY(!row.shown());
         AppSettings settings = parts.store->settings().get();
@@ -223,7 +227,7 @@ private slots:
         QVERIFY(row.notice().isEmpty());
         QCOMPARE(row.message(), QStringLiteral("The built-in speech analyzer isn't available on Linux, so Nolt "
                                                "transcribes with its on-device speech recognizer."));
-        QCOMPARE(AISetupFacade(parts.model, {}).speechModelRow(), nullptr);
+        QCOMPARE(AISetupFacade(parts.model, parts.desktop, parts.tabs).speechModelRow(), nullptr);
     }
 
     void theAdvancedPickersSetTheProvidersDefaultModelAndShowItsRows() {
@@ -308,7 +312,9 @@ private slots:
                             .localPlan = [] { return LocalAIPlan{}; },
                             .builtInName = {},
                             .health = health}};
-        AISetupFacade facade(model, {});
+        test::FakeDesktop desktop{services.trash};
+        FakeSettingsTabOpener tabs;
+        AISetupFacade facade(model, desktop, tabs);
         APIKeyPanelFacade& panel = *facade.keys();
         QCOMPARE(panel.endpointNote(), QStringLiteral("Keys and notes for OpenAI go to http://127.0.0.1:8123/v1, as "
                                                       "OPENAI_BASE_URL on this computer says."));
@@ -343,8 +349,8 @@ private slots:
                             .localPlan = [] { return LocalAIPlan{}; },
                             .builtInName = {},
                             .health = health}};
-        QStringList opened;
-        AISetupFacade facade(model, {.openSettings = [&](const QString& tab) { opened.push_back(tab); }});
+        AISetupFacade facade(model, parts.desktop, parts.tabs);
+        std::vector<std::string>& opened = parts.tabs.opened;
         facade.runHealthCheck();
         parts.services.loop.runUntil([&] { return !model.health.get().empty() && !model.checkingHealth.get(); }, 5);
         const std::vector<AIHealthItem>& items = model.health.get();
@@ -354,8 +360,7 @@ private slots:
                 if (kind != AIHealthFix::Kind::manageStorage && kind != AIHealthFix::Kind::openAISettings) continue;
                 opened.clear();
                 facade.performFix(static_cast<int>(item), static_cast<int>(fix));
-                QCOMPARE(opened, QStringList{kind == AIHealthFix::Kind::manageStorage ? QStringLiteral("storage")
-                                                                                       : QStringLiteral("ai")});
+                QCOMPARE(opened, std::vector<std::string>{kind == AIHealthFix::Kind::manageStorage ? "storage" : "ai"});
             }
         }
         // The full disk's item offers its fix.

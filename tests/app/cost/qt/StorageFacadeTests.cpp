@@ -11,6 +11,7 @@
 #include "app/cost/AudioRetentionParts.h"
 #include "app/cost/qt/StorageFacade.h"
 #include "support/app/AppModelParts.h"
+#include "support/platform/FakeDesktop.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
@@ -38,6 +39,7 @@ private:
 
     std::unique_ptr<test::AppModelParts> parts_;
     std::unique_ptr<AudioRetention> retention_;
+    std::unique_ptr<test::FakeDesktop> fakeDesktop_;
     std::unique_ptr<StorageFacade> storage_;
 
 private slots:
@@ -45,18 +47,20 @@ private slots:
         parts_ = std::make_unique<test::AppModelParts>();
         QVERIFY(parts_->open());
         parts_->newMeeting();
+        fakeDesktop_ = std::make_unique<test::FakeDesktop>(parts_->services.trash);
         retention_ = test::retentionOver(*parts_, [](std::string) {}, AudioRetention::systemBootSeconds);
         storage_ = std::make_unique<StorageFacade>(StorageFacade::Services{.loop = parts_->loop,
                                                                            .workers = parts_->services.workers,
                                                                            .files = parts_->services.files,
                                                                            .store = *parts_->store,
                                                                            .retention = *retention_,
-                                                                           .reveal = {}});
+                                                                           .desktop = *fakeDesktop_});
     }
 
     void cleanup() {
         storage_.reset();
         retention_.reset();
+        fakeDesktop_.reset();
         parts_.reset();
     }
 

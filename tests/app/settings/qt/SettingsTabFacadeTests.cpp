@@ -33,9 +33,18 @@ private:
     }
     RecordingSettingsFacade& recording() { return *recording_; }
     const AppSettings& draft() const { return draft_->draft().get(); }
-    std::unique_ptr<HelpSettingsFacade> makeHelp(HelpSettingsFacade::Hooks hooks = {}) {
-        return std::make_unique<HelpSettingsFacade>(parts_->loop, *benchmark_, *parts_->model, std::move(hooks));
+    // Counts the welcome's restarts; the other rows do nothing here.
+    struct CountedHelpActions final : HelpActions {
+        int restarts = 0;
+        void revealLogs() override {}
+        void restartWelcome() override { ++restarts; }
+        void openDemo() override {}
+    };
+    std::unique_ptr<HelpSettingsFacade> makeHelp() {
+        return std::make_unique<HelpSettingsFacade>(parts_->loop, *benchmark_, *parts_->model, helpActions_);
     }
+
+    CountedHelpActions helpActions_;
 
     std::unique_ptr<test::AppModelParts> parts_;
     std::unique_ptr<SettingsDraft> draft_;
@@ -161,8 +170,9 @@ private slots:
     }
 
     void theWelcomeIsNotRestartedWhileRecording() {
-        int restarts = 0;
-        auto help = makeHelp({.restartWelcome = [&] { ++restarts; }});
+        helpActions_.restarts = 0;
+        const int& restarts = helpActions_.restarts;
+        auto help = makeHelp();
         parts_->model->activeID.set(UUID::random());
         help->restartWelcome();
         QCOMPARE(restarts, 0);
