@@ -28,7 +28,8 @@
 # sanitized bin/ folder grew from 13.5 GB to 21.7 GB with batches. A shared library
 # (NOLT_SHARED_PRODUCT) holds each of its objects once whatever the programs reach, so the debug
 # build, whose libraries are shared, and the clang build, whose programs are small, have batches
-# on; they are off by default.
+# on. So has the release build, which carries no sanitizer's arrays: the three programs that
+# `make run` builds take 795 steps instead of 1,736. They are off by default.
 option(NOLT_UNITY "Compile the libraries' files in batches" OFF)
 set(NOLT_UNITY_BATCH 8 CACHE STRING "Library files per batch")
 option(NOLT_TEST_UNITY "Compile the test programs' files in batches" ON)
