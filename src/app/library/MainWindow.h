@@ -34,6 +34,7 @@
 #include "app/people/MeetingOpener.h"
 #include "app/people/ProjectHistoryWindow.h"
 #include "app/pipeline/PassageFocus.h"
+#include "app/speakers/MeetingActionGate.h"
 #include "app/store/LibrarySearchService.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/TaskScope.h"
@@ -42,7 +43,10 @@
 
 namespace nolt {
 
-class MainWindow final : public MeetingOpener, public ProjectHistoryWindow, public FollowUpSheets {
+class MainWindow final : public MeetingOpener,
+                         public ProjectHistoryWindow,
+                         public FollowUpSheets,
+                         public MeetingActionGate {
 public:
     struct Services {
         MainLoop& loop;
@@ -97,7 +101,7 @@ public:
     void newMeeting();
     bool newMeetingEnabled() const { return !services_.store.libraryOperation().get().has_value(); }
     // True while a recording, processing, question, audio check or speaker analysis runs.
-    bool actionBlocked() const;
+    bool actionBlocked() const override;
     // The selection the library list shows: the store's while the destination is `meeting`.
     std::optional<UUID> listSelection() const;
     // The list's selection was set by the person (none: cleared, which changes nothing).

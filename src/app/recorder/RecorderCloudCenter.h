@@ -29,6 +29,7 @@
 #include "app/base/Link.h"
 #include "app/base/Published.h"
 #include "app/recorder/CaptureLibrary.h"
+#include "app/recorder/CloudHandoffSwitch.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
@@ -41,7 +42,7 @@
 
 namespace nolt {
 
-class RecorderCloudCenter {
+class RecorderCloudCenter final : public CloudHandoffSwitch {
 public:
     static constexpr std::string_view statusOff = "Cloud handoff is off";
     static constexpr std::string_view statusReady = "Ready for encrypted handoff through the synced folder";
@@ -84,6 +85,7 @@ public:
     static std::filesystem::path inboxFolder(const std::filesystem::path& libraryRoot);
 
     Published<CloudHandoffPreferences> preferences;
+    bool cloudHandoffOn() override { return preferences.get().enabled; }
     Published<std::string> status{std::string(statusOff)};
     Published<std::optional<std::string>> error;
     Published<bool> busy{false};

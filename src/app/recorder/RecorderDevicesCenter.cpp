@@ -388,12 +388,12 @@ Task<std::expected<void, HandoffError>> RecorderDevicesCenter::exchange(LocalCha
 }
 
 Task<std::expected<void, HandoffError>> RecorderDevicesCenter::sendCloudKeys(LocalChannel& channel) {
-    if (!cloudHandoffOn || !cloudHandoffOn()) co_return std::expected<void, HandoffError>{};
+    if (!cloudHandoff->cloudHandoffOn()) co_return std::expected<void, HandoffError>{};
     auto keys = co_await CloudHandoffKeys::readAll(services_.keys);
     // The delivery goes on without them; the cloud section already says what the keyring refused.
     if (!keys) co_return std::expected<void, HandoffError>{};
     // Switched off while the keyring answered.
-    if (!cloudHandoffOn()) co_return std::expected<void, HandoffError>{};
+    if (!cloudHandoff->cloudHandoffOn()) co_return std::expected<void, HandoffError>{};
     for (const CloudHandoffKey& key : *keys) {
         auto sent = co_await channel.send(CloudKeyMessage::make(key));
         if (!sent) co_return std::unexpected(sent.error());

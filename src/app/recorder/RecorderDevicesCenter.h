@@ -17,7 +17,7 @@
 // handoff is not ready, and why when the error line does not. Pair keys live only in the
 // keyring; nothing reads the keyring while handoff is off.
 //
-// While cloud handoff is on (`cloudHandoffOn`), each recorder that proves its pair key on a
+// While cloud handoff is on (`cloudHandoff`), each recorder that proves its pair key on a
 // connection is given the cloud keys of the keyring right after `authenticated`, one cloudKey
 // message each, before its delivery: the recorder keeps them to seal what it puts into the
 // synced folder. Connections are short, one per delivery, so a key made later reaches the
@@ -39,7 +39,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,6 +50,7 @@
 #include "app/base/Link.h"
 #include "app/base/Published.h"
 #include "app/recorder/CaptureLibrary.h"
+#include "app/recorder/CloudHandoffSwitch.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
@@ -133,8 +133,8 @@ public:
     // What the imports of received captures ask of the library; the app's services set it,
     // and until then nothing is imported.
     Link<CaptureLibrary> library{CaptureLibrary::standIn()};
-    // Whether cloud handoff is on; unset: off.
-    std::function<bool()> cloudHandoffOn;
+    // Whether cloud handoff is on; the app's services set it, and until then it is off.
+    Link<CloudHandoffSwitch> cloudHandoff{CloudHandoffSwitch::off()};
 
     // Starts local handoff once; a second call does nothing.
     void start();

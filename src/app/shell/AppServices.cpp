@@ -365,10 +365,7 @@ void AppServices::installHooks() {
             .advertiser = std::make_unique<AvahiAdvertiser>()});
         center->library.set(receivedCaptures_);
         // A paired recorder gets the cloud key on its connections while cloud handoff is on.
-        center->cloudHandoffOn = [this] {
-            const RecorderCloudCenter* cloud = model_.recorderCloud.get();
-            return cloud != nullptr && cloud->preferences.get().enabled;
-        };
+        center->cloudHandoff.set(cloudHandoff_);
         return center;
     });
     model_.recorderCloud.setMaker([this] {

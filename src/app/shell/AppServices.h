@@ -47,6 +47,7 @@
 #include "app/pipeline/LocalAIEngines.h"
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/shell/ReceivedCaptures.h"
+#include "app/shell/CloudHandoffState.h"
 #include "app/shell/AppDevices.h"
 #include "app/shell/AppShellModel.h"
 #include "app/shell/EngineHealthSources.h"
@@ -204,6 +205,7 @@ private:
     // centers ask it.
     ReceivedCaptures receivedCaptures_{store_, imports_};
     AppModel model_;
+    CloudHandoffState cloudHandoff_{model_.recorderCloud};
     AudioRetention retention_;
     MonthlyBudget budget_;
     SpeakerFinder speakers_;

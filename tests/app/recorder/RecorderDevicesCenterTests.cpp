@@ -6,6 +6,7 @@
 #include "handoff/CloudHandoffKeys.h"
 #include "handoff/HandoffFixtures.h"
 #include "handoff/RecorderPairKeys.h"
+#include "support/app/FakeCloudHandoff.h"
 #include "support/platform/MemoryKeyStore.h"
 #include "RecorderDevicesFixture.h"
 
@@ -366,10 +367,11 @@ TEST(RecorderDevicesCenterTest, APairedRecorderGetsTheCloudKeysAfterAuthenticati
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
+        FakeCloudHandoff cloudHandoff;
+        cloudHandoff.on = row.on;
         Fixture fixture;
         RecorderDevicesCenter& center = *fixture.center;
-        bool on = row.on;
-        center.cloudHandoffOn = [&on] { return on; };
+        center.cloudHandoff.set(cloudHandoff);
         // Paired while cloud handoff is on: the pairing's answers are the pairing's alone.
         const auto [pairID, key] = fixture.pairRecorder();
         for (int made = 0; made < row.keys; ++made) {

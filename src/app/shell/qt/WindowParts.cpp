@@ -186,12 +186,11 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     granola_ = std::make_unique<GranolaImport>(platform.loop, services.store(), files, panels_);
     granolaFace_ = std::make_unique<GranolaImportFacade>(*granola_, state_.showingGranolaImport, services.store());
     speakerActions_ = std::make_unique<SpeakerRosterActions>(services.store(), platform.loop.clock());
-    speakersPanel_ = std::make_unique<SpeakersPanelFacade>(SpeakersPanelFacade::Services{
-        .store = services.store(),
-        .model = model,
-        .finder = services.speakers(),
-        .actions = *speakerActions_,
-        .actionBlocked = [&window = library_->window] { return window.actionBlocked(); }});
+    speakersPanel_ = std::make_unique<SpeakersPanelFacade>(SpeakersPanelFacade::Services{.store = services.store(),
+                                                                                         .model = model,
+                                                                                         .finder = services.speakers(),
+                                                                                         .actions = *speakerActions_,
+                                                                                         .gate = library_->window});
     speakerEditing_ = std::make_unique<SpeakerReviewEditing>(services.store(), model, platform.loop.clock());
     speakerReviews_ = std::make_unique<SpeakerReviewWindowsFacade>(SpeakerReviewWindow::Services{
         .store = services.store(),

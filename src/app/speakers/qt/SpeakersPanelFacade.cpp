@@ -96,7 +96,7 @@ void SpeakersPanelFacade::refresh() {
         .progress = finder.speakerAnalysisProgress.get(),
         .error = errorIsThis ? finder.speakerAnalysisError.get() : std::nullopt,
         .hasCandidates = !finder.speakerAnalysisCandidates(*shown).empty(),
-        .actionBlocked = services_.actionBlocked(),
+        .actionBlocked = services_.gate.actionBlocked(),
         .filter = filter_,
     });
     rows_.clear();

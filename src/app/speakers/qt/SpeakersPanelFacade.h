@@ -12,12 +12,12 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 
 #include "SpeakerRowValue.h"
 #include "app/base/Subscriptions.h"
 #include "app/speakers/CapitalizedNameTagger.h"
+#include "app/speakers/MeetingActionGate.h"
 #include "app/speakers/SpeakerFinder.h"
 #include "app/speakers/SpeakerNameEditor.h"
 #include "app/speakers/SpeakerRosterActions.h"
@@ -65,8 +65,7 @@ public:
         AppModel& model;
         SpeakerFinder& finder;
         SpeakerRosterActions& actions;
-        // The meeting actions are held by another long operation.
-        std::function<bool()> actionBlocked;
+        const MeetingActionGate& gate;
     };
 
     explicit SpeakersPanelFacade(Services services, QObject* parent = nullptr);

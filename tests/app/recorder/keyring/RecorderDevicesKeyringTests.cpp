@@ -123,7 +123,7 @@ TEST_F(UnlockedDevicesKeyring, APairedRecorderIsGivenTheCloudKeyTheKeyringHolds)
     RecorderCloudCenter cloud(RecorderCloudCenter::Services{
         .loop = loop, .files = test::diskFiles(), .keys = store, .libraryRoot = home.path() / "Library",
         .choose = chooseSynced(*this)});
-    center->cloudHandoffOn = [&cloud] { return cloud.preferences.get().enabled; };
+    center->cloudHandoff.set(cloud);
     const auto [pairID, key] = pairRecorder();
     test::TemporaryDirectory phone;
     std::vector<CloudHandoffKey> given;
