@@ -31,6 +31,33 @@
 namespace nolt {
 namespace {
 
+// The probe's view of this bench's engines: the same questions the app's sources ask of its own.
+class BenchSources final : public AIHealthProbe::Sources {
+public:
+    BenchSources(FileSystem& files, std::filesystem::path models, OllamaWriterRuntime& ollama,
+                 EmbeddedLlamaRuntime& builtIn, SubscriptionClient& tools)
+        : files_(files), models_(std::move(models)), ollama_(ollama), builtIn_(builtIn), tools_(tools) {}
+
+    bool speechModelPresent(const ModelChoice&) const override { return files_.exists(models_ / "ggml-base.bin"); }
+    Task<LocalRuntimeStatus> ollamaStatus() override { return ollama_.status(); }
+    bool embeddedAvailable() const override { return builtIn_.isAvailable(); }
+    std::set<std::string> embeddedModels() const override {
+        const std::vector<std::string> downloaded = builtIn_.downloadedModels();
+        return {downloaded.begin(), downloaded.end()};
+    }
+    Task<SubscriptionState> subscription(AIProvider, std::string toolPath) override {
+        return SubscriptionStatusMapper::check(tools_, SubscriptionProduct::claude(), std::move(toolPath));
+    }
+    std::optional<double> freeDiskGB() const override { return HardwareProfile::current(files_).freeDiskGB; }
+
+private:
+    FileSystem& files_;
+    std::filesystem::path models_;
+    OllamaWriterRuntime& ollama_;
+    EmbeddedLlamaRuntime& builtIn_;
+    SubscriptionClient& tools_;
+};
+
 // No provider that needs a key is chosen, so the keyring is never asked.
 class NoKeys final : public KeyStore {
 public:
@@ -87,21 +114,7 @@ void BM_HealthProbe(benchmark::State& state) {
     ProviderKeyStore keys(keyring);
     APIKeyValidator validator(http);
 
-    const AIHealthProbe::Sources sources{
-        .speechModelPresent = [&](const ModelChoice&) { return files.exists(models / "ggml-base.bin"); },
-        .ollamaStatus = [&] { return ollamaRuntime.status(); },
-        .embeddedAvailable = [&] { return builtIn.isAvailable(); },
-        .embeddedModels =
-            [&] {
-                const std::vector<std::string> downloaded = builtIn.downloadedModels();
-                return std::set<std::string>(downloaded.begin(), downloaded.end());
-            },
-        .subscription =
-            [&](AIProvider, std::string toolPath) {
-                return SubscriptionStatusMapper::check(tools, SubscriptionProduct::claude(), std::move(toolPath));
-            },
-        .freeDiskGB = [&] { return HardwareProfile::current(files).freeDiskGB; },
-    };
+    BenchSources sources(files, models, ollamaRuntime, builtIn, tools);
     std::vector<AppSettings> choices;
     for (const ModelChoice& writer : {ModelChoice(AIProvider::embeddedLlama, "gemma4-e2b-it-qat"),
                                       ModelChoice(AIProvider::ollama, "gemma4:e2b-it-qat"),

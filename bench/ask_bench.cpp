@@ -17,6 +17,7 @@
 #include "support/LiteralIndexQueries.h"
 #include "support/Summary.h"
 #include "support/Timing.h"
+#include "support/app/FakeAnswerPlayback.h"
 #include "support/app/StoreServices.h"
 #include "app/ask/LibraryAskModel.h"
 #include "core/ask/AskQuery.h"
@@ -314,17 +315,15 @@ void BM_PublishedInstantAnswer(benchmark::State& state) {
             return;
         }
         Published<std::optional<PassageFocus>> focus;
-        LibraryAskModel model(LibraryAskModel::Services{
-            .loop = services.loop,
-            .workers = services.workers,
-            .store = *store,
-            .files = services.files,
-            .passageFocus = focus,
-            .write = nullptr,
-            .hasSavedAudio = nullptr,
-            .play = nullptr,
-            .playingPassage = nullptr,
-            .engine = shared.engine});
+        FakeAnswerPlayback audio;
+        LibraryAskModel model(LibraryAskModel::Services{.loop = services.loop,
+                                                        .workers = services.workers,
+                                                        .store = *store,
+                                                        .files = services.files,
+                                                        .passageFocus = focus,
+                                                        .write = nullptr,
+                                                        .audio = audio,
+                                                        .engine = shared.engine});
         const std::string asked = question(state.range(0));
         bool spaced = false;
         auto publishedAnswer = [&] {

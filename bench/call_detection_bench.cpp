@@ -61,14 +61,16 @@ public:
     void send(DiagnosticCategory, DiagnosticLevel, std::string_view) override {}
 };
 
-struct Detection {
-    Detection() {
-        controller.hooks.preferences = [] { return CallDetectionPreferences{}; };
-        controller.hooks.isRecording = [] { return false; };
-        controller.hooks.isQuiet = [] { return false; };
-        controller.hooks.calendarEvents = [] { return std::vector<CalendarEvent>{}; };
-        controller.hooks.deliver = [this](const CallNudge&) { ++delivered; };
-    }
+// The app around the controller: default preferences, no recording, no calendar; nudges counted.
+struct Detection final : CallNudgeContext {
+    Detection() { controller.context.set(*this); }
+    CallDetectionPreferences preferences() const override { return {}; }
+    bool isRecording() const override { return false; }
+    bool isQuiet() const override { return false; }
+    std::vector<CalendarEvent> calendarEvents() const override { return {}; }
+    bool calendarCoversStart(const CalendarEvent&, Timestamp) const override { return false; }
+    void deliver(const CallNudge&) override { ++delivered; }
+    void clear(const UUID&) override {}
     ManualLoop loop;
     PosixFileSystem files;
     NoMirror mirror;

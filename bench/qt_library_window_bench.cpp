@@ -84,6 +84,22 @@ Q_IMPORT_QML_PLUGIN(NoltPlugin)
 namespace nolt {
 namespace {
 
+// The Linux layers with the network answered offline, so no measured start waits on a server.
+class OfflineHost final : public AppComposition::Host {
+public:
+    explicit OfflineHost(LinuxPlatform& layers) : layers_(layers) {}
+    AppDevices connect() override {
+        AppDevices devices = layers_.connect();
+        devices.http = std::make_unique<test::OfflineHTTPTransport>();
+        return devices;
+    }
+    AppComposition::ShellDevices connectShell() override { return layers_.connectShell(); }
+    void terminate() override { layers_.terminate(); }
+
+private:
+    LinuxPlatform& layers_;
+};
+
 using Clock = std::chrono::steady_clock;
 
 // Set in the child's environment: the child measures, the parent prepares and waits.
@@ -329,13 +345,19 @@ int measureInside(const Options& options, double startedAt, Clock::time_point st
     Measured measured;
     {
         LinuxPlatform layers;
+        OfflineHost host(layers);
         AppComposition::Platform platform = layers.platform();
-        platform.connect = [connect = std::move(platform.connect)] {
-            AppDevices devices = connect();
-            devices.http = std::make_unique<test::OfflineHTTPTransport>();
-            return devices;
-        };
-        std::unique_ptr<AppComposition> composition = AppComposition::build(std::move(platform), LaunchRequest{}, startedAt);
+        std::unique_ptr<AppComposition> composition = AppComposition::build({.loop = platform.loop,
+                                                                             .files = platform.files,
+                                                                             .log = platform.log,
+                                                                             .defaults = platform.defaults,
+                                                                             .trash = platform.trash,
+                                                                             .instance = platform.instance,
+                                                                             .session = platform.session,
+                                                                             .sleep = platform.sleep,
+                                                                             .network = platform.network,
+                                                                             .host = host},
+                                                                            LaunchRequest{}, startedAt);
         if (!composition) return report(options, {.problem = "the launch found another Nolt running"});
         if (!composition->startupProblem().isEmpty()) {
             return report(options, {.problem = "the library did not open: " + composition->startupProblem().toStdString()});

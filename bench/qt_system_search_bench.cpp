@@ -90,25 +90,37 @@ void report(benchmark::State& state, std::vector<double> milliseconds, std::size
     state.counters["results"] = static_cast<double>(answered);
 }
 
+// The app's side of the provider: the library search's ranking; opening and raising do nothing.
+class RankedLibrary final : public SystemSearchProvider::Library {
+public:
+    RankedLibrary(LibrarySearchService& search, const Published<MeetingList>& meetings)
+        : search_(search), meetings_(meetings) {}
+    void search(std::string_view text, std::stop_token stop, std::function<void(std::vector<UUID>)> found) override {
+        search_.rankedIDs(meetings_.get(), text, std::move(stop), std::move(found));
+    }
+    bool open(std::string_view) override { return true; }
+    void activateApp() override {}
+
+private:
+    LibrarySearchService& search_;
+    const Published<MeetingList>& meetings_;
+};
+
 struct Served {
     Library library;
     PosixFileSystem files;
     const SystemClock realClock;
     QtMainLoop loop{realClock};
     Published<MeetingList> meetings{MeetingList::of(library.meetings)};
-    LibrarySearchService search{loop, library.folder.path(), files, meetings, [] { return FolderDirectory{}; }};
+    LibrarySearchService librarySearch{loop, library.folder.path(), files, meetings, [] { return FolderDirectory{}; }};
     bench::ScratchFolder settingsFolder{"nolt-system-search-settings"};
     SettingsDefaults defaults{settingsFolder.path()};
-    SystemSearchProvider provider{SystemSearchProvider::Hooks{
-        .search =
-            [this](std::string_view text, std::stop_token stop, std::function<void(std::vector<UUID>)> found) {
-                search.rankedIDs(meetings.get(), text, std::move(stop), std::move(found));
-            },
-        .open = [](std::string_view) { return true; },
-        .activateApp = [] {},
-    }};
+    RankedLibrary ranked{librarySearch, meetings};
+    SystemSearchProvider provider{ranked};
     ThreadPool workers{2, "bench-search-index"};
-    SystemSearchIndexer indexer{loop, workers, meetings, defaults, [] { return std::set<UUID>{}; }, provider.sink()};
+    // No onboarding file: no demo meeting is left out.
+    LibraryReader reader{library.folder.path(), 3, 0.02, files};
+    SystemSearchIndexer indexer{loop, workers, meetings, defaults, reader, provider};
     DBusSearchProvider dbus{QDBusConnection::sessionBus()};
     QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("bench"));
     QString server = QDBusConnection::sessionBus().baseService();
@@ -116,15 +128,15 @@ struct Served {
 
     Served() {
         indexer.start();
-        search.start();
+        librarySearch.start();
         const auto deadline = SteadyClock::now() + std::chrono::minutes(10);
         while (SteadyClock::now() < deadline) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            const auto kind = search.status().get().kind;
+            const auto kind = librarySearch.status().get().kind;
             if (kind == LibrarySearchService::Status::Kind::failed) return;
             // The entries are made on the pool and reach the provider on the loop.
             if (kind == LibrarySearchService::Status::Kind::ready &&
-                search.preparedMeetings() == library.meetings.size() && provider.entryCount() == kMeetings) {
+                librarySearch.preparedMeetings() == library.meetings.size() && provider.entryCount() == kMeetings) {
                 break;
             }
         }

@@ -41,7 +41,11 @@ void trayRowsFor50Meetings(benchmark::State& state) {
     const QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/nolt-bench-bus"),
                                                                QStringLiteral("nolt-tray-bench-none"));
     StatusNotifierTray tray(none, QStringLiteral("app.nolt.Nolt"), QStringLiteral("Nolt"));
-    TrayController controller(tray, {.calendar = &calendar, .clock = &clock, .startNotesFor = [](const std::string&) {}},
+    // Offered, never clicked here.
+    struct NoNotes final : TrayController::NotesStarter {
+        void startNotesFor(const std::string&) override {}
+    } notes;
+    TrayController controller(tray, {.calendar = &calendar, .clock = &clock, .notes = &notes},
                               {{TrayRow::Action::newMeeting, [] {}}, {TrayRow::Action::openApp, [] {}}});
     std::vector<CalendarOverview> rounds;
     for (int round = 0; round < 1000; ++round) rounds.push_back(today(clock.now(), round));
