@@ -132,7 +132,7 @@ stop_app
 
 # The writer's model removed by hand (to free space, say): the next launch's health check names it
 # missing with its fix, and the fix downloads it again.
-removed="$(find "$HOME" "$XDG_DATA_HOME" -name "$gguf" -path '*/models/*' 2>/dev/null | head -1)"
+removed="$(find "$HOME" "$XDG_DATA_HOME" -name "$gguf" -path '*/models/*' 2>/dev/null | sed -n 1p)"
 [ -n "$removed" ] || fail "the writer's model is not in the library's models folder"
 rm "$removed"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$deployment/bin/nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &

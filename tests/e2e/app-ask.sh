@@ -82,13 +82,13 @@ field_shows() {
   shown="$(look text "$1")" || return 1
   if [ -n "$2" ]; then [ "$shown" = "$2" ]; else [ -n "$shown" ]; fi
 }
-sources_cited() { look names | grep -m1 "^Sources (" | grep -q ", 1 cited)$"; }
+sources_cited() { look names | grep "^Sources (" | sed -n 1p | grep ", 1 cited)$" >/dev/null; }
 recap_sent() { [ "$(grep -c '"library": true' "$requests")" -ge 2 ]; }
 # The accessible name of the first shown row that ends with $1.
 row_named() {
   local found=""
   for _ in $(seq 60); do
-    found="$(a11y names | grep -m1 -- "$1\$" || true)"
+    found="$(a11y names | grep -- "$1\$" | sed -n 1p || true)"
     [ -n "$found" ] && { echo "$found"; return; }
     sleep 0.5
   done
@@ -149,7 +149,7 @@ esac
 wait_for_name_starting "Sources ("
 wait_until "counted the one cited source" sources_cited
 grep -q '"library": true' "$requests" || fail "the question did not reach the writer"
-grep '"library": true' "$requests" | grep -q "When is the launch?" || fail "the prompt lacks the question"
+grep '"library": true' "$requests" | grep "When is the launch?" >/dev/null || fail "the prompt lacks the question"
 screenshot e2e-ask-answer.png
 # A source link in the answer (drawn in plum) opens its passage, as the sources list's entry does.
 a11y click-colour "Written answer" 634557 --role text

@@ -91,7 +91,7 @@ wait_for_names "Start recording"
 # Functions, so that each try looks at the disk again.
 meeting_on_disk() { test -n "$(ls "$library/meetings" 2>/dev/null)"; }
 wait_until "the new meeting is on disk" meeting_on_disk
-meeting="$(ls "$library/meetings" | head -1)"
+meeting="$(ls "$library/meetings" | sed -n 1p)"
 
 # The person's Cursor already knows another server.
 mkdir -p "$HOME/.cursor"
@@ -128,7 +128,7 @@ press "Add Nolt to Codex CLI's configuration"
 wait_for_names "Nolt is in ~/.codex/config.toml; the earlier file is kept as ~/.codex/config.toml.nolt-backup." \
   "Nolt is already in Codex CLI's configuration."
 codex_holds_nolt
-head -1 "$HOME/.codex/config.toml" | grep -qxF "# my Codex settings" || fail "the person's comment is gone"
+head -1 "$HOME/.codex/config.toml" | grep -xF "# my Codex settings" >/dev/null || fail "the person's comment is gone"
 press "Add Nolt to Codex CLI's configuration"
 wait_for_names "Nolt is in ~/.codex/config.toml; the file as it was before Nolt first changed it is still kept as ~/.codex/config.toml.nolt-backup."
 codex_holds_nolt
@@ -202,10 +202,10 @@ screenshot e2e-assistant-hook-ran.png
 stopped="$("$nolt" stop-notes 2>&1)" || fail "nolt stop-notes failed: $stopped"
 [ "$stopped" = "Nolt isn't taking notes right now." ] || fail "nolt stop-notes answered: $stopped"
 recent="$("$nolt" recent-meetings 5 2>&1)" || fail "nolt recent-meetings failed: $recent"
-[ "$(echo "$recent" | head -1)" = "2 meetings in your library." ] || fail "nolt recent-meetings answered: $recent"
-echo "$recent" | grep -q "	nolt://meeting/$meeting\$" || fail "nolt recent-meetings does not list the meeting: $recent"
+[ "$(echo "$recent" | sed -n 1p)" = "2 meetings in your library." ] || fail "nolt recent-meetings answered: $recent"
+echo "$recent" | grep "	nolt://meeting/$meeting\$" >/dev/null || fail "nolt recent-meetings does not list the meeting: $recent"
 notes="$("$nolt" meeting-notes "$meeting" 2>&1)" || fail "nolt meeting-notes failed: $notes"
-[ "$(echo "$notes" | head -1)" = "# Untitled meeting" ] || fail "nolt meeting-notes answered: $notes"
+[ "$(echo "$notes" | sed -n 1p)" = "# Untitled meeting" ] || fail "nolt meeting-notes answered: $notes"
 refused="$("$nolt" meeting-notes not-a-meeting 2>&1)" && fail "nolt meeting-notes took a malformed id: $refused"
 [ "$refused" = "That isn't a Nolt meeting." ] || fail "nolt meeting-notes refused with: $refused"
 opened="$("$nolt" open-meeting "$meeting" 2>&1)" || fail "nolt open-meeting failed: $opened"
@@ -215,24 +215,24 @@ intents() {
   gdbus call --session --dest app.nolt.Nolt --object-path /app/nolt/Nolt/Intents \
     --method "app.nolt.Nolt.Intents.$1" "${@:2}" 2>&1
 }
-spoken="$(echo "$recent" | grep -v "nolt://meeting/$meeting\$" | grep -o 'nolt://meeting/[0-9A-F-]*' | head -1)"
+spoken="$(echo "$recent" | grep -v "nolt://meeting/$meeting\$" | grep -o 'nolt://meeting/[0-9A-F-]*' | sed -n 1p)"
 spoken="${spoken#nolt://meeting/}"
 [ -n "$spoken" ] || fail "nolt recent-meetings does not list the imported meeting: $recent"
-word="$(sed -n '1s/^# *//p' "$recap" | grep -o '[[:alpha:]]\{4,\}' | head -1)"
+word="$(sed -n '1s/^# *//p' "$recap" | grep -o '[[:alpha:]]\{4,\}' | sed -n 1p)"
 found="$(intents SearchMeetings "$word" 10)" || fail "SearchMeetings failed: $found"
 case "$found" in *' for "'"$word"'".'*) ;; *) fail "SearchMeetings for $word answered: $found" ;; esac
 for key in summary attendees link; do
-  echo "$found" | grep -q "'$key'" || fail "SearchMeetings gives no $key: $found"
+  echo "$found" | grep "'$key'" >/dev/null || fail "SearchMeetings gives no $key: $found"
 done
-echo "$found" | grep -q "$spoken" || fail "SearchMeetings for $word does not find the imported meeting: $found"
+echo "$found" | grep "$spoken" >/dev/null || fail "SearchMeetings for $word does not find the imported meeting: $found"
 none="$(intents SearchMeetings zebraquagga 10)" || fail "SearchMeetings failed: $none"
 case "$none" in *'No meetings for "zebraquagga".'*) ;; *) fail "SearchMeetings without a match answered: $none" ;; esac
 searched="$("$nolt" search-meetings "$word" 2>&1)" || fail "nolt search-meetings failed: $searched"
-echo "$searched" | grep -q "	nolt://meeting/$spoken\$" || fail "nolt search-meetings answered: $searched"
+echo "$searched" | grep "	nolt://meeting/$spoken\$" >/dev/null || fail "nolt search-meetings answered: $searched"
 for method in FindDecisions FindActionItems; do
   statements="$(intents "$method" '' '' false 50)" || fail "$method failed: $statements"
   case "$statements" in "('No decisions."*|"('No action items."*|"('"[0-9]*) ;; *) fail "$method answered: $statements" ;; esac
-  case "$statements" in *"'verification'"*) echo "$statements" | grep -q "'meeting'" || fail "$method gives no meeting: $statements" ;; esac
+  case "$statements" in *"'verification'"*) echo "$statements" | grep "'meeting'" >/dev/null || fail "$method gives no meeting: $statements" ;; esac
   confirmed="$(intents "$method" 'zebraquagga' '' true 50)" || fail "$method failed: $confirmed"
   case "$confirmed" in *"No confirmed "*' about "zebraquagga".'*) ;; *) fail "$method confirmed only answered: $confirmed" ;; esac
 done
@@ -241,7 +241,7 @@ decided="$("$nolt" find-decisions --since 2000-01-01 --limit 5 2>&1)" || fail "n
 transcript="$(intents GetMeetingTranscript "$spoken")" || fail "GetMeetingTranscript failed: $transcript"
 case "$transcript" in "('# "*'[00:0'*|'("# '*'[00:0'*) ;; *) fail "GetMeetingTranscript answered: $transcript" ;; esac
 printed="$("$nolt" meeting-transcript "$spoken" 2>&1)" || fail "nolt meeting-transcript failed: $printed"
-echo "$printed" | grep -q '^\[00:0' || fail "nolt meeting-transcript printed: $printed"
+echo "$printed" | grep '^\[00:0' >/dev/null || fail "nolt meeting-transcript printed: $printed"
 # Another user of this computer reaches the bus, but the app does nothing for them.
 if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
   for call in "SearchMeetings $word 10" "StopNotes" "GetMeetingTranscript $spoken"; do
@@ -341,7 +341,7 @@ pass_audio_check
 start_through_setup
 tray_recording_shown
 stopped="$("$nolt" stop-notes 2>&1)" || fail "nolt stop-notes failed: $stopped"
-[ "$(echo "$stopped" | head -1)" = "Stopped. Nolt is writing the notes for Tray check." ] ||
+[ "$(echo "$stopped" | sed -n 1p)" = "Stopped. Nolt is writing the notes for Tray check." ] ||
   fail "nolt stop-notes answered: $stopped"
 wait_for_log '"event":"recording.stop"'
 for _ in $(seq 300); do tray_recording || break; sleep 0.1; done

@@ -38,7 +38,7 @@ espeak-ng -v en-us -w "$voice" "the budget review moves to friday" || fail "espe
 import_recordings "$voice"
 # The import's own progress names the file for a moment; the meeting is the library's row.
 wait_for_names "All meetings, 1 meeting"
-meeting="$(a11y names | grep -m1 '^budget-review, ' || true)"
+meeting="$(a11y names | grep '^budget-review, ' | sed -n 1p || true)"
 [ -n "$meeting" ] || fail "the imported recording never became a meeting row in the library"
 
 # The backup, asked for and reported over the Settings window.
@@ -48,7 +48,7 @@ wait_for_names "Back Up Library…" "Restore from Backup…"
 back_up_library_into "$backup"
 a11y wait "Backup complete" "Done" --within "Settings"
 screenshot e2e-backup-done.png
-[ -f "$backup/manifest.json" ] || fail "no backup in $backup: $(ls -R "$backup" 2>&1 | head -20)"
+[ -f "$backup/manifest.json" ] || fail "no backup in $backup: $(ls -R "$backup" 2>&1 | sed -n 1,20p)"
 press "Done"
 wait_gone "Backup complete"
 
@@ -106,6 +106,6 @@ screenshot e2e-backup-interrupted-restore.png
 [ ! -e "$staging" ] && [ ! -e "$XDG_DATA_HOME/.Nolt-restore.json" ] ||
   fail "the interrupted restore left behind: $(ls -a "$XDG_DATA_HOME")"
 ls "$XDG_DATA_HOME/$aside/meetings/"*/meeting.json >/dev/null 2>&1 ||
-  fail "the library before the restore is not kept in \"$aside\": $(ls -R "$XDG_DATA_HOME/$aside" | head -20)"
+  fail "the library before the restore is not kept in \"$aside\": $(ls -R "$XDG_DATA_HOME/$aside" | sed -n 1,20p)"
 stop_app
 echo "app-backup-restore: backed up, meeting deleted, restored and back after the restart, an interrupted restore finished at the next start; screenshots in $artifacts/e2e-backup-*.png"

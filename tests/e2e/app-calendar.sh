@@ -40,8 +40,8 @@ khal new -a home "$(date -d '+2 hour' +%H:00)" "$(date -d '+2 hour' +%H:15)" "Ca
 khal list today >/dev/null || fail "khal cannot read its calendars"
 
 # The home block's row of the meeting, as a screen reader reads it ("Design review, 10:00 AM – 10:30 AM").
-meeting_row() { a11y names --within "Nolt" | grep -q "^Design review, "; }
-meeting_gone() { ! a11y names --within "Nolt" | grep -q "^Design review, "; }
+meeting_row() { a11y names --within "Nolt" | grep "^Design review, " >/dev/null; }
+meeting_gone() { ! a11y names --within "Nolt" | grep "^Design review, " >/dev/null; }
 
 start_app
 press "Skip for now"
@@ -76,7 +76,7 @@ start_app
 wait_until "listed the meeting after a restart" meeting_row
 
 # "Start notes" makes the event's meeting and asks to record.
-row="$(a11y names --within "Nolt" | grep -m1 "^Design review, ")"
+row="$(a11y names --within "Nolt" | grep "^Design review, " | sed -n 1p)"
 press "Start notes" --within "$row"
 wait_for_log '"event":"calendar.startNotes"'
 wait_for_names "Recording setup"

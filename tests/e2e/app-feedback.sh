@@ -89,7 +89,7 @@ wait_for_names "Your conversations, connected."
 # A first recording, discarded (so nothing waits for its notes), is logged with its free space,
 # its stop's reason and counts and its receipt; a second one is ended by a fatal signal.
 record_new_meeting
-grep '"event":"recording.start"' "$log" | tail -1 | grep -qF '"freeBytes":' || fail "recording.start lacks freeBytes"
+grep '"event":"recording.start"' "$log" | tail -1 | grep -F '"freeBytes":' >/dev/null || fail "recording.start lacks freeBytes"
 speak_both 1
 finish_speaking
 press "Someone objects"
@@ -171,7 +171,7 @@ wait_for_names "Send feedback"
 # What the diagnostic log holds, shown in the window.
 press "Show what's in the log"
 wait_for_name_starting "The last "
-a11y text "Log preview" | grep -qF '"event":"crashReport.received"' || fail "the log preview does not show the crash report's line"
+a11y text "Log preview" | grep -F '"event":"crashReport.received"' >/dev/null || fail "the log preview does not show the crash report's line"
 screenshot e2e-feedback-log.png
 a11y activate "Send Feedback"
 keys Escape

@@ -90,7 +90,7 @@ PY
 }
 
 # Whether a meeting titled $title lists VALUE among its FIELD (see meeting_files).
-meeting_has() { meeting_files "$title" "$1" | grep -qxF "$2"; }
+meeting_has() { meeting_files "$title" "$1" | grep -xF "$2" >/dev/null; }
 
 # Folders of the person's own, where the portal finds and puts things.
 recordings="$HOME/Recordings"
@@ -155,7 +155,7 @@ export_pdf_through_portal() {
   wait_for_names "Exported “$title”" "Done"
   press "Done"
   wait_gone "Show in Files"
-  pdfinfo "$1" | grep -Eq "^Pages: +[0-9]+$" || fail "no PDF where the portal chose: $(ls "$(dirname "$1")")"
+  pdfinfo "$1" | grep -E "^Pages: +[0-9]+$" >/dev/null || fail "no PDF where the portal chose: $(ls "$(dirname "$1")")"
 }
 export_pdf_through_portal "$HOME/Exports/$suggested" "$HOME"
 export_pdf_through_portal "$HOME/Reports/Budget.pdf" "$HOME/Exports"
@@ -176,11 +176,11 @@ export_markdown_through_portal() {
   wait_for_names "Exported “$title”" "Done"
   press "Done"
   wait_gone "Show in Files"
-  ls "$1"/*"$title.md" >/dev/null 2>&1 || fail "no note in $1: $(ls -R "$1" | head -20)"
+  ls "$1"/*"$title.md" >/dev/null 2>&1 || fail "no note in $1: $(ls -R "$1" | sed -n 1,20p)"
 }
 export_markdown_through_portal "$HOME/Vault" "$HOME"
 export_markdown_through_portal "$HOME/Second vault" "$HOME/Vault"
-! ls "$HOME/Exports" | grep -qv '\.pdf$' || fail "a Markdown export wrote into the PDFs' folder: $(ls "$HOME/Exports")"
+! ls "$HOME/Exports" | grep -v '\.pdf$' >/dev/null || fail "a Markdown export wrote into the PDFs' folder: $(ls "$HOME/Exports")"
 
 # The second meeting's recording opens where the first was found.
 import_through_portal "$recordings/standup.wav" "$recordings"

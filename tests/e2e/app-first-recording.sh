@@ -38,7 +38,7 @@ took() { echo "app-first-recording: $1 after $(($(date +%s) - started)) s"; }
 
 # The first passage of the meeting's transcript, once it has one.
 first_passage() {
-  meeting_files | head -1 | xargs -r /usr/bin/python3 -c 'import json, sys
+  meeting_files | sed -n 1p | xargs -r /usr/bin/python3 -c 'import json, sys
 segments = json.load(open(sys.argv[1])).get("transcriptSegments", [])
 print(segments[0]["text"] if segments else "")'
 }
@@ -131,7 +131,7 @@ wait_for_names "$passage"
 took "the transcript showed \"$passage\""
 screenshot e2e-first-recording-transcript.png
 window_wait=180 wait_until "transcribed both tracks" both_transcribed
-first_meeting="$(meeting_files | head -1)"
+first_meeting="$(meeting_files | sed -n 1p)"
 why="$(check_passages_inside_recordings "$first_meeting" 2>&1)" || fail "$why"
 took "both tracks' passages lie inside their recordings"
 
@@ -195,7 +195,7 @@ finish_speaking
 press "Stop recording" --within "Nolt"
 wait_for_log '"event":"recording.stop"' 2
 window_wait=180 wait_until "two meetings" meeting_count_is 2
-second_meeting="$(meeting_files | grep -v -x -F "$first_meeting" | head -1)"
+second_meeting="$(meeting_files | grep -v -x -F "$first_meeting" | sed -n 1p)"
 window_wait=180 wait_until "transcribed the second recording's tracks" transcribed_tracks "$second_meeting" 2
 why="$(check_passages_inside_recordings "$second_meeting" 2>&1)" || fail "the second recording: $why"
 took "the second recording's passages lie inside its recordings"
@@ -212,9 +212,9 @@ espeak-ng -w "$spoken" "The budget review moves to Thursday. Maria sends the fig
 open_import_panel
 pick_in_file_panel "Nolt" "$spoken" "Import"
 window_wait=180 wait_until "three meetings" meeting_count_is 3
-imported="$(meeting_files | grep -v -x -F -e "$first_meeting" -e "$second_meeting" | head -1)"
+imported="$(meeting_files | grep -v -x -F -e "$first_meeting" -e "$second_meeting" | sed -n 1p)"
 wait_for_name_starting "Standup notes, "
-row="$(a11y names | grep -m1 '^Standup notes, ' || true)"
+row="$(a11y names | grep '^Standup notes, ' | sed -n 1p || true)"
 press "$row"
 wait_for_names "Saved recordings (1)"
 press "Process audio"

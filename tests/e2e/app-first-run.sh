@@ -41,7 +41,7 @@ fresh_home() {
 welcome() {
   start_app
   local window
-  window="$(xdotool search --sync --onlyvisible --pid "$app" | head -1)"
+  window="$(xdotool search --sync --onlyvisible --pid "$app" | sed -n 1p)"
   xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1280 800
   wait_for_names "Meeting notes you can check against what was said." "Try a demo meeting (2 min)" \
     "Set up recording" "Skip for now"

@@ -87,7 +87,7 @@ wait_for_names "Added to Follow-ups in your task folder. Its copy stays separate
 screenshot e2e-followups-added.png
 wait_until "wrote the task into the folder" task_written
 listed="$(todoman_tasks)"
-echo "$listed" | grep -qxF "$action|Owner: Priya Raman/Source: Demo: Product launch sync|2026-10-06" ||
+echo "$listed" | grep -xF "$action|Owner: Priya Raman/Source: Demo: Product launch sync|2026-10-06" >/dev/null ||
   fail "todoman did not list the task as Nolt made it: $listed"
 press "Done" --within "Check the task folder copy"
 wait_gone "Check the task folder copy"
@@ -121,9 +121,9 @@ press "Copy draft"
 wait_for_names "Copied"
 # The clipboard holds the draft line by line, as a mail program gets it.
 draft="$(xclip -o -selection clipboard)"
-[ "$(echo "$draft" | head -1)" = "Subject: Follow-up: Demo: Product launch sync" ] || fail "the draft's subject: $draft"
-echo "$draft" | grep -qxF "• $decision" || fail "the draft lacks the confirmed decision: $draft"
-if echo "$draft" | grep -qF "$action"; then fail "the draft still holds the ticked-off action: $draft"; fi
+[ "$(echo "$draft" | sed -n 1p)" = "Subject: Follow-up: Demo: Product launch sync" ] || fail "the draft's subject: $draft"
+echo "$draft" | grep -xF "• $decision" >/dev/null || fail "the draft lacks the confirmed decision: $draft"
+if echo "$draft" | grep -F "$action" >/dev/null; then fail "the draft still holds the ticked-off action: $draft"; fi
 press "Done" --within "Follow-up draft"
 wait_gone "Copy draft"
 

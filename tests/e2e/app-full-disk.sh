@@ -94,7 +94,7 @@ open_meeting() {
   wait_for_name_starting "$title, "
   read_names
   local row
-  row="$(grep "^$title, " "$XDG_RUNTIME_DIR/accessible-names.txt" | grep -v "·" | head -1)"
+  row="$(grep "^$title, " "$XDG_RUNTIME_DIR/accessible-names.txt" | grep -v "·" | sed -n 1p)"
   [ -n "$row" ] || fail "no library row names \"$title\""
   press "$row" --role "list item"
   wait_for_names "My notes"

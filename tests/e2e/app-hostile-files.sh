@@ -89,7 +89,7 @@ attach() {
   keys Return
   wait_gone "Attach"
 }
-meeting_json() { meeting_files | head -1; }
+meeting_json() { meeting_files | sed -n 1p; }
 # The stored note of the material named $1, once its text reading has finished.
 note_of() {
   /usr/bin/python3 - "$(meeting_json)" "$1" <<'PY'

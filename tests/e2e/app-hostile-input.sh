@@ -153,7 +153,7 @@ wait_gone "Done"
 # deleted: none of its recordings is opened, and nothing outside is touched.
 read_names
 # The sidebar's row: the home screen lists the meeting twice under another name.
-row="$(sort "$XDG_RUNTIME_DIR/accessible-names.txt" | uniq -u | grep -m1 '^Budget review, ')" ||
+row="$(sort "$XDG_RUNTIME_DIR/accessible-names.txt" | uniq -u | grep '^Budget review, ' | sed -n 1p)" ||
   fail "no row lists \"Budget review\""
 press "$row"
 wait_for_names "Part unavailable" "Play Escaping take" "Play Linked take"
@@ -185,7 +185,7 @@ for take in "../../../outside/escape.m4a" "linked.m4a"; do
 done
 press "Done"
 wait_gone "Exported “Budget review”"
-ls "$vault"/*"Budget review"*.md >/dev/null 2>&1 || fail "no note in $vault: $(ls -R "$vault" | head -20)"
+ls "$vault"/*"Budget review"*.md >/dev/null 2>&1 || fail "no note in $vault: $(ls -R "$vault" | sed -n 1,20p)"
 ! compgen -G "$vault/*/audio/*" >/dev/null || fail "the export copied a recording from outside the meeting"
 [ "$(sha256sum "$outside"/*)" = "$outside_before" ] || fail "playing, processing or exporting changed files outside the library"
 press "More"

@@ -41,7 +41,7 @@ took() { echo "app-live-transcript: $1 after $(($(date +%s) - started)) s"; }
 meeting_value() {
   /usr/bin/python3 -c 'import json, sys
 m = json.load(open(sys.argv[2]))
-print(eval(sys.argv[1]))' "$1" "$(meeting_files | head -1)"
+print(eval(sys.argv[1]))' "$1" "$(meeting_files | sed -n 1p)"
 }
 
 # Waits until a shown live passage of the call ("Them") holds one of the spoken words; prints it.
@@ -50,7 +50,7 @@ wait_for_live_words() {
   while [ "$(date +%s)" -lt "$deadline" ]; do
     read_names
     passage="$(grep -E '^[0-9]+ (second|minute)s?.*: .*\b(meeting|will|start|ten|tomorrow|morning|clock)\b' \
-      "$XDG_RUNTIME_DIR/accessible-names.txt" | head -1 || true)"
+      "$XDG_RUNTIME_DIR/accessible-names.txt" | sed -n 1p || true)"
     [ -n "$passage" ] && { echo "$passage"; return; }
     sleep 0.5
   done
@@ -77,7 +77,7 @@ for _ in $(seq 30); do
   grep -q "still being recognized" "$XDG_RUNTIME_DIR/accessible-names.txt" || break
   sleep 0.5
 done
-final="$(grep -E '^[0-9]+ (second|minute)s?[^,]*: ' "$XDG_RUNTIME_DIR/accessible-names.txt" | head -1 || true)"
+final="$(grep -E '^[0-9]+ (second|minute)s?[^,]*: ' "$XDG_RUNTIME_DIR/accessible-names.txt" | sed -n 1p || true)"
 [ -n "$final" ] || fail "no final live passage"
 screenshot e2e-live-transcript-panel.png
 # The call's place and a passage's speaker say what they mean to whoever asks.

@@ -44,7 +44,7 @@ mock() {
 notified() { LC_ALL=C.UTF-8 mock GetMethodCalls Notify | grep -o "'[^']* is using your microphone'" || true; }
 notify_count() { notified | grep -c . || true; }
 has_notifications() { [ "$(notify_count)" -ge "$1" ]; }
-closed() { mock GetMethodCalls CloseNotification | grep -Eq "<(uint32 |int32 )?$1>"; }
+closed() { mock GetMethodCalls CloseNotification | grep -E "<(uint32 |int32 )?$1>" >/dev/null; }
 choose() { mock EmitSignal org.freedesktop.Notifications ActionInvoked us "[<uint32 $1>, <'$2'>]" >/dev/null; }
 
 start_app
@@ -53,9 +53,9 @@ wait_for_names "Your conversations, connected."
 
 start_call
 wait_until "posted the Zoom notification" has_notifications 1
-mock GetMethodCalls Notify | grep -q "'NOT_THIS_CALL', 'Not this call'" || fail "no \"Not this call\": $(mock GetMethodCalls Notify)"
-mock GetMethodCalls Notify | grep -q "'SNOOZE_CALL', 'Snooze 5 min'" || fail "no \"Snooze 5 min\""
-notified | grep -qx "'Zoom is using your microphone'" || fail "the title reads $(notified)"
+mock GetMethodCalls Notify | grep "'NOT_THIS_CALL', 'Not this call'" >/dev/null || fail "no \"Not this call\": $(mock GetMethodCalls Notify)"
+mock GetMethodCalls Notify | grep "'SNOOZE_CALL', 'Snooze 5 min'" >/dev/null || fail "no \"Snooze 5 min\""
+notified | grep -x "'Zoom is using your microphone'" >/dev/null || fail "the title reads $(notified)"
 choose 1 NOT_THIS_CALL
 wait_until "withdrew the notification after \"Not this call\"" closed 1
 end_call 1
@@ -82,7 +82,7 @@ press "Zoom" --within "Settings"
 wait_until "saved Zoom's switch" grep -q "\"zoom\": *false" "$XDG_DATA_HOME/Nolt/local/device-settings.json"
 start_call
 wait_for_log '"event":"call.ignored"'
-grep '"event":"call.ignored"' "$log" | grep -q '"appOff"' || fail "the call was ignored for another reason: $(grep call.ignored "$log")"
+grep '"event":"call.ignored"' "$log" | grep '"appOff"' >/dev/null || fail "the call was ignored for another reason: $(grep call.ignored "$log")"
 [ "$(notify_count)" = 2 ] || fail "a call of Zoom, switched off, was offered: $(notified)"
 press "Zoom" --within "Settings"
 wait_until "saved Zoom's switch on again" sh -c "! grep -q '\"zoom\": *false' '$XDG_DATA_HOME/Nolt/local/device-settings.json'"

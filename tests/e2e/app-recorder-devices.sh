@@ -45,7 +45,7 @@ press "Pair a recorder"
 wait_for_names "Pairing QR code" "$not_ready" "Copy pairing link"
 pairing_link_from_screen recorder-devices-pairing.png
 
-port="$(ss -ltnpH | grep "pid=$app," | awk '{ n = split($4, part, ":"); print part[n] }' | head -1)"
+port="$(ss -ltnpH | grep "pid=$app," | awk '{ n = split($4, part, ":"); print part[n] }' | sed -n 1p)"
 [ -n "$port" ] || fail "nolt listens on no TCP port"
 ask_recorder "route 127.0.0.1 $port"
 ask_recorder "pair $link"
@@ -60,7 +60,7 @@ wait_for_names "Unpair Test recorder"
 wait_gone "Confirm the same words on both devices"
 screenshot recorder-devices-paired.png
 [ "$(handoff_keys)" -eq 1 ] || fail "the keyring holds $(handoff_keys) pair keys, not one"
-devices_file="$(find "$HOME" "$XDG_DATA_HOME" -path '*/local/recorder-devices.json' 2>/dev/null | head -1)"
+devices_file="$(find "$HOME" "$XDG_DATA_HOME" -path '*/local/recorder-devices.json' 2>/dev/null | sed -n 1p)"
 grep -q "Test recorder" "$devices_file" 2>/dev/null || fail "the device list does not name the recorder"
 
 # The paired recorder sends a capture, which the library shows under "From devices".

@@ -76,11 +76,11 @@ wait_until "showed the capture as a meeting" meetings_say \
 meetings_say 'all(a["relativePath"] in ("recorder-0001.m4a", "recorder-0002.m4a") for m in meetings for a in m["audio"])' ||
   fail "the recordings are not named by their segments"
 wait_for_name_starting "From devices"
-from_devices="$(a11y names | grep -m1 '^From devices' || true)"
+from_devices="$(a11y names | grep '^From devices' | sed -n 1p || true)"
 [ -n "$from_devices" ] || fail "the library lists no From devices row"
 press "$from_devices"
 wait_for_name_starting "Planning call, "
-press "$(a11y names | grep -m1 '^Planning call, ')"
+press "$(a11y names | grep '^Planning call, ' | sed -n 1p)"
 wait_for_names "Recorded on Test recorder"
 wait_for_names "Photo 00:06.jpg" --hidden
 wait_for_name_starting "Decision · 00:04"

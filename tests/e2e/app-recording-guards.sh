@@ -51,10 +51,10 @@ speak_both 2
 wait_for_names "Disclosure reminder" "Someone objects" "Mark consent moment"
 press "Copy disclosure" --within "Disclosure reminder"
 wait_until "put the edited disclosure on the clipboard" \
-  sh -c 'xclip -selection clipboard -o 2>/dev/null | grep -qF "Heads up: Nolt records this meeting for my notes."'
+  sh -c 'xclip -selection clipboard -o 2>/dev/null | grep -F "Heads up: Nolt records this meeting for my notes." >/dev/null'
 # The pill counts the recording's time; on a loaded machine the steps above can take a minute.
 wait_for_name_starting "Recording 0"
-pill="$(xdotool search --name "^Nolt recording indicator$" | head -1)"
+pill="$(xdotool search --name "^Nolt recording indicator$" | sed -n 1p)"
 [ -n "$pill" ] || fail "no window of the recording pill"
 # Above the others; on every workspace, which openbox records as the desktop "all"
 # (0xFFFFFFFF) rather than as _NET_WM_STATE_STICKY.

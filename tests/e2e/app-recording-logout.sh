@@ -40,7 +40,7 @@ record_new_meeting
 speak_both 2
 
 # While it records, logind holds Nolt's delay.
-held() { login1 --method org.freedesktop.login1.Manager.ListInhibitors | grep -q "Nolt"; }
+held() { login1 --method org.freedesktop.login1.Manager.ListInhibitors | grep "Nolt" >/dev/null; }
 wait_until "held a shutdown delay while recording" held
 finish_speaking
 

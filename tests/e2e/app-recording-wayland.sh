@@ -47,7 +47,7 @@ unset DISPLAY
 item=""
 registered() {
   item="$(gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
-    --method org.freedesktop.DBus.Mock.GetMethodCalls RegisterStatusNotifierItem | grep -o "':[0-9.]*'" | head -1 | tr -d "'")"
+    --method org.freedesktop.DBus.Mock.GetMethodCalls RegisterStatusNotifierItem | grep -o "':[0-9.]*'" | sed -n 1p | tr -d "'")"
   [ -n "$item" ]
 }
 # gdbus writes the badge in the locale's characters: "●" needs UTF-8.

@@ -61,9 +61,9 @@ mock() {
 }
 calls() { LC_ALL=C.UTF-8 mock GetCalls; }
 starting_count() { calls | grep -o "'Launch review is starting'" | grep -c . || true; }
-announced() { [ "$(starting_count)" -ge 1 ] && calls | grep -q "'Customer call is starting'" && calls | grep -q "'Budget check is starting'"; }
-closed() { mock GetMethodCalls CloseNotification | grep -Eq "<(uint32 |int32 )?$1>"; }
-sheet_gone() { ! a11y names | grep -qx "Prepare for Launch review"; }
+announced() { [ "$(starting_count)" -ge 1 ] && calls | grep "'Customer call is starting'" >/dev/null && calls | grep "'Budget check is starting'" >/dev/null; }
+closed() { mock GetMethodCalls CloseNotification | grep -E "<(uint32 |int32 )?$1>" >/dev/null; }
+sheet_gone() { ! a11y names | grep -x "Prepare for Launch review" >/dev/null; }
 draft_shown() { [ "$(a11y text "Meeting title")" = "Launch review" ]; }
 # The id the daemon gave each Notify and its title, one a line: a new one is numbered on from 1,
 # a replacement keeps the id it replaces.
@@ -106,7 +106,7 @@ khal new -a work -l "https://meet.google.com/abc-defg-hij" "$starts" "$ends" "Bu
   fail "khal could not add the second meeting"
 khal new -a work -l "https://teams.microsoft.com/l/meetup-join/19%3ameeting_5557654321" "$starts" "$ends" "Customer call" >/dev/null ||
   fail "khal could not add the third meeting"
-khal list today | grep -q "Launch review" || fail "khal does not list the meeting"
+khal list today | grep "Launch review" >/dev/null || fail "khal does not list the meeting"
 connect_khal_calendars
 a11y wait "Calendars on this computer" "Calendar on this computer · 1 of 1 calendars" --within "Settings"
 screenshot reminders-calendar-tab.png
@@ -115,14 +115,14 @@ screenshot reminders-calendar-tab.png
 wait_until "announced the meeting's start" announced
 for action in "'START_NOTES', 'Start notes'" "'SEE_BRIEF', 'See brief'" "'REMIND_IN_FIVE', 'Remind in 5 minutes'" \
   "'SKIP_MEETING', 'Skip this meeting'"; do
-  calls | grep -qF "$action" || fail "the reminder lacks $action: $(calls)"
+  calls | grep -F "$action" >/dev/null || fail "the reminder lacks $action: $(calls)"
 done
 wait_for_log '"event":"calendar.nudge.shown"'
 [ -f "$XDG_DATA_HOME/Nolt/local/calendar-reminders.json" ] || fail "the announced start was not remembered"
 ! grep -q "Launch review" "$XDG_DATA_HOME/Nolt/local/calendar-reminders.json" || fail "the ledger names the meeting"
 
 # Meetings of one start are announced by title: "Budget check" 1, "Customer call" 2, "Launch review" 3.
-calls | grep -o "'[A-Za-z ]* is starting'" | tr '\n' ' ' | grep -q "'Budget check is starting' 'Customer call is starting' 'Launch review is starting'" ||
+calls | grep -o "'[A-Za-z ]* is starting'" | tr '\n' ' ' | grep "'Budget check is starting' 'Customer call is starting' 'Launch review is starting'" >/dev/null ||
   fail "the reminders came in another order: $(calls | grep -o "'[A-Za-z ]* is starting'")"
 # "See brief" opens the meeting's preparation sheet, whose "Open meeting draft" selects its meeting.
 choose 3 SEE_BRIEF
@@ -172,8 +172,8 @@ wait_until "saved the video meeting reminders off" \
 start_call
 wait_until "posted the Zoom notification" call_posted 1
 call="$(call_ids | tail -1)"
-calls | grep -qF "Start notes for “Launch review”" || fail "the call's notification does not name the meeting: $(calls)"
-calls | grep -qF "'NOT_THIS_CALL', 'Not this call'" || fail "the call's notification lacks \"Not this call\""
+calls | grep -F "Start notes for “Launch review”" >/dev/null || fail "the call's notification does not name the meeting: $(calls)"
+calls | grep -F "'NOT_THIS_CALL', 'Not this call'" >/dev/null || fail "the call's notification lacks \"Not this call\""
 screenshot reminders-call-offered.png
 choose "$call" NOT_THIS_CALL
 wait_until "withdrew the call's notification after \"Not this call\"" closed "$call"
@@ -200,7 +200,7 @@ wait_until "saved Zoom's switch" grep -q "\"zoom\": *false" "$XDG_DATA_HOME/Nolt
 posted="$(notifications | grep -c . || true)"
 start_call
 wait_for_log '"event":"call.ignored"'
-grep '"event":"call.ignored"' "$log" | grep -q '"appOff"' || fail "the call was ignored for another reason: $(grep call.ignored "$log")"
+grep '"event":"call.ignored"' "$log" | grep '"appOff"' >/dev/null || fail "the call was ignored for another reason: $(grep call.ignored "$log")"
 [ "$(notifications | grep -c . || true)" = "$posted" ] || fail "a call of Zoom, switched off, was offered: $(notifications)"
 press "Zoom" --within "Settings"
 wait_until "saved Zoom's switch on again" sh -c "! grep -q '\"zoom\": *false' '$XDG_DATA_HOME/Nolt/local/device-settings.json'"

@@ -163,7 +163,7 @@ xdotool key --delay 5 --repeat "${#sentence}" shift+Right
 press "Preview rewrite"
 wait_for_names "Preview replaces only the selected text; the rest of the note is kept." "Proposed text"
 [ "$(a11y text "Proposed text" --role text)" = "The launch happens on Friday, October 9." ] || fail "the proposal is not the writer's reply"
-grep '"kind": "rewrite"' "$requests" | grep -qF "NOTE TEXT TO REPLACE:\\n$sentence\\n\\nSUPPORTING EXCERPTS" ||
+grep '"kind": "rewrite"' "$requests" | grep -F "NOTE TEXT TO REPLACE:\\n$sentence\\n\\nSUPPORTING EXCERPTS" >/dev/null ||
   fail "the writer was not sent the selected sentence alone"
 screenshot e2e-review-rewrite-preview.png
 press "Accept rewrite"
@@ -205,9 +205,9 @@ wait_gone "OK"
 wait_for_names "Use these notes"
 screenshot e2e-review-comparison.png
 press "Use these notes"
-for _ in $(seq 50); do notes_with "The team moved the launch to Friday." | grep -q . && break; sleep 0.1; done
-notes_with "The team moved the launch to Friday." | grep -q . || fail "the compared notes were not adopted"
-notes_with "The team moved the launch to Friday." | grep -q "Mallory" &&
+for _ in $(seq 50); do notes_with "The team moved the launch to Friday." | grep . >/dev/null && break; sleep 0.1; done
+notes_with "The team moved the launch to Friday." | grep . >/dev/null || fail "the compared notes were not adopted"
+notes_with "The team moved the launch to Friday." | grep "Mallory" >/dev/null &&
   fail "the compared notes kept an attendee nobody mentioned"
 press "Done"
 wait_gone "Compare writing models"
@@ -236,16 +236,16 @@ press "Process audio"
 wait_for_names "Summary"
 for _ in $(seq 100); do
   written="$(notes_with "The launch moves to Friday.")"
-  echo "$written" | grep -q "The team moved the launch to Friday." && break
+  echo "$written" | grep "The team moved the launch to Friday." >/dev/null && break
   sleep 0.2
 done
-echo "$written" | grep -q "The team moved the launch to Friday." || fail "the recording's notes were not written:
+echo "$written" | grep "The team moved the launch to Friday." >/dev/null || fail "the recording's notes were not written:
 $written"
 screenshot e2e-review-processed.png
-echo "$written" | grep -q "^- Maya$" && echo "$written" | grep -q "^- The launch moves to Friday.$" ||
+echo "$written" | grep "^- Maya$" >/dev/null && echo "$written" | grep "^- The launch moves to Friday.$" >/dev/null ||
   fail "the notes lost what the person's notes support:
 $written"
-echo "$written" | grep -q "Mallory" && fail "the notes kept an attendee nobody mentioned:
+echo "$written" | grep "Mallory" >/dev/null && fail "the notes kept an attendee nobody mentioned:
 $written"
 stop_app
 echo "app-review: reviewed the demo's statements, confirmed one after hearing it, copied the recap, rewrote a sentence and undid it, asked, compared and processed a recording; screenshots in $artifacts/e2e-review-*.png"

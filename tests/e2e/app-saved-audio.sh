@@ -79,7 +79,7 @@ photo="$HOME/Pictures/porch.jpg"
 mkdir -p "$HOME/Pictures"
 ffmpeg -nostdin -loglevel error -f lavfi -i color=c=green:s=640x480 -frames:v 1 "$photo" || fail "ffmpeg made no photo"
 exiftool -q -overwrite_original -GPSLatitude=48.8584 -GPSLatitudeRef=N -GPSLongitude=2.2945 -GPSLongitudeRef=E "$photo"
-exiftool -s -GPSLatitude "$photo" | grep -q GPSLatitude || fail "exiftool did not tag the photo"
+exiftool -s -GPSLatitude "$photo" | grep GPSLatitude >/dev/null || fail "exiftool did not tag the photo"
 press "Add"
 press "Attach file…" --role "menu item"
 wait_for_names "Attach" "Cancel"
@@ -88,7 +88,7 @@ wait_gone "Attach"
 wait_for_names "porch.jpg"
 
 # A chapter of the first passage and the photo, reviewed and exported.
-passage="$(meeting_files | head -1 | xargs /usr/bin/python3 -c 'import json, sys
+passage="$(meeting_files | sed -n 1p | xargs /usr/bin/python3 -c 'import json, sys
 print(json.load(open(sys.argv[1]))["transcriptSegments"][0]["text"])')"
 press "Add"
 press "Story chapters…" --role "menu item"
@@ -129,7 +129,7 @@ keys Return
 wait_until "wrote the chapter's folder" test -f "$shared/index.html"
 wait_for_names "1 audio passage · 1 photo · Reviewed for sharing" "Export folder…"
 [ "$(ls "$shared" | tr '\n' ' ')" = "chapter.md clip-01.m4a index.html photo-01.jpg " ] || fail "the folder holds $(ls "$shared")"
-! exiftool -s -GPSLatitude "$shared/photo-01.jpg" | grep -q GPS || fail "the shared photo still says where it was taken"
+! exiftool -s -GPSLatitude "$shared/photo-01.jpg" | grep GPS >/dev/null || fail "the shared photo still says where it was taken"
 length="$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$shared/clip-01.m4a")"
 awk -v seconds="$length" 'BEGIN { exit !(seconds > 0.2) }' || fail "the clip is $length s long"
 /usr/bin/python3 - "$shared/index.html" <<'PY' || fail "the page is not what it should be"

@@ -163,7 +163,7 @@ xdotool mousemove 380 400 click --repeat 15 --delay 50 4
 backup="$XDG_RUNTIME_DIR/Nolt backup"
 back_up_library_into "$backup"
 [ -f "$backup/manifest.json" ] && [ -d "$backup/library" ] ||
-  fail "no backup with its manifest in $backup: $(ls -R "$backup" 2>&1 | head -20)"
+  fail "no backup with its manifest in $backup: $(ls -R "$backup" 2>&1 | sed -n 1,20p)"
 a11y wait "Show in Files" "Done" --within "Settings"
 screenshot e2e-settings-backup-done.png
 press "Done"

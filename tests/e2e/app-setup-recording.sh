@@ -26,7 +26,7 @@ log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
 fail() {
   echo "app-setup-recording: $*" >&2
   [ -f "$log" ] && tail -50 "$log" >&2
-  [ -f "$XDG_RUNTIME_DIR/nolt.out" ] && grep -v "^{" "$XDG_RUNTIME_DIR/nolt.out" | grep -v "^ *#[0-9]* 0x[0-9a-f]* *(/lib" | head -60 >&2
+  [ -f "$XDG_RUNTIME_DIR/nolt.out" ] && grep -v "^{" "$XDG_RUNTIME_DIR/nolt.out" | grep -v "^ *#[0-9]* 0x[0-9a-f]* *(/lib" | sed -n 1,60p >&2
   exit 1
 }
 . "$here/window-tools.sh"
@@ -128,7 +128,7 @@ choose_microphone Down Settings
 wait_for_names "Nolt microphone: Headset"
 [ "$(pactl get-default-source)" = headset_mic ] || fail "choosing the headset on the page did not make it the default input"
 # The sources card is further down the page: scroll to it with the mouse wheel, as a person does.
-settings_window="$(xdotool search --onlyvisible --all --pid "$app" --name Settings | head -1)"
+settings_window="$(xdotool search --onlyvisible --all --pid "$app" --name Settings | sed -n 1p)"
 xdotool mousemove --window "$settings_window" 380 400 click --repeat 8 --delay 50 5
 wait_for_name_starting "2. System audio: "
 screenshot e2e-setup-page.png

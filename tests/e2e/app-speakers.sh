@@ -75,7 +75,7 @@ wait_for_meeting 'not meeting.get("speakerAssignments")' "the move undone"
 # One passage: heard in the window's own player, then moved alone and moved back.
 # Each passage's buttons are named by its time, as its check box is.
 read_names
-time="$(sed -n 's/^Select passage at //p' "$XDG_RUNTIME_DIR/accessible-names.txt" | head -1)"
+time="$(sed -n 's/^Select passage at //p' "$XDG_RUNTIME_DIR/accessible-names.txt" | sed -n 1p)"
 [ -n "$time" ] || fail "the review window lists no passage"
 press "Listen to passage at $time" --within "Review speakers"
 wait_for_names "Source passage" "Close playback" --within "Review speakers"

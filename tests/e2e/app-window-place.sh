@@ -35,7 +35,7 @@ trap 'kill "$manager" 2>/dev/null || true' EXIT
 main_window() {
   local found=""
   for _ in $(seq $((window_wait * 10))); do
-    found="$(xdotool search --onlyvisible --pid "$app" --name "^Nolt$" 2>/dev/null | head -1 || true)"
+    found="$(xdotool search --onlyvisible --pid "$app" --name "^Nolt$" 2>/dev/null | sed -n 1p || true)"
     [ -n "$found" ] && { echo "$found"; return; }
     sleep 0.1
   done
@@ -48,7 +48,7 @@ frame_of() {
   echo "$X $Y $WIDTH $HEIGHT"
 }
 has_frame() { [ "$(frame_of "$1")" = "$2" ]; }
-maximized() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
+maximized() { xprop -id "$1" _NET_WM_STATE | grep _NET_WM_STATE_MAXIMIZED_HORZ >/dev/null; }
 shows_meeting() { [ "$(A11Y_PID="$app" A11Y_TIMEOUT=1 "$a11y_driver" text "Meeting title")" = "$1" ]; }
 settled() { sleep 1.5; }
 # Asks the window manager to maximise ("add") or restore ("remove") the window $2, as a panel's
@@ -87,7 +87,7 @@ new_meeting() {
   wait_until "opened the new meeting" shows_meeting "Untitled meeting"
 }
 # The library list's row of the meeting titled $1.
-row_of() { A11Y_PID="$app" A11Y_TIMEOUT=1 "$a11y_driver" names | grep -m1 "^$1, "; }
+row_of() { A11Y_PID="$app" A11Y_TIMEOUT=1 "$a11y_driver" names | grep "^$1, " | sed -n 1p; }
 
 start_app
 press "Skip for now"

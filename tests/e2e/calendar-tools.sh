@@ -48,7 +48,7 @@ connect_khal_calendars() {
 tray_item=""
 tray_registered() {
   tray_item="$(gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
-    --method org.freedesktop.DBus.Mock.GetMethodCalls RegisterStatusNotifierItem | grep -o "':[0-9.]*'" | head -1 | tr -d "'")"
+    --method org.freedesktop.DBus.Mock.GetMethodCalls RegisterStatusNotifierItem | grep -o "':[0-9.]*'" | sed -n 1p | tr -d "'")"
   [ -n "$tray_item" ]
 }
 

@@ -291,7 +291,7 @@ line_after_nth() {
 
 # Whether the names $2 show the "Pause" of the passage whose text is $1 right before it.
 passage_row_pauses() {
-  grep -x -A1 $'Pause\tpush button' <<<"$2" | grep -q -x -F "$1"$'\tlabel'
+  grep -x -A1 $'Pause\tpush button' <<<"$2" | grep -x -F "$1"$'\tlabel' >/dev/null
 }
 
 # Whether the "Passage position" shown, "current lowest highest", is past the passage's start.
@@ -461,7 +461,7 @@ pair_recorder_across_network() {
   wait_for_names "Pairing QR code" "Ready for local handoff"
   wait_for_name_starting "Pairing code "
   read_names
-  code="$(sed -n 's/^Pairing code //p' "$XDG_RUNTIME_DIR/accessible-names.txt" | head -1)"
+  code="$(sed -n 's/^Pairing code //p' "$XDG_RUNTIME_DIR/accessible-names.txt" | sed -n 1p)"
   [[ "$code" =~ ^[0-9]{6}$ ]] || fail "the window shows the pairing code \"$code\""
   pairing_link_from_screen "$1-pairing.png"
   case "$link&" in *"&code=$code&"*) ;; *) fail "the link $link does not carry the shown code $code" ;; esac
