@@ -45,6 +45,13 @@ class LeakPolicy(unittest.TestCase):
                 with self.subTest(name):
                     self.assertFalse([v for v in variables if "detect_leaks=0" in v])
 
+    def test_qt_frame_suppressions_come_with_the_slow_unwinder(self):
+        # The Qt frames these suppressions name are found by the slow unwinder only.
+        for name, variables in self.environments.items():
+            if [v for v in variables if v.startswith("LSAN_OPTIONS=") and "quick-image-leaks" in v]:
+                with self.subTest(name):
+                    self.assertIn(SLOW_UNWINDER, variables)
+
     def test_the_roads_the_readme_names_check_leaks_and_the_others_run_without(self):
         named = readme_leak_roads()
         self.assertTrue(named)
