@@ -110,7 +110,6 @@ TestCase {
         keyClick(Qt.Key_Comma, Qt.ControlModifier)
         tryVerify(() => settingsWindow.visible)
         tryVerify(() => settingsWindow.active)
-        waitForRendering(settingsWindow.contentItem)
         grabImage(settingsWindow.contentItem).save(TestControl.artifactPath("settings-window"))
         keyClick(Qt.Key_Escape)
         tryVerify(() => !settingsWindow.visible)
@@ -209,7 +208,6 @@ TestCase {
         tryVerify(() => { TestControl.settle(); return privacy.lastSentLine.startsWith("Last sent: notes_finished") }, 10000)
         verify(sharing.checked)
         wait(300)  // the switch's handle slides over
-        waitForRendering(view)
         verify(shown(findStarting(view, "Last sent: ")))
         grabImage(view).save(TestControl.artifactPath("settings-privacy-on"))
 
@@ -335,7 +333,6 @@ TestCase {
         const overlay = settingsWindow.Overlay.overlay
         tryVerify(() => shown(findText(overlay, App.settings.recordingSetup.title)))
         wait(300)  // the sheet fades in
-        waitForRendering(settingsWindow.contentItem)
         grabImage(settingsWindow.contentItem).save(TestControl.artifactPath("settings-recording-setup-page"))
         App.settings.recordingSetup.close()
         tryVerify(() => !App.settings.recordingSetup.open)
@@ -408,7 +405,6 @@ TestCase {
         compare(templates.selectedStarter, first.id)
         verify(shown(findText(overlay, "Add a copy, edit it, then save settings.")))
         wait(300)
-        waitForRendering(overlay)
         grabImage(view).save(TestControl.artifactPath("settings-starter-browser"))
         const add = findText(overlay, "Add template")
         verify(add && add.enabled)
