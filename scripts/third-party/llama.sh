@@ -12,7 +12,8 @@
 # integrity hash is checked before anything is unpacked. GGML_NATIVE is off so that the cache
 # runs on any x86-64 machine with AVX2 that CI may hand out.
 # Each part has its own stamp file, written last: a present part is never rebuilt, so adding a
-# tool leaves the libraries alone, and a half-built part is built again.
+# tool leaves the libraries alone, and a half-built part is built again. The compiles go through
+# ccache in $NOLT_CACHE/ccache, so a tool built later recompiles none of the libraries' sources.
 # Usage: llama.sh [bench]
 set -euo pipefail
 
@@ -55,9 +56,16 @@ if [ "$got_commit" != "$commit" ]; then
   exit 1
 fi
 
+# Paths under the work folder are hashed relative to it, so each build's fresh folder hits.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_DIR="$cache/ccache" CCACHE_BASEDIR="$work" CCACHE_MAXSIZE=20G
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 # The tools need "common"; the server's web UI is neither built (npm) nor fetched.
 configure() {
-  cmake -S "$work/src" -B "$work/build" -G Ninja \
+  cmake -S "$work/src" -B "$work/build" -G Ninja "${launcher[@]}" \
     -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_SHARED_LIBS=OFF \
     -DGGML_NATIVE=OFF \
