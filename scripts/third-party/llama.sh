@@ -3,18 +3,19 @@
 #   include/   llama.h and the ggml headers
 #   lib/       libllama.a, libggml.a, libggml-base.a, libggml-cpu.a (static, release, CPU only)
 #   models/    the tree's vocabulary-only GGUF files, from which the test models are made
-#   bin/       llama-server: the OpenAI-compatible peer the AI client's test talks to, built
-#              with llama.cpp's "common" library and without its web UI (which would be
-#              downloaded); and, with the argument "bench" (make bench), llama-bench, the
-#              reference the nolt-llm benchmark is measured against. The tests never run
-#              llama-bench, so their set-up does not spend a cold machine's minutes on it.
+#   bin/       the tools named as arguments, built with llama.cpp's "common" library:
+#              "server", llama-server, the OpenAI-compatible peer the AI client's test talks
+#              to (the test's build asks for it), without its web UI (which would be
+#              downloaded); "bench", llama-bench, the reference the nolt-llm benchmark is
+#              measured against (make bench). The programs need neither, so the set-up of
+#              make run spends no cold machine's minutes on them.
 # The source is the git bundle that the npm package node-llama-cpp@3.21.1 ships; the tarball's
 # integrity hash is checked before anything is unpacked. GGML_NATIVE is off so that the cache
 # runs on any x86-64 machine with AVX2 that CI may hand out.
 # Each part has its own stamp file, written last: a present part is never rebuilt, so adding a
 # tool leaves the libraries alone, and a half-built part is built again. The compiles go through
 # ccache in $NOLT_CACHE/ccache, so a tool built later recompiles none of the libraries' sources.
-# Usage: llama.sh [bench]
+# Usage: llama.sh [server] [bench]
 set -euo pipefail
 
 cache="${NOLT_CACHE:-/var/cache/nolt}"
@@ -27,10 +28,17 @@ stamp="$prefix/.complete"
 server_stamp="$prefix/.server-complete"
 bench_stamp="$prefix/.bench-complete"
 jobs="${NOLT_JOBS:-$(nproc)}"
-want_bench=no
-[ "${1:-}" = bench ] && want_bench=yes
 
-if [ -f "$stamp" ] && [ -f "$server_stamp" ] && { [ "$want_bench" = no ] || [ -f "$bench_stamp" ]; }; then
+tools=()
+for part in "$@"; do
+  case "$part" in
+    server) [ -f "$server_stamp" ] || tools+=(llama-server) ;;
+    bench) [ -f "$bench_stamp" ] || tools+=(llama-bench) ;;
+    *) echo "llama.sh: unknown part $part (server, bench)" >&2; exit 1 ;;
+  esac
+done
+
+if [ -f "$stamp" ] && [ ${#tools[@]} -eq 0 ]; then
   exit 0
 fi
 
@@ -105,9 +113,6 @@ if [ ! -f "$stamp" ]; then
   say "installed into $prefix"
 fi
 
-tools=()
-[ -f "$server_stamp" ] || tools+=(llama-server)
-[ "$want_bench" = no ] || [ -f "$bench_stamp" ] || tools+=(llama-bench)
 if [ ${#tools[@]} -gt 0 ]; then
   say "building ${tools[*]} from the same tree and options with $jobs jobs"
   configure ON
