@@ -109,7 +109,9 @@ if [ ! -d "$NOLT_CACHE" ] || [ ! -w "$NOLT_CACHE" ]; then
   as_root chown "$(id -u):$(id -g)" "$NOLT_CACHE"
 fi
 
-# Pinned third-party builds, each a script that returns at once when its build is cached.
+# Pinned third-party builds, each a script that returns at once when its build is cached. They
+# build what the programs link; llama-server, which only a test runs, is built by that test's
+# build, and llama-bench by make bench.
 for build in "$here"/third-party/*.sh; do
   [ -e "$build" ] || continue
   bash "$build"

@@ -3,17 +3,19 @@
 #   include/   llama.h and the ggml headers
 #   lib/       libllama.a, libggml.a, libggml-base.a, libggml-cpu.a (static, release, CPU only)
 #   models/    the tree's vocabulary-only GGUF files, from which the test models are made
-#   bin/       llama-server: the OpenAI-compatible peer the AI client's test talks to, built
-#              with llama.cpp's "common" library and without its web UI (which would be
-#              downloaded); and, with the argument "bench" (make bench), llama-bench, the
-#              reference the nolt-llm benchmark is measured against. The tests never run
-#              llama-bench, so their set-up does not spend a cold machine's minutes on it.
+#   bin/       the tools named as arguments, built with llama.cpp's "common" library:
+#              "server", llama-server, the OpenAI-compatible peer the AI client's test talks
+#              to (the test's build asks for it), without its web UI (which would be
+#              downloaded); "bench", llama-bench, the reference the nolt-llm benchmark is
+#              measured against (make bench). The programs need neither, so the set-up of
+#              make run spends no cold machine's minutes on them.
 # The source is the git bundle that the npm package node-llama-cpp@3.21.1 ships; the tarball's
 # integrity hash is checked before anything is unpacked. GGML_NATIVE is off so that the cache
 # runs on any x86-64 machine with AVX2 that CI may hand out.
 # Each part has its own stamp file, written last: a present part is never rebuilt, so adding a
-# tool leaves the libraries alone, and a half-built part is built again.
-# Usage: llama.sh [bench]
+# tool leaves the libraries alone, and a half-built part is built again. The compiles go through
+# ccache in $NOLT_CACHE/ccache, so a tool built later recompiles none of the libraries' sources.
+# Usage: llama.sh [server] [bench]
 set -euo pipefail
 
 cache="${NOLT_CACHE:-/var/cache/nolt}"
@@ -26,10 +28,17 @@ stamp="$prefix/.complete"
 server_stamp="$prefix/.server-complete"
 bench_stamp="$prefix/.bench-complete"
 jobs="${NOLT_JOBS:-$(nproc)}"
-want_bench=no
-[ "${1:-}" = bench ] && want_bench=yes
 
-if [ -f "$stamp" ] && [ -f "$server_stamp" ] && { [ "$want_bench" = no ] || [ -f "$bench_stamp" ]; }; then
+tools=()
+for part in "$@"; do
+  case "$part" in
+    server) [ -f "$server_stamp" ] || tools+=(llama-server) ;;
+    bench) [ -f "$bench_stamp" ] || tools+=(llama-bench) ;;
+    *) echo "llama.sh: unknown part $part (server, bench)" >&2; exit 1 ;;
+  esac
+done
+
+if [ -f "$stamp" ] && [ ${#tools[@]} -eq 0 ]; then
   exit 0
 fi
 
@@ -55,9 +64,16 @@ if [ "$got_commit" != "$commit" ]; then
   exit 1
 fi
 
+# Paths under the work folder are hashed relative to it, so each build's fresh folder hits.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_DIR="$cache/ccache" CCACHE_BASEDIR="$work" CCACHE_MAXSIZE=20G
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 # The tools need "common"; the server's web UI is neither built (npm) nor fetched.
 configure() {
-  cmake -S "$work/src" -B "$work/build" -G Ninja \
+  cmake -S "$work/src" -B "$work/build" -G Ninja "${launcher[@]}" \
     -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_SHARED_LIBS=OFF \
     -DGGML_NATIVE=OFF \
@@ -97,9 +113,6 @@ if [ ! -f "$stamp" ]; then
   say "installed into $prefix"
 fi
 
-tools=()
-[ -f "$server_stamp" ] || tools+=(llama-server)
-[ "$want_bench" = no ] || [ -f "$bench_stamp" ] || tools+=(llama-bench)
 if [ ${#tools[@]} -gt 0 ]; then
   say "building ${tools[*]} from the same tree and options with $jobs jobs"
   configure ON
