@@ -397,9 +397,7 @@ void AppServices::installHooks() {
         calendarCenter_ = center.get();
         return center;
     });
-    captureImporter_.calendarEvents = [this](Timestamp start, Timestamp end) {
-        return calendar().eventsCovering(start, end);
-    };
+    captureImporter_.calendar.set(captureCalendar_);
     imports_.connectCaptureImport([this](std::filesystem::path bundle, ImportLedger::Via via,
                                          std::function<void(std::string)> progress) {
         return captureImporter_.run(std::move(bundle), via, std::move(progress));

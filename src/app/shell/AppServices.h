@@ -47,6 +47,7 @@
 #include "app/pipeline/LocalAIEngines.h"
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/shell/ReceivedCaptures.h"
+#include "app/shell/CalendarForCaptures.h"
 #include "app/shell/CloudHandoffState.h"
 #include "app/shell/AppDevices.h"
 #include "app/shell/AppShellModel.h"
@@ -191,6 +192,8 @@ private:
     ConsentPreferencesStore consent_;
     SavedAudioPlayback playback_;
     PassageIssues passageIssues_;
+    // The calendar center as the recorder import asks it; before the import, which holds it.
+    CalendarForCaptures captureCalendar_{*this};
     // The import center's recorder import (its calendar is the calendar center's); before the
     // center, whose suspended imports it must outlive.
     CaptureImporter captureImporter_;
