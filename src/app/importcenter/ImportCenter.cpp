@@ -8,6 +8,7 @@
 #include "app/importcenter/ImportPlanner.h"
 #include "app/importcenter/ImportProcessingPolicy.h"
 #include "app/importcenter/ZoomRecording.h"
+#include "app/recorder/CaptureImporter.h"
 #include "app/store/LibraryActivity.h"
 #include "core/async/Awaitables.h"
 #include "core/text/TimeZone.h"
@@ -263,15 +264,16 @@ Task<AudioImporter::Outcome> ImportCenter::runJob(UUID jobID, bool allowDuplicat
     const Job job = *found;
     AudioImporter::Outcome outcome;
     if (job.captureURL) {
-        if (!services_.captureImport) {
+        if (!services_.captureImporter) {
             outcome = AudioImporter::Outcome::failed(std::string(captureUnavailable));
         } else {
-            outcome = co_await services_.captureImport(*job.captureURL, job.via, [this, jobID](std::string text) {
-                change(jobID, [&](Job& running) {
-                    running.status = Status::working;
-                    running.text = text;
+            outcome =
+                co_await services_.captureImporter->run(*job.captureURL, job.via, [this, jobID](std::string text) {
+                    change(jobID, [&](Job& running) {
+                        running.status = Status::working;
+                        running.text = text;
+                    });
                 });
-            });
         }
     } else if (job.plan) {
         std::expected<AudioImporter::Outcome, AudioImporter::Failure> done =

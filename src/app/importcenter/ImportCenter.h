@@ -53,6 +53,7 @@
 
 namespace nolt {
 
+class CaptureImporter;
 class FilePanels;
 
 class ImportCenter {
@@ -76,10 +77,6 @@ public:
         bool operator==(const Job&) const = default;
     };
 
-    // Imports one recorder capture bundle, reporting progress texts (the recorder import).
-    using CaptureImport = std::function<Task<AudioImporter::Outcome>(
-        std::filesystem::path bundle, ImportLedger::Via via, std::function<void(std::string)> progress)>;
-
     struct Services {
         MainLoop& loop;
         MeetingStore& store;
@@ -89,8 +86,8 @@ public:
         ThreadPool& workers;
         // Asks with the open panel.
         FilePanels& panels;
-        // Recorder capture bundles; unset, each one fails with captureUnavailable.
-        CaptureImport captureImport;
+        // Imports recorder capture bundles; without it each one fails with captureUnavailable.
+        CaptureImporter* captureImporter = nullptr;
     };
 
     // What the automatic processing asks of the app model, given once it exists.
@@ -107,10 +104,6 @@ public:
     ImportCenter& operator=(const ImportCenter&) = delete;
 
     void connectProcessing(Processing processing) { processingHooks_ = std::move(processing); }
-    // The recorder import the center was given.
-    const CaptureImport& captureImport() const { return services_.captureImport; }
-    // Gives the center its recorder import once that exists (before any job runs).
-    void connectCaptureImport(CaptureImport import) { services_.captureImport = std::move(import); }
 
     // --- Jobs ---------------------------------------------------------------------------------
 

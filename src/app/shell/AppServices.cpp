@@ -114,7 +114,8 @@ AppServices::AppServices(Platform platform, Options options)
                 .files = platform_.files,
                 .audio = *platform_.devices.audio,
                 .workers = workers_,
-                .panels = panels_}),
+                .panels = panels_,
+                .captureImporter = &captureImporter_}),
       liveTranscript_({.loop = platform_.loop,
                        .defaults = platform_.defaults,
                        .makeEngine = [this](std::string_view locale) { return liveEngine(locale); },
@@ -341,7 +342,6 @@ NotBuiltList AppServices::notBuilt() const {
     list.hook("AppModel.notesReview", model.notesReview, "review/ (21)");
     list.hook("AppModel.budgetCheck", model.budgetCheck, "cost/ (39)");
     list.hook("AppModel.usageCounter", model.usageCounter, "shell/ (11)");
-    list.hook("ImportCenter.captureImport", imports_.captureImport(), "recorder/ (33)");
     auto service = [&list](std::string_view name, bool made, std::string_view subsystem) {
         if (!made) list.add(NotBuiltList::Kind::service, name, subsystem);
     };
@@ -398,10 +398,6 @@ void AppServices::installHooks() {
         return center;
     });
     captureImporter_.calendar.set(captureCalendar_);
-    imports_.connectCaptureImport([this](std::filesystem::path bundle, ImportLedger::Via via,
-                                         std::function<void(std::string)> progress) {
-        return captureImporter_.run(std::move(bundle), via, std::move(progress));
-    });
     imports_.connectProcessing(
         {.appIdle =
              [this] {
