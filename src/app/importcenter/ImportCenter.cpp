@@ -29,33 +29,28 @@ bool hasUntranscribedAudio(const Meeting& meeting) {
 }  // namespace
 
 ImportCenter::ImportCenter(Services services)
-    : services_(std::move(services)),
-      importer_({.store = services_.store,
-                 .files = services_.files,
-                 .audio = services_.audio,
-                 .workers = services_.workers,
-                 .clock = services_.loop.clock()},
-                TimeZone::current()),
+    : services_(std::move(services)), importer_({.store = services_.store,
+                                                 .files = services_.files,
+                                                 .audio = services_.audio,
+                                                 .workers = services_.workers,
+                                                 .clock = services_.loop.clock()},
+                                                TimeZone::current()),
       preferences_(ImportPreferences::load(ImportPreferences::location(services_.store.root()), services_.files)),
       listing_(std::make_unique<FileSystemFolderListing>(services_.files, watchRules())),
-      scan_(freshScan(preferences_.get().watchBaseline)),
-      staging_(services_.files, services_.store.root()),
-      processing_(services_.loop,
-                  {.isEnabled =
-                       [this] {
-                           return processingHooks_.process && preferences_.get().processAfterImport &&
-                                  processesLocally(services_.store.settings().get());
-                       },
-                   .canStart =
-                       [this] {
-                           return processingHooks_.appIdle && processingHooks_.appIdle() &&
-                                  !services_.store.libraryOperation().get();
-                       },
-                   .process = [this](UUID id) -> Task<void> {
-                       const Meeting* meeting = services_.store.meeting(id);
-                       if (!meeting || !hasUntranscribedAudio(*meeting)) co_return;
-                       co_await processingHooks_.process(id);
-                   }}),
+      scan_(freshScan(preferences_.get().watchBaseline)), staging_(services_.files, services_.store.root()),
+      processing_(
+          services_.loop,
+          {.isEnabled =
+               [this] {
+                   return processor.wired() && preferences_.get().processAfterImport &&
+                          processesLocally(services_.store.settings().get());
+               },
+           .canStart = [this] { return processor->idleForImports() && !services_.store.libraryOperation().get(); },
+           .process = [this](UUID id) -> Task<void> {
+               const Meeting* meeting = services_.store.meeting(id);
+               if (!meeting || !hasUntranscribedAudio(*meeting)) co_return;
+               co_await processor->processImported(id);
+           }}),
       tasks_(services_.loop) {}
 
 ImportCenter::~ImportCenter() = default;

@@ -35,9 +35,11 @@
 #include "app/audioimport/ImportLedger.h"
 #include "app/audioimport/ImportPlan.h"
 #include "app/audioimport/WatchedFolderScan.h"
+#include "app/base/Link.h"
 #include "app/base/Published.h"
 #include "app/importcenter/ImportPreferences.h"
 #include "app/importcenter/ImportProcessingQueue.h"
+#include "app/importcenter/ImportProcessor.h"
 #include "app/importcenter/ImportStaging.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/Completion.h"
@@ -90,20 +92,13 @@ public:
         CaptureImporter* captureImporter = nullptr;
     };
 
-    // What the automatic processing asks of the app model, given once it exists.
-    struct Processing {
-        // No recording, processing, question, speaker analysis or audio check runs.
-        std::function<bool()> appIdle;
-        // Transcribes and writes notes for the meeting, staying on this computer.
-        std::function<Task<void>(UUID meetingID)> process;
-    };
-
     explicit ImportCenter(Services services);
     ~ImportCenter();
     ImportCenter(const ImportCenter&) = delete;
     ImportCenter& operator=(const ImportCenter&) = delete;
 
-    void connectProcessing(Processing processing) { processingHooks_ = std::move(processing); }
+    // What the automatic processing asks of the app model, set once it exists.
+    Link<ImportProcessor> processor{ImportProcessor::standIn()};
 
     // --- Jobs ---------------------------------------------------------------------------------
 
@@ -213,7 +208,6 @@ private:
     ImportStaging staging_;
     // Staged copies not removed yet.
     std::set<std::filesystem::path> staged_;
-    Processing processingHooks_;
     ImportProcessingQueue processing_;
     // Present once watching has started.
     std::unique_ptr<DelayedCall> nextPoll_;

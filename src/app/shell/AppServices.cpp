@@ -398,14 +398,7 @@ void AppServices::installHooks() {
         return center;
     });
     captureImporter_.calendar.set(captureCalendar_);
-    imports_.connectProcessing(
-        {.appIdle =
-             [this] {
-                 return !model_.busyID.get() && !model_.activeID.get() && !model_.startingID.get() &&
-                        !model_.stoppingID.get() && !model_.askingID.get() && !model_.speakerAnalysisID.get() &&
-                        !model_.diagnosticRunning.get();
-             },
-         .process = [this](UUID id) { return model_.process(id, true, std::nullopt, true); }});
+    imports_.processor.set(model_);
     installNudgeMakers();
 }
 
