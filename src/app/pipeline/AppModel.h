@@ -78,6 +78,7 @@
 #include "app/pipeline/UpdateWork.h"
 #include "app/pipeline/UsageCounter.h"
 #include "app/pipeline/UsageMetricEvent.h"
+#include "app/speech/MeetingWork.h"
 #include "app/speech/SystemSpeechModel.h"
 #include "app/speech/PassageIssues.h"
 #include "app/store/LibraryBusyGate.h"
@@ -103,7 +104,7 @@ class RecorderDevicesCenter;
 enum class RecordingStopIntent { keep, removeOthers, discard };
 std::string_view storedText(RecordingStopIntent intent);
 
-class AppModel final : public UpdateWork, public ImportProcessor {
+class AppModel final : public UpdateWork, public ImportProcessor, public MeetingWork {
 public:
     // What a recording's capture is made for.
     struct CaptureRequest {
@@ -315,6 +316,8 @@ public:
     // Whether a recording starts, runs, or is being stopped and saved; the processing that
     // follows a stop is not part of it.
     bool capturing() const { return activeID.get() || startingID.get() || savingStoppedRecording_; }
+    // Whether a recording runs or a meeting is processed, which the speech models wait for.
+    bool meetingWorkRuns() const override { return activeID.get() || busyID.get(); }
     Task<void> stopForQuit();
 
     // The health watch's period and a quit's polling period, in seconds.

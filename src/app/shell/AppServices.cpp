@@ -163,13 +163,13 @@ AppServices::AppServices(Platform platform, Options options)
                          [this](std::string model, WhisperPreparationProgress progress) {
                              return engines_.neuralSpeech().prepareSpellingHelper(std::move(model), std::move(progress));
                          },
-                     .meetingWorkRuns = [this] { return meetingWorkRuns(); }}),
+                     .meetingWork = model_}),
       // The build puts the sample meetings beside the program's folder.
       speechBenchmark_({.loop = platform_.loop,
                         .files = platform_.files,
                         .ai = aiService_,
                         .samples = programFolder_.parent_path() / "share" / "nolt" / "speech-benchmark",
-                        .meetingWorkRuns = [this] { return meetingWorkRuns(); }}),
+                        .meetingWork = model_}),
       setupActions_(engines_.ollamaRuntime(), engines_.builtInWriter(), engines_.neuralSpeech(),
                     model_.speechAnalyzer()),
       setupRunner_(platform_.loop, setupActions_),
@@ -297,8 +297,6 @@ void AppServices::saveBeforeExit() {
     model_.removeAudioCheckRecordings();
     AudioCheckFolder::removeLeftovers(platform_.files, AudioCheckFolder::temporaryFolder());
 }
-
-bool AppServices::meetingWorkRuns() const { return model_.activeID.get() || model_.busyID.get(); }
 
 Task<void> AppServices::performDownload(AIHealthFix fix) {
     // Failures and progress are not reported here: the check that follows shows what is missing.

@@ -164,8 +164,6 @@ private:
     // setup, may become the transcription choice (TranscriptionDefaults::afterSpeechModelArrived).
     // A later choice of PocketSphinx stays, as no model arrives again.
     void useArrivedSpeechModel(std::string version);
-    // Whether a recording runs or a meeting is processed: the speech models wait for neither.
-    bool meetingWorkRuns() const;
     // The AI health check's download fixes.
     Task<void> performDownload(AIHealthFix fix);
     // Hashes the executable on the pool and gives the model the fingerprint.
