@@ -8,6 +8,7 @@
 #include "app/importcenter/ImportPlanner.h"
 #include "app/importcenter/ImportProcessingPolicy.h"
 #include "app/importcenter/ZoomRecording.h"
+#include "app/recorder/CaptureImporter.h"
 #include "app/store/LibraryActivity.h"
 #include "core/async/Awaitables.h"
 #include "core/text/TimeZone.h"
@@ -28,33 +29,28 @@ bool hasUntranscribedAudio(const Meeting& meeting) {
 }  // namespace
 
 ImportCenter::ImportCenter(Services services)
-    : services_(std::move(services)),
-      importer_({.store = services_.store,
-                 .files = services_.files,
-                 .audio = services_.audio,
-                 .workers = services_.workers,
-                 .clock = services_.loop.clock()},
-                TimeZone::current()),
+    : services_(std::move(services)), importer_({.store = services_.store,
+                                                 .files = services_.files,
+                                                 .audio = services_.audio,
+                                                 .workers = services_.workers,
+                                                 .clock = services_.loop.clock()},
+                                                TimeZone::current()),
       preferences_(ImportPreferences::load(ImportPreferences::location(services_.store.root()), services_.files)),
       listing_(std::make_unique<FileSystemFolderListing>(services_.files, watchRules())),
-      scan_(freshScan(preferences_.get().watchBaseline)),
-      staging_(services_.files, services_.store.root()),
-      processing_(services_.loop,
-                  {.isEnabled =
-                       [this] {
-                           return processingHooks_.process && preferences_.get().processAfterImport &&
-                                  processesLocally(services_.store.settings().get());
-                       },
-                   .canStart =
-                       [this] {
-                           return processingHooks_.appIdle && processingHooks_.appIdle() &&
-                                  !services_.store.libraryOperation().get();
-                       },
-                   .process = [this](UUID id) -> Task<void> {
-                       const Meeting* meeting = services_.store.meeting(id);
-                       if (!meeting || !hasUntranscribedAudio(*meeting)) co_return;
-                       co_await processingHooks_.process(id);
-                   }}),
+      scan_(freshScan(preferences_.get().watchBaseline)), staging_(services_.files, services_.store.root()),
+      processing_(
+          services_.loop,
+          {.isEnabled =
+               [this] {
+                   return processor.wired() && preferences_.get().processAfterImport &&
+                          processesLocally(services_.store.settings().get());
+               },
+           .canStart = [this] { return processor->idleForImports() && !services_.store.libraryOperation().get(); },
+           .process = [this](UUID id) -> Task<void> {
+               const Meeting* meeting = services_.store.meeting(id);
+               if (!meeting || !hasUntranscribedAudio(*meeting)) co_return;
+               co_await processor->processImported(id);
+           }}),
       tasks_(services_.loop) {}
 
 ImportCenter::~ImportCenter() = default;
@@ -263,15 +259,16 @@ Task<AudioImporter::Outcome> ImportCenter::runJob(UUID jobID, bool allowDuplicat
     const Job job = *found;
     AudioImporter::Outcome outcome;
     if (job.captureURL) {
-        if (!services_.captureImport) {
+        if (!services_.captureImporter) {
             outcome = AudioImporter::Outcome::failed(std::string(captureUnavailable));
         } else {
-            outcome = co_await services_.captureImport(*job.captureURL, job.via, [this, jobID](std::string text) {
-                change(jobID, [&](Job& running) {
-                    running.status = Status::working;
-                    running.text = text;
+            outcome =
+                co_await services_.captureImporter->run(*job.captureURL, job.via, [this, jobID](std::string text) {
+                    change(jobID, [&](Job& running) {
+                        running.status = Status::working;
+                        running.text = text;
+                    });
                 });
-            });
         }
     } else if (job.plan) {
         std::expected<AudioImporter::Outcome, AudioImporter::Failure> done =

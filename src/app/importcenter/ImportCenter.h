@@ -35,9 +35,11 @@
 #include "app/audioimport/ImportLedger.h"
 #include "app/audioimport/ImportPlan.h"
 #include "app/audioimport/WatchedFolderScan.h"
+#include "app/base/Link.h"
 #include "app/base/Published.h"
 #include "app/importcenter/ImportPreferences.h"
 #include "app/importcenter/ImportProcessingQueue.h"
+#include "app/importcenter/ImportProcessor.h"
 #include "app/importcenter/ImportStaging.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/Completion.h"
@@ -53,6 +55,7 @@
 
 namespace nolt {
 
+class CaptureImporter;
 class FilePanels;
 
 class ImportCenter {
@@ -76,10 +79,6 @@ public:
         bool operator==(const Job&) const = default;
     };
 
-    // Imports one recorder capture bundle, reporting progress texts (the recorder import).
-    using CaptureImport = std::function<Task<AudioImporter::Outcome>(
-        std::filesystem::path bundle, ImportLedger::Via via, std::function<void(std::string)> progress)>;
-
     struct Services {
         MainLoop& loop;
         MeetingStore& store;
@@ -89,16 +88,8 @@ public:
         ThreadPool& workers;
         // Asks with the open panel.
         FilePanels& panels;
-        // Recorder capture bundles; unset, each one fails with captureUnavailable.
-        CaptureImport captureImport;
-    };
-
-    // What the automatic processing asks of the app model, given once it exists.
-    struct Processing {
-        // No recording, processing, question, speaker analysis or audio check runs.
-        std::function<bool()> appIdle;
-        // Transcribes and writes notes for the meeting, staying on this computer.
-        std::function<Task<void>(UUID meetingID)> process;
+        // Imports recorder capture bundles; without it each one fails with captureUnavailable.
+        CaptureImporter* captureImporter = nullptr;
     };
 
     explicit ImportCenter(Services services);
@@ -106,11 +97,8 @@ public:
     ImportCenter(const ImportCenter&) = delete;
     ImportCenter& operator=(const ImportCenter&) = delete;
 
-    void connectProcessing(Processing processing) { processingHooks_ = std::move(processing); }
-    // The recorder import the center was given.
-    const CaptureImport& captureImport() const { return services_.captureImport; }
-    // Gives the center its recorder import once that exists (before any job runs).
-    void connectCaptureImport(CaptureImport import) { services_.captureImport = std::move(import); }
+    // What the automatic processing asks of the app model, set once it exists.
+    Link<ImportProcessor> processor{ImportProcessor::standIn()};
 
     // --- Jobs ---------------------------------------------------------------------------------
 
@@ -220,7 +208,6 @@ private:
     ImportStaging staging_;
     // Staged copies not removed yet.
     std::set<std::filesystem::path> staged_;
-    Processing processingHooks_;
     ImportProcessingQueue processing_;
     // Present once watching has started.
     std::unique_ptr<DelayedCall> nextPoll_;

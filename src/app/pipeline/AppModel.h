@@ -20,7 +20,8 @@
 // the views read with the model's other slots. The marks on transcript passages are a speech
 // service the model holds for the feedback window (passageIssues), with none of their logic. A
 // recording's live side is the live area's (LiveRecording), which the recording starts and stops
-// with its capture; the imports a quit waits for are the import center's (imports).
+// with its capture; the imports a quit waits for are the import center's (imports), whose
+// automatic processing the model runs (ImportProcessor).
 //
 // The operations live in files by group: AppModel.cpp (construction, route and receipt, the
 // recording choice, the live panel's choices), AppModelSetup.cpp (the recording setup and the
@@ -53,6 +54,7 @@
 #include "app/capture/AudioCheckReceipt.h"
 #include "app/capture/AudioRouteSnapshot.h"
 #include "app/importcenter/ImportCenter.h"
+#include "app/importcenter/ImportProcessor.h"
 #include "app/live/LiveRecording.h"
 #include "app/people/PeopleStore.h"
 #include "app/pipeline/AISettingsOpener.h"
@@ -76,6 +78,7 @@
 #include "app/pipeline/UpdateWork.h"
 #include "app/pipeline/UsageCounter.h"
 #include "app/pipeline/UsageMetricEvent.h"
+#include "app/speech/MeetingWork.h"
 #include "app/speech/SystemSpeechModel.h"
 #include "app/speech/PassageIssues.h"
 #include "app/store/LibraryBusyGate.h"
@@ -101,7 +104,7 @@ class RecorderDevicesCenter;
 enum class RecordingStopIntent { keep, removeOthers, discard };
 std::string_view storedText(RecordingStopIntent intent);
 
-class AppModel final : public UpdateWork {
+class AppModel final : public UpdateWork, public ImportProcessor, public MeetingWork {
 public:
     // What a recording's capture is made for.
     struct CaptureRequest {
@@ -292,6 +295,10 @@ public:
     // --- Processing --------------------------------------------------------------------------
 
     Task<void> process(UUID id, bool transcribeAudio, std::optional<UUID> retryQuietArtifactID, bool localOnly);
+    // The import center's automatic processing, which starts only while the model is idle and
+    // stays on this computer.
+    bool idleForImports() const override;
+    Task<void> processImported(UUID meetingID) override { return process(meetingID, true, std::nullopt, true); }
     Task<void> retryTranscription(AudioArtifact artifact, UUID meetingID);
     // Stores the usage record of one request in the meeting at once, priced for the providers
     // that charge; the other AI features of a meeting record theirs here too.
@@ -309,6 +316,8 @@ public:
     // Whether a recording starts, runs, or is being stopped and saved; the processing that
     // follows a stop is not part of it.
     bool capturing() const { return activeID.get() || startingID.get() || savingStoppedRecording_; }
+    // Whether a recording runs or a meeting is processed, which the speech models wait for.
+    bool meetingWorkRuns() const override { return activeID.get() || busyID.get(); }
     Task<void> stopForQuit();
 
     // The health watch's period and a quit's polling period, in seconds.

@@ -28,6 +28,11 @@ bool foundNoSpeech(const Meeting& meeting) {
 
 }  // namespace
 
+bool AppModel::idleForImports() const {
+    return !busyID.get() && !activeID.get() && !startingID.get() && !stoppingID.get() && !askingID.get() &&
+           !speakerAnalysisID.get() && !diagnosticRunning.get();
+}
+
 Task<void> AppModel::process(UUID id, bool transcribeAudio, std::optional<UUID> retryQuietArtifactID,
                              bool localOnly) {
     if (busyID.get()) co_return;

@@ -80,7 +80,6 @@ struct CaptureImporter::Pass {
 };
 
 CaptureImporter::CaptureImporter(Services services) : services_(std::move(services)) {
-    calendarEvents = [](Timestamp, Timestamp) -> Task<std::vector<CalendarEvent>> { co_return std::vector<CalendarEvent>{}; };
     freeBytes = [files = &services_.files](const Path& path) -> std::optional<std::int64_t> {
         std::expected<std::uint64_t, FileError> space = files->availableSpace(path);
         if (!space) return std::nullopt;
@@ -308,7 +307,7 @@ Task<AudioImporter::Outcome> CaptureImporter::runPass(Pass& pass) {
     const Timestamp windowEnd = std::max(sidecar.startedAt, endedAt, [](Timestamp a, Timestamp b) {
         return a.secondsSinceReferenceDate() < b.secondsSinceReferenceDate();
     });
-    const std::vector<CalendarEvent> events = co_await calendarEvents(windowStart, windowEnd);
+    const std::vector<CalendarEvent> events = co_await calendar->eventsCovering(windowStart, windowEnd);
     const std::optional<std::string> uid =
         sidecar.calendar ? std::optional<std::string>(sidecar.calendar->icalUID) : std::nullopt;
     if (std::optional<CalendarEvent> event = RecorderCalendarMatcher::match(uid, sidecar.startedAt, endedAt, events)) {

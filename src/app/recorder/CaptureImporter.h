@@ -27,6 +27,8 @@
 
 #include "app/audioimport/AudioImporter.h"
 #include "app/audioimport/ImportLedger.h"
+#include "app/base/Link.h"
+#include "app/recorder/CaptureCalendar.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/Task.h"
 #include "core/async/ThreadPool.h"
@@ -47,8 +49,6 @@ namespace nolt {
 class CaptureImporter {
 public:
     using Path = std::filesystem::path;
-    // The events around [start, end); never fails (an empty list when nothing is known).
-    using CalendarEvents = std::function<Task<std::vector<CalendarEvent>>(Timestamp start, Timestamp end)>;
     // Bytes free for the volume holding the path; none when that cannot be read.
     using FreeBytes = std::function<std::optional<std::int64_t>(const Path&)>;
     using ExportAudio = std::function<Task<std::expected<void, ImportProbe::ExportFailure>>(Path from, Path to)>;
@@ -74,9 +74,10 @@ public:
 
     explicit CaptureImporter(Services services);
 
-    // Replaceable by the creator: the calendar (default: no events), the free-space query
-    // (default: the file system's) and the conversion (default: ImportProbe's M4A export).
-    CalendarEvents calendarEvents;
+    // The calendar the capture is matched against; no events until the app's services set it.
+    Link<CaptureCalendar> calendar{CaptureCalendar::none()};
+    // Replaceable by the creator: the free-space query (default: the file system's) and the
+    // conversion (default: ImportProbe's M4A export).
     FreeBytes freeBytes;
     ExportAudio exportAudio;
 

@@ -114,7 +114,8 @@ AppServices::AppServices(Platform platform, Options options)
                 .files = platform_.files,
                 .audio = *platform_.devices.audio,
                 .workers = workers_,
-                .panels = panels_}),
+                .panels = panels_,
+                .captureImporter = &captureImporter_}),
       liveTranscript_({.loop = platform_.loop,
                        .defaults = platform_.defaults,
                        .makeEngine = [this](std::string_view locale) { return liveEngine(locale); },
@@ -162,13 +163,13 @@ AppServices::AppServices(Platform platform, Options options)
                          [this](std::string model, WhisperPreparationProgress progress) {
                              return engines_.neuralSpeech().prepareSpellingHelper(std::move(model), std::move(progress));
                          },
-                     .meetingWorkRuns = [this] { return meetingWorkRuns(); }}),
+                     .meetingWork = model_}),
       // The build puts the sample meetings beside the program's folder.
       speechBenchmark_({.loop = platform_.loop,
                         .files = platform_.files,
                         .ai = aiService_,
                         .samples = programFolder_.parent_path() / "share" / "nolt" / "speech-benchmark",
-                        .meetingWorkRuns = [this] { return meetingWorkRuns(); }}),
+                        .meetingWork = model_}),
       setupActions_(engines_.ollamaRuntime(), engines_.builtInWriter(), engines_.neuralSpeech(),
                     model_.speechAnalyzer()),
       setupRunner_(platform_.loop, setupActions_),
@@ -297,8 +298,6 @@ void AppServices::saveBeforeExit() {
     AudioCheckFolder::removeLeftovers(platform_.files, AudioCheckFolder::temporaryFolder());
 }
 
-bool AppServices::meetingWorkRuns() const { return model_.activeID.get() || model_.busyID.get(); }
-
 Task<void> AppServices::performDownload(AIHealthFix fix) {
     // Failures and progress are not reported here: the check that follows shows what is missing.
     const LocalWriterRuntime::Progress ignoreProgress = [](const std::string&, std::optional<double>) {};
@@ -341,7 +340,6 @@ NotBuiltList AppServices::notBuilt() const {
     list.hook("AppModel.notesReview", model.notesReview, "review/ (21)");
     list.hook("AppModel.budgetCheck", model.budgetCheck, "cost/ (39)");
     list.hook("AppModel.usageCounter", model.usageCounter, "shell/ (11)");
-    list.hook("ImportCenter.captureImport", imports_.captureImport(), "recorder/ (33)");
     auto service = [&list](std::string_view name, bool made, std::string_view subsystem) {
         if (!made) list.add(NotBuiltList::Kind::service, name, subsystem);
     };
@@ -397,21 +395,8 @@ void AppServices::installHooks() {
         calendarCenter_ = center.get();
         return center;
     });
-    captureImporter_.calendarEvents = [this](Timestamp start, Timestamp end) {
-        return calendar().eventsCovering(start, end);
-    };
-    imports_.connectCaptureImport([this](std::filesystem::path bundle, ImportLedger::Via via,
-                                         std::function<void(std::string)> progress) {
-        return captureImporter_.run(std::move(bundle), via, std::move(progress));
-    });
-    imports_.connectProcessing(
-        {.appIdle =
-             [this] {
-                 return !model_.busyID.get() && !model_.activeID.get() && !model_.startingID.get() &&
-                        !model_.stoppingID.get() && !model_.askingID.get() && !model_.speakerAnalysisID.get() &&
-                        !model_.diagnosticRunning.get();
-             },
-         .process = [this](UUID id) { return model_.process(id, true, std::nullopt, true); }});
+    captureImporter_.calendar.set(captureCalendar_);
+    imports_.processor.set(model_);
     installNudgeMakers();
 }
 

@@ -47,6 +47,7 @@
 #include "app/pipeline/LocalAIEngines.h"
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/shell/ReceivedCaptures.h"
+#include "app/shell/CalendarForCaptures.h"
 #include "app/shell/CloudHandoffState.h"
 #include "app/shell/AppDevices.h"
 #include "app/shell/AppShellModel.h"
@@ -163,8 +164,6 @@ private:
     // setup, may become the transcription choice (TranscriptionDefaults::afterSpeechModelArrived).
     // A later choice of PocketSphinx stays, as no model arrives again.
     void useArrivedSpeechModel(std::string version);
-    // Whether a recording runs or a meeting is processed: the speech models wait for neither.
-    bool meetingWorkRuns() const;
     // The AI health check's download fixes.
     Task<void> performDownload(AIHealthFix fix);
     // Hashes the executable on the pool and gives the model the fingerprint.
@@ -191,6 +190,8 @@ private:
     ConsentPreferencesStore consent_;
     SavedAudioPlayback playback_;
     PassageIssues passageIssues_;
+    // The calendar center as the recorder import asks it; before the import, which holds it.
+    CalendarForCaptures captureCalendar_{*this};
     // The import center's recorder import (its calendar is the calendar center's); before the
     // center, whose suspended imports it must outlive.
     CaptureImporter captureImporter_;

@@ -18,7 +18,7 @@ std::string failedSample(std::string_view description) { return "Sample transcri
 }  // namespace
 
 Task<void> SpeechBenchmark::runSpeechBenchmark(SpeechBenchmarkFixture fixture, SpeechBenchmarkEngine engine) {
-    if (speechBenchmarkRunning.get() || services_.meetingWorkRuns()) co_return;
+    if (speechBenchmarkRunning.get() || services_.meetingWork.meetingWorkRuns()) co_return;
     speechBenchmarkRunning.set(true);
     speechBenchmarkResult.set(std::nullopt);
     speechBenchmarkTranscript.set(std::nullopt);

@@ -14,6 +14,7 @@
 
 #include "app/ai/MeetingAIService.h"
 #include "app/base/Published.h"
+#include "app/speech/MeetingWork.h"
 #include "app/speech/SpeechBenchmarkEngine.h"
 #include "app/speech/SpeechBenchmarkFixture.h"
 #include "core/async/MainLoop.h"
@@ -30,8 +31,8 @@ public:
         MeetingAIService& ai;
         // The folder of the sample recordings and their references; none in a build without them.
         std::filesystem::path samples;
-        // Whether a recording runs or a meeting is processed: then no run starts.
-        std::function<bool()> meetingWorkRuns;
+        // While a recording runs or a meeting is processed no run starts.
+        const MeetingWork& meetingWork;
     };
 
     explicit SpeechBenchmark(Services services) : services_(std::move(services)) {}

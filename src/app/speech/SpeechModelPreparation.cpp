@@ -47,7 +47,7 @@ void SpeechModelPreparation::showSpellingHelperStep(const WhisperPreparationStep
 
 Task<void> SpeechModelPreparation::prepareWhisper(std::string model) {
     if (model != "v2" && model != "v3") co_return;
-    if (services_.meetingWorkRuns()) co_return;
+    if (services_.meetingWork.meetingWorkRuns()) co_return;
     if (whisperPreparation.get().kind == WhisperPreparationState::Kind::preparing) co_return;
     whisperPreparation.set(WhisperPreparationState::preparing(model));
     whisperPreparationStep.set(std::nullopt);

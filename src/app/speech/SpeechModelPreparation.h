@@ -17,6 +17,7 @@
 
 #include "app/ai/AIError.h"
 #include "app/base/Published.h"
+#include "app/speech/MeetingWork.h"
 #include "app/speech/WhisperPreparationState.h"
 #include "app/speech/WhisperPreparationStep.h"
 #include "app/speech/SpellingHelperPreparationState.h"
@@ -36,8 +37,8 @@ public:
         // The spelling helper over the model of a version: on this system the helper is that model.
         std::function<Task<std::expected<void, AIError>>(std::string model, WhisperPreparationProgress progress)>
             prepareSpellingHelper;
-        // Whether a recording runs or a meeting is processed: then no model version is prepared.
-        std::function<bool()> meetingWorkRuns;
+        // While a recording runs or a meeting is processed no model version is prepared.
+        const MeetingWork& meetingWork;
     };
 
     explicit SpeechModelPreparation(Services services);

@@ -6,6 +6,7 @@
 
 #include "app/onboarding/RecordingSetupPageModel.h"
 #include "app/pipeline/AppModelFixture.h"
+#include "support/app/FakeMeetingWork.h"
 
 namespace nolt::test {
 namespace {
@@ -211,7 +212,7 @@ public:
             .prepareSpellingHelper = [](std::string, WhisperPreparationProgress) -> Task<std::expected<void, AIError>> {
                 co_return std::expected<void, AIError>{};
             },
-            .meetingWorkRuns = [] { return false; }});
+            .meetingWork = meetingWork});
         page = std::make_unique<RecordingSetupPageModel>(*model, loop, recordingDefaults, *speech);
     }
     // A start request the gate holds back for setup, with the page shown over it.
@@ -223,6 +224,8 @@ public:
         page->show();
         return id;
     }
+    // No meeting work holds the speech models back here.
+    FakeMeetingWork meetingWork;
     std::unique_ptr<SpeechModelPreparation> speech;
     std::unique_ptr<RecordingSetupPageModel> page;
 };

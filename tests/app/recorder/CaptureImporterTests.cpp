@@ -15,6 +15,7 @@
 #include "core/storage/StorageTestSupport.h"
 #include "core/storage/MeetingRepository.h"
 #include "platform/photos/qt/QtPhotoCheck.h"
+#include "support/app/FakeCaptureCalendar.h"
 #include "support/FinishTask.h"
 #include "support/ToolOutput.h"
 #include "support/recorder/CaptureMaker.h"
@@ -57,10 +58,7 @@ protected:
         ::setenv("TMPDIR", temporary.c_str(), 1);
         open();
         importer = std::make_unique<CaptureImporter>(servicesOver(posix));
-        importer->calendarEvents = [this](Timestamp start, Timestamp end) -> Task<std::vector<CalendarEvent>> {
-            asked.emplace_back(start, end);
-            co_return calendar;
-        };
+        importer->calendar.set(calendar);
     }
 
     void TearDown() override {
@@ -88,9 +86,8 @@ protected:
                 .clock = loop.clock(), .locale = "en_US"};
     }
     std::vector<std::string> stages;
-    // What the calendar holds around a capture.
-    std::vector<CalendarEvent> calendar;
-    std::vector<std::pair<Timestamp, Timestamp>> asked;
+    // What the calendar holds around a capture, and the ranges it was asked about.
+    FakeCaptureCalendar calendar;
 };
 
 TEST_F(CaptureImporterTest, ImportsACaptureWithItsRecordingsMarkersPhotosConsentAndTimeline) {
@@ -171,8 +168,8 @@ TEST_F(CaptureImporterTest, ImportsACaptureWithItsRecordingsMarkersPhotosConsent
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"attachments", "meeting.json", "recorder-0001.m4a",
                                                          "recorder-0002.m4a"}));
     EXPECT_EQ(ledger().captureImports.count(capture.id.text()), 1u);
-    EXPECT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].first, capture.startedAt + -86'400.0);
+    EXPECT_EQ(calendar.asked.size(), 1u);
+    EXPECT_EQ(calendar.asked[0].first, capture.startedAt + -86'400.0);
     open();
     waitForLoad();
     ASSERT_NE(store->meeting(id), nullptr);
@@ -348,7 +345,7 @@ class CaptureImporterEdges : public CaptureImporterTest, public ::testing::WithP
 TEST_P(CaptureImporterEdges, ImportsOrRefusesWithoutLeavingAnythingBehind) {
     test::CaptureShape capture;
     GetParam().shape(capture);
-    if (GetParam().events) calendar = GetParam().events(capture);
+    if (GetParam().events) calendar.events = GetParam().events(capture);
     const CaptureBundle bundle = maker.make(posix, incoming, capture);
     fs::path url = bundle.directory();
     if (GetParam().archive) {

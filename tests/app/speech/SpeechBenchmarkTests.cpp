@@ -17,6 +17,7 @@
 #include "support/AsyncTesting.h"
 #include "support/TestSupport.h"
 #include "support/app/FakeAIService.h"
+#include "support/app/FakeMeetingWork.h"
 
 namespace nolt::test {
 namespace {
@@ -39,15 +40,15 @@ protected:
     ManualLoop loop;
     PosixFileSystem files;
     FakeAIService ai;
-    bool meetingWorkRuns = false;
+    FakeMeetingWork meetingWork;
     SpeechBenchmark benchmarks{
-        {.loop = loop, .files = files, .ai = ai, .samples = samples, .meetingWorkRuns = [this] { return meetingWorkRuns; }}};
+        {.loop = loop, .files = files, .ai = ai, .samples = samples, .meetingWork = meetingWork}};
 };
 
 TEST_F(SpeechBenchmarkTest, NoRunStartsWhileMeetingWorkRuns) {
     writeSample("synthetic-launch-meeting", "m4a", "audio");
     writeSample("synthetic-launch-meeting", "txt", "words");
-    meetingWorkRuns = true;
+    meetingWork.runs = true;
     benchmark(SpeechBenchmarkFixture::synthetic, SpeechBenchmarkEngine::whisper);
     EXPECT_TRUE(ai.transcriptions.empty());
     EXPECT_FALSE(benchmarks.speechBenchmarkResult.get());

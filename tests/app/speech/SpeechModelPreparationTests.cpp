@@ -11,6 +11,7 @@
 #include "core/async/Awaitables.h"
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
+#include "support/app/FakeMeetingWork.h"
 
 namespace nolt::test {
 namespace {
@@ -38,25 +39,25 @@ protected:
     std::vector<std::string> helperVersions;
     WhisperPreparationProgress report;
     std::expected<void, AIError> outcome;
-    bool meetingWorkRuns = false;
+    FakeMeetingWork meetingWork;
     // Each preparation takes 5 s of virtual time and keeps its progress handler.
     SpeechModelPreparation models{{
         .loop = loop,
-        .prepareModel = [this](std::string version, WhisperPreparationProgress progress)
-            -> Task<std::expected<void, AIError>> {
+        .prepareModel = [this](std::string version,
+                               WhisperPreparationProgress progress) -> Task<std::expected<void, AIError>> {
             versions.push_back(version);
             report = std::move(progress);
             co_await sleepFor(5);
             co_return outcome;
         },
-        .prepareSpellingHelper = [this](std::string version, WhisperPreparationProgress progress)
-            -> Task<std::expected<void, AIError>> {
+        .prepareSpellingHelper = [this](std::string version,
+                                        WhisperPreparationProgress progress) -> Task<std::expected<void, AIError>> {
             helperVersions.push_back(version);
             report = std::move(progress);
             co_await sleepFor(5);
             co_return outcome;
         },
-        .meetingWorkRuns = [this] { return meetingWorkRuns; },
+        .meetingWork = meetingWork,
     }};
     TaskScope scope{loop};
 };
@@ -106,7 +107,7 @@ TEST_F(SpeechModelPreparationTest, AFailedPreparationCanBeFollowedByASuccessfulO
 }
 
 TEST_F(SpeechModelPreparationTest, MeetingWorkStopsAModelVersionButNotTheSpellingHelper) {
-    meetingWorkRuns = true;
+    meetingWork.runs = true;
     start(models.prepareWhisper("v2"));
     EXPECT_TRUE(versions.empty());
     EXPECT_EQ(models.whisperPreparation.get(), State{});

@@ -16,6 +16,7 @@
 #include "app/settings/qt/SettingsFacade.h"
 #include "app/speech/SpeechBenchmark.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/FakeMeetingWork.h"
 #include "support/app/FakeShellSettingsRows.h"
 #include "support/qt/QtTestMain.h"
 
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<test::AppModelParts> parts_;
     std::unique_ptr<SettingsDraft> draft_;
     std::unique_ptr<RecordingSettingsFacade> recording_;
+    FakeMeetingWork meetingWork_;
     std::unique_ptr<SpeechBenchmark> benchmark_;
 
 private slots:
@@ -62,7 +64,7 @@ private slots:
                                                                                  .files = parts_->services.files,
                                                                                  .ai = parts_->ai,
                                                                                  .samples = {},
-                                                                                 .meetingWorkRuns = [] { return false; }});
+                                                                                 .meetingWork = meetingWork_});
         settle();
     }
 
