@@ -444,13 +444,20 @@ def activate(tree, args):
         search[2:2] = ["--all"]
         search += ["--name", f"^{args.title}$"]
 
-    def window():
+    # xdotool's --sync waits for the focus without end, and a window found a moment ago can be
+    # gone (a closing panel or menu): each try is bounded, and a new search follows a miss.
+    def focused():
         found = subprocess.run(search, capture_output=True, text=True).stdout.split()
-        return found[0] if found else None
+        if not found:
+            return None
+        try:
+            done = subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], timeout=2)
+        except subprocess.TimeoutExpired:
+            return None
+        return found[0] if done.returncode == 0 else None
 
-    subprocess.run(["xdotool", "windowfocus", "--sync",
-                    tree.until(args.timeout, "a shown window of the app" + (f" titled \"{args.title}\"" if args.title else ""),
-                               window)], check=True)
+    tree.until(args.timeout, "a shown window of the app" + (f" titled \"{args.title}\"" if args.title else "") +
+               " that takes the input focus", focused)
 
 
 def listen(tree, args):
