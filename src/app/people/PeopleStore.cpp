@@ -47,6 +47,26 @@ bool shapeAllowed(JSONElement root) {
     return true;
 }
 
+// The cleaned profiles of a parsed file, or nothing when any rule refuses them.
+std::optional<std::vector<ContinuityPerson>> peopleOf(const std::expected<JSONDocument, JSONError>& document) {
+    if (!document || !shapeAllowed(document->root())) return std::nullopt;
+    const JSONObject top = *document->root().object();
+    std::expected<std::int64_t, JSONError> version = top.find("version")->int64();
+    std::expected<std::vector<ContinuityPerson>, JSONError> list =
+        JSONCodec<std::vector<ContinuityPerson>>::read(*top.find("people"));
+    if (!version || *version != 1 || !list || list->size() > PeopleStore::mostPeople) return std::nullopt;
+    std::set<UUID> ids;
+    std::vector<ContinuityPerson> valid;
+    valid.reserve(list->size());
+    for (ContinuityPerson& person : *list) {
+        if (!ids.insert(person.id).second) return std::nullopt;
+        std::expected<ContinuityPerson, PeopleContinuity::ValidationError> clean = std::move(person).validated();
+        if (!clean) return std::nullopt;
+        valid.push_back(std::move(*clean));
+    }
+    return valid;
+}
+
 }  // namespace
 
 PeopleStore::PeopleStore(FileSystem& files, std::filesystem::path root) : files_(files), root_(std::move(root)) {
@@ -71,7 +91,8 @@ bool PeopleStore::load() {
     if (!local) return local.error().notFound();
     std::expected<std::string, FileError> bytes = files_.readFileIn(*local, std::string(fileName), mostFileBytes);
     if (!bytes) return bytes.error().notFound();
-    std::optional<std::vector<ContinuityPerson>> list = decoded(*bytes);
+    // Parsed where it was read: the bytes are kept to tell a later change of the file.
+    std::optional<std::vector<ContinuityPerson>> list = peopleOf(JSONDocument::parseInPlace(*bytes));
     if (!list) return false;
     people.set(std::move(*list));
     loadedData_ = std::move(*bytes);
@@ -80,30 +101,17 @@ bool PeopleStore::load() {
 
 std::optional<std::vector<ContinuityPerson>> PeopleStore::decoded(std::string_view bytes) {
     if (bytes.size() > mostFileBytes) return std::nullopt;
-    std::expected<JSONDocument, JSONError> document = JSONDocument::parse(bytes);
-    if (!document || !shapeAllowed(document->root())) return std::nullopt;
-    const JSONObject top = *document->root().object();
-    std::expected<std::int64_t, JSONError> version = top.find("version")->int64();
-    std::expected<std::vector<ContinuityPerson>, JSONError> list =
-        JSONCodec<std::vector<ContinuityPerson>>::read(*top.find("people"));
-    if (!version || *version != 1 || !list || list->size() > mostPeople) return std::nullopt;
-    std::set<UUID> ids;
-    std::vector<ContinuityPerson> valid;
-    valid.reserve(list->size());
-    for (ContinuityPerson& person : *list) {
-        if (!ids.insert(person.id).second) return std::nullopt;
-        std::expected<ContinuityPerson, PeopleContinuity::ValidationError> clean = std::move(person).validated();
-        if (!clean) return std::nullopt;
-        valid.push_back(std::move(*clean));
-    }
-    return valid;
+    return peopleOf(JSONDocument::parse(bytes));
 }
 
-std::string PeopleStore::encoded(const std::vector<ContinuityPerson>& list) { return encoded(list, nullptr, nullptr); }
+std::string PeopleStore::encoded(const std::vector<ContinuityPerson>& list) {
+    return encoded(list, nullptr, nullptr, 0);
+}
 
 std::string PeopleStore::encoded(const std::vector<ContinuityPerson>& list, const UUID* without,
-                                 const ContinuityPerson* appended) {
+                                 const ContinuityPerson* appended, std::size_t expectedBytes) {
     JSONWriter writer(JSONStyle::prettySorted);
+    writer.reserve(expectedBytes);
     writer.beginObject();
     writer.key("people");
     writer.beginArray();
@@ -175,7 +183,10 @@ std::optional<std::string> PeopleStore::persist(UUID id, std::optional<Continuit
         if (read) current = std::move(*read);
     }
     if (current != loadedData_) return std::string(changedElsewhere);
-    std::string bytes = encoded(people.get(), &id, replacement ? &*replacement : nullptr);
+    // The new file is about the size of the one replaced; an eighth more leaves room for a
+    // profile that grew, so that the text is not copied as it grows.
+    const std::size_t expected = loadedData_ ? loadedData_->size() + loadedData_->size() / 8 : 0;
+    std::string bytes = encoded(people.get(), &id, replacement ? &*replacement : nullptr, expected);
     if (bytes.size() > mostFileBytes) return std::string(full);
     if (!local) {
         if (std::expected<void, FileError> made = files_.createFolderDurably(folder, FileModes::privateFolder, root_); !made) {

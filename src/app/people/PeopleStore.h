@@ -72,9 +72,10 @@ public:
 
 private:
     // The bytes of `list` without the profile of `without` and with `appended` at its end (each
-    // when given): a save encodes the profiles where they lie instead of copying them first.
+    // when given), in a text made with room for `expectedBytes`: a save encodes the profiles
+    // where they lie instead of copying them first.
     static std::string encoded(const std::vector<ContinuityPerson>& list, const UUID* without,
-                               const ContinuityPerson* appended);
+                               const ContinuityPerson* appended, std::size_t expectedBytes);
     // False when the path or the file cannot be trusted.
     bool load();
     // The stored profile of the id, or null.
