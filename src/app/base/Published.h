@@ -1,9 +1,10 @@
 // A piece of state that others watch: the app's plain models publish their state this way and
 // the Qt facades turn each change into a NOTIFY signal. set() tells every observer at once,
-// synchronously, and only when the value really changed (by ==). Observers take no argument or
-// the new value. An observer may end its own or another subscription, or subscribe another
-// one, while being told: observers added during a notification hear from the next change on.
-// An observer that sets the value again causes a nested notification with the newer value.
+// synchronously, and only when the value really changed (by ==); modify() changes a large value
+// in place, without the copy and the comparison, and tells them when its change says it
+// changed something. Observers take no argument or the new value. An observer may end its own or another subscription,
+// or subscribe another one, while being told: observers added during a notification hear from the next change on. An
+// observer that sets the value again causes a nested notification with the newer value.
 //
 // Threads: the main thread only.
 #pragma once
@@ -11,6 +12,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,11 +37,17 @@ public:
     bool set(T value) {
         if (value == value_) return false;
         value_ = std::move(value);
-        // A copy of the list: observers may come and go while they are told.
-        std::vector<std::shared_ptr<Observer>> told = observers_->list;
-        for (const std::shared_ptr<Observer>& observer : told) {
-            if (observer->active) observer->call(value_);
-        }
+        tell();
+        return true;
+    }
+
+    // Calls `change` with the value to change it in place and tells the observers when it
+    // returns true (it changed the value); returns that.
+    template <class Change>
+    requires std::is_invocable_r_v<bool, Change&, T&>
+    bool modify(Change change) {
+        if (!change(value_)) return false;
+        tell();
         return true;
     }
 
@@ -65,6 +73,14 @@ public:
     std::size_t observerCount() const { return observers_->list.size(); }
 
 private:
+    void tell() {
+        // A copy of the list: observers may come and go while they are told.
+        std::vector<std::shared_ptr<Observer>> told = observers_->list;
+        for (const std::shared_ptr<Observer>& observer : told) {
+            if (observer->active) observer->call(value_);
+        }
+    }
+
     struct Observer {
         std::move_only_function<void(const T&)> call;
         bool active = true;

@@ -47,6 +47,26 @@ bool shapeAllowed(JSONElement root) {
     return true;
 }
 
+// The cleaned profiles of a parsed file, or nothing when any rule refuses them.
+std::optional<std::vector<ContinuityPerson>> peopleOf(const std::expected<JSONDocument, JSONError>& document) {
+    if (!document || !shapeAllowed(document->root())) return std::nullopt;
+    const JSONObject top = *document->root().object();
+    std::expected<std::int64_t, JSONError> version = top.find("version")->int64();
+    std::expected<std::vector<ContinuityPerson>, JSONError> list =
+        JSONCodec<std::vector<ContinuityPerson>>::read(*top.find("people"));
+    if (!version || *version != 1 || !list || list->size() > PeopleStore::mostPeople) return std::nullopt;
+    std::set<UUID> ids;
+    std::vector<ContinuityPerson> valid;
+    valid.reserve(list->size());
+    for (ContinuityPerson& person : *list) {
+        if (!ids.insert(person.id).second) return std::nullopt;
+        std::expected<ContinuityPerson, PeopleContinuity::ValidationError> clean = std::move(person).validated();
+        if (!clean) return std::nullopt;
+        valid.push_back(std::move(*clean));
+    }
+    return valid;
+}
+
 }  // namespace
 
 PeopleStore::PeopleStore(FileSystem& files, std::filesystem::path root) : files_(files), root_(std::move(root)) {
@@ -71,7 +91,8 @@ bool PeopleStore::load() {
     if (!local) return local.error().notFound();
     std::expected<std::string, FileError> bytes = files_.readFileIn(*local, std::string(fileName), mostFileBytes);
     if (!bytes) return bytes.error().notFound();
-    std::optional<std::vector<ContinuityPerson>> list = decoded(*bytes);
+    // Parsed where it was read: the bytes are kept to tell a later change of the file.
+    std::optional<std::vector<ContinuityPerson>> list = peopleOf(JSONDocument::parseInPlace(*bytes));
     if (!list) return false;
     people.set(std::move(*list));
     loadedData_ = std::move(*bytes);
@@ -80,54 +101,53 @@ bool PeopleStore::load() {
 
 std::optional<std::vector<ContinuityPerson>> PeopleStore::decoded(std::string_view bytes) {
     if (bytes.size() > mostFileBytes) return std::nullopt;
-    std::expected<JSONDocument, JSONError> document = JSONDocument::parse(bytes);
-    if (!document || !shapeAllowed(document->root())) return std::nullopt;
-    const JSONObject top = *document->root().object();
-    std::expected<std::int64_t, JSONError> version = top.find("version")->int64();
-    std::expected<std::vector<ContinuityPerson>, JSONError> list =
-        JSONCodec<std::vector<ContinuityPerson>>::read(*top.find("people"));
-    if (!version || *version != 1 || !list || list->size() > mostPeople) return std::nullopt;
-    std::set<UUID> ids;
-    std::vector<ContinuityPerson> valid;
-    valid.reserve(list->size());
-    for (ContinuityPerson& person : *list) {
-        if (!ids.insert(person.id).second) return std::nullopt;
-        std::expected<ContinuityPerson, PeopleContinuity::ValidationError> clean = std::move(person).validated();
-        if (!clean) return std::nullopt;
-        valid.push_back(std::move(*clean));
-    }
-    return valid;
+    return peopleOf(JSONDocument::parse(bytes));
 }
 
 std::string PeopleStore::encoded(const std::vector<ContinuityPerson>& list) {
+    return encoded(list, nullptr, nullptr, 0);
+}
+
+std::string PeopleStore::encoded(const std::vector<ContinuityPerson>& list, const UUID* without,
+                                 const ContinuityPerson* appended, std::size_t expectedBytes) {
     JSONWriter writer(JSONStyle::prettySorted);
+    writer.reserve(expectedBytes);
     writer.beginObject();
-    RecordCoding::encodeMember(writer, "people", list);
+    writer.key("people");
+    writer.beginArray();
+    for (const ContinuityPerson& person : list) {
+        if (!without || person.id != *without) person.toJSON(writer);
+    }
+    if (appended) appended->toJSON(writer);
+    writer.endArray();
     RecordCoding::encodeMember(writer, "version", std::int64_t{1});
     writer.endObject();
     return std::move(writer).finish().value_or("");
 }
 
 std::optional<ContinuityPerson> PeopleStore::person(const UUID& id) const {
-    for (const ContinuityPerson& kept : people.get()) {
-        if (kept.id == id) return kept;
-    }
-    return std::nullopt;
+    const ContinuityPerson* kept = stored(id);
+    return kept ? std::optional<ContinuityPerson>(*kept) : std::nullopt;
+}
+
+const ContinuityPerson* PeopleStore::stored(const UUID& id) const {
+    const std::vector<ContinuityPerson>& list = people.get();
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&](const ContinuityPerson& kept) { return kept.id == id; });
+    return found == list.end() ? nullptr : &*found;
 }
 
 bool PeopleStore::save(const ContinuityPerson& changed, const std::optional<ContinuityPerson>& expected) {
     std::optional<std::string> failure;
-    if (person(changed.id) != expected) {
+    const ContinuityPerson* kept = stored(changed.id);
+    if (kept ? !expected || *kept != *expected : expected.has_value()) {
         failure = std::string(profileChanged);
     } else if (std::expected<ContinuityPerson, PeopleContinuity::ValidationError> clean = changed.validated(); !clean) {
         failure = clean.error().message();
+    } else if (!kept && people.get().size() >= mostPeople) {
+        failure = std::string(tooMany);
     } else {
-        std::vector<ContinuityPerson> list;
-        for (const ContinuityPerson& kept : people.get()) {
-            if (kept.id != clean->id) list.push_back(kept);
-        }
-        list.push_back(std::move(*clean));
-        failure = list.size() > mostPeople ? std::optional<std::string>(tooMany) : persist(std::move(list));
+        failure = persist(changed.id, std::move(*clean));
     }
     if (failure) error.set(std::move(failure));
     return !failure;
@@ -135,20 +155,16 @@ bool PeopleStore::save(const ContinuityPerson& changed, const std::optional<Cont
 
 bool PeopleStore::remove(const ContinuityPerson& gone) {
     std::optional<std::string> failure;
-    if (person(gone.id) != gone) {
+    if (const ContinuityPerson* kept = stored(gone.id); !kept || *kept != gone) {
         failure = std::string(removeChanged);
     } else {
-        std::vector<ContinuityPerson> list;
-        for (const ContinuityPerson& kept : people.get()) {
-            if (kept.id != gone.id) list.push_back(kept);
-        }
-        failure = persist(std::move(list));
+        failure = persist(gone.id, std::nullopt);
     }
     if (failure) error.set(std::move(failure));
     return !failure;
 }
 
-std::optional<std::string> PeopleStore::persist(std::vector<ContinuityPerson> list) {
+std::optional<std::string> PeopleStore::persist(UUID id, std::optional<ContinuityPerson> replacement) {
     if (!canEdit.get()) return std::string(readOnly);
     const std::filesystem::path folder = root_ / "local";
     // The folder is held open from the change check to the rename: a link swapped in for it,
@@ -167,7 +183,10 @@ std::optional<std::string> PeopleStore::persist(std::vector<ContinuityPerson> li
         if (read) current = std::move(*read);
     }
     if (current != loadedData_) return std::string(changedElsewhere);
-    std::string bytes = encoded(list);
+    // The new file is about the size of the one replaced; an eighth more leaves room for a
+    // profile that grew, so that the text is not copied as it grows.
+    const std::size_t expected = loadedData_ ? loadedData_->size() + loadedData_->size() / 8 : 0;
+    std::string bytes = encoded(people.get(), &id, replacement ? &*replacement : nullptr, expected);
     if (bytes.size() > mostFileBytes) return std::string(full);
     if (!local) {
         if (std::expected<void, FileError> made = files_.createFolderDurably(folder, FileModes::privateFolder, root_); !made) {
@@ -183,7 +202,17 @@ std::optional<std::string> PeopleStore::persist(std::vector<ContinuityPerson> li
     // durability is in doubt, and refusing now would make the next save "changed elsewhere".
     if (!written && written.error().operation != FileOperation::syncFolder) return written.error().message();
     loadedData_ = std::move(bytes);
-    people.set(std::move(list));
+    // Changed where it lies: a copy and a comparison of every profile would cost more than the
+    // change.
+    people.modify([&](std::vector<ContinuityPerson>& list) {
+        const auto found =
+            std::find_if(list.begin(), list.end(), [&](const ContinuityPerson& kept) { return kept.id == id; });
+        if (replacement && found != list.end() && std::next(found) == list.end() && *found == *replacement)
+            return false;
+        if (found != list.end()) list.erase(found);
+        if (replacement) list.push_back(std::move(*replacement));
+        return true;
+    });
     error.set(std::nullopt);
     return std::nullopt;
 }

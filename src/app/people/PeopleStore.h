@@ -71,10 +71,18 @@ public:
     static std::optional<std::vector<ContinuityPerson>> decoded(std::string_view bytes);
 
 private:
+    // The bytes of `list` without the profile of `without` and with `appended` at its end (each
+    // when given), in a text made with room for `expectedBytes`: a save encodes the profiles
+    // where they lie instead of copying them first.
+    static std::string encoded(const std::vector<ContinuityPerson>& list, const UUID* without,
+                               const ContinuityPerson* appended, std::size_t expectedBytes);
     // False when the path or the file cannot be trusted.
     bool load();
-    // The one writer; the refusal's sentence, or none when written.
-    std::optional<std::string> persist(std::vector<ContinuityPerson> list);
+    // The stored profile of the id, or null.
+    const ContinuityPerson* stored(const UUID& id) const;
+    // The one writer: the stored profiles without the one of `id`, followed by `replacement`
+    // when there is one; the refusal's sentence, or none when written.
+    std::optional<std::string> persist(UUID id, std::optional<ContinuityPerson> replacement);
 
     FileSystem& files_;
     std::filesystem::path root_;

@@ -139,6 +139,10 @@ std::expected<JSONDocument, JSONError> JSONDocument::parseTaking(std::string tex
     return parse(text, maxDepth, true);
 }
 
+std::expected<JSONDocument, JSONError> JSONDocument::parseInPlace(const std::string& text, std::size_t maxDepth) {
+    return parse(text, maxDepth, text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING);
+}
+
 std::expected<JSONDocument, JSONError> JSONDocument::parse(std::string_view text, std::size_t maxDepth, bool padded) {
     auto parsed = std::make_unique<Parsed>();
     simdjson::error_code error = parseInto(parsed->document, text, maxDepth, padded);

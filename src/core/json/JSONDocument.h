@@ -39,6 +39,11 @@ public:
     // document is never held as text, as a copy and as its parsed form at once.
     [[nodiscard]] static std::expected<JSONDocument, JSONError> parseTaking(std::string text,
                                                                             std::size_t maxDepth = kDefaultMaxDepth);
+    // The same for a text the caller keeps: parsed where it lies when its buffer has the
+    // parser's spare room past its end (FileSystem's whole-file reads leave it), else copied as
+    // parse does.
+    [[nodiscard]] static std::expected<JSONDocument, JSONError> parseInPlace(const std::string& text,
+                                                                             std::size_t maxDepth = kDefaultMaxDepth);
 
     JSONDocument(JSONDocument&&) noexcept;
     JSONDocument& operator=(JSONDocument&&) noexcept;

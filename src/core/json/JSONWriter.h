@@ -69,6 +69,9 @@ public:
     void reserve(std::size_t bytes) { output_.reserve(output_.size() + bytes); }
 
     bool failed() const noexcept { return error_.has_value(); }
+    // Whether objects come out with sorted keys: a record that then writes its keys in that
+    // order has its members streamed, not held and copied.
+    bool sortsKeys() const noexcept { return style_.sortedKeys; }
 
     // The text of the one complete top-level value, or the first failure. Ends the writer.
     [[nodiscard]] std::expected<std::string, JSONError> finish() &&;

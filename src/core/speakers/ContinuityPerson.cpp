@@ -156,11 +156,21 @@ std::expected<ContinuityPerson, JSONError> ContinuityPerson::fromJSON(JSONElemen
 
 void ContinuityPerson::toJSON(JSONWriter& writer) const {
     writer.beginObject();
-    encodeMember(writer, "id", id);
-    encodeMember(writer, "name", name);
-    encodeMember(writer, "aliases", aliases);
-    encodeMember(writer, "notes", notes);
-    encodeMember(writer, "conversations", conversations);
+    if (writer.sortsKeys()) {
+        // In key order, so that the links, most of a people file, are written once and not
+        // held and copied to be sorted.
+        encodeMember(writer, "aliases", aliases);
+        encodeMember(writer, "conversations", conversations);
+        encodeMember(writer, "id", id);
+        encodeMember(writer, "name", name);
+        encodeMember(writer, "notes", notes);
+    } else {
+        encodeMember(writer, "id", id);
+        encodeMember(writer, "name", name);
+        encodeMember(writer, "aliases", aliases);
+        encodeMember(writer, "notes", notes);
+        encodeMember(writer, "conversations", conversations);
+    }
     writer.endObject();
 }
 

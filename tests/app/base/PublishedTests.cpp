@@ -27,6 +27,19 @@ TEST(Published, TellsObserversAtOnceAndOnlyOnARealChange) {
     EXPECT_EQ(alert.get(), "");
 }
 
+TEST(Published, AChangeInPlaceTellsObserversOnlyWhenItSaysItChanged) {
+    Published<std::vector<std::string>> names(std::vector<std::string>{"Ana"});
+    std::vector<std::vector<std::string>> seen;
+    Subscription values = names.observe([&](const std::vector<std::string>& value) { seen.push_back(value); });
+    EXPECT_TRUE(names.modify([](std::vector<std::string>& list) {
+        list.push_back("Ben");
+        return true;
+    }));
+    EXPECT_FALSE(names.modify([](std::vector<std::string>& list) { return list.empty(); }));
+    EXPECT_EQ(seen, (std::vector<std::vector<std::string>>{{"Ana", "Ben"}}));
+    EXPECT_EQ(names.get(), (std::vector<std::string>{"Ana", "Ben"}));
+}
+
 TEST(Published, AnEndedSubscriptionHearsNothingMore) {
     Published<int> value(1);
     int calls = 0;

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "core/files/PosixFileSystem.h"
+#include "app/base/Subscription.h"
 #include "core/storage/StorageTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -71,6 +72,28 @@ TEST_F(PeopleStoreTest, SavesWithTheProfileSeenAndMovesItToTheEnd) {
     EXPECT_FALSE(again.error.get());
     EXPECT_EQ(again.people.get().size(), 1u);
     EXPECT_EQ(readFile(file()), PeopleStore::encoded(again.people.get()));
+}
+
+TEST_F(PeopleStoreTest, AFileWrittenByAnEarlierVersionIsWrittenBackByteForByte) {
+    const std::string earlier = readFile(fixturesDirectory() / "people" / "people.json");
+    write(earlier);
+    PeopleStore store(files, folder.path());
+    ASSERT_TRUE(store.canEdit.get());
+    ASSERT_EQ(store.people.get().size(), 3u);
+    EXPECT_EQ(PeopleStore::encoded(store.people.get()), earlier);
+    int changes = 0;
+    Subscription counted = store.people.observe([&] { ++changes; });
+    const ContinuityPerson last = store.people.get().back();
+    ASSERT_TRUE(store.save(last, last));
+    EXPECT_EQ(changes, 0) << "the last profile saved as it was changes nothing";
+    EXPECT_EQ(readFile(file()), earlier);
+    // Each save moves its profile to the end: three of them bring back the order read.
+    for (int i = 0; i < 3; ++i) {
+        const ContinuityPerson first = store.people.get().front();
+        ASSERT_TRUE(store.save(first, first));
+    }
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(readFile(file()), earlier);
 }
 
 TEST_F(PeopleStoreTest, FilesItRefusesMakeItReadOnlyAndStayUntouched) {

@@ -383,8 +383,9 @@ TEST(JSONReaderTest, ViewsStayValidWhenTheDocumentMoves) {
     EXPECT_EQ(moved.root().object()->required<std::string_view>("title"), "Weekly sync");
 }
 
-// A text handed over reads as the same text given to be copied, with room past its end for the
-// parser or without: the same values, the same refusals.
+// A text handed over, or kept by the caller and read where it lies, reads as the same text
+// given to be copied, with room past its end for the parser or without: the same values, the
+// same refusals, and a kept text left as it was.
 TEST(JSONReaderTest, ATakenTextReadsAsTheSameTextGiven) {
     std::string list = "[";
     for (int i = 0; i < 20'000; ++i) list += (i ? ",\"" : "\"") + std::to_string(i) + " Zoë\"";
@@ -410,12 +411,16 @@ TEST(JSONReaderTest, ATakenTextReadsAsTheSameTextGiven) {
             } else {
                 given.shrink_to_fit();
             }
+            const std::expected<JSONDocument, JSONError> inPlace = JSONDocument::parseInPlace(given);
+            EXPECT_EQ(given, text);
             const std::expected<JSONDocument, JSONError> taken = JSONDocument::parseTaking(std::move(given));
-            ASSERT_EQ(taken.has_value(), copied.has_value());
-            if (copied) {
-                EXPECT_EQ(taken->root().toValue(), copied->root().toValue());
-            } else {
-                EXPECT_EQ(taken.error().code, copied.error().code);
+            for (const std::expected<JSONDocument, JSONError>* read : {&inPlace, &taken}) {
+                ASSERT_EQ(read->has_value(), copied.has_value());
+                if (copied) {
+                    EXPECT_EQ((*read)->root().toValue(), copied->root().toValue());
+                } else {
+                    EXPECT_EQ(read->error().code, copied.error().code);
+                }
             }
         }
     }
