@@ -11,9 +11,13 @@ set -uo pipefail
 log=build/test-clang.log
 mkdir -p build
 echo "make test: the clang part runs beside the suite at the lowest priority, its output in $log"
-# A session of its own, so an interrupted run ends the whole clang part with it.
-setsid --wait nice -n 19 sh -c "$1" </dev/null >"$log" 2>&1 &
+# A process group of its own, so an interrupted run ends the whole clang part with it. Not a
+# session of its own: the kernel shares the CPU between sessions first (autogroups), where the
+# priority would then count for nothing against the suite.
+set -m
+nice -n 19 sh -c "$1" </dev/null >"$log" 2>&1 &
 clang=$!
+set +m
 trap 'kill -TERM -- -"$clang" 2>/dev/null' EXIT
 shift
 

@@ -10,11 +10,11 @@ SCRIPT = Path(__file__).resolve().parents[2] / "scripts" / "test-beside.sh"
 
 
 def run_beside(clang_part, *suite):
+    """The run, and the texts of the files left in build/ (the clang part's log among them)."""
     with tempfile.TemporaryDirectory() as folder:
         done = subprocess.run(["bash", str(SCRIPT), clang_part, *suite], cwd=folder, capture_output=True,
                               text=True, timeout=60)
-        log = (Path(folder) / "build" / "test-clang.log").read_text()
-        return done, log
+        return done, {file.name: file.read_text() for file in (Path(folder) / "build").iterdir()}
 
 
 class TestBeside(unittest.TestCase):
@@ -34,15 +34,19 @@ class TestBeside(unittest.TestCase):
 
     def test_the_clang_part_runs_during_the_suite_at_the_lowest_priority(self):
         # The suite waits for the clang part's mark, which only a part running beside it leaves.
-        done, log = run_beside("nice; echo clang said this; : > build/mark",
-                               "sh", "-c", "for i in $(seq 100); do [ -e build/mark ] && echo suite saw it && exit 0;"
-                               " sleep 0.1; done; exit 1")
+        # Both say their session: the kernel shares the CPU between sessions before priorities.
+        session = "cut -d' ' -f6 /proc/$$/stat"
+        done, left = run_beside(f"nice; {session}; echo clang said this; : > build/mark",
+                               "sh", "-c", "for i in $(seq 100); do [ -e build/mark ] && echo suite saw it &&"
+                               f" {session} > build/suite-session && exit 0; sleep 0.1; done; exit 1")
         self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertEqual(log.splitlines(), ["19", "clang said this"])
+        niceness, clang_session, said = left["test-clang.log"].splitlines()
+        self.assertEqual((niceness, said), ("19", "clang said this"))
+        self.assertEqual(clang_session, left["suite-session"].strip())
         # Printed whole after the suite's own output.
         out = done.stdout
         self.assertLess(out.index("suite saw it"), out.index("---- the clang part"))
-        self.assertLess(out.index("---- the clang part"), out.index("19\nclang said this\n"))
+        self.assertLess(out.index("---- the clang part"), out.index("clang said this"))
 
 
 if __name__ == "__main__":
