@@ -6,8 +6,8 @@
 #               and what they load, no tests or benchmarks) and start the main program
 #   make bench  build the benchmarks (release) and run those under bench/
 #   make test-clang  the task layer and the app's base built by clang 16 and tested, the rest of
-#               the app's plain code checked by clang's front end (make test runs it after the
-#               main suite)
+#               the app's plain code checked by clang's front end (make test runs it beside the
+#               main suite, at the lowest CPU priority: scripts/test-beside.sh)
 #   make test-quick  the same build, then only the tests that need no real service and are not
 #               slow (CTest labels `services` and `slow` left out); CTEST_ARGS adds CTest options
 #   make test-minimal-root  make test on a clean clone of HEAD in a fresh minimal Debian 12 root
@@ -52,19 +52,18 @@ build-release: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
+# The suite, and beside it the clang part (scripts/test-beside.sh says why).
 test: build-debug
 	@cmake --build --preset debug -j $(JOBS) --target all_qmllint
-	@ctest --preset debug -j $(CTEST_JOBS) $(CTEST_ARGS)
-	@$(MAKE) --no-print-directory test-clang
+	@scripts/test-beside.sh '$(CLANG_PART)' ctest --preset debug -j $(CTEST_JOBS) $(CTEST_ARGS)
 
 test-quick: build-debug
 	@ctest --preset debug -j $(JOBS) -LE '^(services|slow)$$' $(CTEST_ARGS)
 
 # A second compiler for the coroutine code, since g++ 12 miscompiles some coroutine shapes.
+CLANG_PART = cmake --preset clang >/dev/null && cmake --build --preset clang -j $(JOBS) && ctest --preset clang -j $(JOBS) $(CTEST_ARGS)
 test-clang: deps check-coawait
-	@cmake --preset clang >/dev/null
-	@cmake --build --preset clang -j $(JOBS)
-	@ctest --preset clang -j $(JOBS) $(CTEST_ARGS)
+	@$(CLANG_PART)
 
 test-minimal-root:
 	@scripts/test-minimal-root.sh JOBS=$(JOBS)

@@ -1,6 +1,7 @@
 """What `make run` and `make test` build, and with how many jobs, read from make's dry run."""
 
 import os
+import shlex
 import subprocess
 import unittest
 from pathlib import Path
@@ -17,6 +18,13 @@ def dry_run(*arguments):
 
 def builds(lines, preset):
     return [line for line in lines if line.startswith(f"cmake --build --preset {preset} ")]
+
+
+def beside(lines):
+    """The clang part and the suite's command of make test's last stage (scripts/test-beside.sh)."""
+    [line] = [line for line in lines if line.startswith("scripts/test-beside.sh ")]
+    _, clang_part, *suite = shlex.split(line)
+    return clang_part, suite
 
 
 class MakefileJobs(unittest.TestCase):
@@ -37,8 +45,14 @@ class MakefileJobs(unittest.TestCase):
                                                   "cmake --build --preset debug -j 2 --target all_qmllint"])
         # CTest runs four tests above the build's jobs, since the end-to-end roads mostly wait;
         # CTEST_JOBS sets the level itself.
-        self.assertIn("ctest --preset debug -j 6 ", lines)
-        self.assertIn("ctest --preset debug -j 3 ", dry_run("-j2", "CTEST_JOBS=3", "test"))
+        self.assertEqual(beside(lines)[1], ["ctest", "--preset", "debug", "-j", "6"])
+        self.assertEqual(beside(dry_run("-j2", "CTEST_JOBS=3", "test"))[1], ["ctest", "--preset", "debug", "-j", "3"])
+
+    def test_test_runs_beside_the_suite_what_test_clang_runs(self):
+        clang_part, _ = beside(dry_run("-j2", "CTEST_ARGS=-L core", "test"))
+        self.assertIn("cmake --build --preset clang -j 2 ", clang_part)
+        self.assertIn("ctest --preset clang -j 2 -L core", clang_part)
+        self.assertIn(clang_part, dry_run("-j2", "CTEST_ARGS=-L core", "test-clang"))
 
     def test_test_checks_the_format_before_it_builds(self):
         lines = dry_run("test")
