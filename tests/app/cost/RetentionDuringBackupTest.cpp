@@ -94,7 +94,7 @@ TEST_F(RetentionDuringBackup, aDailyPassDueDuringTheBackupOfAThousandMeetingsWai
                                                         std::make_shared<LibraryBackupRunner::Cancellation>(),
                                                         [](const LibraryBackupProgress&) {}),
                             backedUp));
-    ASSERT_TRUE(loop.runUntil([&] { return store->libraryOperation().get().has_value(); }, 30));
+    ASSERT_TRUE(loop.runUntil([&] { return store->libraryOperation().get().has_value(); }, 300));
     ASSERT_FALSE(backedUp.has_value());
 
     // The daily pass falls due now, while the backup copies.

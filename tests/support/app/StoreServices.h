@@ -52,9 +52,11 @@ struct StoreServices {
     explicit StoreServices(std::filesystem::path trashFolder, Files kind = Files::faultInjecting)
         : files(kind == Files::plain ? static_cast<FileSystem&>(posix) : faults), trash(files, trashFolder, ::getuid()) {}
 
-    // The store over `root`, loaded; nothing when it did not load within `seconds`.
+    // The store over `root`, loaded; nothing when it did not load within `seconds`. The bound
+    // only catches a load that never ends: a thousand meetings in the sanitized build on two busy
+    // cores took longer than half a minute.
     std::unique_ptr<MeetingStore> open(const std::filesystem::path& root, TranscriptionEngines engines = {},
-                                       double seconds = 30) {
+                                       double seconds = 120) {
         auto store = std::make_unique<MeetingStore>(
             MeetingStore::Services{.loop = loop,
                                    .workers = workers,
