@@ -6,8 +6,9 @@
 
 namespace nolt {
 
-OllamaSetupFacade::OllamaSetupFacade(MainLoop& loop, OllamaClient& client, Hooks hooks, QObject* parent)
-    : QObject(parent), loop_(loop), client_(client), hooks_(std::move(hooks)) {}
+OllamaSetupFacade::OllamaSetupFacade(MainLoop& loop, OllamaClient& client, Desktop& desktop, SettingsDraftEdit& draft,
+                                     Hooks hooks, QObject* parent)
+    : QObject(parent), loop_(loop), client_(client), desktop_(desktop), draft_(draft), hooks_(std::move(hooks)) {}
 
 OllamaSetupFacade::~OllamaSetupFacade() {
     subscriptions_.clear();
@@ -82,18 +83,20 @@ void OllamaSetupFacade::cancelDownload() {
 }
 
 void OllamaSetupFacade::openDownloadPage() {
-    if (hooks_.openLink) hooks_.openLink(qtString(OllamaSetupSection::kDownloadPage));
+    // The page opens only when the person clicks its link; whether the browser could be started
+    // is not reported.
+    (void)desktop_.open(OllamaSetupSection::kDownloadPage);
 }
 
 void OllamaSetupFacade::useForNotes() {
-    if (!canChoose() || !hooks_.editDraft) return;
-    hooks_.editDraft(&OllamaSetupSection::useForNotes);
+    if (!canChoose()) return;
+    draft_.edit(&OllamaSetupSection::useForNotes);
     section_->chose(OllamaSetupSection::Use::notes);
 }
 
 void OllamaSetupFacade::useForTranscription() {
-    if (!canChoose() || !hooks_.editDraft) return;
-    hooks_.editDraft(&OllamaSetupSection::useForTranscription);
+    if (!canChoose()) return;
+    draft_.edit(&OllamaSetupSection::useForTranscription);
     section_->chose(OllamaSetupSection::Use::transcription);
 }
 

@@ -1,8 +1,11 @@
 // The QML face of the "Ollama (advanced)" section of the AI & cost tab and of its "Set up local
 // AI" sheet: the local Ollama service's state, the recommended model's download with its
 // progress, and the two choices that put that model into the Settings window's draft. Each
-// showing of the sheet starts from a fresh check; closing it stops a running download.
-// Main thread; the loop, the client and what the hooks reach must outlive it.
+// showing of the sheet starts from a fresh check; closing it stops a running download. The
+// download page opens in the desktop's browser; the choices go to the Settings window's draft
+// (SettingsDraftEdit).
+// Main thread; the loop, the client, the desktop, the draft and what the hooks reach must
+// outlive it.
 #pragma once
 
 #include <QObject>
@@ -14,8 +17,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/aisetup/SettingsDraftEdit.h"
 #include "app/base/Subscriptions.h"
 #include "app/writers/OllamaSetupSection.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -42,17 +47,14 @@ class OllamaSetupFacade : public QObject {
 
 public:
     struct Hooks {
-        // Hands a web address to the desktop's browser.
-        std::function<void(const QString& link)> openLink;
-        // Applies a change to the Settings window's unsaved draft.
-        std::function<void(const std::function<void(AppSettings&)>&)> editDraft;
         // Where an installed `ollama` program is, or none.
         std::function<std::optional<std::filesystem::path>()> installedAt;
         // The service's address, as the client reaches it ("http://127.0.0.1:11434").
         QString address;
     };
 
-    OllamaSetupFacade(MainLoop& loop, OllamaClient& client, Hooks hooks, QObject* parent = nullptr);
+    OllamaSetupFacade(MainLoop& loop, OllamaClient& client, Desktop& desktop, SettingsDraftEdit& draft, Hooks hooks,
+                      QObject* parent = nullptr);
     ~OllamaSetupFacade() override;
 
     bool isOpen() const { return section_ != nullptr; }
@@ -93,6 +95,8 @@ private:
 
     MainLoop& loop_;
     OllamaClient& client_;
+    Desktop& desktop_;
+    SettingsDraftEdit& draft_;
     Hooks hooks_;
     Subscriptions subscriptions_;
     std::unique_ptr<OllamaSetupSection> section_;

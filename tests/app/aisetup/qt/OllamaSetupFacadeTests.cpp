@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -13,12 +15,15 @@
 #include "core/async/ManualLoop.h"
 #include "core/async/ThreadPool.h"
 #include "core/capture/SampleAudioFiles.h"
+#include "core/files/FreedesktopTrash.h"
 #include "core/files/PosixFileSystem.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/FinishTask.h"
+#include "support/TestSupport.h"
 #include "support/http/HTTPReplies.h"
 #include "support/http/LoopbackHTTPServer.h"
 #include "support/http/OllamaReplies.h"
+#include "support/platform/FakeDesktop.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
@@ -26,6 +31,12 @@ using namespace nolt;
 namespace {
 
 const std::string kRecommended(OllamaClient::kRecommendedTag);
+
+// The Settings window's draft as the sheet changes it.
+struct HeldDraft final : SettingsDraftEdit {
+    void edit(const std::function<void(AppSettings&)>& change) override { change(settings); }
+    AppSettings settings;
+};
 
 struct Parts {
     test::LoopbackHTTPServer server;
@@ -35,14 +46,17 @@ struct Parts {
     test::SampleAudioFiles recordings;
     ThreadPool pool{1, "app.nolt.Nolt.test"};
     OllamaClient client{transport, recordings, pool, {.baseURL = server.url("")}};
-    AppSettings draft;
-    QStringList opened;
+    test::TemporaryDirectory home;
+    FreedesktopTrash trash{files, home.path() / "Trash", ::getuid()};
+    test::FakeDesktop desktop{trash};
+    HeldDraft draft;
     std::optional<std::filesystem::path> installed;
-    OllamaSetupFacade facade{loop, client,
-                             {.openLink = [this](const QString& link) { opened.push_back(link); },
-                              .editDraft = [this](const std::function<void(AppSettings&)>& change) { change(draft); },
-                              .installedAt = [this] { return installed; },
-                              .address = QString::fromStdString(client.baseURL())}};
+    OllamaSetupFacade facade{
+        loop,
+        client,
+        desktop,
+        draft,
+        {.installedAt = [this] { return installed; }, .address = QString::fromStdString(client.baseURL())}};
 
     template <class Done>
     bool until(Done done) {
@@ -67,7 +81,7 @@ private slots:
         // Closed, nothing can be pressed.
         QVERIFY(!parts.facade.canRecheck());
         parts.facade.useForNotes();
-        QCOMPARE(parts.draft, AppSettings{});
+        QCOMPARE(parts.draft.settings, AppSettings{});
 
         parts.facade.shown();
         QVERIFY(parts.checked());
@@ -79,21 +93,21 @@ private slots:
         QVERIFY(!parts.facade.canDownload());
         QCOMPARE(parts.facade.issue(), QString());
 
-        const AppSettings before = parts.draft;
+        const AppSettings before = parts.draft.settings;
         QCOMPARE(parts.facade.notice(), QString());
         parts.facade.useForNotes();
-        QCOMPARE(parts.draft.device.writing, ModelChoice(AIProvider::ollama, kRecommended));
-        QCOMPARE(parts.draft.device.transcription, before.device.transcription);
+        QCOMPARE(parts.draft.settings.device.writing, ModelChoice(AIProvider::ollama, kRecommended));
+        QCOMPARE(parts.draft.settings.device.transcription, before.device.transcription);
         // Each choice says what it did.
         QCOMPARE(parts.facade.notice(), QStringLiteral("gemma4:e2b-it-qat in Ollama now writes your meeting notes. "
                                                        "Choose Save settings to keep it."));
         parts.facade.useForTranscription();
-        QCOMPARE(parts.draft.device.transcription, ModelChoice(AIProvider::ollama, kRecommended));
+        QCOMPARE(parts.draft.settings.device.transcription, ModelChoice(AIProvider::ollama, kRecommended));
         QCOMPARE(parts.facade.notice(), QStringLiteral("gemma4:e2b-it-qat in Ollama now transcribes your recordings. "
                                                        "Choose Save settings to keep it."));
 
         parts.facade.openDownloadPage();
-        QCOMPARE(parts.opened, QStringList{QStringLiteral("https://ollama.com/download/linux")});
+        QCOMPARE(parts.desktop.opened, std::vector<std::string>{"https://ollama.com/download/linux"});
         QVERIFY(parts.facade.addressCaption().endsWith(
             QStringLiteral("connects only to %1.").arg(QString::fromStdString(parts.client.baseURL()).mid(7))));
 
