@@ -38,6 +38,8 @@
 #include "support/Summary.h"
 #include "support/MeetingGenerator.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/BlankMeetingGists.h"
+#include "support/app/NoDraftMeetings.h"
 
 namespace {
 
@@ -61,6 +63,8 @@ double percentile(std::vector<double> values, double fraction) {
 struct Served {
     // The app model and the store on the tests' fakes; their loop is run by spin() below.
     test::AppModelParts parts{test::StoreServices::Files::plain};
+    test::NoDraftMeetings drafts;
+    test::BlankMeetingGists gists;
     std::unique_ptr<MeetingIntentService> intents;
     std::unique_ptr<MeetingIntentsBus> bus;
     QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("bench"));
@@ -80,10 +84,10 @@ struct Served {
                             .model = *parts.model,
                             .store = *parts.store,
                             .demoMeetingIDs = [](const std::filesystem::path&) { return std::set<UUID>{}; },
-                            .createMeeting = [] { return std::optional<UUID>(); },
+                            .drafts = drafts,
                             .files = parts.services.files,
                             .window = parts.raiser,
-                            .gist = {},
+                            .gists = gists,
                             .workers = parts.services.workers});
         bus = std::make_unique<MeetingIntentsBus>(parts.loop, *intents);
         if (!client.isConnected() || !bus->publish()) {

@@ -84,7 +84,7 @@ MeetingIntentService::MeetingIntentService(MainLoop& loop, Services services)
     : services_(std::move(services)), tasks_(loop) {}
 
 MeetingIntentService::Entity MeetingIntentService::entity(const Meeting& meeting) const {
-    Gist gist = services_.gist ? services_.gist(meeting) : Gist{};
+    MeetingGists::Gist gist = services_.gists.gist(meeting);
     return {.id = meeting.id.text(),
             .title = meeting.title,
             .date = meeting.startedAt.value_or(meeting.createdAt).iso8601().value_or(""),
@@ -109,7 +109,7 @@ MeetingIntentService::Answer MeetingIntentService::startNotes(const std::optiona
     if (store.libraryOperation().get()) return refused(busyLibrary);
     if (model.startingID.get() || model.stoppingID.get()) return refused(alreadyRecording);
     if (model.diagnosticRunning.get()) return refused(checkingAudio);
-    const std::optional<UUID> created = services_.createMeeting();
+    const std::optional<UUID> created = services_.drafts.createDraft();
     if (!created) return refused(busyLibrary);
     if (title) store.modify(*created, [&](Meeting& meeting) { meeting.title = *title; }, MeetingStore::SaveTiming::immediate);
     model.alert.set(std::nullopt);

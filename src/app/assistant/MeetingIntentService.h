@@ -9,8 +9,8 @@
 // and its search index on a worker, so the window never waits for them; notes, searches,
 // statements and transcripts write the store's pending saves first, so they see the latest edits.
 //
-// Threads: the main loop's (the tasks resume on it); the model, store and workers must outlive
-// the service.
+// Threads: the main loop's (the tasks resume on it); everything in Services must outlive the
+// service.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "app/assistant/DraftMeetings.h"
+#include "app/assistant/MeetingGists.h"
 #include "app/base/WindowRaiser.h"
 #include "app/pipeline/AppModel.h"
 #include "app/store/MeetingStore.h"
@@ -60,12 +62,6 @@ public:
         bool operator==(const Statement&) const = default;
     };
 
-    // A meeting's summary and the names of who was there, as the desktop's search shows them.
-    struct Gist {
-        std::string summary;
-        std::vector<std::string> attendees;
-    };
-
     enum class StatementKind { decision, actionItem };
 
     struct Answer {
@@ -84,14 +80,14 @@ public:
         MeetingStore& store;
         // The demo meetings of the library at `root`; called on a worker.
         std::function<std::set<UUID>(const std::filesystem::path& root)> demoMeetingIDs;
-        // Creates a draft meeting with the remembered capture mode, selected; none while the
-        // library is busy.
-        std::function<std::optional<UUID>()> createMeeting;
+        // Where Start Notes creates its meeting.
+        DraftMeetings& drafts;
         // Reads the library's files for a meeting's notes.
         FileSystem& files;
         // Brings the main window to the front.
         WindowRaiser& window;
-        std::function<Gist(const Meeting&)> gist;
+        // The summary and attendees beside each meeting of an answer.
+        const MeetingGists& gists;
         // Reads the library's files and search index.
         ThreadPool& workers;
     };

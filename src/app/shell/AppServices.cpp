@@ -6,7 +6,6 @@
 #include "app/live/ThermalZones.h"
 #include "app/live/VoiceClusteringLiveSpeakerEngine.h"
 #include "app/live/WhisperLiveEngine.h"
-#include "app/shell/SystemSearchIndexer.h"
 
 #include <unistd.h>
 
@@ -191,22 +190,17 @@ AppServices::AppServices(Platform platform, Options options)
                           .log = platform_.log}),
       notesReadyHook_(platform_.loop, platform_.defaults, platform_.files, platform_.log),
       shell_({.loop = platform_.loop, .model = model_, .links = links(), .recordingDefaults = platform_.defaults}),
-      intents_(platform_.loop,
-               {.model = model_,
-                .store = store_,
-                .demoMeetingIDs =
-                    [this](const std::filesystem::path& root) {
-                        return LibraryReader(root, 3, 0.02, platform_.files).demoMeetingIDs();
-                    },
-                .createMeeting = [this] { return shell_.createDraft(); },
-                .files = platform_.files,
-                .window = platform_.window,
-                .gist =
-                    [](const Meeting& meeting) {
-                        SystemSearchIndexer::Entry entry = SystemSearchIndexer::entry(meeting);
-                        return MeetingIntentService::Gist{std::move(entry.summary), std::move(entry.attendees)};
-                    },
-                .workers = workers_}),
+      intents_(platform_.loop, {.model = model_,
+                                .store = store_,
+                                .demoMeetingIDs =
+                                    [this](const std::filesystem::path& root) {
+                                        return LibraryReader(root, 3, 0.02, platform_.files).demoMeetingIDs();
+                                    },
+                                .drafts = shell_,
+                                .files = platform_.files,
+                                .window = platform_.window,
+                                .gists = gists_,
+                                .workers = workers_}),
       tasks_(platform_.loop) {
     engines_.install(ai_);
     installHooks();

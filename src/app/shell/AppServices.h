@@ -52,6 +52,7 @@
 #include "app/shell/AppDevices.h"
 #include "app/shell/AppShellModel.h"
 #include "app/shell/EngineHealthSources.h"
+#include "app/shell/SearchEntryGists.h"
 #include "app/shell/SystemMachineFacts.h"
 #include "app/speakers/SpeakerFinder.h"
 #include "app/speech/PassageIssues.h"
@@ -225,6 +226,8 @@ private:
     // The person's script run when a meeting's notes are ready (the model's notesReady).
     NotesReadyHook notesReadyHook_;
     AppShellModel shell_;
+    // The meetings' gists as the desktop's search shows them, for the automation's answers.
+    SearchEntryGists gists_;
     // The actions offered to the desktop's automation, over the model and the shell's drafts.
     MeetingIntentService intents_;
     TaskScope tasks_;

@@ -4,7 +4,8 @@
 // first; the stop-notes verb stops the recording and processes it. A verb that cannot act says
 // why in the model's alert, as the desktop's actions do in their dialog. A link that arrives while
 // the library is still being read is opened once it is read; a link that names no meeting of the
-// library is answered in the alert and logged once, without its text.
+// library is answered in the alert and logged once, without its text. The desktop's Start Notes
+// makes its drafts here too (DraftMeetings).
 //
 // Threads: the main loop's. Everything in Services must outlive it.
 #pragma once
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/assistant/DraftMeetings.h"
 #include "app/base/Subscription.h"
 #include "app/calendar/MeetingBriefActions.h"
 #include "app/pipeline/AppModel.h"
@@ -22,7 +24,7 @@
 
 namespace nolt {
 
-class AppShellModel final : public ShellModel {
+class AppShellModel final : public ShellModel, public DraftMeetings {
 public:
     static constexpr std::string_view alreadyRecording = "Nolt is already recording.";
     static constexpr std::string_view checkingAudio = "Nolt is running its recording check. Try again when it finishes.";
@@ -48,7 +50,7 @@ public:
     void flushPendingSaves() override { services_.model.store().flushPendingSaves(); }
     // A new draft meeting with the remembered capture mode, selected; none while a backup or
     // restore refuses it.
-    std::optional<UUID> createDraft();
+    std::optional<UUID> createDraft() override;
 
 private:
     void refuse(std::string_view link);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/shell/ShellModelFixture.h"
+#include "support/app/BlankMeetingGists.h"
 
 namespace nolt::test {
 namespace {
@@ -25,10 +26,10 @@ protected:
                                                                             std::this_thread::get_id() == mainThread;
                                                          return demos;
                                                      },
-                                                 .createMeeting = [this] { return shell->createDraft(); },
+                                                 .drafts = *shell,
                                                  .files = services.files,
                                                  .window = raiser,
-                                                 .gist = {},
+                                                 .gists = gists,
                                                  .workers = services.workers});
     }
     void TearDown() override {
@@ -53,6 +54,7 @@ protected:
         return id;
     }
 
+    BlankMeetingGists gists;
     std::set<UUID> demos;
     const std::thread::id mainThread = std::this_thread::get_id();
     std::atomic<bool> readOnMainThread = false;
