@@ -10,6 +10,7 @@
 // loaded model.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,8 +40,11 @@ public:
         std::string language;
         // The engine that serves where whisper.cpp cannot, or none.
         std::shared_ptr<LiveTranscriptEngine> fallback;
-        // Monotonic seconds, which time the runs.
-        std::function<double()> seconds;
+        // Monotonic seconds, which time the runs: the system's steady clock, unless a test sets
+        // its own.
+        std::function<double()> seconds = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
         int threads = 1;
     };
 

@@ -13,7 +13,6 @@
 #include <cstdlib>
 
 #include <algorithm>
-#include <chrono>
 #include <thread>
 
 #include "app/capture/AudioCheckFolder.h"
@@ -218,13 +217,12 @@ std::unique_ptr<LiveTranscriptEngine> AppServices::liveEngine(std::string_view l
     std::unique_ptr<LiveTranscriptEngine> own = platform_.devices.liveEngines ? platform_.devices.liveEngines(locale) : nullptr;
     const std::optional<std::filesystem::path> model = engines_.liveSpeechModel();
     if (!model || !platform_.devices.neuralSpeech) return own;
-    return std::make_unique<WhisperLiveEngine>(WhisperLiveEngine::Services{
-        .speech = *platform_.devices.neuralSpeech,
-        .modelFile = *model,
-        .language = locale == "auto" ? Locales::current() : std::string(locale),
-        .fallback = std::move(own),
-        .seconds = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); },
-        .threads = engines_.speechThreads()});
+    return std::make_unique<WhisperLiveEngine>(
+        WhisperLiveEngine::Services{.speech = *platform_.devices.neuralSpeech,
+                                    .modelFile = *model,
+                                    .language = locale == "auto" ? Locales::current() : std::string(locale),
+                                    .fallback = std::move(own),
+                                    .threads = engines_.speechThreads()});
 }
 
 AppModel::Services AppServices::modelServices() {

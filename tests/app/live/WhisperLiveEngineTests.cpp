@@ -5,7 +5,6 @@
 // recording gets by its model file and language; and whisper.cpp itself with a tiny model.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -205,9 +204,6 @@ TEST(WhisperLiveEngine, RunsWhisperCppsOwnModel) {
                               .modelFile = std::filesystem::path(NOLT_TINY_WHISPER_DIR) / "tiny.en.bin",
                               .language = "en_US",
                               .fallback = nullptr,
-                              .seconds = [] {
-                                  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-                              },
                               .threads = 1});
     ASSERT_EQ(engine.checkAvailability().kind, LiveModelAvailability::Kind::ready);
     auto recognizer = engine.makeRecognizer(Source::system);
