@@ -119,13 +119,14 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
     test::StoreServices services(scratch.path() / "Trash", test::StoreServices::Files::plain);
     // The store runs on the timed loop too: its saves' outcomes are main-thread work as well.
     TimingLoop loop(services.loop);
+    const test::FixedTranscriptionEngines noEngines;
     auto store = std::make_unique<MeetingStore>(MeetingStore::Services{.loop = loop,
                                                                        .workers = services.workers,
                                                                        .files = services.files,
                                                                        .trash = services.trash,
                                                                        .audio = services.audio,
                                                                        .log = services.log,
-                                                                       .engines = [] { return TranscriptionEngines{}; }},
+                                                                       .engines = noEngines},
                                                 scratch.path() / "library");
     if (!services.loop.runUntil([&] { return !store->loading().get(); }, 30)) {
         state.SkipWithError("the store did not load");

@@ -33,11 +33,6 @@ bool isLocalSpeech(AIProvider provider) {
     }
 }
 
-AIError notSetUp(AIProvider provider) {
-    return AIError::providerMessage(std::string(provider.id()) +
-                                    " isn't set up on this computer. Choose another provider in Settings.");
-}
-
 }  // namespace
 
 AIClient::AIClient(HTTPTransport& transport, ProviderKeyStore& keys, FileSystem& files, DiagnosticLog& log)
@@ -53,15 +48,13 @@ Task<AIClient::Transcription> AIClient::transcribe(std::filesystem::path file, M
     const AIProvider provider = choice.provider();
     if (!provider.supportsTranscription()) co_return std::unexpected(AIError::unsupportedTranscription(provider));
     if (provider == AIProvider::ollama) {
-        if (!ollama.transcribe) co_return std::unexpected(notSetUp(provider));
-        auto heard = co_await ollama.transcribe(std::move(file), std::move(choice.model));
+        auto heard = co_await ollama->transcribe(std::move(file), std::move(choice.model));
         co_return heard;
     }
     if (isLocalSpeech(provider)) {
-        if (!localTranscription) co_return std::unexpected(notSetUp(provider));
-        auto local = co_await localTranscription(std::move(file), std::move(choice), std::move(language),
-                                                 std::move(vocabulary));
-        co_return local;
+        auto heard =
+            co_await local->transcribe(std::move(file), std::move(choice), std::move(language), std::move(vocabulary));
+        co_return heard;
     }
     auto uploaded = co_await upload(std::move(file), std::move(choice));
     co_return uploaded;
@@ -83,14 +76,12 @@ Task<AIClient::Writing> AIClient::complete(std::string instructions, std::string
         case AIProvider::anthropic:
         case AIProvider::gemini: break;
         case AIProvider::ollama: {
-            if (!ollama.enhance) co_return std::unexpected(notSetUp(provider));
-            auto enhanced = co_await ollama.enhance(std::move(instructions), std::move(user), std::move(choice.model));
+            auto enhanced = co_await ollama->enhance(std::move(instructions), std::move(user), std::move(choice.model));
             co_return enhanced;
         }
         default: {
-            if (!localWriting) co_return std::unexpected(notSetUp(provider));
-            auto local = co_await localWriting(std::move(instructions), std::move(user), std::move(choice));
-            co_return local;
+            auto written = co_await local->write(std::move(instructions), std::move(user), std::move(choice));
+            co_return written;
         }
     }
     auto written = co_await write(std::move(instructions), std::move(user), std::move(choice));

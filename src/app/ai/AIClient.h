@@ -2,9 +2,9 @@
 // the engine a ModelChoice names. The four cloud providers are reached through HTTPTransport
 // with the person's own key, read from the keyring at the start of every request (a key saved
 // a moment ago is used by the next request); the engines on this machine are reached through
-// hooks that their subsystems set: the local Ollama service through `ollama` (the Ollama
-// client), the speech engines, the built-in writer and the subscription tools through the two
-// local hooks.
+// the links that their subsystems set: the local Ollama service through `ollama` (the Ollama
+// client), the speech engines, the built-in writer and the subscription tools through `local`
+// (this computer's engines).
 //
 // Every failure is an AIError with its sentence. A transport failure (no connection, a
 // time-out, a stop of the awaiting task) comes back as the transport's error; a status
@@ -13,19 +13,23 @@
 // body or URL.
 //
 // Threads: operations are Tasks awaited on any loop; they hold no state of their own, so
-// several may run at once. The transport, key store, file system and log must outlive them.
+// several may run at once. The links are set on the main thread before the first request. The
+// transport, key store, file system and log must outlive the operations, and what the links
+// reach must outlive the client or be unlinked first.
 #pragma once
 
 #include <expected>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/ai/AIError.h"
 #include "app/ai/AIResult.h"
+#include "app/ai/LocalEngines.h"
+#include "app/ai/OllamaEngine.h"
 #include "app/ai/ProviderEndpoints.h"
 #include "app/ai/ProviderKeyStore.h"
+#include "app/base/Link.h"
 #include "core/async/Task.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/files/FileSystem.h"
@@ -41,11 +45,6 @@ class AIClient {
 public:
     using Transcription = std::expected<TranscriptionResult, AIError>;
     using Writing = std::expected<AIResult, AIError>;
-    using LocalTranscription = std::function<Task<Transcription>(
-        std::filesystem::path file, ModelChoice choice, TranscriptionLanguage language,
-        std::vector<std::string> vocabulary)>;
-    using LocalWriting =
-        std::function<Task<Writing>(std::string instructions, std::string user, ModelChoice choice)>;
 
     struct Options {
         ProviderEndpoints endpoints;
@@ -61,20 +60,12 @@ public:
     AIClient(HTTPTransport& transport, ProviderKeyStore& keys, FileSystem& files, DiagnosticLog& log,
              Options options);
 
-    // The local Ollama service: the recording and the choice's model (no language, no
-    // vocabulary); the instructions, the user text as the meeting text, and the model. Results
-    // and errors are returned unchanged.
-    struct Ollama {
-        std::function<Task<Transcription>(std::filesystem::path file, std::string model)> transcribe;
-        std::function<Task<Writing>(std::string instructions, std::string source, std::string model)> enhance;
-    };
-
-    // Each unset hook makes its choices fail with a sentence saying the engine is not set up.
-    Ollama ollama;
-    // The speech engines on this machine (onDevice, systemSpeechAnalyzer, whisper).
-    LocalTranscription localTranscription;
-    // The built-in writer and the subscription tools.
-    LocalWriting localWriting;
+    // Until linked, each makes its choices fail with a sentence saying the engine is not set up.
+    // The local Ollama service.
+    Link<OllamaEngine> ollama{OllamaEngine::standIn()};
+    // The speech engines on this machine (onDevice, systemSpeechAnalyzer, whisper), the
+    // built-in writer and the subscription tools.
+    Link<LocalEngines> local{LocalEngines::standIn()};
 
     // Transcribes one audio file. OpenAI and Groq receive it as one multipart upload, streamed
     // from disk; a file over 24,999,999 bytes is refused before a byte is read.

@@ -22,6 +22,11 @@ AIError AIError::providerMessage(std::string message) {
     return error;
 }
 
+AIError AIError::notSetUp(AIProvider provider) {
+    return providerMessage(std::string(provider.id()) +
+                           " isn't set up on this computer. Choose another provider in Settings.");
+}
+
 AIError AIError::of(Kind kind) {
     AIError error;
     error.kind = kind;

@@ -51,6 +51,8 @@ struct AIError {
     static AIError missingKey(AIProvider provider);
     static AIError unsupportedTranscription(AIProvider provider);
     static AIError providerMessage(std::string message);
+    // The provider's engine is not set up on this computer: a provider sentence saying so.
+    static AIError notSetUp(AIProvider provider);
     static AIError of(Kind kind);
     static AIError transport(HTTPError error);
     static AIError keyring(KeyStoreError error);

@@ -25,9 +25,7 @@ bool keepsStateWhenSaved(APIKeyState::Kind kind) {
 
 AISetupModel::AISetupModel(Services services)
     : expandedPath(AISetupPaths::of(services.store.settings().get().device.writing.provider())),
-      plan(services.localPlan()),
-      services_(std::move(services)),
-      tasks_(services_.loop) {
+      plan(services.engines.localPlan()), services_(std::move(services)), tasks_(services_.loop) {
     selectedWriterID.set(plan.get().defaultWriterID);
     subscriptions_ += services_.store.settings().observe([this] { forgetStaleHealth(); });
     if (services_.runner) {
@@ -79,7 +77,7 @@ std::string AISetupModel::typedKey(AIProvider provider) const {
     return found == keyText.get().end() ? std::string() : found->second;
 }
 
-void AISetupModel::refreshLocal() { rebuildPlan(services_.localPlan()); }
+void AISetupModel::refreshLocal() { rebuildPlan(services_.engines.localPlan()); }
 
 void AISetupModel::rebuildPlan(LocalAIPlan fresh) {
     const std::optional<std::string> remembered = selectedWriterID.get();
@@ -295,8 +293,8 @@ Task<void> AISetupModel::perform(AIHealthFix fix) {
     using Kind = AIHealthFix::Kind;
     const bool downloads =
         fix.kind == Kind::prepareTranscription || fix.kind == Kind::downloadModel || fix.kind == Kind::downloadEmbeddedModel;
-    if (downloads && services_.download) {
-        co_await services_.download(std::move(fix));
+    if (downloads) {
+        co_await services_.engines.downloadFix(std::move(fix));
     }
     refreshLocal();
     co_await runHealthCheck();

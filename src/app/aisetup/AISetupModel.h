@@ -1,16 +1,16 @@
 // The one model behind the AI setup screens (the chooser, the boundary card, the private setup
 // panel, the subscription panel and the API key panel): the open path, the local plan with its
 // chosen writer, the private setup runner, the subscription tools' sign-ins, the typed API keys
-// and their check results, and the last keyring failure. It is the only place where these screens change this computer's transcription and
-// writing choices, the writing model's id and prices, and the monthly budget; keys go to the
-// keyring through ProviderKeyStore and nowhere else (never into the settings, a log or this
-// model: a stored key is read only to check it).
+// and their check results, and the last keyring failure. It is the only place where these
+// screens change this computer's transcription and writing choices, the writing model's id and
+// prices, and the monthly budget; keys go to the keyring through ProviderKeyStore and nowhere
+// else (never into the settings, a log or this model: a stored key is read only to check it).
 //
 // Settings are changed without a draft: a copy is changed and assigned only when it differs,
 // so choosing what is already chosen writes nothing.
 //
 // Threads: the main loop's. Its tasks run in its own scope; the store, the key store, the
-// transport and the runner must outlive it.
+// transport, the engines and the runner must outlive it.
 #pragma once
 
 #include <functional>
@@ -29,6 +29,7 @@
 #include "app/aisetup/AIHealthProbe.h"
 #include "app/aisetup/AISetupPath.h"
 #include "app/aisetup/AISetupSummary.h"
+#include "app/aisetup/LocalEngineSetup.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/speech/LocalAIPlan.h"
@@ -46,19 +47,14 @@ public:
         ProviderKeyStore& keys;
         // Checks keys with a 10 s limit.
         APIKeyValidator validator;
-        // The local plan as this computer stands now (what is downloaded, free disk).
-        std::function<LocalAIPlan()> localPlan;
+        // The local plan, the ollama program and the health check's download fixes.
+        LocalEngineSetup& engines;
         AISetupSummary::BuiltInName builtInName;
         // Runs the private setup; none when this copy cannot set anything up locally.
         PrivateAISetupRunner* runner = nullptr;
-        // Whether an ollama program is on this computer.
-        std::function<bool()> ollamaInstalled;
         // What the health check looks at, and the Ollama tags it may pull.
         AIHealthProbe::Sources& health;
         std::set<std::string> vettedOllamaTags;
-        // Carries out a download fix (the speech model, an Ollama model, a built-in writer
-        // model); its failure shows in the check that follows.
-        std::function<Task<void>(AIHealthFix fix)> download;
     };
 
     using KeyTexts = std::map<AIProvider::Value, std::string>;
@@ -91,7 +87,7 @@ public:
     // Where key checks and cloud notes go.
     const ProviderEndpoints& endpoints() const { return services_.validator.endpoints(); }
     PrivateAISetupRunner* runner() const { return services_.runner; }
-    bool ollamaInstalled() const { return services_.ollamaInstalled && services_.ollamaInstalled(); }
+    bool ollamaInstalled() const { return services_.engines.ollamaInstalled(); }
     AISetupSummary summary() const;
     std::optional<LocalWriterOption> selectedWriter() const;
     // The path of the current writing choice.

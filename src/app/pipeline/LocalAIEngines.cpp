@@ -85,21 +85,15 @@ EmbeddedLlamaRuntime::Options LocalAIEngines::writerOptions() {
 }
 
 void LocalAIEngines::install(AIClient& client) {
-    client.ollama = ollama_.forAIClient();
-    client.localTranscription = [this](std::filesystem::path file, ModelChoice choice, TranscriptionLanguage language,
-                                       std::vector<std::string> vocabulary) {
-        return transcribe(std::move(file), std::move(choice), std::move(language), std::move(vocabulary));
-    };
-    client.localWriting = [this](std::string instructions, std::string user, ModelChoice choice) {
-        return write(std::move(instructions), std::move(user), std::move(choice));
-    };
+    client.ollama.set(ollama_);
+    client.local.set(*this);
 }
 
 Task<AIClient::Transcription> LocalAIEngines::transcribe(std::filesystem::path file, ModelChoice choice,
                                                          TranscriptionLanguage language,
                                                          std::vector<std::string> vocabulary) {
     if (choice.provider() == AIProvider::whisper) {
-        const bool boosting = services_.device().whisperVocabularyBoosting;
+        const bool boosting = services_.settings.devicePreferences().whisperVocabularyBoosting;
         auto heard = co_await neural_.transcribe(std::move(file), choice.model, std::move(language),
                                                  std::move(vocabulary), boosting, kBoostTuning);
         co_return heard;
@@ -117,7 +111,7 @@ Task<AIClient::Writing> LocalAIEngines::write(std::string instructions, std::str
         co_return written;
     }
     // The subscription tools: the AI client sends no other provider here.
-    const DevicePreferences device = services_.device();
+    const DevicePreferences device = services_.settings.devicePreferences();
     std::string override = provider == AIProvider::claudeSubscription ? device.claudeCLIPath : device.codexCLIPath;
     auto written =
         co_await subscriptions_.enhance(std::move(instructions), std::move(user), std::move(choice), std::move(override));
@@ -153,7 +147,7 @@ Task<std::expected<void, AIError>> LocalAIEngines::fetchSpeechModel(std::string 
     };
     auto fetched = co_await downloader_.download(std::move(file), std::move(report));
     if (!fetched) co_return std::unexpected(AIError::providerMessage(fetched.error().message()));
-    if (services_.speechModelArrived) services_.speechModelArrived(whisperChoice_.fileName("v2") == fileName ? "v2" : "v3");
+    services_.settings.speechModelArrived(whisperChoice_.fileName("v2") == fileName ? "v2" : "v3");
     co_return std::expected<void, AIError>{};
 }
 
@@ -169,14 +163,14 @@ std::optional<std::filesystem::path> LocalAIEngines::liveSpeechModel() const {
     return std::nullopt;
 }
 
-TranscriptionEngines LocalAIEngines::speechEngines() const {
+TranscriptionEngines LocalAIEngines::transcriptionEngines() const {
     return {.v2Present = speechModelPresent("v2"), .v3Present = speechModelPresent("v3"), .analyzerAvailable = false};
 }
 
 LocalAIPlan LocalAIEngines::localPlan() const {
     std::vector<std::string> downloaded = writer_.downloadedModels();
     LocalAIEnvironment environment{
-        .whisperV3Downloaded = speechEngines().v3Present,
+        .whisperV3Downloaded = transcriptionEngines().v3Present,
         .embeddedRuntimeAvailable = writer_.isAvailable(),
         .embeddedModels = {downloaded.begin(), downloaded.end()},
         .embeddedPartialBytes = LocalAIEnvironment::partialDownloads(modelStore_, options_.recommendations),
@@ -184,6 +178,29 @@ LocalAIPlan LocalAIEngines::localPlan() const {
     HardwareProfile profile = options_.hardware;
     profile.freeDiskGB = HardwareProfile::current(services_.files).freeDiskGB;
     return LocalAIPlan::make(profile, environment, options_.recommendations);
+}
+
+Task<void> LocalAIEngines::downloadFix(AIHealthFix fix) {
+    // Failures and progress are not reported here: the check that follows shows what is missing.
+    const LocalWriterRuntime::Progress ignoreProgress = [](const std::string&, std::optional<double>) {};
+    switch (fix.kind) {
+        case AIHealthFix::Kind::prepareTranscription: {
+            auto prepared = co_await neural_.prepare(fix.choice.model, {});
+            (void)prepared;
+            break;
+        }
+        case AIHealthFix::Kind::downloadModel: {
+            auto pulled = co_await ollamaRuntime_.download(fix.text, ignoreProgress);
+            (void)pulled;
+            break;
+        }
+        case AIHealthFix::Kind::downloadEmbeddedModel: {
+            auto downloaded = co_await writer_.download(fix.text, ignoreProgress);
+            (void)downloaded;
+            break;
+        }
+        default: break;
+    }
 }
 
 Task<std::optional<std::vector<OllamaModel>>> LocalAIEngines::ollamaModels() {

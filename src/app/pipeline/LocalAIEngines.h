@@ -7,14 +7,16 @@
 // on-device language model has no Linux counterpart; the pipeline's path for it reports it
 // unavailable. Nothing here reaches the network unless a choice names a network service.
 //
-// It also answers what the pipeline asks about these engines: which speech model files are
-// present (the first transcription choice of a library), what the writer fallback may offer,
-// and the display name of a built-in writer model.
+// It also answers what others ask about these engines: the AI client's local choices
+// (LocalEngines), which speech model files are present for the store (the first transcription
+// choice of a library), what the writer fallback may offer and the display name of a built-in
+// writer model for the pipeline (LocalWriterFacts), and the local plan, the ollama program and
+// the health check's download fixes for the AI setup (LocalEngineSetup).
 //
-// Threads: the loop's thread, except speechEngines() (any thread). The engines run their work
-// on the pool they were given or on queues of their own. Everything in Services must outlive the engines; the
-// recognizer and the neural speech engine are the composition's (PocketSphinx and whisper.cpp
-// in the running app).
+// Threads: the loop's thread, except transcriptionEngines() (any thread). The engines run their
+// work on the pool they were given or on queues of their own. Everything in Services must
+// outlive the engines; the recognizer and the neural speech engine are the composition's
+// (PocketSphinx and whisper.cpp in the running app).
 #pragma once
 
 #include <filesystem>
@@ -25,9 +27,12 @@
 #include <vector>
 
 #include "app/ai/AIClient.h"
+#include "app/ai/LocalEngines.h"
 #include "app/ai/ProviderEndpoints.h"
 #include "app/ai/SubscriptionClient.h"
 #include "app/ai/WriterFallback.h"
+#include "app/aisetup/LocalEngineSetup.h"
+#include "app/pipeline/EngineSettings.h"
 #include "app/pipeline/LocalWriterFacts.h"
 #include "app/speech/HardwareProfile.h"
 #include "app/speech/LocalAIPlan.h"
@@ -36,8 +41,7 @@
 #include "app/speech/LocalSpeechTranscriber.h"
 #include "app/speech/ModelDownloader.h"
 #include "app/speech/ModelRecommendations.h"
-#include "app/store/DevicePreferences.h"
-#include "app/store/TranscriptionEngines.h"
+#include "app/store/TranscriptionEngineFacts.h"
 #include "app/writers/EmbeddedLlamaRuntime.h"
 #include "app/writers/OllamaClient.h"
 #include "app/writers/OllamaWriterRuntime.h"
@@ -46,7 +50,10 @@
 
 namespace nolt {
 
-class LocalAIEngines final : public LocalWriterFacts {
+class LocalAIEngines final : public LocalEngines,
+                             public TranscriptionEngineFacts,
+                             public LocalWriterFacts,
+                             public LocalEngineSetup {
 public:
     struct Services {
         MainLoop& loop;
@@ -58,11 +65,8 @@ public:
         // The system speech recognizer and the neural speech engine of this computer.
         SpeechRecognizer& recognizer;
         NeuralSpeechEngine& neuralSpeech;
-        // The settings of this computer as they are now (read on the loop's thread).
-        std::function<DevicePreferences()> device;
-        // Told on the loop's thread when a speech model file ("v2" or "v3") has been downloaded
-        // and checked, whoever asked for it; may be empty.
-        std::function<void(std::string version)> speechModelArrived;
+        // The settings of this computer as they are now, told when a speech model arrived.
+        EngineSettings& settings;
     };
 
     struct Options {
@@ -84,11 +88,18 @@ public:
     LocalAIEngines(const LocalAIEngines&) = delete;
     LocalAIEngines& operator=(const LocalAIEngines&) = delete;
 
-    // Sets the client's local hooks (speech, writers, Ollama) to these engines.
+    // Links the client's local engines (speech, writers, Ollama) to these engines.
     void install(AIClient& client);
 
+    // The speech engines (onDevice, systemSpeechAnalyzer, whisper).
+    Task<AIClient::Transcription> transcribe(std::filesystem::path file, ModelChoice choice,
+                                             TranscriptionLanguage language,
+                                             std::vector<std::string> vocabulary) override;
+    // The built-in writer and the subscription tools.
+    Task<AIClient::Writing> write(std::string instructions, std::string user, ModelChoice choice) override;
+
     // Which neural speech model files are in the models folder. Any thread.
-    TranscriptionEngines speechEngines() const;
+    TranscriptionEngines transcriptionEngines() const override;
     // Whether the file of `version` ("v2", "v3") is in the models folder. Any thread.
     bool speechModelPresent(std::string_view version) const;
     // The speech model file the live transcript may run: the English one ("v2"), else the
@@ -105,7 +116,12 @@ public:
 
     // The on-this-computer plan as things stand: what is downloaded or half downloaded, and
     // the disk's free space now.
-    LocalAIPlan localPlan() const;
+    LocalAIPlan localPlan() const override;
+    // Whether an ollama program is on this computer.
+    bool ollamaInstalled() const override { return ollamaRuntime_.applicationURL().has_value(); }
+    // Prepares the speech model, or downloads an Ollama model or a built-in writer model; the
+    // other fixes do nothing here.
+    Task<void> downloadFix(AIHealthFix fix) override;
 
     EmbeddedLlamaRuntime& builtInWriter() { return writer_; }
     // The folder of the downloaded models, and the table that names the writers' files.
@@ -120,9 +136,6 @@ private:
     static std::vector<EmbeddedLlamaRuntime::Model> writerModels(const ModelRecommendations& table);
     EmbeddedLlamaRuntime::Options writerOptions();
 
-    Task<AIClient::Transcription> transcribe(std::filesystem::path file, ModelChoice choice,
-                                             TranscriptionLanguage language, std::vector<std::string> vocabulary);
-    Task<AIClient::Writing> write(std::string instructions, std::string user, ModelChoice choice);
     Task<std::expected<void, AIError>> download(EmbeddedLlamaRuntime::Model model,
                                                 std::function<void(int64_t, int64_t)> progress);
     Task<std::optional<std::vector<OllamaModel>>> ollamaModels();

@@ -22,7 +22,6 @@
 #include "app/nudges/CallNudgeController.h"
 #include "app/nudges/MeetingNudgeNotifier.h"
 #include "app/pipeline/ProductionCapture.h"
-#include "app/speech/TranscriptionDefaults.h"
 #include "core/async/Awaitables.h"
 #include "core/files/RunningProgram.h"
 #include "core/storage/LibraryReader.h"
@@ -78,8 +77,7 @@ AppServices::AppServices(Platform platform, Options options)
                 .log = platform_.log,
                 .recognizer = *platform_.devices.recognizer,
                 .neuralSpeech = *platform_.devices.neuralSpeech,
-                .device = [this] { return store_.settings().get().device; },
-                .speechModelArrived = [this](std::string version) { useArrivedSpeechModel(std::move(version)); }},
+                .settings = engineSettings_},
                {.libraryFolder = libraryFolder_,
                 .helper = EmbeddedLlamaRuntime::locateHelper(platform_.files, programFolder_),
                 .recommendations =
@@ -94,7 +92,7 @@ AppServices::AppServices(Platform platform, Options options)
               .trash = platform_.trash,
               .audio = *platform_.devices.audio,
               .log = platform_.log,
-              .engines = [this] { return engines_.speechEngines(); }},
+              .engines = engines_},
              libraryFolder_),
       consent_(platform_.files, libraryFolder_), playback_(platform_.loop, *platform_.devices.player),
       passageIssues_(store_, platform_.loop.clock()), captureImporter_({.store = store_,
@@ -175,13 +173,11 @@ AppServices::AppServices(Platform platform, Options options)
                 .store = store_,
                 .keys = keys_,
                 .validator = APIKeyValidator(*platform_.devices.http, 10, endpoints_),
-                .localPlan = [this] { return engines_.localPlan(); },
+                .engines = engines_,
                 .builtInName = [this](const std::string& id) { return engines_.builtInWriterName(id); },
                 .runner = &setupRunner_,
-                .ollamaInstalled = [this] { return engines_.ollamaRuntime().applicationURL().has_value(); },
                 .health = healthSources_,
-                .vettedOllamaTags = engines_.vettedOllamaTags(),
-                .download = [this](AIHealthFix fix) { return performDownload(std::move(fix)); }}),
+                .vettedOllamaTags = engines_.vettedOllamaTags()}),
       assistantRequests_({.loop = platform_.loop,
                           .workers = workers_,
                           .store = store_,
@@ -258,12 +254,6 @@ AppModel::Services AppServices::modelServices() {
     };
 }
 
-void AppServices::useArrivedSpeechModel(std::string version) {
-    AppSettings settings = store_.settings().get();
-    settings.device = TranscriptionDefaults::afterSpeechModelArrived(std::move(settings.device), version);
-    if (settings != store_.settings().get()) store_.setSettings(std::move(settings));
-}
-
 void AppServices::activeChanged(bool active) {
     if (active) {
         assistantRequests_.activated();
@@ -288,29 +278,6 @@ void AppServices::saveBeforeExit() {
     // lock the sweep would respect.
     model_.removeAudioCheckRecordings();
     AudioCheckFolder::removeLeftovers(platform_.files, AudioCheckFolder::temporaryFolder());
-}
-
-Task<void> AppServices::performDownload(AIHealthFix fix) {
-    // Failures and progress are not reported here: the check that follows shows what is missing.
-    const LocalWriterRuntime::Progress ignoreProgress = [](const std::string&, std::optional<double>) {};
-    switch (fix.kind) {
-        case AIHealthFix::Kind::prepareTranscription: {
-            auto prepared = co_await engines_.neuralSpeech().prepare(fix.choice.model, {});
-            (void)prepared;
-            break;
-        }
-        case AIHealthFix::Kind::downloadModel: {
-            auto pulled = co_await engines_.ollamaRuntime().download(fix.text, ignoreProgress);
-            (void)pulled;
-            break;
-        }
-        case AIHealthFix::Kind::downloadEmbeddedModel: {
-            auto downloaded = co_await engines_.builtInWriter().download(fix.text, ignoreProgress);
-            (void)downloaded;
-            break;
-        }
-        default: break;
-    }
 }
 
 Task<void> AppServices::readExecutableFingerprint() {

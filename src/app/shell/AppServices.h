@@ -1,13 +1,13 @@
 // Everything the app model stands on in the running app, made in start-up order over the
 // platform layers the composition gives (the audio file reader, the sound server, the HTTP
-// transport, the keyring, the speech engines): the worker pool, the meeting store over the library (which takes its write lock and loads on
-// the pool), the AI client with the engines of this computer in its local hooks, the production
-// capture, the saved-audio player, the passage marks, the import center, the live side of
-// recordings, the app model with its hooks to these services, the questions about one meeting,
-// the model comparison and Find speakers beside it, the link actions, the calendar and call
-// nudges, the speech models' preparation and benchmark, the AI setup (keys, choices, the local
-// plan) and the shell's model. The Qt composition brings the Linux layers; the end-to-end tests
-// bring their own.
+// transport, the keyring, the speech engines): the worker pool, the meeting store over the
+// library (which takes its write lock and loads on the pool), the AI client linked to the
+// engines of this computer, the production capture, the saved-audio player, the passage marks,
+// the import center, the live side of recordings, the app model with its hooks to these
+// services, the questions about one meeting, the model comparison and Find speakers beside it,
+// the link actions, the calendar and call nudges, the speech models' preparation and benchmark,
+// the AI setup (keys, choices, the local plan) and the shell's model. The Qt composition brings
+// the Linux layers; the end-to-end tests bring their own.
 //
 // Nothing here waits for the network, and the library is read and the executable hashed (for
 // the audio check's fingerprint) on the pool, so building the services never stalls the window.
@@ -53,6 +53,7 @@
 #include "app/shell/AppShellModel.h"
 #include "app/shell/EngineHealthSources.h"
 #include "app/shell/SearchEntryGists.h"
+#include "app/shell/StoredEngineSettings.h"
 #include "app/shell/SystemMachineFacts.h"
 #include "app/speakers/SpeakerFinder.h"
 #include "app/speech/PassageIssues.h"
@@ -161,12 +162,6 @@ private:
     // The live transcript's engine: whisper.cpp where its speech model is in the models folder,
     // falling back to this computer's own (PocketSphinx) where it does not keep up.
     std::unique_ptr<LiveTranscriptEngine> liveEngine(std::string_view locale);
-    // A speech model that arrived, from the engine comparison, a health fix or the recording
-    // setup, may become the transcription choice (TranscriptionDefaults::afterSpeechModelArrived).
-    // A later choice of PocketSphinx stays, as no model arrives again.
-    void useArrivedSpeechModel(std::string version);
-    // The AI health check's download fixes.
-    Task<void> performDownload(AIHealthFix fix);
     // Hashes the executable on the pool and gives the model the fingerprint.
     Task<void> readExecutableFingerprint();
 
@@ -182,6 +177,8 @@ private:
     // The cloud providers' bases, as this computer's environment names them.
     ProviderEndpoints endpoints_;
     AIClient ai_;
+    // What the engines read and change of this computer's settings, in the store made below.
+    StoredEngineSettings engineSettings_{store_};
     LocalAIEngines engines_;
     // The engines' own workers, declared after the engines so that a transcription or a
     // generation still running at quit finishes before the engines it uses are gone.

@@ -54,10 +54,10 @@ struct LoadJob {
     LibraryLoad::Request request;
     FileSystem* files;
     AudioFileOpener* audio;
-    std::function<TranscriptionEngines()> engines;
+    const TranscriptionEngineFacts* engines;
 
     LibraryLoad::Result operator()() {
-        if (engines) request.engines = engines();
+        request.engines = engines->transcriptionEngines();
         return LibraryLoad::run(request, *files, *audio);
     }
 };
@@ -75,7 +75,7 @@ std::move_only_function<LibraryLoad::Result()> MeetingStore::loadJob(bool firstL
                                .stop = stopping_.get_token()},
                    .files = &services_.files,
                    .audio = &services_.audio,
-                   .engines = services_.engines};
+                   .engines = &services_.engines};
 }
 
 Task<void> MeetingStore::load(bool firstLoad) {

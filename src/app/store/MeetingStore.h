@@ -28,8 +28,8 @@
 // memory) until reload() replaces the library with what is on disk, dropping them, or
 // resumeSaves() writes them after a restore that replaced nothing.
 //
-// Threads: the main thread (the loop's) only. The loop, pool, file system, trash, audio opener
-// and log must outlive the store; a load reads the library on up to four threads at once, which
+// Threads: the main thread (the loop's) only. The loop, pool, file system, trash, audio opener,
+// log and engine facts must outlive the store; a load reads the library on up to four threads at once, which
 // share the file system and the audio opener.
 #pragma once
 
@@ -40,7 +40,7 @@
 #include "core/model/MeetingList.h"
 #include "app/store/MeetingWriter.h"
 #include "app/store/SaveRetry.h"
-#include "app/store/TranscriptionEngines.h"
+#include "app/store/TranscriptionEngineFacts.h"
 #include "core/async/DelayedCall.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Task.h"
@@ -89,7 +89,7 @@ public:
         AudioFileOpener& audio;
         DiagnosticLog& log;
         // Asked on the worker at every load: which transcription engines this machine has.
-        std::function<TranscriptionEngines()> engines;
+        const TranscriptionEngineFacts& engines;
     };
 
     // A change modify() made: the meeting before and after it, for undo (revert()). The

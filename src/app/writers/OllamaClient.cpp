@@ -127,14 +127,6 @@ Task<OllamaClient::Result<JSONDocument>> OllamaClient::send(HTTPRequest request)
         AIError::providerMessage("Ollama: " + std::string(Graphemes::prefix(message, kMessageLimit))));
 }
 
-AIClient::Ollama OllamaClient::forAIClient() {
-    return {.transcribe = [this](std::filesystem::path file,
-                                 std::string model) { return transcribe(std::move(file), std::move(model)); },
-            .enhance = [this](std::string instructions, std::string source, std::string model) {
-                return enhance(std::move(instructions), std::move(source), std::move(model));
-            }};
-}
-
 Task<OllamaClient::Result<std::string>> OllamaClient::version() {
     auto reply = co_await send(request("GET", "api/version"));
     if (!reply) co_return std::unexpected(std::move(reply.error()));

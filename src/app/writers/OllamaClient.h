@@ -7,6 +7,8 @@
 // a cloud model of the service or a model that is not installed locally; both are checked
 // before a request goes out.
 //
+// It answers the AI client's Ollama choices (OllamaEngine).
+//
 // Failures are AIError: the service's own errors and an unreachable service as sentences
 // (provider), a reply that lacks what the request needs as invalidResponse; other transport
 // failures (a time-out, a lost connection) and a stop of the awaiting task come back as the
@@ -28,9 +30,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ai/AIClient.h"
 #include "app/ai/AIError.h"
 #include "app/ai/AIResult.h"
+#include "app/ai/OllamaEngine.h"
 #include "app/ai/OllamaModel.h"
 #include "app/writers/OllamaPullProgress.h"
 #include "core/async/Task.h"
@@ -42,7 +44,7 @@
 
 namespace nolt {
 
-class OllamaClient {
+class OllamaClient final : public OllamaEngine {
 public:
     template <class T>
     using Result = std::expected<T, AIError>;
@@ -83,13 +85,10 @@ public:
     // Meeting notes with a local model: the meeting text condensed section by section first
     // (up to four passes) when it is longer than kLargestText, the notes then ending with a
     // line that says so. The token counts are those of the request that wrote the notes.
-    Task<Result<AIResult>> enhance(std::string instructions, std::string source, std::string model);
+    Task<Result<AIResult>> enhance(std::string instructions, std::string source, std::string model) override;
     // A recording transcribed with a local model that accepts audio, in 30-second pieces, one
     // timed passage per piece that has text.
-    Task<Result<TranscriptionResult>> transcribe(std::filesystem::path file, std::string model);
-
-    // The AI client's way to this client, for AIClient::ollama.
-    AIClient::Ollama forAIClient();
+    Task<Result<TranscriptionResult>> transcribe(std::filesystem::path file, std::string model) override;
 
     // A WAVE file of 16 kHz mono 16-bit samples; each sample is clamped to [-1, 1] and scaled
     // by 32,767, rounded half away from zero.

@@ -18,6 +18,31 @@ namespace {
 
 using Kind = AIError::Kind;
 
+// This computer's engines as a writer that answers "<model>:<material>" and hears no speech.
+class EchoingLocalEngines final : public LocalEngines {
+public:
+    Task<AIClient::Transcription> transcribe(std::filesystem::path, ModelChoice, TranscriptionLanguage,
+                                             std::vector<std::string>) override {
+        co_return std::unexpected(AIError::of(Kind::noSpeech));
+    }
+    Task<AIClient::Writing> write(std::string, std::string user, ModelChoice choice) override {
+        co_return AIResult{choice.model + ":" + user, {}, {}};
+    }
+};
+
+// An Ollama service that answers with what it was given.
+class EchoingOllama final : public OllamaEngine {
+public:
+    Task<AIClient::Transcription> transcribe(std::filesystem::path file, std::string model) override {
+        TranscriptionResult heard;
+        heard.text = file.filename().string() + "|" + model;
+        co_return heard;
+    }
+    Task<AIClient::Writing> enhance(std::string instructions, std::string source, std::string model) override {
+        co_return AIResult{instructions + "|" + source + "|" + model, 3, 4};
+    }
+};
+
 class AIClientTest : public AIClientFixture {
 protected:
     AIClient::Writing complete(AIProvider provider, std::string model = "m") {
@@ -211,9 +236,10 @@ TEST_F(AIClientTest, ChoicesThatCannotDoTheWorkFailAtOnce) {
 TEST_F(AIClientTest, EnginesOnThisMachineGoThroughTheirHooks) {
     const auto unset = complete(AIProvider::ollama);
     EXPECT_EQ(unset.error().message(), "Ollama (local) isn't set up on this computer. Choose another provider in Settings.");
-    client.localWriting = [](std::string, std::string user, ModelChoice choice) -> Task<AIClient::Writing> {
-        co_return AIResult{choice.model + ":" + user, {}, {}};
-    };
+    EXPECT_EQ(complete(AIProvider::embeddedLlama, "tiny").error().message(),
+              "On-device writing (built in) isn't set up on this computer. Choose another provider in Settings.");
+    EchoingLocalEngines local;
+    client.local.set(local);
     const auto written = complete(AIProvider::embeddedLlama, "tiny");
     ASSERT_TRUE(written);
     EXPECT_EQ(written->text, "tiny:The transcript.");
@@ -223,14 +249,8 @@ TEST_F(AIClientTest, EnginesOnThisMachineGoThroughTheirHooks) {
     EXPECT_EQ(transcribe(folder / "a.m4a", AIProvider::ollama).error().message(),
               "Ollama (local) isn't set up on this computer. Choose another provider in Settings.");
 
-    client.ollama.enhance = [](std::string instructions, std::string source, std::string model) -> Task<AIClient::Writing> {
-        co_return AIResult{instructions + "|" + source + "|" + model, 3, 4};
-    };
-    client.ollama.transcribe = [](std::filesystem::path file, std::string model) -> Task<AIClient::Transcription> {
-        TranscriptionResult heard;
-        heard.text = file.filename().string() + "|" + model;
-        co_return heard;
-    };
+    EchoingOllama ollama;
+    client.ollama.set(ollama);
     EXPECT_EQ(complete(AIProvider::ollama, "gemma4:e2b-it-qat"),
               AIClient::Writing(AIResult{"Write notes.|The transcript.|gemma4:e2b-it-qat", 3, 4}));
     const auto heard = finish(client.transcribe(folder / "a.m4a", ModelChoice(AIProvider::ollama, "gemma4:e2b-it-qat"),

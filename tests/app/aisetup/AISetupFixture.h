@@ -11,6 +11,7 @@
 #include "app/ai/AIClientFixture.h"
 #include "app/aisetup/AISetupModel.h"
 #include "support/app/FakeAIHealthSources.h"
+#include "support/app/FakeLocalEngineSetup.h"
 #include "support/app/StoreServices.h"
 
 namespace nolt::test {
@@ -25,12 +26,13 @@ protected:
 
     // A setup model over `keys`, whose local plan is `plan` and whose checks look at `health`.
     std::unique_ptr<AISetupModel> makeModel(ProviderKeyStore& keys, LocalAIPlan plan = {}) {
+        engines.plan = std::move(plan);
         return std::make_unique<AISetupModel>(
             AISetupModel::Services{.loop = services.loop,
                                    .store = *store,
                                    .keys = keys,
                                    .validator = APIKeyValidator(transport, 10, endpoints),
-                                   .localPlan = [plan] { return plan; },
+                                   .engines = engines,
                                    .builtInName = [](const std::string& id) { return id; },
                                    .health = health});
     }
@@ -52,6 +54,7 @@ protected:
     CurlHTTPTransport transport{files};
     ProviderEndpoints endpoints;
     FakeAIHealthSources health;
+    FakeLocalEngineSetup engines;
 };
 
 }  // namespace nolt::test

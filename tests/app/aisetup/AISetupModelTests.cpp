@@ -73,11 +73,12 @@ TEST_F(AISetupModelTest, ARefusedKeyIsNotSavedAndAnUnreachableOneCanBeSavedAnywa
     EXPECT_EQ(model->typedKey(AIProvider::openAI), "sk-bad");
 
     endpoints.openAI = server.refusedURL("/v1");
+    FakeLocalEngineSetup unplanned;
     AISetupModel offline({.loop = services.loop,
                           .store = *store,
                           .keys = keyStore,
                           .validator = APIKeyValidator(transport, 10, endpoints),
-                          .localPlan = [] { return LocalAIPlan{}; },
+                          .engines = unplanned,
                           .builtInName = {},
                           .health = health});
     offline.editKey(AIProvider::openAI, "sk-later");

@@ -16,6 +16,23 @@
 namespace nolt::test {
 namespace {
 
+// This computer's engines as the built-in writer alone.
+class BuiltInWriterOnly final : public LocalEngines {
+public:
+    explicit BuiltInWriterOnly(EmbeddedLlamaRuntime& writer) : writer_(writer) {}
+
+    Task<AIClient::Transcription> transcribe(std::filesystem::path, ModelChoice choice, TranscriptionLanguage,
+                                             std::vector<std::string>) override {
+        co_return std::unexpected(AIError::notSetUp(choice.provider()));
+    }
+    Task<AIClient::Writing> write(std::string instructions, std::string user, ModelChoice choice) override {
+        return writer_.complete(std::move(instructions), std::move(user), std::move(choice.model));
+    }
+
+private:
+    EmbeddedLlamaRuntime& writer_;
+};
+
 class WrittenLibraryAnswerWritersTest : public LibraryAskModelFixture {
 protected:
     void SetUp() override {
@@ -148,9 +165,8 @@ TEST_F(WrittenLibraryAnswerBuiltInTest, TheBuiltInWriterAnswersThroughNoltLLM) {
     options.captureActive = [] { return false; };
     options.memory = [] { return EmbeddedLlamaRuntime::Memory{int64_t{8} << 30, int64_t{16} << 30}; };
     EmbeddedLlamaRuntime builtIn(loop, services.files, std::move(options), services.log);
-    writers.client.localWriting = [&builtIn](std::string instructions, std::string user, ModelChoice choice) {
-        return builtIn.complete(std::move(instructions), std::move(user), std::move(choice.model));
-    };
+    BuiltInWriterOnly local(builtIn);
+    writers.client.local.set(local);
 
     const std::expected<LibraryAskAnswer, std::string> answer = write(ModelChoice(AIProvider::embeddedLlama, "tiny"));
 

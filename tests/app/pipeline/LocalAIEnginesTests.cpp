@@ -1,4 +1,4 @@
-// The engines of this computer in the AI client's local hooks: each local choice reaches its own
+// The engines of this computer linked to the AI client: each local choice reaches its own
 // engine (told apart by the engine's own sentence), the speech model files decide the first
 // transcription choice, a stopped transcription ends as a stop, and the writer fallback sees
 // the downloaded writer models. The engines are the real ones; what would need a model file
@@ -19,6 +19,7 @@
 #include "support/WaveFiles.h"
 #include "support/http/HTTPReplies.h"
 #include "support/http/LoopbackHTTPServer.h"
+#include "support/app/FakeEngineSettings.h"
 #include "support/app/StoreServices.h"
 
 namespace nolt::test {
@@ -38,22 +39,20 @@ protected:
 
     std::unique_ptr<LocalAIEngines> engines(std::optional<std::filesystem::path> helper,
                                             ModelRecommendations table = ModelRecommendations::compiledIn()) {
-        auto made = std::make_unique<LocalAIEngines>(
-            LocalAIEngines::Services{.loop = services.loop,
-                                     .workers = services.workers,
-                                     .files = services.files,
-                                     .audio = services.audio,
-                                     .http = http,
-                                     .log = services.log,
-                                     .recognizer = recognizer,
-                                     .neuralSpeech = whisper,
-                                     .device = [this] { return device; },
-                                     .speechModelArrived = [this](std::string version) { arrived.push_back(version); }},
-            LocalAIEngines::Options{.libraryFolder = library,
-                                    .helper = std::move(helper),
-                                    .recommendations = std::move(table),
-                                    .hardware = smallMachine(),
-                                    .modelSite = modelSite});
+        auto made = std::make_unique<LocalAIEngines>(LocalAIEngines::Services{.loop = services.loop,
+                                                                              .workers = services.workers,
+                                                                              .files = services.files,
+                                                                              .audio = services.audio,
+                                                                              .http = http,
+                                                                              .log = services.log,
+                                                                              .recognizer = recognizer,
+                                                                              .neuralSpeech = whisper,
+                                                                              .settings = settings},
+                                                     LocalAIEngines::Options{.libraryFolder = library,
+                                                                             .helper = std::move(helper),
+                                                                             .recommendations = std::move(table),
+                                                                             .hardware = smallMachine(),
+                                                                             .modelSite = modelSite});
         made->install(client);
         return made;
     }
@@ -85,9 +84,8 @@ protected:
     AIClient client{http, keys, services.files, services.log};
     PocketSphinxRecognizer recognizer;
     WhisperSpeechEngine whisper;
-    DevicePreferences device;
+    FakeEngineSettings settings;
     std::optional<std::string> modelSite;
-    std::vector<std::string> arrived;
 };
 
 TEST_F(LocalAIEnginesTest, EachLocalChoiceReachesItsOwnEngine) {
@@ -132,11 +130,11 @@ TEST_F(LocalAIEnginesTest, WithoutItsHelperTheBuiltInWriterSaysSo) {
 
 TEST_F(LocalAIEnginesTest, SpeechModelFilesDecideTheFirstTranscriptionChoice) {
     const auto local = engines(std::nullopt);
-    EXPECT_EQ(local->speechEngines().defaultChoice(), ModelChoice(AIProvider::onDevice, "auto"));
+    EXPECT_EQ(local->transcriptionEngines().defaultChoice(), ModelChoice(AIProvider::onDevice, "auto"));
     std::ofstream(library / "models" / "ggml-base.en.bin") << "model";
-    EXPECT_EQ(local->speechEngines().defaultChoice(), ModelChoice(AIProvider::whisper, "v2"));
+    EXPECT_EQ(local->transcriptionEngines().defaultChoice(), ModelChoice(AIProvider::whisper, "v2"));
     std::ofstream(library / "models" / "ggml-base.bin") << "model";
-    EXPECT_EQ(local->speechEngines().defaultChoice(), ModelChoice(AIProvider::whisper, "v3"));
+    EXPECT_EQ(local->transcriptionEngines().defaultChoice(), ModelChoice(AIProvider::whisper, "v3"));
 }
 
 TEST_F(LocalAIEnginesTest, TheFallbackOffersTheDownloadedWriterModels) {
@@ -173,10 +171,10 @@ TEST_F(LocalAIEnginesTest, ASpeechModelFromTheDeploymentsHostIsToldWhenItArrives
 
     // The bytes are no real model: loading fails after the download.
     EXPECT_FALSE(finish(local->neuralSpeech().prepare("v3", {})));
-    EXPECT_EQ(arrived, std::vector<std::string>{"v3"});
+    EXPECT_EQ(settings.arrived, std::vector<std::string>{"v3"});
     EXPECT_TRUE(std::filesystem::exists(library / "models" / "ggml-base.bin"));
     EXPECT_FALSE(finish(local->neuralSpeech().prepare("v3", {})));
-    EXPECT_EQ(arrived, std::vector<std::string>{"v3"});
+    EXPECT_EQ(settings.arrived, std::vector<std::string>{"v3"});
 }
 
 }  // namespace

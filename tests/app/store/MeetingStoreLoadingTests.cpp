@@ -30,10 +30,14 @@ TEST_F(MeetingStoreLoading, theLibraryIsReadOnTheWorkerAndPublishedNewestFirst) 
     writer.write(tieA);
     writer.write(tieB);
 
-    store = std::make_unique<MeetingStore>(
-        MeetingStore::Services{.loop = loop, .workers = workers, .files = files, .trash = trash, .audio = audio,
-                               .log = log, .engines = {}},
-        root);
+    store = std::make_unique<MeetingStore>(MeetingStore::Services{.loop = loop,
+                                                                  .workers = workers,
+                                                                  .files = files,
+                                                                  .trash = trash,
+                                                                  .audio = audio,
+                                                                  .log = log,
+                                                                  .engines = noEngines},
+                                           root);
     EXPECT_TRUE(store->loading().get());
     EXPECT_TRUE(store->meetings().get().empty());
     waitForLoad();
@@ -374,7 +378,7 @@ TEST_F(MeetingStoreLoading, aStoreDestroyedWhileItLoadsStopsReadingTheLibrary) {
                                                                   .trash = trash,
                                                                   .audio = audio,
                                                                   .log = log,
-                                                                  .engines = [] { return TranscriptionEngines{}; }},
+                                                                  .engines = noEngines},
                                            root);
     // The load's job goes to the workers at the loop's first turn.
     loop.runUntilIdle();

@@ -80,6 +80,8 @@ protected:
     ThreadPool& workers = services.workers;
     DiagnosticLog& log = services.log;
     LineMirror& mirror = services.mirror;
+    // For a store a test makes itself: no speech model, no system analyzer.
+    const FixedTranscriptionEngines noEngines;
     std::unique_ptr<MeetingStore> store;
 };
 

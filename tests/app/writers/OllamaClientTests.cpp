@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "OllamaFixture.h"
+#include "app/ai/AIClientFixture.h"
 #include "core/async/TaskScope.h"
 #include "core/json/JSONDocument.h"
 #include "support/AsyncTesting.h"
@@ -406,11 +407,18 @@ TEST_F(OllamaClientTest, TheAIClientsOllamaChoicesReachThisClient) {
     server.route("POST", "/api/chat", OllamaReplies::chat([](const auto& messages) { return "Notes: " + messages.user; }));
     server.route("POST", "/v1/audio/transcriptions", OllamaReplies::transcription([](std::size_t) { return "Words."; }));
     recordings.add("/meeting/mic.m4a", SampleFile::mono(std::vector<float>(16'000), 16'000));
-    const AIClient::Ollama hooks = client.forAIClient();
-    const auto notes = finish(hooks.enhance("Write notes.", "Transcript.", std::string(kRecommended)));
+    MemoryKeyStore keys;
+    ProviderKeyStore keyStore{keys};
+    QuietMirror mirror;
+    DiagnosticLog log{DiagnosticLog::Settings{}, files, loop.clock(), mirror};
+    AIClient ai{transport, keyStore, files, log};
+    ai.ollama.set(client);
+    const ModelChoice recommended(AIProvider::ollama, std::string(kRecommended));
+    const auto notes = finish(ai.complete("Write notes.", "Transcript.", recommended));
     ASSERT_TRUE(notes) << notes.error().message();
     EXPECT_EQ(notes->text, "Notes: Transcript.");
-    const auto transcript = finish(hooks.transcribe("/meeting/mic.m4a", std::string(kRecommended)));
+    const auto transcript =
+        finish(ai.transcribe("/meeting/mic.m4a", recommended, TranscriptionLanguage::code("de"), {"Nolt"}));
     ASSERT_TRUE(transcript) << transcript.error().message();
     EXPECT_EQ(spans(*transcript), (std::vector<Span>{{0, 1, "Words."}}));
 }

@@ -31,9 +31,11 @@ struct LoopbackWriters {
           ollama(transport, parts.audioFiles, parts.services.workers,
                  OllamaClient::Options{.baseURL = server.url(""), .vettedTags = {}}) {
         keys.items[{ProviderKeyStore::service(), std::string(AIProvider(AIProvider::openAI).id())}] = "sk-loopback";
-        client.ollama = ollama.forAIClient();
+        client.ollama.set(ollama);
         server.route("GET", "/api/tags", OllamaReplies::tags(std::move(ollamaTags)));
     }
+    // The Ollama client goes before the AI client that links to it.
+    ~LoopbackWriters() { client.ollama.reset(); }
 
     // A chat completion of OpenAI's API whose message is `content` (JSON-escaped already).
     static std::string openAIReply(std::string_view content) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/store/MeetingStore.h"
+#include "support/app/FixedTranscriptionEngines.h"
 #include "core/async/ManualLoop.h"
 #include "core/async/ThreadPool.h"
 #include "core/diagnostics/DiagnosticLog.h"
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -57,20 +59,22 @@ struct StoreServices {
     // cores took longer than half a minute.
     std::unique_ptr<MeetingStore> open(const std::filesystem::path& root, TranscriptionEngines engines = {},
                                        double seconds = 120) {
-        auto store = std::make_unique<MeetingStore>(
-            MeetingStore::Services{.loop = loop,
-                                   .workers = workers,
-                                   .files = files,
-                                   .trash = trash,
-                                   .audio = audio,
-                                   .log = log,
-                                   .engines = [engines] { return engines; }},
-            root);
+        auto store =
+            std::make_unique<MeetingStore>(MeetingStore::Services{.loop = loop,
+                                                                  .workers = workers,
+                                                                  .files = files,
+                                                                  .trash = trash,
+                                                                  .audio = audio,
+                                                                  .log = log,
+                                                                  .engines = engineFacts.emplace_back(engines)},
+                                           root);
         if (!loop.runUntil([&] { return !store->loading().get(); }, seconds)) return nullptr;
         return store;
     }
 
     ManualLoop loop;
+    // What each store opened here is told of the machine's engines; kept for the stores' lives.
+    std::deque<FixedTranscriptionEngines> engineFacts;
     PosixFileSystem posix;
     FaultInjectingFileSystem faults{posix};
     FileSystem& files;

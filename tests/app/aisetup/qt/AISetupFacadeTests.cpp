@@ -23,6 +23,7 @@
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/TestSupport.h"
 #include "support/app/FakeAIHealthSources.h"
+#include "support/app/FakeLocalEngineSetup.h"
 #include "support/app/StoreServices.h"
 #include "support/platform/MemoryKeyStore.h"
 #include "support/qt/QtTestMain.h"
@@ -53,14 +54,14 @@ class AISetupFacadeTests : public QObject {
         test::MemoryKeyStore keys;
         ProviderKeyStore keyStore{keys};
         FakeAIHealthSources health;
-        AISetupModel model{
-            {.loop = services.loop,
-             .store = *store,
-             .keys = keyStore,
-             .validator = APIKeyValidator(transport, 10),
-             .localPlan = [] { return LocalAIPlan{.transcription = ModelChoice(AIProvider::whisper, "v3")}; },
-             .builtInName = {},
-             .health = health}};
+        test::FakeLocalEngineSetup engines{LocalAIPlan{.transcription = ModelChoice(AIProvider::whisper, "v3")}};
+        AISetupModel model{{.loop = services.loop,
+                            .store = *store,
+                            .keys = keyStore,
+                            .validator = APIKeyValidator(transport, 10),
+                            .engines = engines,
+                            .builtInName = {},
+                            .health = health}};
         test::FakeDesktop desktop{services.trash};
         FakeSettingsTabOpener tabs;
         AISetupFacade facade{model, desktop, tabs};
@@ -305,11 +306,12 @@ private slots:
             return std::string_view(name) == "OPENAI_BASE_URL" ? "http://127.0.0.1:8123/v1" : nullptr;
         });
         FakeAIHealthSources health;
+        test::FakeLocalEngineSetup engines;
         AISetupModel model{{.loop = services.loop,
                             .store = *store,
                             .keys = keyStore,
                             .validator = APIKeyValidator(transport, 10, moved),
-                            .localPlan = [] { return LocalAIPlan{}; },
+                            .engines = engines,
                             .builtInName = {},
                             .health = health}};
         test::FakeDesktop desktop{services.trash};
@@ -342,11 +344,12 @@ private slots:
         FakeAIHealthSources health;
         health.speechModel = false;
         health.freeDisk = 2.0;
+        test::FakeLocalEngineSetup engines;
         AISetupModel model{{.loop = parts.services.loop,
                             .store = *parts.store,
                             .keys = parts.keyStore,
                             .validator = APIKeyValidator(parts.transport, 10),
-                            .localPlan = [] { return LocalAIPlan{}; },
+                            .engines = engines,
                             .builtInName = {},
                             .health = health}};
         AISetupFacade facade(model, parts.desktop, parts.tabs);
