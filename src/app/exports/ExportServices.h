@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/AlertSink.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Prompt.h"
@@ -30,7 +31,7 @@ struct ExportServices {
     std::function<Task<std::size_t>(Prompt)> ask;
     // Shows the files or folders selected in the file manager.
     std::function<void(const std::vector<std::filesystem::path>&)> reveal;
-    std::function<void(std::string)> alert;
+    AlertSink& alert;
 };
 
 }  // namespace nolt

@@ -113,7 +113,7 @@ Task<void> MarkdownExportCommands::runOne(Meeting meeting) {
     };
     std::expected<MarkdownExportResult, MarkdownExportError> result = co_await runOn(services_.common.workers, std::move(write));
     if (!result) {
-        services_.common.alert("Could not export Markdown: " + result.error().description);
+        services_.common.alert.showAlert("Could not export Markdown: " + result.error().description);
         co_return;
     }
     Prompt alert = resultAlert(*result);

@@ -64,7 +64,7 @@ private:
     CalendarProviderKind kind_;
 };
 
-class CalendarCenterTest : public ::testing::Test {
+class CalendarCenterTest : public ::testing::Test, public UsageCounter {
 public:
     ManualLoop loop;
     TemporaryDirectory library;
@@ -76,8 +76,16 @@ public:
     std::unique_ptr<CalendarCenter> center;
     // The usage report's connection outcomes.
     std::vector<std::string> outcomes;
+    Link<UsageCounter> usage{UsageCounter::standIn()};
 
-    CalendarCenterTest() { make(); }
+    CalendarCenterTest() {
+        usage.set(*this);
+        make();
+    }
+
+    void record(const UsageMetricEvent& event) override {
+        outcomes.push_back(std::string(event.engine) + " " + std::string(event.outcome));
+    }
 
     void make() {
         auto scripted = std::make_unique<ScriptedSource>();
@@ -85,19 +93,14 @@ public:
         std::vector<std::unique_ptr<CalendarProvider>> providers;
         providers.push_back(std::move(scripted));
         center.reset();
-        center = std::make_unique<CalendarCenter>(
-            CalendarCenter::Services{.loop = loop,
-                                     .files = files,
-                                     .log = log,
-                                     .libraryRoot = library.path(),
-                                     .zone = [] { return TimeZone::utc(); },
-                                     .recordMetric =
-                                         [this](const UsageMetricEvent& event) {
-                                             outcomes.push_back(std::string(event.engine) + " " +
-                                                                std::string(event.outcome));
-                                         },
-                                     .window = raiser},
-            std::move(providers));
+        center = std::make_unique<CalendarCenter>(CalendarCenter::Services{.loop = loop,
+                                                                           .files = files,
+                                                                           .log = log,
+                                                                           .libraryRoot = library.path(),
+                                                                           .zone = [] { return TimeZone::utc(); },
+                                                                           .usage = usage,
+                                                                           .window = raiser},
+                                                  std::move(providers));
     }
 
     CalendarEvent event(std::string id, std::string calendar, double startsIn) const {
@@ -289,7 +292,7 @@ TEST_F(CalendarCenterTest, TheSignInsOfTheAccountsADamagedFileLostAreSweptAtStar
     MemoryDefaults defaults;
     OfflineHTTPTransport http;
     center = makeProductionCalendarCenter(
-        {.loop = loop, .files = files, .log = log, .libraryRoot = library.path(), .window = raiser},
+        {.loop = loop, .files = files, .log = log, .libraryRoot = library.path(), .usage = usage, .window = raiser},
         {.workers = workers,
          .files = files,
          .defaults = defaults,

@@ -91,13 +91,12 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
       clips_(std::make_unique<ClipExport>(services.workers(), platform.files)), store_(services.store()) {
     FileSystem& files = platform.files;
     AppModel& model = services.model();
-    // The exports' alerts ("Show in Files", "Done"), the file manager, and the app's alert.
+    // The exports' alerts ("Show in Files", "Done") and the file manager.
     auto askExport = [&prompts = platform.prompts](Prompt prompt) {
         const std::size_t fallback = prompt.buttons.empty() ? 0 : prompt.buttons.size() - 1;
         return prompts.ask(Question<std::size_t>(std::move(prompt), fallback));
     };
     auto revealExport = [this](const std::vector<std::filesystem::path>& files) { desktop_.revealItems(files); };
-    auto alertExport = [&model](std::string text) { model.alert.set(std::move(text)); };
     const ExportServices exportServices{.loop = platform.loop,
                                         .workers = services.workers(),
                                         .files = files,
@@ -105,7 +104,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                         .defaults = platform.defaults,
                                         .ask = askExport,
                                         .reveal = revealExport,
-                                        .alert = alertExport};
+                                        .alert = model};
     markdown_ = std::make_unique<MarkdownExportCommands>(MarkdownExportCommands::Services{
         .common = exportServices,
         .chooseFolder = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
@@ -146,7 +145,6 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .opener = *this,
         .clipboard = *this,
         .feedback = platform.feedback,
-        .alert = {},
         .exports = this,
         .prompts = &platform.prompts};
     parts_ = std::make_unique<MeetingDetailParts>(std::move(partsServices));
