@@ -5,10 +5,8 @@
 // Everything referenced must outlive the commands; `files` is used on the workers.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "app/store/MeetingStore.h"
 #include "core/async/MainLoop.h"
@@ -17,6 +15,7 @@
 #include "core/async/ThreadPool.h"
 #include "core/files/FileSystem.h"
 #include "platform/defaults/Defaults.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -28,8 +27,8 @@ struct ExportServices {
     Defaults& defaults;
     // An alert; the index of the button chosen.
     std::function<Task<std::size_t>(Prompt)> ask;
-    // Shows the files or folders selected in the file manager.
-    std::function<void(const std::vector<std::filesystem::path>&)> reveal;
+    // Shows what was written, selected in the file manager.
+    Desktop& desktop;
     std::function<void(std::string)> alert;
 };
 
