@@ -76,15 +76,13 @@ struct Served {
             return;
         }
         intents = std::make_unique<MeetingIntentService>(
-            parts.loop, MeetingIntentService::Services{
-                            .model = *parts.model,
-                            .store = *parts.store,
-                            .demoMeetingIDs = [](const std::filesystem::path&) { return std::set<UUID>{}; },
-                            .createMeeting = [] { return std::optional<UUID>(); },
-                            .files = parts.services.files,
-                            .window = parts.raiser,
-                            .gist = {},
-                            .workers = parts.services.workers});
+            parts.loop, MeetingIntentService::Services{.model = *parts.model,
+                                                       .store = *parts.store,
+                                                       .createMeeting = [] { return std::optional<UUID>(); },
+                                                       .files = parts.services.files,
+                                                       .window = parts.raiser,
+                                                       .gist = {},
+                                                       .workers = parts.services.workers});
         bus = std::make_unique<MeetingIntentsBus>(parts.loop, *intents);
         if (!client.isConnected() || !bus->publish()) {
             failure = "the intents were not published on the session bus";

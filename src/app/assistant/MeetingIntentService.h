@@ -82,12 +82,10 @@ public:
     struct Services {
         AppModel& model;
         MeetingStore& store;
-        // The demo meetings of the library at `root`; called on a worker.
-        std::function<std::set<UUID>(const std::filesystem::path& root)> demoMeetingIDs;
         // Creates a draft meeting with the remembered capture mode, selected; none while the
         // library is busy.
         std::function<std::optional<UUID>()> createMeeting;
-        // Reads the library's files for a meeting's notes.
+        // Reads the library's files for a meeting's notes and the first run's demo meetings.
         FileSystem& files;
         // Brings the main window to the front.
         WindowRaiser& window;

@@ -27,7 +27,6 @@
 #include "app/speech/TranscriptionDefaults.h"
 #include "core/async/Awaitables.h"
 #include "core/files/RunningProgram.h"
-#include "core/storage/LibraryReader.h"
 #include "core/text/Locales.h"
 #include "platform/dnssd/AvahiAdvertiser.h"
 
@@ -194,10 +193,6 @@ AppServices::AppServices(Platform platform, Options options)
       intents_(platform_.loop,
                {.model = model_,
                 .store = store_,
-                .demoMeetingIDs =
-                    [this](const std::filesystem::path& root) {
-                        return LibraryReader(root, 3, 0.02, platform_.files).demoMeetingIDs();
-                    },
                 .createMeeting = [this] { return shell_.createDraft(); },
                 .files = platform_.files,
                 .window = platform_.window,
@@ -390,7 +385,7 @@ void AppServices::installHooks() {
              .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); }},
             {.http = *platform_.devices.http,
              .keys = *platform_.devices.keychain,
-             .openBrowser = [this](const std::string& url) { platform_.devices.desktop->openPrivately(url); },
+             .desktop = *platform_.devices.desktop,
              .variable = std::getenv});
         calendarCenter_ = center.get();
         return center;

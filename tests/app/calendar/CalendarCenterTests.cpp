@@ -1,6 +1,7 @@
 // The calendar center over a scripted source, on virtual time, with its settings file in a
 // scratch library: connecting, refreshing with its back-off, choosing calendars, disconnecting.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/calendar/CalendarAccountRows.h"
 #include "app/calendar/CalendarCenter.h"
@@ -9,10 +10,12 @@
 #include "app/capture/MemoryDefaults.h"
 #include "core/async/ThreadPool.h"
 #include "support/app/FakeWindowRaiser.h"
+#include "support/platform/FakeDesktop.h"
 #include "support/platform/MemoryKeyStore.h"
 #include "support/platform/OfflineHTTPTransport.h"
 #include "core/async/Awaitables.h"
 #include "core/async/ManualLoop.h"
+#include "core/files/FreedesktopTrash.h"
 #include "core/files/PosixFileSystem.h"
 #include "../../support/TestSupport.h"
 #include "../../support/app/StoreServices.h"
@@ -291,16 +294,17 @@ TEST_F(CalendarCenterTest, TheSignInsOfTheAccountsADamagedFileLostAreSweptAtStar
     ThreadPool workers(1, "test.calendar");
     MemoryDefaults defaults;
     OfflineHTTPTransport http;
+    FreedesktopTrash trash(files, library.path() / "Trash", ::getuid());
+    FakeDesktop desktop(trash);
     center = makeProductionCalendarCenter(
         {.loop = loop, .files = files, .log = log, .libraryRoot = library.path(), .usage = usage, .window = raiser},
         {.workers = workers,
          .files = files,
          .defaults = defaults,
          .choose = [](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> { co_return std::nullopt; }},
-        {.http = http,
-         .keys = keys,
-         .openBrowser = [](const std::string&) {},
-         .variable = [](const char*) -> const char* { return nullptr; }});
+        {.http = http, .keys = keys, .desktop = desktop, .variable = [](const char*) -> const char* {
+             return nullptr;
+         }});
     loop.runUntilIdle();
     EXPECT_TRUE(state().settings.accounts.empty());
     EXPECT_TRUE(keys.items.empty());

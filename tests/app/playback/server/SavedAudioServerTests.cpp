@@ -178,13 +178,20 @@ private slots:
                               .audio = parts.audioFiles,
                               .model = *parts.model,
                               .engines = [](SpeakerEngine) { return nullptr; }});
+        // The window plays on the saved-audio actions, as the app's window notes do.
+        struct ActionsPlayer final : PassagePlayer {
+            explicit ActionsPlayer(SavedAudioActions& actions) : actions(actions) {}
+            bool hasSavedAudio(const TranscriptSegment&, const Meeting&) const override { return true; }
+            void play(const TranscriptSegment& passage, const UUID& meetingID) override {
+                actions.play(passage, meetingID);
+            }
+            SavedAudioActions& actions;
+        } player(actions);
         SpeakerReviewWindow window({.store = *parts.store,
                                     .editing = editing,
                                     .finder = finder,
                                     .model = *parts.model,
-                                    .play = [&](const TranscriptSegment& passage, const UUID& meetingID) {
-                                        actions.play(passage, meetingID);
-                                    },
+                                    .passages = player,
                                     .canPlay = [&](const Meeting& shown, const AudioArtifact& recording) {
                                         const auto located = parts.store->repository().audioURL(shown, recording);
                                         return located && parts.services.files.exists(*located);
