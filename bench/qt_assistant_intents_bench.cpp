@@ -83,7 +83,6 @@ struct Served {
             parts.loop, MeetingIntentService::Services{
                             .model = *parts.model,
                             .store = *parts.store,
-                            .demoMeetingIDs = [](const std::filesystem::path&) { return std::set<UUID>{}; },
                             .drafts = drafts,
                             .files = parts.services.files,
                             .window = parts.raiser,

@@ -150,9 +150,7 @@ Task<MeetingIntentService::Answer> MeetingIntentService::notes(std::string meeti
         std::set<UUID> demos;
         std::optional<std::string> text;
     };
-    auto read = [reader, demos = services_.demoMeetingIDs, id = *id] {
-        return Read{demos(reader.root()), MeetingRecap::markdown(id, reader)};
-    };
+    auto read = [reader, id = *id] { return Read{reader.demoMeetingIDs(), MeetingRecap::markdown(id, reader)}; };
     Read got = co_await runOn(services_.workers, std::move(read));
     // Looked up again: the meeting may have been deleted while its file was read.
     if (!got.text || !listed(*id, got.demos)) co_return refused(noMeeting);
@@ -193,7 +191,9 @@ Task<MeetingIntentService::Answer> MeetingIntentService::recentMeetings(int limi
 }
 
 Task<std::set<UUID>> MeetingIntentService::demoIDs() {
-    auto read = [demos = services_.demoMeetingIDs, root = services_.store.root()] { return demos(root); };
+    auto read = [reader = LibraryReader(services_.store.root(), 3, 0.02, services_.files)] {
+        return reader.demoMeetingIDs();
+    };
     std::set<UUID> ids = co_await runOn(services_.workers, std::move(read));
     co_return ids;
 }

@@ -78,11 +78,9 @@ public:
     struct Services {
         AppModel& model;
         MeetingStore& store;
-        // The demo meetings of the library at `root`; called on a worker.
-        std::function<std::set<UUID>(const std::filesystem::path& root)> demoMeetingIDs;
         // Where Start Notes creates its meeting.
         DraftMeetings& drafts;
-        // Reads the library's files for a meeting's notes.
+        // Reads the library's files for a meeting's notes and the first run's demo meetings.
         FileSystem& files;
         // Brings the main window to the front.
         WindowRaiser& window;

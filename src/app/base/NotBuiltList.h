@@ -6,14 +6,12 @@
 // subsystems. Plain values; any thread.
 #pragma once
 
-#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/base/Link.h"
-#include "app/base/StandIn.h"
 
 namespace nolt {
 
@@ -37,11 +35,6 @@ public:
     static std::string_view kindName(Kind kind);
 
     void add(Kind kind, std::string_view name, std::string_view subsystem);
-    // Adds the hook when it is unset or holds its stand-in.
-    template <class Signature>
-    void hook(std::string_view name, const std::function<Signature>& hook, std::string_view subsystem) {
-        if (!hook || StandIn<Signature>::heldBy(hook)) add(Kind::hook, name, subsystem);
-    }
     // Adds the link when it still points at its stand-in.
     template <class Interface>
     void hook(std::string_view name, const Link<Interface>& link, std::string_view subsystem) {

@@ -406,7 +406,7 @@ void CalendarCenter::countConnection(const CalendarProviderKind& kind, std::stri
                                       : kind == CalendarProviderKind::google    ? "google"
                                       : kind == CalendarProviderKind::microsoft ? "microsoft"
                                                                                 : "other";
-    services_.recordMetric(UsageMetricEvent::calendarConnection(provider, outcome));
+    services_.usage->record(UsageMetricEvent::calendarConnection(provider, outcome));
 }
 
 void CalendarCenter::disconnect(const std::string& accountID) {

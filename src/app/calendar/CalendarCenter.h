@@ -25,12 +25,13 @@
 #include <string>
 #include <vector>
 
+#include "app/base/Link.h"
 #include "app/base/Published.h"
 #include "app/base/WindowRaiser.h"
 #include "app/calendar/CalendarOverview.h"
 #include "app/calendar/CalendarProvider.h"
 #include "app/calendar/NudgeCalendar.h"
-#include "app/pipeline/UsageMetricEvent.h"
+#include "app/pipeline/UsageCounter.h"
 #include "core/async/MainLoop.h"
 #include "core/async/TaskScope.h"
 #include "core/calendar/CalendarNudgeLedger.h"
@@ -65,8 +66,9 @@ public:
         std::filesystem::path libraryRoot;
         // The person's zone, read each time.
         std::function<TimeZone()> zone = [] { return TimeZone::current(); };
-        // Counts a connection's outcome in the opt-in usage report.
-        std::function<void(const UsageMetricEvent&)> recordMetric = [](const UsageMetricEvent&) {};
+        // Counts a connection's outcome in the opt-in usage report: the app model's link to the
+        // usage counts, followed at each count.
+        const Link<UsageCounter>& usage;
         // Raises Nolt's window once a browser sign-in has connected an account.
         WindowRaiser& window;
     };

@@ -10,8 +10,9 @@ namespace nolt {
 std::unique_ptr<CalendarCenter> makeProductionCalendarCenter(CalendarCenter::Services services,
                                                              LocalCalendarProvider::Services local,
                                                              CalendarSignInServices signIn) {
-    auto shared = std::make_shared<CalendarSignIn>(services.loop, signIn.keys, signIn.http, CalendarServiceHTTP::originFrom(signIn.variable),
-                                                   std::move(signIn.openBrowser));
+    auto shared = std::make_shared<CalendarSignIn>(
+        services.loop, signIn.keys, signIn.http, CalendarServiceHTTP::originFrom(signIn.variable),
+        [&desktop = signIn.desktop](const std::string& url) { desktop.openPrivately(url); });
     auto signInServices = [&](std::optional<OAuthClient> client) {
         return SignInCalendarProvider::Services{.client = std::move(client),
                                                 .signIn = shared,

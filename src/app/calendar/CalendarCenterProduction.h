@@ -11,6 +11,7 @@
 #include "app/calendar/CalendarBuildConfig.h"
 #include "app/calendar/CalendarCenter.h"
 #include "app/calendar/LocalCalendarProvider.h"
+#include "platform/desktop/Desktop.h"
 #include "platform/http/HTTPTransport.h"
 #include "platform/keychain/KeyStore.h"
 
@@ -19,8 +20,9 @@ namespace nolt {
 struct CalendarSignInServices {
     HTTPTransport& http;
     KeyStore& keys;
-    // Opens the sign-in page in the person's browser.
-    std::function<void(const std::string& url)> openBrowser;
+    // Opens the sign-in page in the person's browser, privately (its link carries the request's
+    // state).
+    Desktop& desktop;
     // The session's variables: the OAuth clients (CalendarBuildConfig) and a test's service origin
     // (CalendarServiceHTTP).
     CalendarBuildConfig::Variable variable;

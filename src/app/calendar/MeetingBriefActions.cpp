@@ -28,7 +28,7 @@ void MeetingBriefActions::showBrief(std::string_view key, const std::optional<Ca
     std::optional<CalendarEvent> event = services_.nudgedEvent(key, payloadEvent);
     if (!event) event = payloadEvent;
     if (!event) {
-        services_.alert(std::string(eventGone));
+        services_.alert.showAlert(std::string(eventGone));
         return;
     }
     preparationEvent.set(std::move(event));

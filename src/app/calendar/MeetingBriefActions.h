@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/ai/AIClient.h"
+#include "app/base/AlertSink.h"
 #include "app/base/Published.h"
 #include "app/base/WindowRaiser.h"
 #include "app/pipeline/PassageFocus.h"
@@ -49,7 +50,7 @@ public:
         WindowRaiser& window;
         // The AI client's complete() for Ollama and the built-in writer.
         Writer complete;
-        std::function<void(std::string)> alert;
+        AlertSink& alert;
     };
 
     explicit MeetingBriefActions(Services services) : services_(std::move(services)) {}

@@ -14,7 +14,7 @@ MeetingNudgeParts::MeetingNudgeParts(Needs needs)
                   },
               .window = needs.window,
               .complete = std::move(needs.complete),
-              .alert = [&model = needs.model](std::string text) { model.alert.set(std::move(text)); }}),
+              .alert = needs.model}),
       nudges({.loop = needs.loop,
               .model = needs.model,
               .store = needs.store,

@@ -117,10 +117,12 @@ CallDetectionPreferences MeetingNudges::preferences() const {
     return services_.store.settings().get().device.callDetection;
 }
 
-bool MeetingNudges::isQuiet() const {
+bool MeetingNudges::denied() const {
     const NudgeNotifier* notifier = nudgeNotifier.existing();
     return notifier && notifier->isDenied();
 }
+
+bool MeetingNudges::isQuiet() const { return denied(); }
 
 std::vector<CalendarEvent> MeetingNudges::calendarEvents() const {
     const NudgeCalendar* center = calendar.existing();

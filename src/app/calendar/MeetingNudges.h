@@ -1,6 +1,7 @@
 // Calendar and call nudges: what the meeting nudge notifier, the calendar center and the call
 // nudge controller are answered with (NudgeAnswers, CalendarNudgeDelivery, CallNudgeContext)
-// when they read the app model and reach back into it, and starting
+// when they read the app model and reach back into it, whether the notifications were refused
+// (NotificationPermission, for the Calendar tab's warning), and starting
 // notes for a calendar event or a detected call. The app never records by itself: every start
 // here ends in the app model's start request, which may still open the recording setup first,
 // and the end reminder's "Stop and process" ends in its stop.
@@ -26,6 +27,7 @@
 #include "app/nudges/CallNudges.h"
 #include "app/nudges/MeetingEndPayload.h"
 #include "app/nudges/MeetingNudgePayload.h"
+#include "app/nudges/NotificationPermission.h"
 #include "app/nudges/NudgeAnswers.h"
 #include "app/nudges/NudgeNotifier.h"
 #include "app/pipeline/AppModel.h"
@@ -39,7 +41,10 @@
 
 namespace nolt {
 
-class MeetingNudges final : private NudgeAnswers, private CallNudgeContext, private CalendarNudgeDelivery {
+class MeetingNudges final : public NotificationPermission,
+                            private NudgeAnswers,
+                            private CallNudgeContext,
+                            private CalendarNudgeDelivery {
 public:
     struct Services {
         MainLoop& loop;
@@ -67,6 +72,8 @@ public:
     // Installs the notifier and links the three services to this one, then starts the calendar
     // center and call detection.
     void startCalendar();
+    // Whether the notifier was refused; a notifier not made yet was not.
+    bool denied() const override;
     // The meeting whose recording was requested; none when refused.
     std::optional<UUID> startNotes(const CalendarEvent& event);
     // The event's meeting, linked to it and selected: an empty linked draft, else a new one.

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "app/base/AlertSink.h"
 #include "app/cost/AudioRetentionRunner.h"
 #include "app/cost/ManualAudioDeletion.h"
 #include "app/base/PromptCenter.h"
@@ -31,7 +32,7 @@ public:
         AppModel& model;
         // Asks before audio is deleted.
         PromptCenter& prompts;
-        std::function<void(std::string)> alert;
+        AlertSink& alert;
         // Seconds on a clock that goes on while the computer sleeps; paces the daily run.
         std::function<double()> bootSeconds = systemBootSeconds;
     };

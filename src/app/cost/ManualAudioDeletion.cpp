@@ -14,7 +14,7 @@ Task<void> ManualAudioDeletion::confirmAndDelete(std::unordered_set<UUID> meetin
     const AudioDeletionConfirmation confirmation = AudioDeletionConfirmation::of(
         RetentionPlanner::manualPlan(meetings, false, busy), RetentionPlanner::manualPlan(meetings, true, busy));
     if (confirmation.refusal) {
-        services_.alert(*confirmation.refusal);
+        services_.alert.showAlert(*confirmation.refusal);
         co_return;
     }
     Prompt prompt = confirmation.prompt;
@@ -28,9 +28,9 @@ Task<void> ManualAudioDeletion::confirmAndDelete(std::unordered_set<UUID> meetin
     const std::vector<RetentionLedger::Entry> entries =
         co_await services_.runner.deleteAudio(std::move(meetingIDs), includeProtected, std::move(busyNow));
     if (const std::optional<std::string>& error = services_.runner.lastError().get()) {
-        services_.alert(*error);
+        services_.alert.showAlert(*error);
     } else if (entries.empty()) {
-        services_.alert(std::string(AudioDeletionConfirmation::nothingDeleted));
+        services_.alert.showAlert(std::string(AudioDeletionConfirmation::nothingDeleted));
     }
 }
 

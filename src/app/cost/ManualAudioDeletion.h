@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "app/base/AlertSink.h"
 #include "app/cost/AudioRetentionRunner.h"
 #include "core/async/Prompt.h"
 #include "core/async/TaskScope.h"
@@ -25,7 +26,7 @@ public:
         std::function<std::unordered_set<UUID>()> busy;
         // The index of the chosen button; the last (Cancel) when dismissed.
         std::function<Task<std::size_t>(Prompt)> ask;
-        std::function<void(std::string)> alert;
+        AlertSink& alert;
     };
 
     explicit ManualAudioDeletion(Services services) : services_(std::move(services)), tasks_(services_.loop) {}

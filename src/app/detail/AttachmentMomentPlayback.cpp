@@ -23,7 +23,7 @@ void AttachmentMomentPlayback::play(const UUID& attachmentID, const UUID& meetin
     const std::optional<SavedAudioVersion> version =
         file ? SavedAudioVersion::of(services_.files, *file) : std::nullopt;
     if (!version) {
-        services_.alert(std::string(unavailable));
+        services_.alert.showAlert(std::string(unavailable));
         return;
     }
     services_.playback.play({*file}, SavedAudioSource{.meetingID = meeting->id,

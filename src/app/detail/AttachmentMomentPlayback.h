@@ -8,10 +8,9 @@
 // Threads: main thread only; the file check is a quick metadata read.
 #pragma once
 
-#include <functional>
-#include <string>
 #include <string_view>
 
+#include "app/base/AlertSink.h"
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/store/MeetingStore.h"
 #include "core/files/FileSystem.h"
@@ -27,7 +26,7 @@ public:
         const MeetingStore& store;
         FileSystem& files;
         SavedAudioPlayback& playback;
-        std::function<void(std::string)> alert;
+        AlertSink& alert;
     };
 
     explicit AttachmentMomentPlayback(Services services) : services_(std::move(services)) {}

@@ -2,16 +2,9 @@
 
 #include <utility>
 
-#include "app/detail/MeetingActivity.h"
-
 namespace nolt {
 
 namespace {
-
-std::function<void(std::string)> alertOf(const MeetingDetailParts::Services& services) {
-    if (services.alert) return services.alert;
-    return [&model = services.model](std::string text) { model.alert.set(std::move(text)); };
-}
 
 std::filesystem::path temporaryFolder() {
     std::error_code failed;
@@ -23,12 +16,12 @@ std::filesystem::path temporaryFolder() {
 }  // namespace
 
 MeetingDetailParts::MeetingDetailParts(Services services)
-    : services_(std::move(services)), alert_(alertOf(services_)), removal_(services_.store, services_.files),
-      savedAudio({.store = services_.store,
-                  .files = services_.files,
-                  .playback = services_.playback,
-                  .groups = &SavedRecordingGroup::groups,
-                  .alert = alert_}),
+    : services_(std::move(services)), alert_(services_.alert ? *services_.alert : services_.model),
+      removal_(services_.store, services_.files), savedAudio({.store = services_.store,
+                                                              .files = services_.files,
+                                                              .playback = services_.playback,
+                                                              .groups = &SavedRecordingGroup::groups,
+                                                              .alert = alert_}),
       evidence({.loop = services_.loop,
                 .store = services_.store,
                 .files = services_.files,
@@ -54,11 +47,7 @@ MeetingDetailParts::MeetingDetailParts(Services services)
                .removal = removal_,
                .playback = services_.playback,
                .savedAudio = savedAudio,
-               .busy =
-                   [&model = services_.model](const UUID& id) {
-                       return MeetingActivity::names(model.activeID.get(), id) ||
-                              MeetingActivity::names(model.busyID.get(), id);
-                   },
+               .work = services_.model,
                .alert = alert_}),
       languages(services_.recognizerLocales),
       repair({.loop = services_.loop,

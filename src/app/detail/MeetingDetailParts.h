@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/AlertSink.h"
 #include "app/base/FilePanelRequest.h"
 #include "app/base/PromptCenter.h"
 #include "app/cost/AudioRetention.h"
@@ -75,8 +76,8 @@ public:
         Clipboard& clipboard;
         // The "Send Feedback" window, which takes the passage marked last as its preset.
         FeedbackOpener& feedback;
-        // Shows a failure's sentence; unset: the app model's one alert.
-        std::function<void(std::string)> alert;
+        // Shows a failure's sentence; none: the app model's one alert.
+        AlertSink* alert = nullptr;
         // The exports of the meeting's menu; none: left to the composition's not-built list.
         MeetingExports* exports = nullptr;
         // Asks before audio is deleted; none: every such question is cancelled.
@@ -95,7 +96,7 @@ public:
 
 private:
     Services services_;
-    std::function<void(std::string)> alert_;
+    AlertSink& alert_;
     // Deletes on the meeting's files; made before `consent`.
     ConsentActions removal_;
 

@@ -11,7 +11,7 @@ Prompt done(std::string title, std::string message) {
 
 Task<void> offerReveal(const ExportServices& services, Prompt alert, std::vector<std::filesystem::path> targets) {
     const std::size_t answer = co_await services.ask(std::move(alert));
-    if (answer == showInFiles && services.reveal) services.reveal(targets);
+    if (answer == showInFiles) services.desktop.revealItems(targets);
 }
 
 std::string quoted(std::string_view text) { return "\u201C" + std::string(text) + "\u201D"; }

@@ -4,8 +4,10 @@
 // the main loop.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/exports/ExportServices.h"
 #include "core/async/Prompt.h"

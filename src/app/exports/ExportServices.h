@@ -5,11 +5,10 @@
 // Everything referenced must outlive the commands; `files` is used on the workers.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
+#include "app/base/AlertSink.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Prompt.h"
@@ -17,6 +16,7 @@
 #include "core/async/ThreadPool.h"
 #include "core/files/FileSystem.h"
 #include "platform/defaults/Defaults.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -28,9 +28,9 @@ struct ExportServices {
     Defaults& defaults;
     // An alert; the index of the button chosen.
     std::function<Task<std::size_t>(Prompt)> ask;
-    // Shows the files or folders selected in the file manager.
-    std::function<void(const std::vector<std::filesystem::path>&)> reveal;
-    std::function<void(std::string)> alert;
+    // Shows what was written, selected in the file manager.
+    Desktop& desktop;
+    AlertSink& alert;
 };
 
 }  // namespace nolt

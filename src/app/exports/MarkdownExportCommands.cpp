@@ -39,7 +39,7 @@ std::string MarkdownExportCommands::versionText(std::string_view version, std::s
 }
 
 std::vector<Meeting> MarkdownExportCommands::meetingsForExportAll() const {
-    const std::set<UUID> demos = services_.demoMeetingIDs ? services_.demoMeetingIDs() : std::set<UUID>{};
+    const std::set<UUID> demos = services_.demos.demoMeetingIDs();
     std::vector<Meeting> meetings;
     for (const Meeting& meeting : services_.common.store.meetings().get()) {
         if (!demos.contains(meeting.id)) meetings.push_back(meeting);
@@ -113,7 +113,7 @@ Task<void> MarkdownExportCommands::runOne(Meeting meeting) {
     };
     std::expected<MarkdownExportResult, MarkdownExportError> result = co_await runOn(services_.common.workers, std::move(write));
     if (!result) {
-        services_.common.alert("Could not export Markdown: " + result.error().description);
+        services_.common.alert.showAlert("Could not export Markdown: " + result.error().description);
         co_return;
     }
     Prompt alert = resultAlert(*result);

@@ -20,6 +20,7 @@
 #include "app/exports/ExportServices.h"
 #include "app/exports/MarkdownExportOptions.h"
 #include "app/exports/MarkdownExportResult.h"
+#include "app/people/DemoMeetings.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/Prompt.h"
 #include "core/async/Task.h"
@@ -38,8 +39,8 @@ public:
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFolder;
         // An alert with check boxes; the fallback when it is closed.
         std::function<Task<PromptChoice>(Prompt, PromptChoice fallback)> askChoice;
-        // The meetings the first run installed as demos.
-        std::function<std::set<UUID>()> demoMeetingIDs;
+        // Left out of Export All.
+        const DemoMeetings& demos;
         // Written into every note as "Nolt <version>".
         std::string appVersion;
     };

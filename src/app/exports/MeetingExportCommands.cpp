@@ -60,7 +60,8 @@ Task<void> MeetingExportCommands::run(Meeting meeting, MeetingExportFormat forma
     };
     const std::expected<void, std::string> written = co_await runOn(services_.common.workers, std::move(write));
     if (!written) {
-        services_.common.alert("Could not export " + std::string(MeetingExportFormats::kindText(format)) + ": " + written.error());
+        services_.common.alert.showAlert("Could not export " + std::string(MeetingExportFormats::kindText(format)) +
+                                         ": " + written.error());
         co_return;
     }
     Prompt done = ExportAlert::done("Exported " + ExportAlert::quoted(title), "Saved " + chosen->filename().string() + ".");
@@ -97,7 +98,7 @@ Task<void> MeetingExportCommands::runPackage(Meeting meeting) {
     const std::expected<ConfirmedNotesPackage::Result, std::string> written = co_await ConfirmedNotesPackage::exportPackage(
         std::move(meeting), std::move(audioFile), options, *chosen, std::move(environment));
     if (!written) {
-        services_.common.alert("Could not export the confirmed notes package: " + written.error());
+        services_.common.alert.showAlert("Could not export the confirmed notes package: " + written.error());
         co_return;
     }
     Prompt done = packageAlert(title, *written);

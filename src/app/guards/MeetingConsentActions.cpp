@@ -63,29 +63,29 @@ void MeetingConsentActions::playMarker(const ConsentMarker& marker, const UUID& 
     const std::optional<MeetingConsent::MarkerPlayback> found =
         meeting ? MeetingConsent::consentMarkerPlayback(*meeting, marker) : std::nullopt;
     if (!found) {
-        services_.alert(std::string(ConsentAlerts::markerAudioUnavailable));
+        services_.alert.showAlert(std::string(ConsentAlerts::markerAudioUnavailable));
         return;
     }
     services_.savedAudio.playWindow(markerWindow(marker, found->artifact, found->seconds), meetingID);
 }
 
 void MeetingConsentActions::removeOtherParticipants(const UUID& meetingID) {
-    if (services_.busy(meetingID)) {
-        services_.alert(std::string(ConsentRemoval::busy));
+    if (services_.work.meetingWorkHolds(meetingID)) {
+        services_.alert.showAlert(std::string(ConsentRemoval::busy));
         return;
     }
     // No file about to be deleted may stay open in the player.
     services_.playback.stop();
     std::expected<ConsentRemovalReport, std::string> report =
         services_.removal.removeOtherParticipants(meetingID, services_.clock.now());
-    services_.alert(report ? ConsentAlerts::removed(*report) : ConsentAlerts::removalFailed(report.error()));
+    services_.alert.showAlert(report ? ConsentAlerts::removed(*report) : ConsentAlerts::removalFailed(report.error()));
 }
 
 void MeetingConsentActions::finishDiscardedRecording(const std::vector<AudioArtifact>& artifacts,
                                                      const UUID& meetingID, Timestamp sessionStartedAt) {
     const std::vector<std::string> failures =
         services_.removal.discardRecording(artifacts, meetingID, sessionStartedAt, services_.clock.now());
-    services_.alert(ConsentAlerts::discarded(failures));
+    services_.alert.showAlert(ConsentAlerts::discarded(failures));
 }
 
 }  // namespace nolt

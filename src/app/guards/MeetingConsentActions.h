@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/base/AlertSink.h"
 #include "app/guards/ConsentPreferencesStore.h"
 #include "app/guards/ConsentRemoval.h"
 #include "app/pipeline/ConsentAfterStop.h"
 #include "app/playback/SavedAudioActions.h"
+#include "app/speech/MeetingWork.h"
 #include "app/store/MeetingStore.h"
 #include "core/base/Clock.h"
 #include "core/model/ConsentRecord.h"
@@ -32,9 +34,9 @@ public:
         ConsentRemoval& removal;
         SavedAudioPlayback& playback;
         SavedAudioActions& savedAudio;
-        // True while the meeting records or is processed.
-        std::function<bool(const UUID&)> busy;
-        std::function<void(std::string)> alert;
+        // Whether the meeting records or is processed.
+        const MeetingWork& work;
+        AlertSink& alert;
     };
 
     explicit MeetingConsentActions(Services services) : services_(std::move(services)) {}

@@ -100,7 +100,8 @@ std::optional<UUID> OnboardingController::openDemo() {
         send(OnboardingFlow::Event::demoCreated(*existing));
         return existing;
     }
-    const std::optional<std::filesystem::path> audio = services_.demoAudio ? services_.demoAudio() : std::nullopt;
+    const std::optional<std::filesystem::path> audio =
+        DemoMeeting::bundledAudio(services_.files, services_.programFolder);
     std::expected<Meeting, std::string> installed =
         DemoMeeting::install(services_.store, services_.files, audio, services_.loop.clock().now());
     if (!installed) {

@@ -2,7 +2,8 @@
 // ("local/onboarding.json", else its backup "local/onboarding.backup.json"), publishes it, runs
 // each event through OnboardingFlow::reduce and saves what changed (the previous file kept as
 // the backup), and opens the demo meeting: the one it installed before while the library still
-// holds it, else a new one, whose failure it keeps as `demoError`.
+// holds it, else a new one with the recording that ships beside the program, whose failure it
+// keeps as `demoError`; and it answers which meetings are the demos (DemoMeetings).
 //
 // A library with no record gets a fresh one once the store has loaded: done when the library
 // already holds a meeting or recording setup was seen ("hasSeenRecordingSetup"), else the
@@ -15,7 +16,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,6 +23,7 @@
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/onboarding/OnboardingFlow.h"
+#include "app/people/DemoMeetings.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/MainLoop.h"
 #include "core/files/FileSystem.h"
@@ -30,7 +31,7 @@
 
 namespace nolt {
 
-class OnboardingController {
+class OnboardingController final : public DemoMeetings {
 public:
     static constexpr std::string_view fileName = "onboarding.json";
     static constexpr std::string_view backupName = "onboarding.backup.json";
@@ -41,8 +42,9 @@ public:
         FileSystem& files;
         // Where "hasSeenRecordingSetup" is kept.
         const Defaults& defaults;
-        // Where the demo recording is; none when this copy lacks it.
-        std::function<std::optional<std::filesystem::path>()> demoAudio;
+        // The running program's folder, beside which the demo recording ships
+        // (DemoMeeting::bundledAudio).
+        std::filesystem::path programFolder;
     };
 
     explicit OnboardingController(Services services);
@@ -52,7 +54,7 @@ public:
     const Published<OnboardingState>& state() const { return state_; }
     // The last failure to open the demo meeting, in the error's own sentence.
     const Published<std::optional<std::string>>& demoError() const { return demoError_; }
-    std::set<UUID> demoMeetingIDs() const;
+    std::set<UUID> demoMeetingIDs() const override;
     // The newest recorded demo meeting that the store still holds, else a demo installed before
     // its id was recorded.
     std::optional<UUID> demoMeetingID() const;

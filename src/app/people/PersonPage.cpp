@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/people/PeopleBrowser.h"
 #include "app/people/PeopleStore.h"
 #include "app/people/SavedAudioTest.h"
 #include "app/store/MeetingStore.h"
@@ -56,7 +57,9 @@ std::optional<ContinuityPerson> PersonPage::person() const {
 PersonPage::Request PersonPage::requestNow() const {
     Request request;
     if (std::optional<ContinuityPerson> shown = person()) {
-        request.meetings = PeopleContinuity::conversations(*shown, services_.meetings().entries());
+        const MeetingList library =
+            PeopleBrowser::libraryMeetings(services_.store.meetings().get(), services_.demos.demoMeetingIDs());
+        request.meetings = PeopleContinuity::conversations(*shown, library.entries());
         request.person = std::move(*shown);
     }
     request.yourName = services_.store.settings().get().synced.yourName;

@@ -21,10 +21,10 @@
 #include "app/base/Clipboard.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/people/DemoMeetings.h"
 #include "app/people/MeetingOpener.h"
 #include "app/people/PassagePlayer.h"
 #include "app/people/ProjectHistoryWindow.h"
-#include "core/model/MeetingList.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
 #include "core/notes/ProjectHistory.h"
@@ -84,9 +84,8 @@ public:
         FileSystem& files;
         MeetingStore& store;
         PeopleStore& people;
-        // The library's meetings without the demo meetings, in the store's order; shared, as
-        // the store holds them.
-        std::function<MeetingList()> meetings;
+        // Left out of the linked conversations.
+        const DemoMeetings& demos;
         // Opens an entry's meeting with its notes beside the confirming passage.
         MeetingOpener& opener;
         PassagePlayer& audio;

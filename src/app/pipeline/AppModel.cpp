@@ -32,7 +32,7 @@ AppModel::AppModel(Services services)
            .setBusy = [this](std::optional<UUID> id) { busyID.set(id); },
            .suggest = [this](UUID id, ModelChoice choice) { return suggestRecordingTitle(id, std::move(choice)); },
            .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
-           .alert = [this](std::string text) { alert.set(std::move(text)); }}),
+           .alert = *this}),
       audioCheck_(audioCheckServices(), std::nullopt), tasks_(services_.loop) {
     // The jobs that start and stop a capture on the workers hold it too, and one of them may
     // let it go last: it still ends on this thread, where its timers and sources are.

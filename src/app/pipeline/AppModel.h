@@ -45,6 +45,7 @@
 
 #include "app/ai/MeetingAIService.h"
 #include "app/ai/WriterFallback.h"
+#include "app/base/AlertSink.h"
 #include "app/base/FilePanelRequest.h"
 #include "app/base/Link.h"
 #include "app/base/PromptCenter.h"
@@ -104,7 +105,7 @@ class RecorderDevicesCenter;
 enum class RecordingStopIntent { keep, removeOthers, discard };
 std::string_view storedText(RecordingStopIntent intent);
 
-class AppModel final : public UpdateWork, public ImportProcessor, public MeetingWork {
+class AppModel final : public UpdateWork, public ImportProcessor, public MeetingWork, public AlertSink {
 public:
     // What a recording's capture is made for.
     struct CaptureRequest {
@@ -200,6 +201,7 @@ public:
 
     // The one alert the main window shows.
     Published<std::optional<std::string>> alert;
+    void showAlert(std::string text) override { alert.set(std::move(text)); }
 
     // --- How the pipeline reaches the person: the model's own asks through the prompt center
     // (set as the model is made); a test sets its own.
@@ -318,6 +320,9 @@ public:
     bool capturing() const { return activeID.get() || startingID.get() || savingStoppedRecording_; }
     // Whether a recording runs or a meeting is processed, which the speech models wait for.
     bool meetingWorkRuns() const override { return activeID.get() || busyID.get(); }
+    bool meetingWorkHolds(const UUID& meetingID) const override {
+        return activeID.get() == meetingID || busyID.get() == meetingID;
+    }
     Task<void> stopForQuit();
 
     // The health watch's period and a quit's polling period, in seconds.

@@ -51,8 +51,8 @@ Task<void> MeetingFiles::exportBundle(Meeting meeting) {
                                              MeetingArchive::Environment{.files = files, .clock = clock});
     };
     std::expected<void, MeetingArchive::ArchiveError> exported = co_await runOn(services_.workers, std::move(write));
-    services_.alert(exported ? "Meeting bundle saved: " + destination.string()
-                             : "Could not export meeting bundle: " + exported.error().message());
+    services_.alert.showAlert(exported ? "Meeting bundle saved: " + destination.string()
+                                       : "Could not export meeting bundle: " + exported.error().message());
 }
 
 Task<void> MeetingFiles::importBundle() {
@@ -69,7 +69,7 @@ Task<void> MeetingFiles::importBundle() {
     };
     std::expected<Meeting, MeetingArchive::ArchiveError> imported = co_await runOn(services_.workers, std::move(read));
     if (!imported) {
-        services_.alert("Could not import meeting bundle: " + imported.error().message());
+        services_.alert.showAlert("Could not import meeting bundle: " + imported.error().message());
         co_return;
     }
     services_.store.insertArchived(std::move(*imported));
@@ -106,7 +106,7 @@ Task<void> MeetingFiles::attachFiles(UUID meetingID) {
         if (added) added = std::unexpected(AttachmentError::of(AttachmentError::Code::unavailable));
         failures += (failures.empty() ? "" : "\n") + file.filename().string() + ": " + added.error().message();
     }
-    if (!failures.empty()) services_.alert("Some files could not be attached:\n" + failures);
+    if (!failures.empty()) services_.alert.showAlert("Some files could not be attached:\n" + failures);
 }
 
 void MeetingFiles::indexAttachment(const MeetingAttachment& attachment, const UUID& meetingID) {
@@ -137,16 +137,16 @@ void MeetingFiles::openAttachment(const MeetingAttachment& attachment, const Mee
             ? services_.store.repository().attachmentURL(meeting, attachment)
             : std::nullopt;
     if (!file) {
-        services_.alert(std::string(invalidPath));
+        services_.alert.showAlert(std::string(invalidPath));
         return;
     }
     if (!services_.files.linkStatus(*file)) {
-        services_.alert(std::string(missingFile));
+        services_.alert.showAlert(std::string(missingFile));
         return;
     }
     if (!services_.opener.openFile(*file)) {
-        services_.alert("The system could not open this file. Choose an app for " + attachment.displayName +
-                        " in your file manager.");
+        services_.alert.showAlert("The system could not open this file. Choose an app for " + attachment.displayName +
+                                  " in your file manager.");
     }
 }
 

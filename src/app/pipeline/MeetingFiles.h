@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/base/AlertSink.h"
 #include "app/base/FilePanelRequest.h"
 #include "app/base/Published.h"
 #include "app/pipeline/FileOpener.h"
@@ -46,7 +47,7 @@ public:
         std::function<Task<std::vector<std::filesystem::path>>(FilePanelRequest)> chooseFiles;
         MaterialReader& reader;
         FileOpener& opener;
-        std::function<void(std::string)> alert;
+        AlertSink& alert;
     };
 
     explicit MeetingFiles(Services services);

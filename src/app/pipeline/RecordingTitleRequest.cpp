@@ -14,7 +14,7 @@ Task<void> RecordingTitleRequest::request(UUID meetingID) {
         const Meeting* meeting = services_.store.meeting(meetingID);
         if (ImportProcessingPolicy::allowsWriting(services_.store.settings().get().device.writing) && meeting &&
             services_.hasDefaultTitle(*meeting)) {
-            services_.alert(std::string(notSuggested));
+            services_.alert.showAlert(std::string(notSuggested));
         }
     }
     services_.setBusy(std::nullopt);

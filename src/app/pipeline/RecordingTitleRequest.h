@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/base/AlertSink.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/Task.h"
 #include "core/model/ModelChoice.h"
@@ -34,7 +35,7 @@ public:
         std::function<Task<bool>(UUID, ModelChoice)> suggest;
         // The title is still one the recording arrived with.
         std::function<bool(const Meeting&)> hasDefaultTitle;
-        std::function<void(std::string)> alert;
+        AlertSink& alert;
     };
 
     explicit RecordingTitleRequest(Services services) : services_(std::move(services)) {}

@@ -53,7 +53,7 @@ void SavedAudioActions::play(const TranscriptSegment& passage, const UUID& meeti
     const Meeting* meeting = services_.store.meeting(meetingID);
     const TranscriptSegment* stored = meeting ? storedPassage(*meeting, passage.id) : nullptr;
     if (!stored || *stored != passage) {
-        services_.alert(std::string(passageUnavailable));
+        services_.alert.showAlert(std::string(passageUnavailable));
         return;
     }
     playPassage(passage, *meeting);
@@ -62,7 +62,7 @@ void SavedAudioActions::play(const TranscriptSegment& passage, const UUID& meeti
 void SavedAudioActions::playWindow(const TranscriptSegment& window, const UUID& meetingID) {
     const Meeting* meeting = services_.store.meeting(meetingID);
     if (!meeting) {
-        services_.alert(std::string(passageUnavailable));
+        services_.alert.showAlert(std::string(passageUnavailable));
         return;
     }
     playPassage(window, *meeting);
@@ -75,7 +75,7 @@ void SavedAudioActions::playPassage(const TranscriptSegment& passage, const Meet
     const std::optional<SavedAudioVersion> version =
         location ? SavedAudioVersion::of(services_.files, *location) : std::nullopt;
     if (!version) {
-        services_.alert(std::string(passageUnavailable));
+        services_.alert.showAlert(std::string(passageUnavailable));
         return;
     }
     services_.playback.play({*location}, SavedAudioSource{.meetingID = meeting.id,
@@ -83,7 +83,7 @@ void SavedAudioActions::playPassage(const TranscriptSegment& passage, const Meet
                                                           .title = passageTitle(*artifact, meeting),
                                                           .segment = passage,
                                                           .fileVersion = version});
-    if (const std::optional<std::string>& refused = services_.playback.error.get()) services_.alert(*refused);
+    if (const std::optional<std::string>& refused = services_.playback.error.get()) services_.alert.showAlert(*refused);
 }
 
 void SavedAudioActions::playRecording(const UUID& artifactID, const UUID& meetingID) {
@@ -95,7 +95,7 @@ void SavedAudioActions::playRecording(const UUID& artifactID, const UUID& meetin
     const std::optional<SavedAudioVersion> version =
         location ? SavedAudioVersion::of(services_.files, *location) : std::nullopt;
     if (!version) {
-        services_.alert(std::string(recordingUnavailable));
+        services_.alert.showAlert(std::string(recordingUnavailable));
         return;
     }
 
@@ -119,7 +119,7 @@ void SavedAudioActions::playRecording(const UUID& artifactID, const UUID& meetin
         lengths.push_back(part.durationSeconds.value_or(0));
     }
     if (!available) {
-        services_.alert(std::string(partsUnavailable));
+        services_.alert.showAlert(std::string(partsUnavailable));
         return;
     }
     const AudioArtifact& first = recording.artifacts.front();

@@ -6,11 +6,11 @@
 // Threads: main thread only; the file checks are quick metadata reads.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/base/AlertSink.h"
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/playback/SavedRecordingGroup.h"
 #include "app/store/MeetingStore.h"
@@ -36,7 +36,7 @@ public:
         SavedAudioPlayback& playback;
         SavedRecordingGroups groups;
         // Shows the model's one alert.
-        std::function<void(std::string)> alert;
+        AlertSink& alert;
     };
 
     explicit SavedAudioActions(Services services) : services_(std::move(services)) {}

@@ -112,7 +112,7 @@ void EvidenceActions::exportClip(const TranscriptSegment& passage, const Meeting
     const std::optional<std::filesystem::path> location = services_.store.repository().audioURL(meeting, *artifact);
     // Audio marked removed stays unexported even when deleting its file failed.
     if (artifact->isRemoved() || !location || !services_.files.linkStatus(*location)) {
-        services_.alert(std::string(clipAudioGone));
+        services_.alert.showAlert(std::string(clipAudioGone));
         return;
     }
     tasks_.spawn(saveClip(*location, passage, padding, clipPanel(passage, meeting, padding)));
@@ -124,7 +124,7 @@ Task<void> EvidenceActions::saveClip(std::filesystem::path recording, Transcript
     if (!destination) co_return;
     std::expected<void, std::string> exported = co_await services_.clips.exportClip(
         recording, passage.startSeconds, passage.endSeconds, padding, *destination);
-    if (!exported) services_.alert(std::string(clipFailedLead) + exported.error());
+    if (!exported) services_.alert.showAlert(std::string(clipFailedLead) + exported.error());
 }
 
 }  // namespace nolt

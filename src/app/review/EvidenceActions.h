@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/base/AlertSink.h"
 #include "app/base/FilePanelRequest.h"
 #include "app/pipeline/ClipExporter.h"
 #include "app/playback/SavedAudioPlayback.h"
@@ -39,7 +40,7 @@ public:
         ClipExporter& clips;
         // Asks the person where to save; none when cancelled.
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
-        std::function<void(std::string)> alert;
+        AlertSink& alert;
     };
 
     explicit EvidenceActions(Services services);

@@ -24,7 +24,6 @@
 #include "app/pipeline/ProductionCapture.h"
 #include "core/async/Awaitables.h"
 #include "core/files/RunningProgram.h"
-#include "core/storage/LibraryReader.h"
 #include "core/text/Locales.h"
 #include "platform/dnssd/AvahiAdvertiser.h"
 
@@ -130,7 +129,7 @@ AppServices::AppServices(Platform platform, Options options)
                                            .files = platform_.files,
                                            .model = model_,
                                            .prompts = platform_.prompts,
-                                           .alert = [this](std::string text) { model_.alert.set(std::move(text)); }}),
+                                           .alert = model_}),
       budget_({.store = store_, .model = model_, .clock = platform_.loop.clock()}),
       speakers_({.loop = platform_.loop,
                  .store = store_,
@@ -187,10 +186,6 @@ AppServices::AppServices(Platform platform, Options options)
       shell_({.loop = platform_.loop, .model = model_, .links = links(), .recordingDefaults = platform_.defaults}),
       intents_(platform_.loop, {.model = model_,
                                 .store = store_,
-                                .demoMeetingIDs =
-                                    [this](const std::filesystem::path& root) {
-                                        return LibraryReader(root, 3, 0.02, platform_.files).demoMeetingIDs();
-                                    },
                                 .drafts = shell_,
                                 .files = platform_.files,
                                 .window = platform_.window,
@@ -341,7 +336,7 @@ void AppServices::installHooks() {
              .files = platform_.files,
              .log = platform_.log,
              .libraryRoot = libraryFolder_,
-             .recordMetric = [this](const UsageMetricEvent& event) { model_.usageCounter->record(event); },
+             .usage = model_.usageCounter,
              .window = platform_.window},
             {.workers = workers_,
              .files = platform_.files,
@@ -349,7 +344,7 @@ void AppServices::installHooks() {
              .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); }},
             {.http = *platform_.devices.http,
              .keys = *platform_.devices.keychain,
-             .openBrowser = [this](const std::string& url) { platform_.devices.desktop->openPrivately(url); },
+             .desktop = *platform_.devices.desktop,
              .variable = std::getenv});
         calendarCenter_ = center.get();
         return center;

@@ -255,7 +255,7 @@ void SpeakerReviewWindow::listenToSample() {
         if (sample) break;
         if (playable(*stored, passage.segment)) sample = &passage;
     }
-    if (sample) services_.play(sample->segment, stored->id);
+    if (sample) services_.passages.play(sample->segment, stored->id);
 }
 
 void SpeakerReviewWindow::apply(const SpeakerReviewAction& action, const SpeakerReviewSnapshot& expected,
@@ -335,7 +335,7 @@ void SpeakerReviewWindow::listen(const UUID& passageID) {
     const Meeting* stored = meeting();
     if (!stored) return;
     for (const TranscriptSegment& passage : stored->transcriptSegments) {
-        if (passage.id == passageID) services_.play(passage, stored->id);
+        if (passage.id == passageID) services_.passages.play(passage, stored->id);
     }
 }
 

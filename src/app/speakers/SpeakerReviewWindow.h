@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/people/PassagePlayer.h"
 #include "app/speakers/SpeakerFinder.h"
 #include "app/speakers/SpeakerReviewEditing.h"
 #include "app/speakers/SpeakerReviewPresentation.h"
@@ -30,7 +31,7 @@ public:
         SpeakerFinder& finder;
         const AppModel& model;
         // Plays one passage of the meeting.
-        std::function<void(const TranscriptSegment&, const UUID& meetingID)> play;
+        PassagePlayer& passages;
         // Whether the recording's file can be played.
         std::function<bool(const Meeting&, const AudioArtifact&)> canPlay;
     };

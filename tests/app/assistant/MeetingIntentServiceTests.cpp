@@ -7,6 +7,7 @@
 
 #include "app/shell/ShellModelFixture.h"
 #include "support/app/BlankMeetingGists.h"
+#include "core/storage/StorageTestSupport.h"
 
 namespace nolt::test {
 namespace {
@@ -17,17 +18,14 @@ class MeetingIntentServiceTest : public ShellModelFixture {
 protected:
     void SetUp() override {
         ShellModelFixture::SetUp();
+        files.afterOpenForReading = [this](const std::filesystem::path&) {
+            if (std::this_thread::get_id() == mainThread) readOnMainThread = true;
+        };
         intents = std::make_unique<MeetingIntentService>(
             loop, MeetingIntentService::Services{.model = *model,
                                                  .store = *store,
-                                                 .demoMeetingIDs =
-                                                     [this](const std::filesystem::path&) {
-                                                         readOnMainThread = readOnMainThread ||
-                                                                            std::this_thread::get_id() == mainThread;
-                                                         return demos;
-                                                     },
                                                  .drafts = *shell,
-                                                 .files = services.files,
+                                                 .files = files,
                                                  .window = raiser,
                                                  .gists = gists,
                                                  .workers = services.workers});
@@ -55,7 +53,16 @@ protected:
     }
 
     BlankMeetingGists gists;
-    std::set<UUID> demos;
+    // Names the library's demo meetings as the first run's record does.
+    void setDemos(const std::vector<UUID>& ids) {
+        std::string list;
+        for (const UUID& id : ids) list += (list.empty() ? "\"" : ",\"") + id.text() + "\"";
+        std::filesystem::create_directories(store->root() / "local");
+        writeFile(store->root() / "local" / "onboarding.json", "{\"demoMeetingIDs\":[" + list + "]}");
+    }
+
+    // The service's own reads of the library, each seen with its thread.
+    HookedFileSystem files{services.files};
     const std::thread::id mainThread = std::this_thread::get_id();
     std::atomic<bool> readOnMainThread = false;
     std::unique_ptr<MeetingIntentService> intents;
@@ -109,7 +116,7 @@ TEST_F(MeetingIntentServiceTest, RecentMeetingsAreTheNewestWithoutTheDemo) {
     const UUID demo = *shell->createDraft();
     loop.advance(60);
     const UUID last = *shell->createDraft();
-    demos = {demo};
+    setDemos({demo});
     const Answer all = awaited(intents->recentMeetings(10));
     EXPECT_EQ(all.dialog, "2 meetings in your library.");
     ASSERT_EQ(all.meetings.size(), 2u);
@@ -129,13 +136,13 @@ TEST_F(MeetingIntentServiceTest, AMeetingsNotesAreReadFromItsFileAndOpeningShows
     EXPECT_NE(notes.dialog.find("Ship on Friday"), std::string::npos) << notes.dialog;
 
     EXPECT_EQ(awaited(intents->notes("not an id")).refusal, "That isn't a Nolt meeting.");
-    demos = {id};
+    setDemos({id});
     EXPECT_EQ(awaited(intents->notes(id.text())).refusal,
               "No meeting with that id. It may have been deleted, or it is the demo meeting, which Shortcuts never read.");
     EXPECT_EQ(awaited(intents->openMeeting(id.text())).refusal, "That meeting is no longer in the library.");
     EXPECT_EQ(raiser.activations, 0);
 
-    demos.clear();
+    setDemos({});
     store->select(std::nullopt);
     EXPECT_FALSE(awaited(intents->openMeeting(id.text())).refusal);
     EXPECT_EQ(store->selectedID().get(), id);
@@ -156,7 +163,7 @@ TEST_F(MeetingIntentServiceTest, TheLibraryIsReadOffTheMainThreadForEveryQuery) 
 TEST_F(MeetingIntentServiceTest, SearchFindsTheLatestEditsButNeverTheDemo) {
     const UUID pricing = meetingWithNotes("Pricing review", "## Decisions\n- Raise the pricing tier.");
     const UUID demo = meetingWithNotes("Demo pricing", "## Decisions\n- Keep the pricing page.");
-    demos = {demo};
+    setDemos({demo});
     // Coalesced saves not yet written: the search writes them first.
     const Answer found = awaited(intents->searchMeetings(" pricing ", 10));
     ASSERT_EQ(found.meetings.size(), 1u) << found.dialog;
@@ -196,7 +203,7 @@ TEST_F(MeetingIntentServiceTest, TranscriptIsTheStoredTextOrSaysThereIsNone) {
     store->modify(id, [](Meeting& meeting) { meeting.transcriptEdits = "  We ship on Friday.\n"; }, MeetingStore::SaveTiming::coalesced);
     EXPECT_EQ(awaited(intents->transcript(id.text())).dialog, "We ship on Friday.");
     EXPECT_EQ(awaited(intents->transcript("nope")).refusal, "That isn't a Nolt meeting.");
-    demos = {id};
+    setDemos({id});
     EXPECT_EQ(awaited(intents->transcript(id.text())).refusal,
               "No meeting with that id. It may have been deleted, or it is the demo meeting, which Shortcuts never read.");
 }

@@ -1,6 +1,7 @@
 // The calendar center over a scripted source, on virtual time, with its settings file in a
 // scratch library: connecting, refreshing with its back-off, choosing calendars, disconnecting.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/calendar/CalendarAccountRows.h"
 #include "app/calendar/CalendarCenter.h"
@@ -9,10 +10,12 @@
 #include "app/capture/MemoryDefaults.h"
 #include "core/async/ThreadPool.h"
 #include "support/app/FakeWindowRaiser.h"
+#include "support/platform/FakeDesktop.h"
 #include "support/platform/MemoryKeyStore.h"
 #include "support/platform/OfflineHTTPTransport.h"
 #include "core/async/Awaitables.h"
 #include "core/async/ManualLoop.h"
+#include "core/files/FreedesktopTrash.h"
 #include "core/files/PosixFileSystem.h"
 #include "../../support/TestSupport.h"
 #include "../../support/app/StoreServices.h"
@@ -64,7 +67,7 @@ private:
     CalendarProviderKind kind_;
 };
 
-class CalendarCenterTest : public ::testing::Test {
+class CalendarCenterTest : public ::testing::Test, public UsageCounter {
 public:
     ManualLoop loop;
     TemporaryDirectory library;
@@ -76,8 +79,16 @@ public:
     std::unique_ptr<CalendarCenter> center;
     // The usage report's connection outcomes.
     std::vector<std::string> outcomes;
+    Link<UsageCounter> usage{UsageCounter::standIn()};
 
-    CalendarCenterTest() { make(); }
+    CalendarCenterTest() {
+        usage.set(*this);
+        make();
+    }
+
+    void record(const UsageMetricEvent& event) override {
+        outcomes.push_back(std::string(event.engine) + " " + std::string(event.outcome));
+    }
 
     void make() {
         auto scripted = std::make_unique<ScriptedSource>();
@@ -85,19 +96,14 @@ public:
         std::vector<std::unique_ptr<CalendarProvider>> providers;
         providers.push_back(std::move(scripted));
         center.reset();
-        center = std::make_unique<CalendarCenter>(
-            CalendarCenter::Services{.loop = loop,
-                                     .files = files,
-                                     .log = log,
-                                     .libraryRoot = library.path(),
-                                     .zone = [] { return TimeZone::utc(); },
-                                     .recordMetric =
-                                         [this](const UsageMetricEvent& event) {
-                                             outcomes.push_back(std::string(event.engine) + " " +
-                                                                std::string(event.outcome));
-                                         },
-                                     .window = raiser},
-            std::move(providers));
+        center = std::make_unique<CalendarCenter>(CalendarCenter::Services{.loop = loop,
+                                                                           .files = files,
+                                                                           .log = log,
+                                                                           .libraryRoot = library.path(),
+                                                                           .zone = [] { return TimeZone::utc(); },
+                                                                           .usage = usage,
+                                                                           .window = raiser},
+                                                  std::move(providers));
     }
 
     CalendarEvent event(std::string id, std::string calendar, double startsIn) const {
@@ -288,16 +294,17 @@ TEST_F(CalendarCenterTest, TheSignInsOfTheAccountsADamagedFileLostAreSweptAtStar
     ThreadPool workers(1, "test.calendar");
     MemoryDefaults defaults;
     OfflineHTTPTransport http;
+    FreedesktopTrash trash(files, library.path() / "Trash", ::getuid());
+    FakeDesktop desktop(trash);
     center = makeProductionCalendarCenter(
-        {.loop = loop, .files = files, .log = log, .libraryRoot = library.path(), .window = raiser},
+        {.loop = loop, .files = files, .log = log, .libraryRoot = library.path(), .usage = usage, .window = raiser},
         {.workers = workers,
          .files = files,
          .defaults = defaults,
          .choose = [](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> { co_return std::nullopt; }},
-        {.http = http,
-         .keys = keys,
-         .openBrowser = [](const std::string&) {},
-         .variable = [](const char*) -> const char* { return nullptr; }});
+        {.http = http, .keys = keys, .desktop = desktop, .variable = [](const char*) -> const char* {
+             return nullptr;
+         }});
     loop.runUntilIdle();
     EXPECT_TRUE(state().settings.accounts.empty());
     EXPECT_TRUE(keys.items.empty());

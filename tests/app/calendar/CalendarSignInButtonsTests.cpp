@@ -27,6 +27,7 @@ public:
     MemoryKeyStore keys;
     OfflineHTTPTransport transport;
     FakeWindowRaiser raiser;
+    Link<UsageCounter> uncounted{UsageCounter::standIn()};
     std::shared_ptr<CalendarSignIn> signIn = std::make_shared<CalendarSignIn>(loop, keys, transport, std::nullopt,
                                                                               [](const std::string&) {});
 
@@ -37,10 +38,13 @@ public:
         std::vector<std::unique_ptr<CalendarProvider>> providers;
         providers.push_back(std::make_unique<GoogleCalendarProvider>(services(std::move(google))));
         providers.push_back(std::make_unique<MicrosoftCalendarProvider>(services(std::move(outlook))));
-        return std::make_unique<CalendarCenter>(
-            CalendarCenter::Services{
-                .loop = loop, .files = files, .log = log, .libraryRoot = library.path(), .window = raiser},
-            std::move(providers));
+        return std::make_unique<CalendarCenter>(CalendarCenter::Services{.loop = loop,
+                                                                         .files = files,
+                                                                         .log = log,
+                                                                         .libraryRoot = library.path(),
+                                                                         .usage = uncounted,
+                                                                         .window = raiser},
+                                                std::move(providers));
     }
 };
 

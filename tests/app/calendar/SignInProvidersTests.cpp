@@ -56,6 +56,7 @@ public:
     CurlHTTPTransport transport{files};
     MemoryKeyStore keys;
     FakeWindowRaiser raiser;
+    Link<UsageCounter> uncounted{UsageCounter::standIn()};
     std::vector<std::string> opened;
     std::vector<std::thread> browsers;
     std::shared_ptr<CalendarSignIn> signIn = std::make_shared<CalendarSignIn>(
@@ -186,8 +187,9 @@ TEST_F(SignInProviderTest, ConnectingThroughTheCenterRecordsTheAccountAndBringsN
     TemporaryDirectory library;
     std::vector<std::unique_ptr<CalendarProvider>> providers;
     providers.push_back(std::make_unique<GoogleCalendarProvider>(services(testGoogleClient())));
-    CalendarCenter center({.loop = loop, .files = files, .log = log, .libraryRoot = library.path(), .window = raiser},
-                          std::move(providers));
+    CalendarCenter center(
+        {.loop = loop, .files = files, .log = log, .libraryRoot = library.path(), .usage = uncounted, .window = raiser},
+        std::move(providers));
     center.connect(CalendarProviderKind::google);
     for (int turn = 0; turn < 200 && center.state.get().settings.accounts.empty(); ++turn) {
         loop.runUntil([&] { return !center.state.get().settings.accounts.empty(); }, 0.05);
@@ -208,8 +210,9 @@ TEST_F(SignInProviderTest, CancellingWhileTheCalendarListLoadsKeepsNoAccountAndN
     TemporaryDirectory library;
     std::vector<std::unique_ptr<CalendarProvider>> providers;
     providers.push_back(std::make_unique<GoogleCalendarProvider>(services(testGoogleClient())));
-    CalendarCenter center({.loop = loop, .files = files, .log = log, .libraryRoot = library.path(), .window = raiser},
-                          std::move(providers));
+    CalendarCenter center(
+        {.loop = loop, .files = files, .log = log, .libraryRoot = library.path(), .usage = uncounted, .window = raiser},
+        std::move(providers));
     center.connect(CalendarProviderKind::google);
     // The authorization page, the token exchange, then the list that waits.
     ASSERT_TRUE(loop.runUntil([&] { return server.requests().size() >= 3; }, 20));

@@ -10,6 +10,7 @@
 #include "app/pipeline/AppModelFixture.h"
 #include "core/model/AudioRetentionOverride.h"
 #include "support/app/LibraryEdits.h"
+#include "support/app/RecordedAlerts.h"
 
 namespace nolt::test {
 namespace {
@@ -20,9 +21,7 @@ class AudioRetentionTest : public AppModelFixture {
 public:
     void SetUp() override {
         AppModelFixture::SetUp();
-        retention = retentionOver(
-            *this, [this](std::string text) { alerts.push_back(std::move(text)); },
-            [this] { return loop.clock().monotonicSeconds() + slept; });
+        retention = retentionOver(*this, alerts, [this] { return loop.clock().monotonicSeconds() + slept; });
     }
 
     void TearDown() override { retention.reset(); }
@@ -49,7 +48,7 @@ public:
     RetentionLedger savedLedger() { return RetentionLedger::load(services.posix, RetentionLedger::url(store->root())); }
 
     double slept = 0;
-    std::vector<std::string> alerts;
+    RecordedAlerts alerts;
     std::unique_ptr<AudioRetention> retention;
 };
 
@@ -213,7 +212,7 @@ TEST_F(AudioRetentionTest, passesWaitWhileABackupRunsAndGoOnAfterIt) {
             return removed(due) && removed(chosen);
         },
         10));
-    EXPECT_TRUE(alerts.empty());
+    EXPECT_TRUE(alerts.shown.empty());
 }
 
 }  // namespace

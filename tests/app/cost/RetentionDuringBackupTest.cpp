@@ -12,6 +12,7 @@
 #include "support/AsyncTesting.h"
 #include "support/GeneratedLibrary.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/RecordedAlerts.h"
 
 namespace nolt::test {
 namespace {
@@ -39,8 +40,7 @@ protected:
         settings([](AppSettings& s) { s.synced.audioRetention = AudioRetentionPolicy::deleteAfter(1); });
         // Long after every generated meeting: each recording the policy may delete is due.
         loop.manualClock().set(Timestamp::fromUnixSeconds(4'000'000'000));
-        retention = retentionOver(
-            *this, [](std::string) {}, [this] { return loop.clock().monotonicSeconds(); });
+        retention = retentionOver(*this, alerts, [this] { return loop.clock().monotonicSeconds(); });
         backups = std::make_unique<LibraryBackupRunner>(
             loop, services.files, services.trash,
             LibraryBackupRunner::Store{
@@ -71,6 +71,7 @@ protected:
         return removed;
     }
 
+    RecordedAlerts alerts;
     std::unique_ptr<AudioRetention> retention;
     StoreSaves saves{*this};
     std::unique_ptr<LibraryBackupRunner> backups;

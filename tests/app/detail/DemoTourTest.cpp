@@ -4,6 +4,7 @@
 #include "app/detail/DemoTour.h"
 
 #include "DetailFixture.h"
+#include "app/onboarding/DemoMeeting.h"
 #include "app/onboarding/DemoTourCard.h"
 #include "support/TestSupport.h"
 
@@ -17,11 +18,13 @@ class DemoTourTest : public DetailFixture {
 public:
     void SetUp() override {
         DetailFixture::SetUp();
-        const std::filesystem::path audio = scratch / "synthetic-launch-meeting.m4a";
-        writeFile(audio, "demo audio bytes");
-        onboarding = std::make_unique<OnboardingController>(OnboardingController::Services{
-            .loop = loop, .store = *store, .files = services.files, .defaults = recordingDefaults,
-            .demoAudio = [audio] { return std::optional(audio); }});
+        writeFile(scratch / DemoMeeting::resourceName, "demo audio bytes");
+        onboarding =
+            std::make_unique<OnboardingController>(OnboardingController::Services{.loop = loop,
+                                                                                  .store = *store,
+                                                                                  .files = services.files,
+                                                                                  .defaults = recordingDefaults,
+                                                                                  .programFolder = scratch.path()});
         tour = std::make_unique<DemoTour>(*detailServices, *actions, *onboarding);
         const std::optional<UUID> opened = onboarding->openDemo();
         ASSERT_TRUE(opened);

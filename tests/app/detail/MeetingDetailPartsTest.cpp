@@ -77,6 +77,25 @@ TEST_F(DetailPartsTest, withoutAnAlertHookFailuresGoToTheModelsAlert) {
     EXPECT_TRUE(alerts().empty());
 }
 
+TEST_F(DetailPartsTest, theOtherParticipantsAudioStaysOnlyWhileItsOwnMeetingRecordsOrIsProcessed) {
+    const UUID recorded = newMeeting();
+    const UUID processed = newMeeting();
+    const UUID idle = newMeeting();
+    startRecording(recorded);
+    model->busyID.set(processed);
+    MeetingConsentActions& consent = parts->detail->consent;
+    for (const UUID& id : {recorded, processed}) {
+        alerts().clear();
+        consent.removeOtherParticipants(id);
+        EXPECT_EQ(alerts(), std::vector<std::string>{std::string(ConsentRemoval::busy)});
+    }
+    alerts().clear();
+    consent.removeOtherParticipants(idle);
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_NE(alerts()[0], ConsentRemoval::busy);
+    model->busyID.set(std::nullopt);
+}
+
 TEST_F(DetailPartsTest, exportingAsMarkdownHandsTheMeetingToTheExport) {
     const UUID id = newMeeting();
     actions->more(MoreMenu::exportMarkdown, id);

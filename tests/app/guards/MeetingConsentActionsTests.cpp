@@ -5,6 +5,7 @@
 #include "app/guards/ConsentAlerts.h"
 #include "app/pipeline/FakeAudioPlayer.h"
 #include "app/pipeline/PipelineStore.h"
+#include "support/app/FakeMeetingWork.h"
 
 namespace nolt {
 namespace {
@@ -75,15 +76,14 @@ protected:
         preferences->setTemplate("Recording {meeting}.");
         savedAudio = std::make_unique<SavedAudioActions>(SavedAudioActions::Services{
             .store = *store, .files = services.posix, .playback = playback, .groups = {}, .alert = alert()});
-        consent = std::make_unique<MeetingConsentActions>(
-            MeetingConsentActions::Services{.store = *store,
-                                            .clock = loop.clock(),
-                                            .preferences = *preferences,
-                                            .removal = removal,
-                                            .playback = playback,
-                                            .savedAudio = *savedAudio,
-                                            .busy = [this](const UUID& id) { return busyID == id; },
-                                            .alert = alert()});
+        consent = std::make_unique<MeetingConsentActions>(MeetingConsentActions::Services{.store = *store,
+                                                                                          .clock = loop.clock(),
+                                                                                          .preferences = *preferences,
+                                                                                          .removal = removal,
+                                                                                          .playback = playback,
+                                                                                          .savedAudio = *savedAudio,
+                                                                                          .work = work,
+                                                                                          .alert = alert()});
         Meeting meeting(Timestamp(0));
         meeting.title = "Design review";
         id = add(std::move(meeting));
@@ -96,7 +96,7 @@ protected:
     SavedAudioPlayback playback{loop, player};
     FakeRemoval removal;
     std::unique_ptr<ConsentPreferencesStore> preferences;
-    std::optional<UUID> busyID;
+    FakeMeetingWork work;
     std::unique_ptr<SavedAudioActions> savedAudio;
     std::unique_ptr<MeetingConsentActions> consent;
     UUID id;
@@ -138,7 +138,7 @@ TEST_F(MeetingConsentActionsTest, AMarkWithoutARecordingAroundItSaysSo) {
 
 TEST_F(MeetingConsentActionsTest, RemovalOfAMeetingBeingProcessedIsRefusedBeforeAnythingStops) {
     playback.source.set(SavedAudioSource{.meetingID = id});
-    busyID = id;
+    work.heldID = id;
     consent->removeOtherParticipants(id);
     EXPECT_EQ(alerts, std::vector<std::string>{"Stop recording or wait for processing to finish, then try again."});
     EXPECT_EQ(removal.removals, 0);

@@ -19,12 +19,16 @@ class OnboardingControllerTest : public AppModelFixture {
 public:
     std::filesystem::path file() const { return root / "local" / "onboarding.json"; }
     std::filesystem::path backup() const { return root / "local" / "onboarding.backup.json"; }
+    // Where the program runs from, and its demo recording beside it once a test ships one.
+    std::filesystem::path program() const { return scratch.path(); }
+    std::filesystem::path demoAudio() const { return program() / DemoMeeting::resourceName; }
 
     std::unique_ptr<OnboardingController> make() {
-        return std::make_unique<OnboardingController>(OnboardingController::Services{
-            .loop = loop, .store = *store, .files = services.files, .defaults = recordingDefaults, .demoAudio = [this] {
-                return demoAudio;
-            }});
+        return std::make_unique<OnboardingController>(OnboardingController::Services{.loop = loop,
+                                                                                     .store = *store,
+                                                                                     .files = services.files,
+                                                                                     .defaults = recordingDefaults,
+                                                                                     .programFolder = program()});
     }
 
     // The controller made while the store loads the library again, as the running app makes it.
@@ -42,7 +46,6 @@ public:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    std::optional<std::filesystem::path> demoAudio;
     FakeMeetingOpener opener;
 };
 
@@ -100,8 +103,7 @@ TEST_F(OnboardingControllerTest, TheDemoIsInstalledOnceReopenedAfterwardsAndItsF
     EXPECT_EQ(onboarding->state().get().stage, Stage::welcome);
     EXPECT_TRUE(store->meetings().get().empty());
 
-    demoAudio = scratch / "synthetic-launch-meeting.m4a";
-    writeFile(*demoAudio, "demo audio bytes");
+    writeFile(demoAudio(), "demo audio bytes");
     const std::optional<UUID> demo = onboarding->openDemo();
     ASSERT_TRUE(demo);
     EXPECT_EQ(onboarding->demoError().get(), std::nullopt);
@@ -127,10 +129,9 @@ TEST_F(OnboardingControllerTest, TheDemoIsInstalledOnceReopenedAfterwardsAndItsF
 }
 
 TEST_F(OnboardingControllerTest, ADemoInstalledBeforeItsIdWasRecordedIsReopenedNotInstalledAgain) {
-    demoAudio = scratch / "synthetic-launch-meeting.m4a";
-    writeFile(*demoAudio, "demo audio bytes");
+    writeFile(demoAudio(), "demo audio bytes");
     const std::expected<Meeting, std::string> earlier =
-        DemoMeeting::install(*store, services.files, demoAudio, loop.clock().now());
+        DemoMeeting::install(*store, services.files, demoAudio(), loop.clock().now());
     ASSERT_TRUE(earlier);
     store->select(std::nullopt);
     const std::unique_ptr<OnboardingController> onboarding = make();

@@ -7,6 +7,7 @@
 
 #include "app/people/PeopleStore.h"
 #include "support/app/FakeClipboard.h"
+#include "support/app/FakeDemoMeetings.h"
 #include "support/app/FakeMeetingOpener.h"
 #include "support/app/FakePassagePlayer.h"
 #include "support/app/FakeProjectHistoryWindow.h"
@@ -41,7 +42,7 @@ protected:
                                                                  .files = services.files,
                                                                  .store = *store,
                                                                  .people = *people,
-                                                                 .meetings = [this] { return store->meetings().get(); },
+                                                                 .demos = demos,
                                                                  .opener = opener,
                                                                  .audio = audio,
                                                                  .clipboard = clipboard,
@@ -63,6 +64,7 @@ protected:
     std::filesystem::path recording;
     ContinuityPerson person;
     std::unique_ptr<PersonPage> page;
+    FakeDemoMeetings demos;
     FakePassagePlayer audio;
     FakeClipboard clipboard;
     FakeMeetingOpener opener;
@@ -83,6 +85,16 @@ TEST_F(PersonPageTest, ShowsTheChosenSpeakersWordsWhileTheirRecordingIsOnDisk) {
     std::filesystem::remove(recording);
     page->refreshSources();
     EXPECT_FALSE(page->ready()) << "actions on shown results wait for the new request";
+    settle();
+    EXPECT_TRUE(page->passages().empty());
+}
+
+TEST_F(PersonPageTest, ADemoMeetingIsNoLinkedConversation) {
+    page->show(person.id);
+    EXPECT_EQ(page->current().meetings.size(), 1u);
+    demos.ids = {meetingID};
+    page->refreshSources();
+    EXPECT_TRUE(page->current().meetings.empty());
     settle();
     EXPECT_TRUE(page->passages().empty());
 }

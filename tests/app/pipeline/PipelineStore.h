@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/store/MeetingStore.h"
 #include "support/TestSupport.h"
+#include "support/app/RecordedAlerts.h"
 #include "support/app/StoreServices.h"
 
 namespace nolt::test {
@@ -35,15 +35,14 @@ protected:
     }
 
     // Keeps what the operations under test show in the model's alert.
-    std::function<void(std::string)> alert() {
-        return [this](std::string text) { alerts.push_back(std::move(text)); };
-    }
+    AlertSink& alert() { return recordedAlerts; }
 
     TemporaryDirectory scratch;
     StoreServices services{scratch / "Trash", StoreServices::Files::plain};
     ManualLoop& loop = services.loop;
     std::unique_ptr<MeetingStore> store;
-    std::vector<std::string> alerts;
+    RecordedAlerts recordedAlerts;
+    std::vector<std::string>& alerts = recordedAlerts.shown;
 };
 
 }  // namespace nolt::test

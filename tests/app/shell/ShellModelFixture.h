@@ -7,6 +7,7 @@
 #include "app/calendar/MeetingBriefActions.h"
 #include "app/pipeline/AppModelFixture.h"
 #include "app/shell/AppShellModel.h"
+#include "support/app/RecordedAlerts.h"
 
 namespace nolt::test {
 
@@ -20,7 +21,7 @@ protected:
             .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
             .window = raiser,
             .complete = nullptr,
-            .alert = [](std::string) {}});
+            .alert = alerts});
         shell = std::make_unique<AppShellModel>(AppShellModel::Services{
             .loop = loop, .model = *model, .links = *links, .recordingDefaults = recordingDefaults});
     }
@@ -29,6 +30,7 @@ protected:
         links.reset();
     }
 
+    RecordedAlerts alerts;
     std::unique_ptr<MeetingBriefActions> links;
     std::unique_ptr<AppShellModel> shell;
 };

@@ -9,6 +9,7 @@
 #include "app/speakers/SpeakerRosterActions.h"
 #include "app/speakers/TwoVoiceMeeting.h"
 #include "core/speakers/MeetingSpeakers.h"
+#include "support/app/FakePassagePlayer.h"
 
 namespace nolt {
 namespace {
@@ -25,13 +26,13 @@ protected:
             .audio = audioFiles,
             .model = *model,
             .engines = [](SpeakerEngine) { return nullptr; }});
-        window = std::make_unique<SpeakerReviewWindow>(SpeakerReviewWindow::Services{
-            .store = *store,
-            .editing = *editing,
-            .finder = *finder,
-            .model = *model,
-            .play = [this](const TranscriptSegment& passage, const UUID&) { played.push_back(passage.id); },
-            .canPlay = [](const Meeting&, const AudioArtifact&) { return true; }});
+        window = std::make_unique<SpeakerReviewWindow>(
+            SpeakerReviewWindow::Services{.store = *store,
+                                          .editing = *editing,
+                                          .finder = *finder,
+                                          .model = *model,
+                                          .passages = audio,
+                                          .canPlay = [](const Meeting&, const AudioArtifact&) { return true; }});
         Meeting meeting = test::twoVoiceMeeting("Réunion");
         passages = {meeting.transcriptSegments[0].id, meeting.transcriptSegments[1].id, meeting.transcriptSegments[2].id};
         id = meeting.id;
@@ -43,7 +44,7 @@ protected:
     std::unique_ptr<SpeakerFinder> finder;
     std::unique_ptr<SpeakerReviewWindow> window;
     std::vector<UUID> passages;
-    std::vector<UUID> played;
+    FakePassagePlayer audio;
     UUID id;
 };
 
@@ -114,7 +115,8 @@ TEST_F(SpeakerReviewWindowTest, SearchIgnoresCaseAndAccentsAndDropsHiddenSelecti
     window->setQuery("");
     EXPECT_EQ(window->view().shownText, "1 shown \u00B7 0 selected");
     window->listenToSample();
-    EXPECT_EQ(played, std::vector<UUID>{passages[2]});
+    ASSERT_EQ(audio.played.size(), 1U);
+    EXPECT_EQ(audio.played[0].id, passages[2]);
 }
 
 TEST_F(SpeakerReviewWindowTest, CombiningAsksFirstAndTheWindowMovesToARemainingGroup) {
@@ -156,7 +158,8 @@ TEST_F(SpeakerReviewWindowTest, CombinedVoicesCanBeSeparatedAgain) {
 
 TEST_F(SpeakerReviewWindowTest, APassageIsHeardMovedNamedAndReturnedOnItsOwn) {
     window->listen(passages[1]);
-    EXPECT_EQ(played, std::vector<UUID>{passages[1]});
+    ASSERT_EQ(audio.played.size(), 1U);
+    EXPECT_EQ(audio.played[0].id, passages[1]);
     const std::string other = window->view().moveTargets.at(1).speakerID;
     window->assignPassage(passages[0], other);
     EXPECT_EQ(window->view().result, "Passage moved.");

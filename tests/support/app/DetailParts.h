@@ -19,6 +19,7 @@
 #include "app/pipeline/FakeAudioPlayer.h"
 #include "support/app/AppModelParts.h"
 #include "support/app/LibraryEdits.h"
+#include "support/app/RecordedAlerts.h"
 
 namespace nolt::test {
 
@@ -46,21 +47,20 @@ public:
 
     // `parts` must be open and outlive these; `window` too.
     DetailParts(AppModelParts& parts, MainWindowState& window) : parts_(parts), window_(window) {
-        auto alert = [this](std::string text) { alerts.push_back(std::move(text)); };
         briefs = std::make_unique<MeetingBriefActions>(MeetingBriefActions::Services{
             .store = *parts.store,
             .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return true; },
             .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
             .window = parts.raiser,
             .complete = {},
-            .alert = alert});
+            .alert = recordedAlerts});
         retention = std::make_unique<AudioRetention>(AudioRetention::Services{.loop = parts.loop,
                                                                               .workers = parts.services.workers,
                                                                               .store = *parts.store,
                                                                               .files = parts.services.posix,
                                                                               .model = *parts.model,
                                                                               .prompts = parts.prompts,
-                                                                              .alert = alert});
+                                                                              .alert = recordedAlerts});
         detail = std::make_unique<MeetingDetailParts>(MeetingDetailParts::Services{
             .loop = parts.loop,
             .workers = parts.services.workers,
@@ -82,7 +82,7 @@ public:
             .opener = *this,
             .clipboard = *this,
             .feedback = *this,
-            .alert = alert,
+            .alert = &recordedAlerts,
             .exports = this});
     }
 
@@ -125,7 +125,8 @@ public:
     std::vector<UUID> markdownExports;
     // The meeting and "pdf", "docx", "srt", "vtt" or "package".
     std::vector<std::pair<UUID, std::string>> fileExports;
-    std::vector<std::string> alerts;
+    RecordedAlerts recordedAlerts;
+    std::vector<std::string>& alerts = recordedAlerts.shown;
     int feedbackOpened = 0;
     std::unique_ptr<MeetingBriefActions> briefs;
     std::unique_ptr<AudioRetention> retention;

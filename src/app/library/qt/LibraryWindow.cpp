@@ -15,7 +15,7 @@ LibraryWindow::LibraryWindow(Services services)
                                                 .store = services.store,
                                                 .files = services.files,
                                                 .defaults = services.recordingDefaults,
-                                                .demoAudio = std::move(services.demoAudio)}),
+                                                .programFolder = services.programFolder}),
       window(MainWindow::Services{
           .loop = services.loop,
           .store = services.store,

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -51,8 +50,8 @@ public:
         Published<std::optional<CalendarEvent>>& preparationEvent;
         // The library's folder, which the search service indexes.
         std::filesystem::path root;
-        // Where the demo recording is.
-        std::function<std::optional<std::filesystem::path>()> demoAudio = [] { return std::nullopt; };
+        // The running program's folder, beside which the demo recording ships.
+        std::filesystem::path programFolder;
         // Knows of an unclean end of the previous run, for the crash prompt; none: no prompt.
         DiagnosticsCenter* diagnostics = nullptr;
         // The private AI setup, which the first run's finish buttons refuse while it has failed.

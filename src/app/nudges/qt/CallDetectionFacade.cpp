@@ -14,8 +14,9 @@ QString note(CallAppKind kind) {
 
 }  // namespace
 
-CallDetectionFacade::CallDetectionFacade(MeetingStore& store, std::function<bool()> notificationsOff, QObject* parent)
-    : QObject(parent), store_(store), notificationsOff_(std::move(notificationsOff)) {
+CallDetectionFacade::CallDetectionFacade(MeetingStore& store, const NotificationPermission& notifications,
+                                         QObject* parent)
+    : QObject(parent), store_(store), notifications_(notifications) {
     subscriptions_ += store_.settings().observe([this] { emit changed(); });
 }
 

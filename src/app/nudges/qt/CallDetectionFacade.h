@@ -3,10 +3,8 @@
 // (not through "Save settings"), and whether the desktop has no notification service to show
 // the offers with.
 //
-// Threads: the main thread. The store must outlive the facade.
+// Threads: the main thread. The store and the notifications' answer must outlive the facade.
 #pragma once
-
-#include <functional>
 
 #include <QObject>
 #include <QString>
@@ -14,6 +12,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/base/Subscriptions.h"
+#include "app/nudges/NotificationPermission.h"
 #include "app/nudges/qt/CallAppValue.h"
 #include "app/nudges/qt/CallSwitchesValue.h"
 #include "app/store/MeetingStore.h"
@@ -32,12 +31,12 @@ class CallDetectionFacade : public QObject {
     Q_PROPERTY(bool notificationsOff READ notificationsOff NOTIFY changed)
 
 public:
-    CallDetectionFacade(MeetingStore& store, std::function<bool()> notificationsOff, QObject* parent = nullptr);
+    CallDetectionFacade(MeetingStore& store, const NotificationPermission& notifications, QObject* parent = nullptr);
 
     bool enabled() const;
     QList<CallAppValue> apps() const;
     CallSwitchesValue switches() const;
-    bool notificationsOff() const { return notificationsOff_ && notificationsOff_(); }
+    bool notificationsOff() const { return notifications_.denied(); }
 
     Q_INVOKABLE void setEnabled(bool enabled);
     // `kind` is the app's stored text ("zoom", ...); an unknown one is ignored.
@@ -48,7 +47,7 @@ signals:
 
 private:
     MeetingStore& store_;
-    std::function<bool()> notificationsOff_;
+    const NotificationPermission& notifications_;
     Subscriptions subscriptions_;
 };
 

@@ -33,7 +33,7 @@ PeopleFacade::~PeopleFacade() = default;
 bool PeopleFacade::libraryBusy() const { return services_.store.libraryOperation().get().has_value(); }
 
 MeetingList PeopleFacade::meetings() const {
-    return PeopleBrowser::libraryMeetings(services_.store.meetings().get(), services_.demoMeetingIDs());
+    return PeopleBrowser::libraryMeetings(services_.store.meetings().get(), services_.demos.demoMeetingIDs());
 }
 
 QString PeopleFacade::date(Timestamp time) const { return qtString(dates_.format(time)); }
@@ -45,7 +45,8 @@ void PeopleFacade::setSearch(const QString& search) {
 }
 
 QList<PersonRowValue> PeopleFacade::rows() const {
-    const std::set<UUID> visible = PeopleBrowser::libraryMeetingIDs(services_.store.meetings().get(), services_.demoMeetingIDs());
+    const std::set<UUID> visible =
+        PeopleBrowser::libraryMeetingIDs(services_.store.meetings().get(), services_.demos.demoMeetingIDs());
     QList<PersonRowValue> list;
     for (const PeopleBrowser::Row& row : PeopleBrowser::rows(services_.people.people.get(), s(search_), visible, order_)) {
         list.append(PersonRowValue{

@@ -11,12 +11,12 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 
 #include "app/base/Subscriptions.h"
+#include "app/people/DemoMeetings.h"
 #include "app/people/PersonConversationsEditor.h"
 #include "app/people/PersonEditor.h"
 #include "app/people/PersonPage.h"
@@ -86,8 +86,8 @@ public:
         MeetingStore& store;
         PeopleStore& people;
         PersonPage& page;
-        // The onboarding's demo meetings, left out of every people view.
-        std::function<std::set<UUID>()> demoMeetingIDs;
+        // Left out of every people view.
+        const DemoMeetings& demos;
         // The order of names; dates follow the person's date locale (DateFormatter::forUse).
         std::string locale;
     };

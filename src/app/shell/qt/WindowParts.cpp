@@ -28,8 +28,6 @@
 #include "app/importcenter/GranolaImport.h"
 #include "app/importcenter/qt/GranolaImportFacade.h"
 #include "app/importcenter/qt/ImportCenterFacade.h"
-#include "app/onboarding/DemoMeeting.h"
-#include "app/people/PeopleBrowser.h"
 #include "app/people/PersonPage.h"
 #include "app/people/ProjectHistorySheet.h"
 #include "app/people/qt/PeopleFacade.h"
@@ -91,30 +89,19 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
       clips_(std::make_unique<ClipExport>(services.workers(), platform.files)), store_(services.store()) {
     FileSystem& files = platform.files;
     AppModel& model = services.model();
-    // The exports' alerts ("Show in Files", "Done"), the file manager, and the app's alert.
+    // The exports' alerts ("Show in Files", "Done") and the file manager.
     auto askExport = [&prompts = platform.prompts](Prompt prompt) {
         const std::size_t fallback = prompt.buttons.empty() ? 0 : prompt.buttons.size() - 1;
         return prompts.ask(Question<std::size_t>(std::move(prompt), fallback));
     };
-    auto revealExport = [this](const std::vector<std::filesystem::path>& files) { desktop_.revealItems(files); };
-    auto alertExport = [&model](std::string text) { model.alert.set(std::move(text)); };
     const ExportServices exportServices{.loop = platform.loop,
                                         .workers = services.workers(),
                                         .files = files,
                                         .store = services.store(),
                                         .defaults = platform.defaults,
                                         .ask = askExport,
-                                        .reveal = revealExport,
-                                        .alert = alertExport};
-    markdown_ = std::make_unique<MarkdownExportCommands>(MarkdownExportCommands::Services{
-        .common = exportServices,
-        .chooseFolder = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
-        .askChoice =
-            [&prompts = platform.prompts](Prompt prompt, PromptChoice fallback) {
-                return prompts.ask(Question<PromptChoice>(std::move(prompt), std::move(fallback)));
-            },
-        .demoMeetingIDs = [this] { return library_ ? library_->onboarding.demoMeetingIDs() : std::set<UUID>{}; },
-        .appVersion = MarkdownExportCommands::versionText(NOLT_VERSION, NOLT_BUILD)});
+                                        .desktop = desktop_,
+                                        .alert = model};
     fileExports_ = std::make_unique<MeetingExportCommands>(MeetingExportCommands::Services{
         .common = exportServices,
         .chooseFile = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
@@ -146,34 +133,43 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .opener = *this,
         .clipboard = *this,
         .feedback = platform.feedback,
-        .alert = {},
         .exports = this,
         .prompts = &platform.prompts};
     parts_ = std::make_unique<MeetingDetailParts>(std::move(partsServices));
     MeetingDetailServices detail = parts_->services();
     detail.calendar = &services.calendar();
     detailNotBuilt_.append(detailPaneNotBuilt(detail));
-    library_ = std::make_unique<LibraryWindow>(LibraryWindow::Services{
-        .loop = platform.loop,
-        .workers = services.workers(),
-        .store = services.store(),
-        .model = model,
-        .nudges = services.nudges(),
-        .calendar = services.calendar(),
-        .desktop = desktop_,
-        .state = state_,
-        .playback = parts_->windowNotes,
-        .evidence = parts_->windowNotes,
-        .panels = panels_,
-        .files = files,
-        .recordingDefaults = platform.defaults,
-        .passageFocus = services.links().passageFocus,
-        .preparationEvent = services.links().preparationEvent,
-        .root = services.libraryFolder(),
-        .demoAudio = [&services, &files] { return DemoMeeting::bundledAudio(files, services.programFolder()); },
-        .diagnostics = &platform.diagnostics,
-        .privateSetup = services.aiSetup().runner(),
-        .feedback = &platform.feedback});
+    library_ =
+        std::make_unique<LibraryWindow>(LibraryWindow::Services{.loop = platform.loop,
+                                                                .workers = services.workers(),
+                                                                .store = services.store(),
+                                                                .model = model,
+                                                                .nudges = services.nudges(),
+                                                                .calendar = services.calendar(),
+                                                                .desktop = desktop_,
+                                                                .state = state_,
+                                                                .playback = parts_->windowNotes,
+                                                                .evidence = parts_->windowNotes,
+                                                                .panels = panels_,
+                                                                .files = files,
+                                                                .recordingDefaults = platform.defaults,
+                                                                .passageFocus = services.links().passageFocus,
+                                                                .preparationEvent = services.links().preparationEvent,
+                                                                .root = services.libraryFolder(),
+                                                                .programFolder = services.programFolder(),
+                                                                .diagnostics = &platform.diagnostics,
+                                                                .privateSetup = services.aiSetup().runner(),
+                                                                .feedback = &platform.feedback});
+    // Export All leaves out the first run's demos, which the window's record knows.
+    markdown_ = std::make_unique<MarkdownExportCommands>(MarkdownExportCommands::Services{
+        .common = exportServices,
+        .chooseFolder = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
+        .askChoice =
+            [&prompts = platform.prompts](Prompt prompt, PromptChoice fallback) {
+                return prompts.ask(Question<PromptChoice>(std::move(prompt), std::move(fallback)));
+            },
+        .demos = library_->onboarding,
+        .appVersion = MarkdownExportCommands::versionText(NOLT_VERSION, NOLT_BUILD)});
     detail.onboarding = &library_->onboarding;
     detail.liveTranscript = &services.liveTranscript();
     detail.liveSpeakers = &services.liveSpeakers();
@@ -197,12 +193,11 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .editing = *speakerEditing_,
         .finder = services.speakers(),
         .model = model,
-        .play = [this](const TranscriptSegment& passage, const UUID& meetingID) { parts_->savedAudio.play(passage, meetingID); },
-        .canPlay =
-            [&store = services.store(), &files](const Meeting& meeting, const AudioArtifact& recording) {
-                const std::optional<std::filesystem::path> file = store.repository().audioURL(meeting, recording);
-                return file && files.exists(*file);
-            }});
+        .passages = parts_->windowNotes,
+        .canPlay = [&store = services.store(), &files](const Meeting& meeting, const AudioArtifact& recording) {
+            const std::optional<std::filesystem::path> file = store.repository().audioURL(meeting, recording);
+            return file && files.exists(*file);
+        }});
     makeAsk(services, platform);
     makePeople(services, platform);
     makeStoryChapters(services, platform);
@@ -275,26 +270,21 @@ void WindowParts::makePeople(AppServices& services, const Platform& platform) {
     MeetingStore& store = services.store();
     MainWindow& window = library_->window;
     NotePlayback& audio = parts_->windowNotes;
-    personPage_ = std::make_unique<PersonPage>(PersonPage::Services{
-        .loop = platform.loop,
-        .workers = services.workers(),
-        .files = platform.files,
-        .store = store,
-        .people = services.model().people(),
-        .meetings =
-            [&store, &onboarding = library_->onboarding] {
-                return PeopleBrowser::libraryMeetings(store.meetings().get(), onboarding.demoMeetingIDs());
-            },
-        .opener = window,
-        .audio = audio,
-        .clipboard = *this,
-        .history = window});
-    people_ = std::make_unique<PeopleFacade>(PeopleFacade::Services{
-        .store = store,
-        .people = services.model().people(),
-        .page = *personPage_,
-        .demoMeetingIDs = [&onboarding = library_->onboarding] { return onboarding.demoMeetingIDs(); },
-        .locale = Locales::current()});
+    personPage_ = std::make_unique<PersonPage>(PersonPage::Services{.loop = platform.loop,
+                                                                    .workers = services.workers(),
+                                                                    .files = platform.files,
+                                                                    .store = store,
+                                                                    .people = services.model().people(),
+                                                                    .demos = library_->onboarding,
+                                                                    .opener = window,
+                                                                    .audio = audio,
+                                                                    .clipboard = *this,
+                                                                    .history = window});
+    people_ = std::make_unique<PeopleFacade>(PeopleFacade::Services{.store = store,
+                                                                    .people = services.model().people(),
+                                                                    .page = *personPage_,
+                                                                    .demos = library_->onboarding,
+                                                                    .locale = Locales::current()});
     projectHistorySheet_ =
         std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{.loop = platform.loop,
                                                                             .workers = services.workers(),

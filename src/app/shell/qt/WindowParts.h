@@ -146,10 +146,10 @@ private:
     Desktop& desktop_;
     std::unique_ptr<LocalMaterialIndexer> indexer_;
     std::unique_ptr<ClipExporter> clips_;
-    std::unique_ptr<MarkdownExportCommands> markdown_;
     std::unique_ptr<MeetingExportCommands> fileExports_;
     std::unique_ptr<MeetingDetailParts> parts_;
     std::unique_ptr<LibraryWindow> library_;
+    std::unique_ptr<MarkdownExportCommands> markdown_;
     // Watches the library window's first-run record: goes first.
     std::unique_ptr<DetailFacades> facades_;
     // The person's saved actions, made on first use, and the editor and ask window over them.

@@ -11,6 +11,7 @@
 #include "app/cost/AudioRetentionParts.h"
 #include "app/cost/qt/StorageFacade.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/RecordedAlerts.h"
 #include "support/platform/FakeDesktop.h"
 #include "support/qt/QtTestMain.h"
 
@@ -38,6 +39,7 @@ private:
     int rows() const { return storage_->manager()->rowCount(); }
 
     std::unique_ptr<test::AppModelParts> parts_;
+    RecordedAlerts alerts_;
     std::unique_ptr<AudioRetention> retention_;
     std::unique_ptr<test::FakeDesktop> fakeDesktop_;
     std::unique_ptr<StorageFacade> storage_;
@@ -48,7 +50,7 @@ private slots:
         QVERIFY(parts_->open());
         parts_->newMeeting();
         fakeDesktop_ = std::make_unique<test::FakeDesktop>(parts_->services.trash);
-        retention_ = test::retentionOver(*parts_, [](std::string) {}, AudioRetention::systemBootSeconds);
+        retention_ = test::retentionOver(*parts_, alerts_, AudioRetention::systemBootSeconds);
         storage_ = std::make_unique<StorageFacade>(StorageFacade::Services{.loop = parts_->loop,
                                                                            .workers = parts_->services.workers,
                                                                            .files = parts_->services.files,

@@ -11,6 +11,7 @@
 #include "app/people/qt/PeopleFacade.h"
 #include "support/app/AppModelParts.h"
 #include "support/app/FakeClipboard.h"
+#include "support/app/FakeDemoMeetings.h"
 #include "support/app/FakeMeetingOpener.h"
 #include "support/app/FakePassagePlayer.h"
 #include "support/app/FakeProjectHistoryWindow.h"
@@ -38,7 +39,7 @@ private:
     std::unique_ptr<PersonPage> page_;
     std::unique_ptr<PeopleFacade> face_;
     UUID meeting_;
-    std::set<UUID> demo_;
+    FakeDemoMeetings demo_;
 
 private slots:
     void init() {
@@ -47,35 +48,31 @@ private slots:
         meeting_ = parts_->newMeeting();
         parts_->change(meeting_, [](Meeting& m) { m.title = "Launch review"; });
         MeetingStore& store = *parts_->store;
-        page_ =
-            std::make_unique<PersonPage>(PersonPage::Services{.loop = parts_->loop,
-                                                              .workers = parts_->services.workers,
-                                                              .files = parts_->services.files,
-                                                              .store = store,
-                                                              .people = parts_->model->people(),
-                                                              .meetings = [&store] { return store.meetings().get(); },
-                                                              .opener = opener_,
-                                                              .audio = audio_,
-                                                              .clipboard = clipboard_,
-                                                              .history = history_});
-        face_ = std::make_unique<PeopleFacade>(PeopleFacade::Services{.store = store,
-                                                                       .people = parts_->model->people(),
-                                                                       .page = *page_,
-                                                                       .demoMeetingIDs = [this] { return demo_; },
-                                                                       .locale = "en_US"});
+        page_ = std::make_unique<PersonPage>(PersonPage::Services{.loop = parts_->loop,
+                                                                  .workers = parts_->services.workers,
+                                                                  .files = parts_->services.files,
+                                                                  .store = store,
+                                                                  .people = parts_->model->people(),
+                                                                  .demos = demo_,
+                                                                  .opener = opener_,
+                                                                  .audio = audio_,
+                                                                  .clipboard = clipboard_,
+                                                                  .history = history_});
+        face_ = std::make_unique<PeopleFacade>(PeopleFacade::Services{
+            .store = store, .people = parts_->model->people(), .page = *page_, .demos = demo_, .locale = "en_US"});
     }
     void cleanup() {
         face_.reset();
         page_.reset();
         parts_.reset();
-        demo_.clear();
+        demo_.ids.clear();
     }
 
     // The list counts the library's own conversations, the demo left out, and its empty state
     // follows the profiles and the search, not the meetings.
     void listsWithoutTheDemoAndSaysWhenNothingMatches() {
         const UUID demo = parts_->newMeeting();
-        demo_ = {demo};
+        demo_.ids = {demo};
         ContinuityPerson ana{.id = UUID::random(), .name = "Ana Souza", .aliases = {"Nana"}, .notes = {}, .conversations = {}};
         ana.conversations = {ContinuityPerson::Conversation(meeting_), ContinuityPerson::Conversation(demo),
                              ContinuityPerson::Conversation(UUID::random())};

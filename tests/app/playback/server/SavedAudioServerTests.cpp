@@ -35,6 +35,12 @@ namespace {
 constexpr int kRate = 16000;
 constexpr double kWindow = 0.01;
 
+// The sample is there, so an alert about it fails the test.
+class FailingAlerts final : public AlertSink {
+public:
+    void showAlert(std::string text) override { QFAIL(text.c_str()); }
+};
+
 // What the speakers played: seconds with sound, and the longest silence between the first and
 // the last sound.
 struct Heard {
@@ -159,11 +165,12 @@ private slots:
         std::filesystem::copy_file(test::makeTone(folder_.path(), "voices.wav", 440, 12), file);
 
         SavedAudioPlayback playback(parts.loop, player_);
+        FailingAlerts alerts;
         SavedAudioActions actions({.store = *parts.store,
                                    .files = parts.services.files,
                                    .playback = playback,
                                    .groups = &SavedRecordingGroup::groups,
-                                   .alert = [](std::string text) { QFAIL(text.c_str()); }});
+                                   .alert = alerts});
         SpeakerReviewEditing editing(*parts.store, *parts.model, parts.loop.clock());
         SpeakerFinder finder({.loop = parts.loop,
                               .store = *parts.store,
@@ -171,13 +178,20 @@ private slots:
                               .audio = parts.audioFiles,
                               .model = *parts.model,
                               .engines = [](SpeakerEngine) { return nullptr; }});
+        // The window plays on the saved-audio actions, as the app's window notes do.
+        struct ActionsPlayer final : PassagePlayer {
+            explicit ActionsPlayer(SavedAudioActions& actions) : actions(actions) {}
+            bool hasSavedAudio(const TranscriptSegment&, const Meeting&) const override { return true; }
+            void play(const TranscriptSegment& passage, const UUID& meetingID) override {
+                actions.play(passage, meetingID);
+            }
+            SavedAudioActions& actions;
+        } player(actions);
         SpeakerReviewWindow window({.store = *parts.store,
                                     .editing = editing,
                                     .finder = finder,
                                     .model = *parts.model,
-                                    .play = [&](const TranscriptSegment& passage, const UUID& meetingID) {
-                                        actions.play(passage, meetingID);
-                                    },
+                                    .passages = player,
                                     .canPlay = [&](const Meeting& shown, const AudioArtifact& recording) {
                                         const auto located = parts.store->repository().audioURL(shown, recording);
                                         return located && parts.services.files.exists(*located);

@@ -12,6 +12,7 @@
 #include "app/speakers/TwoVoiceMeeting.h"
 #include "app/speakers/qt/SpeakerReviewWindowsFacade.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/FakePassagePlayer.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
@@ -40,7 +41,7 @@ private:
     std::unique_ptr<SpeakerReviewEditing> editing_;
     std::unique_ptr<SpeakerFinder> finder_;
     std::unique_ptr<SpeakerReviewWindowsFacade> windows_;
-    std::vector<UUID> played_;
+    FakePassagePlayer audio_;
 
 private slots:
     void init() {
@@ -54,20 +55,20 @@ private slots:
                                                                           .audio = parts_->audioFiles,
                                                                           .model = *parts_->model,
                                                                           .engines = [](SpeakerEngine) { return nullptr; }});
-        windows_ = std::make_unique<SpeakerReviewWindowsFacade>(SpeakerReviewWindow::Services{
-            .store = store,
-            .editing = *editing_,
-            .finder = *finder_,
-            .model = *parts_->model,
-            .play = [this](const TranscriptSegment& passage, const UUID&) { played_.push_back(passage.id); },
-            .canPlay = [](const Meeting&, const AudioArtifact&) { return true; }});
+        windows_ = std::make_unique<SpeakerReviewWindowsFacade>(
+            SpeakerReviewWindow::Services{.store = store,
+                                          .editing = *editing_,
+                                          .finder = *finder_,
+                                          .model = *parts_->model,
+                                          .passages = audio_,
+                                          .canPlay = [](const Meeting&, const AudioArtifact&) { return true; }});
     }
     void cleanup() {
         windows_.reset();
         finder_.reset();
         editing_.reset();
         parts_.reset();
-        played_.clear();
+        audio_.played.clear();
     }
 
     void eachMeetingHasOneWindowThatComesForwardWhenAskedAgain() {
@@ -112,8 +113,8 @@ private slots:
         QVERIFY(changed.count() >= 1);
         const QString passage = shown->passages().at(0).passageID;
         shown->listen(passage);
-        QCOMPARE(played_.size(), 1U);
-        QCOMPARE(QString::fromStdString(played_[0].text()), passage);
+        QCOMPARE(audio_.played.size(), 1U);
+        QCOMPARE(QString::fromStdString(audio_.played[0].id.text()), passage);
         shown->offerNameForPassage(passage);
         QVERIFY(shown->pendingName());
         shown->cancelName();
