@@ -80,14 +80,13 @@ struct Served {
             return;
         }
         intents = std::make_unique<MeetingIntentService>(
-            parts.loop, MeetingIntentService::Services{
-                            .model = *parts.model,
-                            .store = *parts.store,
-                            .drafts = drafts,
-                            .files = parts.services.files,
-                            .window = parts.raiser,
-                            .gists = gists,
-                            .workers = parts.services.workers});
+            parts.loop, MeetingIntentService::Services{.model = *parts.model,
+                                                       .store = *parts.store,
+                                                       .drafts = drafts,
+                                                       .files = parts.services.files,
+                                                       .window = parts.raiser,
+                                                       .gists = gists,
+                                                       .workers = parts.services.workers});
         bus = std::make_unique<MeetingIntentsBus>(parts.loop, *intents);
         if (!client.isConnected() || !bus->publish()) {
             failure = "the intents were not published on the session bus";

@@ -21,14 +21,14 @@ protected:
         files.afterOpenForReading = [this](const std::filesystem::path&) {
             if (std::this_thread::get_id() == mainThread) readOnMainThread = true;
         };
-        intents = std::make_unique<MeetingIntentService>(
-            loop, MeetingIntentService::Services{.model = *model,
-                                                 .store = *store,
-                                                 .drafts = *shell,
-                                                 .files = files,
-                                                 .window = raiser,
-                                                 .gists = gists,
-                                                 .workers = services.workers});
+        intents =
+            std::make_unique<MeetingIntentService>(loop, MeetingIntentService::Services{.model = *model,
+                                                                                        .store = *store,
+                                                                                        .drafts = *shell,
+                                                                                        .files = files,
+                                                                                        .window = raiser,
+                                                                                        .gists = gists,
+                                                                                        .workers = services.workers});
     }
     void TearDown() override {
         intents.reset();
