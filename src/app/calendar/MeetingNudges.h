@@ -20,6 +20,7 @@
 #include "app/base/Subscriptions.h"
 #include "app/base/WindowRaiser.h"
 #include "app/calendar/CalendarNudgeDelivery.h"
+#include "app/calendar/EventDrafts.h"
 #include "app/calendar/MeetingBriefActions.h"
 #include "app/calendar/NudgeCalendar.h"
 #include "app/nudges/CallNudgeContext.h"
@@ -42,6 +43,7 @@
 namespace nolt {
 
 class MeetingNudges final : public NotificationPermission,
+                            public EventDrafts,
                             private NudgeAnswers,
                             private CallNudgeContext,
                             private CalendarNudgeDelivery {
@@ -77,7 +79,7 @@ public:
     // The meeting whose recording was requested; none when refused.
     std::optional<UUID> startNotes(const CalendarEvent& event);
     // The event's meeting, linked to it and selected: an empty linked draft, else a new one.
-    UUID prepareNotes(const CalendarEvent& event);
+    UUID prepareNotes(const CalendarEvent& event) override;
 
 private:
     void startCallDetection();

@@ -125,7 +125,7 @@ void MeetingPreparation::openCard(const UUID& meetingID) {
 void MeetingPreparation::openDraft() {
     const std::optional<CalendarEvent> shown = event();
     if (!shown) return;
-    const UUID meetingID = content_.linked ? *content_.linked : services_.prepareNotes(*shown);
+    const UUID meetingID = content_.linked ? *content_.linked : services_.drafts.prepareNotes(*shown);
     services_.opener.openMeeting(meetingID);
     done();
 }

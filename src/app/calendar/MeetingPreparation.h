@@ -13,7 +13,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +21,7 @@
 #include "app/base/Clipboard.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/calendar/EventDrafts.h"
 #include "app/calendar/MeetingBriefActions.h"
 #include "app/people/MeetingOpener.h"
 #include "app/people/PassagePlayer.h"
@@ -85,7 +85,7 @@ public:
         // Shows a meeting in the main window.
         MeetingOpener& opener;
         // Finds or makes the event's draft meeting, linked to it.
-        std::function<UUID(const CalendarEvent& event)> prepareNotes;
+        EventDrafts& drafts;
         Clipboard& clipboard;
     };
 

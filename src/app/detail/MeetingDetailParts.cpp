@@ -70,7 +70,7 @@ MeetingDetailParts::MeetingDetailParts(Services services)
                    .playback = services_.playback,
                    .audio = savedAudio,
                    .evidence = evidence,
-                   .copyText = [&clipboard = services_.clipboard](std::string text) { clipboard.copyText(text); },
+                   .clipboard = services_.clipboard,
                    .defaults = services_.deviceDefaults}),
       comparisons(
           {.loop = services_.loop, .store = services_.store, .ai = services_.model.ai(), .model = services_.model}),

@@ -330,7 +330,7 @@ void ClaimReviewSheet::setIncludeUnverified(bool include) {
 
 void ClaimReviewSheet::copyRecap() {
     if (!meeting()) return;
-    services_.copyText(recap());
+    services_.clipboard.copyText(recap());
     change([](State& s) { s.copied = true; });
 }
 
@@ -340,8 +340,8 @@ void ClaimReviewSheet::done() {
 }
 
 void ClaimReviewSheet::copyConfirmed(const Meeting& meeting) {
-    services_.copyText(
-        ReviewRecap::markdown(meeting.title, EvidenceReview::claims(meeting.enhancedNotes), confirmedIn(meeting), false));
+    services_.clipboard.copyText(ReviewRecap::markdown(meeting.title, EvidenceReview::claims(meeting.enhancedNotes),
+                                                       confirmedIn(meeting), false));
 }
 
 }  // namespace nolt

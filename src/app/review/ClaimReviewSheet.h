@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/base/Clipboard.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/playback/SavedAudioActions.h"
@@ -38,7 +39,8 @@ public:
         SavedAudioPlayback& playback;
         SavedAudioActions& audio;
         EvidenceActions& evidence;
-        std::function<void(std::string)> copyText;
+        // Takes the copied recaps.
+        Clipboard& clipboard;
         // Keeps "Auto-play" on this device across restarts.
         Defaults& defaults;
     };

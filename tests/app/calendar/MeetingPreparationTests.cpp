@@ -17,6 +17,12 @@ using test::link;
 using test::passage;
 using test::recording;
 
+// Answers with the draft the test planned.
+struct PlannedDraft final : EventDrafts {
+    std::optional<UUID> id;
+    UUID prepareNotes(const CalendarEvent&) override { return *id; }
+};
+
 class MeetingPreparationTest : public test::PipelineStore {
 protected:
     void SetUp() override {
@@ -32,14 +38,13 @@ protected:
                 co_return answer;
             },
             .alert = alert()});
-        sheet = std::make_unique<MeetingPreparation>(
-            MeetingPreparation::Services{.loop = loop,
-                                         .store = *store,
-                                         .briefs = *briefs,
-                                         .audio = audio,
-                                         .opener = opener,
-                                         .prepareNotes = [this](const CalendarEvent&) { return *drafted; },
-                                         .clipboard = clipboard});
+        sheet = std::make_unique<MeetingPreparation>(MeetingPreparation::Services{.loop = loop,
+                                                                                  .store = *store,
+                                                                                  .briefs = *briefs,
+                                                                                  .audio = audio,
+                                                                                  .opener = opener,
+                                                                                  .drafts = drafts,
+                                                                                  .clipboard = clipboard});
         audio.saved = [this](const TranscriptSegment& passage, const Meeting&) { return !lost.contains(passage.id); };
         event = CalendarEvent{.id = "launch", .provider = CalendarProviderKind::google, .title = "Launch review",
                               .start = Timestamp(2'000'000)};
@@ -94,7 +99,8 @@ protected:
     FakeClipboard clipboard;
     std::string& copiedText = clipboard.copied;
     FakeMeetingOpener opener;
-    std::optional<UUID> drafted;
+    PlannedDraft drafts;
+    std::optional<UUID>& drafted = drafts.id;
     AIClient::Writing answer = AIResult{.text = "Decided.\nOpen.\nWatch."};
     int writes = 0;
 };

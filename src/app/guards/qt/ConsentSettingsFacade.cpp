@@ -6,8 +6,8 @@
 namespace nolt {
 
 ConsentSettingsFacade::ConsentSettingsFacade(ConsentPreferencesStore& store, const Published<AppSettings>& draft,
-                                             QString host, std::function<void(const QString&)> openLink, QObject* parent)
-    : QObject(parent), store_(store), draft_(draft), host_(std::move(host)), openLink_(std::move(openLink)) {
+                                             QString host, Desktop& desktop, QObject* parent)
+    : QObject(parent), store_(store), draft_(draft), host_(std::move(host)), desktop_(desktop) {
     subscriptions_ += store_.preferences().observe([this] { emit changed(); });
     subscriptions_ += store_.saveError().observe([this] { emit changed(); });
     subscriptions_ += draft_.observe([this] { emit changed(); });
@@ -48,8 +48,10 @@ void ConsentSettingsFacade::usePreset(int index) {
     store_.setTemplate(std::string(presets[static_cast<std::size_t>(index)].text));
 }
 
+// The page opens only when the person clicks its link; whether the browser could be started is
+// not reported.
 void ConsentSettingsFacade::openConsentPage() {
-    if (openLink_) openLink_(QStringLiteral("https://") + host_ + QStringLiteral("/consent"));
+    (void)desktop_.open(plainString(QStringLiteral("https://") + host_ + QStringLiteral("/consent")));
 }
 
 }  // namespace nolt

@@ -3,7 +3,7 @@
 // directly (written at once, whether or not the settings draft is saved), the presets that
 // replace the message, the note shown while the draft's transcription engine receives the audio
 // off this computer, the store's write failure, and the consent web page. Main thread; the
-// store and the draft must outlive the facade.
+// store, the draft and the desktop must outlive the facade.
 #pragma once
 
 #include <QObject>
@@ -11,12 +11,11 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/guards/ConsentPreferencesStore.h"
 #include "app/store/AppSettings.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -34,9 +33,9 @@ class ConsentSettingsFacade : public QObject {
 
 public:
     // `draft` is the settings window's unsaved settings, for the provider note; `host` the
-    // product's web site, whose "/consent" page the explainer links to.
+    // product's web site, whose "/consent" page the explainer links to and `desktop` opens.
     ConsentSettingsFacade(ConsentPreferencesStore& store, const Published<AppSettings>& draft, QString host,
-                          std::function<void(const QString&)> openLink, QObject* parent = nullptr);
+                          Desktop& desktop, QObject* parent = nullptr);
 
     bool remindOnStart() const;
     void setRemindOnStart(bool remind);
@@ -59,7 +58,7 @@ private:
     ConsentPreferencesStore& store_;
     const Published<AppSettings>& draft_;
     QString host_;
-    std::function<void(const QString&)> openLink_;
+    Desktop& desktop_;
     Subscriptions subscriptions_;
 };
 

@@ -206,15 +206,13 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
 }
 
 void WindowParts::makePreparation(AppServices& services, const Platform& platform) {
-    preparation_ = std::make_unique<MeetingPreparation>(MeetingPreparation::Services{
-        .loop = platform.loop,
-        .store = services.store(),
-        .briefs = services.links(),
-        .audio = parts_->windowNotes,
-        .opener = library_->window,
-        .prepareNotes = [&nudges =
-                             services.nudges()](const CalendarEvent& event) { return nudges.prepareNotes(event); },
-        .clipboard = *this});
+    preparation_ = std::make_unique<MeetingPreparation>(MeetingPreparation::Services{.loop = platform.loop,
+                                                                                     .store = services.store(),
+                                                                                     .briefs = services.links(),
+                                                                                     .audio = parts_->windowNotes,
+                                                                                     .opener = library_->window,
+                                                                                     .drafts = services.nudges(),
+                                                                                     .clipboard = *this});
     preparationFace_ = std::make_unique<MeetingPreparationFacade>(*preparation_);
 }
 

@@ -54,9 +54,6 @@ void PrivateAIModelsFacade::askToDelete(const QString& id) {
     }
 }
 
-void PrivateAIModelsFacade::revealFolder() {
-    const std::filesystem::path folder = section_.folderToReveal();
-    if (services_.reveal) services_.reveal(folder);
-}
+void PrivateAIModelsFacade::revealFolder() { services_.desktop.reveal(section_.folderToReveal()); }
 
 }  // namespace nolt

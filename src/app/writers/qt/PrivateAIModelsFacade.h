@@ -11,12 +11,10 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
-#include <filesystem>
-#include <functional>
-
 #include "app/base/Subscriptions.h"
 #include "app/writers/PrivateAIModelsSection.h"
 #include "app/writers/qt/PrivateModelRowValue.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -48,7 +46,7 @@ public:
         // Whose writing choice names the model in use.
         MeetingStore& store;
         // Shows the folder in the file manager.
-        std::function<void(const std::filesystem::path&)> reveal;
+        Desktop& desktop;
     };
 
     explicit PrivateAIModelsFacade(Services services, QObject* parent = nullptr);

@@ -12,6 +12,7 @@
 #include "app/writers/qt/PrivateAIModelsFacade.h"
 #include "core/files/PosixFileSystem.h"
 #include "support/app/AppModelParts.h"
+#include "support/platform/FakeDesktop.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
@@ -48,7 +49,7 @@ private:
     PosixFileSystem files_;
     std::unique_ptr<LocalModelStore> models_;
     ModelRecommendations table_;
-    std::vector<std::filesystem::path> revealed_;
+    std::unique_ptr<test::FakeDesktop> desktop_;
     std::unique_ptr<PrivateAIModelsFacade> face_;
 
 private slots:
@@ -61,16 +62,14 @@ private slots:
         for (const auto& engine : {writer("a-large", "Qwen 3 (8B, slower)", 5000), writer("b-small", "Gemma 2B", 2000)}) {
             table_.writers[engine.id] = engine;
         }
-        revealed_.clear();
+        desktop_ = std::make_unique<test::FakeDesktop>(parts_->services.trash);
         face_ = std::make_unique<PrivateAIModelsFacade>(PrivateAIModelsFacade::Services{
-            .models = *models_,
-            .recommendations = table_,
-            .store = *parts_->store,
-            .reveal = [this](const std::filesystem::path& folder) { revealed_.push_back(folder); }});
+            .models = *models_, .recommendations = table_, .store = *parts_->store, .desktop = *desktop_});
     }
 
     void cleanup() {
         face_.reset();
+        desktop_.reset();
         models_.reset();
         parts_.reset();
     }
@@ -142,8 +141,9 @@ private slots:
     void showInFileManagerMakesAndShowsTheFolder() {
         std::filesystem::remove_all(models_->root());
         face_->revealFolder();
-        QCOMPARE(revealed_.size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(revealed_.front().string()), QString::fromStdString(models_->root().string()));
+        QCOMPARE(desktop_->revealed.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(desktop_->revealed.front().string()),
+                 QString::fromStdString(models_->root().string()));
         QVERIFY(std::filesystem::is_directory(models_->root()));
         QCOMPARE(face_->revealTitle(), "Show in File Manager");
         QVERIFY(face_->footer().startsWith("Stored in "));
