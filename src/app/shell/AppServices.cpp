@@ -149,16 +149,7 @@ AppServices::AppServices(Platform platform, Options options)
                            return ai_.complete(std::move(instructions), std::move(user), std::move(choice));
                        }}),
       // The speech model is downloaded on first use and kept loaded.
-      speechModels_({.loop = platform_.loop,
-                     .prepareModel =
-                         [this](std::string version, WhisperPreparationProgress progress) {
-                             return engines_.neuralSpeech().prepare(std::move(version), std::move(progress));
-                         },
-                     .prepareSpellingHelper =
-                         [this](std::string model, WhisperPreparationProgress progress) {
-                             return engines_.neuralSpeech().prepareSpellingHelper(std::move(model), std::move(progress));
-                         },
-                     .meetingWork = model_}),
+      speechModels_({.loop = platform_.loop, .transcriber = engines_.neuralSpeech(), .meetingWork = model_}),
       // The build puts the sample meetings beside the program's folder.
       speechBenchmark_({.loop = platform_.loop,
                         .files = platform_.files,

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/ai/AIError.h"
+#include "app/speech/SpeechModelLoader.h"
 #include "app/speech/WhisperPreparationStep.h"
 #include "app/speech/WhisperVocabularyBoost.h"
 #include "app/speech/WhisperModelChoice.h"
@@ -34,7 +35,7 @@
 
 namespace nolt {
 
-class LocalWhisperTranscriber {
+class LocalWhisperTranscriber final : public SpeechModelLoader {
 public:
     using Transcription = std::expected<TranscriptionResult, AIError>;
 
@@ -57,11 +58,12 @@ public:
     // Loads `model` ("v2" or "v3", any letter case) unless it is loaded, reporting
     // preparingForThisComputer while the file loads. The model files come from the app's model
     // downloads; a missing file fails like any other load failure.
-    Task<std::expected<void, AIError>> prepare(std::string model, WhisperPreparationProgress progress);
+    Task<std::expected<void, AIError>> prepare(std::string model, WhisperPreparationProgress progress) override;
 
     // The spelling helper is the model of `model` itself, prompted with the terms: preparing it
     // downloads and loads that model as prepare() does, and fails as it fails.
-    Task<std::expected<void, AIError>> prepareSpellingHelper(std::string model, WhisperPreparationProgress progress);
+    Task<std::expected<void, AIError>> prepareSpellingHelper(std::string model,
+                                                             WhisperPreparationProgress progress) override;
 
     // The transcript of `file`: its text, its timed passages, the language reported and, when
     // `boosting` is on and terms and token timings remain, the terms the boost wrote in.

@@ -54,7 +54,7 @@ Task<void> SpeechModelPreparation::prepareWhisper(std::string model) {
     WhisperPreparationProgress progress =
         mainThreadProgress([model](SpeechModelPreparation& self, WhisperPreparationStep step) { self.showWhisperStep(model, step); });
     // The transcriber keeps what it loaded, so the next transcription with this version finds it.
-    const std::expected<void, AIError> prepared = co_await services_.prepareModel(model, std::move(progress));
+    const std::expected<void, AIError> prepared = co_await services_.transcriber.prepare(model, std::move(progress));
     whisperPreparation.set(prepared ? WhisperPreparationState::ready(model)
                                      : WhisperPreparationState::failed(model, prepared.error().message()));
     whisperPreparationStep.set(std::nullopt);
@@ -65,7 +65,8 @@ Task<void> SpeechModelPreparation::prepareSpellingHelper(std::string model) {
     spellingHelperPreparation.set(SpellingHelperPreparationState::preparing());
     WhisperPreparationProgress progress =
         mainThreadProgress([](SpeechModelPreparation& self, WhisperPreparationStep step) { self.showSpellingHelperStep(step); });
-    const std::expected<void, AIError> prepared = co_await services_.prepareSpellingHelper(std::move(model), std::move(progress));
+    const std::expected<void, AIError> prepared =
+        co_await services_.transcriber.prepareSpellingHelper(std::move(model), std::move(progress));
     spellingHelperPreparation.set(prepared ? SpellingHelperPreparationState::ready()
                                            : SpellingHelperPreparationState::failed(prepared.error().message()));
 }

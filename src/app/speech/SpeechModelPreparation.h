@@ -18,6 +18,7 @@
 #include "app/ai/AIError.h"
 #include "app/base/Published.h"
 #include "app/speech/MeetingWork.h"
+#include "app/speech/SpeechModelLoader.h"
 #include "app/speech/WhisperPreparationState.h"
 #include "app/speech/WhisperPreparationStep.h"
 #include "app/speech/SpellingHelperPreparationState.h"
@@ -30,13 +31,8 @@ class SpeechModelPreparation {
 public:
     struct Services {
         MainLoop& loop;
-        // The transcriber's preparations of a model version and of the spelling helper; the
-        // transcriber keeps what it loaded.
-        std::function<Task<std::expected<void, AIError>>(std::string model, WhisperPreparationProgress progress)>
-            prepareModel;
-        // The spelling helper over the model of a version: on this system the helper is that model.
-        std::function<Task<std::expected<void, AIError>>(std::string model, WhisperPreparationProgress progress)>
-            prepareSpellingHelper;
+        // The transcriber, which prepares a model version and the spelling helper.
+        SpeechModelLoader& transcriber;
         // While a recording runs or a meeting is processed no model version is prepared.
         const MeetingWork& meetingWork;
     };

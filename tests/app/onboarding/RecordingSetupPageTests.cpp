@@ -7,6 +7,7 @@
 #include "app/onboarding/RecordingSetupPageModel.h"
 #include "app/pipeline/AppModelFixture.h"
 #include "support/app/FakeMeetingWork.h"
+#include "support/app/FakeSpeechModelLoader.h"
 
 namespace nolt::test {
 namespace {
@@ -204,15 +205,8 @@ class RecordingSetupPageModelTest : public AppModelFixture {
 public:
     void SetUp() override {
         AppModelFixture::SetUp();
-        speech = std::make_unique<SpeechModelPreparation>(SpeechModelPreparation::Services{
-            .loop = loop,
-            .prepareModel = [](std::string, WhisperPreparationProgress) -> Task<std::expected<void, AIError>> {
-                co_return std::expected<void, AIError>{};
-            },
-            .prepareSpellingHelper = [](std::string, WhisperPreparationProgress) -> Task<std::expected<void, AIError>> {
-                co_return std::expected<void, AIError>{};
-            },
-            .meetingWork = meetingWork});
+        speech = std::make_unique<SpeechModelPreparation>(
+            SpeechModelPreparation::Services{.loop = loop, .transcriber = transcriber, .meetingWork = meetingWork});
         page = std::make_unique<RecordingSetupPageModel>(*model, loop, recordingDefaults, *speech);
     }
     // A start request the gate holds back for setup, with the page shown over it.
@@ -226,6 +220,8 @@ public:
     }
     // No meeting work holds the speech models back here.
     FakeMeetingWork meetingWork;
+    // Every preparation succeeds at once.
+    FakeSpeechModelLoader transcriber;
     std::unique_ptr<SpeechModelPreparation> speech;
     std::unique_ptr<RecordingSetupPageModel> page;
 };

@@ -12,6 +12,7 @@
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
 #include "support/app/FakeMeetingWork.h"
+#include "support/app/FakeSpeechModelLoader.h"
 
 namespace nolt::test {
 namespace {
@@ -30,35 +31,15 @@ protected:
     }
     // A report from the transcriber's own thread.
     void reportFromAnotherThread(Step step) {
-        std::thread([&] { report(step); }).join();
+        std::thread([&] { transcriber.report(step); }).join();
         loop.runUntilIdle();
     }
 
     ManualLoop loop;
-    std::vector<std::string> versions;
-    std::vector<std::string> helperVersions;
-    WhisperPreparationProgress report;
-    std::expected<void, AIError> outcome;
-    FakeMeetingWork meetingWork;
     // Each preparation takes 5 s of virtual time and keeps its progress handler.
-    SpeechModelPreparation models{{
-        .loop = loop,
-        .prepareModel = [this](std::string version,
-                               WhisperPreparationProgress progress) -> Task<std::expected<void, AIError>> {
-            versions.push_back(version);
-            report = std::move(progress);
-            co_await sleepFor(5);
-            co_return outcome;
-        },
-        .prepareSpellingHelper = [this](std::string version,
-                                        WhisperPreparationProgress progress) -> Task<std::expected<void, AIError>> {
-            helperVersions.push_back(version);
-            report = std::move(progress);
-            co_await sleepFor(5);
-            co_return outcome;
-        },
-        .meetingWork = meetingWork,
-    }};
+    FakeSpeechModelLoader transcriber{5};
+    FakeMeetingWork meetingWork;
+    SpeechModelPreparation models{{.loop = loop, .transcriber = transcriber, .meetingWork = meetingWork}};
     TaskScope scope{loop};
 };
 
@@ -69,7 +50,7 @@ TEST_F(SpeechModelPreparationTest, OnlyTheExactVersionTextsPrepareAModel) {
     EXPECT_EQ(models.whisperPreparation.get(), State::preparing("v3"));
     loop.advance(5);
     EXPECT_EQ(models.whisperPreparation.get(), State::ready("v3"));
-    EXPECT_EQ(versions, std::vector<std::string>{"v3"});
+    EXPECT_EQ(transcriber.versions, std::vector<std::string>{"v3"});
 }
 
 TEST_F(SpeechModelPreparationTest, ProgressNeverFallsBackAndALateReportChangesNothing) {
@@ -88,18 +69,19 @@ TEST_F(SpeechModelPreparationTest, ProgressNeverFallsBackAndALateReportChangesNo
     reportFromAnotherThread(downloading(0.9));
     EXPECT_FALSE(models.whisperPreparationStep.get());
     start(models.prepareWhisper("v3"));
-    EXPECT_EQ(versions, (std::vector<std::string>{"v2", "v3"}));
+    EXPECT_EQ(transcriber.versions, (std::vector<std::string>{"v2", "v3"}));
 }
 
 TEST_F(SpeechModelPreparationTest, AFailedPreparationCanBeFollowedByASuccessfulOne) {
-    outcome = std::unexpected(AIError::providerMessage("Could not prepare the local whisper.cpp model: offline."));
+    transcriber.outcome =
+        std::unexpected(AIError::providerMessage("Could not prepare the local whisper.cpp model: offline."));
     start(models.prepareWhisper("v2"));
     reportFromAnotherThread(downloading(0.3));
     loop.advance(5);
     EXPECT_EQ(models.whisperPreparation.get(),
               State::failed("v2", "Could not prepare the local whisper.cpp model: offline."));
     EXPECT_FALSE(models.whisperPreparationStep.get());
-    outcome = {};
+    transcriber.outcome = {};
     start(models.prepareWhisper("v2"));
     loop.advance(5);
     EXPECT_EQ(models.whisperPreparation.get(), State::ready("v2"));
@@ -109,11 +91,11 @@ TEST_F(SpeechModelPreparationTest, AFailedPreparationCanBeFollowedByASuccessfulO
 TEST_F(SpeechModelPreparationTest, MeetingWorkStopsAModelVersionButNotTheSpellingHelper) {
     meetingWork.runs = true;
     start(models.prepareWhisper("v2"));
-    EXPECT_TRUE(versions.empty());
+    EXPECT_TRUE(transcriber.versions.empty());
     EXPECT_EQ(models.whisperPreparation.get(), State{});
 
     start(models.prepareSpellingHelper("v2"));
-    EXPECT_EQ(helperVersions, std::vector<std::string>{"v2"});
+    EXPECT_EQ(transcriber.helperVersions, std::vector<std::string>{"v2"});
     EXPECT_EQ(models.spellingHelperPreparation.get(), SpellingHelperPreparationState::preparing());
     reportFromAnotherThread(downloading(0.5));
     reportFromAnotherThread(downloading(0.2));
@@ -121,7 +103,8 @@ TEST_F(SpeechModelPreparationTest, MeetingWorkStopsAModelVersionButNotTheSpellin
     loop.advance(5);
     EXPECT_EQ(models.spellingHelperPreparation.get(), SpellingHelperPreparationState::ready());
 
-    outcome = std::unexpected(AIError::providerMessage("Could not prepare whisper.cpp's spelling helper: offline."));
+    transcriber.outcome =
+        std::unexpected(AIError::providerMessage("Could not prepare whisper.cpp's spelling helper: offline."));
     start(models.prepareSpellingHelper("v3"));
     loop.advance(5);
     EXPECT_EQ(models.spellingHelperPreparation.get(),
