@@ -103,14 +103,11 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                         .ask = askExport,
                                         .desktop = desktop_,
                                         .alert = model};
+    pdfWriter_ = std::make_unique<PDFExportWriter>(files);
     fileExports_ = std::make_unique<MeetingExportCommands>(MeetingExportCommands::Services{
         .common = exportServices,
         .chooseFile = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
-        .writePDF =
-            [&files](const MeetingExportDocument& document, const std::filesystem::path& destination,
-                     PDFPageSize pageSize, const std::string& dateText) {
-                return PDFExport::write(document, destination, pageSize, dateText, files);
-            },
+        .pdf = *pdfWriter_,
         .locale = Locales::forDates(),
         .clips = *clips_,
         .trash = platform.trash,

@@ -39,6 +39,7 @@ class FileChooser;
 class FileSystem;
 class FollowUpsParts;
 class LibraryAskFacade;
+class PDFExportWriter;
 class GranolaImport;
 class GranolaImportFacade;
 class ImportCenterFacade;
@@ -153,6 +154,7 @@ private:
     Desktop& desktop_;
     std::unique_ptr<LocalMaterialIndexer> indexer_;
     std::unique_ptr<ClipExporter> clips_;
+    std::unique_ptr<PDFExportWriter> pdfWriter_;
     std::unique_ptr<MeetingExportCommands> fileExports_;
     std::unique_ptr<MeetingDetailParts> parts_;
     std::unique_ptr<LibraryWindow> library_;
