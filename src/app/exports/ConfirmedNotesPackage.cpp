@@ -170,7 +170,8 @@ Task<std::expected<Result, std::string>> exportPackage(Meeting meeting, AudioFil
             if (auto written = checked(files.replaceAtomically(staging / "notes.md", document.markdown(), FileModes::documentFile)); !written) {
                 return written;
             }
-            if (auto written = environment.writePDF(document, staging / "notes.pdf", environment.pageSize, options.dateText);
+            if (auto written =
+                    environment.pdf.writePDF(document, staging / "notes.pdf", environment.pageSize, options.dateText);
                 !written) {
                 return written;
             }

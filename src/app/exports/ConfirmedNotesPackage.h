@@ -57,7 +57,7 @@ struct Environment {
     Trash& trash;
     ClipExporter& clips;
     // Called on the workers.
-    MeetingFileExport::PDFWriter writePDF;
+    PDFWriter& pdf;
     PDFPageSize pageSize;
     // "1.4 (812)": written into the README.
     std::string appVersion;

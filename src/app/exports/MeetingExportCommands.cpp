@@ -50,13 +50,12 @@ Task<void> MeetingExportCommands::run(Meeting meeting, MeetingExportFormat forma
     const std::string title = meeting.title;
     const MeetingExport::Options options = exportOptions(meeting, zone);
     auto write = [meeting = std::move(meeting), format, options, destination = *chosen, &files = services_.common.files,
-                  writePDF = services_.writePDF, region = Locales::regionCode(services_.locale),
+                  &pdf = services_.pdf, region = Locales::regionCode(services_.locale),
                   exportedAt = zone.civilTime(services_.common.loop.clock().now())] {
-        return MeetingFileExport::write(meeting, format, options, destination,
-                                        MeetingFileExport::Environment{.files = files,
-                                                                       .writePDF = writePDF,
-                                                                       .pageSize = PDFPageSize::preferred(region),
-                                                                       .exportedAt = exportedAt});
+        return MeetingFileExport::write(
+            meeting, format, options, destination,
+            MeetingFileExport::Environment{
+                .files = files, .pdf = pdf, .pageSize = PDFPageSize::preferred(region), .exportedAt = exportedAt});
     };
     const std::expected<void, std::string> written = co_await runOn(services_.common.workers, std::move(write));
     if (!written) {
@@ -88,13 +87,14 @@ Task<void> MeetingExportCommands::runPackage(Meeting meeting) {
                                                   meeting](const AudioArtifact& recording) {
         return repository.audioURL(meeting, recording);
     };
-    ConfirmedNotesPackage::Environment environment{.workers = services_.common.workers,
-                                                   .files = services_.common.files,
-                                                   .trash = services_.trash,
-                                                   .clips = services_.clips,
-                                                   .writePDF = services_.writePDF,
-                                                   .pageSize = PDFPageSize::preferred(Locales::regionCode(services_.locale)),
-                                                   .appVersion = services_.appVersion};
+    ConfirmedNotesPackage::Environment environment{
+        .workers = services_.common.workers,
+        .files = services_.common.files,
+        .trash = services_.trash,
+        .clips = services_.clips,
+        .pdf = services_.pdf,
+        .pageSize = PDFPageSize::preferred(Locales::regionCode(services_.locale)),
+        .appVersion = services_.appVersion};
     const std::expected<ConfirmedNotesPackage::Result, std::string> written = co_await ConfirmedNotesPackage::exportPackage(
         std::move(meeting), std::move(audioFile), options, *chosen, std::move(environment));
     if (!written) {

@@ -38,7 +38,7 @@ public:
         // The save panel; none when cancelled.
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFile;
         // Called on the workers.
-        MeetingFileExport::PDFWriter writePDF;
+        PDFWriter& pdf;
         // The locale of dates and paper: "en_US".
         std::string locale;
         // Cut the package's clips; an earlier package goes to the Trash.

@@ -54,7 +54,7 @@ std::expected<void, std::string> write(const Meeting& meeting, MeetingExportForm
         case MeetingExportFormat::docx: {
             const MeetingExportDocument document = MeetingExport::notes(meeting, options, &speakers);
             if (format == MeetingExportFormat::pdf) {
-                return environment.writePDF(document, destination, environment.pageSize, options.dateText);
+                return environment.pdf.writePDF(document, destination, environment.pageSize, options.dateText);
             }
             std::expected<std::string, DocxPackageError> bytes = DocxPackage::bytes(document, environment.exportedAt);
             if (!bytes) return std::unexpected(bytes.error().message());

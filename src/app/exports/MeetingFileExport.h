@@ -9,11 +9,11 @@
 
 #include <expected>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "app/exports/MeetingExportFormat.h"
 #include "app/exports/PDFPageSize.h"
+#include "app/exports/PDFWriter.h"
 #include "core/base/CivilTime.h"
 #include "core/files/FileSystem.h"
 #include "core/model/Meeting.h"
@@ -23,14 +23,9 @@
 
 namespace nolt::MeetingFileExport {
 
-// Writes the document as a PDF with the date text in every page header; the error's sentence.
-using PDFWriter = std::function<std::expected<void, std::string>(const MeetingExportDocument& document,
-                                                                  const std::filesystem::path& destination,
-                                                                  PDFPageSize pageSize, const std::string& dateText)>;
-
 struct Environment {
     FileSystem& files;
-    PDFWriter writePDF;
+    PDFWriter& pdf;
     PDFPageSize pageSize;
     // The local wall-clock time of the export, which a Word file's entries carry.
     CivilTime exportedAt;

@@ -80,7 +80,7 @@ protected:
                                                        .files = services.posix,
                                                        .trash = services.trash,
                                                        .clips = clips,
-                                                       .writePDF = writePDF,
+                                                       .pdf = writePDF,
                                                        .pageSize = PDFPageSize::a4(),
                                                        .appVersion = "1.4 (812)"};
         const MeetingExport::Options options{.dateText = "Thursday, January 1, 1970", .yourName = std::nullopt,
@@ -98,11 +98,17 @@ protected:
     void expectShared(const std::vector<std::string>& names) { EXPECT_EQ(test::entryNames(scratch / "Shared"), names); }
 
     RecordingClips clips;
-    MeetingFileExport::PDFWriter writePDF = [](const MeetingExportDocument& document, const fs::path& destination,
-                                               PDFPageSize, const std::string& dateText) -> std::expected<void, std::string> {
-        test::writeFile(destination, "PDF of " + document.title + " on " + dateText);
-        return {};
+    // Writes the title and date text as the PDF, else fails with `failure`.
+    struct FakePDFWriter final : PDFWriter {
+        std::expected<void, std::string> writePDF(const MeetingExportDocument& document, const fs::path& destination,
+                                                  PDFPageSize, const std::string& dateText) override {
+            if (failure) return std::unexpected(*failure);
+            test::writeFile(destination, "PDF of " + document.title + " on " + dateText);
+            return {};
+        }
+        std::optional<std::string> failure;
     };
+    FakePDFWriter writePDF;
     TaskScope tasks{loop};
     UUID id;
     fs::path folder;
@@ -219,9 +225,7 @@ TEST_F(ConfirmedNotesPackageTest, AFailedWriteLeavesNoPartialPackageAndTheEarlie
     const fs::path fresh = scratch / "Shared/Fresh";
     const fs::path earlier = scratch / "Shared/Earlier";
     ASSERT_TRUE(exported(earlier));
-    writePDF = [](const MeetingExportDocument&, const fs::path&, PDFPageSize, const std::string&) -> std::expected<void, std::string> {
-        return std::unexpected(std::string("Could not create the PDF file."));
-    };
+    writePDF.failure = "Could not create the PDF file.";
     for (const fs::path& destination : {fresh, earlier}) {
         const std::expected<Result, std::string> result = exported(destination);
         ASSERT_FALSE(result);

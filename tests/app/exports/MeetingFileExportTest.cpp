@@ -13,8 +13,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The forms these tests write are none of them PDF.
+struct NoPDFWriter final : PDFWriter {
+    std::expected<void, std::string> writePDF(const MeetingExportDocument&, const std::filesystem::path&, PDFPageSize,
+                                              const std::string&) override {
+        return std::unexpected(std::string("No PDF here."));
+    }
+};
+
 class MeetingFileExportTest : public ::testing::Test {
 protected:
+    NoPDFWriter noPDF;
     void SetUp() override {
         meeting.title = "Weekly sync";
         meeting.startedAt = Timestamp::fromUnixSeconds(1714550400);
@@ -37,7 +46,8 @@ protected:
 
     std::expected<void, std::string> write(MeetingExportFormat format, const fs::path& destination) {
         const MeetingExport::Options options{.dateText = "Wednesday, May 1, 2024", .yourName = std::nullopt, .includeTranscript = true};
-        return MeetingFileExport::write(meeting, format, options, destination, {.files = files, .writePDF = {}, .pageSize = {}, .exportedAt = exportedAt});
+        return MeetingFileExport::write(meeting, format, options, destination,
+                                        {.files = files, .pdf = noPDF, .pageSize = {}, .exportedAt = exportedAt});
     }
 
     test::TemporaryDirectory folder;

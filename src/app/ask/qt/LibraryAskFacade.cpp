@@ -49,7 +49,7 @@ LibraryAskFacade::LibraryAskFacade(Sources sources, QObject* parent)
 LibraryAskFacade::~LibraryAskFacade() = default;
 
 LibraryAskModel& LibraryAskFacade::model() const {
-    if (!model_) model_ = &sources_.model();
+    if (!model_) model_ = &sources_.model.libraryAsk();
     return *model_;
 }
 

@@ -11,11 +11,11 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <memory>
 
 #include "app/ask/AnswerPlayback.h"
 #include "app/ask/LibraryAskModel.h"
+#include "app/ask/LibraryAskSource.h"
 #include "app/ask/SavedActionsEditor.h"
 #include "app/ask/qt/AskChoiceListModel.h"
 #include "app/ask/qt/AskRowListModel.h"
@@ -79,8 +79,8 @@ class LibraryAskFacade : public QObject {
 
 public:
     struct Sources {
-        // Made on first use: the window's first opening.
-        std::function<LibraryAskModel&()> model;
+        // Asked on the window's first opening, which makes the model.
+        LibraryAskSource& model;
         SavedActionsEditor& editor;
         MeetingStore& store;
         Published<bool>& showing;

@@ -6,7 +6,7 @@
 // leaves an earlier file as it was.
 //
 // Stateless; any thread while the application object lives (fonts come from it). `files` must
-// be safe to use from the calling thread.
+// be safe to use from the calling thread. PDFExportWriter is the exports' PDF writer over it.
 #pragma once
 
 #include <expected>
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/exports/PDFPageSize.h"
+#include "app/exports/PDFWriter.h"
 #include "core/files/FileSystem.h"
 #include "core/notes/MeetingExportDocument.h"
 
@@ -27,3 +28,20 @@ inline constexpr std::string_view cannotCreate = "Could not create the PDF file.
                                                      const std::string& dateText, FileSystem& files);
 
 }  // namespace nolt::PDFExport
+
+namespace nolt {
+
+class PDFExportWriter final : public PDFWriter {
+public:
+    explicit PDFExportWriter(FileSystem& files) : files_(files) {}
+    std::expected<void, std::string> writePDF(const MeetingExportDocument& document,
+                                              const std::filesystem::path& destination, PDFPageSize pageSize,
+                                              const std::string& dateText) override {
+        return PDFExport::write(document, destination, pageSize, dateText, files_);
+    }
+
+private:
+    FileSystem& files_;
+};
+
+}  // namespace nolt

@@ -86,7 +86,8 @@ std::string_view sheetSubsystem(WindowSheet sheet) {
 WindowParts::WindowParts(AppServices& services, Platform platform)
     : state_(platform.loop.clock(), platform.files), panels_(platform.prompts, platform.chooser, &platform.defaults),
       desktop_(platform.desktop), indexer_(std::make_unique<LocalMaterialIndexer>(platform.files)),
-      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)), store_(services.store()) {
+      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)), store_(services.store()),
+      model_(services.model()) {
     FileSystem& files = platform.files;
     AppModel& model = services.model();
     // The exports' alerts ("Show in Files", "Done") and the file manager.
@@ -102,14 +103,11 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                         .ask = askExport,
                                         .desktop = desktop_,
                                         .alert = model};
+    pdfWriter_ = std::make_unique<PDFExportWriter>(files);
     fileExports_ = std::make_unique<MeetingExportCommands>(MeetingExportCommands::Services{
         .common = exportServices,
         .chooseFile = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
-        .writePDF =
-            [&files](const MeetingExportDocument& document, const std::filesystem::path& destination,
-                     PDFPageSize pageSize, const std::string& dateText) {
-                return PDFExport::write(document, destination, pageSize, dateText, files);
-            },
+        .pdf = *pdfWriter_,
         .locale = Locales::forDates(),
         .clips = *clips_,
         .trash = platform.trash,
@@ -314,6 +312,8 @@ void WindowParts::reviewSelectedSpeakers() {
     if (const std::optional<UUID> selected = store_.selectedID().get()) speakerReviews_->open(*selected);
 }
 
+LibraryAskModel& WindowParts::libraryAsk() { return static_cast<LibraryAskModel&>(*model_.libraryAsk.get()); }
+
 void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
     AppModel& model = services.model();
     NotePlayback& audio = parts_->windowNotes;
@@ -336,13 +336,12 @@ void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
         return *savedActions_;
     });
     MainWindowState& state = library_->window.state();
-    ask_ = std::make_unique<LibraryAskFacade>(LibraryAskFacade::Sources{
-        .model = [&model]() -> LibraryAskModel& { return static_cast<LibraryAskModel&>(*model.libraryAsk.get()); },
-        .editor = *actionsEditor_,
-        .store = services.store(),
-        .showing = state.showingLibraryAsk,
-        .askedFromSearch = state.libraryAskQuestion,
-        .playback = audio});
+    ask_ = std::make_unique<LibraryAskFacade>(LibraryAskFacade::Sources{.model = *this,
+                                                                        .editor = *actionsEditor_,
+                                                                        .store = services.store(),
+                                                                        .showing = state.showingLibraryAsk,
+                                                                        .askedFromSearch = state.libraryAskQuestion,
+                                                                        .playback = audio});
 }
 
 WindowParts::~WindowParts() = default;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ask/LibraryAskSource.h"
 #include "app/base/FilePanels.h"
 #include "app/base/NotBuiltList.h"
 #include "app/base/Subscription.h"
@@ -38,6 +39,7 @@ class FileChooser;
 class FileSystem;
 class FollowUpsParts;
 class LibraryAskFacade;
+class PDFExportWriter;
 class GranolaImport;
 class GranolaImportFacade;
 class ImportCenterFacade;
@@ -66,7 +68,11 @@ class StoryChaptersFacade;
 class StoryChaptersSheet;
 class Trash;
 
-class WindowParts final : public WindowCommands, public MaterialReader, public FileOpener, public MeetingExports {
+class WindowParts final : public WindowCommands,
+                          public MaterialReader,
+                          public FileOpener,
+                          public MeetingExports,
+                          public LibraryAskSource {
 public:
     struct Platform {
         MainLoop& loop;
@@ -129,6 +135,8 @@ public:
     void exportMarkdown(const Meeting& meeting) override;
     void exportFile(const Meeting& meeting, MeetingExportFormat format) override;
     void exportConfirmedNotes(const Meeting& meeting) override;
+    // The app model's ask model, for the ask window's face.
+    LibraryAskModel& libraryAsk() override;
     // The window's and the detail pane's hooks, and the window's sheets, that these parts leave
     // unset or as stand-ins, each with the subsystem it waits for.
     NotBuiltList notBuilt() const;
@@ -146,6 +154,7 @@ private:
     Desktop& desktop_;
     std::unique_ptr<LocalMaterialIndexer> indexer_;
     std::unique_ptr<ClipExporter> clips_;
+    std::unique_ptr<PDFExportWriter> pdfWriter_;
     std::unique_ptr<MeetingExportCommands> fileExports_;
     std::unique_ptr<MeetingDetailParts> parts_;
     std::unique_ptr<LibraryWindow> library_;
@@ -175,6 +184,7 @@ private:
     std::unique_ptr<MeetingPreparation> preparation_;
     std::unique_ptr<MeetingPreparationFacade> preparationFace_;
     MeetingStore& store_;
+    AppModel& model_;
     // What the detail pane was given without: known once it is made.
     NotBuiltList detailNotBuilt_;
 };

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/ask/LibraryAskModel.h"
+#include "app/ask/LibraryAskSource.h"
 #include "app/ask/SavedActionsEditor.h"
 #include "app/ask/qt/LibraryAskFacade.h"
 #include "support/app/AppModelParts.h"
@@ -19,6 +20,13 @@
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
+
+// Hands the face the test's ask model.
+struct TestAskSource final : LibraryAskSource {
+    explicit TestAskSource(std::unique_ptr<LibraryAskModel>& model) : model(model) {}
+    LibraryAskModel& libraryAsk() override { return *model; }
+    std::unique_ptr<LibraryAskModel>& model;
+};
 
 class LibraryAskFacadeTests : public QObject {
     Q_OBJECT
@@ -43,6 +51,7 @@ private:
     std::unique_ptr<SavedActionsEditor> editor_;
     FakeAnswerPlayback audio_;
     std::unique_ptr<LibraryAskModel> ask_;
+    TestAskSource askSource_{ask_};
     std::unique_ptr<LibraryAskFacade> face_;
     Published<std::optional<PassageFocus>> focus_;
     Published<bool> showing_{false};
@@ -73,13 +82,12 @@ private slots:
             if (!store_) store_ = std::make_unique<SavedActionsStore>(parts_->services.files, parts_->root);
             return *store_;
         });
-        face_ = std::make_unique<LibraryAskFacade>(
-            LibraryAskFacade::Sources{.model = [this]() -> LibraryAskModel& { return *ask_; },
-                                      .editor = *editor_,
-                                      .store = *parts_->store,
-                                      .showing = showing_,
-                                      .askedFromSearch = asked_,
-                                      .playback = audio_});
+        face_ = std::make_unique<LibraryAskFacade>(LibraryAskFacade::Sources{.model = askSource_,
+                                                                             .editor = *editor_,
+                                                                             .store = *parts_->store,
+                                                                             .showing = showing_,
+                                                                             .askedFromSearch = asked_,
+                                                                             .playback = audio_});
         asked_.set("When is the launch?");
         showing_.set(true);
     }
