@@ -84,9 +84,16 @@ EmbeddedLlamaRuntime::Options LocalAIEngines::writerOptions() {
                 }};
 }
 
+LocalAIEngines::~LocalAIEngines() {
+    if (!installedIn_) return;
+    installedIn_->ollama.reset();
+    installedIn_->local.reset();
+}
+
 void LocalAIEngines::install(AIClient& client) {
     client.ollama.set(ollama_);
     client.local.set(*this);
+    installedIn_ = &client;
 }
 
 Task<AIClient::Transcription> LocalAIEngines::transcribe(std::filesystem::path file, ModelChoice choice,

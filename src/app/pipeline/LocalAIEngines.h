@@ -87,6 +87,9 @@ public:
     LocalAIEngines(Services services, Options options);
     LocalAIEngines(const LocalAIEngines&) = delete;
     LocalAIEngines& operator=(const LocalAIEngines&) = delete;
+    // Puts the client it was installed in back on its stand-ins, so a client that outlives these
+    // engines fails as not set up instead of calling into them.
+    ~LocalAIEngines() override;
 
     // Links the client's local engines (speech, writers, Ollama) to these engines.
     void install(AIClient& client);
@@ -133,6 +136,8 @@ public:
     LocalWhisperTranscriber& neuralSpeech() { return neural_; }
 
 private:
+    AIClient* installedIn_ = nullptr;
+
     static std::vector<EmbeddedLlamaRuntime::Model> writerModels(const ModelRecommendations& table);
     EmbeddedLlamaRuntime::Options writerOptions();
 

@@ -106,6 +106,14 @@ TEST_F(LocalAIEnginesTest, EachLocalChoiceReachesItsOwnEngine) {
               "The platform's built-in model is unavailable for this request.");
 }
 
+TEST_F(LocalAIEnginesTest, AClientThatOutlivesTheEnginesSaysTheyAreNotSetUp) {
+    engines(std::filesystem::path("/bin/true")).reset();
+    EXPECT_EQ(transcriptionFailure(ModelChoice(AIProvider::whisper, "v2")),
+              AIError::notSetUp(AIProvider::whisper).message());
+    EXPECT_EQ(writingFailure(DevicePreferences::defaultWriting()),
+              AIError::notSetUp(DevicePreferences::defaultWriting().provider()).message());
+}
+
 TEST_F(LocalAIEnginesTest, AStoppedOnDeviceTranscriptionEndsAsAStop) {
     const auto local = engines(std::nullopt);
     const std::filesystem::path file = scratch / "meeting.wav";
