@@ -12,8 +12,9 @@
 #                            its source properties
 #
 # Files batch with the files of their target that have the same compile definitions and options
-# of their own (none, mostly), and the batch carries those. Files that moc or Qt's QML tools
-# generate are never marked, so they compile as Qt makes them. Two files of one target cannot
+# of their own (none, mostly), and the batch carries those. Files that moc generates are never
+# marked, so they compile as Qt makes them; the app marks the C++ that Qt's QML compiler writes
+# for its views, whose code each file keeps in a namespace of its own. Two files of one target cannot
 # define one name in their anonymous namespaces (a batch refuses the second as a redefinition),
 # and helpers of one name with different parameters would become one overload set, so each file
 # names its helpers after what they do. NOLT_UNITY=OFF and NOLT_TEST_UNITY=OFF compile every file
