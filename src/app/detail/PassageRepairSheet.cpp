@@ -41,7 +41,7 @@ void PassageRepairSheet::opened(const std::optional<UUID>& segmentID) {
     fresh.segmentID = segmentID;
     if (segmentID && meetingID) {
         fresh.meetingID = meetingID;
-        fresh.language = services_.meetingLanguage(*meetingID);
+        fresh.language = services_.model.transcriptionLanguage(*meetingID);
         const Meeting* meeting = services_.store.meeting(*meetingID);
         if (const TranscriptSegment* segment = meeting ? passageIn(*meeting, *segmentID) : nullptr) {
             fresh.passageText = segment->text;
@@ -63,7 +63,7 @@ PassageRepairSheet::Shown PassageRepairSheet::shown() const {
 
 ModelChoice PassageRepairSheet::choice() const {
     return PassageRepair::choice(form.get().engine, services_.store.settings().get().device.transcription,
-                                 services_.speechAnalyzerAvailable());
+                                 services_.speechAnalyzer.get().kind != SystemSpeechModelState::Kind::unavailable);
 }
 
 PassageRepairSheet::View PassageRepairSheet::view(const DateFormatter& dates) const {

@@ -24,7 +24,9 @@
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/people/PassagePlayer.h"
+#include "app/pipeline/AppModel.h"
 #include "app/pipeline/ClipExporter.h"
+#include "app/speech/SystemSpeechModelState.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/TaskScope.h"
 #include "core/files/FileSystem.h"
@@ -47,11 +49,12 @@ public:
         // Where retry clips are cut.
         std::filesystem::path temporaryFolder;
         // The meeting's transcription language, where the retry starts.
-        std::function<TranscriptionLanguage(const UUID& meetingID)> meetingLanguage;
+        const AppModel& model;
         // Whether the passage's recording is saved, and playing it.
         PassagePlayer& audio;
-        // Whether this system has the speech analyzer (the built-in entry uses it then).
-        std::function<bool()> speechAnalyzerAvailable;
+        // The system speech analyzer's state: the built-in entry uses the analyzer unless it is
+        // unavailable.
+        const Published<SystemSpeechModelState>& speechAnalyzer;
     };
 
     // What the person edits and what the last retry left. Reset at every opening.

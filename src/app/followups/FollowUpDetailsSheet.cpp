@@ -43,7 +43,7 @@ void FollowUpDetailsSheet::save() {
         return;
     }
     const std::optional<ReviewedFollowUps::Item> current =
-        ReviewedFollowUps::current(item_, services_.store, services_.hasAudio);
+        ReviewedFollowUps::current(item_, services_.store, ReviewedFollowUps::savedIn(services_.audio));
     if (!current || current->details() != original_) {
         error_ = std::string(changedRefusal);
         return;

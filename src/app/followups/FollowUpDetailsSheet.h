@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/followups/ReviewedFollowUps.h"
+#include "app/people/PassagePlayer.h"
 #include "core/base/Timestamp.h"
 
 namespace nolt {
@@ -35,7 +36,8 @@ public:
 
     struct Services {
         MeetingStore& store;
-        ReviewedFollowUps::HasAudio hasAudio;
+        // Whether a follow-up's passage is still saved.
+        const PassagePlayer& audio;
         std::function<Timestamp()> now;
         // Today's day in this computer's zone, for a plan without a readable due day.
         std::function<std::string()> today;

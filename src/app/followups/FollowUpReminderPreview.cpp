@@ -22,7 +22,7 @@ std::string_view FollowUpReminderPreview::actionLabel() const {
 bool FollowUpReminderPreview::stillCurrent() const {
     if (services_.store.libraryOperation().get()) return false;
     const std::optional<ReviewedFollowUps::Item> current =
-        ReviewedFollowUps::current(item_, services_.store, services_.hasAudio);
+        ReviewedFollowUps::current(item_, services_.store, ReviewedFollowUps::savedIn(services_.audio));
     if (!current) return false;
     if (const std::optional<FollowUpDetails> details = current->details(); details && !details->isValid()) return false;
     return FollowUpReminderPayload::of(*current) == payload_;

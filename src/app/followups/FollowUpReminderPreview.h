@@ -15,6 +15,7 @@
 #include "app/base/Published.h"
 #include "app/followups/FollowUpReminderExport.h"
 #include "app/followups/ReviewedFollowUps.h"
+#include "app/people/PassagePlayer.h"
 #include "core/async/TaskScope.h"
 
 namespace nolt {
@@ -35,7 +36,8 @@ public:
         MainLoop& loop;
         MeetingStore& store;
         FollowUpReminderExport& exporter;
-        ReviewedFollowUps::HasAudio hasAudio;
+        // Whether a follow-up's passage is still saved.
+        const PassagePlayer& audio;
     };
 
     FollowUpReminderPreview(ReviewedFollowUps::Item item, Services services);

@@ -69,6 +69,12 @@ void ActionCache::prune() {
     }
 }
 
+HasAudio savedIn(const PassagePlayer& audio) {
+    return [&audio](const TranscriptSegment& passage, const Meeting& meeting) {
+        return audio.hasSavedAudio(passage, meeting);
+    };
+}
+
 std::string Item::id() const { return meeting->id.text() + ":" + claim.key; }
 
 bool Item::operator==(const Item& other) const {

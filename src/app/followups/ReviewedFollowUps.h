@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/people/PassagePlayer.h"
 #include "core/model/EvidenceClaim.h"
 #include "core/model/FollowUpDetails.h"
 #include "core/model/Meeting.h"
@@ -30,6 +31,8 @@ namespace ReviewedFollowUps {
 
 // Whether the recording behind a meeting's passage can be played.
 using HasAudio = std::function<bool(const TranscriptSegment& passage, const Meeting& meeting)>;
+// The player's answer; `audio` must outlive the test.
+HasAudio savedIn(const PassagePlayer& audio);
 
 struct Item {
     // The meeting as it stood when the list was computed, shared by its items.

@@ -38,7 +38,7 @@ Task<void> ReviewedFollowUpsWork::compute(std::uint64_t number, Request request,
         const std::string key = meeting.id.text() + ":" + passage.audioArtifactID.text();
         const auto known = answers.find(key);
         if (known != answers.end()) return known->second;
-        const bool playable = services_.hasAudio(passage, meeting);
+        const bool playable = services_.audio.hasSavedAudio(passage, meeting);
         answers.emplace(key, playable);
         return playable;
     };

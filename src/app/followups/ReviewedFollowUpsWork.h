@@ -1,7 +1,7 @@
 // Computes the reviewed follow-ups list without parsing notes on the main thread: each request
 // parses the meetings' notes on the workers (ReviewedFollowUps::candidates, with a cache of
 // the actions kept between requests), then, back on the loop, asks about the recordings (the
-// caller's HasAudio is a main-thread question) and hands the items to the request's callback.
+// player is asked on the main thread) and hands the items to the request's callback.
 // A request supersedes those still running: only the newest one publishes.
 //
 // Threads: the loop's thread; the parsing runs on `workers` with shared meetings that never
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/followups/ReviewedFollowUps.h"
+#include "app/people/PassagePlayer.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
 
@@ -34,7 +35,8 @@ public:
     struct Services {
         MainLoop& loop;
         ThreadPool& workers;
-        ReviewedFollowUps::HasAudio hasAudio;
+        // Whether a confirming passage is still saved.
+        const PassagePlayer& audio;
         std::string locale;
         Parse parse = ReviewedFollowUps::candidates;
     };

@@ -20,8 +20,9 @@
 // the views read with the model's other slots. The marks on transcript passages are a speech
 // service the model holds for the feedback window (passageIssues), with none of their logic. A
 // recording's live side is the live area's (LiveRecording), which the recording starts and stops
-// with its capture; the imports a quit waits for are the import center's (imports), whose
-// automatic processing the model runs (ImportProcessor).
+// with its capture, and whose panel pins moments and changes the recording choice through the
+// model (LiveRecordingActions); the imports a quit waits for are the import center's (imports),
+// whose automatic processing the model runs (ImportProcessor).
 //
 // The operations live in files by group: AppModel.cpp (construction, route and receipt, the
 // recording choice, the live panel's choices), AppModelSetup.cpp (the recording setup and the
@@ -57,6 +58,7 @@
 #include "app/importcenter/ImportCenter.h"
 #include "app/importcenter/ImportProcessor.h"
 #include "app/live/LiveRecording.h"
+#include "app/live/LiveRecordingActions.h"
 #include "app/people/PeopleStore.h"
 #include "app/pipeline/AISettingsOpener.h"
 #include "app/pipeline/AudioCheck.h"
@@ -105,7 +107,11 @@ class RecorderDevicesCenter;
 enum class RecordingStopIntent { keep, removeOthers, discard };
 std::string_view storedText(RecordingStopIntent intent);
 
-class AppModel final : public UpdateWork, public ImportProcessor, public MeetingWork, public AlertSink {
+class AppModel final : public UpdateWork,
+                       public ImportProcessor,
+                       public MeetingWork,
+                       public AlertSink,
+                       public LiveRecordingActions {
 public:
     // What a recording's capture is made for.
     struct CaptureRequest {
@@ -255,7 +261,7 @@ public:
     CapturePlan capturePlan() const;
     std::optional<RecordingChoice> recordingChoice(MeetingCaptureMode mode) const;
     void rememberCurrentRecordingChoice(MeetingCaptureMode mode);
-    void changeRememberRecordingChoice(bool remember, const UUID& meetingID);
+    void changeRememberRecordingChoice(bool remember, const UUID& meetingID) override;
     TranscriptionLanguage transcriptionLanguage(const UUID& meetingID) const;
     bool refuseWhileLibraryBusy(LibraryBusyAction action);
 
@@ -347,9 +353,10 @@ public:
 
     // Saves the meeting's capture mode as the setup's and the remembered choice; the recording
     // of that meeting, when it runs, switches its live side.
-    void changeLiveCaptureMode(MeetingCaptureMode mode, const UUID& meetingID);
-    // Keeps the moment of a live row on the meeting being recorded, as a moment marker.
-    void pinLiveMoment(const LiveTranscriptRow& row, const UUID& meetingID) { services_.live.pinMoment(row, meetingID); }
+    void changeLiveCaptureMode(MeetingCaptureMode mode, const UUID& meetingID) override;
+    void pinLiveMoment(const LiveTranscriptRow& row, const UUID& meetingID) override {
+        services_.live.pinMoment(row, meetingID);
+    }
     SystemSpeechModel& speechAnalyzer() { return *speechAnalyzer_; }
 
 

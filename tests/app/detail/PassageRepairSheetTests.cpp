@@ -46,17 +46,16 @@ public:
         change(id, [&](Meeting& meeting) { meeting.transcriptSegments = {passage}; });
         settings([](AppSettings& s) { s.synced.vocabulary = {"Nolt"}; });
         std::filesystem::create_directories(temporary);
-        sheet = std::make_unique<PassageRepairSheet>(PassageRepairSheet::Services{
-            .loop = loop,
-            .store = *store,
-            .ai = model->ai(),
-            .clips = clips,
-            .files = services.files,
-            .repairSegmentID = window,
-            .temporaryFolder = temporary,
-            .meetingLanguage = [this](const UUID& meetingID) { return model->transcriptionLanguage(meetingID); },
-            .audio = audio,
-            .speechAnalyzerAvailable = [] { return false; }});
+        sheet = std::make_unique<PassageRepairSheet>(PassageRepairSheet::Services{.loop = loop,
+                                                                                  .store = *store,
+                                                                                  .ai = model->ai(),
+                                                                                  .clips = clips,
+                                                                                  .files = services.files,
+                                                                                  .repairSegmentID = window,
+                                                                                  .temporaryFolder = temporary,
+                                                                                  .model = *model,
+                                                                                  .audio = audio,
+                                                                                  .speechAnalyzer = analyzer});
         store->select(id);
         window.set(passage.id);
     }
@@ -77,6 +76,7 @@ public:
     Published<std::optional<UUID>> window;
     RecordingClips clips;
     FakePassagePlayer audio;
+    Published<SystemSpeechModelState> analyzer{SystemSpeechModelState::of(SystemSpeechModelState::Kind::unavailable)};
     DateFormatter dates{"en_US", DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
                         TimeZone::utc()};
     TranscriptSegment passage;
@@ -291,6 +291,32 @@ TEST_F(PassageRepairSheetTest, aPassageChangedSinceOpeningIsNotOverwritten) {
     EXPECT_EQ(form().error, std::string(PassageRepair::kChangedBeforeAccept));
     EXPECT_EQ(stored().text, "Edited elsewhere.");
     EXPECT_EQ(window.get(), passage.id);
+}
+
+TEST_F(PassageRepairSheetTest, opensInTheMeetingsOwnLanguageWhereItHasOne) {
+    change(id, [](Meeting& meeting) { meeting.transcriptionLanguage = TranscriptionLanguage::code("de"); });
+    window.set(std::nullopt);
+    window.set(passage.id);
+    EXPECT_EQ(form().language, TranscriptionLanguage::code("de"));
+}
+
+TEST_F(PassageRepairSheetTest, theBuiltInRecognizerRetriesWithTheSpeechAnalyzerUnlessTheSystemHasNone) {
+    using Kind = SystemSpeechModelState::Kind;
+    struct Case {
+        Kind analyzer;
+        AIProvider provider;
+    };
+    for (const Case& c : std::vector<Case>{{Kind::unavailable, AIProvider::onDevice},
+                                           {Kind::unknown, AIProvider::systemSpeechAnalyzer},
+                                           {Kind::ready, AIProvider::systemSpeechAnalyzer}}) {
+        SCOPED_TRACE(static_cast<int>(c.analyzer));
+        analyzer.set(SystemSpeechModelState::of(c.analyzer));
+        sheet->setEngine(std::string(PassageRepair::kBuiltIn));
+        ai.transcriptionAnswers.push_back(TranscriptionResult{.text = "We ship on Friday.", .timedSpans = {}});
+        retry();
+        ASSERT_FALSE(ai.transcriptions.empty());
+        EXPECT_EQ(ai.transcriptions.back().choice, ModelChoice(c.provider, "auto"));
+    }
 }
 
 }  // namespace

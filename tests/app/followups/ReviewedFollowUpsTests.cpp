@@ -10,6 +10,7 @@
 #include "app/followups/FollowUpDraft.h"
 #include "app/onboarding/DemoMeeting.h"
 #include "core/notes/EvidenceReview.h"
+#include "support/app/FakePassagePlayer.h"
 #include "support/app/StoreServices.h"
 
 namespace nolt::test {
@@ -146,7 +147,7 @@ protected:
     std::unique_ptr<FollowUpDetailsSheet> planSheet(const ReviewedFollowUps::Item& item) {
         return std::make_unique<FollowUpDetailsSheet>(
             item, FollowUpDetailsSheet::Services{.store = *store,
-                                                 .hasAudio = anyAudio,
+                                                 .audio = audio,
                                                  .now = [] { return Timestamp(5000); },
                                                  .today = [] { return std::string("2026-10-01"); },
                                                  .dismiss = [this] { ++dismissed; }});
@@ -155,6 +156,8 @@ protected:
     TemporaryDirectory scratch;
     StoreServices services{scratch / "Trash", StoreServices::Files::plain};
     std::unique_ptr<MeetingStore> store;
+    // Every passage counts as saved, as anyAudio.
+    FakePassagePlayer audio;
     UUID meetingID;
     int dismissed = 0;
 };

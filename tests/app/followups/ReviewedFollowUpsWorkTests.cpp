@@ -12,6 +12,7 @@
 #include "core/async/ManualLoop.h"
 #include "core/async/ThreadPool.h"
 #include "support/HeldWorkers.h"
+#include "support/app/FakePassagePlayer.h"
 
 namespace nolt::test {
 namespace {
@@ -39,25 +40,25 @@ struct Watched {
 class ReviewedFollowUpsWorkTest : public ::testing::Test {
 protected:
     ReviewedFollowUpsWork::Services services() {
+        audio.saved = [this](const TranscriptSegment&, const Meeting&) {
+            ++watched.audioQuestions;
+            if (std::this_thread::get_id() != watched.mainThread) ++watched.audioQuestionsOffMain;
+            return true;
+        };
         return ReviewedFollowUpsWork::Services{
             .loop = loop,
             .workers = workers,
-            .hasAudio =
-                [this](const TranscriptSegment&, const Meeting&) {
-                    ++watched.audioQuestions;
-                    if (std::this_thread::get_id() != watched.mainThread) ++watched.audioQuestionsOffMain;
-                    return true;
-                },
-            .parse =
-                [this](std::span<const std::shared_ptr<const Meeting>> meetings, bool completed, std::string_view query,
-                       std::string_view locale, ReviewedFollowUps::ActionCache* cache) {
-                    ++watched.parses;
-                    if (std::this_thread::get_id() == watched.mainThread) ++watched.parsesOnMain;
-                    return ReviewedFollowUps::candidates(meetings, completed, query, locale, cache);
-                }};
+            .audio = audio,
+            .parse = [this](std::span<const std::shared_ptr<const Meeting>> meetings, bool completed,
+                            std::string_view query, std::string_view locale, ReviewedFollowUps::ActionCache* cache) {
+                ++watched.parses;
+                if (std::this_thread::get_id() == watched.mainThread) ++watched.parsesOnMain;
+                return ReviewedFollowUps::candidates(meetings, completed, query, locale, cache);
+            }};
     }
 
     Watched watched;
+    FakePassagePlayer audio;
     ManualLoop loop;
     ThreadPool workers{2, "app.nolt.Nolt.test-followups"};
 };

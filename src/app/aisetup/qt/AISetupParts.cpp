@@ -13,11 +13,8 @@ namespace nolt {
 AISetupParts::AISetupParts(Needs needs) {
     setup_ = std::make_unique<AISetupFacade>(needs.setup, needs.desktop, needs.tabs, needs.speechModel);
     if (needs.ollama && needs.ollamaRuntime && needs.draft) {
-        ollama_ = std::make_unique<OllamaSetupFacade>(
-            needs.loop, *needs.ollama, needs.desktop, *needs.draft,
-            OllamaSetupFacade::Hooks{
-                .installedAt = [&runtime = *needs.ollamaRuntime] { return runtime.applicationURL(); },
-                .address = QString::fromStdString(needs.ollama->baseURL())});
+        ollama_ = std::make_unique<OllamaSetupFacade>(needs.loop, *needs.ollama, *needs.ollamaRuntime, needs.desktop,
+                                                      *needs.draft);
     }
 }
 

@@ -2,13 +2,14 @@
 
 #include "app/base/qt/QtString.h"
 
-#include <utility>
+#include <filesystem>
+#include <optional>
 
 namespace nolt {
 
-OllamaSetupFacade::OllamaSetupFacade(MainLoop& loop, OllamaClient& client, Desktop& desktop, SettingsDraftEdit& draft,
-                                     Hooks hooks, QObject* parent)
-    : QObject(parent), loop_(loop), client_(client), desktop_(desktop), draft_(draft), hooks_(std::move(hooks)) {}
+OllamaSetupFacade::OllamaSetupFacade(MainLoop& loop, OllamaClient& client, const OllamaWriterRuntime& runtime,
+                                     Desktop& desktop, SettingsDraftEdit& draft, QObject* parent)
+    : QObject(parent), loop_(loop), client_(client), runtime_(runtime), desktop_(desktop), draft_(draft) {}
 
 OllamaSetupFacade::~OllamaSetupFacade() {
     subscriptions_.clear();
@@ -23,17 +24,19 @@ const OllamaSetupSection::State& OllamaSetupFacade::state() const {
 QString OllamaSetupFacade::serviceLine() const { return qtString(state().serviceLine()); }
 
 QString OllamaSetupFacade::installedLine() const {
-    if (running() || !hooks_.installedAt) return {};
-    const std::optional<std::filesystem::path> program = hooks_.installedAt();
+    if (running()) return {};
+    const std::optional<std::filesystem::path> program = runtime_.applicationURL();
     if (!program) return QStringLiteral("Install Ollama with the official instructions, then recheck.");
     return QStringLiteral("Installed at %1. Start its service (ollama serve, or your system's Ollama service), then recheck.")
         .arg(QString::fromStdString(program->string()));
 }
 
 QString OllamaSetupFacade::addressCaption() const {
-    return QStringLiteral("Nolt never downloads or runs an installer itself: install Ollama the way its official page "
-                          "describes for Linux. Nolt connects only to %1.")
-        .arg(QString(hooks_.address).remove(QStringLiteral("http://")));
+    const QString address = QString::fromStdString(client_.baseURL()).remove(QStringLiteral("http://"));
+    return QStringLiteral(
+               "Nolt never downloads or runs an installer itself: install Ollama the way its official page "
+               "describes for Linux. Nolt connects only to %1.")
+        .arg(address);
 }
 
 QString OllamaSetupFacade::pullStatus() const { return QString::fromStdString(state().pullStatus); }

@@ -3,23 +3,21 @@
 // progress, and the two choices that put that model into the Settings window's draft. Each
 // showing of the sheet starts from a fresh check; closing it stops a running download. The
 // download page opens in the desktop's browser; the choices go to the Settings window's draft
-// (SettingsDraftEdit).
-// Main thread; the loop, the client, the desktop, the draft and what the hooks reach must
-// outlive it.
+// (SettingsDraftEdit). Where the service does not answer, the runtime tells where its program
+// is installed.
+// Main thread; the loop, the client, the runtime, the desktop and the draft must outlive it.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <filesystem>
-#include <functional>
 #include <memory>
-#include <optional>
 
 #include "app/aisetup/SettingsDraftEdit.h"
 #include "app/base/Subscriptions.h"
 #include "app/writers/OllamaSetupSection.h"
+#include "app/writers/OllamaWriterRuntime.h"
 #include "platform/desktop/Desktop.h"
 
 namespace nolt {
@@ -46,15 +44,8 @@ class OllamaSetupFacade : public QObject {
     Q_PROPERTY(QString issue READ issue NOTIFY changed)
 
 public:
-    struct Hooks {
-        // Where an installed `ollama` program is, or none.
-        std::function<std::optional<std::filesystem::path>()> installedAt;
-        // The service's address, as the client reaches it ("http://127.0.0.1:11434").
-        QString address;
-    };
-
-    OllamaSetupFacade(MainLoop& loop, OllamaClient& client, Desktop& desktop, SettingsDraftEdit& draft, Hooks hooks,
-                      QObject* parent = nullptr);
+    OllamaSetupFacade(MainLoop& loop, OllamaClient& client, const OllamaWriterRuntime& runtime, Desktop& desktop,
+                      SettingsDraftEdit& draft, QObject* parent = nullptr);
     ~OllamaSetupFacade() override;
 
     bool isOpen() const { return section_ != nullptr; }
@@ -95,9 +86,9 @@ private:
 
     MainLoop& loop_;
     OllamaClient& client_;
+    const OllamaWriterRuntime& runtime_;
     Desktop& desktop_;
     SettingsDraftEdit& draft_;
-    Hooks hooks_;
     Subscriptions subscriptions_;
     std::unique_ptr<OllamaSetupSection> section_;
 };

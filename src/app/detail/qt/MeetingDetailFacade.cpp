@@ -362,18 +362,14 @@ MeetingDetailFacade::MeetingDetailFacade(MeetingDetailServices services, std::st
                                      : nullptr) {
     if (services_.liveTranscript) {
         AppModel& model = services_.model;
-        live_ = std::make_unique<LiveTranscriptFacade>(LiveTranscriptFacade::Services{
-            .loop = services_.loop,
-            .live = *services_.liveTranscript,
-            .store = services_.store,
-            .recording = model.activeID,
-            .remembersChoice = model.rememberRecordingChoice,
-            .pin = [&model](const LiveTranscriptRow& row, const UUID& id) { model.pinLiveMoment(row, id); },
-            .changeCaptureMode = [&model](MeetingCaptureMode mode, const UUID& id) { model.changeLiveCaptureMode(mode, id); },
-            .changeRemembersChoice = [&model](bool remember, const UUID& id) {
-                model.changeRememberRecordingChoice(remember, id);
-            },
-            .speakers = services_.liveSpeakers});
+        live_ = std::make_unique<LiveTranscriptFacade>(
+            LiveTranscriptFacade::Services{.loop = services_.loop,
+                                           .live = *services_.liveTranscript,
+                                           .store = services_.store,
+                                           .recording = model.activeID,
+                                           .remembersChoice = model.rememberRecordingChoice,
+                                           .actions = model,
+                                           .speakers = services_.liveSpeakers});
     }
     subscribe();
 }

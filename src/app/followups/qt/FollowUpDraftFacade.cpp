@@ -12,7 +12,7 @@ FollowUpDraftFacade::FollowUpDraftFacade(Services services, QObject* parent)
         const std::optional<UUID> id = showing ? services_.store.selectedID().get() : std::nullopt;
         if (const Meeting* meeting = id ? services_.store.meeting(*id) : nullptr) {
             text = FollowUpDraft::text(*meeting, [this, meeting](const TranscriptSegment& passage) {
-                return services_.hasAudio(passage, *meeting);
+                return services_.audio.hasSavedAudio(passage, *meeting);
             });
         }
         draft_ = QString::fromStdString(text);

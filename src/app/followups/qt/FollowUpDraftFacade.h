@@ -16,6 +16,7 @@
 #include "app/base/Subscriptions.h"
 #include "app/followups/FollowUpSheets.h"
 #include "app/followups/ReviewedFollowUps.h"
+#include "app/people/PassagePlayer.h"
 
 namespace nolt {
 
@@ -36,7 +37,8 @@ public:
         const MeetingStore& store;
         // The window shows the sheet.
         const Published<bool>& showing;
-        ReviewedFollowUps::HasAudio hasAudio;
+        // Whether a statement's passage is still saved.
+        const PassagePlayer& audio;
         Clipboard& clipboard;
         FollowUpSheets& sheets;
     };

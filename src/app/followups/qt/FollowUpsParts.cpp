@@ -15,10 +15,6 @@
 namespace nolt {
 
 FollowUpsParts::FollowUpsParts(Services services) {
-    const ReviewedFollowUps::HasAudio hasAudio = [&audio = services.audio](const TranscriptSegment& passage,
-                                                                           const Meeting& meeting) {
-        return audio.hasSavedAudio(passage, meeting);
-    };
     // The loop's clock.
     const std::function<Timestamp()> now = [&loop = services.loop] { return loop.clock().now(); };
     auto provider = std::make_unique<VdirReminderProvider>(VdirReminderProvider::Services{
@@ -30,23 +26,22 @@ FollowUpsParts::FollowUpsParts(Services services) {
     exporter_ = std::make_unique<FollowUpReminderExport>(
         std::move(provider), FollowUpReminderReceipts(services.files, services.store.repository().localDirectory()),
         now);
-    plan_ = std::make_unique<FollowUpPlanFacade>(
-        [&store = services.store, hasAudio, now](ReviewedFollowUps::Item item, std::function<void()> dismiss) {
-            return std::make_unique<FollowUpDetailsSheet>(
-                std::move(item),
-                FollowUpDetailsSheet::Services{
-                    .store = store,
-                    .hasAudio = hasAudio,
-                    .now = now,
-                    .today = [now] { return FollowUpDay::string(now(), TimeZone::current()); },
-                    .dismiss = std::move(dismiss)});
-        });
+    plan_ = std::make_unique<FollowUpPlanFacade>([&store = services.store, &audio = services.audio, now](
+                                                     ReviewedFollowUps::Item item, std::function<void()> dismiss) {
+        return std::make_unique<FollowUpDetailsSheet>(
+            std::move(item),
+            FollowUpDetailsSheet::Services{.store = store,
+                                           .audio = audio,
+                                           .now = now,
+                                           .today = [now] { return FollowUpDay::string(now(), TimeZone::current()); },
+                                           .dismiss = std::move(dismiss)});
+    });
     reminder_ = std::make_unique<FollowUpReminderFacade>(
         [&loop = services.loop, &store = services.store, &exporter = *exporter_,
-         hasAudio](ReviewedFollowUps::Item item) {
+         &audio = services.audio](ReviewedFollowUps::Item item) {
             return std::make_unique<FollowUpReminderPreview>(
-                std::move(item), FollowUpReminderPreview::Services{
-                                     .loop = loop, .store = store, .exporter = exporter, .hasAudio = hasAudio});
+                std::move(item),
+                FollowUpReminderPreview::Services{.loop = loop, .store = store, .exporter = exporter, .audio = audio});
         },
         *exporter_);
     window_ =
@@ -55,7 +50,6 @@ FollowUpsParts::FollowUpsParts(Services services) {
                                                                                     .store = services.store,
                                                                                     .exporter = *exporter_,
                                                                                     .showing = services.showingWindow,
-                                                                                    .hasAudio = hasAudio,
                                                                                     .audio = services.audio,
                                                                                     .opener = services.opener,
                                                                                     .clipboard = services.clipboard,
@@ -65,7 +59,7 @@ FollowUpsParts::FollowUpsParts(Services services) {
                                                                                     .locale = services.locale});
     draft_ = std::make_unique<FollowUpDraftFacade>(FollowUpDraftFacade::Services{.store = services.store,
                                                                                  .showing = services.showingDraft,
-                                                                                 .hasAudio = hasAudio,
+                                                                                 .audio = services.audio,
                                                                                  .clipboard = services.clipboard,
                                                                                  .sheets = services.sheets});
 }

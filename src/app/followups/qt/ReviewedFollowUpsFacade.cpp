@@ -12,13 +12,9 @@
 namespace nolt {
 
 ReviewedFollowUpsFacade::ReviewedFollowUpsFacade(Services services, QObject* parent)
-    : QObject(parent),
-      services_(std::move(services)),
-      dates_(DateFormatter::forUse(DateFormatter::Use::day)),
-      work_(ReviewedFollowUpsWork::Services{.loop = services_.loop,
-                                            .workers = services_.workers,
-                                            .hasAudio = services_.hasAudio,
-                                            .locale = services_.locale}) {
+    : QObject(parent), services_(std::move(services)), dates_(DateFormatter::forUse(DateFormatter::Use::day)),
+      work_(ReviewedFollowUpsWork::Services{
+          .loop = services_.loop, .workers = services_.workers, .audio = services_.audio, .locale = services_.locale}) {
     subscriptions_ += services_.showing.observe([this](bool showing) {
         if (showing) {
             recompute();
@@ -115,7 +111,7 @@ void ReviewedFollowUpsFacade::setItemCompleted(int index, bool completed) {
     if (!item) return;
     // Copied: the store's update recomputes the list this item lives in.
     const ReviewedFollowUps::Item chosen = *item;
-    ReviewedFollowUps::setCompleted(completed, chosen, services_.store, services_.hasAudio);
+    ReviewedFollowUps::setCompleted(completed, chosen, services_.store, ReviewedFollowUps::savedIn(services_.audio));
     emit changed();
 }
 

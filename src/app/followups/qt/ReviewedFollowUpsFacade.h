@@ -61,8 +61,7 @@ public:
         const FollowUpReminderExport& exporter;
         // The window shows the sheet.
         const Published<bool>& showing;
-        ReviewedFollowUps::HasAudio hasAudio;
-        // Plays a follow-up's passage.
+        // Whether a follow-up's passage is still saved, and playing it.
         PassagePlayer& audio;
         // Opens a follow-up's meeting at its passage.
         MeetingOpener& opener;

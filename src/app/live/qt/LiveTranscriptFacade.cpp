@@ -108,18 +108,19 @@ void LiveTranscriptFacade::pin(const QString& rowID) {
     if (!id) return;
     const std::string wanted = rowID.toStdString();
     for (const LivePanelRow& row : rows_.list().rows()) {
-        if (row.row.id == wanted && !row.pinned) return services_.pin(row.row, *id);
+        if (row.row.id == wanted && !row.pinned) return services_.actions.pinLiveMoment(row.row, *id);
     }
 }
 
 void LiveTranscriptFacade::chooseOtherDevice(bool otherDevice) {
     if (const std::optional<UUID> id = meeting()) {
-        services_.changeCaptureMode(otherDevice ? MeetingCaptureMode::otherDevice : MeetingCaptureMode::thisComputer, *id);
+        services_.actions.changeLiveCaptureMode(
+            otherDevice ? MeetingCaptureMode::otherDevice : MeetingCaptureMode::thisComputer, *id);
     }
 }
 
 void LiveTranscriptFacade::setRemembersChoice(bool remember) {
-    if (const std::optional<UUID> id = meeting()) services_.changeRemembersChoice(remember, *id);
+    if (const std::optional<UUID> id = meeting()) services_.actions.changeRememberRecordingChoice(remember, *id);
 }
 
 }  // namespace nolt

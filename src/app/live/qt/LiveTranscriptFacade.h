@@ -11,12 +11,12 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 
 #include "app/live/qt/LiveRowListModel.h"
 #include "app/live/qt/LiveSpeakerControlsFacade.h"
 #include "app/base/Subscriptions.h"
+#include "app/live/LiveRecordingActions.h"
 #include "app/live/LiveSpeakerController.h"
 #include "app/live/LiveTranscriptController.h"
 #include "app/store/MeetingStore.h"
@@ -54,9 +54,8 @@ public:
         // The meeting being recorded, and whether its capture mode becomes the remembered choice.
         const Published<std::optional<UUID>>& recording;
         const Published<bool>& remembersChoice;
-        std::function<void(const LiveTranscriptRow&, const UUID&)> pin;
-        std::function<void(MeetingCaptureMode, const UUID&)> changeCaptureMode;
-        std::function<void(bool, const UUID&)> changeRemembersChoice;
+        // Pins, the capture mode and the remembered choice, for the shown meeting.
+        LiveRecordingActions& actions;
         // None where the app makes no speaker guesses.
         LiveSpeakerController* speakers = nullptr;
     };

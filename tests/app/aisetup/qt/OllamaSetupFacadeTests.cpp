@@ -1,17 +1,20 @@
 // The "Ollama (advanced)" sheet's face against a loopback server answering as the Ollama
-// service: what a person reads for a service that is there and one that is not, a download of
-// the recommended model with its progress, failures as sentences, and the choices that land in
-// the Settings window's draft only.
+// service, with the runtime looking for its program in a scratch folder: what a person reads
+// for a service that is there and one that is not (installed or not), a download of the
+// recommended model with its progress, failures as sentences, and the choices that land in the
+// Settings window's draft only.
 #include <QSignalSpy>
 #include <QTest>
 
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "app/aisetup/qt/OllamaSetupFacade.h"
+#include "app/writers/OllamaWriterRuntime.h"
 #include "core/async/ManualLoop.h"
 #include "core/async/ThreadPool.h"
 #include "core/capture/SampleAudioFiles.h"
@@ -50,13 +53,15 @@ struct Parts {
     FreedesktopTrash trash{files, home.path() / "Trash", ::getuid()};
     test::FakeDesktop desktop{trash};
     HeldDraft draft;
-    std::optional<std::filesystem::path> installed;
-    OllamaSetupFacade facade{
-        loop,
-        client,
-        desktop,
-        draft,
-        {.installedAt = [this] { return installed; }, .address = QString::fromStdString(client.baseURL())}};
+    // The one place the runtime looks for the program.
+    std::filesystem::path program = home.path() / "ollama";
+    OllamaWriterRuntime runtime{client, files, {program}};
+    OllamaSetupFacade facade{loop, client, runtime, desktop, draft};
+
+    void installProgram() {
+        test::writeFile(program, "#!/bin/sh\n");
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
 
     template <class Done>
     bool until(Done done) {
@@ -119,25 +124,27 @@ private slots:
 
     void aMissingServiceSaysWhatToDoAndWhereTheProgramIs() {
         struct Case {
-            std::optional<std::filesystem::path> installed;
+            bool installed;
+            // With %1 for the program's path.
             QString line;
         };
         const std::vector<Case> cases = {
-            {std::nullopt, QStringLiteral("Install Ollama with the official instructions, then recheck.")},
-            {std::filesystem::path("/opt/bin/ollama"),
-             QStringLiteral("Installed at /opt/bin/ollama. Start its service (ollama serve, or your system's Ollama "
-                            "service), then recheck.")},
+            {false, QStringLiteral("Install Ollama with the official instructions, then recheck.")},
+            {true, QStringLiteral("Installed at %1. Start its service (ollama serve, or your system's Ollama "
+                                  "service), then recheck.")},
         };
         for (const Case& each : cases) {
             Parts parts;
-            parts.installed = each.installed;
+            if (each.installed) parts.installProgram();
+            const QString line =
+                each.installed ? each.line.arg(QString::fromStdString(parts.program.string())) : each.line;
             parts.server.route("GET", "/api/version", test::HTTPReplies::hangUp());
             parts.facade.shown();
             QVERIFY(parts.checked());
             QVERIFY(!parts.facade.running());
             QCOMPARE(parts.facade.serviceLine(),
                      QStringLiteral("Install and open Ollama, then recheck its local service."));
-            QCOMPARE(parts.facade.installedLine(), each.line);
+            QCOMPARE(parts.facade.installedLine(), line);
             QVERIFY(!parts.facade.issue().isEmpty());
             QVERIFY(parts.facade.issue().endsWith(QLatin1Char('.')));
             QVERIFY(!parts.facade.canDownload());
