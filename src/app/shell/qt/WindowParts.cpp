@@ -9,7 +9,6 @@
 #include "app/ask/LibraryAskModel.h"
 #include "app/ask/SavedActionsEditor.h"
 #include "app/ask/SavedActionsStore.h"
-#include "app/ask/WrittenLibraryAnswer.h"
 #include "app/ask/qt/LibraryAskFacade.h"
 #include "app/documents/LocalMaterialIndexer.h"
 #include "app/detail/MeetingDetailParts.h"
@@ -86,8 +85,8 @@ std::string_view sheetSubsystem(WindowSheet sheet) {
 WindowParts::WindowParts(AppServices& services, Platform platform)
     : state_(platform.loop.clock(), platform.files), panels_(platform.prompts, platform.chooser, &platform.defaults),
       desktop_(platform.desktop), indexer_(std::make_unique<LocalMaterialIndexer>(platform.files)),
-      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)), store_(services.store()),
-      model_(services.model()) {
+      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)), writtenAnswers_(services.model()),
+      store_(services.store()), model_(services.model()) {
     FileSystem& files = platform.files;
     AppModel& model = services.model();
     // The exports' alerts ("Show in Files", "Done") and the file manager.
@@ -317,19 +316,16 @@ LibraryAskModel& WindowParts::libraryAsk() { return static_cast<LibraryAskModel&
 void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
     AppModel& model = services.model();
     NotePlayback& audio = parts_->windowNotes;
-    model.libraryAsk.setMaker([&services, &model, &audio, &loop = platform.loop, &files = platform.files] {
-        return std::make_unique<LibraryAskModel>(LibraryAskModel::Services{
-            .loop = loop,
-            .workers = services.workers(),
-            .store = services.store(),
-            .files = files,
-            .passageFocus = services.links().passageFocus,
-            .write =
-                [&model](LibraryAskPrompt::Built built, ModelChoice choice) {
-                    return WrittenLibraryAnswer::write(model, std::move(built), std::move(choice));
-                },
-            .audio = audio,
-            .engine = nullptr});
+    model.libraryAsk.setMaker([this, &services, &audio, &loop = platform.loop, &files = platform.files] {
+        return std::make_unique<LibraryAskModel>(
+            LibraryAskModel::Services{.loop = loop,
+                                      .workers = services.workers(),
+                                      .store = services.store(),
+                                      .files = files,
+                                      .passageFocus = services.links().passageFocus,
+                                      .writer = writtenAnswers_,
+                                      .audio = audio,
+                                      .engine = nullptr});
     });
     actionsEditor_ = std::make_unique<SavedActionsEditor>([this, &services, &files = platform.files]() -> SavedActionsStore& {
         if (!savedActions_) savedActions_ = std::make_unique<SavedActionsStore>(files, services.libraryFolder());

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/ask/LibraryAskSource.h"
+#include "app/ask/WrittenLibraryAnswer.h"
 #include "app/base/FilePanels.h"
 #include "app/base/NotBuiltList.h"
 #include "app/base/Subscription.h"
@@ -154,6 +155,8 @@ private:
     Desktop& desktop_;
     std::unique_ptr<LocalMaterialIndexer> indexer_;
     std::unique_ptr<ClipExporter> clips_;
+    // What the ask model's written answers go through.
+    WrittenLibraryAnswer writtenAnswers_;
     std::unique_ptr<PDFExportWriter> pdfWriter_;
     std::unique_ptr<MeetingExportCommands> fileExports_;
     std::unique_ptr<MeetingDetailParts> parts_;
