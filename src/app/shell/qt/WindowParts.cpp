@@ -233,15 +233,12 @@ void WindowParts::makeFollowUps(AppServices& services, const Platform& platform)
 }
 
 void WindowParts::makeStoryChapters(AppServices& services, const Platform& platform) {
-    chapterPackage_ = std::make_unique<StoryChapterPackage>(StoryChapterPackage::Services{
-        .files = platform.files,
-        .audio = services.audioFiles(),
-        .pool = services.workers(),
-        .sharePhoto = &SharedPhoto::jpeg,
-        .cutClip =
-            [&clips = *clips_](std::filesystem::path recording, double start, double end, std::filesystem::path destination) {
-                return clips.exportClip(std::move(recording), start, end, 0, std::move(destination));
-            }});
+    chapterPackage_ =
+        std::make_unique<StoryChapterPackage>(StoryChapterPackage::Services{.files = platform.files,
+                                                                            .audio = services.audioFiles(),
+                                                                            .pool = services.workers(),
+                                                                            .sharePhoto = &SharedPhoto::jpeg,
+                                                                            .clips = *clips_});
     chapters_ = std::make_unique<StoryChaptersSheet>(StoryChaptersSheet::Services{
         .loop = platform.loop,
         .clock = platform.loop.clock(),
@@ -250,7 +247,7 @@ void WindowParts::makeStoryChapters(AppServices& services, const Platform& platf
         .audio = parts_->savedAudio,
         .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
         .desktop = desktop_,
-        .closed = [this] { state_.chapterMeetingID.set(std::nullopt); }});
+        .shown = state_.chapterMeetingID});
     chaptersFace_ = std::make_unique<StoryChaptersFacade>(*chapters_, services.store());
     chaptersShown_ = state_.chapterMeetingID.observe([this](const std::optional<UUID>& meetingID) {
         if (meetingID) {

@@ -22,7 +22,6 @@
 #include "app/detail/MeetingExports.h"
 #include "app/exports/MeetingExportFormat.h"
 #include "app/library/FeedbackOpener.h"
-#include "app/pipeline/ClipExporter.h"
 #include "app/pipeline/FileOpener.h"
 #include "app/pipeline/MaterialReader.h"
 #include "app/shell/WindowCommands.h"
@@ -32,6 +31,7 @@ namespace nolt {
 
 class AppModel;
 class AppServices;
+class ClipExport;
 class Defaults;
 class Desktop;
 class DetailFacades;
@@ -154,7 +154,7 @@ private:
     FilePanels panels_;
     Desktop& desktop_;
     std::unique_ptr<LocalMaterialIndexer> indexer_;
-    std::unique_ptr<ClipExporter> clips_;
+    std::unique_ptr<ClipExport> clips_;
     // What the ask model's written answers go through.
     WrittenLibraryAnswer writtenAnswers_;
     std::unique_ptr<PDFExportWriter> pdfWriter_;
