@@ -8,7 +8,6 @@
 
 #include "app/ask/LibraryAskModel.h"
 #include "app/ask/SavedActionsEditor.h"
-#include "app/ask/SavedActionsStore.h"
 #include "app/ask/qt/LibraryAskFacade.h"
 #include "app/documents/LocalMaterialIndexer.h"
 #include "app/detail/MeetingDetailParts.h"
@@ -185,16 +184,13 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                                                                          .actions = *speakerActions_,
                                                                                          .gate = library_->window});
     speakerEditing_ = std::make_unique<SpeakerReviewEditing>(services.store(), model, platform.loop.clock());
-    speakerReviews_ = std::make_unique<SpeakerReviewWindowsFacade>(SpeakerReviewWindow::Services{
-        .store = services.store(),
-        .editing = *speakerEditing_,
-        .finder = services.speakers(),
-        .model = model,
-        .passages = parts_->windowNotes,
-        .canPlay = [&store = services.store(), &files](const Meeting& meeting, const AudioArtifact& recording) {
-            const std::optional<std::filesystem::path> file = store.repository().audioURL(meeting, recording);
-            return file && files.exists(*file);
-        }});
+    speakerReviews_ =
+        std::make_unique<SpeakerReviewWindowsFacade>(SpeakerReviewWindow::Services{.store = services.store(),
+                                                                                   .editing = *speakerEditing_,
+                                                                                   .finder = services.speakers(),
+                                                                                   .model = model,
+                                                                                   .passages = parts_->windowNotes,
+                                                                                   .files = files});
     makeAsk(services, platform);
     makePeople(services, platform);
     makeStoryChapters(services, platform);
@@ -324,10 +320,7 @@ void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
                                       .audio = audio,
                                       .engine = nullptr});
     });
-    actionsEditor_ = std::make_unique<SavedActionsEditor>([this, &services, &files = platform.files]() -> SavedActionsStore& {
-        if (!savedActions_) savedActions_ = std::make_unique<SavedActionsStore>(files, services.libraryFolder());
-        return *savedActions_;
-    });
+    actionsEditor_ = std::make_unique<SavedActionsEditor>(platform.files, services.libraryFolder());
     MainWindowState& state = library_->window.state();
     ask_ = std::make_unique<LibraryAskFacade>(LibraryAskFacade::Sources{.model = *this,
                                                                         .editor = *actionsEditor_,

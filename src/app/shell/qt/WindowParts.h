@@ -54,7 +54,6 @@ class MainLoop;
 class MeetingConsentActions;
 class MeetingDetailParts;
 class SavedActionsEditor;
-class SavedActionsStore;
 class MeetingStore;
 class PeopleFacade;
 class PersonPage;
@@ -164,8 +163,7 @@ private:
     std::unique_ptr<MarkdownExportCommands> markdown_;
     // Watches the library window's first-run record: goes first.
     std::unique_ptr<DetailFacades> facades_;
-    // The person's saved actions, made on first use, and the editor and ask window over them.
-    std::unique_ptr<SavedActionsStore> savedActions_;
+    // The saved actions' editor, over the person's actions made on first use, and the ask window.
     std::unique_ptr<SavedActionsEditor> actionsEditor_;
     std::unique_ptr<LibraryAskFacade> ask_;
     std::unique_ptr<ImportCenterFacade> imports_;

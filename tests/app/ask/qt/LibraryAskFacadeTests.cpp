@@ -55,7 +55,6 @@ private:
     }
 
     std::unique_ptr<test::AppModelParts> parts_;
-    std::unique_ptr<SavedActionsStore> store_;
     std::unique_ptr<SavedActionsEditor> editor_;
     FakeAnswerPlayback audio_;
     std::unique_ptr<LibraryAskModel> ask_;
@@ -82,10 +81,7 @@ private slots:
                                                                            .writer = writer_,
                                                                            .audio = audio_,
                                                                            .engine = nullptr});
-        editor_ = std::make_unique<SavedActionsEditor>([this]() -> SavedActionsStore& {
-            if (!store_) store_ = std::make_unique<SavedActionsStore>(parts_->services.files, parts_->root);
-            return *store_;
-        });
+        editor_ = std::make_unique<SavedActionsEditor>(parts_->services.files, parts_->root);
         face_ = std::make_unique<LibraryAskFacade>(LibraryAskFacade::Sources{.model = askSource_,
                                                                              .editor = *editor_,
                                                                              .store = *parts_->store,
