@@ -9,7 +9,8 @@
 // before anything is read.
 //
 // Threads: the pure functions anywhere; exportClip() and cutClip() do the audio and file work on
-// the pool and resume on the task's loop; calls may overlap. The pool and file system must outlive the exporter.
+// the pool and resume on the task's loop; calls may overlap. The pool and file system must
+// outlive the exporter.
 #pragma once
 
 #include <cstdint>
