@@ -298,6 +298,13 @@ void BM_InstantIndexWork(benchmark::State& state) {
     state.SetLabel(fmt::format("{}{}", literalSQL ? "literal" : "index", state.range(2) == 1 ? " after a write" : ""));
 }
 
+// The benchmark measures instant answers only: nothing is ever written.
+struct NoWriter final : LibraryAnswerWriter {
+    Task<std::expected<LibraryAskAnswer, std::string>> write(LibraryAskPrompt::Built, ModelChoice) override {
+        co_return std::unexpected(std::string("No writer here."));
+    }
+};
+
 // The last keystroke in the ask window to its published instant answer, the typing delay passed
 // at once on virtual time, and, alternating with it, the engine's instant answer called
 // directly; both bring the index in step first. The window's store is an empty library's: the
@@ -316,12 +323,13 @@ void BM_PublishedInstantAnswer(benchmark::State& state) {
         }
         Published<std::optional<PassageFocus>> focus;
         FakeAnswerPlayback audio;
+        NoWriter writer;
         LibraryAskModel model(LibraryAskModel::Services{.loop = services.loop,
                                                         .workers = services.workers,
                                                         .store = *store,
                                                         .files = services.files,
                                                         .passageFocus = focus,
-                                                        .write = nullptr,
+                                                        .writer = writer,
                                                         .audio = audio,
                                                         .engine = shared.engine});
         const std::string asked = question(state.range(0));

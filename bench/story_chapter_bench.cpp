@@ -55,9 +55,7 @@ void BM_ExportTenClipChapter(benchmark::State& state) {
                                  .audio = audio,
                                  .pool = pool,
                                  .sharePhoto = [](std::string_view) { return std::optional<std::string>(); },
-                                 .cutClip = [&clips](fs::path recording, double start, double end, fs::path destination) {
-                                     return clips.exportClip(std::move(recording), start, end, 0, std::move(destination));
-                                 }});
+                                 .clips = clips});
     Meeting meeting(Timestamp(0));
     meeting.audio = {AudioArtifact{.source = AudioArtifact::Source::microphone, .relativePath = "microphone-1.m4a",
                                    .durationSeconds = 3600}};

@@ -202,7 +202,8 @@ Task<void> LibraryAskModel::approve(Pending pending, bool dontAskAgain) {
 
 Task<void> LibraryAskModel::send(Pending pending, std::uint64_t generation) {
     written.set(WrittenState{.kind = Kind::writing, .pending = pending, .written = std::nullopt, .message = {}});
-    std::expected<LibraryAskAnswer, std::string> answer = co_await services_.write(pending.built, pending.choice);
+    std::expected<LibraryAskAnswer, std::string> answer =
+        co_await services_.writer.write(pending.built, pending.choice);
     if (!answer) {
         publishWritten(generation, stateOf(Kind::failed, "Could not write an answer: " + answer.error()));
         co_return;

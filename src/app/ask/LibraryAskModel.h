@@ -15,13 +15,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ask/AnswerPlayback.h"
+#include "app/ask/LibraryAnswerWriter.h"
 #include "app/ask/LibraryAskPreferences.h"
 #include "app/ask/SavedAction.h"
 #include "app/base/Published.h"
@@ -70,17 +70,14 @@ public:
         bool operator==(const WrittenState&) const = default;
     };
 
-    using Writer = std::function<Task<std::expected<LibraryAskAnswer, std::string>>(LibraryAskPrompt::Built built,
-                                                                                    ModelChoice choice)>;
-
     struct Services {
         MainLoop& loop;
         ThreadPool& workers;
         MeetingStore& store;
         FileSystem& files;
         Published<std::optional<PassageFocus>>& passageFocus;
-        // The app model's written answer (WrittenLibraryAnswer::write).
-        Writer write;
+        // The app model's written answer (WrittenLibraryAnswer).
+        LibraryAnswerWriter& writer;
         // The saved audio of a cited passage: whether it can play, play it, the passage playing now.
         AnswerPlayback& audio;
         // None: one over the store's library folder, reading with 3 retries 0.02 s apart.

@@ -1,12 +1,15 @@
 // The saved actions editor's state: the list (the starters, then the person's actions), the
 // selected row and the action in the form. It opens on a new action made from the ask window's
 // question and filters; choosing a starter edits a copy under a new identifier with " (my
-// copy)" after its name; a save selects what was saved, a delete returns to a new action.
+// copy)" after its name; a save selects what was saved, a delete returns to a new action. The
+// person's store is made on first use (the editor's first opening, or the first look at the
+// Actions menu).
 //
-// Threads: the main thread.
+// Threads: the main thread. The file system must outlive the editor.
 #pragma once
 
-#include <functional>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,9 +20,8 @@ namespace nolt {
 
 class SavedActionsEditor {
 public:
-    // `store` makes the person's store on first use (the editor's first opening, or the first
-    // look at the Actions menu) and returns it then after.
-    explicit SavedActionsEditor(std::function<SavedActionsStore&()> store) : makeStore_(std::move(store)) {}
+    // The store reads and writes the library at `root` through `files`.
+    SavedActionsEditor(FileSystem& files, std::filesystem::path root) : files_(files), root_(std::move(root)) {}
 
     Published<bool> open{false};
     Published<std::optional<UUID>> selection;
@@ -41,7 +43,7 @@ public:
     // "213/500 characters", counting the instructions as typed.
     std::string counter() const;
     SavedActionsStore& store() const {
-        if (!store_) store_ = &makeStore_();
+        if (!store_) store_ = std::make_unique<SavedActionsStore>(files_, root_);
         return *store_;
     }
 
@@ -51,8 +53,9 @@ public:
         "every word of every meeting.";
 
 private:
-    std::function<SavedActionsStore&()> makeStore_;
-    mutable SavedActionsStore* store_ = nullptr;
+    FileSystem& files_;
+    std::filesystem::path root_;
+    mutable std::unique_ptr<SavedActionsStore> store_;
     std::string initialInstructions_;
     AskFilters initialFilters_;
 };

@@ -3,32 +3,30 @@
 // numbered sources, and the AI usage booked to the meeting of the first cited source (else of
 // the first source), also for a refusal. A failed or refused call records nothing.
 //
-// Threads: the app model's loop; the writer runs where its client runs it.
+// Threads: the app model's loop; the writer runs where its client runs it. The app model must
+// outlive every call.
 #pragma once
 
-#include <expected>
-#include <optional>
-#include <string>
+#include <cstddef>
 
-#include "core/ask/LibraryAskAnswer.h"
-#include "core/ask/LibraryAskPrompt.h"
-#include "core/async/Task.h"
-#include "core/model/ModelChoice.h"
+#include "app/ask/LibraryAnswerWriter.h"
 
 namespace nolt {
 
 class AppModel;
 
-namespace WrittenLibraryAnswer {
+class WrittenLibraryAnswer final : public LibraryAnswerWriter {
+public:
+    static constexpr std::size_t mostReplyCharacters = 6'000;
 
-inline constexpr std::size_t mostReplyCharacters = 6'000;
+    explicit WrittenLibraryAnswer(AppModel& model) : model_(model) {}
 
-// Checks come before the budget, and the budget before anything leaves this computer. Without
-// a choice, the device's writing choice. Fails with the sentence to show after "Could not
-// write an answer: ".
-Task<std::expected<LibraryAskAnswer, std::string>> write(AppModel& model, LibraryAskPrompt::Built built,
-                                                         std::optional<ModelChoice> choice);
+    // Checks come before the budget, and the budget before anything leaves this computer.
+    Task<std::expected<LibraryAskAnswer, std::string>> write(LibraryAskPrompt::Built built,
+                                                             ModelChoice choice) override;
 
-}  // namespace WrittenLibraryAnswer
+private:
+    AppModel& model_;
+};
 
 }  // namespace nolt

@@ -8,8 +8,9 @@
 // folder always goes. Cutting into the recording itself, through any path or link, is refused
 // before anything is read.
 //
-// Threads: the pure functions anywhere; exportClip() does the audio and file work on the pool
-// and resumes on the task's loop. The pool and file system must outlive the exporter.
+// Threads: the pure functions anywhere; exportClip() and cutClip() do the audio and file work on
+// the pool and resume on the task's loop; calls may overlap. The pool and file system must
+// outlive the exporter.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 
 #include "app/exports/ClipError.h"
 #include "app/pipeline/ClipExporter.h"
+#include "app/playback/ClipCutter.h"
 #include "core/async/ThreadPool.h"
 #include "core/files/FileSystem.h"
 
@@ -30,7 +32,7 @@ namespace nolt {
 
 class RecordingCutter;
 
-class ClipExport final : public ClipExporter {
+class ClipExport final : public ClipExporter, public ClipCutter {
 public:
     // The clip's start and length in seconds within the recording.
     using Range = std::pair<double, double>;
@@ -69,6 +71,11 @@ public:
     // The same for a recording chosen earlier.
     Task<std::expected<void, std::string>> exportClip(Source recording, double start, double end, double padding,
                                                       std::filesystem::path destination);
+    // A story chapter's clip: the passage alone, without context.
+    Task<std::expected<void, std::string>> cutClip(std::filesystem::path recording, double start, double end,
+                                                   std::filesystem::path destination) override {
+        return exportClip(std::move(recording), start, end, 0, std::move(destination));
+    }
 
 private:
     // Runs `work` on the pool; the failure's sentence.

@@ -237,7 +237,7 @@ Task<std::expected<void, std::string>> StoryChapterPackage::exportChapter(StoryC
                         outcome = std::unexpected(std::string("The export was cancelled."));
                         break;
                     }
-                    std::expected<void, std::string> cut = co_await services_.cutClip(
+                    std::expected<void, std::string> cut = co_await services_.clips.cutClip(
                         copy, source.startSeconds, source.endSeconds, staging / StoryChapterDocuments::clipName(i));
                     if (!cut && outcome) outcome = std::move(cut);
                 }

@@ -9,8 +9,8 @@
 // it is complete; every failure removes the staging folder. The library's files are only read.
 //
 // Threads: the operations are tasks on the caller's loop; the file work runs on the pool, and
-// the clips are cut side by side, as many at once as the pool has threads, so cutClip must
-// allow calls that overlap. The services must outlive every task.
+// the clips are cut side by side, as many at once as the pool has threads, so the clip cutter
+// must allow calls that overlap. The services must outlive every task.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/playback/ClipCutter.h"
 #include "core/async/Task.h"
 #include "core/async/ThreadPool.h"
 #include "core/capture/AudioFileOpener.h"
@@ -51,16 +52,13 @@ public:
     // A photo file's bytes as the JPEG that is shared (upright, at most 2,048 pixels on its
     // longest side, no metadata); none when it cannot be. Called on a worker.
     using SharePhoto = std::function<std::optional<std::string>(std::string_view bytes)>;
-    // Cuts start..end of the recording into an M4A clip at destination; the sentence of a failure.
-    using CutClip = std::function<Task<std::expected<void, std::string>>(std::filesystem::path recording, double start,
-                                                                         double end, std::filesystem::path destination)>;
 
     struct Services {
         FileSystem& files;
         AudioFileOpener& audio;
         ThreadPool& pool;
         SharePhoto sharePhoto;
-        CutClip cutClip;
+        ClipCutter& clips;
     };
 
     explicit StoryChapterPackage(Services services) : services_(std::move(services)) {}

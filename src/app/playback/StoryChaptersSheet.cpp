@@ -80,7 +80,7 @@ void StoryChaptersSheet::close() {
     if (state.get().exporting || (state.get().editor && state.get().editor->busy)) return;
     state.set(State{});
     watched_.reset();
-    if (services_.closed) services_.closed();
+    services_.shown.set(std::nullopt);
 }
 
 // The sharing copy shown was made from the meeting as it was: any change drops it.

@@ -76,8 +76,9 @@ public:
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
         // Shows the written folder in the file manager.
         Desktop& desktop;
-        // The sheet closed itself ("Done").
-        std::function<void()> closed;
+        // The meeting whose chapters the window shows (its state's); the sheet clears it when it
+        // closes, so that "Done" closes the window's sheet too.
+        Published<std::optional<UUID>>& shown;
     };
 
     explicit StoryChaptersSheet(Services services);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/speakers/SpeakersPanel.h"
 #include "core/text/AudioTimeText.h"
@@ -50,7 +51,9 @@ void SpeakerReviewWindow::open(const UUID& meetingID) {
 
 bool SpeakerReviewWindow::playable(const Meeting& meeting, const TranscriptSegment& passage) const {
     return std::ranges::any_of(meeting.audio, [&](const AudioArtifact& artifact) {
-        return artifact.id == passage.audioArtifactID && !artifact.isRemoved() && services_.canPlay(meeting, artifact);
+        if (artifact.id != passage.audioArtifactID || artifact.isRemoved()) return false;
+        const std::optional<std::filesystem::path> file = services_.store.repository().audioURL(meeting, artifact);
+        return file && services_.files.exists(*file);
     });
 }
 

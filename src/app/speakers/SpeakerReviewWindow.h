@@ -5,12 +5,12 @@
 // the window's undo history (at most 20 changes that follow one another); Find speakers for the
 // meeting with its progress and error, and a failed save with its retry. Every edit goes through
 // SpeakerReviewEditing with the snapshot of the meeting as shown; view() works out what the
-// window shows from the stored meeting each time it is asked.
+// window shows from the stored meeting each time it is asked, a passage offered to play only
+// while its recording's file is in the meeting's folder.
 //
 // Threads: the main thread. Everything in Services must outlive the window.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +20,7 @@
 #include "app/speakers/SpeakerFinder.h"
 #include "app/speakers/SpeakerReviewEditing.h"
 #include "app/speakers/SpeakerReviewPresentation.h"
+#include "core/files/FileSystem.h"
 
 namespace nolt {
 
@@ -32,8 +33,8 @@ public:
         const AppModel& model;
         // Plays one passage of the meeting.
         PassagePlayer& passages;
-        // Whether the recording's file can be played.
-        std::function<bool(const Meeting&, const AudioArtifact&)> canPlay;
+        // Where the recordings' files are looked for.
+        FileSystem& files;
     };
 
     struct Sidebar {

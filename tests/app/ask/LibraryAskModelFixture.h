@@ -48,20 +48,18 @@ protected:
         while (!drained) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
-    void make(LibraryAskModel::Writer writer = nullptr) {
+    // Without a writer, the app model's written answer.
+    void make(LibraryAnswerWriter* writer = nullptr) {
         ask.reset();
-        ask = std::make_unique<LibraryAskModel>(LibraryAskModel::Services{
-            .loop = loop,
-            .workers = services.workers,
-            .store = *store,
-            .files = services.files,
-            .passageFocus = focus,
-            .write = writer ? std::move(writer)
-                            : LibraryAskModel::Writer([this](LibraryAskPrompt::Built built, ModelChoice choice) {
-                                  return WrittenLibraryAnswer::write(*model, std::move(built), std::move(choice));
-                              }),
-            .audio = audio,
-            .engine = nullptr});
+        written = std::make_unique<WrittenLibraryAnswer>(*model);
+        ask = std::make_unique<LibraryAskModel>(LibraryAskModel::Services{.loop = loop,
+                                                                          .workers = services.workers,
+                                                                          .store = *store,
+                                                                          .files = services.files,
+                                                                          .passageFocus = focus,
+                                                                          .writer = writer ? *writer : *written,
+                                                                          .audio = audio,
+                                                                          .engine = nullptr});
     }
     void writeWith(ModelChoice choice) {
         settings([&](AppSettings& s) { s.device.writing = choice; });
@@ -81,6 +79,7 @@ protected:
     UUID pricing;
     Published<std::optional<PassageFocus>> focus;
     FakeAnswerPlayback audio;
+    std::unique_ptr<WrittenLibraryAnswer> written;
     std::unique_ptr<LibraryAskModel> ask;
 };
 

@@ -169,17 +169,20 @@ TEST_F(LibraryAskModelTest, ADismissedNameCountsOnlyWithItsExactLetterCase) {
 }
 
 // A writer that answers only after five virtual seconds.
-LibraryAskModel::Writer slowWriter(int& calls) {
-    return [&calls](LibraryAskPrompt::Built built, ModelChoice) -> Task<std::expected<LibraryAskAnswer, std::string>> {
+class SlowWriter final : public LibraryAnswerWriter {
+public:
+    Task<std::expected<LibraryAskAnswer, std::string>> write(LibraryAskPrompt::Built built, ModelChoice) override {
         ++calls;
         co_await sleepFor(5);
         co_return LibraryAskAnswer::parse("Friday [1].", built.sources);
-    };
-}
+    }
+
+    int calls = 0;
+};
 
 TEST_F(LibraryAskModelTest, ASavedQuestionRunWhileWritingIsNotOverwrittenAndNoSecondCallStarts) {
-    int calls = 0;
-    make(slowWriter(calls));
+    SlowWriter slow;
+    make(&slow);
     ask->editQuestion("When is the launch?");
     ask->pinCurrentQuestion();
     const SavedLibraryQuestion saved = ask->preferences.get().savedQuestions.front();
@@ -200,14 +203,14 @@ TEST_F(LibraryAskModelTest, ASavedQuestionRunWhileWritingIsNotOverwrittenAndNoSe
     loop.advance(5);
     settle([&] { return !ask->working(); });
     EXPECT_EQ(kind(), Kind::idle) << "the old answer must not appear on the new question";
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(slow.calls, 1);
 
     scope.spawn(ask->requestWrittenAnswer());
     settle([&] { return kind() == Kind::writing; });
     loop.advance(5);
     settle([&] { return kind() == Kind::answered; });
     EXPECT_EQ(ask->written.get().written->question, "When is the launch?");
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(slow.calls, 2);
 }
 
 TEST_F(LibraryAskModelTest, ARecentMeetingsActionAnswersFromRecentMeetingsWithoutAnInstantSearch) {
@@ -231,8 +234,8 @@ TEST_F(LibraryAskModelTest, ARecentMeetingsActionAnswersFromRecentMeetingsWithou
 }
 
 TEST_F(LibraryAskModelTest, AnActionIsIgnoredWhileAnAnswerIsWritten) {
-    int calls = 0;
-    make(slowWriter(calls));
+    SlowWriter slow;
+    make(&slow);
     ask->editQuestion("When is the launch?");
     TaskScope scope(loop);
     scope.spawn(ask->requestWrittenAnswer());

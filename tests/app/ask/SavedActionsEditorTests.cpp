@@ -15,8 +15,7 @@ class SavedActionsEditorTest : public ::testing::Test {
 protected:
     TemporaryDirectory folder;
     PosixFileSystem files;
-    SavedActionsStore store{files, folder.path()};
-    SavedActionsEditor editor{[this]() -> SavedActionsStore& { return store; }};
+    SavedActionsEditor editor{files, folder.path()};
 };
 
 TEST_F(SavedActionsEditorTest, AStartersCopyIsSavedAsThePersonsOwnAndSelected) {
@@ -42,10 +41,10 @@ TEST_F(SavedActionsEditorTest, AStartersCopyIsSavedAsThePersonsOwnAndSelected) {
     ASSERT_TRUE(editor.save());
     EXPECT_EQ(editor.selection.get(), editor.editing.get().id);
     EXPECT_TRUE(editor.canDelete());
-    ASSERT_EQ(store.actions.get().size(), 1u);
+    ASSERT_EQ(editor.store().actions.get().size(), 1u);
 
     editor.remove();
-    EXPECT_TRUE(store.actions.get().empty());
+    EXPECT_TRUE(editor.store().actions.get().empty());
     EXPECT_FALSE(editor.selection.get());
     EXPECT_EQ(editor.editing.get().instructions, "What changed?");
 }

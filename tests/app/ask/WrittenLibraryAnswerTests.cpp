@@ -13,8 +13,9 @@ class WrittenLibraryAnswerTest : public LibraryAskModelFixture {
 protected:
     std::expected<LibraryAskAnswer, std::string> write(LibraryAskPrompt::Built built, ModelChoice choice) {
         std::optional<std::expected<LibraryAskAnswer, std::string>> result;
+        WrittenLibraryAnswer answers(*model);
         TaskScope scope(loop);
-        scope.spawn(storeResult(WrittenLibraryAnswer::write(*model, std::move(built), choice), result));
+        scope.spawn(storeResult(answers.write(std::move(built), choice), result));
         settle([&] { return result.has_value(); });
         return *result;
     }

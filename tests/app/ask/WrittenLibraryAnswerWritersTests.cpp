@@ -42,8 +42,9 @@ protected:
 
     std::expected<LibraryAskAnswer, std::string> write(ModelChoice choice) {
         std::optional<std::expected<LibraryAskAnswer, std::string>> result;
+        WrittenLibraryAnswer answers(*model);
         TaskScope scope(loop);
-        scope.spawn(storeResult(WrittenLibraryAnswer::write(*model, sevenSources(), choice), result));
+        scope.spawn(storeResult(answers.write(sevenSources(), choice), result));
         // Virtual time moves with real time, so that the helper's short waits pass as they would.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
         while (!loop.runUntil([&] { return result.has_value(); }, 0.02)) {

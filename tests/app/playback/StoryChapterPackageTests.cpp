@@ -32,6 +32,49 @@ std::string run(const std::string& command) {
     return out;
 }
 
+// Cuts each passage into a stand-in clip and keeps its range; the package hands it the
+// recordings it copied aside.
+class RecordedCuts final : public ClipCutter {
+public:
+    Task<std::expected<void, std::string>> cutClip(fs::path recording, double start, double end,
+                                                   fs::path destination) override {
+        EXPECT_TRUE(recording.parent_path().filename() == ".inputs");
+        ranges.emplace_back(start, end);
+        test::writeFile(destination, "clip");
+        co_return std::expected<void, std::string>{};
+    }
+
+    std::vector<std::pair<double, double>> ranges;
+};
+
+// Each cut waits on a worker until another has begun, so that cuts made one after another fail;
+// with `failSecond` the passage after the first minute fails.
+class SideBySideCuts final : public ClipCutter {
+public:
+    explicit SideBySideCuts(ThreadPool& workers) : workers_(workers) {}
+
+    Task<std::expected<void, std::string>> cutClip(fs::path, double start, double, fs::path destination) override {
+        const bool together = co_await runOn(workers_, [&] {
+            std::unique_lock lock(mutex_);
+            ++begun_;
+            arrived_.notify_all();
+            return arrived_.wait_for(lock, std::chrono::seconds(5), [&] { return begun_ % 2 == 0; });
+        });
+        if (!together) co_return std::unexpected(std::string("the cuts came one after another"));
+        if (failSecond && start > 60) co_return std::unexpected(std::string("the encoder failed"));
+        test::writeFile(destination, "clip");
+        co_return std::expected<void, std::string>{};
+    }
+
+    bool failSecond = false;
+
+private:
+    ThreadPool& workers_;
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    int begun_ = 0;
+};
+
 class StoryChapterPackageTest : public test::PipelineStore {
 protected:
     void SetUp() override {
@@ -84,19 +127,14 @@ protected:
     }
 
     test::SilentRecordings audio{120};
-    std::vector<std::pair<double, double>> cuts;
-    StoryChapterPackage package{{
-        .files = services.posix,
-        .audio = audio,
-        .pool = services.workers,
-        .sharePhoto = [](std::string_view bytes) { return std::optional(std::string("JPEG of ") + std::string(bytes)); },
-        .cutClip =
-            [this](fs::path recording, double start, double end, fs::path destination) -> Task<std::expected<void, std::string>> {
-            EXPECT_TRUE(recording.parent_path().filename() == ".inputs");
-            cuts.emplace_back(start, end);
-            test::writeFile(destination, "clip");
-            co_return std::expected<void, std::string>{};
-        }}};
+    RecordedCuts cuts;
+    StoryChapterPackage package{
+        {.files = services.posix,
+         .audio = audio,
+         .pool = services.workers,
+         .sharePhoto =
+             [](std::string_view bytes) { return std::optional(std::string("JPEG of ") + std::string(bytes)); },
+         .clips = cuts}};
     TaskScope tasks{loop};
     UUID id;
     fs::path folder;
@@ -116,7 +154,7 @@ TEST_F(StoryChapterPackageTest, AReviewedChapterExportsExactlyItsClipsPhotosAndD
     EXPECT_EQ(test::entryNames(destination),
               (std::vector<std::string>{"chapter.md", "clip-01.m4a", "clip-02.m4a", "index.html", "photo-01.jpg"}));
     EXPECT_EQ(test::entryNames(scratch.path()), (std::vector<std::string>{"Porch stories", "library"}));
-    EXPECT_EQ(cuts, (std::vector<std::pair<double, double>>{{1, 4}, {65.9, 70}}));
+    EXPECT_EQ(cuts.ranges, (std::vector<std::pair<double, double>>{{1, 4}, {65.9, 70}}));
     EXPECT_EQ(test::readFile(destination / "photo-01.jpg"), "JPEG of photo bytes");
 
     // The page as a browser's parser reads it: its policy, its texts exactly as stored.
@@ -168,28 +206,13 @@ TEST_F(StoryChapterPackageTest, RefusedExportsLeaveNothingBehind) {
 TEST_F(StoryChapterPackageTest, ClipsAreCutSideBySideAndOneThatFailsLeavesNothing) {
     // Two clips on four workers are cut at once: each waits on a worker until the other has begun.
     ThreadPool workers{4, "app.nolt.Nolt.chapter-test"};
-    std::mutex mutex;
-    std::condition_variable arrived;
-    int begun = 0;
-    bool failSecond = false;
+    SideBySideCuts clips(workers);
     StoryChapterPackage sideBySide{
         {.files = services.posix,
          .audio = audio,
          .pool = workers,
          .sharePhoto = [](std::string_view bytes) { return std::optional(std::string(bytes)); },
-         .cutClip = [&](fs::path, double start, double,
-                        fs::path destination) -> Task<std::expected<void, std::string>> {
-             const bool together = co_await runOn(workers, [&] {
-                 std::unique_lock lock(mutex);
-                 ++begun;
-                 arrived.notify_all();
-                 return arrived.wait_for(lock, std::chrono::seconds(5), [&] { return begun % 2 == 0; });
-             });
-             if (!together) co_return std::unexpected(std::string("the cuts came one after another"));
-             if (failSecond && start > 60) co_return std::unexpected(std::string("the encoder failed"));
-             test::writeFile(destination, "clip");
-             co_return std::expected<void, std::string>{};
-         }}};
+         .clips = clips}};
     const auto exportedBy = [&](const fs::path& destination) {
         std::optional<std::expected<void, std::string>> outcome;
         tasks.spawn([&]() -> Task<void> {
@@ -204,7 +227,7 @@ TEST_F(StoryChapterPackageTest, ClipsAreCutSideBySideAndOneThatFailsLeavesNothin
     EXPECT_EQ(test::entryNames(scratch / "Both"),
               (std::vector<std::string>{"chapter.md", "clip-01.m4a", "clip-02.m4a", "index.html", "photo-01.jpg"}));
 
-    failSecond = true;
+    clips.failSecond = true;
     EXPECT_EQ(exportedBy(scratch / "Failed"), std::unexpected(std::string("the encoder failed")));
     EXPECT_EQ(test::entryNames(scratch.path()), (std::vector<std::string>{"Both", "library"}));
 }

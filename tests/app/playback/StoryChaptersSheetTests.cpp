@@ -15,6 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// These tests export nothing: cutting is the package's.
+class NoClips final : public ClipCutter {
+public:
+    Task<std::expected<void, std::string>> cutClip(fs::path, double, double, fs::path) override {
+        co_return std::unexpected(std::string("No clip is cut here."));
+    }
+};
+
 class StoryChaptersSheetTest : public test::PipelineStore {
 protected:
     void SetUp() override {
@@ -42,25 +50,28 @@ protected:
                                                                                  .audio = *actions,
                                                                                  .choose = {},
                                                                                  .desktop = desktop,
-                                                                                 .closed = [this] { ++closings; }});
+                                                                                 .shown = shown});
+        shown.set(id);
         made->open(id);
     }
     const TranscriptSegment& segment(std::size_t i) { return stored(id).transcriptSegments[i]; }
     const StoryChaptersSheet::Editor& editor() { return *made->state.get().editor; }
 
     test::SilentRecordings audio{60};
+    NoClips clips;
     StoryChapterPackage package{{.files = services.posix,
                                  .audio = audio,
                                  .pool = services.workers,
                                  .sharePhoto = [](std::string_view) { return std::optional<std::string>("jpeg"); },
-                                 .cutClip = {}}};
+                                 .clips = clips}};
     test::PlayerLog log{.length = 60};
     test::FakeAudioPlayer player{log};
     SavedAudioPlayback playback{loop, player};
     test::FakeDesktop desktop{services.trash};
     std::unique_ptr<SavedAudioActions> actions;
+    // The window's state: the meeting whose chapters it shows.
+    Published<std::optional<UUID>> shown;
     std::unique_ptr<StoryChaptersSheet> made;
-    int closings = 0;
     UUID id;
 };
 
@@ -150,7 +161,8 @@ TEST_F(StoryChaptersSheetTest, DeletingADraftKeepsTheOthersInOrder) {
     EXPECT_EQ(stored(id).storyChapters[1].title, "Three");
     EXPECT_FALSE(made->state.get().removing);
     made->close();
-    EXPECT_EQ(closings, 1);
+    EXPECT_EQ(made->state.get(), StoryChaptersSheet::State{});
+    EXPECT_EQ(shown.get(), std::nullopt) << "the window's sheet closes with it";
 }
 
 TEST_F(StoryChaptersSheetTest, FolderNamesReplaceWhatFileNamesRefuse) {

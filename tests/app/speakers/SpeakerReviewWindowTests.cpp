@@ -1,7 +1,7 @@
 // The speaker review window over a stored meeting: the group it opens on, the selection, the
 // undo history of at most 20 changes that follow one another, a change made elsewhere, each
-// passage's own controls, the naming prompt's snapshot, and the header's find and microphone
-// controls.
+// passage's own controls, the naming prompt's snapshot, the header's find and microphone
+// controls, and passages offered to play only while their recording's file is saved.
 #include "app/speakers/SpeakerReviewWindow.h"
 
 #include "app/pipeline/AppModelFixture.h"
@@ -26,18 +26,25 @@ protected:
             .audio = audioFiles,
             .model = *model,
             .engines = [](SpeakerEngine) { return nullptr; }});
-        window = std::make_unique<SpeakerReviewWindow>(
-            SpeakerReviewWindow::Services{.store = *store,
-                                          .editing = *editing,
-                                          .finder = *finder,
-                                          .model = *model,
-                                          .passages = audio,
-                                          .canPlay = [](const Meeting&, const AudioArtifact&) { return true; }});
+        window = std::make_unique<SpeakerReviewWindow>(SpeakerReviewWindow::Services{.store = *store,
+                                                                                     .editing = *editing,
+                                                                                     .finder = *finder,
+                                                                                     .model = *model,
+                                                                                     .passages = audio,
+                                                                                     .files = services.files});
         Meeting meeting = test::twoVoiceMeeting("Réunion");
         passages = {meeting.transcriptSegments[0].id, meeting.transcriptSegments[1].id, meeting.transcriptSegments[2].id};
         id = meeting.id;
         ASSERT_TRUE(store->insertImported(std::move(meeting), false).has_value());
         window->open(id);
+    }
+
+    // Puts the meeting's recording where the library keeps it.
+    void saveRecording() {
+        const Meeting& stored = *store->meeting(id);
+        const std::filesystem::path file = *store->repository().audioURL(stored, stored.audio.at(0));
+        std::filesystem::create_directories(file.parent_path());
+        test::writeFile(file, "RIFF");
     }
 
     std::unique_ptr<SpeakerReviewEditing> editing;
@@ -114,9 +121,27 @@ TEST_F(SpeakerReviewWindowTest, SearchIgnoresCaseAndAccentsAndDropsHiddenSelecti
     EXPECT_EQ(window->view().shownText, "0 shown \u00B7 0 selected");
     window->setQuery("");
     EXPECT_EQ(window->view().shownText, "1 shown \u00B7 0 selected");
+    saveRecording();
     window->listenToSample();
     ASSERT_EQ(audio.played.size(), 1U);
     EXPECT_EQ(audio.played[0].id, passages[2]);
+}
+
+TEST_F(SpeakerReviewWindowTest, PassagesAreOfferedToPlayOnlyWhileTheirRecordingIsSaved) {
+    const auto listenable = [&] {
+        const SpeakerReviewWindow::View view = window->view();
+        std::vector<bool> rows{view.canListenToSample};
+        for (const SpeakerReviewWindow::PassageRow& row : view.passages) rows.push_back(row.canListen);
+        return rows;
+    };
+    EXPECT_EQ(listenable(), (std::vector<bool>{false, false, false}));
+    window->listenToSample();
+    EXPECT_TRUE(audio.played.empty());
+
+    saveRecording();
+    EXPECT_EQ(listenable(), (std::vector<bool>{true, true, true}));
+    window->listenToSample();
+    EXPECT_EQ(audio.played.size(), 1U);
 }
 
 TEST_F(SpeakerReviewWindowTest, CombiningAsksFirstAndTheWindowMovesToARemainingGroup) {

@@ -8,8 +8,6 @@
 
 #include "app/ask/LibraryAskModel.h"
 #include "app/ask/SavedActionsEditor.h"
-#include "app/ask/SavedActionsStore.h"
-#include "app/ask/WrittenLibraryAnswer.h"
 #include "app/ask/qt/LibraryAskFacade.h"
 #include "app/documents/LocalMaterialIndexer.h"
 #include "app/detail/MeetingDetailParts.h"
@@ -86,8 +84,8 @@ std::string_view sheetSubsystem(WindowSheet sheet) {
 WindowParts::WindowParts(AppServices& services, Platform platform)
     : state_(platform.loop.clock(), platform.files), panels_(platform.prompts, platform.chooser, &platform.defaults),
       desktop_(platform.desktop), indexer_(std::make_unique<LocalMaterialIndexer>(platform.files)),
-      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)), store_(services.store()),
-      model_(services.model()) {
+      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)), writtenAnswers_(services.model()),
+      store_(services.store()), model_(services.model()) {
     FileSystem& files = platform.files;
     AppModel& model = services.model();
     // The exports' alerts ("Show in Files", "Done") and the file manager.
@@ -186,16 +184,13 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                                                                          .actions = *speakerActions_,
                                                                                          .gate = library_->window});
     speakerEditing_ = std::make_unique<SpeakerReviewEditing>(services.store(), model, platform.loop.clock());
-    speakerReviews_ = std::make_unique<SpeakerReviewWindowsFacade>(SpeakerReviewWindow::Services{
-        .store = services.store(),
-        .editing = *speakerEditing_,
-        .finder = services.speakers(),
-        .model = model,
-        .passages = parts_->windowNotes,
-        .canPlay = [&store = services.store(), &files](const Meeting& meeting, const AudioArtifact& recording) {
-            const std::optional<std::filesystem::path> file = store.repository().audioURL(meeting, recording);
-            return file && files.exists(*file);
-        }});
+    speakerReviews_ =
+        std::make_unique<SpeakerReviewWindowsFacade>(SpeakerReviewWindow::Services{.store = services.store(),
+                                                                                   .editing = *speakerEditing_,
+                                                                                   .finder = services.speakers(),
+                                                                                   .model = model,
+                                                                                   .passages = parts_->windowNotes,
+                                                                                   .files = files});
     makeAsk(services, platform);
     makePeople(services, platform);
     makeStoryChapters(services, platform);
@@ -234,15 +229,12 @@ void WindowParts::makeFollowUps(AppServices& services, const Platform& platform)
 }
 
 void WindowParts::makeStoryChapters(AppServices& services, const Platform& platform) {
-    chapterPackage_ = std::make_unique<StoryChapterPackage>(StoryChapterPackage::Services{
-        .files = platform.files,
-        .audio = services.audioFiles(),
-        .pool = services.workers(),
-        .sharePhoto = &SharedPhoto::jpeg,
-        .cutClip =
-            [&clips = *clips_](std::filesystem::path recording, double start, double end, std::filesystem::path destination) {
-                return clips.exportClip(std::move(recording), start, end, 0, std::move(destination));
-            }});
+    chapterPackage_ =
+        std::make_unique<StoryChapterPackage>(StoryChapterPackage::Services{.files = platform.files,
+                                                                            .audio = services.audioFiles(),
+                                                                            .pool = services.workers(),
+                                                                            .sharePhoto = &SharedPhoto::jpeg,
+                                                                            .clips = *clips_});
     chapters_ = std::make_unique<StoryChaptersSheet>(StoryChaptersSheet::Services{
         .loop = platform.loop,
         .clock = platform.loop.clock(),
@@ -251,7 +243,7 @@ void WindowParts::makeStoryChapters(AppServices& services, const Platform& platf
         .audio = parts_->savedAudio,
         .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
         .desktop = desktop_,
-        .closed = [this] { state_.chapterMeetingID.set(std::nullopt); }});
+        .shown = state_.chapterMeetingID});
     chaptersFace_ = std::make_unique<StoryChaptersFacade>(*chapters_, services.store());
     chaptersShown_ = state_.chapterMeetingID.observe([this](const std::optional<UUID>& meetingID) {
         if (meetingID) {
@@ -317,24 +309,18 @@ LibraryAskModel& WindowParts::libraryAsk() { return static_cast<LibraryAskModel&
 void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
     AppModel& model = services.model();
     NotePlayback& audio = parts_->windowNotes;
-    model.libraryAsk.setMaker([&services, &model, &audio, &loop = platform.loop, &files = platform.files] {
-        return std::make_unique<LibraryAskModel>(LibraryAskModel::Services{
-            .loop = loop,
-            .workers = services.workers(),
-            .store = services.store(),
-            .files = files,
-            .passageFocus = services.links().passageFocus,
-            .write =
-                [&model](LibraryAskPrompt::Built built, ModelChoice choice) {
-                    return WrittenLibraryAnswer::write(model, std::move(built), std::move(choice));
-                },
-            .audio = audio,
-            .engine = nullptr});
+    model.libraryAsk.setMaker([this, &services, &audio, &loop = platform.loop, &files = platform.files] {
+        return std::make_unique<LibraryAskModel>(
+            LibraryAskModel::Services{.loop = loop,
+                                      .workers = services.workers(),
+                                      .store = services.store(),
+                                      .files = files,
+                                      .passageFocus = services.links().passageFocus,
+                                      .writer = writtenAnswers_,
+                                      .audio = audio,
+                                      .engine = nullptr});
     });
-    actionsEditor_ = std::make_unique<SavedActionsEditor>([this, &services, &files = platform.files]() -> SavedActionsStore& {
-        if (!savedActions_) savedActions_ = std::make_unique<SavedActionsStore>(files, services.libraryFolder());
-        return *savedActions_;
-    });
+    actionsEditor_ = std::make_unique<SavedActionsEditor>(platform.files, services.libraryFolder());
     MainWindowState& state = library_->window.state();
     ask_ = std::make_unique<LibraryAskFacade>(LibraryAskFacade::Sources{.model = *this,
                                                                         .editor = *actionsEditor_,

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/ask/LibraryAskSource.h"
+#include "app/ask/WrittenLibraryAnswer.h"
 #include "app/base/FilePanels.h"
 #include "app/base/NotBuiltList.h"
 #include "app/base/Subscription.h"
@@ -21,7 +22,6 @@
 #include "app/detail/MeetingExports.h"
 #include "app/exports/MeetingExportFormat.h"
 #include "app/library/FeedbackOpener.h"
-#include "app/pipeline/ClipExporter.h"
 #include "app/pipeline/FileOpener.h"
 #include "app/pipeline/MaterialReader.h"
 #include "app/shell/WindowCommands.h"
@@ -31,6 +31,7 @@ namespace nolt {
 
 class AppModel;
 class AppServices;
+class ClipExport;
 class Defaults;
 class Desktop;
 class DetailFacades;
@@ -53,7 +54,6 @@ class MainLoop;
 class MeetingConsentActions;
 class MeetingDetailParts;
 class SavedActionsEditor;
-class SavedActionsStore;
 class MeetingStore;
 class PeopleFacade;
 class PersonPage;
@@ -153,7 +153,9 @@ private:
     FilePanels panels_;
     Desktop& desktop_;
     std::unique_ptr<LocalMaterialIndexer> indexer_;
-    std::unique_ptr<ClipExporter> clips_;
+    std::unique_ptr<ClipExport> clips_;
+    // What the ask model's written answers go through.
+    WrittenLibraryAnswer writtenAnswers_;
     std::unique_ptr<PDFExportWriter> pdfWriter_;
     std::unique_ptr<MeetingExportCommands> fileExports_;
     std::unique_ptr<MeetingDetailParts> parts_;
@@ -161,8 +163,7 @@ private:
     std::unique_ptr<MarkdownExportCommands> markdown_;
     // Watches the library window's first-run record: goes first.
     std::unique_ptr<DetailFacades> facades_;
-    // The person's saved actions, made on first use, and the editor and ask window over them.
-    std::unique_ptr<SavedActionsStore> savedActions_;
+    // The saved actions' editor, over the person's actions made on first use, and the ask window.
     std::unique_ptr<SavedActionsEditor> actionsEditor_;
     std::unique_ptr<LibraryAskFacade> ask_;
     std::unique_ptr<ImportCenterFacade> imports_;

@@ -21,6 +21,14 @@
 
 using namespace nolt;
 
+// Answers with the test's reply, parsed against the prompt's sources.
+struct RepliedWriter final : LibraryAnswerWriter {
+    Task<std::expected<LibraryAskAnswer, std::string>> write(LibraryAskPrompt::Built built, ModelChoice) override {
+        co_return LibraryAskAnswer::parse(reply, built.sources);
+    }
+    std::string reply = "<b>Friday</b> & <a href=\"https://x\">more</a> [1] [9]";
+};
+
 // Hands the face the test's ask model.
 struct TestAskSource final : LibraryAskSource {
     explicit TestAskSource(std::unique_ptr<LibraryAskModel>& model) : model(model) {}
@@ -47,7 +55,6 @@ private:
     }
 
     std::unique_ptr<test::AppModelParts> parts_;
-    std::unique_ptr<SavedActionsStore> store_;
     std::unique_ptr<SavedActionsEditor> editor_;
     FakeAnswerPlayback audio_;
     std::unique_ptr<LibraryAskModel> ask_;
@@ -57,7 +64,7 @@ private:
     Published<bool> showing_{false};
     Published<std::string> asked_;
     UUID launch_;
-    std::string reply_ = "<b>Friday</b> & <a href=\"https://x\">more</a> [1] [9]";
+    RepliedWriter writer_;
 
 private slots:
     void init() {
@@ -66,22 +73,15 @@ private slots:
         launch_ = parts_->newMeeting();
         parts_->change(launch_, [](Meeting& m) { m.enhancedNotes = "## Decisions\n- The launch moves to Friday.\n"; });
         parts_->settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::ollama, "llama3.2"); });
-        ask_ = std::make_unique<LibraryAskModel>(LibraryAskModel::Services{
-            .loop = parts_->loop,
-            .workers = parts_->services.workers,
-            .store = *parts_->store,
-            .files = parts_->services.files,
-            .passageFocus = focus_,
-            .write = [this](LibraryAskPrompt::Built built,
-                            ModelChoice) -> Task<std::expected<LibraryAskAnswer, std::string>> {
-                co_return LibraryAskAnswer::parse(reply_, built.sources);
-            },
-            .audio = audio_,
-            .engine = nullptr});
-        editor_ = std::make_unique<SavedActionsEditor>([this]() -> SavedActionsStore& {
-            if (!store_) store_ = std::make_unique<SavedActionsStore>(parts_->services.files, parts_->root);
-            return *store_;
-        });
+        ask_ = std::make_unique<LibraryAskModel>(LibraryAskModel::Services{.loop = parts_->loop,
+                                                                           .workers = parts_->services.workers,
+                                                                           .store = *parts_->store,
+                                                                           .files = parts_->services.files,
+                                                                           .passageFocus = focus_,
+                                                                           .writer = writer_,
+                                                                           .audio = audio_,
+                                                                           .engine = nullptr});
+        editor_ = std::make_unique<SavedActionsEditor>(parts_->services.files, parts_->root);
         face_ = std::make_unique<LibraryAskFacade>(LibraryAskFacade::Sources{.model = askSource_,
                                                                              .editor = *editor_,
                                                                              .store = *parts_->store,
@@ -133,8 +133,9 @@ private slots:
 
     // Read back as the answer view reads it: a rich-text document.
     void theAnswersMarkdownReadsAsFormattedTextWithItsCitationsAsLinks() {
-        reply_ = "## Summary\nThe launch moves to **Friday** [1].\n\n- Marketing is ready\n"
-                 "- Shown as typed: <img src=\"x.png\"> <a href=\"https://x\">more</a> [1] [7]\n";
+        writer_.reply =
+            "## Summary\nThe launch moves to **Friday** [1].\n\n- Marketing is ready\n"
+            "- Shown as typed: <img src=\"x.png\"> <a href=\"https://x\">more</a> [1] [7]\n";
         answer();
         if (QTest::currentTestFailed()) return;
         QTextDocument document;

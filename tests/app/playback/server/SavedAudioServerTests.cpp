@@ -192,10 +192,7 @@ private slots:
                                     .finder = finder,
                                     .model = *parts.model,
                                     .passages = player,
-                                    .canPlay = [&](const Meeting& shown, const AudioArtifact& recording) {
-                                        const auto located = parts.store->repository().audioURL(shown, recording);
-                                        return located && parts.services.files.exists(*located);
-                                    }});
+                                    .files = parts.services.files});
         window.open(id);
         QVERIFY(window.view().canListenToSample);
 

@@ -61,7 +61,7 @@ private slots:
                                           .finder = *finder_,
                                           .model = *parts_->model,
                                           .passages = audio_,
-                                          .canPlay = [](const Meeting&, const AudioArtifact&) { return true; }});
+                                          .files = parts_->services.files});
     }
     void cleanup() {
         windows_.reset();
