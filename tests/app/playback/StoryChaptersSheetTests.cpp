@@ -8,6 +8,7 @@
 #include "app/pipeline/PipelineStore.h"
 #include "app/speech/SilentRecordings.h"
 #include "core/notes/StoryChapterSelection.h"
+#include "support/app/FakeFileQuestions.h"
 #include "support/platform/FakeDesktop.h"
 
 namespace nolt {
@@ -40,7 +41,7 @@ protected:
                                                                                  .store = *store,
                                                                                  .package = package,
                                                                                  .audio = *actions,
-                                                                                 .choose = {},
+                                                                                 .panels = panels,
                                                                                  .desktop = desktop,
                                                                                  .closed = [this] { ++closings; }});
         made->open(id);
@@ -58,6 +59,7 @@ protected:
     test::FakeAudioPlayer player{log};
     SavedAudioPlayback playback{loop, player};
     test::FakeDesktop desktop{services.trash};
+    FakeFileQuestions panels;
     std::unique_ptr<SavedAudioActions> actions;
     std::unique_ptr<StoryChaptersSheet> made;
     int closings = 0;
