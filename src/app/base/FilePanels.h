@@ -5,9 +5,8 @@
 // choose() gives the chosen path, or nothing when the person cancels or the asking task is
 // stopped; chooseFiles() gives every path chosen (several from an openFiles or openItems panel), in the
 // panel's order, or none. When the desktop's chooser fails, an alert says so and the task gets
-// nothing once it is closed. A feature keeps a hook of this shape
-// (std::function<Task<std::optional<path>>(FilePanelRequest)>) whose default is choose(), so
-// its tests answer without a panel.
+// nothing once it is closed. Features hold the FileQuestions these panels answer, so their
+// tests answer without a panel.
 //
 // Every panel opens in a folder of the person's: the request's own while it is one (a kept
 // folder may have gone since), else the folder where the last panel of the same purpose was
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "app/base/FilePanelRequest.h"
+#include "app/base/FileQuestions.h"
 #include "app/base/PromptCenter.h"
 #include "core/async/Task.h"
 #include "platform/desktop/FileChooser.h"
@@ -32,7 +32,7 @@ namespace nolt {
 
 class Defaults;
 
-class FilePanels {
+class FilePanels final : public FileQuestions {
 public:
     // Always the app's own panel. Without `remembered`, no purpose's last folder is kept.
     explicit FilePanels(PromptCenter& prompts, Defaults* remembered = nullptr)
@@ -41,8 +41,8 @@ public:
     FilePanels(PromptCenter& prompts, FileChooser& desktop, Defaults* remembered = nullptr)
         : prompts_(prompts), desktop_(&desktop), remembered_(remembered) {}
 
-    Task<std::optional<std::filesystem::path>> choose(FilePanelRequest request);
-    Task<std::vector<std::filesystem::path>> chooseFiles(FilePanelRequest request);
+    Task<std::optional<std::filesystem::path>> choose(FilePanelRequest request) override;
+    Task<std::vector<std::filesystem::path>> chooseFiles(FilePanelRequest request) override;
 
     // The prompt a request is shown as in the app's own panel.
     static Prompt prompt(const FilePanelRequest& request);

@@ -12,6 +12,12 @@ PromptCenter::~PromptCenter() {
     }
 }
 
+Task<std::size_t> PromptCenter::ask(Prompt prompt) {
+    const std::size_t fallback = prompt.buttons.empty() ? 0 : prompt.buttons.size() - 1;
+    const std::size_t answer = co_await ask(Question<std::size_t>(std::move(prompt), fallback));
+    co_return answer;
+}
+
 void PromptCenter::show(std::shared_ptr<PendingQuestion> question) {
     if (!question || question->settled()) return;
     question->onSettled([this, raw = question.get()] { settled(raw); });

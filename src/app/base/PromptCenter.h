@@ -3,7 +3,8 @@
 // current() is the question on screen (null when none): the prompt face shows it and answers
 // or dismisses it; when it settles, by the person or by a stop of the task that asked, the next
 // one comes up. Questions settled while still queued (their task stopped) are dropped unseen.
-// Destroying the center dismisses what is left, so every asking task gets its fallback.
+// Destroying the center dismisses what is left, so every asking task gets its fallback. It
+// answers the parts' alerts (AlertQuestions) the same way.
 //
 // Threads: the main thread.
 #pragma once
@@ -12,6 +13,7 @@
 #include <deque>
 #include <memory>
 
+#include "app/base/AlertQuestions.h"
 #include "app/base/Published.h"
 #include "core/async/PendingQuestion.h"
 #include "core/async/Question.h"
@@ -19,7 +21,7 @@
 
 namespace nolt {
 
-class PromptCenter {
+class PromptCenter final : public AlertQuestions {
 public:
     PromptCenter() = default;
     ~PromptCenter();
@@ -33,6 +35,8 @@ public:
         T answer = co_await question;
         co_return answer;
     }
+    // An alert whose fallback is its last button.
+    Task<std::size_t> ask(Prompt prompt) override;
     // Queues a question that its task awaits itself; a settled one is ignored.
     void show(std::shared_ptr<PendingQuestion> question);
 

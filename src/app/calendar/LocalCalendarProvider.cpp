@@ -44,7 +44,7 @@ Task<CalendarResult<CalendarConnection>> LocalCalendarProvider::connect() {
                              .message = std::string(panelMessage),
                              .acceptLabel = std::string(panelButton),
                              .purpose = "calendarFolder"};
-    const std::optional<std::filesystem::path> chosen = co_await services_.choose(std::move(request));
+    const std::optional<std::filesystem::path> chosen = co_await services_.panels.choose(std::move(request));
     if (!chosen) co_return std::unexpected(CalendarError::of(CalendarError::Kind::cancelled));
     CalendarResult<std::vector<CalendarInfo>> calendars = co_await calendarsIn(*chosen);
     if (!calendars) co_return std::unexpected(calendars.error());

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/base/FilePanelRequest.h"
+#include "app/base/FileQuestions.h"
 #include "app/calendar/CalendarProvider.h"
 #include "core/async/ThreadPool.h"
 #include "core/files/FileSystem.h"
@@ -23,8 +23,6 @@ namespace nolt {
 
 class LocalCalendarProvider final : public CalendarProvider {
 public:
-    using Choose = std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)>;
-
     // The device key of the chosen folder.
     static constexpr std::string_view folderKey = "calendarFolder";
 
@@ -33,8 +31,8 @@ public:
         // Read on the workers.
         FileSystem& files;
         Defaults& defaults;
-        // The folder panel.
-        Choose choose;
+        // Shows the folder panel.
+        FileQuestions& panels;
         // Floating times and whole days are read in this zone, read each time.
         std::function<TimeZone()> zone = [] { return TimeZone::current(); };
     };

@@ -19,11 +19,12 @@ constexpr double checkInterval = 300;
 
 AudioRetention::AudioRetention(Services services)
     : services_(std::move(services)),
-      runner({.loop = services_.loop, .workers = services_.workers, .store = services_.store, .files = services_.files}),
+      runner(
+          {.loop = services_.loop, .workers = services_.workers, .store = services_.store, .files = services_.files}),
       deletion({.loop = services_.loop,
                 .runner = runner,
                 .busy = [this] { return busyIDs(); },
-                .ask = [this](Prompt prompt) { return ask(std::move(prompt)); },
+                .questions = services_.prompts,
                 .alert = services_.alert}),
       schedule_(services_.loop) {}
 
@@ -55,12 +56,6 @@ Task<void> AudioRetention::schedule() {
             if (stoppedWhileWaiting) co_return;
         }
     }
-}
-
-Task<std::size_t> AudioRetention::ask(Prompt prompt) {
-    const std::size_t cancel = prompt.buttons.empty() ? 0 : prompt.buttons.size() - 1;
-    const std::size_t answer = co_await services_.prompts.ask(Question<std::size_t>(std::move(prompt), cancel));
-    co_return answer;
 }
 
 Task<void> AudioRetention::afterProcessing(UUID meetingID) {

@@ -57,7 +57,6 @@ public:
 
 private:
     Task<void> schedule();
-    Task<std::size_t> ask(Prompt prompt);
 
     Services services_;
 

@@ -18,7 +18,7 @@ Task<void> ManualAudioDeletion::confirmAndDelete(std::unordered_set<UUID> meetin
         co_return;
     }
     Prompt prompt = confirmation.prompt;
-    const std::size_t answer = co_await services_.ask(std::move(prompt));
+    const std::size_t answer = co_await services_.questions.ask(std::move(prompt));
     const AudioDeletionConfirmation::Choice choice =
         answer < confirmation.choices.size() ? confirmation.choices[answer] : AudioDeletionConfirmation::Choice::cancel;
     if (choice == AudioDeletionConfirmation::Choice::cancel) co_return;

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "app/base/AlertQuestions.h"
 #include "app/base/AlertSink.h"
 #include "app/cost/AudioRetentionRunner.h"
 #include "core/async/Prompt.h"
@@ -24,8 +25,8 @@ public:
         AudioRetentionRunner& runner;
         // The meetings retention must not touch now (recording, processed, analysed...).
         std::function<std::unordered_set<UUID>()> busy;
-        // The index of the chosen button; the last (Cancel) when dismissed.
-        std::function<Task<std::size_t>(Prompt)> ask;
+        // Asks before deleting; the last button (Cancel) when dismissed.
+        AlertQuestions& questions;
         AlertSink& alert;
     };
 

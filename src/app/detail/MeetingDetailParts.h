@@ -7,20 +7,19 @@
 // review sheet (and the confirmed recap it copies), the model comparison and its sheet,
 // questions about the meeting and their sheet, and the note rewrite sheet. services() hands
 // them to the pane, windowNotes to the library window. The running app gives the desktop's
-// panels, file opener and clipboard; the tests give hooks that record what they were asked.
+// panels, file opener and clipboard; the tests give fakes that record what they were asked.
 //
 // Threads: the main thread. Everything in Services must outlive the parts.
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/base/AlertSink.h"
-#include "app/base/FilePanelRequest.h"
+#include "app/base/FileQuestions.h"
 #include "app/base/PromptCenter.h"
 #include "app/cost/AudioRetention.h"
 #include "app/detail/AttachmentMomentPlayback.h"
@@ -65,10 +64,8 @@ public:
         const ConsentPreferencesStore& consentPreferences;
         // This device's remembered choices: the statement review's "Auto-play".
         Defaults& deviceDefaults;
-        // Asks for one file to save or one folder; none when cancelled.
-        std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
-        // Asks for the files to attach; none when cancelled.
-        std::function<Task<std::vector<std::filesystem::path>>(FilePanelRequest)> chooseFiles;
+        // Asks for one file to save, one folder or the files to attach; none when cancelled.
+        FileQuestions& panels;
         // A material's text, through the app's one material indexer; an attachment opened in
         // the desktop's app for it; the clipboard.
         MaterialReader& reader;

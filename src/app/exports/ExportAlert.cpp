@@ -10,7 +10,7 @@ Prompt done(std::string title, std::string message) {
 }
 
 Task<void> offerReveal(const ExportServices& services, Prompt alert, std::vector<std::filesystem::path> targets) {
-    const std::size_t answer = co_await services.ask(std::move(alert));
+    const std::size_t answer = co_await services.questions.ask(std::move(alert));
     if (answer == showInFiles) services.desktop.revealItems(targets);
 }
 

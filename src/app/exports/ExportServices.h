@@ -5,9 +5,9 @@
 // Everything referenced must outlive the commands; `files` is used on the workers.
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "app/base/AlertQuestions.h"
 #include "app/base/AlertSink.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/MainLoop.h"
@@ -26,8 +26,8 @@ struct ExportServices {
     FileSystem& files;
     MeetingStore& store;
     Defaults& defaults;
-    // An alert; the index of the button chosen.
-    std::function<Task<std::size_t>(Prompt)> ask;
+    // Shows an alert; the index of the button chosen.
+    AlertQuestions& questions;
     // Shows what was written, selected in the file manager.
     Desktop& desktop;
     AlertSink& alert;

@@ -83,7 +83,7 @@ Task<std::optional<MarkdownExportCommands::Choice>> MarkdownExportCommands::choo
         stored ? MarkdownExportOptions::fromStoredJSON(*stored).value_or(MarkdownExportOptions{}) : MarkdownExportOptions{};
     Prompt sheet = optionsPrompt(std::move(title), message, options);
     const PromptChoice fallback{kCancel, {options.includeAudio, options.includeAttachments, options.includeTranscript}};
-    const PromptChoice answer = co_await services_.askChoice(std::move(sheet), fallback);
+    const PromptChoice answer = co_await services_.prompts.ask(Question<PromptChoice>(std::move(sheet), fallback));
     std::optional<MarkdownExportOptions> chosen = chosenOptions(answer, options);
     if (!chosen) co_return std::nullopt;
     options = std::move(*chosen);
@@ -91,7 +91,7 @@ Task<std::optional<MarkdownExportCommands::Choice>> MarkdownExportCommands::choo
                              .message = std::move(message),
                              .acceptLabel = std::move(accept),
                              .directory = services_.common.defaults.get<std::string>(lastFolderKey).value_or("")};
-    const std::optional<fs::path> folder = co_await services_.chooseFolder(std::move(request));
+    const std::optional<fs::path> folder = co_await services_.panels.choose(std::move(request));
     if (!folder) co_return std::nullopt;
     services_.common.defaults.set(optionsKey, options.storedJSON());
     services_.common.defaults.set(lastFolderKey, folder->string());

@@ -10,13 +10,13 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/base/FilePanelRequest.h"
+#include "app/base/FileQuestions.h"
+#include "app/base/PromptCenter.h"
 #include "app/exports/ExportServices.h"
 #include "app/exports/MarkdownExportOptions.h"
 #include "app/exports/MarkdownExportResult.h"
@@ -35,10 +35,10 @@ class MarkdownExportCommands {
 public:
     struct Services {
         ExportServices common;
-        // The folder panel; none when cancelled.
-        std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFolder;
-        // An alert with check boxes; the fallback when it is closed.
-        std::function<Task<PromptChoice>(Prompt, PromptChoice fallback)> askChoice;
+        // Shows the folder panel; none when cancelled.
+        FileQuestions& panels;
+        // Shows the alert with check boxes.
+        PromptCenter& prompts;
         // Left out of Export All.
         const DemoMeetings& demos;
         // Written into every note as "Nolt <version>".

@@ -43,7 +43,7 @@ Task<void> MeetingExportCommands::run(Meeting meeting, MeetingExportFormat forma
         .directory = services_.common.defaults.get<std::string>(lastFolderKey).value_or(""),
         .suggestedName = MarkdownVaultExport::baseName(meeting, zone) + "." + std::string(MeetingExportFormats::extension(format)),
         .nameFilters = {std::string(MeetingExportFormats::nameFilter(format))}};
-    const std::optional<fs::path> chosen = co_await services_.chooseFile(std::move(request));
+    const std::optional<fs::path> chosen = co_await services_.panels.choose(std::move(request));
     if (!chosen) co_return;
     services_.common.defaults.set(lastFolderKey, chosen->parent_path().string());
     services_.common.store.flushPendingSaves();
@@ -77,7 +77,7 @@ Task<void> MeetingExportCommands::runPackage(Meeting meeting) {
         .acceptLabel = "Export",
         .directory = services_.common.defaults.get<std::string>(lastFolderKey).value_or(""),
         .suggestedName = MarkdownVaultExport::baseName(meeting, zone) + " confirmed notes"};
-    const std::optional<fs::path> chosen = co_await services_.chooseFile(std::move(request));
+    const std::optional<fs::path> chosen = co_await services_.panels.choose(std::move(request));
     if (!chosen) co_return;
     services_.common.defaults.set(lastFolderKey, chosen->parent_path().string());
     services_.common.store.flushPendingSaves();

@@ -10,12 +10,11 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/base/FilePanelRequest.h"
+#include "app/base/FileQuestions.h"
 #include "app/exports/ConfirmedNotesPackage.h"
 #include "app/exports/ExportServices.h"
 #include "app/exports/MeetingExportFormat.h"
@@ -35,8 +34,8 @@ class MeetingExportCommands {
 public:
     struct Services {
         ExportServices common;
-        // The save panel; none when cancelled.
-        std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFile;
+        // Shows the save panel; none when cancelled.
+        FileQuestions& panels;
         // Called on the workers.
         PDFWriter& pdf;
         // The locale of dates and paper: "en_US".

@@ -33,7 +33,7 @@ Task<FollowUpReminderProvider::Outcome<void>> VdirReminderProvider::authorize() 
                                         "Nolt adds each follow-up there as its own task file.",
                              .acceptLabel = "Use Folder",
                              .purpose = "taskFolder"};
-    std::optional<std::filesystem::path> chosen = co_await services_.chooseFolder(std::move(request));
+    std::optional<std::filesystem::path> chosen = co_await services_.panels.choose(std::move(request));
     if (!chosen || !chosen->is_absolute()) co_return std::unexpected(denied());
     services_.defaults.set(folderKey, chosen->lexically_normal().string());
     co_return Outcome<void>{};

@@ -7,11 +7,10 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string_view>
 
-#include "app/base/FilePanelRequest.h"
+#include "app/base/FileQuestions.h"
 #include "app/followups/FollowUpReminderProvider.h"
 
 namespace nolt {
@@ -31,7 +30,8 @@ public:
         FileSystem& files;
         ThreadPool& workers;
         Defaults& defaults;
-        std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFolder;
+        // Shows the folder panel.
+        FileQuestions& panels;
         double scanLimitSeconds = VdirReminderProvider::scanLimitSeconds;
     };
 

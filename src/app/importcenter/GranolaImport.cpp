@@ -2,12 +2,12 @@
 
 #include <set>
 
-#include "app/base/FilePanels.h"
+#include "app/base/FileQuestions.h"
 #include "core/text/TimeZone.h"
 
 namespace nolt {
 
-GranolaImport::GranolaImport(MainLoop& loop, MeetingStore& store, FileSystem& files, FilePanels& panels)
+GranolaImport::GranolaImport(MainLoop& loop, MeetingStore& store, FileSystem& files, FileQuestions& panels)
     : store_(store), files_(files), panels_(panels), tasks_(loop) {}
 
 void GranolaImport::choose() { tasks_.spawn(chooseFile()); }

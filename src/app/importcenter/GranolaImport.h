@@ -21,7 +21,7 @@
 
 namespace nolt {
 
-class FilePanels;
+class FileQuestions;
 
 class GranolaImport {
 public:
@@ -34,7 +34,7 @@ public:
         bool operator==(const State&) const = default;
     };
 
-    GranolaImport(MainLoop& loop, MeetingStore& store, FileSystem& files, FilePanels& panels);
+    GranolaImport(MainLoop& loop, MeetingStore& store, FileSystem& files, FileQuestions& panels);
 
     const Published<State>& state() const { return state_; }
     void reset() { state_.set({}); }
@@ -59,7 +59,7 @@ private:
 
     MeetingStore& store_;
     FileSystem& files_;
-    FilePanels& panels_;
+    FileQuestions& panels_;
     Published<State> state_;
     TaskScope tasks_;
 };

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/audioimport/FileResourceValues.h"
-#include "app/base/FilePanels.h"
+#include "app/base/FileQuestions.h"
 #include "app/importcenter/ImportPlanner.h"
 #include "app/importcenter/ImportProcessingPolicy.h"
 #include "app/importcenter/ZoomRecording.h"

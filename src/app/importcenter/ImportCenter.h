@@ -56,7 +56,7 @@
 namespace nolt {
 
 class CaptureImporter;
-class FilePanels;
+class FileQuestions;
 
 class ImportCenter {
 public:
@@ -87,7 +87,7 @@ public:
         // Copying and measuring the files.
         ThreadPool& workers;
         // Asks with the open panel.
-        FilePanels& panels;
+        FileQuestions& panels;
         // Imports recorder capture bundles; without it each one fails with captureUnavailable.
         CaptureImporter* captureImporter = nullptr;
     };

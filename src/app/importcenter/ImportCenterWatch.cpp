@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "app/audioimport/ImportFileTypes.h"
-#include "app/base/FilePanels.h"
+#include "app/base/FileQuestions.h"
 #include "app/audioimport/ImportNaming.h"
 #include "app/importcenter/ImportCenter.h"
 #include "app/importcenter/ImportPlanner.h"

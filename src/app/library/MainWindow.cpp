@@ -174,7 +174,7 @@ Task<void> MainWindow::runImporter(UUID meetingID) {
                              .title = std::string(importerTitle),
                              .nameFilters = {ImportFileTypes::panelFilter()},
                              .purpose = "importAudio"};
-    const std::optional<std::filesystem::path> file = co_await services_.choose(std::move(request));
+    const std::optional<std::filesystem::path> file = co_await services_.panels.choose(std::move(request));
     // The target was captured when the importer opened; a later one replaces it.
     if (services_.state.importTargetID.get() != meetingID) co_return;
     importerFinished(file);
@@ -207,7 +207,7 @@ Task<void> MainWindow::runBundleImport() {
                              .message = std::string(bundlePanelMessage),
                              .acceptLabel = std::string(bundlePanelButton),
                              .purpose = "meetingBundle"};
-    const std::optional<std::filesystem::path> folder = co_await services_.choose(std::move(request));
+    const std::optional<std::filesystem::path> folder = co_await services_.panels.choose(std::move(request));
     if (!folder) co_return;
     std::expected<Meeting, MeetingArchive::ArchiveError> imported = services_.store.importArchive(*folder);
     if (!imported) alert(std::string(bundleImportFailed) + imported.error().message());

@@ -14,12 +14,11 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/base/FilePanelRequest.h"
+#include "app/base/FileQuestions.h"
 #include "app/base/Subscriptions.h"
 #include "app/followups/FollowUpSheets.h"
 #include "app/library/CrashPromptBanner.h"
@@ -65,7 +64,7 @@ public:
         NoteEvidence& evidence;
         DeletedMeetingListener& deletions;
         // Asks the person for a file or folder; none when cancelled.
-        std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
+        FileQuestions& panels;
         // Knows of an unclean end of the previous run; none: no crash prompt.
         DiagnosticsCenter* diagnostics = nullptr;
         // Where the crash prompt's report is sent; none: the prompt only tells.

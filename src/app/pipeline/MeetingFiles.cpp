@@ -41,7 +41,7 @@ Task<void> MeetingFiles::exportBundle(Meeting meeting) {
                            .message = "Choose a folder for a portable copy of this meeting, including retained audio.",
                            .acceptLabel = "Export bundle",
                            .purpose = "meetingBundle"};
-    const std::optional<std::filesystem::path> folder = co_await services_.chooseFolder(std::move(panel));
+    const std::optional<std::filesystem::path> folder = co_await services_.panels.choose(std::move(panel));
     if (!folder) co_return;
     const std::filesystem::path destination = *folder / bundleFolderName(meeting);
     const std::filesystem::path meetingFolder = services_.store.repository().directory(meeting.id);
@@ -60,7 +60,7 @@ Task<void> MeetingFiles::importBundle() {
                            .message = "Choose a Nolt meeting bundle folder. Import creates a separate copy.",
                            .acceptLabel = "Import meeting",
                            .purpose = "meetingBundle"};
-    const std::optional<std::filesystem::path> bundle = co_await services_.chooseFolder(std::move(panel));
+    const std::optional<std::filesystem::path> bundle = co_await services_.panels.choose(std::move(panel));
     if (!bundle) co_return;
     auto read = [bundle = *bundle, meetings = services_.store.repository().meetingsRoot(),
                  device = services_.store.deviceID(), &files = services_.files, &clock = services_.clock] {
@@ -81,7 +81,7 @@ Task<void> MeetingFiles::attachFiles(UUID meetingID) {
                                       "send them to an AI provider.",
                            .acceptLabel = "Attach",
                            .purpose = "attachment"};
-    const std::vector<std::filesystem::path> chosen = co_await services_.chooseFiles(std::move(panel));
+    const std::vector<std::filesystem::path> chosen = co_await services_.panels.chooseFiles(std::move(panel));
     std::string failures;
     for (const std::filesystem::path& file : chosen) {
         using AttachmentError = MeetingAttachmentFile::AttachmentError;

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,7 +15,7 @@
 #include <vector>
 
 #include "app/base/AlertSink.h"
-#include "app/base/FilePanelRequest.h"
+#include "app/base/FileQuestions.h"
 #include "app/base/Published.h"
 #include "app/pipeline/FileOpener.h"
 #include "app/pipeline/MaterialReader.h"
@@ -41,10 +40,8 @@ public:
         // Used on the workers: must be safe to use from any thread.
         FileSystem& files;
         const Clock& clock;
-        // Asks for one folder; none when cancelled.
-        std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFolder;
-        // Asks for any number of files; none when cancelled.
-        std::function<Task<std::vector<std::filesystem::path>>(FilePanelRequest)> chooseFiles;
+        // Asks for one folder, or for any number of files; none when cancelled.
+        FileQuestions& panels;
         MaterialReader& reader;
         FileOpener& opener;
         AlertSink& alert;

@@ -346,7 +346,7 @@ Task<void> StoryChaptersSheet::runExport(UUID meetingID, StoryChapter chapter) {
                              .acceptLabel = "Export folder",
                              .suggestedName = folderName(chapter.title),
                              .purpose = "chapterExport"};
-    std::optional<std::filesystem::path> destination = co_await services_.choose(std::move(request));
+    std::optional<std::filesystem::path> destination = co_await services_.panels.choose(std::move(request));
     if (!destination) co_return;
     change([&](State& s) {
         s.exporting = chapter.id;

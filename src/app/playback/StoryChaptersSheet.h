@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/base/FilePanelRequest.h"
+#include "app/base/FileQuestions.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/playback/SavedAudioActions.h"
@@ -73,7 +73,7 @@ public:
         StoryChapterPackage& package;
         SavedAudioActions& audio;
         // Asks for the new folder's location; none when cancelled.
-        std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
+        FileQuestions& panels;
         // Shows the written folder in the file manager.
         Desktop& desktop;
         // The meeting whose chapters the window shows (its state's); the sheet clears it when it

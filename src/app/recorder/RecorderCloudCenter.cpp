@@ -69,7 +69,7 @@ Task<void> RecorderCloudCenter::askForFolder() {
                              .acceptLabel = std::string(panelButton),
                              .purpose = "syncedFolder"};
     if (const std::optional<std::filesystem::path> before = folder()) request.directory = *before;
-    const std::optional<std::filesystem::path> chosen = co_await services_.choose(std::move(request));
+    const std::optional<std::filesystem::path> chosen = co_await services_.panels.choose(std::move(request));
     if (chosen) keepFolder(*chosen);
 }
 

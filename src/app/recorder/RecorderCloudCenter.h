@@ -17,7 +17,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/base/FilePanelRequest.h"
+#include "app/base/FileQuestions.h"
 #include "app/base/Link.h"
 #include "app/base/Published.h"
 #include "app/recorder/CaptureLibrary.h"
@@ -59,8 +58,8 @@ public:
         KeyStore& keys;
         // The library folder: the preferences are in its "local/" folder, the inbox beside it.
         std::filesystem::path libraryRoot;
-        // The folder panel; nothing when the person cancels.
-        std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
+        // Shows the folder panel; nothing when the person cancels.
+        FileQuestions& panels;
     };
 
     explicit RecorderCloudCenter(Services services);

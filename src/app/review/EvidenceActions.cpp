@@ -120,7 +120,7 @@ void EvidenceActions::exportClip(const TranscriptSegment& passage, const Meeting
 
 Task<void> EvidenceActions::saveClip(std::filesystem::path recording, TranscriptSegment passage, double padding,
                                      FilePanelRequest panel) {
-    const std::optional<std::filesystem::path> destination = co_await services_.choose(std::move(panel));
+    const std::optional<std::filesystem::path> destination = co_await services_.panels.choose(std::move(panel));
     if (!destination) co_return;
     std::expected<void, std::string> exported = co_await services_.clips.exportClip(
         recording, passage.startSeconds, passage.endSeconds, padding, *destination);

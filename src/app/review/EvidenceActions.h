@@ -8,7 +8,6 @@
 // Threads: main thread only. The clip export runs as a task in this object's scope.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +15,7 @@
 
 #include "app/base/AlertSink.h"
 #include "app/base/FilePanelRequest.h"
+#include "app/base/FileQuestions.h"
 #include "app/pipeline/ClipExporter.h"
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/store/MeetingStore.h"
@@ -39,7 +39,7 @@ public:
         const SavedAudioPlayback& playback;
         ClipExporter& clips;
         // Asks the person where to save; none when cancelled.
-        std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
+        FileQuestions& panels;
         AlertSink& alert;
     };
 

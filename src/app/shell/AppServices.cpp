@@ -312,12 +312,12 @@ void AppServices::installHooks() {
         return center;
     });
     model_.recorderCloud.setMaker([this] {
-        auto center = std::make_unique<RecorderCloudCenter>(RecorderCloudCenter::Services{
-            .loop = platform_.loop,
-            .files = platform_.files,
-            .keys = *platform_.devices.keychain,
-            .libraryRoot = libraryFolder_,
-            .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); }});
+        auto center =
+            std::make_unique<RecorderCloudCenter>(RecorderCloudCenter::Services{.loop = platform_.loop,
+                                                                                .files = platform_.files,
+                                                                                .keys = *platform_.devices.keychain,
+                                                                                .libraryRoot = libraryFolder_,
+                                                                                .panels = panels_});
         center->library.set(receivedCaptures_);
         return center;
     });
@@ -329,10 +329,7 @@ void AppServices::installHooks() {
              .libraryRoot = libraryFolder_,
              .usage = model_.usageCounter,
              .window = platform_.window},
-            {.workers = workers_,
-             .files = platform_.files,
-             .defaults = platform_.defaults,
-             .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); }},
+            {.workers = workers_, .files = platform_.files, .defaults = platform_.defaults, .panels = panels_},
             {.http = *platform_.devices.http,
              .keys = *platform_.devices.keychain,
              .desktop = *platform_.devices.desktop,

@@ -12,7 +12,7 @@
 #include "app/store/LibraryBackupContext.h"
 #include "app/store/LibraryBackupRunner.h"
 #include "app/store/LibraryBackupTexts.h"
-#include "app/base/FilePanelRequest.h"
+#include "app/base/FileQuestions.h"
 #include "app/base/PromptCenter.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Prompt.h"
@@ -24,7 +24,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +32,7 @@ namespace nolt {
 
 class AppLifecycle;
 class Desktop;
+class FilePanels;
 
 class LibraryBackupController {
 public:
@@ -61,16 +61,15 @@ public:
     // The person's answers; both default to the prompt center, so a test answers without it.
     struct Hooks {
         // Shows an alert and gives the index of the chosen button.
-        std::function<Task<std::size_t>(Prompt)> ask;
-        using Choose = std::function<Task<std::optional<Path>>(FilePanelRequest)>;
+        AlertQuestions* questions = nullptr;
         // Shows a file panel and gives the chosen path, or nothing when cancelled.
-        Choose choose;
+        FileQuestions* panels = nullptr;
     };
 
-    // Everything given must outlive the controller. Empty `ask` and `choose` go to `prompts`.
+    // Everything given must outlive the controller. No `questions` or no `panels` go to `prompts`.
     LibraryBackupController(MainLoop& loop, FileSystem& files, LibraryBackupRunner& runner, Path root,
                             const Published<std::optional<LibraryActivity::Operation>>& libraryOperation,
-                            PromptCenter& prompts, Services services, Hooks hooks = {},
+                            PromptCenter& prompts, Services services, Hooks hooks,
                             DiagnosticLog& log = DiagnosticLog::shared());
     ~LibraryBackupController();
     LibraryBackupController(const LibraryBackupController&) = delete;
@@ -104,7 +103,10 @@ private:
     Path root_;
     const Published<std::optional<LibraryActivity::Operation>>& libraryOperation_;
     Services services_;
-    Hooks hooks_;
+    AlertQuestions& questions_;
+    // The app's own panels over `prompts`, when no panels were given.
+    std::unique_ptr<FilePanels> ownPanels_;
+    FileQuestions& panels_;
     DiagnosticLog& log_;
     Published<std::optional<Activity>> activity_;
     Published<LibraryBackupStatus> status_;

@@ -35,6 +35,37 @@ protected:
     TaskScope alsoAsking{loop};
 };
 
+// The parts' alerts: the chosen button, or the last one (Cancel, Done, the only OK) when the
+// alert is dismissed.
+TEST_F(PromptCenterTest, AnAlertGivesTheChosenButtonOrItsLastWhenDismissed) {
+    struct Case {
+        std::vector<PromptButton> buttons;
+        std::optional<std::size_t> chosen;
+        std::size_t answer;
+    };
+    const std::vector<Case> cases{
+        {{}, std::nullopt, 0},
+        {{{"OK"}}, std::nullopt, 0},
+        {{{"Show in Files"}, {"Done"}}, std::nullopt, 1},
+        {{{"Delete"}, {"Keep"}, {"Cancel"}}, std::nullopt, 2},
+        {{{"Delete"}, {"Keep"}, {"Cancel"}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buttons.size());
+        std::optional<std::size_t> answer;
+        asking.spawn(storeResult(center.ask(Prompt{.title = "Delete audio?", .buttons = c.buttons}), answer));
+        loop.runUntilIdle();
+        ASSERT_EQ(shownTitle(), "Delete audio?");
+        if (c.chosen) {
+            EXPECT_TRUE(center.current().get()->answer(*c.chosen));
+        } else {
+            EXPECT_TRUE(center.current().get()->dismiss());
+        }
+        loop.runUntilIdle();
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
 TEST_F(PromptCenterTest, ShowsQuestionsOneAtATimeInTheOrderAsked) {
     std::optional<std::size_t> first, second;
     std::optional<Paths> third;

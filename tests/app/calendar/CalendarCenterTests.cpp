@@ -9,6 +9,7 @@
 #include "app/calendar/CalendarTokenStore.h"
 #include "app/capture/MemoryDefaults.h"
 #include "core/async/ThreadPool.h"
+#include "support/app/FakeFileQuestions.h"
 #include "support/app/FakeWindowRaiser.h"
 #include "support/platform/FakeDesktop.h"
 #include "support/platform/MemoryKeyStore.h"
@@ -296,12 +297,10 @@ TEST_F(CalendarCenterTest, TheSignInsOfTheAccountsADamagedFileLostAreSweptAtStar
     OfflineHTTPTransport http;
     FreedesktopTrash trash(files, library.path() / "Trash", ::getuid());
     FakeDesktop desktop(trash);
+    FakeFileQuestions panels;
     center = makeProductionCalendarCenter(
         {.loop = loop, .files = files, .log = log, .libraryRoot = library.path(), .usage = usage, .window = raiser},
-        {.workers = workers,
-         .files = files,
-         .defaults = defaults,
-         .choose = [](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> { co_return std::nullopt; }},
+        {.workers = workers, .files = files, .defaults = defaults, .panels = panels},
         {.http = http, .keys = keys, .desktop = desktop, .variable = [](const char*) -> const char* {
              return nullptr;
          }});

@@ -67,6 +67,7 @@ TEST_F(DetailPartsTest, withoutAnAlertHookFailuresGoToTheModelsAlert) {
                             .retention = *parts->retention,
                             .consentPreferences = parts->consentPreferences,
                             .deviceDefaults = defaults,
+                            .panels = parts->fileQuestions,
                             .reader = *parts,
                             .opener = *parts,
                             .clipboard = *parts,

@@ -20,6 +20,7 @@
 #include "core/files/PosixFileSystem.h"
 #include "support/AsyncTesting.h"
 #include "support/TestSupport.h"
+#include "support/app/FakeFileQuestions.h"
 #include "support/ToolOutput.h"
 
 namespace nolt::test {
@@ -200,11 +201,12 @@ TEST_F(VdirTaskFolderTest, TheProviderGivesUpOnAHungReadAtItsLimit) {
     ThreadPool workers{1, "app.nolt.Nolt.followups-test"};
     MemoryDefaults defaults;
     defaults.set(VdirReminderProvider::folderKey, folder.string());
+    FakeFileQuestions panels;
     VdirReminderProvider provider({.loop = loop,
                                    .files = hung,
                                    .workers = workers,
                                    .defaults = defaults,
-                                   .chooseFolder = {},
+                                   .panels = panels,
                                    .scanLimitSeconds = 0.3});
     std::optional<FollowUpReminderProvider::Outcome<std::optional<FollowUpReminderSnapshot>>> found;
     TaskScope scope(loop);

@@ -13,6 +13,7 @@
 #include "app/library/MainWindow.h"
 #include "app/pipeline/AppModelFixture.h"
 #include "support/MeetingFileWriter.h"
+#include "support/app/FakeFileQuestions.h"
 #include "support/app/FakeNoteAudio.h"
 
 namespace nolt::test {
@@ -33,22 +34,18 @@ public:
         window.reset();
         search = std::make_unique<LibrarySearchService>(loop, root, services.files, store->meetings(),
                                                         [this] { return store->folders().get(); });
-        window = std::make_unique<MainWindow>(MainWindow::Services{
-            .loop = loop,
-            .store = *store,
-            .model = *model,
-            .state = state,
-            .search = *search,
-            .recordingDefaults = recordingDefaults,
-            .passageFocus = passageFocus,
-            .preparationEvent = preparationEvent,
-            .playback = playback,
-            .evidence = evidence,
-            .deletions = deletions,
-            .choose = [this](FilePanelRequest request) -> Task<std::optional<std::filesystem::path>> {
-                panels.push_back(request);
-                co_return panelAnswer;
-            }});
+        window = std::make_unique<MainWindow>(MainWindow::Services{.loop = loop,
+                                                                   .store = *store,
+                                                                   .model = *model,
+                                                                   .state = state,
+                                                                   .search = *search,
+                                                                   .recordingDefaults = recordingDefaults,
+                                                                   .passageFocus = passageFocus,
+                                                                   .preparationEvent = preparationEvent,
+                                                                   .playback = playback,
+                                                                   .evidence = evidence,
+                                                                   .deletions = deletions,
+                                                                   .panels = fileQuestions});
     }
 
     // A meeting made by the library's writer at `created` seconds, then loaded by the store.
@@ -64,8 +61,9 @@ public:
     std::unique_ptr<LibrarySearchService> search;
     Published<std::optional<PassageFocus>> passageFocus;
     Published<std::optional<CalendarEvent>> preparationEvent;
-    std::vector<FilePanelRequest> panels;
-    std::optional<std::filesystem::path> panelAnswer;
+    FakeFileQuestions fileQuestions;
+    std::vector<FilePanelRequest>& panels = fileQuestions.asked;
+    std::optional<std::filesystem::path>& panelAnswer = fileQuestions.chosen;
     // The recordings handed to the import center, with the meeting each is added to.
     std::vector<std::pair<std::filesystem::path, std::optional<UUID>>> imported() const {
         std::vector<std::pair<std::filesystem::path, std::optional<UUID>>> handed;

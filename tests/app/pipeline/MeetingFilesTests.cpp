@@ -8,6 +8,7 @@
 
 #include "core/async/Completion.h"
 #include "support/AsyncTesting.h"
+#include "support/app/FakeFileQuestions.h"
 
 #include "PipelineStore.h"
 
@@ -36,23 +37,15 @@ class MeetingFilesTest : public test::PipelineStore, public MaterialReader, publ
 protected:
     void SetUp() override {
         PipelineStore::SetUp();
-        files = std::make_unique<MeetingFiles>(
-            MeetingFiles::Services{.loop = loop,
-                                   .workers = services.workers,
-                                   .store = *store,
-                                   .files = services.posix,
-                                   .clock = loop.clock(),
-                                   .chooseFolder = [this](FilePanelRequest request) -> Task<std::optional<fs::path>> {
-                                       panels.push_back(request);
-                                       co_return folder;
-                                   },
-                                   .chooseFiles = [this](FilePanelRequest request) -> Task<std::vector<fs::path>> {
-                                       panels.push_back(request);
-                                       co_return chosen;
-                                   },
-                                   .reader = *this,
-                                   .opener = *this,
-                                   .alert = alert()});
+        files = std::make_unique<MeetingFiles>(MeetingFiles::Services{.loop = loop,
+                                                                      .workers = services.workers,
+                                                                      .store = *store,
+                                                                      .files = services.posix,
+                                                                      .clock = loop.clock(),
+                                                                      .panels = fileQuestions,
+                                                                      .reader = *this,
+                                                                      .opener = *this,
+                                                                      .alert = alert()});
         Meeting meeting(Timestamp(0));
         meeting.title = "Q3 / Review!";
         id = add(std::move(meeting));
@@ -82,9 +75,10 @@ protected:
     }
 
     std::unique_ptr<MeetingFiles> files;
-    std::optional<fs::path> folder;
-    std::vector<fs::path> chosen;
-    std::vector<FilePanelRequest> panels;
+    FakeFileQuestions fileQuestions;
+    std::optional<fs::path>& folder = fileQuestions.chosen;
+    std::vector<fs::path>& chosen = fileQuestions.chosenFiles;
+    std::vector<FilePanelRequest>& panels = fileQuestions.asked;
     std::vector<fs::path> extracting;
     std::deque<Completion<void>> extractions;
     std::vector<fs::path> opened;

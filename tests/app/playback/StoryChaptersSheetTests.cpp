@@ -8,6 +8,7 @@
 #include "app/pipeline/PipelineStore.h"
 #include "app/speech/SilentRecordings.h"
 #include "core/notes/StoryChapterSelection.h"
+#include "support/app/FakeFileQuestions.h"
 #include "support/platform/FakeDesktop.h"
 
 namespace nolt {
@@ -48,7 +49,7 @@ protected:
                                                                                  .store = *store,
                                                                                  .package = package,
                                                                                  .audio = *actions,
-                                                                                 .choose = {},
+                                                                                 .panels = panels,
                                                                                  .desktop = desktop,
                                                                                  .shown = shown});
         shown.set(id);
@@ -68,6 +69,7 @@ protected:
     test::FakeAudioPlayer player{log};
     SavedAudioPlayback playback{loop, player};
     test::FakeDesktop desktop{services.trash};
+    FakeFileQuestions panels;
     std::unique_ptr<SavedAudioActions> actions;
     // The window's state: the meeting whose chapters it shows.
     Published<std::optional<UUID>> shown;

@@ -12,6 +12,7 @@
 #include "support/AsyncTesting.h"
 #include "support/DiskFiles.h"
 #include "support/TestSupport.h"
+#include "support/app/FakeFileQuestions.h"
 #include "support/platform/MemoryKeyStore.h"
 
 #include <map>
@@ -28,6 +29,9 @@ struct CloudFixture final : CaptureLibrary {
     FileSystem& files = test::diskFiles();
     fs::path library = home / "Library";
     fs::path synced = home / "Sync";
+    // The folder panel answers with `synced`.
+    FakeFileQuestions fileQuestions;
+    std::vector<FilePanelRequest>& panels = fileQuestions.asked;
     std::unique_ptr<RecorderCloudCenter> center;
     TaskScope scope{loop};
     // The meetings the fake library holds: capture id → (content digest, meeting).
@@ -36,22 +40,18 @@ struct CloudFixture final : CaptureLibrary {
     std::map<UUID, std::string> digests;
     std::vector<fs::path> imported;
     bool backingUp = false;
-    std::vector<FilePanelRequest> panels;
 
     CloudFixture() {
         fs::create_directories(library);
         fs::create_directories(synced);
+        fileQuestions.chosen = synced;
         make();
     }
 
     void make() {
         center.reset();
-        center = std::make_unique<RecorderCloudCenter>(
-            RecorderCloudCenter::Services{.loop = loop, .files = files, .keys = keys, .libraryRoot = library,
-                                          .choose = [this](FilePanelRequest request) -> Task<std::optional<fs::path>> {
-                                              panels.push_back(request);
-                                              co_return synced;
-                                          }});
+        center = std::make_unique<RecorderCloudCenter>(RecorderCloudCenter::Services{
+            .loop = loop, .files = files, .keys = keys, .libraryRoot = library, .panels = fileQuestions});
         center->library.set(*this);
     }
 
@@ -247,6 +247,7 @@ TEST(RecorderCloudCenterTest, AnotherFolderOrAReplacedIdentityAsksToBeConfirmed)
              fs::create_directories(f.home / "Other");
              ASSERT_TRUE(CloudHandoffLocation::makeIdentity(f.files, f.home / "Other"));
              f.synced = f.home / "Other";
+             f.fileQuestions.chosen = f.synced;
              f.center->chooseFolder();
          }},
         {"replaced identity", [](CloudFixture& f) {

@@ -6,6 +6,7 @@
 #include "core/notes/NoteDocument.h"
 #include "app/pipeline/FakeAudioPlayer.h"
 #include "app/pipeline/PipelineStore.h"
+#include "support/app/FakeFileQuestions.h"
 
 namespace nolt {
 namespace {
@@ -37,21 +38,17 @@ class EvidenceActionsTest : public test::PipelineStore {
 protected:
     void SetUp() override {
         PipelineStore::SetUp();
+        destination = scratch / "clip.m4a";
         savedAudio = std::make_unique<SavedAudioActions>(SavedAudioActions::Services{
             .store = *store, .files = services.posix, .playback = playback, .groups = {}, .alert = alert()});
-        evidence = std::make_unique<EvidenceActions>(EvidenceActions::Services{
-            .loop = loop,
-            .store = *store,
-            .files = services.posix,
-            .clock = loop.clock(),
-            .playback = playback,
-            .clips = clips,
-            .choose =
-                [this](FilePanelRequest request) -> Task<std::optional<fs::path>> {
-                    panels.push_back(request);
-                    co_return destination;
-                },
-            .alert = alert()});
+        evidence = std::make_unique<EvidenceActions>(EvidenceActions::Services{.loop = loop,
+                                                                               .store = *store,
+                                                                               .files = services.posix,
+                                                                               .clock = loop.clock(),
+                                                                               .playback = playback,
+                                                                               .clips = clips,
+                                                                               .panels = fileQuestions,
+                                                                               .alert = alert()});
         Meeting meeting(Timestamp(0));
         meeting.title = "Weekly sync";
         meeting.enhancedNotes = "## Decisions\n- Ship on Friday.\n";
@@ -79,8 +76,9 @@ protected:
     test::FakeAudioPlayer player{log};
     SavedAudioPlayback playback{loop, player};
     FakeClips clips;
-    std::optional<fs::path> destination = scratch / "clip.m4a";
-    std::vector<FilePanelRequest> panels;
+    FakeFileQuestions fileQuestions;
+    std::optional<fs::path>& destination = fileQuestions.chosen;
+    std::vector<FilePanelRequest>& panels = fileQuestions.asked;
     std::unique_ptr<SavedAudioActions> savedAudio;
     std::unique_ptr<EvidenceActions> evidence;
     TranscriptSegment passage;

@@ -7,7 +7,9 @@
 #include "core/files/PosixFileSystem.h"
 #include "support/MeetingFileWriter.h"
 #include "support/TestSupport.h"
+#include "support/app/FakeAlertQuestions.h"
 #include "support/app/FakeAppLifecycle.h"
+#include "support/app/FakeFileQuestions.h"
 #include "support/app/FakeLibraryBackupContext.h"
 #include "support/app/FakeLibrarySaves.h"
 #include "support/platform/FakeDesktop.h"
@@ -22,9 +24,6 @@ using Operation = LibraryActivity::Operation;
 using Controller = LibraryBackupController;
 constexpr double realTimeout = 60;
 
-Task<std::size_t> answer(std::size_t index) { co_return index; }
-Task<std::optional<std::filesystem::path>> panelAnswer(std::optional<std::filesystem::path> path) { co_return path; }
-
 struct ControllerFixture : ::testing::Test {
     TemporaryDirectory folder;
     std::filesystem::path root = folder / "Nolt";
@@ -38,10 +37,12 @@ struct ControllerFixture : ::testing::Test {
     PromptCenter prompts;
     FakeLibraryBackupContext library;
     LibraryActivity& busy = library.busy;
-    std::vector<Prompt> asked;
-    std::deque<std::size_t> answers;
-    std::vector<FilePanelRequest> panels;
-    std::optional<std::filesystem::path> chosen;
+    FakeAlertQuestions alertQuestions;
+    std::vector<Prompt>& asked = alertQuestions.asked;
+    std::deque<std::size_t>& answers = alertQuestions.answers;
+    FakeFileQuestions fileQuestions;
+    std::vector<FilePanelRequest>& panels = fileQuestions.asked;
+    std::optional<std::filesystem::path>& chosen = fileQuestions.chosen;
     test::FakeDesktop desktop{trash};
     std::vector<std::filesystem::path>& revealed = desktop.revealed;
     FakeAppLifecycle app;
@@ -59,19 +60,8 @@ struct ControllerFixture : ::testing::Test {
         runner = std::make_unique<LibraryBackupRunner>(loop, files, trash, std::move(store),
                                                        std::vector<LibraryWriter*>{}, "2.0", std::nullopt);
         Controller::Hooks hooks;
-        hooks.ask = [this](Prompt prompt) {
-            asked.push_back(std::move(prompt));
-            std::size_t index = 0;
-            if (!answers.empty()) {
-                index = answers.front();
-                answers.pop_front();
-            }
-            return answer(index);
-        };
-        hooks.choose = [this](FilePanelRequest request) {
-            panels.push_back(std::move(request));
-            return panelAnswer(chosen);
-        };
+        hooks.questions = &alertQuestions;
+        hooks.panels = &fileQuestions;
         library.meetings = 1;
         controller = std::make_unique<Controller>(
             loop, files, *runner, root, libraryOperation, prompts,

@@ -18,6 +18,7 @@
 #include "app/pipeline/ClipExporter.h"
 #include "app/pipeline/FakeAudioPlayer.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/FakeFileQuestions.h"
 #include "support/app/LibraryEdits.h"
 #include "support/app/RecordedAlerts.h"
 
@@ -61,29 +62,26 @@ public:
                                                                               .model = *parts.model,
                                                                               .prompts = parts.prompts,
                                                                               .alert = recordedAlerts});
-        detail = std::make_unique<MeetingDetailParts>(MeetingDetailParts::Services{
-            .loop = parts.loop,
-            .workers = parts.services.workers,
-            .store = *parts.store,
-            .model = *parts.model,
-            .window = window_,
-            .files = parts.services.posix,
-            .playback = playback,
-            .clips = clips,
-            .briefs = *briefs,
-            .retention = *retention,
-            .consentPreferences = consentPreferences,
-            .deviceDefaults = parts.defaults,
-            .choose = [](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> { co_return std::nullopt; },
-            .chooseFiles = [this](FilePanelRequest) -> Task<std::vector<std::filesystem::path>> {
-                co_return chosenFiles;
-            },
-            .reader = *this,
-            .opener = *this,
-            .clipboard = *this,
-            .feedback = *this,
-            .alert = &recordedAlerts,
-            .exports = this});
+        detail =
+            std::make_unique<MeetingDetailParts>(MeetingDetailParts::Services{.loop = parts.loop,
+                                                                              .workers = parts.services.workers,
+                                                                              .store = *parts.store,
+                                                                              .model = *parts.model,
+                                                                              .window = window_,
+                                                                              .files = parts.services.posix,
+                                                                              .playback = playback,
+                                                                              .clips = clips,
+                                                                              .briefs = *briefs,
+                                                                              .retention = *retention,
+                                                                              .consentPreferences = consentPreferences,
+                                                                              .deviceDefaults = parts.defaults,
+                                                                              .panels = fileQuestions,
+                                                                              .reader = *this,
+                                                                              .opener = *this,
+                                                                              .clipboard = *this,
+                                                                              .feedback = *this,
+                                                                              .alert = &recordedAlerts,
+                                                                              .exports = this});
     }
 
     // Reads no text; opens every file; records the rest.
@@ -118,7 +116,8 @@ public:
     FakeAudioPlayer player{playerLog};
     SavedAudioPlayback playback{parts_.loop, player};
     NoClips clips;
-    std::vector<std::filesystem::path> chosenFiles;
+    FakeFileQuestions fileQuestions;
+    std::vector<std::filesystem::path>& chosenFiles = fileQuestions.chosenFiles;
     std::vector<std::filesystem::path> opened;
     std::vector<std::string> copied;
     std::vector<UUID> recaps;

@@ -17,12 +17,11 @@ namespace nolt {
 FollowUpsParts::FollowUpsParts(Services services) {
     // The loop's clock.
     const std::function<Timestamp()> now = [&loop = services.loop] { return loop.clock().now(); };
-    auto provider = std::make_unique<VdirReminderProvider>(VdirReminderProvider::Services{
-        .loop = services.loop,
-        .files = services.files,
-        .workers = services.workers,
-        .defaults = services.defaults,
-        .chooseFolder = services.chooseFolder});
+    auto provider = std::make_unique<VdirReminderProvider>(VdirReminderProvider::Services{.loop = services.loop,
+                                                                                          .files = services.files,
+                                                                                          .workers = services.workers,
+                                                                                          .defaults = services.defaults,
+                                                                                          .panels = services.panels});
     exporter_ = std::make_unique<FollowUpReminderExport>(
         std::move(provider), FollowUpReminderReceipts(services.files, services.store.repository().localDirectory()),
         now);

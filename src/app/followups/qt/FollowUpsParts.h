@@ -6,13 +6,12 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/base/Clipboard.h"
-#include "app/base/FilePanelRequest.h"
+#include "app/base/FileQuestions.h"
 #include "app/base/Published.h"
 #include "app/followups/FollowUpSheets.h"
 #include "app/followups/ReviewedFollowUps.h"
@@ -46,7 +45,8 @@ public:
         // Opens a follow-up's meeting at its passage.
         MeetingOpener& opener;
         Clipboard& clipboard;
-        std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFolder;
+        // The task folder's panel.
+        FileQuestions& panels;
         // Whether the window shows the follow-ups' sheets, and closing them.
         const Published<bool>& showingWindow;
         const Published<bool>& showingDraft;

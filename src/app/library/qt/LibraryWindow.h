@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "app/base/FilePanels.h"
+#include "app/base/FileQuestions.h"
 #include "app/calendar/qt/UpcomingMeetingsFacade.h"
 #include "app/library/MainWindow.h"
 #include "app/library/qt/HomeFacade.h"
@@ -42,7 +42,7 @@ public:
         // The saved audio and evidence of the enhanced notes.
         NotePlayback& playback;
         NoteEvidence& evidence;
-        FilePanels& panels;
+        FileQuestions& panels;
         FileSystem& files;
         // The recording choice and setup flags.
         Defaults& recordingDefaults;

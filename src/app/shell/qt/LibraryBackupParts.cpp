@@ -1,7 +1,7 @@
 #include "app/shell/qt/LibraryBackupParts.h"
 
 #include "app/base/AppLifecycle.h"
-#include "app/base/FilePanels.h"
+#include "app/base/FileQuestions.h"
 #include "app/importcenter/ImportCenter.h"
 #include "app/pipeline/AppModel.h"
 #include "app/store/LibraryBackupRunner.h"
@@ -24,9 +24,7 @@ LibraryBackupParts::LibraryBackupParts(Needs needs)
     controller_ = std::make_unique<LibraryBackupController>(
         loop, files, *runner_, store.root(), store.libraryOperation(), needs.prompts,
         LibraryBackupController::Services{.library = *this, .desktop = needs.desktop, .app = needs.app},
-        LibraryBackupController::Hooks{.choose = [&panels = needs.panels](FilePanelRequest request) {
-            return panels.choose(std::move(request));
-        }});
+        LibraryBackupController::Hooks{.panels = &needs.panels});
     auto follow = [this, &model] {
         recording_.set(model.activeID.get() || model.startingID.get() || model.stoppingID.get());
     };

@@ -22,7 +22,7 @@ namespace nolt {
 class AppLifecycle;
 class AppModel;
 class Desktop;
-class FilePanels;
+class FileQuestions;
 class FileSystem;
 class ImportCenter;
 class LibraryBackupFacade;
@@ -43,7 +43,7 @@ public:
         ImportCenter& imports;
         PromptCenter& prompts;
         // Asks for the backup's file or the folder to restore (the window's file panels).
-        FilePanels& panels;
+        FileQuestions& panels;
         // Shows a folder in the file manager.
         Desktop& desktop;
         // Starts the app again and quits this instance after a restore.

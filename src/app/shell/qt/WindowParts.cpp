@@ -89,48 +89,42 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     FileSystem& files = platform.files;
     AppModel& model = services.model();
     // The exports' alerts ("Show in Files", "Done") and the file manager.
-    auto askExport = [&prompts = platform.prompts](Prompt prompt) {
-        const std::size_t fallback = prompt.buttons.empty() ? 0 : prompt.buttons.size() - 1;
-        return prompts.ask(Question<std::size_t>(std::move(prompt), fallback));
-    };
     const ExportServices exportServices{.loop = platform.loop,
                                         .workers = services.workers(),
                                         .files = files,
                                         .store = services.store(),
                                         .defaults = platform.defaults,
-                                        .ask = askExport,
+                                        .questions = platform.prompts,
                                         .desktop = desktop_,
                                         .alert = model};
     pdfWriter_ = std::make_unique<PDFExportWriter>(files);
-    fileExports_ = std::make_unique<MeetingExportCommands>(MeetingExportCommands::Services{
-        .common = exportServices,
-        .chooseFile = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
-        .pdf = *pdfWriter_,
-        .locale = Locales::forDates(),
-        .clips = *clips_,
-        .trash = platform.trash,
-        .appVersion = MarkdownExportCommands::versionText(NOLT_VERSION, NOLT_BUILD)});
-    MeetingDetailParts::Services partsServices{
-        .loop = platform.loop,
-        .workers = services.workers(),
-        .store = services.store(),
-        .model = model,
-        .window = state_,
-        .files = files,
-        .playback = services.playback(),
-        .clips = *clips_,
-        .briefs = services.links(),
-        .retention = services.retention(),
-        .consentPreferences = services.consent(),
-        .deviceDefaults = platform.defaults,
-        .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
-        .chooseFiles = [this](FilePanelRequest request) { return panels_.chooseFiles(std::move(request)); },
-        .reader = *this,
-        .opener = *this,
-        .clipboard = *this,
-        .feedback = platform.feedback,
-        .exports = this,
-        .prompts = &platform.prompts};
+    fileExports_ = std::make_unique<MeetingExportCommands>(
+        MeetingExportCommands::Services{.common = exportServices,
+                                        .panels = panels_,
+                                        .pdf = *pdfWriter_,
+                                        .locale = Locales::forDates(),
+                                        .clips = *clips_,
+                                        .trash = platform.trash,
+                                        .appVersion = MarkdownExportCommands::versionText(NOLT_VERSION, NOLT_BUILD)});
+    MeetingDetailParts::Services partsServices{.loop = platform.loop,
+                                               .workers = services.workers(),
+                                               .store = services.store(),
+                                               .model = model,
+                                               .window = state_,
+                                               .files = files,
+                                               .playback = services.playback(),
+                                               .clips = *clips_,
+                                               .briefs = services.links(),
+                                               .retention = services.retention(),
+                                               .consentPreferences = services.consent(),
+                                               .deviceDefaults = platform.defaults,
+                                               .panels = panels_,
+                                               .reader = *this,
+                                               .opener = *this,
+                                               .clipboard = *this,
+                                               .feedback = platform.feedback,
+                                               .exports = this,
+                                               .prompts = &platform.prompts};
     parts_ = std::make_unique<MeetingDetailParts>(std::move(partsServices));
     MeetingDetailServices detail = parts_->services();
     detail.calendar = &services.calendar();
@@ -157,15 +151,12 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                                                 .privateSetup = services.aiSetup().runner(),
                                                                 .feedback = &platform.feedback});
     // Export All leaves out the first run's demos, which the window's record knows.
-    markdown_ = std::make_unique<MarkdownExportCommands>(MarkdownExportCommands::Services{
-        .common = exportServices,
-        .chooseFolder = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
-        .askChoice =
-            [&prompts = platform.prompts](Prompt prompt, PromptChoice fallback) {
-                return prompts.ask(Question<PromptChoice>(std::move(prompt), std::move(fallback)));
-            },
-        .demos = library_->onboarding,
-        .appVersion = MarkdownExportCommands::versionText(NOLT_VERSION, NOLT_BUILD)});
+    markdown_ = std::make_unique<MarkdownExportCommands>(
+        MarkdownExportCommands::Services{.common = exportServices,
+                                         .panels = panels_,
+                                         .prompts = platform.prompts,
+                                         .demos = library_->onboarding,
+                                         .appVersion = MarkdownExportCommands::versionText(NOLT_VERSION, NOLT_BUILD)});
     detail.onboarding = &library_->onboarding;
     detail.liveTranscript = &services.liveTranscript();
     detail.liveSpeakers = &services.liveSpeakers();
@@ -212,20 +203,20 @@ void WindowParts::makePreparation(AppServices& services, const Platform& platfor
 void WindowParts::makeFollowUps(AppServices& services, const Platform& platform) {
     MeetingStore& store = services.store();
     MainWindow& window = library_->window;
-    followUps_ = std::make_unique<FollowUpsParts>(FollowUpsParts::Services{
-        .loop = platform.loop,
-        .workers = services.workers(),
-        .files = platform.files,
-        .store = store,
-        .defaults = platform.defaults,
-        .audio = parts_->windowNotes,
-        .opener = window,
-        .clipboard = *this,
-        .chooseFolder = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
-        .showingWindow = state_.showingReviewedFollowUps,
-        .showingDraft = state_.showFollowUp,
-        .sheets = window,
-        .locale = Locales::current()});
+    followUps_ =
+        std::make_unique<FollowUpsParts>(FollowUpsParts::Services{.loop = platform.loop,
+                                                                  .workers = services.workers(),
+                                                                  .files = platform.files,
+                                                                  .store = store,
+                                                                  .defaults = platform.defaults,
+                                                                  .audio = parts_->windowNotes,
+                                                                  .opener = window,
+                                                                  .clipboard = *this,
+                                                                  .panels = panels_,
+                                                                  .showingWindow = state_.showingReviewedFollowUps,
+                                                                  .showingDraft = state_.showFollowUp,
+                                                                  .sheets = window,
+                                                                  .locale = Locales::current()});
 }
 
 void WindowParts::makeStoryChapters(AppServices& services, const Platform& platform) {
@@ -241,7 +232,7 @@ void WindowParts::makeStoryChapters(AppServices& services, const Platform& platf
         .store = services.store(),
         .package = *chapterPackage_,
         .audio = parts_->savedAudio,
-        .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
+        .panels = panels_,
         .desktop = desktop_,
         .shown = state_.chapterMeetingID});
     chaptersFace_ = std::make_unique<StoryChaptersFacade>(*chapters_, services.store());

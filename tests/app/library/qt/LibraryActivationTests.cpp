@@ -7,6 +7,7 @@
 
 #include "app/library/qt/LibraryFacade.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/FakeFileQuestions.h"
 #include "support/app/FakeNoteAudio.h"
 #include "support/qt/QtTestMain.h"
 
@@ -27,19 +28,19 @@ private slots:
         FakeNotePlayback playback;
         FakeNoteEvidence evidence;
         RecordedDeletions deletions;
-        MainWindow window(
-            {.loop = parts.loop,
-             .store = *parts.store,
-             .model = *parts.model,
-             .state = state,
-             .search = search,
-             .recordingDefaults = parts.recordingDefaults,
-             .passageFocus = focus,
-             .preparationEvent = preparation,
-             .playback = playback,
-             .evidence = evidence,
-             .deletions = deletions,
-             .choose = [](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> { co_return std::nullopt; }});
+        FakeFileQuestions panels;
+        MainWindow window({.loop = parts.loop,
+                           .store = *parts.store,
+                           .model = *parts.model,
+                           .state = state,
+                           .search = search,
+                           .recordingDefaults = parts.recordingDefaults,
+                           .passageFocus = focus,
+                           .preparationEvent = preparation,
+                           .playback = playback,
+                           .evidence = evidence,
+                           .deletions = deletions,
+                           .panels = panels});
         LibraryFacade facade(window);
         parts.model->refreshAudioRoute();
         parts.audioSystem.routeNow = AudioRoute{{"headset.monitor", "Headset"}, {"headset", "Headset"}};

@@ -11,6 +11,7 @@
 #include "handoff/HandoffFixtures.h"
 #include "handoff/RecorderPairKeys.h"
 #include "platform/keychain/SecretServiceKeyStore.h"
+#include "support/app/FakeFileQuestions.h"
 #include "../RecorderDevicesFixture.h"
 
 namespace nolt {
@@ -20,7 +21,10 @@ struct SecretKeys {
     SecretServiceKeyStore store;
 };
 struct KeyringFixture : ::testing::Test, SecretKeys, test::DevicesFixture {
-    KeyringFixture() : test::DevicesFixture(store) {}
+    KeyringFixture() : test::DevicesFixture(store) { syncedPanel.chosen = home.path() / "Sync"; }
+
+    // The folder panel, answering with the scratch home's synced folder.
+    FakeFileQuestions syncedPanel;
 
     std::expected<std::string, KeyStoreError> stored(const UUID& pairID) {
         return await(store.read(RecorderPairKeys::service(), pairID.text()));
@@ -87,13 +91,6 @@ TEST_F(LockedDevicesKeyring, APairingIsNotRecordedWhileTheKeyringIsLocked) { exp
 
 TEST_F(NoKeyringDevicesKeyring, APairingIsNotRecordedWithoutAKeyring) { expectRefusedToKeep(*this); }
 
-// The folder panel answering with the scratch home's synced folder.
-std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseSynced(KeyringFixture& fixture) {
-    return [folder = fixture.home.path() / "Sync"](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> {
-        co_return folder;
-    };
-}
-
 // Switches cloud handoff on over a synced folder in the scratch home; what the center then says.
 std::optional<std::string> switchCloudOn(KeyringFixture& fixture, RecorderCloudCenter& cloud) {
     const std::filesystem::path synced = fixture.home.path() / "Sync";
@@ -107,9 +104,11 @@ std::optional<std::string> switchCloudOn(KeyringFixture& fixture, RecorderCloudC
 
 TEST_F(UnlockedDevicesKeyring, CloudHandoffKeepsItsKeyInTheKeyring) {
     std::filesystem::create_directories(home.path() / "Library");
-    RecorderCloudCenter cloud(RecorderCloudCenter::Services{
-        .loop = loop, .files = test::diskFiles(), .keys = store, .libraryRoot = home.path() / "Library",
-        .choose = chooseSynced(*this)});
+    RecorderCloudCenter cloud(RecorderCloudCenter::Services{.loop = loop,
+                                                            .files = test::diskFiles(),
+                                                            .keys = store,
+                                                            .libraryRoot = home.path() / "Library",
+                                                            .panels = syncedPanel});
     EXPECT_EQ(switchCloudOn(*this, cloud), std::nullopt);
     EXPECT_TRUE(cloud.preferences.get().enabled);
     EXPECT_EQ(cloud.status.get(), RecorderCloudCenter::statusReady);
@@ -120,9 +119,11 @@ TEST_F(UnlockedDevicesKeyring, CloudHandoffKeepsItsKeyInTheKeyring) {
 
 TEST_F(UnlockedDevicesKeyring, APairedRecorderIsGivenTheCloudKeyTheKeyringHolds) {
     std::filesystem::create_directories(home.path() / "Library");
-    RecorderCloudCenter cloud(RecorderCloudCenter::Services{
-        .loop = loop, .files = test::diskFiles(), .keys = store, .libraryRoot = home.path() / "Library",
-        .choose = chooseSynced(*this)});
+    RecorderCloudCenter cloud(RecorderCloudCenter::Services{.loop = loop,
+                                                            .files = test::diskFiles(),
+                                                            .keys = store,
+                                                            .libraryRoot = home.path() / "Library",
+                                                            .panels = syncedPanel});
     center->cloudHandoff.set(cloud);
     const auto [pairID, key] = pairRecorder();
     test::TemporaryDirectory phone;
@@ -142,10 +143,11 @@ TEST_F(UnlockedDevicesKeyring, APairedRecorderIsGivenTheCloudKeyTheKeyringHolds)
 
 void expectCloudRefused(KeyringFixture& fixture, const std::string& sentence) {
     std::filesystem::create_directories(fixture.home.path() / "Library");
-    RecorderCloudCenter cloud(RecorderCloudCenter::Services{.loop = fixture.loop, .files = test::diskFiles(),
+    RecorderCloudCenter cloud(RecorderCloudCenter::Services{.loop = fixture.loop,
+                                                            .files = test::diskFiles(),
                                                             .keys = fixture.store,
                                                             .libraryRoot = fixture.home.path() / "Library",
-                                                            .choose = chooseSynced(fixture)});
+                                                            .panels = fixture.syncedPanel});
     EXPECT_EQ(switchCloudOn(fixture, cloud), sentence);
     EXPECT_FALSE(cloud.preferences.get().enabled);
     EXPECT_EQ(cloud.status.get(), RecorderCloudCenter::statusOff);

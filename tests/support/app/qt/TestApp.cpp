@@ -55,8 +55,6 @@ struct RefusingTrash : Trash {
 };
 RefusingTrash refusingTrash;
 
-Task<std::optional<std::filesystem::path>> chosenPath(std::filesystem::path path) { co_return path; }
-
 int requestsTo(const OfflineHTTPTransport& http, std::string_view url) {
     const std::vector<HTTPRequest> sent = http.sent();
     return static_cast<int>(std::ranges::count(sent, url, &HTTPRequest::url));
@@ -379,9 +377,9 @@ TestApp::TestApp() : composition_(seededAndBuilt()), panels(composition_->prompt
         layers.loop, layers.posix, refusingTrash, LibraryBackupRunner::Store{library, libraryOperation, backupSaves},
         std::vector<LibraryWriter*>{}, "1.0", std::nullopt);
     LibraryBackupController::Hooks hooks;
-    hooks.choose = [this](FilePanelRequest request) {
-        return chosenPath(scratch / (request.kind == FilePanelRequest::Kind::saveFile ? "Backup" : "Missing"));
-    };
+    backupPanels.chosen = scratch / "Backup";
+    backupPanels.chosenFolder = scratch / "Missing";
+    hooks.panels = &backupPanels;
     backupLibrary.meetings = static_cast<std::int64_t>(meetings.get().size());
     backup = std::make_unique<LibraryBackupController>(
         layers.loop, layers.posix, *backupRunner, library, libraryOperation, prompts(),

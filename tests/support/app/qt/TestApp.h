@@ -24,6 +24,7 @@
 #include "core/model/MeetingList.h"
 #include "core/async/TaskScope.h"
 #include "support/app/FakeAppLifecycle.h"
+#include "support/app/FakeFileQuestions.h"
 #include "support/app/FakeLibraryBackupContext.h"
 #include "support/app/FakeLibrarySaves.h"
 #include "support/app/qt/FakePlatform.h"
@@ -210,6 +211,8 @@ public:
     FakeLibraryBackupContext backupLibrary;
     FakeDesktop backupDesktop{layers.trash};
     FakeAppLifecycle backupApp;
+    // The backup is saved as "Backup" in the scratch folder; a restore is asked of "Missing".
+    FakeFileQuestions backupPanels;
     std::unique_ptr<LibraryBackupController> backup;
     // The Settings window's wrapper with updates on, made when a test asks for it.
     ScriptedUpdateFramework* onFramework = nullptr;
