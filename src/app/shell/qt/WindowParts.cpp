@@ -226,15 +226,14 @@ void WindowParts::makeStoryChapters(AppServices& services, const Platform& platf
                                                                             .pool = services.workers(),
                                                                             .sharePhoto = &SharedPhoto::jpeg,
                                                                             .clips = *clips_});
-    chapters_ = std::make_unique<StoryChaptersSheet>(StoryChaptersSheet::Services{
-        .loop = platform.loop,
-        .clock = platform.loop.clock(),
-        .store = services.store(),
-        .package = *chapterPackage_,
-        .audio = parts_->savedAudio,
-        .panels = panels_,
-        .desktop = desktop_,
-        .shown = state_.chapterMeetingID});
+    chapters_ = std::make_unique<StoryChaptersSheet>(StoryChaptersSheet::Services{.loop = platform.loop,
+                                                                                  .clock = platform.loop.clock(),
+                                                                                  .store = services.store(),
+                                                                                  .package = *chapterPackage_,
+                                                                                  .audio = parts_->savedAudio,
+                                                                                  .panels = panels_,
+                                                                                  .desktop = desktop_,
+                                                                                  .shown = state_.chapterMeetingID});
     chaptersFace_ = std::make_unique<StoryChaptersFacade>(*chapters_, services.store());
     chaptersShown_ = state_.chapterMeetingID.observe([this](const std::optional<UUID>& meetingID) {
         if (meetingID) {
