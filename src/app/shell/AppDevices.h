@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/live/LiveTranscriptController.h"
+#include "app/live/LiveEngineSource.h"
 #include "app/speech/LocalSpeakerDiarizer.h"
 #include "core/capture/AudioFileOpener.h"
 #include "platform/audio/AudioPlayer.h"
@@ -37,9 +37,9 @@ struct AppDevices {
     std::unique_ptr<SpeechRecognizer> recognizer;
     std::unique_ptr<NeuralSpeechEngine> neuralSpeech;
     LocalSpeakerDiarizer::EngineMaker speakerEngines;
-    // The live transcript's engine for a language; it answers none where this computer has no
-    // live recognizer.
-    LiveTranscriptController::MakeEngine liveEngines;
+    // This computer's own live recognizer, asked for the live transcript's engine for a
+    // language; it answers none where it has no model. Null where there is none at all.
+    std::unique_ptr<LiveEngineSource> liveEngines;
     // The saved-audio player, and a player of its own for each test track the audio check
     // plays back.
     std::unique_ptr<AudioPlayer> player;

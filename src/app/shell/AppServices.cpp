@@ -3,9 +3,6 @@
 #include "app/calendar/CalendarCenterProduction.h"
 #include "app/recorder/RecorderCloudCenter.h"
 #include "app/recorder/RecorderDevicesCenter.h"
-#include "app/live/ThermalZones.h"
-#include "app/live/VoiceClusteringLiveSpeakerEngine.h"
-#include "app/live/WhisperLiveEngine.h"
 
 #include <unistd.h>
 
@@ -24,7 +21,6 @@
 #include "app/pipeline/ProductionCapture.h"
 #include "core/async/Awaitables.h"
 #include "core/files/RunningProgram.h"
-#include "core/text/Locales.h"
 #include "platform/dnssd/AvahiAdvertiser.h"
 
 namespace nolt {
@@ -76,7 +72,8 @@ AppServices::AppServices(Platform platform, Options options)
                 .log = platform_.log,
                 .recognizer = *platform_.devices.recognizer,
                 .neuralSpeech = *platform_.devices.neuralSpeech,
-                .settings = engineSettings_},
+                .settings = engineSettings_,
+                .ownLiveEngines = platform_.devices.liveEngines.get()},
                {.libraryFolder = libraryFolder_,
                 .helper = EmbeddedLlamaRuntime::locateHelper(platform_.files, programFolder_),
                 .recommendations =
@@ -111,17 +108,9 @@ AppServices::AppServices(Platform platform, Options options)
                 .workers = workers_,
                 .panels = panels_,
                 .captureImporter = &captureImporter_}),
-      liveTranscript_({.loop = platform_.loop,
-                       .defaults = platform_.defaults,
-                       .makeEngine = [this](std::string_view locale) { return liveEngine(locale); },
-                       .configuration = {}}),
-      liveSpeakers_(
-          {.loop = platform_.loop,
-           .defaults = platform_.defaults,
-           .makeEngine = [] { return std::make_unique<VoiceClusteringLiveSpeakerEngine>(); },
-           .thermalIsHigh =
-               [&files = platform_.files] { return ThermalZones::anyAtPassiveTrip(files, ThermalZones::kSystemRoot); },
-           .configuration = {}}),
+      liveTranscript_(
+          {.loop = platform_.loop, .defaults = platform_.defaults, .engines = engines_, .configuration = {}}),
+      liveSpeakers_({.loop = platform_.loop, .defaults = platform_.defaults, .files = platform_.files}),
       live_({.loop = platform_.loop, .store = store_, .transcript = liveTranscript_, .speakers = liveSpeakers_}),
       model_(modelServices()), retention_({.loop = platform_.loop,
                                            .workers = workers_,
@@ -193,18 +182,6 @@ AppServices::~AppServices() = default;
 CalendarCenter& AppServices::calendar() {
     nudges().calendar.get();
     return *calendarCenter_;
-}
-
-std::unique_ptr<LiveTranscriptEngine> AppServices::liveEngine(std::string_view locale) {
-    std::unique_ptr<LiveTranscriptEngine> own = platform_.devices.liveEngines ? platform_.devices.liveEngines(locale) : nullptr;
-    const std::optional<std::filesystem::path> model = engines_.liveSpeechModel();
-    if (!model || !platform_.devices.neuralSpeech) return own;
-    return std::make_unique<WhisperLiveEngine>(
-        WhisperLiveEngine::Services{.speech = *platform_.devices.neuralSpeech,
-                                    .modelFile = *model,
-                                    .language = locale == "auto" ? Locales::current() : std::string(locale),
-                                    .fallback = std::move(own),
-                                    .threads = engines_.speechThreads()});
 }
 
 AppModel::Services AppServices::modelServices() {

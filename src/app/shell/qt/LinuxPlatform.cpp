@@ -40,6 +40,14 @@ std::unique_ptr<SpeakerDiarizationEngine> speakerEngine(SpeakerEngine engine) {
     return nullptr;
 }
 
+// PocketSphinx's live engine, with Debian's model where it is installed.
+class PocketSphinxLiveEngines final : public LiveEngineSource {
+public:
+    std::unique_ptr<LiveTranscriptEngine> make(std::string_view locale) override {
+        return PocketSphinxLiveEngine::make(std::string(locale), PocketSphinxDecoder::defaultModelFolder());
+    }
+};
+
 }  // namespace
 
 LinuxPlatform::LinuxPlatform()
@@ -76,10 +84,7 @@ AppDevices LinuxPlatform::connect(FileSystem& files, Trash& trash, DiagnosticLog
             .recognizer = std::make_unique<PocketSphinxRecognizer>(),
             .neuralSpeech = std::make_unique<WhisperSpeechEngine>(),
             .speakerEngines = speakerEngine,
-            .liveEngines =
-                [](std::string_view locale) {
-                    return PocketSphinxLiveEngine::make(std::string(locale), PocketSphinxDecoder::defaultModelFolder());
-                },
+            .liveEngines = std::make_unique<PocketSphinxLiveEngines>(),
             .player = std::make_unique<MediaAudioPlayer>(),
             .makePlayer = [] { return std::make_unique<MediaAudioPlayer>(); },
             .desktop = std::make_unique<LinuxDesktop>(trash),
