@@ -133,10 +133,7 @@ AppServices::AppServices(Platform platform, Options options)
                    .log = platform_.log,
                    .window = platform_.window,
                    .hasSavedAudio = savedAudioTest(store_, platform_.files),
-                   .complete =
-                       [this](std::string instructions, std::string user, ModelChoice choice) {
-                           return ai_.complete(std::move(instructions), std::move(user), std::move(choice));
-                       }}),
+                   .ai = aiService_}),
       // The speech model is downloaded on first use and kept loaded.
       speechModels_({.loop = platform_.loop, .transcriber = engines_.neuralSpeech(), .meetingWork = model_}),
       // The build puts the sample meetings beside the program's folder.

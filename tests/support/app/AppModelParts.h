@@ -109,18 +109,15 @@ public:
             .checkFolder = scratch.path(),
             .makeCheckPlayer = [this] { return std::make_unique<FakeAudioPlayer>(checkPlayer); },
         });
-        nudgeParts = std::make_unique<MeetingNudgeParts>(MeetingNudgeParts::Needs{
-            .loop = loop,
-            .model = *model,
-            .store = *store,
-            .recordingDefaults = recordingDefaults,
-            .log = services.log,
-            .window = raiser,
-            .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
-            .complete =
-                [this](std::string instructions, std::string user, ModelChoice choice) {
-                    return ai.complete(std::move(instructions), std::move(user), std::move(choice));
-                }});
+        nudgeParts = std::make_unique<MeetingNudgeParts>(
+            MeetingNudgeParts::Needs{.loop = loop,
+                                     .model = *model,
+                                     .store = *store,
+                                     .recordingDefaults = recordingDefaults,
+                                     .log = services.log,
+                                     .window = raiser,
+                                     .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
+                                     .ai = ai});
         briefs = &nudgeParts->briefs;
         nudges = &nudgeParts->nudges;
     }
