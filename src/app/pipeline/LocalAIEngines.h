@@ -10,9 +10,9 @@
 // It also answers what others ask about these engines: the AI client's local choices
 // (LocalEngines), which speech model files are present for the store (the first transcription
 // choice of a library), what the writer fallback may offer and the display name of a built-in
-// writer model for the pipeline (LocalWriterFacts), the local plan, the ollama program and
-// the health check's download fixes for the AI setup (LocalEngineSetup), and the live
-// transcript's engine (LiveEngineSource).
+// writer model for the pipeline (LocalWriterFacts), the local plan, the ollama program, the
+// health check's download fixes and that name again for the AI setup (LocalEngineSetup), and
+// the live transcript's engine (LiveEngineSource).
 //
 // Threads: the loop's thread, except transcriptionEngines() (any thread). The engines run their
 // work on the pool they were given or on queues of their own. Everything in Services must

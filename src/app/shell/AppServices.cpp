@@ -150,7 +150,6 @@ AppServices::AppServices(Platform platform, Options options)
                 .keys = keys_,
                 .validator = APIKeyValidator(*platform_.devices.http, 10, endpoints_),
                 .engines = engines_,
-                .builtInName = [this](const std::string& id) { return engines_.builtInWriterName(id); },
                 .runner = &setupRunner_,
                 .health = healthSources_,
                 .vettedOllamaTags = engines_.vettedOllamaTags()}),
