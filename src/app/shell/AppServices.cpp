@@ -198,11 +198,9 @@ AppModel::Services AppServices::modelServices() {
         .imports = imports_,
         // The call track records every other application's playback; no microphone of its own
         // is chosen yet: the default input.
-        .makeCapture = ProductionCapture::factory(sound, platform_.log, platform_.files, *platform_.devices.audio,
-                                                  platform_.loop.clock(),
-                                                  {.callApplication = CaptureSources::everyOtherApplication(),
-                                                   .microphone = [] { return std::optional<std::string>(); }},
-                                                  options_.appVersion),
+        .makeCapture = ProductionCapture::factory(
+            sound, platform_.log, platform_.files, *platform_.devices.audio, platform_.loop.clock(),
+            {.callApplication = CaptureSources::everyOtherApplication()}, options_.appVersion),
         .executableFingerprint = std::nullopt,
         .machine = machineFacts_,
         .localWriters = engines_,
