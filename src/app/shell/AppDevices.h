@@ -13,6 +13,7 @@
 #include "app/speech/LocalSpeakerDiarizer.h"
 #include "core/capture/AudioFileOpener.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/audio/AudioPlayerMaker.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/FileChooser.h"
@@ -43,7 +44,7 @@ struct AppDevices {
     // The saved-audio player, and a player of its own for each test track the audio check
     // plays back.
     std::unique_ptr<AudioPlayer> player;
-    std::function<std::unique_ptr<AudioPlayer>()> makePlayer;
+    std::unique_ptr<AudioPlayerMaker> players;
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<FileChooser> chooser;
     // The desktop's notifications, which the meeting nudges post through.

@@ -207,7 +207,7 @@ AppModel::Services AppServices::modelServices() {
         .vettedOllamaTags = engines_.vettedOllamaTags(),
         .live = live_,
         .checkFolder = AudioCheckFolder::temporaryFolder(),
-        .makeCheckPlayer = platform_.devices.makePlayer,
+        .checkPlayers = *platform_.devices.players,
     };
 }
 

@@ -107,7 +107,7 @@ public:
             .vettedOllamaTags = {"llama3"},
             .live = *liveRecording,
             .checkFolder = scratch.path(),
-            .makeCheckPlayer = [this] { return std::make_unique<FakeAudioPlayer>(checkPlayer); },
+            .checkPlayers = checkPlayers,
         });
         nudgeParts = std::make_unique<MeetingNudgeParts>(
             MeetingNudgeParts::Needs{.loop = loop,
@@ -183,6 +183,7 @@ public:
     std::unique_ptr<LiveRecording> liveRecording;
     // What the audio check's test playback was asked.
     PlayerLog checkPlayer;
+    FakeAudioPlayerMaker checkPlayers{checkPlayer};
     // The model's alert and busy gate serve it.
     std::unique_ptr<ImportCenter> imports;
     std::unique_ptr<AppModel> model;

@@ -10,6 +10,7 @@
 #include "platform/audio/AbsentAudioSystem.h"
 #include "platform/audio/PulseAudioSystem.h"
 #include "platform/audio/qt/MediaAudioPlayer.h"
+#include "platform/audio/qt/MediaAudioPlayerMaker.h"
 #include "platform/photos/qt/QtPhotoCheck.h"
 #include "platform/desktop/qt/LinuxDesktop.h"
 #include "platform/desktop/qt/PortalFileChooser.h"
@@ -86,7 +87,7 @@ AppDevices LinuxPlatform::connect(FileSystem& files, Trash& trash, DiagnosticLog
             .speakerEngines = speakerEngine,
             .liveEngines = std::make_unique<PocketSphinxLiveEngines>(),
             .player = std::make_unique<MediaAudioPlayer>(),
-            .makePlayer = [] { return std::make_unique<MediaAudioPlayer>(); },
+            .players = std::make_unique<MediaAudioPlayerMaker>(),
             .desktop = std::make_unique<LinuxDesktop>(trash),
             .chooser = std::make_unique<PortalFileChooser>(),
             .notifier = std::make_unique<FreedesktopNotifier>(),

@@ -119,7 +119,7 @@ private:
                 .neuralSpeech = std::move(madeSpeech),
                 .speakerEngines = voiceClusteringEngines(),
                 .player = std::make_unique<PlaysThroughPlayer>(loop, players),
-                .makePlayer = [this] { return std::make_unique<FakeAudioPlayer>(players); },
+                .players = std::make_unique<FakeAudioPlayerMaker>(players),
                 .desktop = std::move(madeDesktop),
                 .chooser = std::make_unique<NoFileChooser>(),
                 .notifier = nullptr,
