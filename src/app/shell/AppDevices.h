@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "app/live/LiveEngineSource.h"
-#include "app/speech/LocalSpeakerDiarizer.h"
 #include "core/capture/AudioFileOpener.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/AudioPlayerMaker.h"
@@ -33,11 +32,9 @@ struct AppDevices {
     std::unique_ptr<AudioSystem> sound;
     std::unique_ptr<HTTPTransport> http;
     std::unique_ptr<KeyStore> keychain;
-    // The system speech recognizer, the neural speech engine, and the speaker diarization
-    // engines by case.
+    // The system speech recognizer and the neural speech engine.
     std::unique_ptr<SpeechRecognizer> recognizer;
     std::unique_ptr<NeuralSpeechEngine> neuralSpeech;
-    LocalSpeakerDiarizer::EngineMaker speakerEngines;
     // This computer's own live recognizer, asked for the live transcript's engine for a
     // language; it answers none where it has no model. Null where there is none at all.
     std::unique_ptr<LiveEngineSource> liveEngines;

@@ -33,7 +33,6 @@
 #include "support/app/LibraryEdits.h"
 #include "support/app/LiveFakes.h"
 #include "support/app/StoreServices.h"
-#include "support/platform/VoiceClusteringEngines.h"
 
 namespace nolt::test {
 

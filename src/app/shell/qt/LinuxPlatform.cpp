@@ -19,7 +19,6 @@
 #include "platform/notify/qt/FreedesktopNotifier.h"
 #include "platform/search/qt/DBusSearchProvider.h"
 #include "platform/speech/PocketSphinxRecognizer.h"
-#include "platform/speech/VoiceClusteringEngine.h"
 #include "platform/speech/WhisperSpeechEngine.h"
 #include "platform/tray/qt/StatusNotifierTray.h"
 #include "segments/FFmpegAudioFileOpener.h"
@@ -33,12 +32,6 @@ std::unique_ptr<AudioSystem> connectSound(DiagnosticLog& log) {
     if (connected) return std::move(*connected);
     log.log(DiagnosticCategory::capture, "soundServer.unavailable", DiagnosticLevel::warning);
     return std::make_unique<AbsentAudioSystem>();
-}
-
-// The standard engine is Nolt's own voice clustering; the others have no model here.
-std::unique_ptr<SpeakerDiarizationEngine> speakerEngine(SpeakerEngine engine) {
-    if (engine == SpeakerEngine::offlineVBx) return std::make_unique<VoiceClusteringEngine>();
-    return nullptr;
 }
 
 // PocketSphinx's live engine, with Debian's model where it is installed.
@@ -84,7 +77,6 @@ AppDevices LinuxPlatform::connect(FileSystem& files, Trash& trash, DiagnosticLog
             .keychain = std::make_unique<SecretServiceKeyStore>(),
             .recognizer = std::make_unique<PocketSphinxRecognizer>(),
             .neuralSpeech = std::make_unique<WhisperSpeechEngine>(),
-            .speakerEngines = speakerEngine,
             .liveEngines = std::make_unique<PocketSphinxLiveEngines>(),
             .player = std::make_unique<MediaAudioPlayer>(),
             .players = std::make_unique<MediaAudioPlayerMaker>(),
