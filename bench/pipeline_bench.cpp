@@ -21,6 +21,7 @@
 #include "app/capture/FakeAudioSystem.h"
 #include "app/capture/MemoryDefaults.h"
 #include "app/pipeline/AppModel.h"
+#include "app/pipeline/FakeAudioPlayer.h"
 #include "support/AsyncTesting.h"
 #include "support/ScratchFolder.h"
 #include "support/Summary.h"
@@ -151,6 +152,8 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
     test::FakeLiveSpeakers noLiveSpeakers;
     test::FakeLocalWriterFacts noLocalWriters;
     test::FakeMachineFacts machine;
+    test::PlayerLog noChecks;
+    test::FakeAudioPlayerMaker noCheckPlayers(noChecks);
     LiveRecording live({.loop = loop, .store = *store, .transcript = noLiveTranscript, .speakers = noLiveSpeakers});
     AppModel model({.loop = loop,
                     .store = *store,
@@ -170,7 +173,8 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
                     .machine = machine,
                     .localWriters = noLocalWriters,
                     .vettedOllamaTags = {},
-                    .live = live});
+                    .live = live,
+                    .checkPlayers = noCheckPlayers});
 
     const UUID id = store->create(MeetingCaptureMode::thisComputer).id;
     store->modify(

@@ -51,7 +51,11 @@ void AISetupModel::forgetStaleHealth() {
 
 AISetupSummary AISetupModel::summary() const {
     const DevicePreferences& device = services_.store.settings().get().device;
-    return AISetupSummary(device.transcription, device.writing, services_.builtInName);
+    return AISetupSummary(device.transcription, device.writing, builtInName());
+}
+
+AISetupSummary::BuiltInName AISetupModel::builtInName() const {
+    return [&engines = services_.engines](const std::string& id) { return engines.builtInWriterName(id); };
 }
 
 std::optional<LocalWriterOption> AISetupModel::selectedWriter() const {
@@ -280,8 +284,7 @@ Task<void> AISetupModel::runHealthCheck() {
     for (const auto& [provider, state] : facts.keys) states[provider] = state;
     keyStates.set(std::move(states));
     health.set({AIHealthCheck::transcription(facts, services_.vettedOllamaTags),
-                AIHealthCheck::writing(facts, services_.vettedOllamaTags, services_.builtInName),
-                AIHealthCheck::disk(facts)});
+                AIHealthCheck::writing(facts, services_.vettedOllamaTags, builtInName()), AIHealthCheck::disk(facts)});
     healthCheckedAt.set(services_.loop.clock().now());
     checkedChoices_ = std::pair(probed.device.transcription, probed.device.writing);
     // A choice changed while the probe ran makes its verdict stale at once.

@@ -47,9 +47,9 @@ public:
         ProviderKeyStore& keys;
         // Checks keys with a 10 s limit.
         APIKeyValidator validator;
-        // The local plan, the ollama program and the health check's download fixes.
+        // The local plan, the ollama program, the health check's download fixes and the
+        // built-in writers' names.
         LocalEngineSetup& engines;
-        AISetupSummary::BuiltInName builtInName;
         // Runs the private setup; none when this copy cannot set anything up locally.
         PrivateAISetupRunner* runner = nullptr;
         // What the health check looks at, and the Ollama tags it may pull.
@@ -148,6 +148,8 @@ private:
     void forgetStaleHealth();
     void rebuildPlan(LocalAIPlan fresh);
     void setSubscription(AIProvider provider, SubscriptionState state);
+    // The built-in writers' names as the summary and the health check show them.
+    AISetupSummary::BuiltInName builtInName() const;
 
     Services services_;
     // The transcription and writing choices the last check looked at.

@@ -53,11 +53,11 @@ Task<std::expected<std::string, AIError>> MeetingBriefActions::writeSummary(Meet
     std::optional<std::string> markdown = brief.markdown();
     if (!markdown) co_return std::unexpected(AIError::providerMessage(std::string(nothingToBrief)));
     std::string instructions(summaryInstructions);
-    AIClient::Writing written = std::unexpected(AIError::of(AIError::Kind::invalidResponse));
+    std::expected<AIResult, AIError> written = std::unexpected(AIError::of(AIError::Kind::invalidResponse));
     if (writer->provider() == AIProvider::systemLanguageModel) {
         written = co_await OnDeviceWriter::answerOnDevice(std::move(instructions), std::move(*markdown));
     } else {
-        written = co_await services_.complete(std::move(instructions), std::move(*markdown), *writer);
+        written = co_await services_.ai.complete(std::move(instructions), std::move(*markdown), *writer);
     }
     if (!written) co_return std::unexpected(written.error());
     const std::string_view text = Whitespace::trimmed(written->text);

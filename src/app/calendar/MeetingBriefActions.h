@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ai/AIClient.h"
+#include "app/ai/MeetingAIService.h"
 #include "app/base/AlertSink.h"
 #include "app/base/Published.h"
 #include "app/base/WindowRaiser.h"
@@ -37,8 +37,6 @@ public:
         "are not in them. Keep a bullet's wording where it is already short. If a section is missing, say so in that "
         "line. No headings, no Markdown, no links.";
 
-    using Writer = std::function<Task<AIClient::Writing>(std::string instructions, std::string user, ModelChoice)>;
-
     struct Services {
         MeetingStore& store;
         // Whether the passage's saved recording is still available in the meeting.
@@ -48,8 +46,8 @@ public:
             nudgedEvent;
         // Brings the main window to the front.
         WindowRaiser& window;
-        // The AI client's complete() for Ollama and the built-in writer.
-        Writer complete;
+        // Writes the summary with Ollama or the built-in writer.
+        MeetingAIService& ai;
         AlertSink& alert;
     };
 

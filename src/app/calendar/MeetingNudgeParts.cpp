@@ -13,7 +13,7 @@ MeetingNudgeParts::MeetingNudgeParts(Needs needs)
                       return calendar ? calendar->nudgedEvent(key, event) : event;
                   },
               .window = needs.window,
-              .complete = std::move(needs.complete),
+              .ai = needs.ai,
               .alert = needs.model}),
       nudges({.loop = needs.loop,
               .model = needs.model,

@@ -24,8 +24,8 @@ public:
         WindowRaiser& window;
         // Whether a passage's saved recording is still available in the meeting.
         MeetingBrief::AudioTest hasSavedAudio;
-        // The AI client's complete() for Ollama and the built-in writer.
-        MeetingBriefActions::Writer complete;
+        // Writes the briefs' summaries with Ollama or the built-in writer.
+        MeetingAIService& ai;
     };
 
     explicit MeetingNudgeParts(Needs needs);

@@ -11,7 +11,7 @@
 namespace nolt::CaptureSources {
 
 // What the person chose: the call application, and the microphone (a source id; none: the
-// default input). Asked each time a source is made.
+// default input), asked each time a source is made; unset, it is always the default input.
 struct Choices {
     CallAudioSource::CallApplication callApplication;
     std::function<std::optional<std::string>()> microphone;

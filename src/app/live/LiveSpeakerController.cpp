@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/live/VoiceClusteringLiveSpeakerEngine.h"
+
 namespace nolt {
 
 using Kind = LiveSpeakerController::Phase::Kind;
@@ -131,7 +133,7 @@ void LiveSpeakerController::pause(const char* reason) {
 
 void LiveSpeakerController::start(bool allowDownload) {
     if (!isRecording_ || !state_.enabled) return;
-    if (services_.thermalIsHigh && services_.thermalIsHigh()) {
+    if (runsHot()) {
         state_.phase = {Kind::paused, kHot};
         return;
     }
@@ -145,7 +147,9 @@ void LiveSpeakerController::start(bool allowDownload) {
             }
         });
     };
-    pipeline_ = std::make_unique<LiveSpeakerPipeline>(services_.makeEngine(), services_.configuration.capacity,
+    std::unique_ptr<LiveSpeakerEngine> engine =
+        services_.makeEngine ? services_.makeEngine() : std::make_unique<VoiceClusteringLiveSpeakerEngine>();
+    pipeline_ = std::make_unique<LiveSpeakerPipeline>(std::move(engine), services_.configuration.capacity,
                                                       services_.loop.clock(), std::move(emit));
     pipeline_->run(fetch);
     scheduleWatchdog(generation, services_.loop.clock().monotonicSeconds());
@@ -184,7 +188,7 @@ void LiveSpeakerController::scheduleWatchdog(std::uint64_t generation, double st
         const Configuration& limits = controller.services_.configuration;
         const double now = controller.services_.loop.clock().monotonicSeconds();
         const std::optional<double> busy = controller.pipeline_->busySince();
-        if (controller.services_.thermalIsHigh && controller.services_.thermalIsHigh()) {
+        if (controller.runsHot()) {
             return controller.pause(kHot);
         }
         if (controller.state_.phase.kind == Kind::preparing && now - startedAt > limits.startTimeoutSeconds) {

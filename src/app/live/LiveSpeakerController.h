@@ -11,6 +11,7 @@
 // the threads still inside an engine call.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,8 @@
 #include "app/live/LiveSpeakerGuesses.h"
 #include "app/live/LiveSpeakerPipeline.h"
 #include "app/live/LiveSpeakerTimeline.h"
+#include "app/live/ThermalZones.h"
+#include "core/files/FileSystem.h"
 #include "core/async/MainLoop.h"
 #include "platform/defaults/Defaults.h"
 
@@ -72,8 +75,12 @@ public:
     struct Services {
         MainLoop& loop;
         Defaults& defaults;
+        // Reads the kernel's thermal zones under `thermalZones`: the guesses pause while any is
+        // at its passive trip point.
+        FileSystem& files;
+        std::filesystem::path thermalZones = ThermalZones::kSystemRoot;
+        // The engine of each start; none: Nolt's own voice clustering, which needs no model.
         MakeEngine makeEngine;
-        std::function<bool()> thermalIsHigh;
         Configuration configuration;
     };
 
@@ -101,6 +108,7 @@ private:
     void receive(LiveSpeakerPipelineEvent event, std::uint64_t generation);
     void scheduleWatchdog(std::uint64_t generation, double startedAt);
     void refreshLabels();
+    bool runsHot() const { return ThermalZones::anyAtPassiveTrip(services_.files, services_.thermalZones); }
     void forget();
     bool follows(const LiveTranscriptRow& row) const;
     void publish() { published_.set(state_); }

@@ -123,7 +123,7 @@ void LiveTranscriptController::begin(Timestamp sessionStartedAt, std::string loc
     for (const Source& source : sources()) state_.states[source] = SourceState{};
     state_.notices.clear();
     state_.availability.reset();
-    engine_ = services_.makeEngine ? services_.makeEngine(locale) : nullptr;
+    engine_ = services_.engines.make(locale);
     if (!engine_) {
         state_.availability = LiveModelAvailability{LiveModelAvailability::Kind::unavailable, {}};
         publish();

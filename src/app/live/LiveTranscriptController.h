@@ -22,6 +22,7 @@
 
 #include "app/base/Published.h"
 #include "app/live/LiveAudioRouter.h"
+#include "app/live/LiveEngineSource.h"
 #include "app/live/LiveSourcePipeline.h"
 #include "app/live/LiveTranscriptEngine.h"
 #include "app/live/LiveTranscriptNotice.h"
@@ -73,14 +74,10 @@ public:
         bool operator==(const State&) const = default;
     };
 
-    // The engine for a language identifier ("auto" or one), or none where this computer has no
-    // live recognizer.
-    using MakeEngine = std::function<std::unique_ptr<LiveTranscriptEngine>(std::string_view locale)>;
-
     struct Services {
         MainLoop& loop;
         Defaults& defaults;
-        MakeEngine makeEngine;
+        LiveEngineSource& engines;
         Configuration configuration;
     };
 
@@ -91,7 +88,7 @@ public:
     LiveTranscriptController(const LiveTranscriptController&) = delete;
     LiveTranscriptController& operator=(const LiveTranscriptController&) = delete;
 
-    bool makesEngine(std::string_view locale) override { return services_.makeEngine && services_.makeEngine(locale); }
+    bool makesEngine(std::string_view locale) override { return services_.engines.make(locale) != nullptr; }
     void begin(Timestamp sessionStartedAt, std::string locale, MeetingCaptureMode captureMode) override;
     std::int64_t session() const override { return session_; }
     std::optional<Timestamp> sessionStartedAt() const override { return state_.sessionStartedAt; }

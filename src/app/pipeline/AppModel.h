@@ -94,6 +94,7 @@
 #include "core/capture/CaptureHealth.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/files/FileSystem.h"
+#include "platform/audio/AudioPlayerMaker.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/defaults/Defaults.h"
 #include "platform/session/SleepWatch.h"
@@ -159,7 +160,7 @@ public:
         SystemSpeechModel* speechAnalyzer = nullptr;
         // The audio check: where its private test folders go, and the player of its test tracks.
         std::filesystem::path checkFolder;
-        std::function<std::unique_ptr<AudioPlayer>()> makeCheckPlayer;
+        AudioPlayerMaker& checkPlayers;
     };
 
     explicit AppModel(Services services);

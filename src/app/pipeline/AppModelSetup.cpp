@@ -17,14 +17,14 @@ AudioCheck::Services AppModel::audioCheckServices() {
                     refreshAudioRoute();
                     return services_.audioSystem.route();
                 },
-            .makeSession =
-                [this](const std::filesystem::path& folder) -> std::unique_ptr<AudioCheckSession> {
-                    std::shared_ptr<AudioCapture> capture = services_.makeCapture(
-                        {.directory = folder, .meetingID = UUID(), .deviceID = services_.store.deviceID(),
-                         .plan = capturePlan()});
-                    return std::make_unique<CaptureCheckSession>(std::move(capture), services_.workers);
-                },
-            .makePlayer = [this] { return services_.makeCheckPlayer(); },
+            .makeSession = [this](const std::filesystem::path& folder) -> std::unique_ptr<AudioCheckSession> {
+                std::shared_ptr<AudioCapture> capture = services_.makeCapture({.directory = folder,
+                                                                               .meetingID = UUID(),
+                                                                               .deviceID = services_.store.deviceID(),
+                                                                               .plan = capturePlan()});
+                return std::make_unique<CaptureCheckSession>(std::move(capture), services_.workers);
+            },
+            .makePlayer = [&players = services_.checkPlayers] { return players.make(); },
             .probe = AudioCheckTrackProbe::decoding(services_.audio),
             .fingerprint = [this] { return services_.executableFingerprint; }};
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "app/live/WhisperLiveEngine.h"
 #include "app/speech/ModelFileMetadata.h"
+#include "core/text/Locales.h"
 
 namespace nolt {
 
@@ -168,6 +170,19 @@ std::optional<std::filesystem::path> LocalAIEngines::liveSpeechModel() const {
         if (speechModelPresent(version)) return modelStore_.root() / *whisperChoice_.fileName(version);
     }
     return std::nullopt;
+}
+
+std::unique_ptr<LiveTranscriptEngine> LocalAIEngines::make(std::string_view locale) {
+    std::unique_ptr<LiveTranscriptEngine> own =
+        services_.ownLiveEngines ? services_.ownLiveEngines->make(locale) : nullptr;
+    const std::optional<std::filesystem::path> model = liveSpeechModel();
+    if (!model) return own;
+    return std::make_unique<WhisperLiveEngine>(
+        WhisperLiveEngine::Services{.speech = services_.neuralSpeech,
+                                    .modelFile = *model,
+                                    .language = locale == "auto" ? Locales::current() : std::string(locale),
+                                    .fallback = std::move(own),
+                                    .threads = whisperChoice_.threads});
 }
 
 TranscriptionEngines LocalAIEngines::transcriptionEngines() const {

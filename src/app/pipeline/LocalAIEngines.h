@@ -10,8 +10,9 @@
 // It also answers what others ask about these engines: the AI client's local choices
 // (LocalEngines), which speech model files are present for the store (the first transcription
 // choice of a library), what the writer fallback may offer and the display name of a built-in
-// writer model for the pipeline (LocalWriterFacts), and the local plan, the ollama program and
-// the health check's download fixes for the AI setup (LocalEngineSetup).
+// writer model for the pipeline (LocalWriterFacts), the local plan, the ollama program, the
+// health check's download fixes and that name again for the AI setup (LocalEngineSetup), and
+// the live transcript's engine (LiveEngineSource).
 //
 // Threads: the loop's thread, except transcriptionEngines() (any thread). The engines run their
 // work on the pool they were given or on queues of their own. Everything in Services must
@@ -32,6 +33,7 @@
 #include "app/ai/SubscriptionClient.h"
 #include "app/ai/WriterFallback.h"
 #include "app/aisetup/LocalEngineSetup.h"
+#include "app/live/LiveEngineSource.h"
 #include "app/pipeline/EngineSettings.h"
 #include "app/pipeline/LocalWriterFacts.h"
 #include "app/speech/HardwareProfile.h"
@@ -53,7 +55,8 @@ namespace nolt {
 class LocalAIEngines final : public LocalEngines,
                              public TranscriptionEngineFacts,
                              public LocalWriterFacts,
-                             public LocalEngineSetup {
+                             public LocalEngineSetup,
+                             public LiveEngineSource {
 public:
     struct Services {
         MainLoop& loop;
@@ -67,6 +70,10 @@ public:
         NeuralSpeechEngine& neuralSpeech;
         // The settings of this computer as they are now, told when a speech model arrived.
         EngineSettings& settings;
+        // This computer's own live recognizer (PocketSphinx's), which the live transcript runs
+        // without a speech model and falls back on where whisper.cpp does not keep up; none
+        // where it has none.
+        LiveEngineSource* ownLiveEngines = nullptr;
     };
 
     struct Options {
@@ -105,10 +112,9 @@ public:
     TranscriptionEngines transcriptionEngines() const override;
     // Whether the file of `version` ("v2", "v3") is in the models folder. Any thread.
     bool speechModelPresent(std::string_view version) const;
-    // The speech model file the live transcript may run: the English one ("v2"), else the
-    // multilingual one ("v3"), whichever is in the models folder; none without either. Any thread.
-    std::optional<std::filesystem::path> liveSpeechModel() const;
-    int speechThreads() const { return whisperChoice_.threads; }
+    // The live transcript's engine: whisper.cpp over the own live recognizer where a speech
+    // model the live transcript may run is in the models folder, else the own one.
+    std::unique_ptr<LiveTranscriptEngine> make(std::string_view locale) override;
     // What the writer fallback may offer now: the Ollama service's models and the downloaded
     // built-in writer models.
     Task<WriterFallbackEnvironment> fallbackEnvironment() override;
@@ -144,6 +150,9 @@ private:
     Task<std::expected<void, AIError>> download(EmbeddedLlamaRuntime::Model model,
                                                 std::function<void(int64_t, int64_t)> progress);
     Task<std::optional<std::vector<OllamaModel>>> ollamaModels();
+    // The speech model file the live transcript may run: the English one ("v2"), else the
+    // multilingual one ("v3"), whichever is in the models folder; none without either.
+    std::optional<std::filesystem::path> liveSpeechModel() const;
     // `url` on the deployment's model host.
     std::string onModelSite(std::string url) const;
     // The speech model file, downloaded and checked when it is not in the models folder.

@@ -9,10 +9,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/live/LiveTranscriptController.h"
-#include "app/speech/LocalSpeakerDiarizer.h"
+#include "app/live/LiveEngineSource.h"
 #include "core/capture/AudioFileOpener.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/audio/AudioPlayerMaker.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/FileChooser.h"
@@ -32,18 +32,16 @@ struct AppDevices {
     std::unique_ptr<AudioSystem> sound;
     std::unique_ptr<HTTPTransport> http;
     std::unique_ptr<KeyStore> keychain;
-    // The system speech recognizer, the neural speech engine, and the speaker diarization
-    // engines by case.
+    // The system speech recognizer and the neural speech engine.
     std::unique_ptr<SpeechRecognizer> recognizer;
     std::unique_ptr<NeuralSpeechEngine> neuralSpeech;
-    LocalSpeakerDiarizer::EngineMaker speakerEngines;
-    // The live transcript's engine for a language; it answers none where this computer has no
-    // live recognizer.
-    LiveTranscriptController::MakeEngine liveEngines;
+    // This computer's own live recognizer, asked for the live transcript's engine for a
+    // language; it answers none where it has no model. Null where there is none at all.
+    std::unique_ptr<LiveEngineSource> liveEngines;
     // The saved-audio player, and a player of its own for each test track the audio check
     // plays back.
     std::unique_ptr<AudioPlayer> player;
-    std::function<std::unique_ptr<AudioPlayer>()> makePlayer;
+    std::unique_ptr<AudioPlayerMaker> players;
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<FileChooser> chooser;
     // The desktop's notifications, which the meeting nudges post through.

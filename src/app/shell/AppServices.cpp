@@ -3,9 +3,6 @@
 #include "app/calendar/CalendarCenterProduction.h"
 #include "app/recorder/RecorderCloudCenter.h"
 #include "app/recorder/RecorderDevicesCenter.h"
-#include "app/live/ThermalZones.h"
-#include "app/live/VoiceClusteringLiveSpeakerEngine.h"
-#include "app/live/WhisperLiveEngine.h"
 
 #include <unistd.h>
 
@@ -24,7 +21,6 @@
 #include "app/pipeline/ProductionCapture.h"
 #include "core/async/Awaitables.h"
 #include "core/files/RunningProgram.h"
-#include "core/text/Locales.h"
 #include "platform/dnssd/AvahiAdvertiser.h"
 
 namespace nolt {
@@ -76,7 +72,8 @@ AppServices::AppServices(Platform platform, Options options)
                 .log = platform_.log,
                 .recognizer = *platform_.devices.recognizer,
                 .neuralSpeech = *platform_.devices.neuralSpeech,
-                .settings = engineSettings_},
+                .settings = engineSettings_,
+                .ownLiveEngines = platform_.devices.liveEngines.get()},
                {.libraryFolder = libraryFolder_,
                 .helper = EmbeddedLlamaRuntime::locateHelper(platform_.files, programFolder_),
                 .recommendations =
@@ -111,17 +108,9 @@ AppServices::AppServices(Platform platform, Options options)
                 .workers = workers_,
                 .panels = panels_,
                 .captureImporter = &captureImporter_}),
-      liveTranscript_({.loop = platform_.loop,
-                       .defaults = platform_.defaults,
-                       .makeEngine = [this](std::string_view locale) { return liveEngine(locale); },
-                       .configuration = {}}),
-      liveSpeakers_(
-          {.loop = platform_.loop,
-           .defaults = platform_.defaults,
-           .makeEngine = [] { return std::make_unique<VoiceClusteringLiveSpeakerEngine>(); },
-           .thermalIsHigh =
-               [&files = platform_.files] { return ThermalZones::anyAtPassiveTrip(files, ThermalZones::kSystemRoot); },
-           .configuration = {}}),
+      liveTranscript_(
+          {.loop = platform_.loop, .defaults = platform_.defaults, .engines = engines_, .configuration = {}}),
+      liveSpeakers_({.loop = platform_.loop, .defaults = platform_.defaults, .files = platform_.files}),
       live_({.loop = platform_.loop, .store = store_, .transcript = liveTranscript_, .speakers = liveSpeakers_}),
       model_(modelServices()), retention_({.loop = platform_.loop,
                                            .workers = workers_,
@@ -135,8 +124,7 @@ AppServices::AppServices(Platform platform, Options options)
                  .store = store_,
                  .files = platform_.files,
                  .audio = *platform_.devices.audio,
-                 .model = model_,
-                 .engines = platform_.devices.speakerEngines}),
+                 .model = model_}),
       nudgeParts_({.loop = platform_.loop,
                    .model = model_,
                    .store = store_,
@@ -144,10 +132,7 @@ AppServices::AppServices(Platform platform, Options options)
                    .log = platform_.log,
                    .window = platform_.window,
                    .hasSavedAudio = savedAudioTest(store_, platform_.files),
-                   .complete =
-                       [this](std::string instructions, std::string user, ModelChoice choice) {
-                           return ai_.complete(std::move(instructions), std::move(user), std::move(choice));
-                       }}),
+                   .ai = aiService_}),
       // The speech model is downloaded on first use and kept loaded.
       speechModels_({.loop = platform_.loop, .transcriber = engines_.neuralSpeech(), .meetingWork = model_}),
       // The build puts the sample meetings beside the program's folder.
@@ -164,7 +149,6 @@ AppServices::AppServices(Platform platform, Options options)
                 .keys = keys_,
                 .validator = APIKeyValidator(*platform_.devices.http, 10, endpoints_),
                 .engines = engines_,
-                .builtInName = [this](const std::string& id) { return engines_.builtInWriterName(id); },
                 .runner = &setupRunner_,
                 .health = healthSources_,
                 .vettedOllamaTags = engines_.vettedOllamaTags()}),
@@ -195,18 +179,6 @@ CalendarCenter& AppServices::calendar() {
     return *calendarCenter_;
 }
 
-std::unique_ptr<LiveTranscriptEngine> AppServices::liveEngine(std::string_view locale) {
-    std::unique_ptr<LiveTranscriptEngine> own = platform_.devices.liveEngines ? platform_.devices.liveEngines(locale) : nullptr;
-    const std::optional<std::filesystem::path> model = engines_.liveSpeechModel();
-    if (!model || !platform_.devices.neuralSpeech) return own;
-    return std::make_unique<WhisperLiveEngine>(
-        WhisperLiveEngine::Services{.speech = *platform_.devices.neuralSpeech,
-                                    .modelFile = *model,
-                                    .language = locale == "auto" ? Locales::current() : std::string(locale),
-                                    .fallback = std::move(own),
-                                    .threads = engines_.speechThreads()});
-}
-
 AppModel::Services AppServices::modelServices() {
     AudioSystem& sound = *platform_.devices.sound;
     return {
@@ -225,18 +197,16 @@ AppModel::Services AppServices::modelServices() {
         .imports = imports_,
         // The call track records every other application's playback; no microphone of its own
         // is chosen yet: the default input.
-        .makeCapture = ProductionCapture::factory(sound, platform_.log, platform_.files, *platform_.devices.audio,
-                                                  platform_.loop.clock(),
-                                                  {.callApplication = CaptureSources::everyOtherApplication(),
-                                                   .microphone = [] { return std::optional<std::string>(); }},
-                                                  options_.appVersion),
+        .makeCapture = ProductionCapture::factory(
+            sound, platform_.log, platform_.files, *platform_.devices.audio, platform_.loop.clock(),
+            {.callApplication = CaptureSources::everyOtherApplication()}, options_.appVersion),
         .executableFingerprint = std::nullopt,
         .machine = machineFacts_,
         .localWriters = engines_,
         .vettedOllamaTags = engines_.vettedOllamaTags(),
         .live = live_,
         .checkFolder = AudioCheckFolder::temporaryFolder(),
-        .makeCheckPlayer = platform_.devices.makePlayer,
+        .checkPlayers = *platform_.devices.players,
     };
 }
 

@@ -159,9 +159,6 @@ private:
     // sound server's recording streams.
     void installNudgeMakers();
     void installHooks();
-    // The live transcript's engine: whisper.cpp where its speech model is in the models folder,
-    // falling back to this computer's own (PocketSphinx) where it does not keep up.
-    std::unique_ptr<LiveTranscriptEngine> liveEngine(std::string_view locale);
     // Hashes the executable on the pool and gives the model the fingerprint.
     Task<void> readExecutableFingerprint();
 

@@ -30,7 +30,7 @@ public:
         FileSystem& files;
         AudioFileOpener& audio;
         AppModel& model;
-        // Makes the diarization engines; the platform's when empty.
+        // Makes the diarization engines; this platform's when empty.
         LocalSpeakerDiarizer::EngineMaker engines;
     };
 

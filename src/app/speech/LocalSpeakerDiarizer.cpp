@@ -7,6 +7,7 @@
 #include "core/async/Awaitables.h"
 #include "core/base/BundleIdentifier.h"
 #include "platform/speech/SpeechSamples.h"
+#include "platform/speech/VoiceClusteringEngine.h"
 
 namespace nolt {
 
@@ -15,6 +16,12 @@ namespace {
 constexpr double kSampleRate = 16000;
 
 std::size_t slot(SpeakerEngine engine) { return static_cast<std::size_t>(engine); }
+
+// The standard engine is Nolt's own voice clustering; the others have no model here.
+std::unique_ptr<SpeakerDiarizationEngine> platformEngine(SpeakerEngine engine) {
+    if (engine == SpeakerEngine::offlineVBx) return std::make_unique<VoiceClusteringEngine>();
+    return nullptr;
+}
 
 // What one job hands back: the turns, or why the recording could not be read.
 using Found = std::expected<std::vector<SpeakerTurn>, AudioFileError>;
@@ -30,7 +37,7 @@ LocalSpeakerDiarizer::~LocalSpeakerDiarizer() = default;
 
 std::expected<void, SpeakerDiarizationError> LocalSpeakerDiarizer::prepare(SpeakerEngine engine) {
     if (engines_[slot(engine)]) return {};
-    std::unique_ptr<SpeakerDiarizationEngine> made = maker_(engine);
+    std::unique_ptr<SpeakerDiarizationEngine> made = maker_ ? maker_(engine) : platformEngine(engine);
     if (!made) return std::unexpected(SpeakerDiarizationError{SpeakerDiarizationError::Kind::unavailable, engine, {}});
     engines_[slot(engine)] = std::move(made);
     return {};

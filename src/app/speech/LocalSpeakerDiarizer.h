@@ -1,9 +1,9 @@
 // Finds who spoke when in one saved recording, entirely on this machine. It makes an engine on
 // request and keeps it until released, reads the recording as 16 kHz mono samples, and turns
 // the engine's stretches into SpeakerTurns on the recording's clock: clamped to the recording,
-// empty ones dropped, sorted by start and then by speaker. The engines come from the maker the
-// composition gives: in the running app the standard engine is Nolt's own voice clustering, and
-// the others have no model on this platform and fail to prepare.
+// empty ones dropped, sorted by start and then by speaker. The engines are this platform's: the
+// standard engine is Nolt's own voice clustering, and the others have no model here and fail to
+// prepare; a test may give a maker of its own.
 //
 // Threads: the app makes one and calls it from its loop's thread; reading and diarizing run on
 // its own serial queue. A release while a diarization of the same engine runs takes effect for
@@ -33,8 +33,8 @@ public:
     // Makes the engine of a case; null for an engine this platform does not have.
     using EngineMaker = std::function<std::unique_ptr<SpeakerDiarizationEngine>(SpeakerEngine)>;
 
-    // `audio` must outlive the diarizer; `maker` must be set.
-    LocalSpeakerDiarizer(AudioFileOpener& audio, EngineMaker maker);
+    // `audio` must outlive the diarizer; without a maker, the engines are this platform's.
+    explicit LocalSpeakerDiarizer(AudioFileOpener& audio, EngineMaker maker = {});
     ~LocalSpeakerDiarizer();
     LocalSpeakerDiarizer(const LocalSpeakerDiarizer&) = delete;
     LocalSpeakerDiarizer& operator=(const LocalSpeakerDiarizer&) = delete;

@@ -33,7 +33,6 @@ protected:
                                    .keys = keys,
                                    .validator = APIKeyValidator(transport, 10, endpoints),
                                    .engines = engines,
-                                   .builtInName = [](const std::string& id) { return id; },
                                    .health = health});
     }
 

@@ -79,7 +79,6 @@ TEST_F(AISetupModelTest, ARefusedKeyIsNotSavedAndAnUnreachableOneCanBeSavedAnywa
                           .keys = keyStore,
                           .validator = APIKeyValidator(transport, 10, endpoints),
                           .engines = unplanned,
-                          .builtInName = {},
                           .health = health});
     offline.editKey(AIProvider::openAI, "sk-later");
     finish(offline.checkKey(AIProvider::openAI));

@@ -4,6 +4,7 @@
 #include "app/pipeline/PipelineStore.h"
 #include "core/diagnostics/NoltLink.h"
 #include "support/AsyncTesting.h"
+#include "support/app/FakeAIService.h"
 #include "support/app/FakeWindowRaiser.h"
 
 namespace nolt {
@@ -18,10 +19,7 @@ protected:
             .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
             .nudgedEvent = [this](std::string_view, const std::optional<CalendarEvent>&) { return calendarEvent; },
             .window = raiser,
-            .complete = [this](std::string instructions, std::string user, ModelChoice) -> Task<AIClient::Writing> {
-                asked.emplace_back(std::move(instructions), std::move(user));
-                co_return answer;
-            },
+            .ai = ai,
             .alert = alert()});
         Meeting meeting(Timestamp(0));
         first = {.startSeconds = 0, .endSeconds = 10};
@@ -47,8 +45,7 @@ protected:
     }
 
     std::optional<CalendarEvent> calendarEvent;
-    AIClient::Writing answer = AIResult{.text = "  Decided.\nOpen.\nWatch.\n "};
-    std::vector<std::pair<std::string, std::string>> asked;
+    test::FakeAIService ai;
     FakeWindowRaiser raiser;
     std::unique_ptr<MeetingBriefActions> actions;
     TranscriptSegment first;
@@ -72,20 +69,21 @@ TEST_F(MeetingBriefActionsTest, OnlyAWriterOnThisMachineSummarisesABriefAndBlank
     chooseWriter(AIProvider::openAI);
     EXPECT_FALSE(actions->briefWriter());
     EXPECT_EQ(summary(briefWithBullet()).error().message(), MeetingBriefActions::noLocalWriter);
-    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(ai.writings.empty());
 
     chooseWriter(AIProvider::embeddedLlama);
+    ai.writingAnswers = {AIResult{.text = "  Decided.\nOpen.\nWatch.\n "}, AIResult{.text = " \n"}};
     EXPECT_EQ(summary(MeetingBrief()).error().message(), MeetingBriefActions::nothingToBrief);
     EXPECT_EQ(summary(briefWithBullet()), "Decided.\nOpen.\nWatch.");
-    ASSERT_EQ(asked.size(), 1U);
-    EXPECT_EQ(asked[0].first, MeetingBriefActions::summaryInstructions);
-    EXPECT_EQ(asked[0].second, *briefWithBullet().markdown());
-    answer = AIResult{.text = " \n"};
+    ASSERT_EQ(ai.writings.size(), 1U);
+    EXPECT_EQ(ai.writings[0].instructions, MeetingBriefActions::summaryInstructions);
+    EXPECT_EQ(ai.writings[0].user, *briefWithBullet().markdown());
+    EXPECT_EQ(ai.writings[0].choice, ModelChoice(AIProvider::embeddedLlama, "model"));
     EXPECT_EQ(summary(briefWithBullet()).error().kind, AIError::Kind::invalidResponse);
 
     chooseWriter(AIProvider::systemLanguageModel);  // no on-device model on this platform
     EXPECT_FALSE(summary(briefWithBullet()).has_value());
-    EXPECT_EQ(asked.size(), 2U);
+    EXPECT_EQ(ai.writings.size(), 2U);
 }
 
 TEST_F(MeetingBriefActionsTest, ALinkSelectsItsMeetingAndFocusesThePassageAtItsTime) {

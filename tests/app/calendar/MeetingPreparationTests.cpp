@@ -3,6 +3,7 @@
 #include "app/calendar/MeetingPreparation.h"
 
 #include "app/pipeline/PipelineStore.h"
+#include "support/app/FakeAIService.h"
 #include "support/app/FakeClipboard.h"
 #include "support/app/FakeMeetingOpener.h"
 #include "support/app/FakePassagePlayer.h"
@@ -33,10 +34,7 @@ protected:
                                     const TranscriptSegment& passage) { return !lost.contains(passage.id); },
             .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
             .window = raiser,
-            .complete = [this](std::string, std::string, ModelChoice) -> Task<AIClient::Writing> {
-                ++writes;
-                co_return answer;
-            },
+            .ai = ai,
             .alert = alert()});
         sheet = std::make_unique<MeetingPreparation>(MeetingPreparation::Services{.loop = loop,
                                                                                   .store = *store,
@@ -101,8 +99,7 @@ protected:
     FakeMeetingOpener opener;
     PlannedDraft drafts;
     std::optional<UUID>& drafted = drafts.id;
-    AIClient::Writing answer = AIResult{.text = "Decided.\nOpen.\nWatch."};
-    int writes = 0;
+    test::FakeAIService ai;
 };
 
 TEST_F(MeetingPreparationTest, ACardShowsAtMostThreeDecisionsFiveFollowUpsAndTwoPinnedPassagesWithSavedAudio) {
@@ -250,19 +247,20 @@ TEST_F(MeetingPreparationTest, TheSummaryIsWrittenOnThisComputerAndAFailureKeeps
     show();
     EXPECT_FALSE(sheet->canWrite());
     sheet->writeSummary();
-    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(ai.writings.empty());
 
     chooseWriter(AIProvider::embeddedLlama);
+    ai.writingAnswers = {AIResult{.text = "Decided.\nOpen.\nWatch."},
+                         std::unexpected(AIError::providerMessage("The writer stopped."))};
     EXPECT_TRUE(sheet->canWrite());
     sheet->writeSummary();
     EXPECT_TRUE(sheet->writing());
     sheet->writeSummary();
     loop.runUntilIdle();
-    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(ai.writings.size(), 1U);
     EXPECT_FALSE(sheet->writing());
     EXPECT_EQ(sheet->summary(), "Decided.\nOpen.\nWatch.");
 
-    answer = std::unexpected(AIError::providerMessage("The writer stopped."));
     sheet->writeSummary();
     loop.runUntilIdle();
     EXPECT_EQ(sheet->summary(), "Decided.\nOpen.\nWatch.");

@@ -1,13 +1,15 @@
 // The live speaker guesses controller on the main loop, with a real pipeline around an engine
 // that hears slot 0 for the first three seconds and slot 1 after: off by default, rows of the
 // followed source labelled in the order voices are met, a row whose times moved unlabelled,
-// and each pause (recording paused, heat at the start or at a watchdog tick, a failed
-// pipeline) with its sentence, labels kept.
+// and each pause (recording paused, heat of a thermal zone at the start or at a watchdog tick,
+// a failed pipeline) with its sentence, labels kept.
 #include <gtest/gtest.h>
 
 #include "app/capture/MemoryDefaults.h"
 #include "app/live/LiveSpeakerController.h"
 #include "core/async/ManualLoop.h"
+#include "core/files/PosixFileSystem.h"
+#include "support/TestSupport.h"
 #include "support/app/LiveFakes.h"
 
 namespace nolt::test {
@@ -43,13 +45,23 @@ LiveTranscriptRow guessedPassage(std::string id, Source source, double start, do
 struct SpeakerControllerTest : ::testing::Test {
     ManualLoop loop;
     MemoryDefaults defaults;
-    bool hot = false;
+    // A thermal folder as the kernel gives it, with one zone whose passive trip point is 95 °C.
+    TemporaryDirectory thermal;
+    PosixFileSystem files;
     FakeLiveTranscription transcript;
     LiveSpeakerController controller{{.loop = loop,
                                       .defaults = defaults,
+                                      .files = files,
+                                      .thermalZones = thermal.path(),
                                       .makeEngine = [] { return std::make_unique<TwoVoiceEngine>(); },
-                                      .thermalIsHigh = [this] { return hot; },
                                       .configuration = {}}};
+
+    void setHot(bool hot) {
+        std::filesystem::create_directories(thermal / "thermal_zone0");
+        writeFile(thermal / "thermal_zone0" / "trip_point_0_type", "passive\n");
+        writeFile(thermal / "thermal_zone0" / "trip_point_0_temp", "95000\n");
+        writeFile(thermal / "thermal_zone0" / "temp", hot ? "95000\n" : "61000\n");
+    }
 
     GuessKind phase() const { return controller.state().get().phase.kind; }
     void waitFor(GuessKind kind) { ASSERT_TRUE(loop.runUntil([&] { return phase() == kind; }, 10)); }
@@ -109,17 +121,17 @@ TEST_F(SpeakerControllerTest, LabelsTheFollowedSourcesRowsByVoice) {
 }
 
 TEST_F(SpeakerControllerTest, PausesWhenHotAtTheStartOrAtAWatchdogTick) {
-    hot = true;
+    setHot(true);
     controller.setEnabled(true, true);
     controller.begin(Source::system, transcript);
     EXPECT_EQ(controller.state().get().phase, (LiveSpeakerController::Phase{GuessKind::paused, LiveSpeakerController::kHot}));
-    hot = false;
+    setHot(false);
     loop.advance(2);
     EXPECT_EQ(phase(), GuessKind::paused) << "nothing restarts on its own";
 
     controller.setEnabled(true, false);
     waitFor(GuessKind::live);
-    hot = true;
+    setHot(true);
     loop.advance(1);
     EXPECT_EQ(controller.state().get().phase, (LiveSpeakerController::Phase{GuessKind::paused, LiveSpeakerController::kHot}));
 }

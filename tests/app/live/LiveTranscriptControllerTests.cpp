@@ -98,6 +98,22 @@ private:
     LiveModelAvailability availability_;
 };
 
+// A scripted engine for every recording while hasEngine holds, else none.
+class ScriptedEngines final : public LiveEngineSource {
+public:
+    explicit ScriptedEngines(Script& script) : script_(script) {}
+    std::unique_ptr<LiveTranscriptEngine> make(std::string_view) override {
+        if (!hasEngine) return nullptr;
+        return std::make_unique<ScriptedEngine>(script_, availability);
+    }
+
+    bool hasEngine = true;
+    LiveModelAvailability availability{LiveModelAvailability::Kind::ready, {}};
+
+private:
+    Script& script_;
+};
+
 class LiveControllerTest : public ::testing::Test {
 protected:
     LiveControllerTest() { make(); }
@@ -109,13 +125,7 @@ protected:
     void make() {
         controller.reset();
         controller = std::make_unique<LiveTranscriptController>(LiveTranscriptController::Services{
-            .loop = loop,
-            .defaults = defaults,
-            .makeEngine = [this](std::string_view) -> std::unique_ptr<LiveTranscriptEngine> {
-                if (!hasEngine) return nullptr;
-                return std::make_unique<ScriptedEngine>(script, availability);
-            },
-            .configuration = {}});
+            .loop = loop, .defaults = defaults, .engines = engines, .configuration = {}});
     }
     void begin(MeetingCaptureMode mode = MeetingCaptureMode::thisComputer) {
         controller->begin(clock.now(), "en", mode);
@@ -155,8 +165,7 @@ protected:
     ManualLoop loop{clock};
     MemoryDefaults defaults;
     Script script;
-    bool hasEngine = true;
-    LiveModelAvailability availability{LiveModelAvailability::Kind::ready, {}};
+    ScriptedEngines engines{script};
     std::unique_ptr<LiveTranscriptController> controller;
     TaskScope tasks{loop};
 };
@@ -179,7 +188,7 @@ TEST_F(LiveControllerTest, AnotherDeviceStartsTheMicrophoneAloneAndItsWordsBecom
 }
 
 TEST_F(LiveControllerTest, WithoutAnEngineNothingBeginsAndTheSwitchIsRemembered) {
-    hasEngine = false;
+    engines.hasEngine = false;
     EXPECT_FALSE(controller->makesEngine("auto"));
     begin();
     EXPECT_EQ(controller->state().get().availability->kind, LiveModelAvailability::Kind::unavailable);
@@ -225,7 +234,7 @@ TEST_F(LiveControllerTest, EveryRecognizerIsFreedOnItsPipelinesThread) {
 // 17-N4: a language the engine has no model for pauses (with the switch on) or stays off; it is
 // never a recognizer failure.
 TEST_F(LiveControllerTest, ALanguageWithoutAModelIsUnsupportedNotAFailure) {
-    availability = {LiveModelAvailability::Kind::unsupported, "de"};
+    engines.availability = {LiveModelAvailability::Kind::unsupported, "de"};
     begin();
     EXPECT_EQ(phase(Source::microphone), K::off);
     EXPECT_EQ(controller->statusLine().text.rfind("No live transcript: the speech engine on this computer doesn't support ", 0), 0u);

@@ -1,14 +1,16 @@
 // An AudioPlayer that plays nothing: it records what it was asked, answers loads at once with
-// a fixed length or a chosen error, and reaches an end when the test says so. A shared
-// PlayerLog outlives the players a test makes.
+// a fixed length or a chosen error, and reaches an end when the test says so; and a maker of
+// such players. A shared PlayerLog outlives the players a test makes. Main thread.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/audio/AudioPlayer.h"
+#include "platform/audio/AudioPlayerMaker.h"
 
 namespace nolt::test {
 
@@ -58,6 +60,16 @@ private:
     PlayerLog& log_;
     bool playing_ = false;
     double position_ = 0;
+};
+
+// Makes fake players that share one log.
+class FakeAudioPlayerMaker final : public AudioPlayerMaker {
+public:
+    explicit FakeAudioPlayerMaker(PlayerLog& log) : log_(log) {}
+    std::unique_ptr<AudioPlayer> make() override { return std::make_unique<FakeAudioPlayer>(log_); }
+
+private:
+    PlayerLog& log_;
 };
 
 }  // namespace nolt::test

@@ -1,7 +1,8 @@
 // The engines of this computer linked to the AI client: each local choice reaches its own
 // engine (told apart by the engine's own sentence), the speech model files decide the first
-// transcription choice, a stopped transcription ends as a stop, and the writer fallback sees
-// the downloaded writer models. The engines are the real ones; what would need a model file
+// transcription choice, a stopped transcription ends as a stop, the writer fallback sees the
+// downloaded writer models, and the live transcript runs whisper.cpp over the own recognizer
+// once a speech model is here. The engines are the real ones; what would need a model file
 // runs without one.
 #include <gtest/gtest.h>
 
@@ -33,6 +34,30 @@ HardwareProfile smallMachine() {
     return profile;
 }
 
+// This computer's own live recognizer, told apart by its answer: the language it was made for,
+// marked as its own.
+class OwnLiveEngines final : public LiveEngineSource {
+public:
+    class Engine final : public LiveTranscriptEngine {
+    public:
+        explicit Engine(std::string locale) : locale_(std::move(locale)) {}
+        LiveModelAvailability checkAvailability() override {
+            return {LiveModelAvailability::Kind::unsupported, "own " + locale_};
+        }
+        std::expected<std::unique_ptr<LiveRecognizer>, LivePauseReason> makeRecognizer(
+            const AudioArtifact::Source&) override {
+            return std::unexpected(LivePauseReason::of(LivePauseReason::Kind::modelMissing));
+        }
+
+    private:
+        std::string locale_;
+    };
+
+    std::unique_ptr<LiveTranscriptEngine> make(std::string_view locale) override {
+        return std::make_unique<Engine>(std::string(locale));
+    }
+};
+
 class LocalAIEnginesTest : public ::testing::Test {
 protected:
     void SetUp() override { std::filesystem::create_directories(library / "models"); }
@@ -47,7 +72,8 @@ protected:
                                                                               .log = services.log,
                                                                               .recognizer = recognizer,
                                                                               .neuralSpeech = whisper,
-                                                                              .settings = settings},
+                                                                              .settings = settings,
+                                                                              .ownLiveEngines = ownLive},
                                                      LocalAIEngines::Options{.libraryFolder = library,
                                                                              .helper = std::move(helper),
                                                                              .recommendations = std::move(table),
@@ -85,6 +111,7 @@ protected:
     PocketSphinxRecognizer recognizer;
     WhisperSpeechEngine whisper;
     FakeEngineSettings settings;
+    LiveEngineSource* ownLive = nullptr;
     std::optional<std::string> modelSite;
 };
 
@@ -143,6 +170,27 @@ TEST_F(LocalAIEnginesTest, SpeechModelFilesDecideTheFirstTranscriptionChoice) {
     EXPECT_EQ(local->transcriptionEngines().defaultChoice(), ModelChoice(AIProvider::whisper, "v2"));
     std::ofstream(library / "models" / "ggml-base.bin") << "model";
     EXPECT_EQ(local->transcriptionEngines().defaultChoice(), ModelChoice(AIProvider::whisper, "v3"));
+}
+
+TEST_F(LocalAIEnginesTest, TheLiveTranscriptRunsWhisperWhereASpeechModelIsHereOverTheOwnEngine) {
+    using Kind = LiveModelAvailability::Kind;
+    EXPECT_EQ(engines(std::nullopt)->make("en-US"), nullptr) << "no speech model and no own recognizer";
+
+    OwnLiveEngines own;
+    ownLive = &own;
+    const auto local = engines(std::nullopt);
+    EXPECT_EQ(local->make("en-US")->checkAvailability(), (LiveModelAvailability{Kind::unsupported, "own en-US"}));
+
+    // The English model hears English only, in whisper.cpp's own judgement.
+    const std::filesystem::path english = library / "models" / "ggml-base.en.bin";
+    std::ofstream(english) << "model";
+    const std::unique_ptr<LiveTranscriptEngine> whisperLive = local->make("fr-FR");
+    EXPECT_EQ(whisperLive->checkAvailability(), (LiveModelAvailability{Kind::unsupported, "fr-FR"}));
+    EXPECT_EQ(local->make("en-US")->checkAvailability(), (LiveModelAvailability{Kind::ready, {}}));
+    // The own engine stands behind it, for a model that went away as much as for one that does
+    // not keep up.
+    std::filesystem::remove(english);
+    EXPECT_EQ(whisperLive->checkAvailability(), (LiveModelAvailability{Kind::unsupported, "own fr-FR"}));
 }
 
 TEST_F(LocalAIEnginesTest, TheFallbackOffersTheDownloadedWriterModels) {

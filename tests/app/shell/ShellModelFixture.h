@@ -20,7 +20,7 @@ protected:
             .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
             .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
             .window = raiser,
-            .complete = nullptr,
+            .ai = ai,
             .alert = alerts});
         shell = std::make_unique<AppShellModel>(AppShellModel::Services{
             .loop = loop, .model = *model, .links = *links, .recordingDefaults = recordingDefaults});

@@ -9,7 +9,6 @@
 #include "core/async/ManualLoop.h"
 #include "core/files/PosixFileSystem.h"
 #include "segments/FFmpegAudioFileOpener.h"
-#include "support/platform/VoiceClusteringEngines.h"
 
 namespace nolt {
 namespace {
@@ -33,7 +32,7 @@ protected:
     ManualLoop loop;
     PosixFileSystem disk;
     FFmpegAudioFileOpener audio{disk};
-    LocalSpeakerDiarizer diarizer{audio, test::voiceClusteringEngines()};
+    LocalSpeakerDiarizer diarizer{audio};
     bool finding = false;
     std::set<SpeakerEngine> onDisk;
     SpeakerModelDownloads downloads{{.loop = loop,

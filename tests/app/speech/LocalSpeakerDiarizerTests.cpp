@@ -11,7 +11,6 @@
 #include "segments/FFmpegAudioFileOpener.h"
 #include "support/FinishTask.h"
 #include "support/TestSupport.h"
-#include "support/platform/VoiceClusteringEngines.h"
 
 namespace nolt {
 namespace {
@@ -93,6 +92,15 @@ TEST(LocalSpeakerDiarizer, KeepsAnEngineUntilReleasedAndRefusesTheUnavailableOne
     EXPECT_EQ(unreadable.error().message(), "Nolt could not open a recording: No such file.");
 }
 
+TEST(LocalSpeakerDiarizer, ThisPlatformHasTheStandardEngineAlone) {
+    test::SilentRecordings audio(2.0);
+    LocalSpeakerDiarizer diarizer(audio);
+    EXPECT_TRUE(diarizer.prepare(SpeakerEngine::offlineVBx).has_value());
+    for (SpeakerEngine engine : {SpeakerEngine::lsEEND, SpeakerEngine::sortformer, SpeakerEngine::nemotron3}) {
+        EXPECT_EQ(diarizer.prepare(engine).error().kind, SpeakerDiarizationError::Kind::unavailable);
+    }
+}
+
 TEST(LocalSpeakerDiarizer, FindsTwoVoicesInARecording) {
     // Two espeak-ng voices, A B A, written to one file and read back through FFmpeg.
     test::TemporaryDirectory folder;
@@ -111,7 +119,7 @@ TEST(LocalSpeakerDiarizer, FindsTwoVoicesInARecording) {
 
     PosixFileSystem files;
     FFmpegAudioFileOpener audio(files);
-    LocalSpeakerDiarizer diarizer(audio, test::voiceClusteringEngines());
+    LocalSpeakerDiarizer diarizer(audio);
     ManualLoop loop;
     Diarization found = test::finishTask(loop, diarizer.diarize(talk, SpeakerEngine::offlineVBx), 120);
     ASSERT_TRUE(found.has_value()) << found.error().message();

@@ -33,7 +33,6 @@
 #include "support/app/LibraryEdits.h"
 #include "support/app/LiveFakes.h"
 #include "support/app/StoreServices.h"
-#include "support/platform/VoiceClusteringEngines.h"
 
 namespace nolt::test {
 
@@ -107,20 +106,17 @@ public:
             .vettedOllamaTags = {"llama3"},
             .live = *liveRecording,
             .checkFolder = scratch.path(),
-            .makeCheckPlayer = [this] { return std::make_unique<FakeAudioPlayer>(checkPlayer); },
+            .checkPlayers = checkPlayers,
         });
-        nudgeParts = std::make_unique<MeetingNudgeParts>(MeetingNudgeParts::Needs{
-            .loop = loop,
-            .model = *model,
-            .store = *store,
-            .recordingDefaults = recordingDefaults,
-            .log = services.log,
-            .window = raiser,
-            .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
-            .complete =
-                [this](std::string instructions, std::string user, ModelChoice choice) {
-                    return ai.complete(std::move(instructions), std::move(user), std::move(choice));
-                }});
+        nudgeParts = std::make_unique<MeetingNudgeParts>(
+            MeetingNudgeParts::Needs{.loop = loop,
+                                     .model = *model,
+                                     .store = *store,
+                                     .recordingDefaults = recordingDefaults,
+                                     .log = services.log,
+                                     .window = raiser,
+                                     .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
+                                     .ai = ai});
         briefs = &nudgeParts->briefs;
         nudges = &nudgeParts->nudges;
     }
@@ -186,6 +182,7 @@ public:
     std::unique_ptr<LiveRecording> liveRecording;
     // What the audio check's test playback was asked.
     PlayerLog checkPlayer;
+    FakeAudioPlayerMaker checkPlayers{checkPlayer};
     // The model's alert and busy gate serve it.
     std::unique_ptr<ImportCenter> imports;
     std::unique_ptr<AppModel> model;

@@ -53,7 +53,7 @@ public:
             .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return true; },
             .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
             .window = parts.raiser,
-            .complete = {},
+            .ai = parts.ai,
             .alert = recordedAlerts});
         retention = std::make_unique<AudioRetention>(AudioRetention::Services{.loop = parts.loop,
                                                                               .workers = parts.services.workers,

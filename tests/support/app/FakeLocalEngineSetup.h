@@ -1,7 +1,9 @@
 // This computer's engines as the AI setup's tests set them: a fixed local plan, an ollama
-// program there or not, and the download fixes kept, each done at once. Main thread.
+// program there or not, the download fixes kept, each done at once, and every built-in writer
+// named by its id. Main thread.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "app/aisetup/LocalEngineSetup.h"
@@ -18,6 +20,7 @@ public:
         downloads.push_back(std::move(fix));
         co_return;
     }
+    std::string builtInWriterName(const std::string& id) const override { return id; }
 
     LocalAIPlan plan;
     bool ollama = false;

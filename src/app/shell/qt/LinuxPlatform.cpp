@@ -10,6 +10,7 @@
 #include "platform/audio/AbsentAudioSystem.h"
 #include "platform/audio/PulseAudioSystem.h"
 #include "platform/audio/qt/MediaAudioPlayer.h"
+#include "platform/audio/qt/MediaAudioPlayerMaker.h"
 #include "platform/photos/qt/QtPhotoCheck.h"
 #include "platform/desktop/qt/LinuxDesktop.h"
 #include "platform/desktop/qt/PortalFileChooser.h"
@@ -18,7 +19,6 @@
 #include "platform/notify/qt/FreedesktopNotifier.h"
 #include "platform/search/qt/DBusSearchProvider.h"
 #include "platform/speech/PocketSphinxRecognizer.h"
-#include "platform/speech/VoiceClusteringEngine.h"
 #include "platform/speech/WhisperSpeechEngine.h"
 #include "platform/tray/qt/StatusNotifierTray.h"
 #include "segments/FFmpegAudioFileOpener.h"
@@ -34,11 +34,13 @@ std::unique_ptr<AudioSystem> connectSound(DiagnosticLog& log) {
     return std::make_unique<AbsentAudioSystem>();
 }
 
-// The standard engine is Nolt's own voice clustering; the others have no model here.
-std::unique_ptr<SpeakerDiarizationEngine> speakerEngine(SpeakerEngine engine) {
-    if (engine == SpeakerEngine::offlineVBx) return std::make_unique<VoiceClusteringEngine>();
-    return nullptr;
-}
+// PocketSphinx's live engine, with Debian's model where it is installed.
+class PocketSphinxLiveEngines final : public LiveEngineSource {
+public:
+    std::unique_ptr<LiveTranscriptEngine> make(std::string_view locale) override {
+        return PocketSphinxLiveEngine::make(std::string(locale), PocketSphinxDecoder::defaultModelFolder());
+    }
+};
 
 }  // namespace
 
@@ -75,13 +77,9 @@ AppDevices LinuxPlatform::connect(FileSystem& files, Trash& trash, DiagnosticLog
             .keychain = std::make_unique<SecretServiceKeyStore>(),
             .recognizer = std::make_unique<PocketSphinxRecognizer>(),
             .neuralSpeech = std::make_unique<WhisperSpeechEngine>(),
-            .speakerEngines = speakerEngine,
-            .liveEngines =
-                [](std::string_view locale) {
-                    return PocketSphinxLiveEngine::make(std::string(locale), PocketSphinxDecoder::defaultModelFolder());
-                },
+            .liveEngines = std::make_unique<PocketSphinxLiveEngines>(),
             .player = std::make_unique<MediaAudioPlayer>(),
-            .makePlayer = [] { return std::make_unique<MediaAudioPlayer>(); },
+            .players = std::make_unique<MediaAudioPlayerMaker>(),
             .desktop = std::make_unique<LinuxDesktop>(trash),
             .chooser = std::make_unique<PortalFileChooser>(),
             .notifier = std::make_unique<FreedesktopNotifier>(),

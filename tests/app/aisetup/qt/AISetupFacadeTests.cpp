@@ -60,7 +60,6 @@ class AISetupFacadeTests : public QObject {
                             .keys = keyStore,
                             .validator = APIKeyValidator(transport, 10),
                             .engines = engines,
-                            .builtInName = {},
                             .health = health}};
         test::FakeDesktop desktop{services.trash};
         FakeSettingsTabOpener tabs;
@@ -312,7 +311,6 @@ private slots:
                             .keys = keyStore,
                             .validator = APIKeyValidator(transport, 10, moved),
                             .engines = engines,
-                            .builtInName = {},
                             .health = health}};
         test::FakeDesktop desktop{services.trash};
         FakeSettingsTabOpener tabs;
@@ -350,7 +348,6 @@ private slots:
                             .keys = parts.keyStore,
                             .validator = APIKeyValidator(parts.transport, 10),
                             .engines = engines,
-                            .builtInName = {},
                             .health = health}};
         AISetupFacade facade(model, parts.desktop, parts.tabs);
         std::vector<std::string>& opened = parts.tabs.opened;

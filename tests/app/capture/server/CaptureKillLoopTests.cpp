@@ -112,8 +112,7 @@ TEST(CaptureKillChild, RecordsUntilKilled) {
         {.directory = folder,
          .plan = {ResolvedSystemAudioEngine::outputMonitor, CapturePlan::Microphone::audioEngine(false), true},
          .sources = CaptureSources::production(**connected, log,
-                                               {.callApplication = [] { return std::optional<AudioApplication>(); },
-                                                .microphone = [] { return std::optional<std::string>(); }}),
+                                               {.callApplication = [] { return std::optional<AudioApplication>(); }}),
          .writers = writersNamed(writers)},
         {.queue = queue, .clock = clock, .files = files, .log = log});
     // What the run's timeline holds of the source so far: the measure recovery gives back,

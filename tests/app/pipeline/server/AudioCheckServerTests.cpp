@@ -41,8 +41,7 @@ protected:
         ASSERT_TRUE(connected) << connected.error().message();
         system = std::move(*connected);
         captures = ProductionCapture::factory(*system, log, files, opener, clock,
-                                              {.callApplication = [] { return std::optional<AudioApplication>(); },
-                                               .microphone = [] { return std::optional<std::string>(); }},
+                                              {.callApplication = [] { return std::optional<AudioApplication>(); }},
                                               std::string("check-test"));
         speech = folder.path() / "speech.wav";
         ASSERT_EQ(run("espeak-ng", {"-w", speech.string(),

@@ -40,7 +40,6 @@
 #include "platform/photos/qt/QtPhotoCheck.h"
 #include "support/platform/PlaysThroughPlayer.h"
 #include "support/platform/SilentRecognizer.h"
-#include "support/platform/VoiceClusteringEngines.h"
 
 namespace nolt::test {
 
@@ -117,9 +116,8 @@ private:
                 .keychain = std::move(madeKeychain),
                 .recognizer = std::make_unique<SilentRecognizer>(),
                 .neuralSpeech = std::move(madeSpeech),
-                .speakerEngines = voiceClusteringEngines(),
                 .player = std::make_unique<PlaysThroughPlayer>(loop, players),
-                .makePlayer = [this] { return std::make_unique<FakeAudioPlayer>(players); },
+                .players = std::make_unique<FakeAudioPlayerMaker>(players),
                 .desktop = std::move(madeDesktop),
                 .chooser = std::make_unique<NoFileChooser>(),
                 .notifier = nullptr,
