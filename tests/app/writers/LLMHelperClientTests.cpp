@@ -250,7 +250,8 @@ TEST_F(LLMHelperClientTest, IgnoredShutdownEndsInTerminateThenKill) {
     EXPECT_NE(helper->processID(), -1);
     loop.advance(0.3);  // the watchdog's next look
     waitFor([&] { return shutDown; });
-    waitReal([&] { return helper->processID() == -1; });
+    // The reader thread logs the exit just after it marks the helper gone.
+    waitReal([&] { return helper->processID() == -1 && !exitLines().empty(); });
     const auto exits = exitLines();
     ASSERT_EQ(exits.size(), 1u);
     EXPECT_NE(exits[0].text.find("\"signal\":9"), std::string::npos) << exits[0].text;
