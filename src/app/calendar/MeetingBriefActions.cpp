@@ -8,8 +8,11 @@
 namespace nolt {
 
 MeetingBrief MeetingBriefActions::brief(const CalendarEvent& event) const {
+    const SavedAudioCheck& audio = services_.savedAudio;
     return MeetingBrief::build(MeetingBrief::Subject::fromEvent(event), services_.store.meetings().get(),
-                               services_.hasSavedAudio);
+                               [&audio](const Meeting& meeting, const TranscriptSegment& passage) {
+                                   return audio.hasSavedAudio(passage, meeting);
+                               });
 }
 
 std::optional<CalendarEvent> MeetingBriefActions::briefEvent(const UUID& meetingID) const {

@@ -6,7 +6,7 @@ namespace nolt {
 
 MeetingNudgeParts::MeetingNudgeParts(Needs needs)
     : briefs({.store = needs.store,
-              .hasSavedAudio = std::move(needs.hasSavedAudio),
+              .savedAudio = needs.savedAudio,
               .nudgedEvent =
                   [this](std::string_view key, const std::optional<CalendarEvent>& event) {
                       const NudgeCalendar* calendar = nudges.calendar.get();

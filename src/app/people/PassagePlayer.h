@@ -1,21 +1,19 @@
 // Saved passages a view offers to play: whether the recording behind a transcript passage is
-// still saved, and playing it. The person page, the project history, the follow-ups, the
+// still saved (SavedAudioCheck), and playing it. The person page, the project history, the follow-ups, the
 // meeting preparation and the library window ask it; the meeting detail's parts answer it
 // (LibraryNoteActions, over the app's one saved-audio player).
 //
 // Threads: main thread.
 #pragma once
 
+#include "app/store/SavedAudioCheck.h"
 #include "core/base/UUID.h"
 #include "core/model/Meeting.h"
 
 namespace nolt {
 
-class PassagePlayer {
+class PassagePlayer : public SavedAudioCheck {
 public:
-    virtual ~PassagePlayer() = default;
-
-    virtual bool hasSavedAudio(const TranscriptSegment& passage, const Meeting& meeting) const = 0;
     // Plays `passage` of the meeting; the passage playing is paused or resumed.
     virtual void play(const TranscriptSegment& passage, const UUID& meetingID) = 0;
 };

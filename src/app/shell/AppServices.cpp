@@ -44,16 +44,6 @@ std::filesystem::path programFolderOf(FileSystem& files, const std::optional<std
 // Capture starts and stops, level measurement, hashing and recognition run here side by side.
 unsigned workerThreads() { return std::clamp(std::thread::hardware_concurrency() / 2, 2u, 4u); }
 
-// Whether the passage's recording is still in the meeting and on disk.
-MeetingBrief::AudioTest savedAudioTest(const MeetingStore& store, FileSystem& files) {
-    return [&store, &files](const Meeting& meeting, const TranscriptSegment& passage) {
-        const auto artifact = std::ranges::find(meeting.audio, passage.audioArtifactID, &AudioArtifact::id);
-        if (artifact == meeting.audio.end() || artifact->isRemoved()) return false;
-        const std::optional<std::filesystem::path> file = store.repository().audioURL(meeting, *artifact);
-        return file && files.exists(*file);
-    };
-}
-
 }  // namespace
 
 AppServices::AppServices(Platform platform, Options options)
@@ -131,7 +121,7 @@ AppServices::AppServices(Platform platform, Options options)
                    .recordingDefaults = platform_.defaults,
                    .log = platform_.log,
                    .window = platform_.window,
-                   .hasSavedAudio = savedAudioTest(store_, platform_.files),
+                   .savedAudio = savedAudio_,
                    .ai = aiService_}),
       // The speech model is downloaded on first use and kept loaded.
       speechModels_({.loop = platform_.loop, .transcriber = engines_.neuralSpeech(), .meetingWork = model_}),

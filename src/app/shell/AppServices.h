@@ -60,6 +60,7 @@
 #include "app/speech/SpeechBenchmark.h"
 #include "app/speech/SpeechModelPreparation.h"
 #include "app/store/MeetingStore.h"
+#include "app/store/StoredAudioCheck.h"
 #include "app/writers/LivePrivateSetupActions.h"
 #include "app/writers/PrivateAISetupRunner.h"
 #include "core/async/TaskScope.h"
@@ -205,6 +206,8 @@ private:
     AudioRetention retention_;
     MonthlyBudget budget_;
     SpeakerFinder speakers_;
+    // Whether a brief's passages can still be played; before the briefs that ask it.
+    StoredAudioCheck savedAudio_{store_, platform_.files};
     MeetingNudgeParts nudgeParts_;
     CalendarCenter* calendarCenter_ = nullptr;
     SpeechModelPreparation speechModels_;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/speakers/SpeakersPanel.h"
+#include "app/store/StoredAudioCheck.h"
 #include "core/text/AudioTimeText.h"
 #include "core/text/TextFolding.h"
 
@@ -50,11 +51,7 @@ void SpeakerReviewWindow::open(const UUID& meetingID) {
 }
 
 bool SpeakerReviewWindow::playable(const Meeting& meeting, const TranscriptSegment& passage) const {
-    return std::ranges::any_of(meeting.audio, [&](const AudioArtifact& artifact) {
-        if (artifact.id != passage.audioArtifactID || artifact.isRemoved()) return false;
-        const std::optional<std::filesystem::path> file = services_.store.repository().audioURL(meeting, artifact);
-        return file && services_.files.exists(*file);
-    });
+    return StoredAudioCheck(services_.store, services_.files).hasSavedAudio(passage, meeting);
 }
 
 const SpeakerReviewPresentation* SpeakerReviewWindow::presentation() {

@@ -5,6 +5,7 @@
 #include "core/diagnostics/NoltLink.h"
 #include "support/AsyncTesting.h"
 #include "support/app/FakeAIService.h"
+#include "support/app/FixedSavedAudio.h"
 #include "support/app/FakeWindowRaiser.h"
 
 namespace nolt {
@@ -16,7 +17,7 @@ protected:
         PipelineStore::SetUp();
         actions = std::make_unique<MeetingBriefActions>(MeetingBriefActions::Services{
             .store = *store,
-            .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
+            .savedAudio = noSavedAudio,
             .nudgedEvent = [this](std::string_view, const std::optional<CalendarEvent>&) { return calendarEvent; },
             .window = raiser,
             .ai = ai,
@@ -47,6 +48,7 @@ protected:
     std::optional<CalendarEvent> calendarEvent;
     test::FakeAIService ai;
     FakeWindowRaiser raiser;
+    FixedSavedAudio noSavedAudio{false};
     std::unique_ptr<MeetingBriefActions> actions;
     TranscriptSegment first;
     UUID id;

@@ -30,8 +30,7 @@ protected:
         PipelineStore::SetUp();
         briefs = std::make_unique<MeetingBriefActions>(MeetingBriefActions::Services{
             .store = *store,
-            .hasSavedAudio = [this](const Meeting&,
-                                    const TranscriptSegment& passage) { return !lost.contains(passage.id); },
+            .savedAudio = audio,
             .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
             .window = raiser,
             .ai = ai,

@@ -7,6 +7,7 @@
 #include "app/calendar/MeetingBriefActions.h"
 #include "app/pipeline/AppModelFixture.h"
 #include "app/shell/AppShellModel.h"
+#include "support/app/FixedSavedAudio.h"
 #include "support/app/RecordedAlerts.h"
 
 namespace nolt::test {
@@ -17,7 +18,7 @@ protected:
         AppModelFixture::SetUp();
         links = std::make_unique<MeetingBriefActions>(MeetingBriefActions::Services{
             .store = *store,
-            .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
+            .savedAudio = noSavedAudio,
             .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
             .window = raiser,
             .ai = ai,
@@ -31,6 +32,7 @@ protected:
     }
 
     RecordedAlerts alerts;
+    FixedSavedAudio noSavedAudio{false};
     std::unique_ptr<MeetingBriefActions> links;
     std::unique_ptr<AppShellModel> shell;
 };

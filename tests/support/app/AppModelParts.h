@@ -27,6 +27,7 @@
 #include "core/capture/SampleAudioFiles.h"
 #include "support/TestSupport.h"
 #include "support/app/FakeAIService.h"
+#include "support/app/FixedSavedAudio.h"
 #include "support/app/FakeLocalWriterFacts.h"
 #include "support/app/FakeMachineFacts.h"
 #include "support/app/FakeWindowRaiser.h"
@@ -108,15 +109,15 @@ public:
             .checkFolder = scratch.path(),
             .checkPlayers = checkPlayers,
         });
-        nudgeParts = std::make_unique<MeetingNudgeParts>(
-            MeetingNudgeParts::Needs{.loop = loop,
-                                     .model = *model,
-                                     .store = *store,
-                                     .recordingDefaults = recordingDefaults,
-                                     .log = services.log,
-                                     .window = raiser,
-                                     .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
-                                     .ai = ai});
+        nudgeParts =
+            std::make_unique<MeetingNudgeParts>(MeetingNudgeParts::Needs{.loop = loop,
+                                                                         .model = *model,
+                                                                         .store = *store,
+                                                                         .recordingDefaults = recordingDefaults,
+                                                                         .log = services.log,
+                                                                         .window = raiser,
+                                                                         .savedAudio = noSavedAudio,
+                                                                         .ai = ai});
         briefs = &nudgeParts->briefs;
         nudges = &nudgeParts->nudges;
     }
@@ -190,6 +191,7 @@ public:
     // makes them.
     // Raised by the nudges and the briefs.
     FakeWindowRaiser raiser;
+    FixedSavedAudio noSavedAudio{false};
     std::unique_ptr<MeetingNudgeParts> nudgeParts;
     MeetingBriefActions* briefs = nullptr;
     MeetingNudges* nudges = nullptr;

@@ -19,6 +19,7 @@
 #include "app/pipeline/FakeAudioPlayer.h"
 #include "support/app/AppModelParts.h"
 #include "support/app/FakeFileQuestions.h"
+#include "support/app/FixedSavedAudio.h"
 #include "support/app/LibraryEdits.h"
 #include "support/app/RecordedAlerts.h"
 
@@ -50,7 +51,7 @@ public:
     DetailParts(AppModelParts& parts, MainWindowState& window) : parts_(parts), window_(window) {
         briefs = std::make_unique<MeetingBriefActions>(MeetingBriefActions::Services{
             .store = *parts.store,
-            .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return true; },
+            .savedAudio = everySavedAudio,
             .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
             .window = parts.raiser,
             .ai = parts.ai,
@@ -125,6 +126,7 @@ public:
     // The meeting and "pdf", "docx", "srt", "vtt" or "package".
     std::vector<std::pair<UUID, std::string>> fileExports;
     RecordedAlerts recordedAlerts;
+    FixedSavedAudio everySavedAudio{true};
     std::vector<std::string>& alerts = recordedAlerts.shown;
     int feedbackOpened = 0;
     std::unique_ptr<MeetingBriefActions> briefs;
