@@ -1,7 +1,7 @@
 #include "app/store/LibraryBackupController.h"
 
 #include "app/base/AppLifecycle.h"
-#include "app/base/FilePanels.h"
+#include "app/base/FilePanelRequest.h"
 #include "core/async/Question.h"
 #include "core/files/FileSystem.h"
 #include "core/text/Locales.h"
@@ -51,13 +51,9 @@ DiagnosticFields errorFields(const LibraryBackupError& error) {
 
 LibraryBackupController::LibraryBackupController(MainLoop& loop, FileSystem& files, LibraryBackupRunner& runner,
                                                  Path root, const Published<std::optional<Operation>>& libraryOperation,
-                                                 PromptCenter& prompts, Services services, Hooks hooks,
-                                                 DiagnosticLog& log)
+                                                 Services services, DiagnosticLog& log)
     : files_(files), runner_(runner), root_(std::move(root)), libraryOperation_(libraryOperation), services_(services),
-      questions_(hooks.questions ? *hooks.questions : prompts),
-      ownPanels_(hooks.panels ? nullptr : std::make_unique<FilePanels>(prompts)),
-      panels_(hooks.panels ? *hooks.panels : *ownPanels_), log_(log), status_(LibraryBackupStatus::load(files, root_)),
-      scope_(loop) {}
+      log_(log), status_(LibraryBackupStatus::load(files, root_)), scope_(loop) {}
 
 LibraryBackupController::~LibraryBackupController() { *self_ = nullptr; }
 
@@ -78,7 +74,7 @@ std::optional<std::string> LibraryBackupController::refusal(Operation operation)
 }
 
 Task<std::size_t> LibraryBackupController::tell(std::string title, std::string message) {
-    return questions_.ask(alert(std::move(title), std::move(message), {"OK"}));
+    return services_.questions.ask(alert(std::move(title), std::move(message), {"OK"}));
 }
 
 void LibraryBackupController::start(std::string title) {
@@ -115,7 +111,7 @@ Task<void> LibraryBackupController::backUp() {
         co_return;
     }
     const FilePanelRequest request = backupPanel(scope_.loop().clock().now());
-    const std::optional<Path> destination = co_await panels_.choose(request);
+    const std::optional<Path> destination = co_await services_.panels.choose(request);
     if (!destination) co_return;
     start(LibraryBackupTexts::backingUpTitle);
     const LibraryActivity busy = services_.library.activity();
@@ -129,7 +125,7 @@ Task<void> LibraryBackupController::backUp() {
                   {DiagnosticField::bytes, DiagnosticValue::bytes(made->totalBytes)}});
         LibraryBackupTexts::Alert done = LibraryBackupTexts::backupDone(*made, *destination);
         Prompt question = alert(std::move(done.title), std::move(done.message), {"Show in Files", "Done"});
-        const std::size_t chosen = co_await questions_.ask(std::move(question));
+        const std::size_t chosen = co_await services_.questions.ask(std::move(question));
         if (chosen == 0) services_.desktop.reveal(*destination);
     } else if (made.error().kind == LibraryBackupError::Kind::cancelled) {
         log_.log(DiagnosticCategory::storage, "backup.cancelled");
@@ -152,7 +148,7 @@ Task<void> LibraryBackupController::restore() {
         co_return;
     }
     const FilePanelRequest request = restorePanel();
-    const std::optional<Path> backup = co_await panels_.choose(request);
+    const std::optional<Path> backup = co_await services_.panels.choose(request);
     if (!backup) co_return;
     LibraryBackup::Result<LibraryBackupManifest> manifest = LibraryBackup::readManifest(files_, *backup);
     if (!manifest) {
@@ -164,7 +160,7 @@ Task<void> LibraryBackupController::restore() {
     LibraryBackupTexts::Alert question =
         LibraryBackupTexts::confirmRestore(*manifest, current, root_, Locales::forDates());
     Prompt confirmation = alert(std::move(question.title), std::move(question.message), {"Restore", "Cancel"});
-    const std::size_t confirmed = co_await questions_.ask(std::move(confirmation));
+    const std::size_t confirmed = co_await services_.questions.ask(std::move(confirmation));
     if (confirmed != 0) co_return;
     start(LibraryBackupTexts::restoringTitle);
     const LibraryActivity busy = services_.library.activity();
@@ -177,7 +173,7 @@ Task<void> LibraryBackupController::restore() {
         LibraryBackupTexts::Alert done = LibraryBackupTexts::restoreDone(*restored);
         Prompt question =
             alert(std::move(done.title), std::move(done.message), {"Restart Nolt", "Show Previous Library"});
-        const std::size_t chosen = co_await questions_.ask(std::move(question));
+        const std::size_t chosen = co_await services_.questions.ask(std::move(question));
         if (chosen == 1) services_.desktop.reveal(restored->safetyCopy);
         // Whichever button: the restored library is loaded by a fresh start.
         services_.app.relaunch();
@@ -189,7 +185,7 @@ Task<void> LibraryBackupController::restore() {
         logFailure("restore.failed", restored.error());
         LibraryBackupTexts::RestoreFailure failure = LibraryBackupTexts::restoreFailure(restored.error());
         Prompt question = failureAlert(failure);
-        const std::size_t chosen = co_await questions_.ask(std::move(question));
+        const std::size_t chosen = co_await services_.questions.ask(std::move(question));
         if (failure.previousLibrary && chosen == 0) services_.desktop.reveal(*failure.previousLibrary);
     }
     finish();

@@ -12,8 +12,8 @@
 #include "app/store/LibraryBackupContext.h"
 #include "app/store/LibraryBackupRunner.h"
 #include "app/store/LibraryBackupTexts.h"
+#include "app/base/AlertQuestions.h"
 #include "app/base/FileQuestions.h"
-#include "app/base/PromptCenter.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Prompt.h"
 #include "core/async/Task.h"
@@ -56,21 +56,16 @@ public:
         Desktop& desktop;
         // Starts a new instance of the app and quits this one.
         AppLifecycle& app;
+        // The person's answers: an alert's chosen button, and the folder or backup a panel gives
+        // (nothing when cancelled). The prompt center and the file panels in the app.
+        AlertQuestions& questions;
+        FileQuestions& panels;
     };
 
-    // The person's answers; both default to the prompt center, so a test answers without it.
-    struct Hooks {
-        // Shows an alert and gives the index of the chosen button.
-        AlertQuestions* questions = nullptr;
-        // Shows a file panel and gives the chosen path, or nothing when cancelled.
-        FileQuestions* panels = nullptr;
-    };
-
-    // Everything given must outlive the controller. No `questions` or no `panels` go to `prompts`.
+    // Everything given must outlive the controller.
     LibraryBackupController(MainLoop& loop, FileSystem& files, LibraryBackupRunner& runner, Path root,
                             const Published<std::optional<LibraryActivity::Operation>>& libraryOperation,
-                            PromptCenter& prompts, Services services, Hooks hooks,
-                            DiagnosticLog& log = DiagnosticLog::shared());
+                            Services services, DiagnosticLog& log = DiagnosticLog::shared());
     ~LibraryBackupController();
     LibraryBackupController(const LibraryBackupController&) = delete;
     LibraryBackupController& operator=(const LibraryBackupController&) = delete;
@@ -103,10 +98,6 @@ private:
     Path root_;
     const Published<std::optional<LibraryActivity::Operation>>& libraryOperation_;
     Services services_;
-    AlertQuestions& questions_;
-    // The app's own panels over `prompts`, when no panels were given.
-    std::unique_ptr<FilePanels> ownPanels_;
-    FileQuestions& panels_;
     DiagnosticLog& log_;
     Published<std::optional<Activity>> activity_;
     Published<LibraryBackupStatus> status_;

@@ -34,7 +34,6 @@ struct ControllerFixture : ::testing::Test {
     DiagnosticLog log{{.directory = folder / "logs"}, files, clock, mirror};
     ManualLoop loop;
     Published<std::optional<Operation>> libraryOperation;
-    PromptCenter prompts;
     FakeLibraryBackupContext library;
     LibraryActivity& busy = library.busy;
     FakeAlertQuestions alertQuestions;
@@ -59,13 +58,14 @@ struct ControllerFixture : ::testing::Test {
         LibraryBackupRunner::Store store{root, libraryOperation, saves};
         runner = std::make_unique<LibraryBackupRunner>(loop, files, trash, std::move(store),
                                                        std::vector<LibraryWriter*>{}, "2.0", std::nullopt);
-        Controller::Hooks hooks;
-        hooks.questions = &alertQuestions;
-        hooks.panels = &fileQuestions;
         library.meetings = 1;
-        controller = std::make_unique<Controller>(
-            loop, files, *runner, root, libraryOperation, prompts,
-            Controller::Services{.library = library, .desktop = desktop, .app = app}, std::move(hooks), log);
+        controller = std::make_unique<Controller>(loop, files, *runner, root, libraryOperation,
+                                                  Controller::Services{.library = library,
+                                                                       .desktop = desktop,
+                                                                       .app = app,
+                                                                       .questions = alertQuestions,
+                                                                       .panels = fileQuestions},
+                                                  log);
         watching = controller->activity().observe([this](const std::optional<Controller::Activity>& activity) {
             activities.push_back(activity);
         });

@@ -21,10 +21,13 @@ LibraryBackupParts::LibraryBackupParts(Needs needs)
         loop, files, needs.trash,
         LibraryBackupRunner::Store{.root = store.root(), .libraryOperation = store.libraryOperation(), .saves = *this},
         std::vector<LibraryWriter*>{this}, std::move(needs.appVersion), std::move(needs.appBuild));
-    controller_ = std::make_unique<LibraryBackupController>(
-        loop, files, *runner_, store.root(), store.libraryOperation(), needs.prompts,
-        LibraryBackupController::Services{.library = *this, .desktop = needs.desktop, .app = needs.app},
-        LibraryBackupController::Hooks{.panels = &needs.panels});
+    controller_ =
+        std::make_unique<LibraryBackupController>(loop, files, *runner_, store.root(), store.libraryOperation(),
+                                                  LibraryBackupController::Services{.library = *this,
+                                                                                    .desktop = needs.desktop,
+                                                                                    .app = needs.app,
+                                                                                    .questions = needs.prompts,
+                                                                                    .panels = needs.panels});
     auto follow = [this, &model] {
         recording_.set(model.activeID.get() || model.startingID.get() || model.stoppingID.get());
     };

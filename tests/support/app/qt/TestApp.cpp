@@ -376,15 +376,16 @@ TestApp::TestApp() : composition_(seededAndBuilt()), panels(composition_->prompt
     backupRunner = std::make_unique<LibraryBackupRunner>(
         layers.loop, layers.posix, refusingTrash, LibraryBackupRunner::Store{library, libraryOperation, backupSaves},
         std::vector<LibraryWriter*>{}, "1.0", std::nullopt);
-    LibraryBackupController::Hooks hooks;
     backupPanels.chosen = scratch / "Backup";
     backupPanels.chosenFolder = scratch / "Missing";
-    hooks.panels = &backupPanels;
     backupLibrary.meetings = static_cast<std::int64_t>(meetings.get().size());
-    backup = std::make_unique<LibraryBackupController>(
-        layers.loop, layers.posix, *backupRunner, library, libraryOperation, prompts(),
-        LibraryBackupController::Services{.library = backupLibrary, .desktop = backupDesktop, .app = backupApp},
-        std::move(hooks));
+    backup =
+        std::make_unique<LibraryBackupController>(layers.loop, layers.posix, *backupRunner, library, libraryOperation,
+                                                  LibraryBackupController::Services{.library = backupLibrary,
+                                                                                    .desktop = backupDesktop,
+                                                                                    .app = backupApp,
+                                                                                    .questions = prompts(),
+                                                                                    .panels = backupPanels});
     backupFacade_ = std::make_unique<LibraryBackupFacade>(*backup, meetings, recording);
 
     // The app's root, with the backup views' face added.
