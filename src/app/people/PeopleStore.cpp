@@ -172,17 +172,16 @@ std::optional<std::string> PeopleStore::persist(UUID id, std::optional<Continuit
     std::expected<OpenFolder, FileError> local = files_.openFolder(folder);
     if (!local && local.error().reason == FileErrorReason::symbolicLink) return std::string(linked);
     if (!local && !local.error().notFound()) return local.error().message();
-    std::optional<std::string> current;
+    // Compared as it is read, not read whole beside the kept bytes: the file can be 8 MB.
     if (local) {
-        std::expected<std::string, FileError> read = files_.readFileIn(*local, std::string(fileName), mostFileBytes);
-        if (!read && read.error().reason == FileErrorReason::symbolicLink) return std::string(linked);
-        if (!read && !read.error().notFound() && read.error().reason != FileErrorReason::tooLarge) {
-            return read.error().message();
-        }
-        if (!read && read.error().reason == FileErrorReason::tooLarge) return std::string(changedElsewhere);
-        if (read) current = std::move(*read);
+        std::expected<bool, FileError> same = files_.holdsExactlyIn(
+            *local, std::string(fileName), loadedData_ ? std::optional<std::string_view>(*loadedData_) : std::nullopt);
+        if (!same && same.error().reason == FileErrorReason::symbolicLink) return std::string(linked);
+        if (!same) return same.error().message();
+        if (!*same) return std::string(changedElsewhere);
+    } else if (loadedData_) {
+        return std::string(changedElsewhere);
     }
-    if (current != loadedData_) return std::string(changedElsewhere);
     // The new file is about the size of the one replaced; an eighth more leaves room for a
     // profile that grew, so that the text is not copied as it grows.
     const std::size_t expected = loadedData_ ? loadedData_->size() + loadedData_->size() / 8 : 0;

@@ -1,6 +1,8 @@
 #include "core/files/FileSystem.h"
 
 #include <array>
+#include <cstring>
+#include <memory>
 
 #include "core/base/Hex.h"
 #include "core/base/SecureRandom.h"
@@ -35,27 +37,29 @@ std::expected<std::string, FileError> readWhole(ReadableFile& source, std::uint6
         return std::unexpected(FileError::refused(FileOperation::read, FileErrorReason::tooLarge, path));
     }
     const auto size = static_cast<std::size_t>(source.status().size);
-    // One byte past the size tells a file that grew from one that did not without growing (and
-    // so moving) the whole content when it did not.
     std::string content;
     content.reserve(size + 1 + kSpareCapacity);
-    content.resize(size + 1);
     std::size_t filled = 0;
     while (true) {
-        if (filled == content.size()) {
-            // One byte past the bound tells a file that grew beyond it from one that did not.
-            std::uint64_t room = std::min<std::uint64_t>(kReadBlock, maxBytes + 1 - filled);
-            content.resize(filled + static_cast<std::size_t>(room));
-        }
-        auto got = source.read(std::span(content.data() + filled, content.size() - filled));
+        // One byte past the size tells a file that grew from one that did not without growing
+        // (and so moving) the whole content when it did not; past that, one byte past the bound
+        // tells a file that grew beyond it.
+        const std::size_t room =
+            filled <= size ? size + 1 - filled
+                           : static_cast<std::size_t>(std::min<std::uint64_t>(kReadBlock, maxBytes + 1 - filled));
+        std::expected<std::size_t, FileError> got = 0;
+        // Grown without zeroing first: the read overwrites the new room at once.
+        content.resize_and_overwrite(filled + room, [&](char* data, std::size_t) {
+            got = source.read(std::span(data + filled, room));
+            return filled + (got ? *got : 0);
+        });
         if (!got) return std::unexpected(got.error());
         filled += *got;
         if (filled > maxBytes) {
             return std::unexpected(FileError::refused(FileOperation::read, FileErrorReason::tooLarge, path));
         }
-        if (filled < content.size()) break;  // the end of the file
+        if (*got < room) break;  // the end of the file
     }
-    content.resize(filled);
     return content;
 }
 
@@ -72,6 +76,27 @@ std::expected<std::string, FileError> FileSystem::readFileIn(const OpenFolder& f
     auto file = openForReadingIn(folder, name);
     if (!file) return std::unexpected(file.error());
     return readWhole(**file, maxBytes);
+}
+
+std::expected<bool, FileError> FileSystem::holdsExactlyIn(const OpenFolder& folder, const std::string& name,
+                                                          std::optional<std::string_view> expected) {
+    auto file = openForReadingIn(folder, name);
+    if (!file) {
+        if (file.error().notFound()) return !expected.has_value();
+        return std::unexpected(file.error());
+    }
+    if (!expected || (*file)->status().size != expected->size()) return false;
+    const auto block = std::make_unique_for_overwrite<char[]>(kReadBlock);
+    std::size_t compared = 0;
+    while (true) {
+        auto got = (*file)->read(std::span(block.get(), kReadBlock));
+        if (!got) return std::unexpected(got.error());
+        if (*got > expected->size() - compared || std::memcmp(block.get(), expected->data() + compared, *got) != 0) {
+            return false;
+        }
+        compared += *got;
+        if (*got < kReadBlock) return compared == expected->size();
+    }
 }
 
 std::expected<void, FileError> FileSystem::replaceAtomicallyIn(const OpenFolder& folder, const std::string& name,

@@ -22,6 +22,7 @@
 #include <expected>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -185,6 +186,12 @@ public:
     // The whole content of `name` in `folder`, a link at the name refused, as readFile reads.
     [[nodiscard]] std::expected<std::string, FileError> readFileIn(const OpenFolder& folder, const std::string& name,
                                                                    std::uint64_t maxBytes);
+
+    // Whether `name` in `folder` holds exactly `expected` (none: that nothing has the name), a
+    // link at the name refused. The sizes are compared first, then the content a block at a time
+    // as it is read, so a large file is never held whole to be compared.
+    [[nodiscard]] std::expected<bool, FileError> holdsExactlyIn(const OpenFolder& folder, const std::string& name,
+                                                                std::optional<std::string_view> expected);
 
     // replaceAtomically of `name` in `folder`: the temporary file is made, renamed over the
     // name and synced through the folder's descriptor.
