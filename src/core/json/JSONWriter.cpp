@@ -33,18 +33,17 @@ void appendNumber(std::string& out, double number) {
     out.append(digits.data(), result.ptr);
 }
 
-// The emptied lists of the sorted objects this thread closed, kept for the next ones opened:
-// a document of many small objects (the people file's links) then allocates none per object.
-// At most one list per level of nesting the thread ever wrote.
-template <class Entry>
-std::vector<std::vector<Entry>>& sparesOf() {
-    thread_local std::vector<std::vector<Entry>> spares;
-    return spares;
-}
-
 }  // namespace
 
 JSONWriter::JSONWriter(JSONStyle style) : style_(style), out_(&output_) {}
+
+// The emptied lists of the sorted objects this thread closed, kept for the next ones opened:
+// a document of many small objects (the people file's links) then allocates none per object.
+// At most one list per level of nesting the thread ever wrote.
+std::vector<JSONWriter::StreamedMembers>& JSONWriter::spareStreams() {
+    thread_local std::vector<StreamedMembers> spares;
+    return spares;
+}
 
 std::expected<std::string, JSONError> JSONWriter::write(const JSONValue& value, JSONStyle style) {
     JSONWriter writer(style);
@@ -69,7 +68,8 @@ void JSONWriter::key(std::string_view key) {
     frame.awaitingValue = true;
     ++frame.count;
     if (frame.sorted && frame.members.empty()) {
-        if (frame.streamed.empty() || !(key < frame.streamed.back().key)) {
+        StreamedMembers& streamed = frame.streamed;
+        if (streamed.members.empty() || !(key < streamed.key(streamed.members.back()))) {
             // Still in order: written where it goes, remembered in case a later key is not.
             const std::size_t start = out_->size();
             separate(*out_, frame.count - 1, frames_.size());
@@ -77,7 +77,8 @@ void JSONWriter::key(std::string_view key) {
                 fail(JSONError::Code::invalidText);
                 return;
             }
-            frame.streamed.push_back(Streamed{std::string(key), start, out_->size()});
+            streamed.members.push_back(Streamed{streamed.keys.size(), key.size(), start, out_->size()});
+            streamed.keys.append(key);
             return;
         }
         holdStreamed(frame);
@@ -102,14 +103,17 @@ void JSONWriter::key(std::string_view key) {
 // back out of where it went, so the object's end sorts them with the rest.
 void JSONWriter::holdStreamed(Frame& frame) {
     std::string& written = *out_;
-    frame.members.reserve(frame.streamed.size() + 1);
-    for (std::size_t i = 0; i < frame.streamed.size(); ++i) {
-        const std::size_t end = i + 1 < frame.streamed.size() ? frame.streamed[i + 1].start : written.size();
-        const std::size_t valueStart = frame.streamed[i].valueStart;
-        frame.members.push_back(Member{std::move(frame.streamed[i].key), written.substr(valueStart, end - valueStart)});
+    const std::vector<Streamed>& streamed = frame.streamed.members;
+    frame.members.reserve(streamed.size() + 1);
+    for (std::size_t i = 0; i < streamed.size(); ++i) {
+        const std::size_t end = i + 1 < streamed.size() ? streamed[i + 1].start : written.size();
+        const std::size_t valueStart = streamed[i].valueStart;
+        frame.members.push_back(
+            Member{std::string(frame.streamed.key(streamed[i])), written.substr(valueStart, end - valueStart)});
     }
-    written.resize(frame.streamed.front().start);
-    frame.streamed.clear();
+    written.resize(streamed.front().start);
+    frame.streamed.members.clear();
+    frame.streamed.keys.clear();
 }
 
 void JSONWriter::string(std::string_view text) {
@@ -257,7 +261,7 @@ void JSONWriter::open(bool object, bool sorted) {
     }
     *out_ += object ? '{' : '[';
     frames_.push_back(Frame{.object = object, .sorted = sorted});
-    if (std::vector<std::vector<Streamed>>& spares = sparesOf<Streamed>(); sorted && !spares.empty()) {
+    if (std::vector<StreamedMembers>& spares = spareStreams(); sorted && !spares.empty()) {
         frames_.back().streamed = std::move(spares.back());
         spares.pop_back();
     }
@@ -285,9 +289,10 @@ void JSONWriter::close(bool object) {
         }
     }
     closeContainer(target, object ? '}' : ']', frame.count > 0, depth);
-    if (frame.streamed.capacity() > 0) {
-        frame.streamed.clear();
-        sparesOf<Streamed>().push_back(std::move(frame.streamed));
+    if (frame.streamed.members.capacity() > 0) {
+        frame.streamed.members.clear();
+        frame.streamed.keys.clear();
+        spareStreams().push_back(std::move(frame.streamed));
     }
     frames_.pop_back();
     out_ = sinkOf(frames_.size());

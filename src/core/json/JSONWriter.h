@@ -81,12 +81,22 @@ private:
         std::string key;
         std::string text;  // the member's value, written
     };
-    // A member of a sorted object written straight out: where it starts (before its separator)
-    // and where its value starts, in the text it went to.
+    // A member of a sorted object written straight out: where its key lies in the frame's
+    // streamed keys, where it starts (before its separator) and where its value starts, in the
+    // text it went to.
     struct Streamed {
-        std::string key;
+        std::size_t keyStart = 0;
+        std::size_t keyLength = 0;
         std::size_t start = 0;
         std::size_t valueStart = 0;
+    };
+    // The members of a sorted object written out so far, their keys side by side in one text:
+    // a long key (a UUID's, as the people file's links have) then costs no allocation of its own.
+    struct StreamedMembers {
+        std::vector<Streamed> members;
+        std::string keys;
+
+        std::string_view key(const Streamed& member) const { return {keys.data() + member.keyStart, member.keyLength}; }
     };
     struct Frame {
         bool object = false;
@@ -96,9 +106,10 @@ private:
         std::vector<Member> members;
         // The members of a sorted object written out while their keys came in order; empty
         // once one came out of order and they moved to `members`.
-        std::vector<Streamed> streamed;
+        StreamedMembers streamed;
     };
 
+    static std::vector<StreamedMembers>& spareStreams();
     bool beginValue();
     void holdStreamed(Frame& frame);
     void open(bool object, bool sorted);
