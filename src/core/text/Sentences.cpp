@@ -31,11 +31,29 @@ icu::BreakIterator& threadIterator() {
     return *iterator;
 }
 
+// Whether an ASCII text is one sentence by the rules without asking them: in ASCII they break
+// only after ".", "!" or "?" and after a line end, so a text with none of those before the run
+// of terminators that may end it breaks only at its end. Most of a note's lines are such texts.
+bool oneASCIISentence(std::string_view text) {
+    const auto terminator = [](char c) { return c == '.' || c == '!' || c == '?'; };
+    std::size_t end = text.size();
+    while (end > 0 && terminator(text[end - 1])) --end;
+    for (std::size_t i = 0; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80 || c == '\n' || c == '\r' || terminator(static_cast<char>(c))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<TextRange> ranges(std::string_view text) {
     std::vector<TextRange> sentences;
     if (text.empty()) {
+        return sentences;
+    }
+    if (oneASCIISentence(text)) {
+        sentences.push_back(TextRange{0, text.size()});
         return sentences;
     }
     icutext::Utf8Text utext(text);

@@ -153,5 +153,26 @@ TEST(Sentences, FrozenRulesEqualTheBuiltInRulesOfICU72) {
     }
 }
 
+// Plain ASCII texts, most of them with no terminator before the run that may end them (which
+// are read without asking ICU), break exactly as ICU 72's built-in iterator breaks them.
+TEST(Sentences, PlainASCIITextsBreakAsTheBuiltInRulesOfICU72) {
+    if (U_ICU_VERSION_MAJOR_NUM != 72) {
+        GTEST_SKIP() << "the built-in rules of this ICU are not the frozen ones";
+    }
+    const std::string pool = "aZ0 \t\v\f,-:;'\"()[]{}$%&*+/<=>@^_`|~#";
+    const std::string ends = ".!?";
+    std::mt19937 random(7);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int length = static_cast<int>(random() % 12);
+        for (int index = 0; index < length; ++index) text += pool[random() % pool.size()];
+        // A few with a terminator or a line end inside, most with terminators only at the end.
+        if (random() % 8 == 0 && !text.empty()) text.insert(random() % text.size(), 1, "..!?\n\r"[random() % 6]);
+        for (int count = static_cast<int>(random() % 3); count > 0; --count) text += ends[random() % ends.size()];
+        if (text.empty()) continue;
+        ASSERT_EQ(frozenBreaks(text), builtInBreaks(text)) << text;
+    }
+}
+
 }  // namespace
 }  // namespace nolt
