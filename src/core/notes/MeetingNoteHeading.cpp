@@ -20,9 +20,21 @@ constexpr std::array<std::string_view, 30> kPlainTitles = {
     "evidence", "follow-ups", "follow-up", "progress", "blockers and risks", "owners and next steps",
     "next steps", "attendees", "participants", "who attended", "people present"};
 
-bool isPlainTitle(std::string_view lowered) {
+// Whether the line, lower-cased, is one of the plain titles. Asked of every line of a note: an
+// ASCII line, nearly all of them, is lower-cased byte for byte in place, and one longer than the
+// longest title is none.
+bool isPlainTitle(std::string_view line) {
     static const std::unordered_set<std::string_view> titles(kPlainTitles.begin(), kPlainTitles.end());
-    return titles.contains(lowered);
+    constexpr std::size_t longest =
+        std::ranges::max(kPlainTitles, {}, [](std::string_view title) { return title.size(); }).size();
+    if (std::ranges::all_of(line, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        if (line.size() > longest) return false;
+        std::array<char, longest> lowered;
+        std::ranges::transform(line, lowered.begin(),
+                               [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        return titles.contains(std::string_view(lowered.data(), line.size()));
+    }
+    return titles.contains(CaseMapping::lowercased(line));
 }
 
 // Drops the characters of `set` (ASCII only) from both ends.
@@ -73,7 +85,7 @@ std::optional<std::string> title(std::string_view line) {
         Graphemes::count(trimmed) <= 60) {
         return finished(trimmed);
     }
-    if (isPlainTitle(CaseMapping::lowercased(trimmed))) {
+    if (isPlainTitle(trimmed)) {
         return finished(trimmed);
     }
     return std::nullopt;

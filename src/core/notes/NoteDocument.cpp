@@ -34,6 +34,7 @@ bool isASCII(std::string_view text) {
 // alone as a character (ASCII other than CR, and letters such as "é" or "€"): those count their
 // scalars; anything that may join a neighbour (marks, joiners, flags, Hangul) asks ICU.
 std::size_t characterCount(std::string_view piece) {
+    if (isASCII(piece) && piece.find('\r') == std::string_view::npos) return piece.size();
     std::size_t scalars = 0;
     for (const Utf8::Scalar scalar : Utf8::scalars(piece)) {
         const bool alone = scalar.value < 0x80
@@ -48,27 +49,32 @@ std::size_t characterCount(std::string_view piece) {
     return scalars;
 }
 
-// The base of a statement key: the sentence lower-cased (root locale) with its white space
-// collapsed to single spaces. ASCII sentences, nearly all of them, skip ICU.
-std::string normalizedSentence(std::string_view sentence) {
+// The base of a statement key, appended to `out`: the sentence lower-cased (root locale) with
+// its white space collapsed to single spaces. ASCII sentences, nearly all of them, skip ICU.
+void appendNormalizedSentence(std::string& out, std::string_view sentence) {
     if (!isASCII(sentence)) {
-        return Whitespace::collapsed(CaseMapping::lowercased(sentence));
+        out += Whitespace::collapsed(CaseMapping::lowercased(sentence));
+        return;
     }
-    std::string out;
-    out.reserve(sentence.size());
-    bool space = false;
-    for (const char c : sentence) {
-        if (c == ' ' || (c >= '\t' && c <= '\r')) {
-            space = !out.empty();
-            continue;
+    // Written in place: the result is never longer than the sentence.
+    const std::size_t start = out.size();
+    out.resize_and_overwrite(start + sentence.size(), [&](char* data, std::size_t) {
+        char* const begin = data + start;
+        char* write = begin;
+        bool space = false;
+        for (const char c : sentence) {
+            if (c == ' ' || (c >= '\t' && c <= '\r')) {
+                space = write != begin;
+                continue;
+            }
+            if (space) {
+                *write++ = ' ';
+                space = false;
+            }
+            *write++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         }
-        if (space) {
-            out += ' ';
-            space = false;
-        }
-        out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return out;
+        return static_cast<std::size_t>(write - data);
+    });
 }
 
 // Turns the byte ranges of one text's sentences, in order, into character ranges. Sentence
@@ -91,13 +97,28 @@ private:
 };
 
 // The list-marker match of a trimmed line. Only a line starting with "-", "*", "+" or an ASCII
-// digit can match, so the others skip the regular expression.
+// digit can match. A marker followed by spaces or tabs and then by a character that is surely no
+// white space is read here; anything else (a line break, a form feed or a non-ASCII character,
+// which the expression's white space may or may not take) is left to the regular expression.
 std::optional<Regex::Match> listMarkerOf(std::string_view trimmed) {
     const char first = trimmed.empty() ? '\0' : trimmed.front();
-    if (first != '-' && first != '*' && first != '+' && (first < '0' || first > '9')) {
+    std::size_t marker = 0;
+    if (first == '-' || first == '*' || first == '+') {
+        marker = 1;
+    } else if (first >= '0' && first <= '9') {
+        const std::size_t digits = std::min(trimmed.find_first_not_of("0123456789"), trimmed.size());
+        if (digits == trimmed.size() || (trimmed[digits] != '.' && trimmed[digits] != ')')) return std::nullopt;
+        marker = digits + 1;
+    } else {
         return std::nullopt;
     }
-    return listMarker().firstMatch(trimmed);
+    const std::size_t text = std::min(trimmed.find_first_not_of(" \t", marker), trimmed.size());
+    if (text < trimmed.size()) {
+        const auto after = static_cast<unsigned char>(trimmed[text]);
+        if (after >= 0x80 || (after >= '\t' && after <= '\r')) return listMarker().firstMatch(trimmed);
+    }
+    if (text == marker) return std::nullopt;
+    return Regex::Match{.groups = {TextRange{0, text}, TextRange{0, marker}}};
 }
 
 // The leading run of spaces and tabs of a raw line.
@@ -298,11 +319,13 @@ private:
         CharacterCounter characters(text);
         for (const TextRange span : spans) {
             const std::string_view sentence = span.of(text);
-            std::string base(EvidenceClaim::rawValue(section_));
-            base += '|';
-            base += normalizedSentence(sentence);
-            int& occurrence = counters_[base];
-            std::string key = base + '|' + std::to_string(occurrence);
+            std::string key(EvidenceClaim::rawValue(section_));
+            key.reserve(key.size() + sentence.size() + 8);
+            key += '|';
+            appendNormalizedSentence(key, sentence);
+            int& occurrence = counters_[key];
+            key += '|';
+            key += std::to_string(occurrence);
             ++occurrence;
             found.push_back({.text = std::string(sentence),
                              .start = characters.at(span.begin),

@@ -187,6 +187,42 @@ TEST(NoteDocumentTest, ListItemsKeepMarkerIndentAndPrefix) {
     }
 }
 
+// What starts a list item: a marker, then white space, whether the white space is plain (read
+// directly) or of another kind (read by the regular expression).
+TEST(NoteDocumentTest, AListItemNeedsAMarkerAndWhiteSpace) {
+    struct Case {
+        std::string line;
+        std::optional<std::string> prefix;  // none: not a list item
+    };
+    const std::vector<Case> cases = {
+        {"- Plain", "- "},
+        {"-  Two spaces", "-  "},
+        {"1. Done", "1. "},
+        {"007) Padded", "007) "},
+        {"-\u00A0No-break space", "-\u00A0"},
+        {"- \u3000Ideographic space", "- \u3000"},
+        {"-text", std::nullopt},
+        {"1.5 apples", std::nullopt},
+        {"12 apples", std::nullopt},
+        {"12", std::nullopt},
+        {"1.", std::nullopt},
+        {"-\u00E9t\u00E9", std::nullopt},
+        {"\u2022 Bullet", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const NoteDocument document(c.line);
+        ASSERT_EQ(document.blocks().size(), 1u);
+        const NoteDocument::Block& block = document.blocks().front();
+        if (c.prefix) {
+            EXPECT_EQ(block.kind, BlockKind::listItem);
+            EXPECT_EQ(block.prefix, *c.prefix);
+        } else {
+            EXPECT_NE(block.kind, BlockKind::listItem);
+        }
+    }
+}
+
 TEST(NoteDocumentTest, KeysFollowSectionSentenceAndOccurrence) {
     const NoteDocument document(
         "## Decisions\n"
