@@ -3,8 +3,9 @@
 # then every shell benchmark under bench/, and prints one table of their figures against their
 # targets (measure, Nolt, reference, ratio, target, met or missed), also written as
 # build/bench/summary.md. A missed target is shown, never a failure; a benchmark program that
-# fails is a row of its own, and makes the run exit 1 after the table. A program whose cases
-# have no target gives each case's time as a row of its own, reported without a verdict.
+# fails, or a benchmark that could not measure, is a row of its own and makes the run exit 1
+# after the table. A program whose cases have no target gives each case's time as a row of its
+# own, reported without a verdict.
 # BENCH_CPUS (for example "0,1") pins every benchmark to those cores; BENCH_ARGS goes to each
 # Google Benchmark program.
 set -euo pipefail
@@ -65,7 +66,7 @@ for s in "$root"/bench/*.sh; do
   run "$(basename "$s")" "" "${pin[@]}" bash "$s" "$bin"
 done
 
-python3 - "$rows" "$out/summary.md" "${BENCH_CPUS:-any}" "${loads[*]}" <<'EOF'
+python3 - "$rows" "$out/summary.md" "${BENCH_CPUS:-any}" "${loads[*]}" <<'EOF' || failed=1
 import sys
 rows_path, summary_path, cpus, loads = sys.argv[1:5]
 head = ["Measure", "Nolt", "Reference", "Ratio", "Target", "Verdict"]
@@ -90,5 +91,7 @@ open(summary_path, "w", encoding="utf-8").write(text)
 print()
 print(text, end="")
 print(f"(written to {summary_path})")
+# A benchmark that could not measure fails the run, as a program that failed does.
+sys.exit(1 if count("failed") else 0)
 EOF
 exit "$failed"

@@ -39,9 +39,10 @@ inline void summaryLine(const std::string& measure, const std::string& nolt, con
     }
 }
 
+// A row whose figure is "failed" (the benchmark could not measure) is a failure, not a miss.
 inline void summaryRow(const std::string& measure, const std::string& nolt, const std::string& reference,
                        const std::string& ratio, const std::string& target, bool met) {
-    summaryLine(measure, nolt, reference, ratio, target, met ? "met" : "missed");
+    summaryLine(measure, nolt, reference, ratio, target, nolt == "failed" ? "failed" : met ? "met" : "missed");
 }
 
 // A figure shown for what it is, with no target to meet.
