@@ -14,7 +14,11 @@
 # frame, which can come before the library is read, and the frame with the library. Two ways are
 # measured: the app's own choice of renderer (under Xvfb, Mesa draws OpenGL on the processor, so
 # the app picks Qt Quick's software renderer) and "software" set in the environment, which skips
-# that probe. The verdict compares the median of the app's own choice with the target.
+# that probe. The verdict compares the median of the app's own choice with the target. Each run
+# is then quit with SIGTERM, timed to the end of the process (target under 1000 ms, while the
+# search index still catches up with the library), and the resident memory at the list is
+# reported. One more start of 10,000 meetings reports that memory again 30 s and 60 s later: it
+# must not grow once the load and the index's first sync are over.
 #
 # Usage: bench/nolt_start_bench.sh <bin folder of a release build>   (make bench runs it)
 set -euo pipefail
@@ -30,6 +34,10 @@ if [ -z "${NOLT_START_BENCH_INSIDE:-}" ]; then
 fi
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+# The resident memory of process $1 in whole MB.
+rss_mb() { awk '/^VmRSS:/ { printf "%d", $2 / 1024 }' "/proc/$1/status"; }
+# The median of whole numbers.
+median_of() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
 # The app's own seconds since the top of main() at the log event $1.
 own() { sed -n "s/.*\"$1\",\"sinceStartSeconds\":\([0-9.]*\).*/\1/p" "$2"; }
 
@@ -48,30 +56,44 @@ written() {
   echo "$folder"
 }
 
+# start_listed HOME LIBRARY BACKEND: starts nolt on a fresh home in the folder HOME holding LIBRARY
+# ("empty" or a generated one), with Qt Quick's BACKEND (empty: the app's own choice), and returns
+# once its log shows the library listed; `app` is then its process, `started` the time it was
+# started (after the library was put in place) and HOME/log its log.
+start_listed() {
+  local home="$1" library="$2" backend="$3"
+  mkdir -p "$home/home" "$home/runtime" "$home/data"
+  chmod 700 "$home/runtime"
+  [ "$library" = empty ] || cp -a "$(written "$library")/." "$home/data/"
+  ln -sfn "$home/state/Nolt/logs/nolt.log" "$home/log"
+  started="$(now_ms)"
+  env HOME="$home/home" XDG_DATA_HOME="$home/data" XDG_STATE_HOME="$home/state" XDG_CONFIG_HOME="$home/config" \
+    XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" QT_QUICK_BACKEND="$backend" \
+    taskset -c "$cores" "$bin/nolt" >/dev/null 2>&1 &
+  app=$!
+  until [ -f "$home/log" ] && grep -q '"event":"window.libraryShown"' "$home/log"; do
+    kill -0 "$app" 2>/dev/null || { echo "nolt_start_bench: nolt ended early" >&2; exit 1; }
+    sleep 0.002
+  done
+}
+
 # measure LIBRARY BACKEND TARGET: one line of figures, and its verdict when BACKEND is the app's own.
 measure() {
-  local library="$1" backend="$2" target="$3" walls=() frames=() shown=()
+  local library="$1" backend="$2" target="$3" walls=() frames=() shown=() quits=() resident=()
   for run in $(seq "$runs"); do
     local home="$work/home.$run"
-    mkdir -p "$home/home" "$home/runtime" "$home/data"
-    chmod 700 "$home/runtime"
-    [ "$library" = empty ] || cp -a "$(written "$library")/." "$home/data/"
-    local log="$home/state/Nolt/logs/nolt.log"
-    local start
-    start="$(now_ms)"
-    env HOME="$home/home" XDG_DATA_HOME="$home/data" XDG_STATE_HOME="$home/state" XDG_CONFIG_HOME="$home/config" \
-      XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" QT_QUICK_BACKEND="$backend" \
-      taskset -c "$cores" "$bin/nolt" >/dev/null 2>&1 &
-    local app=$!
-    until [ -f "$log" ] && grep -q '"event":"window.libraryShown"' "$log"; do
-      kill -0 "$app" 2>/dev/null || { echo "nolt_start_bench: nolt ended early" >&2; exit 1; }
-      sleep 0.002
-    done
-    walls+=($(( $(now_ms) - start )))
-    frames+=("$(own window.firstFrame "$log")")
-    shown+=("$(own window.libraryShown "$log")")
+    start_listed "$home" "$library" "$backend"
+    walls+=($(( $(now_ms) - started )))
+    frames+=("$(own window.firstFrame "$home/log")")
+    shown+=("$(own window.libraryShown "$home/log")")
+    resident+=("$(rss_mb "$app")")
+    # The quit, timed from the signal to the end of the process, while the search index still
+    # catches up with the library just listed.
+    local quit
+    quit="$(now_ms)"
     kill -TERM "$app"
     wait "$app" || true
+    quits+=($(( $(now_ms) - quit )))
     rm -rf "$home"
   done
   local sorted median
@@ -80,6 +102,11 @@ measure() {
   printf '%-15s %-11s library shown after start: median %4d ms, best %4d ms, worst %4d ms over %d runs\n' \
     "$library" "${backend:-own choice}" "$median" "$(echo "$sorted" | head -1)" "$(echo "$sorted" | tail -1)" "$runs"
   printf '%-27s the app itself, first frame: %s s; library shown: %s s\n' "" "${frames[*]}" "${shown[*]}"
+  local quit_median resident_median
+  quit_median="$(median_of "${quits[@]}")"
+  resident_median="$(median_of "${resident[@]}")"
+  printf '%-27s quit after SIGTERM: %s ms (median %s ms); resident at the list: %s MB (median %s MB)\n' "" \
+    "${quits[*]}" "$quit_median" "${resident[*]}" "$resident_median"
   if [ -z "$backend" ]; then
     local verdict=missed
     if [ "$median" -lt "$target" ]; then
@@ -94,7 +121,38 @@ measure() {
       [ "$library" != empty ] || held="an empty library"
       printf '%s\t%s\t%s\t%s\t%s\t%s\n' "Start to the first frame listing $held, median of $runs" "$median ms" "" "" \
         "under $target ms" "$verdict" >>"$NOLT_BENCH_SUMMARY"
+      local quit_verdict=missed
+      [ "$quit_median" -ge 1000 ] || quit_verdict=met
+      printf '%s\t%s\t%s\t%s\t%s\t%s\n' "Quit after SIGTERM right after listing $held, median of $runs" \
+        "$quit_median ms" "" "" "under 1000 ms" "$quit_verdict" >>"$NOLT_BENCH_SUMMARY"
+      printf '%s\t%s\t%s\t%s\t%s\t%s\n' "Resident memory at the first frame listing $held, median of $runs" \
+        "$resident_median MB" "" "" "none" "reported" >>"$NOLT_BENCH_SUMMARY"
     fi
+  fi
+}
+
+# settle LIBRARY: one start of LIBRARY, with its resident memory when the list shows and 30 s and
+# 60 s later. By 30 s the load and the search index's first sync are over; the memory must not
+# grow after that (at most 1 % from 30 s to 60 s, the allocator's own noise).
+settle() {
+  local library="$1" home="$work/home.settle" listed settled later
+  start_listed "$home" "$library" ""
+  listed="$(rss_mb "$app")"
+  sleep 30
+  settled="$(rss_mb "$app")"
+  sleep 30
+  later="$(rss_mb "$app")"
+  kill -TERM "$app"
+  wait "$app" || true
+  rm -rf "$home"
+  local meetings="${library//[!0-9]/}" growth=$(( later - settled )) bound=$(( (settled + 99) / 100 )) verdict=missed
+  [ "$growth" -gt "$bound" ] || verdict=met
+  printf '%-15s resident memory: %s MB at the list (%s KB a meeting), %s MB 30 s later, %s MB 60 s later: %s\n' \
+    "$library" "$listed" "$(( listed * 1024 / meetings ))" "$settled" "$later" "$verdict"
+  if [ -n "${NOLT_BENCH_SUMMARY:-}" ]; then
+    printf '%s\t%s\t%s\t%s\t%s\t%s\n' "Resident memory growth from 30 s to 60 s after listing $library" \
+      "$growth MB ($listed MB at the list, $(( listed * 1024 / meetings )) KB a meeting; $settled MB at 30 s, $later MB at 60 s)" \
+      "" "" "at most $bound MB (1 %)" "$verdict" >>"$NOLT_BENCH_SUMMARY"
   fi
 }
 
@@ -106,6 +164,7 @@ if [ -x "$writer" ] && [ -f "$recording" ]; then
   measure "1,000 meetings" software 1000
   measure "10,000 meetings" "" 1500
   measure "10,000 meetings" software 1500
+  settle "10,000 meetings"
 else
   echo "1,000 and 10,000 meetings: skipped, $writer or $recording is not built"
 fi
