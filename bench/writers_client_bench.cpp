@@ -4,8 +4,8 @@
 //
 // Model: the generated test model "chat" (tests' build, test-models/llm/), or NOLT_BENCH_MODEL.
 // Targets: the client within 1.02x of the direct tokens per second, median against median, the
-// two timed as a pair in random interleaved order; start and load of the tiny model under 1.5 s
-// on 2 cores.
+// two timed as a pair in random interleaved order, both helpers started in the environment the
+// app gives it; start and load of the tiny model under 1.5 s on 2 cores.
 #include "app/writers/LLMHelperClient.h"
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
@@ -108,7 +108,11 @@ struct Direct {
     bool ready = false;
 
     Direct() {
-        auto started = ChildProcess::spawn({.program = (binFolder() / "nolt-llm").string(), .captureErrorOutput = false});
+        // In the environment the client gives it: a helper left spinning at its barriers would
+        // take the cores from the other side's generations.
+        auto started = ChildProcess::spawn({.program = (binFolder() / "nolt-llm").string(),
+                                            .environment = LLMHelperClient::helperEnvironment(),
+                                            .captureErrorOutput = false});
         if (!started) return;
         helper.emplace(std::move(*started));
         (void)helper->readOutputLine(std::chrono::seconds(30));  // ready

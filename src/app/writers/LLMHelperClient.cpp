@@ -29,20 +29,6 @@ constexpr ChildProcess::Duration kIOTurn{1};
 // beside it, and in 2 to 5 s with this; a quiet computer still finds its peers spinning.
 constexpr std::string_view kOpenMPSpin = "GOMP_SPINCOUNT=1000";
 
-// This process's environment for the helper, with the short spin unless the person chose how
-// OpenMP waits.
-std::vector<std::string> helperEnvironment() {
-    std::vector<std::string> environment;
-    bool chosen = false;
-    for (char** entry = environ; entry && *entry; ++entry) {
-        const std::string_view variable(*entry);
-        chosen = chosen || variable.starts_with("GOMP_SPINCOUNT=") || variable.starts_with("OMP_WAIT_POLICY=");
-        environment.emplace_back(variable);
-    }
-    if (!chosen) environment.emplace_back(kOpenMPSpin);
-    return environment;
-}
-
 constexpr ChildProcess::Duration kWriteTimeout{10'000};
 constexpr ChildProcess::Duration kKillGrace{2'000};
 constexpr size_t kMaxLineBytes = 67'108'864;
@@ -58,6 +44,18 @@ template <class T>
 }
 
 }  // namespace
+
+std::vector<std::string> LLMHelperClient::helperEnvironment() {
+    std::vector<std::string> environment;
+    bool chosen = false;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string_view variable(*entry);
+        chosen = chosen || variable.starts_with("GOMP_SPINCOUNT=") || variable.starts_with("OMP_WAIT_POLICY=");
+        environment.emplace_back(variable);
+    }
+    if (!chosen) environment.emplace_back(kOpenMPSpin);
+    return environment;
+}
 
 LLMHelperClient::LLMHelperClient(MainLoop& loop, FileSystem& files, std::filesystem::path executable,
                                  Timeouts timeouts, DiagnosticLog& log)

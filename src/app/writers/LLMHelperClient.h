@@ -40,6 +40,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace nolt {
 
@@ -67,6 +68,10 @@ public:
     ~LLMHelperClient();
     LLMHelperClient(const LLMHelperClient&) = delete;
     LLMHelperClient& operator=(const LLMHelperClient&) = delete;
+
+    // The environment the helper is started with: this process's, with OpenMP's short spin at
+    // barriers unless the person chose how OpenMP waits. Any thread.
+    static std::vector<std::string> helperEnvironment();
 
     // Launches the helper; ready once it reported protocol version 1.
     Task<Result<void>> start();
