@@ -40,10 +40,6 @@ const WordSet& dateWords() {
     return words;
 }
 
-bool isASCII(std::string_view text) {
-    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // The same words for an ASCII text in one pass: its letters and digits are the only letters,
 // marks and numbers it can hold, and lower-casing it maps A-Z alone.
 std::vector<std::string> asciiCanonicalWords(std::string_view text) {
@@ -80,7 +76,7 @@ std::string joined(const std::vector<std::string_view>& lines) {
 }
 
 std::vector<std::string> canonicalWords(std::string_view text) {
-    if (isASCII(text)) return asciiCanonicalWords(text);
+    if (Utf8::isASCII(text)) return asciiCanonicalWords(text);
     const std::string lower = CaseMapping::lowercased(text);
     std::vector<std::string> words;
     for (std::string_view run : CharacterProperties::alphanumericRuns(lower)) {

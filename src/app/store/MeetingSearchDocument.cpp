@@ -3,6 +3,7 @@
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
 #include "core/text/Whitespace.h"
+#include "core/text/Utf8.h"
 
 #include <algorithm>
 #include <bit>
@@ -18,10 +19,6 @@ std::uint64_t hashOf(std::string_view text, std::uint64_t hash = 146959810393466
         hash *= 1099511628211ULL;
     }
     return hash;
-}
-
-bool isASCII(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool isASCIIWordCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
@@ -56,7 +53,7 @@ MeetingSearchDocument::Location whole(Field field, std::size_t element, std::str
 
 // Appends the lower-cased `text` to `out`; an ASCII text is lowered where it lands.
 void appendLowercased(std::string& out, std::string_view text) {
-    if (!isASCII(text)) {
+    if (!Utf8::isASCII(text)) {
         out += CaseMapping::lowercased(text);
         return;
     }
@@ -75,7 +72,7 @@ std::string MeetingSearchDocument::lowercased(std::string_view text) {
 
 std::vector<std::uint64_t> MeetingSearchDocument::wordHashes(std::string_view lowered) {
     std::vector<std::uint64_t> hashes;
-    if (isASCII(lowered)) {
+    if (Utf8::isASCII(lowered)) {
         std::size_t at = 0;
         while (at < lowered.size()) {
             while (at < lowered.size() && !isASCIIWordCharacter(lowered[at])) ++at;

@@ -63,15 +63,11 @@ bool isUppercase(std::string_view character) {
     return (single && CharacterProperties::isCased(scalar)) || CaseMapping::lowercased(character) != character;
 }
 
-bool isASCII(std::string_view text) {
-    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Whether `words` holds `text` lower-cased. Short ASCII texts, the most common, are lowered on
 // the stack rather than in a new string.
 bool holdsLowered(WordSet words, std::string_view text) {
     std::array<char, 32> lowered;
-    if (text.size() > lowered.size() || !isASCII(text)) {
+    if (text.size() > lowered.size() || !Utf8::isASCII(text)) {
         return contains(words, CaseMapping::lowercased(text));
     }
     std::ranges::transform(text, lowered.begin(),
@@ -83,7 +79,7 @@ bool holdsLowered(WordSet words, std::string_view text) {
 // are single bytes, except CR LF; other texts go through the grapheme rules.
 template <class Visit>
 void forEachCharacter(std::string_view text, Visit visit) {
-    if (isASCII(text)) {
+    if (Utf8::isASCII(text)) {
         for (std::size_t at = 0; at < text.size();) {
             const std::size_t length = text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
             visit(text.substr(at, length), at);
@@ -203,7 +199,7 @@ bool isAcceptableWord(std::string_view word) {
     if (holdsLowered(kInstructionWords, word)) {
         return false;
     }
-    if (isASCII(word)) {
+    if (Utf8::isASCII(word)) {
         // One character per byte, letters are a-z and A-Z.
         return word.size() <= 30 && std::ranges::all_of(word, isASCIIAllowedInWord) &&
                std::ranges::any_of(word, [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });

@@ -7,6 +7,7 @@
 #include "core/text/PercentEncoding.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/Whitespace.h"
+#include "core/text/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -34,8 +35,7 @@ std::optional<std::string> lowered(std::optional<std::string_view> text) {
 
 // Whether `text` lower-cased is `lower`; an ASCII text is compared without lowering a copy.
 bool isLowered(std::string_view text, std::string_view lower) {
-    const auto isASCII = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-    if (!std::ranges::all_of(text, isASCII)) {
+    if (!Utf8::isASCII(text)) {
         return CaseMapping::lowercased(text) == lower;
     }
     return std::ranges::equal(

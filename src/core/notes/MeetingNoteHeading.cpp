@@ -27,7 +27,7 @@ bool isPlainTitle(std::string_view line) {
     static const std::unordered_set<std::string_view> titles(kPlainTitles.begin(), kPlainTitles.end());
     constexpr std::size_t longest =
         std::ranges::max(kPlainTitles, {}, [](std::string_view title) { return title.size(); }).size();
-    if (std::ranges::all_of(line, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (Utf8::isASCII(line)) {
         if (line.size() > longest) return false;
         std::array<char, longest> lowered;
         std::ranges::transform(line, lowered.begin(),

@@ -26,15 +26,11 @@ const Regex& listMarker() {
     return pattern;
 }
 
-bool isASCII(std::string_view text) {
-    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // The characters of a piece of a sentence. Most pieces hold only scalars that always stand
 // alone as a character (ASCII other than CR, and letters such as "é" or "€"): those count their
 // scalars; anything that may join a neighbour (marks, joiners, flags, Hangul) asks ICU.
 std::size_t characterCount(std::string_view piece) {
-    if (isASCII(piece) && piece.find('\r') == std::string_view::npos) return piece.size();
+    if (Utf8::isASCII(piece) && piece.find('\r') == std::string_view::npos) return piece.size();
     std::size_t scalars = 0;
     for (const Utf8::Scalar scalar : Utf8::scalars(piece)) {
         const bool alone = scalar.value < 0x80
@@ -52,7 +48,7 @@ std::size_t characterCount(std::string_view piece) {
 // The base of a statement key, appended to `out`: the sentence lower-cased (root locale) with
 // its white space collapsed to single spaces. ASCII sentences, nearly all of them, skip ICU.
 void appendNormalizedSentence(std::string& out, std::string_view sentence) {
-    if (!isASCII(sentence)) {
+    if (!Utf8::isASCII(sentence)) {
         out += Whitespace::collapsed(CaseMapping::lowercased(sentence));
         return;
     }

@@ -27,7 +27,7 @@ std::string asciiMapped(std::string_view text, char from, char to) {
 }  // namespace
 
 std::string lowercased(std::string_view text) {
-    if (icutext::isASCII(text)) {
+    if (Utf8::isASCII(text)) {
         return asciiMapped(text, 'A', 'a');
     }
     return icutext::transformed(text, "CaseMap::utf8ToLower", [](auto in, icu::ByteSink& out, UErrorCode& status) {
@@ -36,7 +36,7 @@ std::string lowercased(std::string_view text) {
 }
 
 std::string uppercased(std::string_view text) {
-    if (icutext::isASCII(text)) {
+    if (Utf8::isASCII(text)) {
         return asciiMapped(text, 'a', 'A');
     }
     return icutext::transformed(text, "CaseMap::utf8ToUpper", [](auto in, icu::ByteSink& out, UErrorCode& status) {
@@ -47,7 +47,7 @@ std::string uppercased(std::string_view text) {
 std::string caseFolded(std::string_view text) { return caseFolded(text, false); }
 
 std::string caseFolded(std::string_view text, bool turkicDottedI) {
-    if (!turkicDottedI && icutext::isASCII(text)) {
+    if (!turkicDottedI && Utf8::isASCII(text)) {
         return asciiMapped(text, 'A', 'a');
     }
     const uint32_t options = turkicDottedI ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT;

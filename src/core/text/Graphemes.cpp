@@ -1,6 +1,7 @@
 #include "core/text/Graphemes.h"
 
 #include "core/text/IcuText.h"
+#include "core/text/Utf8.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
@@ -37,7 +38,7 @@ icu::BreakIterator& iteratorOver(icutext::Utf8Text& text) {
 // Calls `visit(begin, end)` for each character until it returns false.
 template <typename Visit>
 void forEachCharacter(std::string_view text, Visit&& visit) {
-    if (icutext::isASCII(text)) {
+    if (Utf8::isASCII(text)) {
         std::size_t begin = 0;
         for (std::size_t offset = 1; offset <= text.size(); ++offset) {
             if (offset == text.size() || startsCluster(text, offset)) {
@@ -142,7 +143,7 @@ std::optional<std::size_t> countWithoutContext(std::string_view text) {
 }  // namespace
 
 std::size_t count(std::string_view text) {
-    if (icutext::isASCII(text)) {
+    if (Utf8::isASCII(text)) {
         std::size_t pairs = 0;
         for (std::size_t offset = 1; offset < text.size(); ++offset) {
             pairs += startsCluster(text, offset) ? 0 : 1;

@@ -27,15 +27,6 @@ icu::Locale locale(std::string_view identifier) {
     return icu::Locale(underscored.c_str());
 }
 
-bool isASCII(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
 Utf8Text::Utf8Text(std::string_view utf8) {
     UErrorCode status = U_ZERO_ERROR;
     // ICU refuses a null pointer even for an empty text.

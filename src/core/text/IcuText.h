@@ -28,8 +28,6 @@ inline void check(UErrorCode status, const char* what) {
 icu::UnicodeString toUnicode(std::string_view utf8);
 std::string toUtf8(const icu::UnicodeString& text);
 
-bool isASCII(std::string_view text);
-
 // The ICU locale of an ICU, POSIX or BCP 47 identifier ("-" is read like "_").
 icu::Locale locale(std::string_view identifier);
 

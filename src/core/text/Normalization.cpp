@@ -1,6 +1,7 @@
 #include "core/text/Normalization.h"
 
 #include "core/text/IcuText.h"
+#include "core/text/Utf8.h"
 
 #include <unicode/normalizer2.h>
 
@@ -32,21 +33,21 @@ std::string normalized(const icu::Normalizer2& normalizer, std::string_view text
 }  // namespace
 
 std::string nfc(std::string_view text) {
-    if (icutext::isASCII(text)) {
+    if (Utf8::isASCII(text)) {
         return std::string(text);
     }
     return normalized(nfcNormalizer(), text);
 }
 
 std::string nfd(std::string_view text) {
-    if (icutext::isASCII(text)) {
+    if (Utf8::isASCII(text)) {
         return std::string(text);
     }
     return normalized(nfdNormalizer(), text);
 }
 
 bool isNFC(std::string_view text) {
-    if (icutext::isASCII(text)) {
+    if (Utf8::isASCII(text)) {
         return true;
     }
     UErrorCode status = U_ZERO_ERROR;

@@ -59,7 +59,7 @@ std::string withoutNonspacingMarks(std::string_view text) {
 
 std::string folded(std::string_view text, const FoldOptions& options) {
     // ASCII has no width forms, marks or compositions, so only its case can fold.
-    if (icutext::isASCII(text) && !usesTurkicDottedI(options.locale)) {
+    if (Utf8::isASCII(text) && !usesTurkicDottedI(options.locale)) {
         return options.caseInsensitive ? CaseMapping::caseFolded(text) : std::string(text);
     }
     std::string out(text);

@@ -11,6 +11,10 @@
 
 namespace nolt::Utf8 {
 
+// True when every byte of `text` is below 0x80: an ASCII text is its own scalars and characters,
+// so callers may skip Unicode work for it.
+bool isASCII(std::string_view text);
+
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool isValid(std::string_view text);
 

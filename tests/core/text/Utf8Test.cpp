@@ -14,6 +14,14 @@ struct RepairCase {
     std::string repaired;
 };
 
+TEST(Utf8, ASCIIEndsBelow0x80) {
+    EXPECT_TRUE(Utf8::isASCII(""));
+    EXPECT_TRUE(Utf8::isASCII("Plain text, tabs\t and \x7F"));
+    EXPECT_FALSE(Utf8::isASCII("caf\u00E9"));
+    EXPECT_FALSE(Utf8::isASCII(std::string_view("a\x80", 2)));
+    EXPECT_FALSE(Utf8::isASCII(std::string(40, 'a') + "\xFF"));
+}
+
 TEST(Utf8, ChecksAndRepairsPerMaximalSubpart) {
     const std::string r = "\uFFFD";
     const std::vector<RepairCase> cases = {
