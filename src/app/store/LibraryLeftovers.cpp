@@ -1,5 +1,6 @@
 #include "app/store/LibraryLeftovers.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,27 +19,24 @@ bool isFolder(FileSystem& files, const std::filesystem::path& path) {
     return status && status->isDirectory();
 }
 
-// The hidden copies that interrupted attaches left in each meeting's "attachments/".
-int sweepPendingAttachments(FileSystem& files, const std::filesystem::path& meetings,
-                            const std::vector<std::string>& names) {
+}  // namespace
+
+int sweepPendingAttachments(FileSystem& files, const std::filesystem::path& folder,
+                            const std::vector<std::string>& listed) {
+    // Most meetings have no "attachments/": the listing answers that without a look of its own.
+    if (std::ranges::find(listed, "attachments") == listed.end()) return 0;
+    const std::filesystem::path attachments = folder / "attachments";
+    if (!isFolder(files, attachments) || !isFolder(files, folder)) return 0;
+    const auto copies = files.listFolder(attachments, HiddenEntries::include);
+    if (!copies) return 0;
     int count = 0;
-    for (const std::string& name : names) {
-        if (name.starts_with(".")) continue;
-        const std::filesystem::path attachments = meetings / name / "attachments";
-        // Most meetings have no "attachments/": asked first, it spares them a second look.
-        if (!isFolder(files, attachments) || !isFolder(files, meetings / name)) continue;
-        const auto copies = files.listFolder(attachments, HiddenEntries::include);
-        if (!copies) continue;
-        for (const std::string& copy : *copies) {
-            if (!copy.starts_with(kPendingAttachmentPrefix)) continue;
-            const std::expected<FileStatus, FileError> status = files.linkStatus(attachments / copy);
-            if (status && status->isRegular() && files.removeFile(attachments / copy)) ++count;
-        }
+    for (const std::string& copy : *copies) {
+        if (!copy.starts_with(kPendingAttachmentPrefix)) continue;
+        const std::expected<FileStatus, FileError> status = files.linkStatus(attachments / copy);
+        if (status && status->isRegular() && files.removeFile(attachments / copy)) ++count;
     }
     return count;
 }
-
-}  // namespace
 
 int sweep(FileSystem& files, const MeetingRepository& repository, Timestamp now) {
     int count = 0;
@@ -50,7 +48,6 @@ int sweep(FileSystem& files, const MeetingRepository& repository, Timestamp now)
             const std::expected<FileStatus, FileError> status = files.linkStatus(item);
             if (status && status->isDirectory() && files.removeTree(item)) ++count;
         }
-        count += sweepPendingAttachments(files, repository.meetingsRoot(), *names);
     }
     const std::filesystem::path requests = repository.localDirectory() / "requests";
     if (auto names = files.listFolder(requests, HiddenEntries::include)) {

@@ -77,7 +77,9 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     if (folders.notice) result.notices.push_back(std::move(*folders.notice));
 
     // Launch recovery runs beside the reading, on the thread that read the meeting: it only
-    // reads the meeting's folder, and the writes it calls for wait until the load is whole.
+    // reads the meeting's folder, and the writes it calls for wait until the load is whole. At
+    // the first load the same listing finds the leftovers of interrupted attaches, which only
+    // that meeting's folder holds.
     // The meetings to write, and whether recovery changed their content (of two folders with
     // one identifier, either's change counts, whichever thread came first).
     std::map<UUID, bool> toSave;
@@ -85,9 +87,12 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     const auto recover = [&](Meeting& meeting) {
         const bool migrating = meeting.schemaVersion < SchemaVersion::current;
         const std::filesystem::path directory = repository.directory(meeting.id);
+        const std::vector<std::string> listed =
+            files.listFolder(directory, HiddenEntries::include).value_or(std::vector<std::string>());
+        if (request.firstLoad) LibraryLeftovers::sweepPendingAttachments(files, directory, listed);
         // Moved through recovery, never copied: a long transcript is held once.
         LaunchRecovery::Result recovered =
-            LaunchRecovery::recover(std::move(meeting), directory, request.deviceID, request.now, files, audio);
+            LaunchRecovery::recover(std::move(meeting), directory, listed, request.deviceID, request.now, files, audio);
         meeting = std::move(recovered.meeting);
         if (!migrating && !recovered.needsSave) return;
         const std::scoped_lock held(saving);

@@ -48,16 +48,12 @@ std::optional<Source> sourceOfName(const std::string& name) {
 
 }  // namespace
 
-Result recover(Meeting meeting, const std::filesystem::path& directory, const std::string& deviceID, Timestamp now,
-               FileSystem& files, AudioFileOpener& audio) {
+Result recover(Meeting meeting, const std::filesystem::path& directory, const std::vector<std::string>& listed,
+               const std::string& deviceID, Timestamp now, FileSystem& files, AudioFileOpener& audio) {
     Result result{.meeting = std::move(meeting)};
     Meeting& repaired = result.meeting;
     std::vector<std::string> messages;
 
-    // Listed once for both steps: nothing here changes the folder. Every meeting of a launch
-    // comes through here, so a second listing would be paid for each.
-    const std::vector<std::string> listed =
-        files.listFolder(directory, HiddenEntries::include).value_or(std::vector<std::string>());
     const CaptureRecovery::Outcome outcome =
         CaptureRecovery::recover(repaired, directory, deviceID, now, files, audio, &listed);
     result.contentChanged = outcome.changed;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/base/Timestamp.h"
 #include "core/capture/AudioFileOpener.h"
@@ -27,9 +28,12 @@ struct Result {
 };
 
 // `meeting` is taken, so that a meeting in order (nearly every one, however long its
-// transcript) is repaired in place, never copied. `directory` is the meeting's folder,
-// `deviceID` this installation's identifier and `now` the time recovery records.
-Result recover(Meeting meeting, const std::filesystem::path& directory, const std::string& deviceID, Timestamp now,
-               FileSystem& files, AudioFileOpener& audio);
+// transcript) is repaired in place, never copied. `directory` is the meeting's folder and
+// `listed` the names in it, hidden ones included (FileSystem::listFolder's list; empty when
+// it cannot be listed): every meeting of a launch comes through here, so its folder is listed
+// once for everything the launch does with it. `deviceID` is this installation's identifier
+// and `now` the time recovery records.
+Result recover(Meeting meeting, const std::filesystem::path& directory, const std::vector<std::string>& listed,
+               const std::string& deviceID, Timestamp now, FileSystem& files, AudioFileOpener& audio);
 
 }  // namespace nolt::LaunchRecovery

@@ -198,6 +198,11 @@ TEST_F(MeetingStoreLoading, leftoversOfInterruptedWorkAreSweptWhenTheLibraryOpen
     EXPECT_TRUE(std::filesystem::exists(requests / ".FRESH.partial"));
     EXPECT_TRUE(std::filesystem::exists(requests / "PENDING.json"));
     EXPECT_TRUE(store->meeting(kept.id));
+
+    // A reload comes while the app may be attaching: the copy of an attach under way is kept.
+    put(attachments / ".pending-9A1B.pdf", "being copied");
+    finish(store->reload());
+    EXPECT_EQ(test::readFile(attachments / ".pending-9A1B.pdf"), "being copied");
 }
 
 // A restore killed once the meetings were moved aside and before the backup's came in: the

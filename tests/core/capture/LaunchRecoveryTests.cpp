@@ -23,7 +23,8 @@ const std::string kEmpty = "An interrupted recording is empty. Its file remains 
 class LaunchRecoveryTest : public ::testing::Test, protected test::RecoveryFixture {
 protected:
     LaunchRecovery::Result recover(const Meeting& meeting) {
-        return LaunchRecovery::recover(meeting, folder(), "this-device", Timestamp(900'000'000), files, audio);
+        const std::vector<std::string> names = files.listFolder(folder(), HiddenEntries::include).value();
+        return LaunchRecovery::recover(meeting, folder(), names, "this-device", Timestamp(900'000'000), files, audio);
     }
 
     AudioArtifact listed(const std::string& name) {

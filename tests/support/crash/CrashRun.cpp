@@ -62,7 +62,8 @@ LaunchRecovery::Result CrashRun::recoverMeeting(const std::filesystem::path& fol
     Meeting meeting;
     meeting.state = Meeting::State::recording;
     LaunchRecovery::Result result =
-        LaunchRecovery::recover(meeting, folder, "this-device", SystemClock().now(), files, audio);
+        LaunchRecovery::recover(meeting, folder, files.listFolder(folder, HiddenEntries::include).value(),
+                                "this-device", SystemClock().now(), files, audio);
     EXPECT_TRUE(result.needsSave);
     EXPECT_EQ(result.meeting.state, Meeting::State::failed);
     return result;
