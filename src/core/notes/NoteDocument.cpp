@@ -129,33 +129,43 @@ bool yieldsNoSentence(std::string_view text) {
 }  // namespace
 
 // One pass over the lines, following the rules of the first-match table: fence, code line,
-// empty line, rule, heading, list item, table line, paragraph line.
+// empty line, rule, heading, list item, table line, paragraph line. The statements are always
+// made; the lines, blocks and statement locations only when a document is given, so that the
+// statements alone come from the very same steps. Without a document, the statements may be
+// limited to one kind.
 class NoteParser {
 public:
-    explicit NoteParser(NoteDocument& document) : document_(document) {}
+    NoteParser(std::string_view source, std::vector<EvidenceClaim>& claims, NoteDocument* document,
+               std::optional<EvidenceClaim::Kind> only)
+        : source_(source), claims_(claims), document_(document), only_(only) {}
 
     void run() {
-        splitLines();
-        for (std::size_t index = 0; index < document_.lines_.size(); ++index) {
-            handle(index);
-        }
+        std::size_t count = 0;
+        forEachLine([&](TextRange text, TextRange end) {
+            if (document_) {
+                document_->lines_.push_back({text, end});
+            }
+            handle(count++, text.of(source_));
+        });
         flush();
         if (inCode_ && !code_.empty()) {
-            appendCode(document_.lines_.size() - 1);
+            appendCode(count - 1);
         }
     }
 
 private:
     using Block = NoteDocument::Block;
     using BlockKind = NoteDocument::BlockKind;
+    using LineRange = NoteDocument::LineRange;
+    using Sentence = NoteDocument::Sentence;
 
-    std::string_view raw(std::size_t index) const { return document_.lines_[index].text.of(document_.source_); }
-
+    // Calls `visit` with each line and the line end that follows it (empty for the last line).
     // Line ends by their UTF-8 bytes: U+000A-000D, U+0085 (C2 85), U+2028 and U+2029
     // (E2 80 A8/A9). Lead bytes never occur inside another scalar, so a byte scan finds
     // exactly the scalars that a decoder would.
-    void splitLines() {
-        const std::string_view source = document_.source_;
+    template <typename Visit>
+    void forEachLine(const Visit& visit) const {
+        const std::string_view source = source_;
         std::size_t lineStart = 0;
         for (std::size_t at = 0; at < source.size();) {
             const auto byte = static_cast<unsigned char>(source[at]);
@@ -171,15 +181,14 @@ private:
                 ++at;
                 continue;
             }
-            document_.lines_.push_back({TextRange{lineStart, at}, TextRange{at, at + length}});
+            visit(TextRange{lineStart, at}, TextRange{at, at + length});
             at += length;
             lineStart = at;
         }
-        document_.lines_.push_back({TextRange{lineStart, source.size()}, TextRange{source.size(), source.size()}});
+        visit(TextRange{lineStart, source.size()}, TextRange{source.size(), source.size()});
     }
 
-    void handle(std::size_t index) {
-        const std::string_view line = raw(index);
+    void handle(std::size_t index, std::string_view line) {
         const std::string_view trimmed = Whitespace::trimmed(line);
         if (trimmed.starts_with("```")) {
             flush();
@@ -192,7 +201,9 @@ private:
             return;
         }
         if (inCode_) {
-            code_.emplace_back(line);
+            if (document_) {
+                code_.emplace_back(line);
+            }
             return;
         }
         if (trimmed.empty()) {
@@ -207,10 +218,12 @@ private:
         if (const std::optional<std::string> title = MeetingNoteHeading::title(trimmed)) {
             flush();
             section_ = MeetingNoteHeading::sectionKind(*title);
-            append(Block{.kind = BlockKind::heading,
-                         .level = MeetingNoteHeading::level(trimmed),
-                         .text = MeetingNoteHeading::text(trimmed),
-                         .lines = {index, index + 1}});
+            if (document_) {
+                append(Block{.kind = BlockKind::heading,
+                             .level = MeetingNoteHeading::level(trimmed),
+                             .text = MeetingNoteHeading::text(trimmed),
+                             .lines = {index, index + 1}});
+            }
             return;
         }
         if (const std::optional<Regex::Match> match = listMarkerOf(trimmed)) {
@@ -221,11 +234,15 @@ private:
         if (trimmed.starts_with('|')) {
             flush();
             if (trimmed.find("---") == std::string_view::npos) {
+                if (!document_) {
+                    sentences(trimmed, false, nullptr);
+                    return;
+                }
                 Block block{.kind = BlockKind::tableRow,
                             .text = std::string(trimmed),
                             .lines = {index, index + 1},
                             .prefix = std::string(leadingSpacesAndTabs(line))};
-                block.sentences = sentences(block.text, false);
+                sentences(block.text, false, &block.sentences);
                 append(std::move(block));
             }
             return;
@@ -234,16 +251,21 @@ private:
     }
 
     void appendListItem(std::size_t index, std::string_view line, std::string_view trimmed, const Regex::Match& match) {
+        const TextRange whole = match.range();
+        const std::string_view text = Whitespace::trimmed(trimmed.substr(whole.end));
+        if (!document_) {
+            sentences(text, true, nullptr);
+            return;
+        }
         const std::string_view lead = leadingSpacesAndTabs(line);
         const int width = static_cast<int>(std::ranges::count(lead, ' ') + 2 * std::ranges::count(lead, '\t'));
-        const TextRange whole = match.range();
         Block block{.kind = BlockKind::listItem,
                     .marker = std::string(match.group(1)->of(trimmed)),
-                    .text = std::string(Whitespace::trimmed(trimmed.substr(whole.end))),
+                    .text = std::string(text),
                     .indent = width / 2,
                     .lines = {index, index + 1},
                     .prefix = std::string(lead) + std::string(whole.of(trimmed))};
-        block.sentences = sentences(block.text, true);
+        sentences(block.text, true, &block.sentences);
         if (block.sentences.empty()) {
             block.kind = BlockKind::aside;
         }
@@ -251,6 +273,9 @@ private:
     }
 
     void appendCode(std::size_t closingLine) {
+        if (!document_) {
+            return;
+        }
         std::string text;
         for (std::size_t i = 0; i < code_.size(); ++i) {
             if (i > 0) {
@@ -266,54 +291,65 @@ private:
         if (pending_.empty()) {
             return;
         }
-        std::string joined;
-        for (const auto& [index, text] : pending_) {
-            if (!joined.empty()) {
-                joined += ' ';
+        // One line, most paragraphs, is its own text; more are joined in a buffer kept for the parse.
+        std::string_view text = pending_.front().second;
+        if (pending_.size() > 1) {
+            joined_.clear();
+            for (const auto& [index, line] : pending_) {
+                if (!joined_.empty()) {
+                    joined_ += ' ';
+                }
+                joined_ += line;
             }
-            joined += text;
+            text = Whitespace::trimmed(joined_);
         }
-        Block block{.kind = BlockKind::paragraph,
-                    .text = std::string(Whitespace::trimmed(joined)),
-                    .lines = {pending_.front().first, pending_.back().first + 1}};
-        block.sentences = sentences(block.text, true);
+        const LineRange lines{pending_.front().first, pending_.back().first + 1};
+        pending_.clear();
+        if (!document_) {
+            sentences(text, true, nullptr);
+            return;
+        }
+        Block block{.kind = BlockKind::paragraph, .text = std::string(text), .lines = lines};
+        sentences(block.text, true, &block.sentences);
         if (block.sentences.empty()) {
             block.kind = BlockKind::aside;
         }
-        pending_.clear();
         append(std::move(block));
     }
 
     void append(Block block) {
-        block.id = document_.blocks_.size();
+        if (!document_) {
+            return;
+        }
+        block.id = document_->blocks_.size();
         block.section = section_;
         for (std::size_t i = 0; i < block.sentences.size(); ++i) {
-            document_.locations_[block.sentences[i].claimIndex] = {block.id, i};
+            document_->locations_[block.sentences[i].claimIndex] = {block.id, i};
         }
-        document_.blocks_.push_back(std::move(block));
+        document_->blocks_.push_back(std::move(block));
     }
 
-    // The sentences of a block's text, each with its new statement appended to the claims.
-    std::vector<NoteDocument::Sentence> sentences(std::string_view text, bool split) {
-        std::vector<NoteDocument::Sentence> found;
-        if (yieldsNoSentence(text)) {
-            return found;
+    // The sentences of a block's text, each with its new statement appended to the claims;
+    // written to `found` when given (with the document's statement locations).
+    void sentences(std::string_view text, bool split, std::vector<Sentence>* found) {
+        if ((only_ && section_ != *only_) || yieldsNoSentence(text)) {
+            return;
         }
-        std::vector<TextRange> spans;
+        spans_.clear();
         if (split) {
             for (const TextRange range : Sentences::ranges(text)) {
                 const std::string_view piece = Whitespace::trimmed(range.of(text));
                 if (!piece.empty()) {
                     const std::size_t begin = static_cast<std::size_t>(piece.data() - text.data());
-                    spans.push_back({begin, begin + piece.size()});
+                    spans_.push_back({begin, begin + piece.size()});
                 }
             }
         }
-        if (spans.empty()) {
-            spans.push_back({0, text.size()});
+        if (spans_.empty()) {
+            spans_.push_back({0, text.size()});
         }
         CharacterCounter characters(text);
-        for (const TextRange span : spans) {
+        for (const TextRange span : spans_) {
             const std::string_view sentence = span.of(text);
             std::string key(EvidenceClaim::rawValue(section_));
             key.reserve(key.size() + sentence.size() + 8);
@@ -323,27 +359,42 @@ private:
             key += '|';
             key += std::to_string(occurrence);
             ++occurrence;
-            found.push_back({.text = std::string(sentence),
-                             .start = characters.at(span.begin),
-                             .end = characters.at(span.end),
-                             .bytes = span,
-                             .claimIndex = document_.claims_.size()});
-            document_.claims_.push_back({std::move(key), section_, std::string(sentence)});
-            document_.locations_.emplace_back();
+            if (found) {
+                found->push_back({.text = std::string(sentence),
+                                  .start = characters.at(span.begin),
+                                  .end = characters.at(span.end),
+                                  .bytes = span,
+                                  .claimIndex = claims_.size()});
+                document_->locations_.emplace_back();
+            }
+            claims_.push_back({std::move(key), section_, std::string(sentence)});
         }
-        return found;
     }
 
-    NoteDocument& document_;
+    std::string_view source_;
+    std::vector<EvidenceClaim>& claims_;
+    NoteDocument* document_;
+    std::optional<EvidenceClaim::Kind> only_;
     EvidenceClaim::Kind section_ = EvidenceClaim::Kind::note;
     std::vector<std::pair<std::size_t, std::string_view>> pending_;
     std::vector<std::string_view> code_;
     bool inCode_ = false;
     std::size_t fence_ = 0;
     std::unordered_map<std::string, int> counters_;
+    // Buffers reused from block to block.
+    std::string joined_;
+    std::vector<TextRange> spans_;
 };
 
-NoteDocument::NoteDocument(std::string source) : source_(std::move(source)) { NoteParser(*this).run(); }
+NoteDocument::NoteDocument(std::string source) : source_(std::move(source)) {
+    NoteParser(source_, claims_, this, std::nullopt).run();
+}
+
+std::vector<EvidenceClaim> NoteDocument::claimsOf(std::string_view notes, std::optional<EvidenceClaim::Kind> kind) {
+    std::vector<EvidenceClaim> claims;
+    NoteParser(notes, claims, nullptr, kind).run();
+    return claims;
+}
 
 bool NoteDocument::isFlagged(const EvidenceClaim& claim) { return claim.text.starts_with(unsupportedFlag); }
 

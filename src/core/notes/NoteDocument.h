@@ -86,6 +86,12 @@ public:
     const std::vector<Block>& blocks() const { return blocks_; }
     const std::vector<EvidenceClaim>& claims() const { return claims_; }
 
+    // The statements that `NoteDocument(notes).claims()` holds, without keeping the notes or
+    // building their blocks; with a kind, only the statements of that kind (a key counts only
+    // earlier statements of its own kind, so leaving the others out changes no key).
+    static std::vector<EvidenceClaim> claimsOf(std::string_view notes,
+                                               std::optional<EvidenceClaim::Kind> kind = std::nullopt);
+
     // True when the statement's text starts with unsupportedFlag.
     static bool isFlagged(const EvidenceClaim& claim);
 

@@ -108,7 +108,7 @@ std::vector<std::string> hedges(std::string_view text) {
     return found;
 }
 
-std::vector<EvidenceClaim> claims(std::string_view notes) { return NoteDocument(std::string(notes)).claims(); }
+std::vector<EvidenceClaim> claims(std::string_view notes) { return NoteDocument::claimsOf(notes); }
 
 std::vector<EvidenceLink> liveLinks(const Meeting& meeting) {
     std::vector<EvidenceLink> live;

@@ -8,6 +8,8 @@
 
 #include <sstream>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -302,6 +304,33 @@ TEST(NoteDocumentTest, EveryNewlineCharacterEndsALine) {
     EXPECT_EQ(document.blocks()[0].text, "One. Two. Three. Four. Five. Six. Seven.");
     EXPECT_EQ(document.blocks()[0].lines, (NoteDocument::LineRange{0, 7}));
     EXPECT_EQ(document.blocks()[1].lines, (NoteDocument::LineRange{8, 9}));
+}
+
+// The statements read without building blocks, all of them or those of one kind, are the
+// document's own, whatever the notes hold.
+TEST(NoteDocumentTest, StatementsReadAloneAreTheDocumentsStatements) {
+    const std::vector<std::string> notes = {
+        "",
+        "  \n\t\n",
+        test::readFile(test::fixturesDirectory() / "notes" / "golden-notes.md"),
+        "## Decisions\n- Ship on Friday.\nAction items\n- Ship on Friday. Ship on Friday.\n"
+        "Summary\nShip on\nFriday.\n\n**Next steps**\n1. SHIP on   Friday.",
+        "Action items\n```\n- Inside a fence.\n```\n- After it.\n---\n- ---\n- \n"
+        "| Owner | Task. Next. |\n|---|---|\n- (Not supported by the recording) Ana will ship.",
+        "Follow-ups:\r\n- Caf\u00E9 d\u00E9j\u00E0 vu. Na\u00EFve \U0001F1EB\U0001F1F7 plan.\u2028"
+        "Line one\r\nline two?\u0085_Long meeting condensed to fit._\nDecisions\n```\n- Never closed.",
+    };
+    for (const std::string& text : notes) {
+        SCOPED_TRACE(text);
+        const NoteDocument document(text);
+        EXPECT_EQ(NoteDocument::claimsOf(text), document.claims());
+        for (const Kind kind : {Kind::decision, Kind::action, Kind::note}) {
+            std::vector<EvidenceClaim> ofKind;
+            std::ranges::copy_if(document.claims(), std::back_inserter(ofKind),
+                                 [kind](const EvidenceClaim& claim) { return claim.kind == kind; });
+            EXPECT_EQ(NoteDocument::claimsOf(text, kind), ofKind) << EvidenceClaim::rawValue(kind);
+        }
+    }
 }
 
 // Confirmations, follow-ups and reminder copies hang on these keys: any change in splitting,
