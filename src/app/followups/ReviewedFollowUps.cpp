@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <set>
 #include <utility>
 
 #include "app/store/MeetingStore.h"
@@ -41,11 +41,8 @@ bool matches(const Meeting& meeting, const EvidenceClaim& claim, std::string_vie
 
 // The action statements of notes that count: not flagged as unsupported, in note order.
 std::vector<EvidenceClaim> actionsOf(const Meeting& meeting) {
-    std::vector<EvidenceClaim> actions;
-    if (meeting.enhancedNotes.empty()) return actions;
-    for (EvidenceClaim& claim : EvidenceReview::claims(meeting.enhancedNotes)) {
-        if (claim.kind == EvidenceClaim::Kind::action && !NoteDocument::isFlagged(claim)) actions.push_back(std::move(claim));
-    }
+    std::vector<EvidenceClaim> actions = NoteDocument::claimsOf(meeting.enhancedNotes, EvidenceClaim::Kind::action);
+    std::erase_if(actions, NoteDocument::isFlagged);
     return actions;
 }
 
@@ -119,13 +116,15 @@ std::vector<Candidate> candidates(std::span<const std::shared_ptr<const Meeting>
 
 std::vector<Item> confirmed(std::span<const Candidate> candidates, bool completed, const HasAudio& hasAudio) {
     std::vector<Item> result;
-    std::unordered_set<std::string> taken;
+    result.reserve(candidates.size());
+    // Meeting and statement key, the keys viewed in the candidates.
+    std::set<std::pair<UUID, std::string_view>> taken;
     for (const Candidate& candidate : candidates) {
         const Meeting& meeting = *candidate.meeting;
         std::optional<TranscriptSegment> passage =
             EvidenceReview::confirmedSegment(candidate.claim, meeting, availableIn(meeting, hasAudio));
         if (!passage) continue;
-        if (!taken.insert(meeting.id.text() + ":" + candidate.claim.key).second) continue;
+        if (!taken.emplace(meeting.id, candidate.claim.key).second) continue;
         result.push_back(Item{candidate.meeting, candidate.claim, std::move(*passage), completed});
     }
     return result;

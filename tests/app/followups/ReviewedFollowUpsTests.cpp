@@ -81,6 +81,9 @@ TEST(ReviewedFollowUpsList, ListsConfirmedActionsNewestMeetingFirstAndLeavesOutW
     Meeting twice = older;
     twice.enhancedNotes += "\n- " + std::string(daniel);
     EXPECT_EQ(ReviewedFollowUps::items(std::vector<Meeting>{twice}, false, "", anyAudio).size(), 2u);
+    // So is a meeting handed in twice.
+    EXPECT_EQ(texts(ReviewedFollowUps::items(std::vector<Meeting>{older, older}, false, "", anyAudio)),
+              (std::vector<std::string>{std::string(priya), std::string(daniel)}));
 }
 
 TEST(ReviewedFollowUpsList, TheWindowsCacheFollowsEachNewVersionOfAMeeting) {
