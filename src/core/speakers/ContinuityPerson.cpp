@@ -134,9 +134,13 @@ std::expected<ContinuityPerson, PeopleContinuity::ValidationError> ContinuityPer
     }
     ContinuityPerson clean{.id = id, .name = std::move(name), .aliases = {}, .notes = std::move(notes),
                            .conversations = std::move(conversations)};
-    std::set<std::string> seen{PeopleContinuity::nameKey(clean.name)};
+    // At most 21 keys, looked through rather than kept in a tree: a load keys every profile's.
+    std::vector<std::string> seen{PeopleContinuity::nameKey(clean.name)};
+    seen.reserve(trimmedAliases.size() + 1);
     for (std::string& alias : trimmedAliases) {
-        if (seen.insert(PeopleContinuity::nameKey(alias)).second) {
+        std::string key = PeopleContinuity::nameKey(alias);
+        if (std::find(seen.begin(), seen.end(), key) == seen.end()) {
+            seen.push_back(std::move(key));
             clean.aliases.push_back(std::move(alias));
         }
     }

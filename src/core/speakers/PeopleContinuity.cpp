@@ -112,22 +112,30 @@ std::string ValidationError::message() const {
 
 std::string nameKey(std::string_view text) {
     // An ASCII name, the common case, in one pass: its white space is tab to carriage return
-    // and space, its lower case is the ASCII one and it is composed already.
+    // and space, its lower case is the ASCII one and it is composed already. Written straight
+    // into the key's room, which is never more than the name: a profile's up to twenty other
+    // names are keyed at every load.
     std::string key;
-    key.reserve(text.size());
-    bool gap = false;
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return Normalization::nfc(CaseMapping::lowercased(Whitespace::collapsed(text)));
+    bool ascii = true;
+    key.resize_and_overwrite(text.size(), [&](char* out, std::size_t) {
+        std::size_t size = 0;
+        bool gap = false;
+        for (const char c : text) {
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                ascii = false;
+                return std::size_t{0};
+            }
+            if (c == ' ' || (c >= '\t' && c <= '\r')) {
+                gap = size > 0;
+                continue;
+            }
+            if (gap) out[size++] = ' ';
+            gap = false;
+            out[size++] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         }
-        if (c == ' ' || (c >= '\t' && c <= '\r')) {
-            gap = !key.empty();
-            continue;
-        }
-        if (gap) key.push_back(' ');
-        gap = false;
-        key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    }
+        return size;
+    });
+    if (!ascii) return Normalization::nfc(CaseMapping::lowercased(Whitespace::collapsed(text)));
     return key;
 }
 
