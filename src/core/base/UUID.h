@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -49,10 +50,26 @@ public:
     int version() const { return bytes_[6] >> 4; }
     bool isNil() const { return bytes_ == Bytes{}; }
 
-    // Byte-wise order, which is also the order of the canonical texts.
-    friend constexpr auto operator<=>(const UUID&, const UUID&) = default;
+    // Byte-wise order, which is also the order of the canonical texts: compared as two
+    // big-endian 64-bit halves, so that sorting and the maps keyed by identifier (a people file
+    // holds up to a million links) make no call per comparison.
+    friend constexpr std::strong_ordering operator<=>(const UUID& a, const UUID& b) {
+        const auto x = a.halves();
+        const auto y = b.halves();
+        return x[0] != y[0] ? x[0] <=> y[0] : x[1] <=> y[1];
+    }
+    friend constexpr bool operator==(const UUID&, const UUID&) = default;
 
 private:
+    // The bytes as two numbers whose order is theirs.
+    constexpr std::array<std::uint64_t, 2> halves() const {
+        auto halves = std::bit_cast<std::array<std::uint64_t, 2>>(bytes_);
+        if constexpr (std::endian::native == std::endian::little) {
+            for (std::uint64_t& half : halves) half = std::byteswap(half);
+        }
+        return halves;
+    }
+
     Bytes bytes_{};
 };
 

@@ -6,10 +6,7 @@
 #include "core/text/Whitespace.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <unordered_set>
-#include <utility>
 
 namespace nolt {
 
@@ -125,16 +122,9 @@ std::expected<ContinuityPerson, PeopleContinuity::ValidationError> ContinuityPer
         return invalid;
     }
     // Sorted in one block rather than hashed node by node: a file holds up to a million links.
-    // Only a repeat matters, so any order does: each identifier's two halves, compared as
-    // numbers, sort without a call per comparison.
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> meetings;
+    std::vector<UUID> meetings;
     meetings.reserve(conversations.size());
-    for (const Conversation& link : conversations) {
-        std::pair<std::uint64_t, std::uint64_t> halves;
-        std::memcpy(&halves.first, link.meetingID.bytes().data(), sizeof halves.first);
-        std::memcpy(&halves.second, link.meetingID.bytes().data() + sizeof halves.first, sizeof halves.second);
-        meetings.push_back(halves);
-    }
+    for (const Conversation& link : conversations) meetings.push_back(link.meetingID);
     std::sort(meetings.begin(), meetings.end());
     if (std::adjacent_find(meetings.begin(), meetings.end()) != meetings.end()) {
         return invalid;

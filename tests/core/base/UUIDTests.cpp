@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace nolt {
@@ -112,6 +115,30 @@ TEST(UUIDValue, OrdersLikeItsTextAndHashesIntoUnorderedSets) {
     EXPECT_TRUE(ids.contains(*UUID::parse("ba7816bf-8f01-5fea-8141-40de5dae2223")));
     EXPECT_TRUE(UUID().isNil());
     EXPECT_FALSE(low.isNil());
+}
+
+TEST(UUIDOrder, IsTheOrderOfTheBytesAndOfTheCanonicalTexts) {
+    // Differences in the first and last byte of each half, in the high bit, and none.
+    const std::vector<std::pair<std::string_view, std::string_view>> pairs = {
+        {"00000000-0000-0000-0000-000000000000", "00000000-0000-0000-0000-000000000001"},
+        {"00000000-0000-0001-0000-000000000000", "00000000-0000-0000-FFFF-FFFFFFFFFFFF"},
+        {"7FFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF", "80000000-0000-0000-0000-000000000000"},
+        {"01000000-0000-0000-0000-000000000000", "00FFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF"},
+        {"BA7816BF-8F01-5FEA-8141-40DE5DAE2223", "BA7816BF-8F01-5FEA-8141-40DE5DAE2223"},
+        {"BA7816BF-8F01-5FEA-0141-40DE5DAE2223", "BA7816BF-8F01-5FEA-8141-40DE5DAE2222"},
+    };
+    for (const auto& [left, right] : pairs) {
+        SCOPED_TRACE(std::string(left) + " " + std::string(right));
+        const UUID a = UUID::parse(left).value();
+        const UUID b = UUID::parse(right).value();
+        EXPECT_EQ(a <=> b, a.bytes() <=> b.bytes());
+        EXPECT_EQ(a <=> b, left <=> right);
+        EXPECT_EQ(a == b, left == right);
+    }
+    std::vector<UUID> made = UUID::random(500);
+    std::ranges::sort(made);
+    EXPECT_TRUE(std::ranges::is_sorted(made, {}, &UUID::text));
+    EXPECT_TRUE(std::ranges::is_sorted(made, {}, &UUID::bytes));
 }
 
 }  // namespace
