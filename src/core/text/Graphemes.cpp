@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -61,18 +62,111 @@ void forEachCharacter(std::string_view text, Visit&& visit) {
     }
 }
 
-// The break property of every code point below U+0800 (two UTF-8 bytes at most), read from ICU
-// once: Latin, Greek, Cyrillic, Hebrew and Arabic letters and their marks are counted without
-// a property look-up each.
-const std::array<std::uint8_t, 0x800>& shortBreaks() {
-    static const std::array<std::uint8_t, 0x800> breaks = [] {
+// What a code point does to the count when its break needs no context beyond the one before,
+// as bits, so that a count adds them up without a branch on each code point's kind.
+namespace step {
+constexpr std::uint8_t counts = 1;           // starts a character (a letter, CR, a control)
+constexpr std::uint8_t countsAfterEnd = 2;   // starts one only after a break (a mark)
+constexpr std::uint8_t countsAfterNoCR = 4;  // starts one unless it follows CR (LF)
+constexpr std::uint8_t ends = 8;             // a break follows it (CR, LF, a control)
+constexpr std::uint8_t needsContext = 16;    // anything else: the break iterator counts the text
+}  // namespace step
+
+std::uint8_t stepOf(UChar32 point) {
+    switch (static_cast<UGraphemeClusterBreak>(u_getIntPropertyValue(point, UCHAR_GRAPHEME_CLUSTER_BREAK))) {
+        case U_GCB_OTHER: return step::counts;
+        case U_GCB_EXTEND:
+        case U_GCB_SPACING_MARK: return step::countsAfterEnd;
+        case U_GCB_LF: return step::countsAfterNoCR | step::ends;
+        case U_GCB_CR:
+        case U_GCB_CONTROL: return step::counts | step::ends;
+        default: return step::needsContext;
+    }
+}
+
+// The step of every code point below U+0800 (two UTF-8 bytes at most), read from ICU once:
+// Latin, Greek, Cyrillic, Hebrew and Arabic letters and their marks are counted without a
+// property look-up each.
+const std::array<std::uint8_t, 0x800>& shortSteps() {
+    static const std::array<std::uint8_t, 0x800> steps = [] {
         std::array<std::uint8_t, 0x800> table{};
-        for (UChar32 point = 0; point < 0x800; ++point) {
-            table[point] = static_cast<std::uint8_t>(u_getIntPropertyValue(point, UCHAR_GRAPHEME_CLUSTER_BREAK));
-        }
+        for (UChar32 point = 0; point < 0x800; ++point) table[point] = stepOf(point);
         return table;
     }();
-    return breaks;
+    return steps;
+}
+
+// Sixteen bytes at a time as vector lanes (GCC's vector extension, which becomes the machine's
+// vector instructions where it has them).
+using Block = std::uint8_t __attribute__((vector_size(16)));
+using Marks = std::int8_t __attribute__((vector_size(16)));  // -1 in each lane found, else 0
+constexpr std::size_t kBlockBytes = sizeof(Block);
+
+Block loadBlock(const std::uint8_t* bytes) {
+    Block block;
+    std::memcpy(&block, bytes, kBlockBytes);
+    return block;
+}
+
+std::array<std::uint64_t, 2> halvesOf(Marks marks) {
+    std::array<std::uint64_t, 2> halves;
+    std::memcpy(halves.data(), &marks, kBlockBytes);
+    return halves;
+}
+
+bool everyLane(Marks marks) {
+    const std::array<std::uint64_t, 2> halves = halvesOf(marks);
+    return (halves[0] & halves[1]) == ~std::uint64_t{0};
+}
+
+// Summed by a multiplication that adds every byte into the top one, not by a population count,
+// which the baseline instruction set lacks.
+std::size_t lanesFound(Marks marks) {
+    constexpr std::uint64_t lowBits = 0x0101010101010101ULL;
+    const std::array<std::uint64_t, 2> halves = halvesOf(marks);
+    return static_cast<std::size_t>(((halves[0] & lowBits) * lowBits) >> 56) +
+           static_cast<std::size_t>(((halves[1] & lowBits) * lowBits) >> 56);
+}
+
+// Whether the code points a plain block may hold step as it assumes: printable ASCII, the
+// two-byte letters U+00C0 to U+02FF and Greek U+0370 to U+037F start a character, the
+// combining marks U+0300 to U+036F do not. Checked against ICU's own properties once.
+bool plainBlocksHold(const std::array<std::uint8_t, 0x800>& steps) {
+    const auto all = [&](UChar32 first, UChar32 last, std::uint8_t expected) {
+        for (UChar32 point = first; point <= last; ++point) {
+            if (steps[static_cast<std::size_t>(point)] != expected) return false;
+        }
+        return true;
+    };
+    return all(0x20, 0x7E, step::counts) && all(0xC0, 0x2FF, step::counts) && all(0x300, 0x36F, step::countsAfterEnd) &&
+           all(0x370, 0x37F, step::counts);
+}
+
+struct PlainBlock {
+    std::size_t characters = 0;
+    std::size_t bytes = 0;  // sixteen, or seventeen when the last lane starts a two-byte code point
+};
+
+// The characters that start in the sixteen bytes at `at`, a code point's first byte that does
+// not follow a break, when they hold only what plainBlocksHold checks; reads one byte beyond.
+// Most Latin, Greek and accented text is counted this way.
+std::optional<PlainBlock> plainBlock(const std::uint8_t* at) {
+    const Block block = loadBlock(at);
+    const Block next = loadBlock(at + 1);
+    const Marks ascii = (block >= 0x20) & (block < 0x7F);
+    const Marks continuation = (block & 0xC0) == 0x80;
+    const Marks letterLead = (block >= 0xC3) & (block <= 0xCB);  // U+00C0 to U+02FF
+    const Marks markLead = block == 0xCC;                        // U+0300 to U+033F
+    const Marks markOrGreekLead = block == 0xCD;                 // U+0340 to U+037F
+    const Marks lead = letterLead | markLead | markOrGreekLead;
+    const Marks nextContinues = (next & 0xC0) == 0x80;
+    // Each lead followed by exactly one continuation byte, and nothing else but ASCII.
+    if (continuation[0] || !everyLane(ascii | continuation | lead) || !everyLane(lead == nextContinues)) {
+        return std::nullopt;
+    }
+    const Marks greek = markOrGreekLead & (next >= 0xB0);
+    return PlainBlock{.characters = lanesFound(ascii | letterLead | greek),
+                      .bytes = kBlockBytes + (lead[kBlockBytes - 1] ? 1 : 0)};
 }
 
 // The character count of a text made only of code points whose breaks need no context beyond
@@ -82,60 +176,54 @@ const std::array<std::uint8_t, 0x800>& shortBreaks() {
 // prepended marks, the Indic scripts whose conjuncts join across a virama, ill-formed bytes),
 // which the iterator counts.
 std::optional<std::size_t> countWithoutContext(std::string_view text) {
-    const std::array<std::uint8_t, 0x800>& breaks = shortBreaks();
+    const std::array<std::uint8_t, 0x800>& steps = shortSteps();
+    static const bool plainBlocks = plainBlocksHold(steps);
     std::size_t characters = 0;
-    UChar32 previous = U_SENTINEL;
-    bool previousStands = true;  // start of text, or a control, CR or LF: a break follows it
-    // Above the table, the last code point looked up in ICU and its property: a run of one
-    // script's letters or of one mark then costs one lookup.
+    unsigned afterEnd = 1;  // start of text, or a control, CR or LF: a break follows it
+    unsigned afterNoCR = 1;
+    // Above the table, the last code point looked up in ICU and its step: a run of one
+    // script's letters or of one mark then costs one look-up.
     UChar32 lookedUp = U_SENTINEL;
-    UGraphemeClusterBreak lookedUpKind = U_GCB_OTHER;
-    const auto lookUp = [&](UChar32 point) {
-        if (point != lookedUp) {
-            lookedUp = point;
-            lookedUpKind =
-                static_cast<UGraphemeClusterBreak>(u_getIntPropertyValue(point, UCHAR_GRAPHEME_CLUSTER_BREAK));
-        }
-        return lookedUpKind;
-    };
+    std::uint8_t lookedUpStep = step::counts;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t offset = 0; offset < length;) {
-        const int32_t begin = offset;
-        UChar32 c = 0;
-        U8_NEXT(bytes, offset, length, c);
-        if (c < 0 || (c >= 0x0900 && c <= 0x0DFF)) return std::nullopt;
-        const UGraphemeClusterBreak kind = c < 0x800 ? static_cast<UGraphemeClusterBreak>(breaks[c]) : lookUp(c);
-        switch (kind) {
-            case U_GCB_OTHER:
-                ++characters;
-                previousStands = false;
-                break;
-            case U_GCB_EXTEND:
-            case U_GCB_SPACING_MARK:
-                if (previousStands) ++characters;
-                previousStands = false;
-                // The same mark again adds nothing: a run of it, bytes that repeat those one code
-                // point before, is passed over whole code points at a time.
-                {
-                    const int32_t size = offset - begin;
-                    int32_t end = offset;
-                    while (end < length && bytes[end] == bytes[end - size]) ++end;
-                    while (offset + size <= end) offset += size;
-                }
-                break;
-            case U_GCB_LF:
-                if (previous != '\r') ++characters;
-                previousStands = true;
-                break;
-            case U_GCB_CR:
-            case U_GCB_CONTROL:
-                ++characters;
-                previousStands = true;
-                break;
-            default: return std::nullopt;
+        if (plainBlocks && !afterEnd && offset + static_cast<int32_t>(kBlockBytes) < length) {
+            if (const std::optional<PlainBlock> plain = plainBlock(bytes + offset)) {
+                characters += plain->characters;
+                offset += static_cast<int32_t>(plain->bytes);
+                afterNoCR = 1;
+                continue;
+            }
         }
-        previous = c;
+        const std::uint8_t lead = bytes[offset];
+        UChar32 c = 0;
+        // One and two bytes, most of what is counted, are decoded here; the general decoder
+        // checks for every length.
+        if (lead < 0x80) {
+            c = lead;
+            ++offset;
+        } else if (lead >= 0xC2 && lead < 0xE0 && offset + 1 < length && (bytes[offset + 1] & 0xC0) == 0x80) {
+            c = static_cast<UChar32>((lead & 0x1F) << 6 | (bytes[offset + 1] & 0x3F));
+            offset += 2;
+        } else {
+            U8_NEXT(bytes, offset, length, c);
+            if (c < 0 || (c >= 0x0900 && c <= 0x0DFF)) return std::nullopt;
+        }
+        std::uint8_t s = 0;
+        if (c < 0x800) {
+            s = steps[static_cast<std::size_t>(c)];
+        } else {
+            if (c != lookedUp) {
+                lookedUp = c;
+                lookedUpStep = stepOf(c);
+            }
+            s = lookedUpStep;
+        }
+        if (s & step::needsContext) return std::nullopt;
+        characters += (s & step::counts) | ((s >> 1) & afterEnd) | ((s >> 2) & afterNoCR);
+        afterEnd = (s >> 3) & 1;
+        afterNoCR = c != '\r';
     }
     return characters;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,31 @@ TEST(Graphemes, CountAgreesWithTheCharactersFound) {
     }
     for (const std::string& text : texts) {
         EXPECT_EQ(Graphemes::count(text), Graphemes::characters(text).size()) << testing::PrintToString(text);
+    }
+}
+
+// Long texts mostly of letters, accents and Greek, counted sixteen bytes at a time where they
+// can be, with every other kind of code point and ill-formed bytes falling anywhere in them,
+// across those blocks' edges too, count as many characters as the break iterator finds.
+TEST(Graphemes, LongTextsCountAsTheCharactersFound) {
+    const std::vector<std::string> plain = {"a",      "Z",      " ",      "~",      "\u00C0", "\u00E9", "\u02FF",
+                                            "\u0301", "\u0345", "\u036F", "\u0370", "\u037E", "\u037F"};
+    const std::vector<std::string> other = {"\r",         "\n",     "\t",     "\x7F",   "\u0080",
+                                            "\u00AD",     "\u00BF", "\u0483", "\u0915", "\u200D",
+                                            "\U0001F468", "\xFF",   "\xCC",   "\x81",   "\xCD\xFF"};
+    std::uint32_t state = 12345;
+    const auto next = [&](std::uint32_t bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % bound;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const std::uint32_t chunks = 8 + next(60);
+        for (std::uint32_t i = 0; i < chunks; ++i) {
+            text += next(12) == 0 ? other[next(static_cast<std::uint32_t>(other.size()))]
+                                  : plain[next(static_cast<std::uint32_t>(plain.size()))];
+        }
+        ASSERT_EQ(Graphemes::count(text), Graphemes::characters(text).size()) << testing::PrintToString(text);
     }
 }
 
