@@ -37,14 +37,6 @@ void appendNumber(std::string& out, double number) {
 
 JSONWriter::JSONWriter(JSONStyle style) : style_(style), out_(&output_) {}
 
-// The emptied lists of the sorted objects this thread closed, kept for the next ones opened:
-// a document of many small objects (the people file's links) then allocates none per object.
-// At most one list per level of nesting the thread ever wrote.
-std::vector<JSONWriter::StreamedMembers>& JSONWriter::spareStreams() {
-    thread_local std::vector<StreamedMembers> spares;
-    return spares;
-}
-
 std::expected<std::string, JSONError> JSONWriter::write(const JSONValue& value, JSONStyle style) {
     JSONWriter writer(style);
     writer.value(value);
@@ -60,11 +52,11 @@ void JSONWriter::key(std::string_view key) {
     if (failed()) {
         return;
     }
-    if (frames_.empty() || !frames_.back().object || frames_.back().awaitingValue) {
+    if (depth_ == 0 || !top().object || top().awaitingValue) {
         misuse();
         return;
     }
-    Frame& frame = frames_.back();
+    Frame& frame = top();
     frame.awaitingValue = true;
     ++frame.count;
     if (frame.sorted && frame.members.empty()) {
@@ -72,7 +64,7 @@ void JSONWriter::key(std::string_view key) {
         if (streamed.members.empty() || !(key < streamed.key(streamed.members.back()))) {
             // Still in order: written where it goes, remembered in case a later key is not.
             const std::size_t start = out_->size();
-            separate(*out_, frame.count - 1, frames_.size());
+            separate(*out_, frame.count - 1, depth_);
             if (!appendKey(*out_, key)) {
                 fail(JSONError::Code::invalidText);
                 return;
@@ -93,7 +85,7 @@ void JSONWriter::key(std::string_view key) {
         out_ = &frame.members.back().text;
         return;
     }
-    separate(*out_, frame.count - 1, frames_.size());
+    separate(*out_, frame.count - 1, depth_);
     if (!appendKey(*out_, key)) {
         fail(JSONError::Code::invalidText);
     }
@@ -161,7 +153,7 @@ void JSONWriter::value(const JSONValue& value) {
     case JSONKind::array:
     case JSONKind::object:
         if (beginValue()) {
-            if (const std::optional<JSONError::Code> failure = appendValue(*out_, value, frames_.size())) {
+            if (const std::optional<JSONError::Code> failure = appendValue(*out_, value, depth_)) {
                 fail(*failure);
             }
         }
@@ -221,7 +213,7 @@ std::optional<JSONError::Code> JSONWriter::appendValue(std::string& out, const J
 }
 
 std::expected<std::string, JSONError> JSONWriter::finish() && {
-    if (!failed() && (!rootStarted_ || !frames_.empty())) {
+    if (!failed() && (!rootStarted_ || depth_ != 0)) {
         misuse();
     }
     if (error_) {
@@ -234,7 +226,7 @@ bool JSONWriter::beginValue() {
     if (failed()) {
         return false;
     }
-    if (frames_.empty()) {
+    if (depth_ == 0) {
         if (rootStarted_) {
             misuse();
             return false;
@@ -242,7 +234,7 @@ bool JSONWriter::beginValue() {
         rootStarted_ = true;
         return true;
     }
-    Frame& frame = frames_.back();
+    Frame& frame = top();
     if (frame.object) {
         if (!frame.awaitingValue) {
             misuse();
@@ -251,51 +243,52 @@ bool JSONWriter::beginValue() {
         frame.awaitingValue = false;
         return true;
     }
-    separate(*out_, frame.count++, frames_.size());
+    separate(*out_, frame.count++, depth_);
     return true;
 }
 
+// A frame closed earlier at the same depth is used again, its lists emptied but not freed: a
+// document of many small objects (the people file's links) then allocates none per object.
+// Opening changes nowhere text goes: a new object holds no members yet.
 void JSONWriter::open(bool object, bool sorted) {
     if (!beginValue()) {
         return;
     }
     *out_ += object ? '{' : '[';
-    frames_.push_back(Frame{.object = object, .sorted = sorted});
-    if (std::vector<StreamedMembers>& spares = spareStreams(); sorted && !spares.empty()) {
-        frames_.back().streamed = std::move(spares.back());
-        spares.pop_back();
-    }
-    out_ = sinkOf(frames_.size());
+    if (depth_ == frames_.size()) frames_.emplace_back();
+    Frame& frame = frames_[depth_++];
+    frame.object = object;
+    frame.sorted = sorted;
+    frame.awaitingValue = false;
+    frame.count = 0;
+    frame.members.clear();
+    frame.streamed.members.clear();
+    frame.streamed.keys.clear();
+    frame.outer = out_;
 }
 
 void JSONWriter::close(bool object) {
     if (failed()) {
         return;
     }
-    if (frames_.empty() || frames_.back().object != object || frames_.back().awaitingValue) {
+    if (depth_ == 0 || top().object != object || top().awaitingValue) {
         misuse();
         return;
     }
-    Frame& frame = frames_.back();
-    const std::size_t depth = frames_.size();
-    std::string& target = *sinkOf(depth - 1);
+    Frame& frame = top();
+    std::string& target = *frame.outer;
     if (frame.sorted && !frame.members.empty()) {
         std::stable_sort(frame.members.begin(), frame.members.end(),
                          [](const Member& a, const Member& b) { return a.key < b.key; });
         for (std::size_t i = 0; i < frame.members.size(); ++i) {
-            separate(target, i, depth);
+            separate(target, i, depth_);
             appendKey(target, frame.members[i].key);  // checked when it was written
             target += frame.members[i].text;
         }
     }
-    closeContainer(target, object ? '}' : ']', frame.count > 0, depth);
-    if (frame.streamed.members.capacity() > 0) {
-        frame.streamed.members.clear();
-        frame.streamed.keys.clear();
-        spareStreams().push_back(std::move(frame.streamed));
-    }
-    frames_.pop_back();
-    out_ = sinkOf(frames_.size());
+    closeContainer(target, object ? '}' : ']', frame.count > 0, depth_);
+    --depth_;
+    out_ = &target;
 }
 
 // A member's key and the colon after it; false when the key is not valid UTF-8.
@@ -321,26 +314,19 @@ void JSONWriter::closeContainer(std::string& out, char bracket, bool hasContent,
     out += bracket;
 }
 
-// Before member or element `index` of a container at `depth` (1 for the top-level one).
+// Before member or element `index` of a container at `depth` (1 for the top-level one), in one
+// append: a comma, a line break and the indent are cut from one text for most depths.
 void JSONWriter::separate(std::string& out, std::size_t index, std::size_t depth) const {
-    if (index > 0) {
-        out += ',';
-    }
-    if (style_.pretty) {
-        out += '\n';
+    static constexpr std::string_view kBreaks = ",\n                                                              ";
+    const std::size_t from = index > 0 ? 0 : 1;
+    if (!style_.pretty) {
+        if (from == 0) out += ',';
+    } else if (2 + 2 * depth <= kBreaks.size()) {
+        out.append(kBreaks.data() + from, 2 + 2 * depth - from);
+    } else {
+        out.append(kBreaks.data() + from, 2 - from);
         out.append(2 * depth, ' ');
     }
-}
-
-// Where text goes while the first `frameCount` frames are open: the open member of the
-// innermost sorted object among them, or the output itself.
-std::string* JSONWriter::sinkOf(std::size_t frameCount) {
-    for (std::size_t i = frameCount; i-- > 0;) {
-        if (frames_[i].sorted && !frames_[i].members.empty()) {
-            return &frames_[i].members.back().text;
-        }
-    }
-    return &output_;
 }
 
 void JSONWriter::fail(JSONError::Code code) {

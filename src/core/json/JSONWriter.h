@@ -107,9 +107,12 @@ private:
         // The members of a sorted object written out while their keys came in order; empty
         // once one came out of order and they moved to `members`.
         StreamedMembers streamed;
+        // Where text went when the frame opened, and goes again when it closes: the output, or
+        // the open member of a sorted object around it (which gains no member meanwhile).
+        std::string* outer = nullptr;
     };
 
-    static std::vector<StreamedMembers>& spareStreams();
+    Frame& top() { return frames_[depth_ - 1]; }
     bool beginValue();
     void holdStreamed(Frame& frame);
     void open(bool object, bool sorted);
@@ -118,13 +121,14 @@ private:
     bool appendKey(std::string& out, std::string_view key) const;
     void closeContainer(std::string& out, char bracket, bool hasContent, std::size_t depth) const;
     void separate(std::string& out, std::size_t index, std::size_t depth) const;
-    std::string* sinkOf(std::size_t frameCount);
     void fail(JSONError::Code code);
     void misuse();
 
     JSONStyle style_;
     std::string output_;
+    // The open containers are the first `depth_`; the frames above them are kept for reuse.
     std::vector<Frame> frames_;
+    std::size_t depth_ = 0;
     std::string* out_;  // where the next text goes: output_, or the open member of a sorted object
     bool rootStarted_ = false;
     std::optional<JSONError> error_;

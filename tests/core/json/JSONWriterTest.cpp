@@ -176,6 +176,32 @@ TEST(JSONWriterTest, SortedObjectsGiveTheSameBytesWhicheverOrderKeysComeIn) {
     }
 }
 
+// Objects side by side at one depth, some with keys out of order and some in order, in turns:
+// none takes anything of the one before.
+TEST(JSONWriterTest, ObjectsOneAfterAnotherAreEachSorted) {
+    const std::vector<std::vector<std::string>> objects = {{"b", "a"}, {"a", "b", "c"}, {"c", "a"}, {"z"},
+                                                           {},         {"y", "x"}};
+    JSONValue::Array expected;
+    JSONWriter writer(JSONStyle::prettySorted);
+    writer.beginArray();
+    for (const std::vector<std::string>& keys : objects) {
+        JSONValue::Object object;
+        writer.beginObject();
+        for (const std::string& key : keys) {
+            object.emplace(key, JSONValue::Object{{key, 1}});
+            writer.key(key);
+            writer.beginObject();
+            writer.key(key);
+            writer.integer(1);
+            writer.endObject();
+        }
+        writer.endObject();
+        expected.push_back(std::move(object));
+    }
+    writer.endArray();
+    EXPECT_EQ(std::move(writer).finish(), JSONWriter::write(expected, JSONStyle::prettySorted));
+}
+
 TEST(JSONWriterTest, RepeatedSortedKeysKeepTheirOrder) {
     const std::vector<std::pair<std::vector<std::pair<std::string, int>>, std::string>> cases = {
         {{{"a", 1}, {"a", 2}, {"b", 3}}, R"({"a":1,"a":2,"b":3})"},
