@@ -31,17 +31,27 @@ bool hasExactly(JSONElement element, std::initializer_list<std::string_view> nam
     return true;
 }
 
-// Every member of the envelope, of each person and of each link, and nothing else.
+// Whether the element is an object of `count` members.
+bool hasMembers(JSONElement element, std::size_t count) {
+    std::expected<JSONObject, JSONError> object = element.object();
+    return object && object->size() == count;
+}
+
+// Every member of the envelope, of each person and of each link, and nothing else. A person
+// and a link are only counted here: their reading requires each of their five and three
+// members, so with no more members than that none other can be there.
 bool shapeAllowed(JSONElement root) {
     if (!hasExactly(root, {"people", "version"})) return false;
     std::expected<JSONArray, JSONError> people = root.object()->find("people")->array();
     if (!people) return false;
     for (JSONElement person : *people) {
-        if (!hasExactly(person, {"aliases", "conversations", "id", "name", "notes"})) return false;
-        std::expected<JSONArray, JSONError> links = person.object()->find("conversations")->array();
+        if (!hasMembers(person, 5)) return false;
+        const std::optional<JSONElement> conversations = person.object()->find("conversations");
+        if (!conversations) return false;
+        std::expected<JSONArray, JSONError> links = conversations->array();
         if (!links) return false;
         for (JSONElement link : *links) {
-            if (!hasExactly(link, {"meetingID", "speakerIDs", "speakerNames"})) return false;
+            if (!hasMembers(link, 3)) return false;
         }
     }
     return true;
