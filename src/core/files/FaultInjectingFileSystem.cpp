@@ -591,4 +591,10 @@ std::expected<void, FileError> FaultInjectingFileSystem::syncOpenFolder(const Op
     return synced;
 }
 
+std::expected<std::vector<std::string>, FileError> FaultInjectingFileSystem::listFolderIn(const OpenFolder& folder,
+                                                                                          HiddenEntries hidden) {
+    if (auto fault = state_->fault(FileOperation::listFolder, folder.path())) return std::unexpected(*fault);
+    return inner_.listFolderIn(folder, hidden);
+}
+
 }  // namespace nolt

@@ -97,6 +97,8 @@ public:
                                                           const std::string& to) override;
     [[nodiscard]] std::expected<void, FileError> removeFileIn(const OpenFolder& folder, const std::string& name) override;
     [[nodiscard]] std::expected<void, FileError> syncOpenFolder(const OpenFolder& folder) override;
+    [[nodiscard]] std::expected<std::vector<std::string>, FileError> listFolderIn(const OpenFolder& folder,
+                                                                                  HiddenEntries hidden) override;
     [[nodiscard]] std::expected<void, FileError> setModified(const Path& path, double unixSeconds) override;
     // The inner figure, or the one set with reportAvailableSpace.
     [[nodiscard]] std::expected<std::uint64_t, FileError> availableSpace(const Path& path) override;

@@ -166,6 +166,10 @@ public:
     [[nodiscard]] virtual std::expected<void, FileError> removeFileIn(const OpenFolder& folder, const std::string& name) = 0;
     // fsync of the open folder.
     [[nodiscard]] virtual std::expected<void, FileError> syncOpenFolder(const OpenFolder& folder) = 0;
+    // listFolder of the open folder itself: every name from the first, however often it was
+    // listed before; a folder removed since it was opened fails with ENOENT.
+    [[nodiscard]] virtual std::expected<std::vector<std::string>, FileError> listFolderIn(const OpenFolder& folder,
+                                                                                          HiddenEntries hidden) = 0;
 
     // --- Built from the primitives ----------------------------------------------------------
 

@@ -66,33 +66,41 @@ int openRetrying(const char* path, int flags, mode_t mode = 0) {
     return {};
 }
 
-// Opens a folder to read its entries; nullptr with errno set on failure.
-DIR* openFolderAt(int parent, const char* name, int flags) {
+// Opens a folder to read its entries; -1 with errno set on failure.
+int openFolderAt(int parent, const char* name, int flags) {
     int fd;
     do {
         fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return nullptr;
-    DIR* folder = ::fdopendir(fd);
-    if (folder == nullptr) {
-        int error = errno;
-        ::close(fd);
-        errno = error;
-    }
-    return folder;
+    return fd;
 }
 
-// Appends the names in `folder` except "." and ".."; returns 0 or readdir's errno.
-int readNames(DIR* folder, HiddenEntries hidden, std::vector<std::string>& names) {
+// Appends the names in the folder open as `fd`, from where its descriptor stands, except "."
+// and ".."; returns 0 or getdents's errno. Straight from getdents64 into the names, so a
+// listing costs no stat or fcntl of its own, as opendir's would.
+int readNames(int fd, HiddenEntries hidden, std::vector<std::string>& names) {
+    alignas(dirent64) char entries[32 * 1024];
     while (true) {
-        errno = 0;
-        dirent* entry = ::readdir(folder);
-        if (entry == nullptr) return errno;
-        std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (hidden == HiddenEntries::skip && name.starts_with('.')) continue;
-        names.emplace_back(name);
+        const ssize_t filled = ::getdents64(fd, entries, sizeof entries);
+        if (filled < 0) return errno;
+        if (filled == 0) return 0;
+        for (ssize_t at = 0; at < filled;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+            at += entry->d_reclen;
+            std::string_view name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            if (hidden == HiddenEntries::skip && name.starts_with('.')) continue;
+            names.emplace_back(name);
+        }
     }
+}
+
+// The sorted names of the folder open as `fd`, which stays open.
+std::expected<std::vector<std::string>, FileError> sortedNames(int fd, HiddenEntries hidden, const Path& path) {
+    std::vector<std::string> names;
+    if (int error = readNames(fd, hidden, names); error != 0) return failure(FileOperation::listFolder, path, error);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Removes the entry `name` of the folder open as `parent` and, for a folder, all inside it.
@@ -102,16 +110,16 @@ int removeTreeAt(int parent, const char* name) {
     if (::unlinkat(parent, name, 0) == 0) return 0;
     int unlinkError = errno;
     if (unlinkError != EISDIR && unlinkError != EPERM) return unlinkError;
-    DIR* folder = openFolderAt(parent, name, O_NOFOLLOW);
-    if (folder == nullptr) return errno == ENOTDIR || errno == ELOOP ? unlinkError : errno;
-    // Collect first: removing while reading may make readdir skip entries.
+    const int folder = openFolderAt(parent, name, O_NOFOLLOW);
+    if (folder < 0) return errno == ENOTDIR || errno == ELOOP ? unlinkError : errno;
+    // Collect first: removing while reading may make the listing skip entries.
     std::vector<std::string> names;
     int error = readNames(folder, HiddenEntries::include, names);
     for (const std::string& child : names) {
         if (error != 0) break;
-        error = removeTreeAt(::dirfd(folder), child.c_str());
+        error = removeTreeAt(folder, child.c_str());
     }
-    ::closedir(folder);
+    ::close(folder);
     if (error != 0) return error;
     return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 ? 0 : errno;
 }
@@ -288,14 +296,18 @@ std::expected<void, FileError> PosixFileSystem::syncFileSystem(const Path& path)
 
 std::expected<std::vector<std::string>, FileError> PosixFileSystem::listFolder(const Path& path,
                                                                               HiddenEntries hidden) {
-    DIR* folder = openFolderAt(AT_FDCWD, path.c_str(), 0);
-    if (folder == nullptr) return failure(FileOperation::listFolder, path);
-    std::vector<std::string> names;
-    int error = readNames(folder, hidden, names);
-    ::closedir(folder);
-    if (error != 0) return failure(FileOperation::listFolder, path, error);
-    std::sort(names.begin(), names.end());
+    const int folder = openFolderAt(AT_FDCWD, path.c_str(), 0);
+    if (folder < 0) return failure(FileOperation::listFolder, path);
+    std::expected<std::vector<std::string>, FileError> names = sortedNames(folder, hidden, path);
+    ::close(folder);
     return names;
+}
+
+std::expected<std::vector<std::string>, FileError> PosixFileSystem::listFolderIn(const OpenFolder& folder,
+                                                                                 HiddenEntries hidden) {
+    // From the first entry, however often the folder was listed before.
+    if (::lseek(folder.descriptor(), 0, SEEK_SET) < 0) return failure(FileOperation::listFolder, folder.path());
+    return sortedNames(folder.descriptor(), hidden, folder.path());
 }
 
 std::expected<FileStatus, FileError> PosixFileSystem::status(const Path& path) {

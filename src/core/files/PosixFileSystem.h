@@ -45,6 +45,8 @@ public:
                                                           const std::string& to) override;
     [[nodiscard]] std::expected<void, FileError> removeFileIn(const OpenFolder& folder, const std::string& name) override;
     [[nodiscard]] std::expected<void, FileError> syncOpenFolder(const OpenFolder& folder) override;
+    [[nodiscard]] std::expected<std::vector<std::string>, FileError> listFolderIn(const OpenFolder& folder,
+                                                                                  HiddenEntries hidden) override;
 
 private:
     // The opened descriptor `fd` (or the errno of its failed open) as a regular file to read.

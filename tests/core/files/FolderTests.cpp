@@ -109,6 +109,56 @@ TEST(ListFolder, ListsSortedNamesAndCanSkipHiddenOnes) {
     EXPECT_TRUE(files.listFolder(folder / "missing", HiddenEntries::skip).error().notFound());
 }
 
+TEST(ListFolderIn, ListsTheFolderItOpenedAsListFolderDoes) {
+    struct Case {
+        const char* name;
+        // What happens to the folder's path after it was opened.
+        void (*afterOpen)(const std::filesystem::path& root);
+        std::optional<std::vector<std::string>> included;  // none: fails with ENOENT
+        std::vector<std::string> skipped;
+    };
+    const Case cases[] = {
+        {"left as it is",
+         [](const std::filesystem::path&) {},
+         std::vector<std::string>{".a.json.tmp-1", ".staging", "A.json", "audio", "b.json"},
+         {"A.json", "audio", "b.json"}},
+        {"moved away and a link to another folder put in its place",
+         [](const std::filesystem::path& root) {
+             std::filesystem::rename(root / "meeting", root / "moved");
+             std::filesystem::create_directory(root / "other");
+             writeFile(root / "other" / "outside.json", "");
+             std::filesystem::create_directory_symlink(root / "other", root / "meeting");
+         },
+         std::vector<std::string>{".a.json.tmp-1", ".staging", "A.json", "audio", "b.json"},
+         {"A.json", "audio", "b.json"}},
+        {"removed",
+         [](const std::filesystem::path& root) { std::filesystem::remove_all(root / "meeting"); },
+         std::nullopt,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory root;
+        PosixFileSystem files;
+        const auto folder = root / "meeting";
+        std::filesystem::create_directories(folder / "audio");
+        for (const char* name : {"b.json", ".a.json.tmp-1", "A.json", ".staging"}) writeFile(folder / name, "");
+        const OpenFolder opened = files.openFolder(folder).value();
+        c.afterOpen(root.path());
+
+        const auto included = files.listFolderIn(opened, HiddenEntries::include);
+        if (!c.included) {
+            ASSERT_FALSE(included);
+            EXPECT_TRUE(included.error().notFound());
+            continue;
+        }
+        EXPECT_EQ(included, *c.included);
+        // Listed again from the first name, not from where the last listing ended.
+        EXPECT_EQ(files.listFolderIn(opened, HiddenEntries::skip), c.skipped);
+        EXPECT_EQ(files.listFolderIn(opened, HiddenEntries::include), *c.included);
+    }
+}
+
 TEST(RemoveTree, RemovesEverythingButNeverFollowsALink) {
     TemporaryDirectory root;
     PosixFileSystem files;

@@ -182,6 +182,9 @@ public:
         return inner_.removeFileIn(f, n);
     }
     std::expected<void, FileError> syncOpenFolder(const OpenFolder& f) override { return inner_.syncOpenFolder(f); }
+    std::expected<std::vector<std::string>, FileError> listFolderIn(const OpenFolder& f, HiddenEntries h) override {
+        return inner_.listFolderIn(f, h);
+    }
 
 private:
     FileSystem& inner_;
