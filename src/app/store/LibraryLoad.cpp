@@ -84,15 +84,12 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     // one identifier, either's change counts, whichever thread came first).
     std::map<UUID, bool> toSave;
     std::mutex saving;
-    const auto recover = [&](Meeting& meeting) {
+    const auto recover = [&](Meeting& meeting, const MeetingRepository::MeetingFolder& folder) {
         const bool migrating = meeting.schemaVersion < SchemaVersion::current;
-        const std::filesystem::path directory = repository.directory(meeting.id);
-        const std::vector<std::string> listed =
-            files.listFolder(directory, HiddenEntries::include).value_or(std::vector<std::string>());
-        if (request.firstLoad) LibraryLeftovers::sweepPendingAttachments(files, directory, listed);
+        if (request.firstLoad) LibraryLeftovers::sweepPendingAttachments(files, folder.path, folder.names);
         // Moved through recovery, never copied: a long transcript is held once.
-        LaunchRecovery::Result recovered =
-            LaunchRecovery::recover(std::move(meeting), directory, listed, request.deviceID, request.now, files, audio);
+        LaunchRecovery::Result recovered = LaunchRecovery::recover(std::move(meeting), folder.path, folder.names,
+                                                                   request.deviceID, request.now, files, audio);
         meeting = std::move(recovered.meeting);
         if (!migrating && !recovered.needsSave) return;
         const std::scoped_lock held(saving);

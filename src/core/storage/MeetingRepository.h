@@ -190,10 +190,17 @@ public:
     // With `readers` above 1 that many threads read contiguous runs of the listing at once (a
     // large library is mostly decoding), only for a FileSystem that every thread may share; the
     // result is the same as one reader's, in listing order. `each`, when given, sees every
-    // meeting read, its local state applied, on the thread that read it (so at once on several
-    // threads), before it joins the library: for work on each meeting that should run beside
-    // the reading.
-    using EachMeeting = std::function<void(Meeting&)>;
+    // meeting read, its local state applied, with the meeting's folder, on the thread that read
+    // it (so at once on several threads), before it joins the library: for work on each meeting
+    // that should run beside the reading.
+    // The folder of a meeting that `each` sees: directory() of its identifier, and the names in
+    // it, hidden ones included (listFolder's list; none when it cannot be listed). A folder read
+    // under the identifier's own name is listed through the descriptor that read the meeting.
+    struct MeetingFolder {
+        Path path;
+        std::vector<std::string> names;
+    };
+    using EachMeeting = std::function<void(Meeting&, const MeetingFolder&)>;
     Library loadMeetings(std::stop_token stop = {}, unsigned readers = 1, const EachMeeting& each = {}) const;
 
     // The document a writer last wrote, for a writer that saves the same meeting again and
@@ -240,6 +247,10 @@ private:
     // The meetings of one run of the listing, added to `library`.
     void loadRun(std::span<const std::string> names, const std::stop_token& stop, const EachMeeting& each,
                  Library& library) const;
+    // The folder `each` sees for a meeting read from "meetings/<name>", whose names are `listed`
+    // when its reading listed them.
+    MeetingFolder folderOf(const Meeting& meeting, const std::string& name,
+                           std::optional<std::vector<std::string>> listed) const;
     // The loading step for one folder with a readable tombstone: true when it had one.
     bool finishDeletion(const Path& folder, Library& library) const;
     void applyLocalState(Meeting& meeting, Library& library) const;

@@ -30,7 +30,10 @@ bool opensNothing(const std::expected<std::unique_ptr<ReadableFile>, FileError>&
 // without following a link, and each name is opened through it with links refused, so the
 // kernel walks one name per look instead of the whole path, and a link met fails its open.
 // Nothing for any other folder: the caller reads that one with every check and fallback.
-std::optional<Meeting> usualMeeting(FileSystem& files, const std::filesystem::path& folder) {
+// With `listed`, the folder's names (hidden ones included) are listed through the same
+// descriptor, when it can be listed, for the work on each meeting.
+std::optional<Meeting> usualMeeting(FileSystem& files, const std::filesystem::path& folder,
+                                    std::optional<std::vector<std::string>>* listed) {
     const std::expected<OpenFolder, FileError> opened = files.openFolder(folder);
     if (!opened || !opensNothing(files.openForReadingIn(*opened, "tombstone.json"))) {
         return std::nullopt;
@@ -42,6 +45,12 @@ std::optional<Meeting> usualMeeting(FileSystem& files, const std::filesystem::pa
         files.readFileIn(*opened, std::string(kMeetingDocumentName), DocumentCoding::maximumDocumentBytes);
     if (!bytes) {
         return std::nullopt;
+    }
+    if (listed) {
+        if (std::expected<std::vector<std::string>, FileError> names =
+                files.listFolderIn(*opened, HiddenEntries::include)) {
+            *listed = std::move(*names);
+        }
     }
     return DocumentCoding::decodedTaking<Meeting>(std::move(*bytes)).record;
 }
@@ -111,7 +120,8 @@ void MeetingRepository::loadRun(std::span<const std::string> names, const std::s
             break;
         }
         const Path folder = meetingsRoot() / name;
-        std::optional<Meeting> meeting = usualMeeting(*files_, folder);
+        std::optional<std::vector<std::string>> listed;
+        std::optional<Meeting> meeting = usualMeeting(*files_, folder, each ? &listed : nullptr);
         if (!meeting) {
             // Before the tombstone: emptying a deleted folder must never reach through a link.
             if (MeetingFolderLinks::refused(*files_, root_, folder)) {
@@ -142,9 +152,22 @@ void MeetingRepository::loadRun(std::span<const std::string> names, const std::s
         if (!states || states->contains(meeting->id.text() + ".json")) {
             applyLocalState(*meeting, library);
         }
-        if (each) each(*meeting);
+        if (each) each(*meeting, folderOf(*meeting, name, std::move(listed)));
         library.meetings.push_back(std::move(*meeting));
     }
+}
+
+MeetingRepository::MeetingFolder MeetingRepository::folderOf(const Meeting& meeting, const std::string& name,
+                                                             std::optional<std::vector<std::string>> listed) const {
+    // A folder of the identifier's own name is the meeting's directory(); one of another name
+    // (another letter case, a copy) is looked up as every later lookup finds the meeting.
+    if (listed && name == meeting.id.text()) {
+        return MeetingFolder{.path = meetingsRoot() / name, .names = std::move(*listed)};
+    }
+    Path path = directory(meeting.id);
+    std::vector<std::string> names =
+        files_->listFolder(path, HiddenEntries::include).value_or(std::vector<std::string>());
+    return MeetingFolder{.path = std::move(path), .names = std::move(names)};
 }
 
 std::optional<Meeting> MeetingRepository::readWithReplacements(const Path& file) const {

@@ -115,18 +115,71 @@ TEST(MeetingRepositoryLoad, EachMeetingIsSeenOnTheThreadThatReadItBeforeItJoinsT
     std::set<std::thread::id> threads;
     int failed = 0;
 
-    const MeetingRepository::Library loaded = library.repository.loadMeetings({}, 4, [&](Meeting& meeting) {
-        const std::scoped_lock held(seen);
-        threads.insert(std::this_thread::get_id());
-        if (meeting.state == Meeting::State::failed && meeting.error == "Gone.") ++failed;
-        meeting.title += " (seen)";
-    });
+    const MeetingRepository::Library loaded =
+        library.repository.loadMeetings({}, 4, [&](Meeting& meeting, const MeetingRepository::MeetingFolder&) {
+            const std::scoped_lock held(seen);
+            threads.insert(std::this_thread::get_id());
+            if (meeting.state == Meeting::State::failed && meeting.error == "Gone.") ++failed;
+            meeting.title += " (seen)";
+        });
 
     ASSERT_EQ(loaded.meetings.size(), 800u);
     EXPECT_TRUE(std::ranges::all_of(loaded.meetings,
                                     [](const Meeting& meeting) { return meeting.title.ends_with(" (seen)"); }));
     EXPECT_EQ(failed, 10);
     EXPECT_EQ(threads.size(), 3u);
+}
+
+// The work on each meeting is given the meeting's own folder, the one every later lookup of it
+// finds, with the names in it, whether the folder was read the usual way or with fallbacks.
+TEST(MeetingRepositoryLoad, EachMeetingIsGivenTheMeetingsFolderAndTheNamesInIt) {
+    struct Case {
+        const char* name;
+        // The folder's name for the meeting's identifier text.
+        std::string (*folderName)(const std::string& id);
+        // Where the meeting's document is written, and the other (empty) files of the folder.
+        const char* document;
+        std::vector<std::string> others;
+        std::vector<std::string> names;
+    };
+    const auto same = [](const std::string& id) { return id; };
+    const Case cases[] = {
+        {"named by the identifier",
+         same,
+         "meeting.json",
+         {".pending-1", "audio"},
+         {".pending-1", "audio", "meeting.json"}},
+        {"named in lower case",
+         [](const std::string& id) { return CaseMapping::lowercased(id); },
+         "meeting.json",
+         {"audio"},
+         {"audio", "meeting.json"}},
+        // Read from its backup, which is put back in the document's place.
+        {"read with a fallback",
+         same,
+         "meeting.backup.json",
+         {"audio"},
+         {"audio", "meeting.backup.json", "meeting.json"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchLibrary library;
+        const Meeting meeting = test::sampleMeeting("Seen");
+        const auto folder = library.folder.path() / "meetings" / c.folderName(meeting.id.text());
+        std::filesystem::create_directories(folder);
+        writeFile(folder / c.document, test::documentOf(meeting));
+        for (const std::string& other : c.others) writeFile(folder / other, "");
+        std::vector<MeetingRepository::MeetingFolder> seen;
+
+        const MeetingRepository::Library loaded = library.repository.loadMeetings(
+            {}, 1, [&](Meeting&, const MeetingRepository::MeetingFolder& given) { seen.push_back(given); });
+
+        ASSERT_EQ(loaded.meetings.size(), 1u);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].path, folder);
+        EXPECT_EQ(seen[0].path, library.repository.directory(meeting.id));
+        EXPECT_EQ(seen[0].names, c.names);
+    }
 }
 
 // A title written by another program in Latin-1 in both copies: the meeting is shown, the file
