@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,10 +98,13 @@ std::vector<Record> decodeEveryDocument(Decode decode) {
     return records;
 }
 
-std::vector<Meeting> decodeEveryMeeting() {
-    return decodeEveryDocument<Meeting>([](const std::string& bytes) {
+// Each meeting held on its own, as the repository's load holds it.
+std::vector<std::shared_ptr<Meeting>> decodeEveryMeeting() {
+    return decodeEveryDocument<std::shared_ptr<Meeting>>([](const std::string& bytes) {
         const JSONDocument document = JSONDocument::parse(bytes).value();
-        return Meeting::fromJSON(document.root());
+        std::expected<Meeting, JSONError> meeting = Meeting::fromJSON(document.root());
+        if (!meeting) return std::expected<std::shared_ptr<Meeting>, JSONError>(std::unexpected(meeting.error()));
+        return std::expected<std::shared_ptr<Meeting>, JSONError>(std::make_shared<Meeting>(std::move(*meeting)));
     });
 }
 
@@ -145,7 +149,7 @@ void loadAgainstDecoder(benchmark::State& state, const std::string& load, const 
 
 void BM_RepositoryAgainstDecoder(benchmark::State& state) {
     MeetingRepository repository(library().root, library().files);
-    loadAgainstDecoder<Meeting>(
+    loadAgainstDecoder<std::shared_ptr<Meeting>>(
         state, "repository", "meeting decoder", [&] { return repository.loadMeetings().meetings; }, decodeEveryMeeting);
 }
 

@@ -6,7 +6,9 @@
 #include "core/retention/LibraryBackupRecovery.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -105,19 +107,16 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     std::ranges::move(library.notices, std::back_inserter(result.notices));
     result.localStates = std::move(library.localStates);
 
-    // Sorted by reference: a meeting is moved once, into its shared entry.
-    std::vector<Meeting*> sorted;
-    sorted.reserve(library.meetings.size());
-    for (Meeting& meeting : library.meetings) sorted.push_back(&meeting);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Meeting* a, const Meeting* b) { return a->createdAt > b->createdAt; });
-
-    result.meetings.reserve(sorted.size());
-    for (Meeting* meeting : sorted) {
+    // The load holds the only reference to each meeting until the result is published, so a
+    // write's new format version still lands in the entry shared afterwards.
+    std::ranges::stable_sort(library.meetings, std::ranges::greater(),
+                             [](const std::shared_ptr<Meeting>& meeting) { return meeting->createdAt; });
+    result.meetings.reserve(library.meetings.size());
+    for (std::shared_ptr<Meeting>& meeting : library.meetings) {
         if (const auto saving = toSave.find(meeting->id); saving != toSave.end()) {
             saveRecovered(repository, *meeting, saving->second, result);
         }
-        result.meetings.push_back(std::make_shared<const Meeting>(std::move(*meeting)));
+        result.meetings.push_back(std::move(meeting));
     }
     return result;
 }

@@ -69,8 +69,10 @@ public:
 
     // Every meeting of the library, as loadMeetings() found it.
     struct Library {
-        // Readable, not deleted meetings in listing order, device-local state applied.
-        std::vector<Meeting> meetings;
+        // Readable, not deleted meetings in listing order, device-local state applied. Each is
+        // held on its own, made on the thread that read it, so that a caller can share the
+        // meetings (as MeetingList entries) without moving one of them again.
+        std::vector<std::shared_ptr<Meeting>> meetings;
         // The local states found and read, by meeting identifier.
         std::map<UUID, MeetingLocalState> localStates;
         // Meetings whose folder holds a readable tombstone.

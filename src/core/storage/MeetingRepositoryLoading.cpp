@@ -97,7 +97,6 @@ MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop,
         }
         loadRun(run(0), stop, each, parts[0]);
     }
-    // A meeting is a few kilobytes of fields: moved once, never again by a growing vector.
     library.meetings.reserve(names->size());
     for (Library& part : parts) {
         std::ranges::move(part.meetings, std::back_inserter(library.meetings));
@@ -153,7 +152,8 @@ void MeetingRepository::loadRun(std::span<const std::string> names, const std::s
             applyLocalState(*meeting, library);
         }
         if (each) each(*meeting, folderOf(*meeting, name, std::move(listed)));
-        library.meetings.push_back(std::move(*meeting));
+        // A meeting is a few kilobytes of fields: moved once, here beside the reading.
+        library.meetings.push_back(std::make_shared<Meeting>(std::move(*meeting)));
     }
 }
 

@@ -136,8 +136,8 @@ TEST_F(AudioImporterTest, CopiesAnM4AIntoANewMeetingThatTheLibraryReadsBack) {
     MeetingRepository repository(root, posix);
     const MeetingRepository::Library library = repository.loadMeetings();
     ASSERT_EQ(library.meetings.size(), 1u);
-    EXPECT_EQ(library.meetings[0].audio, meeting->audio);
-    EXPECT_EQ(library.meetings[0].title, "Board sync");
+    EXPECT_EQ(library.meetings[0]->audio, meeting->audio);
+    EXPECT_EQ(library.meetings[0]->title, "Board sync");
 }
 
 TEST_F(AudioImporterTest, ConvertsAVideoToAFingerprintedM4A) {

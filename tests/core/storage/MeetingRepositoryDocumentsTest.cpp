@@ -148,7 +148,7 @@ TEST(MeetingRepositoryDecode, AReadThatFailsWithoutDamageNeverRestoresTheBackup)
 
         const auto loaded = library.repository.loadMeetings();
         ASSERT_EQ(loaded.meetings.size(), 1u);
-        EXPECT_EQ(loaded.meetings[0].title, "Second");
+        EXPECT_EQ(loaded.meetings[0]->title, "Second");
         EXPECT_TRUE(loaded.notices.empty());
     }
 }
@@ -178,8 +178,8 @@ TEST(MeetingRepositoryWrite, AnAcknowledgedSaveSurvivesAPowerLoss) {
     ASSERT_TRUE(library.files.dropUnsyncedData());
     const auto loaded = library.repository.loadMeetings();
     ASSERT_EQ(loaded.meetings.size(), 1u);
-    EXPECT_EQ(loaded.meetings[0].title, "Second");
-    EXPECT_EQ(loaded.meetings[0].state, Meeting::State::failed);
+    EXPECT_EQ(loaded.meetings[0]->title, "Second");
+    EXPECT_EQ(loaded.meetings[0]->state, Meeting::State::failed);
     EXPECT_EQ(readFile(library.meetingFolder(meeting.id) / "meeting.backup.json"), first);
 }
 

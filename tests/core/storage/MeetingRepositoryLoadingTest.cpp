@@ -27,10 +27,19 @@ std::string tombstoneOf(const UUID& id) {
 
 std::vector<std::string> titlesOf(const MeetingRepository::Library& library) {
     std::vector<std::string> titles;
-    for (const Meeting& meeting : library.meetings) {
-        titles.push_back(meeting.title);
+    for (const std::shared_ptr<Meeting>& meeting : library.meetings) {
+        titles.push_back(meeting->title);
     }
     return titles;
+}
+
+// The meetings themselves, to compare two loads by what they read.
+std::vector<Meeting> meetingsOf(const MeetingRepository::Library& library) {
+    std::vector<Meeting> meetings;
+    for (const std::shared_ptr<Meeting>& meeting : library.meetings) {
+        meetings.push_back(*meeting);
+    }
+    return meetings;
 }
 
 TEST(MeetingRepositoryLoad, ReadsEveryMeetingFolderAndSkipsTheRest) {
@@ -124,8 +133,8 @@ TEST(MeetingRepositoryLoad, EachMeetingIsSeenOnTheThreadThatReadItBeforeItJoinsT
         });
 
     ASSERT_EQ(loaded.meetings.size(), 800u);
-    EXPECT_TRUE(std::ranges::all_of(loaded.meetings,
-                                    [](const Meeting& meeting) { return meeting.title.ends_with(" (seen)"); }));
+    EXPECT_TRUE(std::ranges::all_of(
+        loaded.meetings, [](const std::shared_ptr<Meeting>& meeting) { return meeting->title.ends_with(" (seen)"); }));
     EXPECT_EQ(failed, 10);
     EXPECT_EQ(threads.size(), 3u);
 }
@@ -196,20 +205,20 @@ TEST(MeetingRepositoryLoad, AMeetingThatIsNotUtf8IsReadWithReplacementsAndItsOri
     for (int load = 0; load < 2; ++load) {
         const MeetingRepository::Library loaded = library.repository.loadMeetings();
         ASSERT_EQ(loaded.meetings.size(), 1u);
-        EXPECT_EQ(loaded.meetings[0].title, "Caf\uFFFD plan");
+        EXPECT_EQ(loaded.meetings[0]->title, "Caf\uFFFD plan");
         ASSERT_EQ(loaded.notices.size(), 1u);
         EXPECT_EQ(loaded.notices[0], StorageNotices::aboutMeeting("Caf\uFFFD plan", "meetings/" + meeting.id.text(),
                                                                   StorageNotices::replacedCharacters("meeting.json")));
         EXPECT_EQ(readFile(library.meetingFile(meeting.id)), original);
     }
 
-    Meeting edited = library.repository.loadMeetings().meetings.at(0);
+    Meeting edited = *library.repository.loadMeetings().meetings.at(0);
     edited.title = "Caf\xC3\xA9 plan";
     ASSERT_TRUE(library.repository.writeMeeting(edited));
     EXPECT_EQ(readFile(library.meetingFolder(meeting.id) / "meeting.backup.json"), original);
     const MeetingRepository::Library after = library.repository.loadMeetings();
     ASSERT_EQ(after.meetings.size(), 1u);
-    EXPECT_EQ(after.meetings[0].title, "Caf\xC3\xA9 plan");
+    EXPECT_EQ(after.meetings[0]->title, "Caf\xC3\xA9 plan");
     EXPECT_TRUE(after.notices.empty());
 }
 
@@ -223,7 +232,7 @@ TEST(MeetingRepositoryLoad, ASecondLoadWithoutWritesGivesTheSameLibraryAndWrites
     const int renames = library.files.calls(FileOperation::rename);
     const auto second = library.repository.loadMeetings();
 
-    EXPECT_EQ(first.meetings, second.meetings);
+    EXPECT_EQ(meetingsOf(first), meetingsOf(second));
     EXPECT_TRUE(second.notices.empty());
     EXPECT_EQ(library.files.calls(FileOperation::rename), renames);
     EXPECT_EQ(library.files.calls(FileOperation::remove), 0);
@@ -249,7 +258,7 @@ TEST(MeetingRepositoryLoad, ALongMeetingReadsBackAsItWasWritten) {
     const MeetingRepository::Library loaded = library.repository.loadMeetings();
 
     ASSERT_EQ(loaded.meetings.size(), 1u);
-    EXPECT_EQ(loaded.meetings[0], meeting);
+    EXPECT_EQ(*loaded.meetings[0], meeting);
     EXPECT_TRUE(loaded.notices.empty());
 }
 
@@ -358,8 +367,8 @@ TEST(MeetingRepositoryLoad, AppliesTheDeviceLocalState) {
         const auto loaded = library.repository.loadMeetings();
 
         ASSERT_EQ(loaded.meetings.size(), 1u);
-        EXPECT_EQ(loaded.meetings[0].state, c.state);
-        EXPECT_EQ(loaded.meetings[0].error, c.error);
+        EXPECT_EQ(loaded.meetings[0]->state, c.state);
+        EXPECT_EQ(loaded.meetings[0]->error, c.error);
         EXPECT_EQ(loaded.localStates.contains(id), c.recorded);
     }
 }
@@ -449,8 +458,8 @@ TEST(MeetingRepositoryLoad, LocalStatesAreReadAlsoWhenTheirFolderCannotBeListed)
         const MeetingRepository::Library loaded = library.repository.loadMeetings();
 
         ASSERT_EQ(loaded.meetings.size(), 2u);
-        for (const Meeting& meeting : loaded.meetings) {
-            EXPECT_EQ(meeting.error, meeting.id == failed.id ? std::optional<std::string>("Gone.") : std::nullopt);
+        for (const std::shared_ptr<Meeting>& meeting : loaded.meetings) {
+            EXPECT_EQ(meeting->error, meeting->id == failed.id ? std::optional<std::string>("Gone.") : std::nullopt);
         }
         EXPECT_EQ(loaded.localStates.size(), 1u);
     }
