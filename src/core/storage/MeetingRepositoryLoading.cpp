@@ -20,25 +20,25 @@ namespace {
 constexpr std::string_view kMeetingDocumentName = "meeting.json";
 constexpr std::size_t kMeetingsPerReader = 250;
 
-// An open that found no file by that name.
-bool opensNothing(const std::expected<std::unique_ptr<ReadableFile>, FileError>& opened) {
-    return !opened && opened.error().reason == FileErrorReason::system && opened.error().errorNumber == ENOENT;
-}
-
 // The meeting of a folder of the usual kind: a real folder with no tombstone, no backup that is
 // a link, and a "meeting.json" that is a regular file and decodes. The folder is opened once,
-// without following a link, and each name is opened through it with links refused, so the
+// without following a link, and listed through its descriptor, which tells whether it holds a
+// tombstone or a backup at all; each name is then opened through it with links refused, so the
 // kernel walks one name per look instead of the whole path, and a link met fails its open.
-// Nothing for any other folder: the caller reads that one with every check and fallback.
-// With `listed`, the folder's names (hidden ones included) are listed through the same
-// descriptor, when it can be listed, for the work on each meeting.
+// `listed` gets the folder's names (hidden ones included) with the meeting. Nothing for any
+// other folder: the caller reads that one with every check and fallback.
 std::optional<Meeting> usualMeeting(FileSystem& files, const std::filesystem::path& folder,
-                                    std::optional<std::vector<std::string>>* listed) {
+                                    std::optional<std::vector<std::string>>& listed) {
     const std::expected<OpenFolder, FileError> opened = files.openFolder(folder);
-    if (!opened || !opensNothing(files.openForReadingIn(*opened, "tombstone.json"))) {
+    if (!opened) {
         return std::nullopt;
     }
-    if (const auto backup = files.openForReadingIn(*opened, "meeting.backup.json"); !backup && !opensNothing(backup)) {
+    std::expected<std::vector<std::string>, FileError> names = files.listFolderIn(*opened, HiddenEntries::include);
+    if (!names || std::ranges::binary_search(*names, std::string_view("tombstone.json"))) {
+        return std::nullopt;
+    }
+    if (std::ranges::binary_search(*names, std::string_view("meeting.backup.json")) &&
+        !files.openForReadingIn(*opened, "meeting.backup.json")) {
         return std::nullopt;
     }
     std::expected<std::string, FileError> bytes =
@@ -46,13 +46,11 @@ std::optional<Meeting> usualMeeting(FileSystem& files, const std::filesystem::pa
     if (!bytes) {
         return std::nullopt;
     }
-    if (listed) {
-        if (std::expected<std::vector<std::string>, FileError> names =
-                files.listFolderIn(*opened, HiddenEntries::include)) {
-            *listed = std::move(*names);
-        }
+    std::optional<Meeting> meeting = DocumentCoding::decodedTaking<Meeting>(std::move(*bytes)).record;
+    if (meeting) {
+        listed = std::move(*names);
     }
-    return DocumentCoding::decodedTaking<Meeting>(std::move(*bytes)).record;
+    return meeting;
 }
 
 // The names in `folder`: none when it is missing, nothing when it cannot be listed.
@@ -120,7 +118,7 @@ void MeetingRepository::loadRun(std::span<const std::string> names, const std::s
         }
         const Path folder = meetingsRoot() / name;
         std::optional<std::vector<std::string>> listed;
-        std::optional<Meeting> meeting = usualMeeting(*files_, folder, each ? &listed : nullptr);
+        std::optional<Meeting> meeting = usualMeeting(*files_, folder, listed);
         if (!meeting) {
             // Before the tombstone: emptying a deleted folder must never reach through a link.
             if (MeetingFolderLinks::refused(*files_, root_, folder)) {
