@@ -167,7 +167,8 @@ public:
     // fsync of the open folder.
     [[nodiscard]] virtual std::expected<void, FileError> syncOpenFolder(const OpenFolder& folder) = 0;
     // listFolder of the open folder itself: every name from the first, however often it was
-    // listed before; a folder removed since it was opened fails with ENOENT.
+    // listed before; a folder removed since it was opened fails with ENOENT. It moves the open
+    // folder's read position, so one open folder is listed on one thread at a time.
     [[nodiscard]] virtual std::expected<std::vector<std::string>, FileError> listFolderIn(const OpenFolder& folder,
                                                                                           HiddenEntries hidden) = 0;
 
