@@ -1,5 +1,7 @@
 #include "core/json/JSONEscaping.h"
 
+#include "core/base/ByteBlock.h"
+
 #include <simdjson.h>
 
 #include <array>
@@ -12,12 +14,14 @@ namespace nolt::JSONEscaping {
 
 namespace {
 
-// Texts are read sixteen bytes at a time as vector lanes (GCC's vector extension, which becomes
-// the machine's vector instructions where it has them); most blocks need no escape and are
-// copied whole with the rest of the text.
-using Block = std::uint8_t __attribute__((vector_size(16)));
-using Marks = std::int8_t __attribute__((vector_size(16)));  // -1 in each lane found, else 0
-constexpr std::size_t kBlockBytes = sizeof(Block);
+// Texts are read sixteen bytes at a time; most blocks need no escape and are copied whole with
+// the rest of the text.
+using ByteBlock::anyLane;
+using ByteBlock::Block;
+using ByteBlock::load;
+using ByteBlock::Marks;
+using ByteBlock::words;
+constexpr std::size_t kBlockBytes = ByteBlock::kBytes;
 constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
 constexpr Block kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
@@ -31,12 +35,6 @@ public:
 private:
     std::uint8_t third_;  // slashes, or quotes once more when slashes are written as they are
 };
-
-Block load(const char* bytes) {
-    Block block;
-    std::memcpy(&block, bytes, kBlockBytes);
-    return block;
-}
 
 // A text shorter than a block, padded with spaces, which need nothing.
 Block loadShort(const char* bytes, std::size_t count) {
@@ -70,18 +68,6 @@ Block loadEveryByte(const char* bytes, std::size_t count) {
     Block block;
     std::memcpy(&block, halves.data(), kBlockBytes);
     return block;
-}
-
-// The marks as two words in memory order, each lane a byte.
-std::array<std::uint64_t, 2> words(Marks marks) {
-    std::array<std::uint64_t, 2> halves;
-    std::memcpy(halves.data(), &marks, kBlockBytes);
-    return halves;
-}
-
-bool anyMarked(Marks marks) {
-    const std::array<std::uint64_t, 2> halves = words(marks);
-    return (halves[0] | halves[1]) != 0;
 }
 
 // The offset in memory order of the first marked byte of a word that has one.
@@ -121,13 +107,13 @@ Survey survey(std::string_view text, const EscapeFinder& finder) {
         escapes |= finder.marks(block);
         all |= block;
     }
-    return Survey{.escapes = anyMarked(escapes), .nonASCII = anyMarked(all >= 0x80)};
+    return Survey{.escapes = anyLane(escapes), .nonASCII = anyLane(all >= 0x80)};
 }
 
 // The first byte from `from` on that must be escaped, or `end`.
 const char* nextEscape(const char* begin, const char* from, const char* end, const EscapeFinder& finder) {
     for (; static_cast<std::size_t>(end - from) >= kBlockBytes; from += kBlockBytes) {
-        if (const Marks marks = finder.marks(load(from)); anyMarked(marks)) {
+        if (const Marks marks = finder.marks(load(from)); anyLane(marks)) {
             return from + firstMarked(marks);
         }
     }
@@ -143,7 +129,7 @@ const char* nextEscape(const char* begin, const char* from, const char* end, con
     } else {
         marks = finder.marks(loadShort(from, static_cast<std::size_t>(end - from)));
     }
-    return anyMarked(marks) ? base + firstMarked(marks) : end;
+    return anyLane(marks) ? base + firstMarked(marks) : end;
 }
 
 // Copies `count` bytes; below a block (most keys and short values) with overlapping moves of

@@ -1,5 +1,6 @@
 #include "core/text/Graphemes.h"
 
+#include "core/base/ByteBlock.h"
 #include "core/text/IcuText.h"
 #include "core/text/Utf8.h"
 
@@ -98,32 +99,16 @@ const std::array<std::uint8_t, 0x800>& shortSteps() {
 
 // Sixteen bytes at a time as vector lanes (GCC's vector extension, which becomes the machine's
 // vector instructions where it has them).
-using Block = std::uint8_t __attribute__((vector_size(16)));
-using Marks = std::int8_t __attribute__((vector_size(16)));  // -1 in each lane found, else 0
-constexpr std::size_t kBlockBytes = sizeof(Block);
-
-Block loadBlock(const std::uint8_t* bytes) {
-    Block block;
-    std::memcpy(&block, bytes, kBlockBytes);
-    return block;
-}
-
-std::array<std::uint64_t, 2> halvesOf(Marks marks) {
-    std::array<std::uint64_t, 2> halves;
-    std::memcpy(halves.data(), &marks, kBlockBytes);
-    return halves;
-}
-
-bool everyLane(Marks marks) {
-    const std::array<std::uint64_t, 2> halves = halvesOf(marks);
-    return (halves[0] & halves[1]) == ~std::uint64_t{0};
-}
+using ByteBlock::Block;
+using ByteBlock::everyLane;
+using ByteBlock::Marks;
+constexpr std::size_t kBlockBytes = ByteBlock::kBytes;
 
 // Summed by a multiplication that adds every byte into the top one, not by a population count,
 // which the baseline instruction set lacks.
 std::size_t lanesFound(Marks marks) {
     constexpr std::uint64_t lowBits = 0x0101010101010101ULL;
-    const std::array<std::uint64_t, 2> halves = halvesOf(marks);
+    const std::array<std::uint64_t, 2> halves = ByteBlock::words(marks);
     return static_cast<std::size_t>(((halves[0] & lowBits) * lowBits) >> 56) +
            static_cast<std::size_t>(((halves[1] & lowBits) * lowBits) >> 56);
 }
@@ -151,8 +136,8 @@ struct PlainBlock {
 // not follow a break, when they hold only what plainBlocksHold checks; reads one byte beyond.
 // Most Latin, Greek and accented text is counted this way.
 std::optional<PlainBlock> plainBlock(const std::uint8_t* at) {
-    const Block block = loadBlock(at);
-    const Block next = loadBlock(at + 1);
+    const Block block = ByteBlock::load(at);
+    const Block next = ByteBlock::load(at + 1);
     const Marks ascii = (block >= 0x20) & (block < 0x7F);
     const Marks continuation = (block & 0xC0) == 0x80;
     const Marks letterLead = (block >= 0xC3) & (block <= 0xCB);  // U+00C0 to U+02FF
