@@ -19,18 +19,39 @@ constexpr std::size_t kTextLength = std::tuple_size_v<UUID::Characters>;
 constexpr std::array<std::uint8_t, 16> kBytePositions = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
 constexpr std::array<std::size_t, 4> kHyphenPositions = {8, 13, 18, 23};
 
-// The value of each hexadecimal digit of either case; every other character has its high
-// nibble set, so one test of all values ORed together finds any of them.
+// The value of each hexadecimal digit (of either case, or upper case alone); every other
+// character has its high nibble set, so one test of all values ORed together finds any of them.
 constexpr std::uint8_t kNotDigit = 0xF0;
-constexpr std::array<std::uint8_t, 256> kDigitValues = [] {
+constexpr std::array<std::uint8_t, 256> digitValues(bool lowerCase) {
     std::array<std::uint8_t, 256> values;
     values.fill(kNotDigit);
     for (std::uint8_t i = 0; i < 10; ++i) values['0' + i] = i;
-    for (std::uint8_t i = 0; i < 6; ++i) values['A' + i] = values['a' + i] = static_cast<std::uint8_t>(10 + i);
+    for (std::uint8_t i = 0; i < 6; ++i) {
+        values['A' + i] = static_cast<std::uint8_t>(10 + i);
+        if (lowerCase) values['a' + i] = static_cast<std::uint8_t>(10 + i);
+    }
     return values;
-}();
+}
+constexpr std::array<std::uint8_t, 256> kEitherCase = digitValues(true);
+constexpr std::array<std::uint8_t, 256> kUpperCase = digitValues(false);
 
-std::uint8_t digitValue(char c) { return kDigitValues[static_cast<unsigned char>(c)]; }
+std::optional<UUID> parseWith(std::string_view text, const std::array<std::uint8_t, 256>& digits) {
+    if (text.size() != kTextLength) return std::nullopt;
+    for (const std::size_t hyphen : kHyphenPositions) {
+        if (text[hyphen] != '-') return std::nullopt;
+    }
+    const auto value = [&](std::size_t at) { return digits[static_cast<unsigned char>(text[at])]; };
+    UUID::Bytes bytes;
+    std::uint8_t values = 0;  // every digit value ORed, to find a non-digit after the loop
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::uint8_t high = value(kBytePositions[i]);
+        const std::uint8_t low = value(kBytePositions[i] + 1);
+        values |= high | low;
+        bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
+    }
+    if ((values & kNotDigit) != 0) return std::nullopt;
+    return UUID(bytes);
+}
 
 }  // namespace
 
@@ -72,22 +93,9 @@ UUID UUID::derived(std::string_view text) {
     return UUID(bytes);
 }
 
-std::optional<UUID> UUID::parse(std::string_view text) {
-    if (text.size() != kTextLength) return std::nullopt;
-    for (const std::size_t hyphen : kHyphenPositions) {
-        if (text[hyphen] != '-') return std::nullopt;
-    }
-    Bytes bytes;
-    std::uint8_t values = 0;  // every digit value ORed, to find a non-digit after the loop
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const std::uint8_t high = digitValue(text[kBytePositions[i]]);
-        const std::uint8_t low = digitValue(text[kBytePositions[i] + 1]);
-        values |= high | low;
-        bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
-    }
-    if ((values & kNotDigit) != 0) return std::nullopt;
-    return UUID(bytes);
-}
+std::optional<UUID> UUID::parse(std::string_view text) { return parseWith(text, kEitherCase); }
+
+std::optional<UUID> UUID::parseCanonical(std::string_view text) { return parseWith(text, kUpperCase); }
 
 UUID::Characters UUID::characters() const {
     Characters text;

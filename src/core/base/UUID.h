@@ -38,6 +38,8 @@ public:
     // Parses exactly 36 characters: hexadecimal digits of either case in groups of 8-4-4-4-12
     // separated by "-". Braces, missing or moved hyphens, spaces and any other length give nothing.
     static std::optional<UUID> parse(std::string_view text);
+    // Parses only the canonical text: the same form with upper-case letters alone.
+    static std::optional<UUID> parseCanonical(std::string_view text);
 
     const Bytes& bytes() const { return bytes_; }
     // The canonical text, upper-case: "BA7816BF-8F01-5FEA-8141-40DE5DAE2223".

@@ -2,8 +2,8 @@
 // coding helpers (RecordCoding.h) can read and write members, lists and maps of any stored
 // type the same way. Provided for texts, truth values, doubles, 64-bit integers, UUID (its
 // upper-case text), Timestamp (a JSON number of seconds since 2001), JSONValue (verbatim),
-// lists and text-keyed maps of these (strict: one element that cannot be read fails the
-// whole), and every record type with `static fromJSON(JSONElement)` and `toJSON(JSONWriter&)`.
+// lists, text-keyed and identifier-keyed maps of these (strict: one element that cannot be read
+// fails the whole), and every record type with `static fromJSON(JSONElement)` and `toJSON(JSONWriter&)`.
 //
 // Reading is strict: a value of another kind is a typeMismatch error, a whole number refuses
 // fractions and overflow (JSONElement::int64). Errors of list elements and map members carry
@@ -165,6 +165,45 @@ struct JSONCodec<std::map<std::string, T, std::less<>>> {
         writer.beginObject();
         for (const auto& [key, value] : values) {
             writer.key(key);
+            JSONCodec<T>::write(writer, value);
+        }
+        writer.endObject();
+    }
+};
+
+// A JSON object keyed by identifiers, each written as its canonical upper-case text. Only that
+// text is read as a key: a key in lower case would be a second member for the same identifier.
+template <JSONCodable T>
+struct JSONCodec<std::map<UUID, T>> {
+    using Map = std::map<UUID, T>;
+
+    [[nodiscard]] static std::expected<Map, JSONError> read(JSONElement element) {
+        std::expected<JSONObject, JSONError> object = element.object();
+        if (!object) {
+            return std::unexpected(std::move(object.error()));
+        }
+        Map values;
+        for (const JSONObject::Member& member : *object) {
+            const std::optional<UUID> id = UUID::parseCanonical(member.key);
+            if (!id) {
+                return std::unexpected(
+                    JSONError{.code = JSONError::Code::typeMismatch, .expected = "an identifier in upper case"}.within(
+                        member.key));
+            }
+            std::expected<T, JSONError> value = JSONCodec<T>::read(member.value);
+            if (!value) {
+                return std::unexpected(std::move(value.error()).within(member.key));
+            }
+            // Written in key order, so each is usually the last so far.
+            values.emplace_hint(values.end(), *id, std::move(*value));
+        }
+        return values;
+    }
+    static void write(JSONWriter& writer, const Map& values) {
+        writer.beginObject();
+        for (const auto& [id, value] : values) {
+            const UUID::Characters text = id.characters();
+            writer.key(std::string_view(text.data(), text.size()));
             JSONCodec<T>::write(writer, value);
         }
         writer.endObject();

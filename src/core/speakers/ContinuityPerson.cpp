@@ -36,10 +36,8 @@ bool validLink(const ContinuityPerson::Conversation& link) {
     } else if (std::unordered_set<UUID>(link.speakerIDs.begin(), link.speakerIDs.end()).size() != link.speakerIDs.size()) {
         return false;
     }
-    const bool keyedByIDs = std::all_of(link.speakerIDs.begin(), link.speakerIDs.end(), [&](const UUID& id) {
-        const UUID::Characters text = id.characters();
-        return link.speakerNames.contains(std::string_view(text.data(), text.size()));
-    });
+    const bool keyedByIDs = std::all_of(link.speakerIDs.begin(), link.speakerIDs.end(),
+                                        [&](const UUID& id) { return link.speakerNames.contains(id); });
     return keyedByIDs && std::all_of(link.speakerNames.begin(), link.speakerNames.end(), [](const auto& entry) {
                return !Whitespace::isBlank(entry.second) &&
                       !longerThan(entry.second, ContinuityPerson::kMaximumNameCharacters);
@@ -55,7 +53,7 @@ ContinuityPerson::Conversation::Conversation(const UUID& meetingID, std::span<co
             continue;
         }
         speakerIDs.push_back(speaker.id);
-        speakerNames.emplace(speaker.id.text(), Whitespace::trimmed(*speaker.name));
+        speakerNames.emplace(speaker.id, Whitespace::trimmed(*speaker.name));
     }
 }
 

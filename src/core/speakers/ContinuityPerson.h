@@ -4,7 +4,8 @@
 // runs `validated` on each when it loads the file and on a profile before it saves it.
 //
 // JSON: every key is required, of exactly its type (null refused), identifiers read in either
-// case and written upper-case; keys it does not know are dropped. Reading does not validate.
+// case and written upper-case (the speaker names' keys read in upper case only); keys it does
+// not know are dropped. Reading does not validate.
 // Plain values: any thread.
 #pragma once
 
@@ -32,9 +33,9 @@ struct ContinuityPerson {
         // The meeting's named speakers (MeetingSpeaker::id) who are this person, in the order
         // chosen; none links the meeting without a voice.
         std::vector<UUID> speakerIDs;
-        // Each speaker's upper-case UUID text to its name when the link was made: a speaker
-        // counts only while it still bears that name.
-        std::map<std::string, std::string, std::less<>> speakerNames;
+        // Each speaker's name when the link was made, by its identifier (stored under the
+        // identifier's upper-case text): a speaker counts only while it still bears that name.
+        std::map<UUID, std::string> speakerNames;
 
         Conversation() = default;
         // The link of `meetingID` to those of `speakers` whose name is not blank, with their
@@ -68,8 +69,8 @@ struct ContinuityPerson {
     // invalidProfile when the name is blank or over 100 characters, the notes over 4,000, more
     // than 20 aliases remain or one is over 100 characters, there are over 2,000 links or two
     // for one meeting, or a link has over 100 speakers, one twice, names keyed other than by
-    // exactly its speakers' upper-case identifiers, or a name that is blank or over 100
-    // characters as stored. Characters are user-perceived characters.
+    // exactly its speakers, or a name that is blank or over 100 characters as stored. Characters are user-perceived
+    // characters.
     [[nodiscard]] std::expected<ContinuityPerson, PeopleContinuity::ValidationError> validated() const&;
     // The same, taking this profile's texts and links instead of copying them.
     [[nodiscard]] std::expected<ContinuityPerson, PeopleContinuity::ValidationError> validated() &&;

@@ -200,7 +200,7 @@ std::vector<Passage> passages(const ContinuityPerson& person, std::span<const Me
             if (!personID || !linkedSpeakers.contains(*personID)) {
                 continue;
             }
-            const auto linkedName = link.speakerNames.find(personID->text());
+            const auto linkedName = link.speakerNames.find(*personID);
             if (linkedName == link.speakerNames.end() ||
                 !Normalization::canonicallyEqual(linkedName->second, speaker->second->name)) {
                 continue;

@@ -181,7 +181,7 @@ TEST(PersonConversationsEditorTest, SuggestsByNamePagesAndSavesTheChosenSpeakers
     for (const ContinuityPerson::Conversation& link : links) {
         if (link.meetingID == meetings[10].id) {
             EXPECT_EQ(link.speakerIDs, std::vector<UUID>{speaker});
-            EXPECT_EQ(link.speakerNames.at(speaker.text()), "nana");
+            EXPECT_EQ(link.speakerNames.at(speaker), "nana");
         } else {
             EXPECT_TRUE(link.speakerIDs.empty());
         }

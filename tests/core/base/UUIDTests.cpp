@@ -64,8 +64,11 @@ TEST(UUIDParse, AcceptsEitherCaseAndPrintsUpperCase) {
         ASSERT_TRUE(id) << text;
         EXPECT_EQ(id->text(), "BA7816BF-8F01-5FEA-8141-40DE5DAE2223");
         EXPECT_EQ(*id, UUID::derived("abc"));
+        EXPECT_EQ(UUID::parseCanonical(text), text == id->text() ? id : std::nullopt)
+            << text << ": only the upper-case text is canonical";
     }
     EXPECT_EQ(UUID::parse("00000000-0000-0000-0000-000000000000"), UUID());
+    EXPECT_EQ(UUID::parseCanonical("00000000-0000-0000-0000-000000000000"), UUID());
 }
 
 TEST(UUIDParse, RefusesEveryOtherForm) {
@@ -101,6 +104,7 @@ TEST(UUIDParse, RefusesEveryOtherForm) {
     };
     for (std::string_view text : bad) {
         EXPECT_FALSE(UUID::parse(text)) << text;
+        EXPECT_FALSE(UUID::parseCanonical(text)) << text;
     }
 }
 

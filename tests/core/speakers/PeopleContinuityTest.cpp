@@ -170,9 +170,10 @@ TEST(PeopleContinuityTest, PassagesLeftOut) {
         {"a link naming another speaker",
          [](LinkedMeeting& l, UUID) {
              l.person.conversations[0].speakerIDs = {kEliID};
-             l.person.conversations[0].speakerNames = {{kEliID.text(), "Dana"}};
+             l.person.conversations[0].speakerNames = {{kEliID, "Dana"}};
          }},
-        {"a stored name missing from the link", [](LinkedMeeting& l, UUID) { l.person.conversations[0].speakerNames.clear(); }},
+        {"a stored name missing from the link",
+         [](LinkedMeeting& l, UUID) { l.person.conversations[0].speakerNames.clear(); }},
         {"the speaker is not named", [](LinkedMeeting& l, UUID) { l.m.speakers[0].name = " "; }},
         {"a passage chosen for another speaker",
          [](LinkedMeeting& l, UUID p) {

@@ -37,7 +37,7 @@ Conversation linkTo(std::uint16_t meeting, std::size_t speakers = 0) {
     link.meetingID = UUID(bytes);
     for (std::size_t i = 0; i < speakers; ++i) {
         link.speakerIDs.push_back(numbered(static_cast<std::uint8_t>(i)));
-        link.speakerNames.emplace(link.speakerIDs.back().text(), "Anna");
+        link.speakerNames.emplace(link.speakerIDs.back(), "Anna");
     }
     return link;
 }
@@ -62,12 +62,11 @@ TEST(PeopleProfileTest, ValidationLimits) {
     const std::vector<Case> cases = {
         {"a name of 100 characters", [](auto& p) { p.name = std::string(100, 'n'); }, true},
         {"a name of 101 characters", [](auto& p) { p.name = std::string(101, 'n'); }, false},
-        {"a name of 100 characters with combining accents",
-         [](auto& p) { p.name = repeated("e\u0301", 100); }, true},
+        {"a name of 100 characters with combining accents", [](auto& p) { p.name = repeated("e\u0301", 100); }, true},
         {"a name of 101 emoji with modifiers", [](auto& p) { p.name = repeated("\U0001F44B\U0001F3FD", 101); }, false},
         {"a blank name", [](auto& p) { p.name = " \t\n\u2003"; }, false},
-        {"notes of 4,000 characters after trimming",
-         [](auto& p) { p.notes = "\n " + std::string(4000, 'x') + " \n"; }, true},
+        {"notes of 4,000 characters after trimming", [](auto& p) { p.notes = "\n " + std::string(4000, 'x') + " \n"; },
+         true},
         {"notes of 4,001 characters", [](auto& p) { p.notes = std::string(4001, 'x'); }, false},
         {"25 aliases of which 5 are blank",
          [](auto& p) {
@@ -84,11 +83,21 @@ TEST(PeopleProfileTest, ValidationLimits) {
         {"an alias of 100 characters", [](auto& p) { p.aliases = {" " + std::string(100, 'a') + " "}; }, true},
         {"an alias of 101 characters", [](auto& p) { p.aliases = {std::string(101, 'a')}; }, false},
         {"no links", [](auto&) {}, true},
-        {"2,000 links", [](auto& p) { for (std::uint16_t i = 0; i < 2000; ++i) p.conversations.push_back(linkTo(i)); },
+        {"2,000 links",
+         [](auto& p) {
+             for (std::uint16_t i = 0; i < 2000; ++i) p.conversations.push_back(linkTo(i));
+         },
          true},
-        {"2,001 links", [](auto& p) { for (std::uint16_t i = 0; i < 2001; ++i) p.conversations.push_back(linkTo(i)); },
+        {"2,001 links",
+         [](auto& p) {
+             for (std::uint16_t i = 0; i < 2001; ++i) p.conversations.push_back(linkTo(i));
+         },
          false},
-        {"two links to one meeting", [](auto& p) { p.conversations = {linkTo(1, 1), linkTo(1)}; }, false},
+        {"two links to one meeting",
+         [](auto& p) {
+             p.conversations = {linkTo(1, 1), linkTo(1)};
+         },
+         false},
         {"a link of 100 speakers", [](auto& p) { p.conversations = {linkTo(1, 100)}; }, true},
         {"a link of 101 speakers", [](auto& p) { p.conversations = {linkTo(1, 101)}; }, false},
         {"a speaker linked twice",
@@ -100,11 +109,11 @@ TEST(PeopleProfileTest, ValidationLimits) {
          false},
         {"a speaker of 3 twice, with as many names as speakers", firstSpeakerAlsoLastOf(3), false},
         {"a speaker of 40 twice, with as many names as speakers", firstSpeakerAlsoLastOf(40), false},
-        {"names keyed by lower-case identifiers",
+        {"a name keyed by another speaker than the link's",
          [](auto& p) {
              Conversation link = linkTo(1);
              link.speakerIDs = {numbered(0xAB)};
-             link.speakerNames = {{"00000000-0000-4000-8000-0000000000ab", "Anna"}};
+             link.speakerNames = {{numbered(0xAC), "Anna"}};
              p.conversations = {link};
          },
          false},
@@ -118,7 +127,7 @@ TEST(PeopleProfileTest, ValidationLimits) {
         {"a name without its speaker",
          [](auto& p) {
              Conversation link = linkTo(1, 1);
-             link.speakerNames.emplace(numbered(0x55).text(), "Bo");
+             link.speakerNames.emplace(numbered(0x55), "Bo");
              p.conversations = {link};
          },
          false},
@@ -210,8 +219,7 @@ TEST(PeopleProfileTest, LinksFromTheChosenSpeakers) {
     const Conversation link(numbered(0x99), speakers);
     EXPECT_EQ(link.meetingID, numbered(0x99));
     EXPECT_EQ(link.speakerIDs, (std::vector<UUID>{numbered(3), numbered(4), numbered(3)}));
-    EXPECT_EQ(link.speakerNames, (std::map<std::string, std::string, std::less<>>{{numbered(3).text(), "Anna"},
-                                                                                  {numbered(4).text(), "Ann"}}));
+    EXPECT_EQ(link.speakerNames, (std::map<UUID, std::string>{{numbered(3), "Anna"}, {numbered(4), "Ann"}}));
     const ContinuityPerson twice{.name = "Anna", .conversations = {link}};
     EXPECT_FALSE(twice.validated()) << "an identifier twice";
 
@@ -233,7 +241,7 @@ TEST(PeopleProfileTest, ReadsAndWritesItsStrictForm) {
     EXPECT_EQ(person->id, kPerson);
     EXPECT_EQ(person->aliases, std::vector<std::string>{"Annie"});
     ASSERT_EQ(person->conversations.size(), 1u);
-    EXPECT_EQ(person->conversations[0].speakerNames.at(numbered(3).text()), "Anna");
+    EXPECT_EQ(person->conversations[0].speakerNames.at(numbered(3)), "Anna");
     std::string upper(kStored);
     upper.replace(upper.find("6f9619ff-8b86-4d01-b42d-00cf4fc964ff"), 36, kPerson.text());
     EXPECT_EQ(encoded(*person), upper);
@@ -262,6 +270,9 @@ TEST(PeopleProfileTest, ReadsAndWritesItsStrictForm) {
         {R"(["00000000-0000-4000-8000-000000000003"])", R"(["S3"])"},
         {R"({"00000000-0000-4000-8000-000000000003":"Anna"})", R"({"00000000-0000-4000-8000-000000000003":7})"},
         {R"({"00000000-0000-4000-8000-000000000003":"Anna"})", "[]"},
+        {R"({"00000000-0000-4000-8000-000000000003":"Anna"})", R"({"S3":"Anna"})"},
+        {R"(["00000000-0000-4000-8000-000000000003"],"speakerNames":{"00000000-0000-4000-8000-000000000003":"Anna"})",
+         R"(["00000000-0000-4000-8000-00000000000a"],"speakerNames":{"00000000-0000-4000-8000-00000000000a":"Anna"})"},
     };
     for (const auto& [from, to] : wrong) {
         std::string text(kStored);
