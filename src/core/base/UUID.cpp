@@ -2,10 +2,9 @@
 
 #include <array>
 #include <cstring>
-#include <span>
+#include <string_view>
 #include <tuple>
 
-#include "core/base/Hex.h"
 #include "core/base/SHA256.h"
 #include "core/base/SecureRandom.h"
 
@@ -34,6 +33,15 @@ constexpr std::array<std::uint8_t, 256> digitValues(bool lowerCase) {
 }
 constexpr std::array<std::uint8_t, 256> kEitherCase = digitValues(true);
 constexpr std::array<std::uint8_t, 256> kUpperCase = digitValues(false);
+
+// Each byte's two upper-case digits, copied in one move: documents write identifiers by the
+// thousand.
+constexpr std::array<std::array<char, 2>, 256> kDigitPairs = [] {
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    std::array<std::array<char, 2>, 256> pairs{};
+    for (std::size_t byte = 0; byte < pairs.size(); ++byte) pairs[byte] = {digits[byte >> 4], digits[byte & 0x0F]};
+    return pairs;
+}();
 
 std::optional<UUID> parseWith(std::string_view text, const std::array<std::uint8_t, 256>& digits) {
     if (text.size() != kTextLength) return std::nullopt;
@@ -100,7 +108,7 @@ std::optional<UUID> UUID::parseCanonical(std::string_view text) { return parseWi
 UUID::Characters UUID::characters() const {
     Characters text;
     for (std::size_t i = 0; i < bytes_.size(); ++i) {
-        Hex::writeUpperCase(std::span(bytes_).subspan(i, 1), text.data() + kBytePositions[i]);
+        std::memcpy(text.data() + kBytePositions[i], kDigitPairs[bytes_[i]].data(), 2);
     }
     for (const std::size_t hyphen : kHyphenPositions) text[hyphen] = '-';
     return text;
