@@ -7,8 +7,10 @@
 #include "llmprotocol/LLMHelperProtocol.h"
 #include "llmprotocol/LLMLineCodec.h"
 
+#include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -20,9 +22,12 @@ namespace nolt {
 
 namespace {
 
-// How long the I/O thread waits for an event before it looks at its outbox again: the most
-// a request waits before it is written while the helper is silent.
-constexpr ChildProcess::Duration kIOTurn{1};
+// How long the I/O thread waits for an event while nothing wakes it: a request or a stop
+// wakes it at once, so an idle helper costs no turns of its own.
+constexpr ChildProcess::Duration kIOTurn{60'000};
+// Once the helper's output has ended, how long the thread waits for its end before it looks
+// at its outbox again.
+constexpr ChildProcess::Duration kEndTurn{1};
 // How long ggml's OpenMP threads spin at a barrier before they sleep. By default they spin up
 // to 300,000 turns, so on a computer busy with other work one thread taken off its core keeps
 // the others spinning for it: the tests' tiny model answered in 2 s or in 165 s by what ran
@@ -57,14 +62,10 @@ std::vector<std::string> LLMHelperClient::helperEnvironment() {
     return environment;
 }
 
-LLMHelperClient::LLMHelperClient(MainLoop& loop, FileSystem& files, std::filesystem::path executable,
-                                 Timeouts timeouts, DiagnosticLog& log)
-    : loop_(loop),
-      files_(files),
-      executable_(std::move(executable)),
-      timeouts_(timeouts),
-      log_(log),
-      self_(std::make_shared<LLMHelperClient*>(this)) {}
+LLMHelperClient::LLMHelperClient(MainLoop& loop, FileSystem& files, std::filesystem::path executable, Timeouts timeouts,
+                                 DiagnosticLog& log)
+    : loop_(loop), files_(files), executable_(std::move(executable)), timeouts_(timeouts), log_(log),
+      self_(std::make_shared<LLMHelperClient*>(this)), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 LLMHelperClient::~LLMHelperClient() {
     terminate();
@@ -85,8 +86,16 @@ void LLMHelperClient::write(const LLMRequest& request) {
     // A line that cannot be encoded is dropped; its request ends by its time-out.
     auto line = LLMLineCodec::encode(request);
     if (!line) return;
-    MutexLock guard(ioLock_);
-    outbox_.push_back(std::move(*line));
+    {
+        MutexLock guard(ioLock_);
+        outbox_.push_back(std::move(*line));
+    }
+    wakeIO();
+}
+
+void LLMHelperClient::wakeIO() {
+    const std::uint64_t one = 1;
+    (void)!::write(wake_.get(), &one, sizeof one);
 }
 
 Completion<LLMHelperClient::Outcome> LLMHelperClient::send(const std::string& id, LLMRequestBody body, double timeout,
@@ -232,8 +241,11 @@ void LLMHelperClient::terminate() {
         MutexLock guard(lock_);
         watchdogStopped_ = true;
     }
-    MutexLock guard(ioLock_);
-    terminateRequested_ = true;
+    {
+        MutexLock guard(ioLock_);
+        terminateRequested_ = true;
+    }
+    wakeIO();
 }
 
 Task<void> LLMHelperClient::watch() {
@@ -274,9 +286,14 @@ void LLMHelperClient::runIO(ChildProcess child) {
     ThreadStart::run();
     std::optional<ExitStatus> status;
     bool outputEnded = false;
+    // Without an eventfd (none left to this process) the thread looks at its outbox every turn.
+    const ChildProcess::Duration turn = wake_.isOpen() ? kIOTurn : kEndTurn;
     while (!status) {
         std::deque<std::string> lines;
         bool terminating = false;
+        // Taken before the outbox, so a request queued after the look is not slept through.
+        std::uint64_t wakes = 0;
+        (void)!::read(wake_.get(), &wakes, sizeof wakes);
         {
             MutexLock guard(ioLock_);
             lines.swap(outbox_);
@@ -291,11 +308,12 @@ void LLMHelperClient::runIO(ChildProcess child) {
             (void)child.writeInput(line, kWriteTimeout);
         }
         if (outputEnded) {
-            if (auto ended = child.wait(kIOTurn)) status = *ended;
+            if (auto ended = child.wait(kEndTurn))
+                status = *ended;
             else if (ended.error().kind != ChildProcessError::Kind::timedOut) status = child.terminate(kKillGrace);
             continue;
         }
-        auto line = child.readOutputLine(kIOTurn);
+        auto line = child.readOutputLine(turn, wake_.get());
         if (!line) {
             if (line.error().kind != ChildProcessError::Kind::timedOut) outputEnded = true;
             continue;

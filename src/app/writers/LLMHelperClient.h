@@ -10,7 +10,8 @@
 //
 // Threads: the operations are tasks awaited on the client's loop; time-outs follow the loop's
 // clock and timers. One I/O thread of the client owns the child process: it writes requests,
-// reads events (calling onToken on that thread, in order) and reaps the helper. The table of
+// reads events (calling onToken on that thread, in order) and reaps the helper, sleeping
+// until the helper writes or the client queues a request or a stop. The table of
 // waiting requests and the ready and exit state are guarded by one lock, never held while a
 // waiter is completed or a callback runs. terminate() may be called from any thread.
 // Destroying the client terminates the helper and joins the I/O thread.
@@ -25,6 +26,7 @@
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/files/FileSystem.h"
 #include "core/process/ChildProcess.h"
+#include "core/process/FileDescriptor.h"
 #include "llmprotocol/LLMEvent.h"
 #include "llmprotocol/LLMGenerateRequest.h"
 #include "llmprotocol/LLMLoadRequest.h"
@@ -104,6 +106,8 @@ private:
     Completion<Outcome> send(const std::string& id, LLMRequestBody body, double timeout, std::string what,
                              TokenCallback onToken = {});
     void write(const LLMRequest& request);
+    // Ends the I/O thread's wait for the helper's output, to look at its outbox. Any thread.
+    void wakeIO();
 
     void runIO(ChildProcess child);
     void receive(std::string_view line);
@@ -138,6 +142,8 @@ private:
     Mutex ioLock_;
     std::deque<std::string> outbox_ GUARDED_BY(ioLock_);
     bool terminateRequested_ GUARDED_BY(ioLock_) = false;
+    // An eventfd signalled after each change of the above, so the I/O thread sleeps until then.
+    FileDescriptor wake_;
     std::thread io_;
 
     TaskScope scope_{loop_};

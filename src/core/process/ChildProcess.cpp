@@ -201,8 +201,8 @@ std::expected<void, ChildProcessError> ChildProcess::writeInput(std::string_view
 
 void ChildProcess::closeInput() { input_.reset(); }
 
-std::expected<std::optional<std::string>, ChildProcessError> ChildProcess::readOutputLine(Duration timeout) {
-    return readLine(output_, timeout);
+std::expected<std::optional<std::string>, ChildProcessError> ChildProcess::readOutputLine(Duration timeout, int wake) {
+    return readLine(output_, timeout, wake);
 }
 
 std::expected<std::optional<std::string>, ChildProcessError> ChildProcess::readErrorLine(Duration timeout) {
@@ -230,8 +230,10 @@ std::expected<std::string, ChildProcessError> ChildProcess::readAll(Output& outp
     return rest;
 }
 
-std::expected<std::optional<std::string>, ChildProcessError> ChildProcess::readLine(Output& output, Duration timeout) {
+std::expected<std::optional<std::string>, ChildProcessError> ChildProcess::readLine(Output& output, Duration timeout,
+                                                                                    int wake) {
     const Clock::time_point deadline = deadlineAfter(timeout);
+    bool woken = false;
     while (true) {
         if (const std::size_t lineFeed = output.buffer.find('\n', output.consumed); lineFeed != std::string::npos) {
             std::string line = output.buffer.substr(output.consumed, lineFeed - output.consumed);
@@ -250,7 +252,8 @@ std::expected<std::optional<std::string>, ChildProcessError> ChildProcess::readL
             output.consumed = 0;
             return last;
         }
-        std::expected<bool, ChildProcessError> progressed = pump(deadline, -1, 0);
+        if (woken) return std::unexpected(error(Kind::timedOut, 0));
+        std::expected<bool, ChildProcessError> progressed = pump(deadline, wake, POLLIN, &woken);
         if (!progressed) return std::unexpected(progressed.error());
         if (!*progressed) return std::unexpected(error(Kind::timedOut, 0));
     }
@@ -313,7 +316,8 @@ void ChildProcess::endProcessGroup(Duration grace) {
     ::kill(-processID_, SIGKILL);
 }
 
-std::expected<bool, ChildProcessError> ChildProcess::pump(Clock::time_point deadline, int watched, short events) {
+std::expected<bool, ChildProcessError> ChildProcess::pump(Clock::time_point deadline, int watched, short events,
+                                                          bool* watchedReady) {
     pollfd descriptors[3];
     nfds_t count = 0;
     for (const Output* output : {&output_, &errorOutput_}) {
@@ -326,6 +330,7 @@ std::expected<bool, ChildProcessError> ChildProcess::pump(Clock::time_point dead
         return std::unexpected(error(Kind::read, errno));
     }
     if (ready == 0) return false;
+    if (watchedReady && watched >= 0) *watchedReady = descriptors[count - 1].revents != 0;
     for (Output* output : {&output_, &errorOutput_}) {
         if (auto drained = drain(*output); !drained) return std::unexpected(drained.error());
     }

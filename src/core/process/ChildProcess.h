@@ -72,8 +72,11 @@ public:
     // The next line of standard output (respectively error), without its line feed; none once
     // the output has ended and every line was read (a last line without a line feed comes
     // first). timedOut when no whole line arrives in time; what did arrive stays for the next
-    // call. readErrorLine gives none at once when standard error is not captured.
-    [[nodiscard]] std::expected<std::optional<std::string>, ChildProcessError> readOutputLine(Duration timeout);
+    // call. readErrorLine gives none at once when standard error is not captured. A `wake`
+    // descriptor (an eventfd, a pipe's reading end) ends the wait early, as timedOut, once it
+    // is readable; it is not read here, and a whole line that came first is still given.
+    [[nodiscard]] std::expected<std::optional<std::string>, ChildProcessError> readOutputLine(Duration timeout,
+                                                                                              int wake = -1);
     [[nodiscard]] std::expected<std::optional<std::string>, ChildProcessError> readErrorLine(Duration timeout);
     // Everything not yet read as lines, up to the end of standard output (respectively error);
     // timedOut when that output has not ended in time (what arrived stays for the next call).
@@ -105,14 +108,17 @@ private:
 
     ChildProcess() = default;
 
-    [[nodiscard]] std::expected<std::optional<std::string>, ChildProcessError> readLine(Output& output, Duration timeout);
+    [[nodiscard]] std::expected<std::optional<std::string>, ChildProcessError> readLine(Output& output,
+                                                                                        Duration timeout,
+                                                                                        int wake = -1);
     [[nodiscard]] std::expected<std::string, ChildProcessError> readAll(Output& output, Duration timeout);
     // SIGTERM to the group, up to `grace` for the child to end (not reaped), SIGKILL to the group.
     void endProcessGroup(Duration grace);
     // Waits until something can be done, at most until `deadline`: output to read (read into
-    // the buffers here), `watched` ready for `events`, or the child's end. False when the
-    // deadline passed first.
-    [[nodiscard]] std::expected<bool, ChildProcessError> pump(Deadline deadline, int watched, short events);
+    // the buffers here), `watched` ready for `events` (then `watchedReady` is set, when given),
+    // or the child's end. False when the deadline passed first.
+    [[nodiscard]] std::expected<bool, ChildProcessError> pump(Deadline deadline, int watched, short events,
+                                                              bool* watchedReady = nullptr);
     [[nodiscard]] std::expected<void, ChildProcessError> drain(Output& output);
     // Reaps the child when it has ended.
     [[nodiscard]] std::expected<bool, ChildProcessError> reapIfEnded();

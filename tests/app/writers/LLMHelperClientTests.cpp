@@ -7,8 +7,11 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace nolt::test {
 namespace {
@@ -290,6 +293,28 @@ TEST_F(LLMHelperClientTest, TheHelperSpinsBrieflyUnlessTheEnvironmentChoosesHowI
     setEnvironmentVariable("GOMP_SPINCOUNT", spinBefore ? spinBefore->c_str() : nullptr);
     setEnvironmentVariable("OMP_WAIT_POLICY", policyBefore ? policyBefore->c_str() : nullptr);
     unsetenv("NOLT_HELPER_TEST_MARK");
+}
+
+// The times this process's threads have gone off their cores, as the kernel counts them.
+long contextSwitches() {
+    long total = 0;
+    for (const std::filesystem::directory_entry& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.find("ctxt_switches:") != std::string::npos) total += std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return total;
+}
+
+TEST_F(LLMHelperClientTest, AQuietHelperLeavesTheClientAsleep) {
+    auto helper = client(script("quiet", readyLine(1) + "exec sleep 600\n"));
+    ASSERT_TRUE(drive(helper->start()));
+    const long before = contextSwitches();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // A thread that looked for work every millisecond went off its core about a thousand times.
+    EXPECT_LT(contextSwitches() - before, 100) << "the client waits for the helper or a request, not a clock";
+    helper->terminate();
 }
 
 TEST_F(LLMHelperClientTest, MissingHelperLaunchesNothing) {

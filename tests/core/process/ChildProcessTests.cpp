@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/eventfd.h>
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -139,6 +142,26 @@ TEST(ChildProcess, TimeOutsReturnAndKeepWhatArrived) {
     EXPECT_EQ(child.readOutputLine(kPatience).value(), "partial");
     EXPECT_EQ(child.terminate(kPatience), ExitStatus{.signal = SIGTERM});
     EXPECT_EQ(child.exitStatus(), ExitStatus{.signal = SIGTERM});
+}
+
+TEST(ChildProcess, AReadableWakeDescriptorEndsTheWaitForALine) {
+    auto child = shell("printf 'one\\ntwo\\n'; cat");
+    const FileDescriptor wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    ASSERT_TRUE(wake.isOpen());
+    EXPECT_EQ(child.readOutputLine(kPatience, wake.get()).value(), "one") << "a quiet descriptor changes nothing";
+    const std::uint64_t one = 1;
+    ASSERT_EQ(::write(wake.get(), &one, sizeof one), static_cast<ssize_t>(sizeof one));
+    EXPECT_EQ(child.readOutputLine(kPatience, wake.get()).value(), "two") << "a whole line comes first";
+    const auto asked = std::chrono::steady_clock::now();
+    auto line = child.readOutputLine(kPatience, wake.get());
+    ASSERT_FALSE(line);
+    EXPECT_EQ(line.error().kind, Kind::timedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, kPatience / 2) << "ended by the descriptor, not the time-out";
+    std::uint64_t count = 0;
+    EXPECT_EQ(::read(wake.get(), &count, sizeof count), static_cast<ssize_t>(sizeof count));
+    EXPECT_EQ(count, 1u) << "left for the caller to read";
+    ASSERT_TRUE(child.writeInput("three\n", kPatience));
+    EXPECT_EQ(child.readOutputLine(kPatience, wake.get()).value(), "three");
 }
 
 TEST(ChildProcess, TerminateKillsAChildThatIgnoresTheRequest) {
