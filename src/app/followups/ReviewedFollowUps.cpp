@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <functional>
+#include <memory_resource>
+#include <unordered_set>
 #include <utility>
 
 #include "app/store/MeetingStore.h"
@@ -97,42 +99,67 @@ std::vector<Candidate> candidates(std::span<const std::shared_ptr<const Meeting>
     std::vector<std::shared_ptr<const Meeting>> ordered(meetings.begin(), meetings.end());
     std::ranges::stable_sort(ordered, [](const std::shared_ptr<const Meeting>& a, const std::shared_ptr<const Meeting>& b) {
         if (a->createdAt != b->createdAt) return b->createdAt < a->createdAt;
-        return a->id.text() < b->id.text();
+        // The identifiers' byte order, which is the order of their texts.
+        return a->id < b->id;
     });
     std::vector<Candidate> result;
-    for (const std::shared_ptr<const Meeting>& meeting : ordered) {
-        std::vector<EvidenceClaim> parsed;
-        if (!cache) parsed = actionsOf(*meeting);
-        const std::vector<EvidenceClaim>& actions = cache ? cache->actions(meeting) : parsed;
-        for (const EvidenceClaim& claim : actions) {
+    // Parsed actions are moved in; cached ones are copied.
+    const auto add = [&](const std::shared_ptr<const Meeting>& meeting, auto&& actions) {
+        for (auto& claim : actions) {
             if (isCompleted(*meeting, claim.key) != completed) continue;
             if (!search.empty() && !matches(*meeting, claim, search, fold)) continue;
-            result.push_back(Candidate{meeting, claim});
+            result.push_back(Candidate{meeting, std::move(claim)});
+        }
+    };
+    for (const std::shared_ptr<const Meeting>& meeting : ordered) {
+        if (cache) {
+            add(meeting, cache->actions(meeting));
+        } else {
+            add(meeting, actionsOf(*meeting));
         }
     }
     if (cache) cache->prune();
     return result;
 }
 
-std::vector<Item> confirmed(std::span<const Candidate> candidates, bool completed, const HasAudio& hasAudio) {
+namespace {
+
+// confirmed() over candidates that are copied from, or moved from when they are the caller's
+// own to spend.
+template <typename Candidates>
+std::vector<Item> confirmedOf(Candidates& candidates, bool completed, const HasAudio& hasAudio) {
     std::vector<Item> result;
+    // Never grown, so the keys viewed in the items stay where they are.
     result.reserve(candidates.size());
-    // Meeting and statement key, the keys viewed in the candidates.
-    std::set<std::pair<UUID, std::string_view>> taken;
-    for (const Candidate& candidate : candidates) {
+    // Meeting and statement key of each item, held in one block freed at once.
+    using Taken = std::pair<UUID, std::string_view>;
+    const auto hash = [](const Taken& taken) {
+        return std::hash<UUID>{}(taken.first) ^ std::hash<std::string_view>{}(taken.second);
+    };
+    std::pmr::monotonic_buffer_resource memory;
+    std::pmr::unordered_set<Taken, decltype(hash)> taken(candidates.size(), hash, {}, &memory);
+    for (auto& candidate : candidates) {
         const Meeting& meeting = *candidate.meeting;
         std::optional<TranscriptSegment> passage =
             EvidenceReview::confirmedSegment(candidate.claim, meeting, availableIn(meeting, hasAudio));
         if (!passage) continue;
-        if (!taken.emplace(meeting.id, candidate.claim.key).second) continue;
-        result.push_back(Item{candidate.meeting, candidate.claim, std::move(*passage), completed});
+        result.push_back(Item{candidate.meeting, std::move(candidate.claim), std::move(*passage), completed});
+        // A statement the meeting has listed already is taken back out.
+        if (!taken.emplace(meeting.id, result.back().claim.key).second) result.pop_back();
     }
     return result;
 }
 
+}  // namespace
+
+std::vector<Item> confirmed(std::span<const Candidate> candidates, bool completed, const HasAudio& hasAudio) {
+    return confirmedOf(candidates, completed, hasAudio);
+}
+
 std::vector<Item> items(std::span<const std::shared_ptr<const Meeting>> meetings, bool completed, std::string_view query,
                         const HasAudio& hasAudio, std::string_view locale, ActionCache* cache) {
-    return confirmed(candidates(meetings, completed, query, locale, cache), completed, hasAudio);
+    std::vector<Candidate> found = candidates(meetings, completed, query, locale, cache);
+    return confirmedOf(found, completed, hasAudio);
 }
 
 std::vector<Item> items(std::span<const Meeting> meetings, bool completed, std::string_view query,

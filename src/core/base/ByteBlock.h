@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,6 +33,19 @@ inline std::array<std::uint64_t, 2> words(Marks marks) {
 inline bool anyLane(Marks marks) {
     const std::array<std::uint64_t, 2> halves = words(marks);
     return (halves[0] | halves[1]) != 0;
+}
+
+// The first marked lane, in memory order, of marks that have one.
+inline std::size_t firstMarked(Marks marks) {
+    const std::array<std::uint64_t, 2> halves = words(marks);
+    const auto first = [](std::uint64_t word) {
+        if constexpr (std::endian::native == std::endian::little) {
+            return static_cast<std::size_t>(std::countr_zero(word)) / 8;
+        } else {
+            return static_cast<std::size_t>(std::countl_zero(word)) / 8;
+        }
+    };
+    return halves[0] != 0 ? first(halves[0]) : 8 + first(halves[1]);
 }
 
 inline bool everyLane(Marks marks) {

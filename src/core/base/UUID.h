@@ -60,7 +60,13 @@ public:
         const auto y = b.halves();
         return x[0] != y[0] ? x[0] <=> y[0] : x[1] <=> y[1];
     }
-    friend constexpr bool operator==(const UUID&, const UUID&) = default;
+    // By the two halves as well: identifiers are compared in every scan of a meeting's passages
+    // and recordings, and a compared array of bytes is a call to memcmp.
+    friend constexpr bool operator==(const UUID& a, const UUID& b) {
+        const auto x = std::bit_cast<std::array<std::uint64_t, 2>>(a.bytes_);
+        const auto y = std::bit_cast<std::array<std::uint64_t, 2>>(b.bytes_);
+        return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+    }
 
 private:
     // The bytes as two numbers whose order is theirs.

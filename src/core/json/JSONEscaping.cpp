@@ -18,6 +18,7 @@ namespace {
 // the rest of the text.
 using ByteBlock::anyLane;
 using ByteBlock::Block;
+using ByteBlock::firstMarked;
 using ByteBlock::load;
 using ByteBlock::Marks;
 using ByteBlock::words;
@@ -68,21 +69,6 @@ Block loadEveryByte(const char* bytes, std::size_t count) {
     Block block;
     std::memcpy(&block, halves.data(), kBlockBytes);
     return block;
-}
-
-// The offset in memory order of the first marked byte of a word that has one.
-std::size_t firstMarked(std::uint64_t word) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return static_cast<std::size_t>(std::countr_zero(word)) / 8;
-    } else {
-        return static_cast<std::size_t>(std::countl_zero(word)) / 8;
-    }
-}
-
-// The first marked lane of marks that have one.
-std::size_t firstMarked(Marks marks) {
-    const std::array<std::uint64_t, 2> halves = words(marks);
-    return halves[0] != 0 ? firstMarked(halves[0]) : 8 + firstMarked(halves[1]);
 }
 
 struct Survey {

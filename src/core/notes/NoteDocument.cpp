@@ -1,5 +1,6 @@
 #include "core/notes/NoteDocument.h"
 
+#include "core/base/ByteBlock.h"
 #include "core/text/ConstantRegex.h"
 #include "core/notes/MeetingNoteHeading.h"
 #include "core/text/CaseMapping.h"
@@ -162,12 +163,22 @@ private:
     // Calls `visit` with each line and the line end that follows it (empty for the last line).
     // Line ends by their UTF-8 bytes: U+000A-000D, U+0085 (C2 85), U+2028 and U+2029
     // (E2 80 A8/A9). Lead bytes never occur inside another scalar, so a byte scan finds
-    // exactly the scalars that a decoder would.
+    // exactly the scalars that a decoder would. Sixteen bytes holding none of those bytes are
+    // passed over at once.
     template <typename Visit>
     void forEachLine(const Visit& visit) const {
         const std::string_view source = source_;
         std::size_t lineStart = 0;
         for (std::size_t at = 0; at < source.size();) {
+            if (source.size() - at >= ByteBlock::kBytes) {
+                const ByteBlock::Block block = ByteBlock::load(source.data() + at);
+                const ByteBlock::Marks ends = ((block >= '\n') & (block <= '\r')) | (block == 0xC2) | (block == 0xE2);
+                if (!ByteBlock::anyLane(ends)) {
+                    at += ByteBlock::kBytes;
+                    continue;
+                }
+                at += ByteBlock::firstMarked(ends);
+            }
             const auto byte = static_cast<unsigned char>(source[at]);
             std::size_t length = 0;
             if (byte >= '\n' && byte <= '\r') {

@@ -1,5 +1,7 @@
 #include "core/text/Utf8.h"
 
+#include "core/base/ByteBlock.h"
+
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -7,8 +9,13 @@
 
 namespace nolt::Utf8 {
 
+// Asked of nearly every line and sentence of a note, so read sixteen bytes at a time.
 bool isASCII(std::string_view text) {
-    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::size_t at = 0;
+    for (; text.size() - at >= ByteBlock::kBytes; at += ByteBlock::kBytes) {
+        if (ByteBlock::anyLane(ByteBlock::load(text.data() + at) >= 0x80)) return false;
+    }
+    return std::ranges::all_of(text.substr(at), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 namespace {

@@ -28,6 +28,13 @@ bool contains(Set set, char32_t scalar) {
 }
 
 std::string_view trimmed(std::string_view text, Set set) {
+    // An ASCII byte is always a scalar of its own, so a text that starts and ends with an ASCII
+    // byte outside the set, as nearly every line of a note does, is decoded no further.
+    const auto kept = [set](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x80 && !contains(set, byte);
+    };
+    if (!text.empty() && kept(text.front()) && kept(text.back())) return text;
     std::size_t begin = 0;
     for (const Utf8::Scalar s : Utf8::scalars(text)) {
         if (!contains(set, s.value)) {

@@ -304,6 +304,25 @@ TEST(NoteDocumentTest, EveryNewlineCharacterEndsALine) {
     EXPECT_EQ(document.blocks()[0].text, "One. Two. Three. Four. Five. Six. Seven.");
     EXPECT_EQ(document.blocks()[0].lines, (NoteDocument::LineRange{0, 7}));
     EXPECT_EQ(document.blocks()[1].lines, (NoteDocument::LineRange{8, 9}));
+
+    // Within lines longer than sixteen bytes, past the lead bytes of other characters (a no-break
+    // space, a dash) that line ends share.
+    const std::vector<std::string_view> lines = {"## Decisions",
+                                                 "- The team ships the\u00A0dashboard \u2014 on Friday.",
+                                                 "Every customer who wrote in hears of it",
+                                                 "first.",
+                                                 "",
+                                                 "- \u2014\u00A0A short line after a long one\u00A0\u2014"};
+    const auto joined = [&](std::string_view end) {
+        std::string text;
+        for (const std::string_view line : lines) text += std::string(line) + std::string(end);
+        return text;
+    };
+    const NoteDocument withLineFeeds(joined("\n"));
+    ASSERT_EQ(withLineFeeds.blocks().size(), 4u);
+    for (const std::string_view end : {"\r\n", "\r", "\v", "\u0085", "\u2028", "\u2029"}) {
+        EXPECT_EQ(NoteDocument(joined(end)).blocks(), withLineFeeds.blocks()) << end;
+    }
 }
 
 // The statements read without building blocks, all of them or those of one kind, are the

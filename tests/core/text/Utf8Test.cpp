@@ -20,6 +20,9 @@ TEST(Utf8, ASCIIEndsBelow0x80) {
     EXPECT_FALSE(Utf8::isASCII("caf\u00E9"));
     EXPECT_FALSE(Utf8::isASCII(std::string_view("a\x80", 2)));
     EXPECT_FALSE(Utf8::isASCII(std::string(40, 'a') + "\xFF"));
+    // Within a whole block of sixteen bytes, and a text of whole blocks.
+    EXPECT_FALSE(Utf8::isASCII(std::string(17, 'a') + "\u00E9" + std::string(13, 'a')));
+    EXPECT_TRUE(Utf8::isASCII(std::string(32, '\x7F')));
 }
 
 TEST(Utf8, ChecksAndRepairsPerMaximalSubpart) {

@@ -37,6 +37,9 @@ TEST(Whitespace, TrimsPerSet) {
         {"\t a \n", Set::horizontal, "a \n"},
         {"\n\u00A0a\u00A0\r\n", Set::newline, "\u00A0a\u00A0"},
         {"\xFF \xFF", Set::whiteSpace, "\xFF \xFF"},
+        // One end plain ASCII, the other white space beyond it.
+        {"Ship it.\u00A0", Set::whiteSpace, "Ship it."},
+        {"\u3000- Ship it.", Set::whiteSpace, "- Ship it."},
     };
     for (const TrimCase& c : cases) {
         EXPECT_EQ(Whitespace::trimmed(c.text, c.set), c.expected) << c.text;
