@@ -74,9 +74,21 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
     shared.resize(std::max(shared.size(), document.places.size()));
     inner.resize(std::max(inner.size(), document.places.size()));
     touched.clear();
+    // Each word's places looked up before any is walked, so that reading them from memory
+    // overlaps; so do the reads of the weights and starts of the places as they are met.
+    thread_local std::vector<std::span<const std::uint32_t>> postings;
+    postings.clear();
     for (std::uint64_t word : query.hashes) {
-        for (std::uint32_t place : document.placesWith(word)) {
-            if (shared[place]++ == 0) touched.push_back(place);
+        postings.push_back(document.placesWith(word));
+        if (!postings.back().empty()) __builtin_prefetch(postings.back().data());
+    }
+    for (const std::span<const std::uint32_t> places : postings) {
+        for (std::uint32_t place : places) {
+            if (shared[place]++ == 0) {
+                touched.push_back(place);
+                __builtin_prefetch(&document.weights[place]);
+                __builtin_prefetch(&document.starts[place]);
+            }
         }
     }
     // With an inner word no place holds, no place holds the whole text.
