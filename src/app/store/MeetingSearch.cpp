@@ -76,13 +76,13 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
     touched.clear();
     // Each word's places looked up before any is walked, so that reading them from memory
     // overlaps; so do the reads of the weights and starts of the places as they are met.
-    thread_local std::vector<std::span<const std::uint32_t>> postings;
-    postings.clear();
+    thread_local std::vector<std::span<const std::uint32_t>> wordPlaces;
+    wordPlaces.clear();
     for (std::uint64_t word : query.hashes) {
-        postings.push_back(document.placesWith(word));
-        if (!postings.back().empty()) __builtin_prefetch(postings.back().data());
+        wordPlaces.push_back(document.placesWith(word));
+        if (!wordPlaces.back().empty()) __builtin_prefetch(wordPlaces.back().data());
     }
-    for (const std::span<const std::uint32_t> places : postings) {
+    for (const std::span<const std::uint32_t> places : wordPlaces) {
         for (std::uint32_t place : places) {
             if (shared[place]++ == 0) {
                 touched.push_back(place);
@@ -121,9 +121,10 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
     }
     for (std::size_t at = 0; at < open.size(); ++at) {
         if (at + placesAhead < open.size() && mayHoldWhole(open[at + placesAhead])) {
-            const char* ahead = document.text.data() + document.starts[open[at + placesAhead]];
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            const std::size_t ahead = document.starts[open[at + placesAhead]];
+            __builtin_prefetch(document.text.data() + ahead);
+            // Its next line too, when the buffer goes on there.
+            if (ahead + 64 < document.text.size()) __builtin_prefetch(document.text.data() + ahead + 64);
         }
         const std::uint32_t index = open[at];
         const double partial = partialScore(index);
