@@ -229,6 +229,9 @@ Task<void> LibrarySearchService::score(Question question, std::uint64_t ticket) 
     scoring_ = false;
     if (!found) co_return;
     answered.results = std::move(*found);
+    // The answer it replaces holds thousands of results: they are freed on the search worker,
+    // not between two frames here.
+    if (memo_) scorer_.async([replaced = std::move(memo_->results)] {});
     memo_ = std::move(answered);
     answers_.set(answers_.get() + 1);
 }

@@ -23,7 +23,8 @@
 // scores them and hands the ranked results back.
 // Only the answer to the latest ask is kept: a later ask stops the scoring of the one it
 // supersedes, queued or under way, so fast typing scores only what is still wanted; the same
-// question asked again while it is scored waits for that answer instead.
+// question asked again while it is scored waits for that answer instead. The results an answer
+// replaces are freed on the search worker.
 // The desktop search's questions (rankedIDs()) are scored on the same worker, each answered
 // on its own: they neither stop nor are stopped by the search field's asks.
 //

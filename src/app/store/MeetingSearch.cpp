@@ -2,6 +2,7 @@
 
 #include "app/store/MeetingSearchDocument.h"
 
+#include "core/base/ByteFinder.h"
 #include "core/model/MeetingTags.h"
 #include "core/speakers/MeetingSpeakers.h"
 #include "core/transcript/TranscriptLineHeads.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <stop_token>
 #include <string>
 
@@ -27,6 +29,8 @@ struct QueryWords {
     std::vector<std::string> words;
     std::vector<std::uint64_t> hashes;
     std::string loweredFreeText;
+    // The words a place must hold whole to hold the whole text (MeetingSearchDocument::innerWordHashes).
+    std::vector<std::uint64_t> innerHashes;
     // The free text is one word: every place holding it holds the whole text too.
     bool singleWord = false;
 };
@@ -38,18 +42,21 @@ QueryWords queryWords(std::string_view freeText) {
     std::sort(query.words.begin(), query.words.end());
     query.words.erase(std::unique(query.words.begin(), query.words.end()), query.words.end());
     query.hashes = MeetingSearchDocument::wordHashes(query.loweredFreeText);
+    query.innerHashes = MeetingSearchDocument::innerWordHashes(query.loweredFreeText);
+    // Counted per place in a byte, as the words are: so many are only searched for as text.
+    if (query.innerHashes.size() > std::numeric_limits<std::uint8_t>::max()) query.innerHashes.clear();
     query.singleWord = query.words.size() == 1 && query.words.front() == query.loweredFreeText;
     return query;
 }
 
-// Finds the query's whole lower-cased text in a place's text; made once per query, since most
-// places hold its first letter many times over.
-using PhraseFinder = std::boyer_moore_horspool_searcher<const char*>;
+// Places searched ahead of the one looked at: their texts, spread over the meeting's buffer,
+// are read from memory meanwhile.
+constexpr std::size_t placesAhead = 8;
 
 // The best place of a meeting's document: the highest score, the earliest among equals. Only
 // the places holding a query word are looked at.
 std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocument& document, const QueryWords& query,
-                                                         const PhraseFinder& phrase) {
+                                                        const ByteFinder& phrase) {
     // One word that is the whole text: every place holding it scores twice its weight, so the
     // heaviest of them is the best.
     if (query.singleWord && query.hashes.size() == 1) {
@@ -58,16 +65,42 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
         const double weight = document.weights[*heaviest];
         return std::pair<std::size_t, double>{*heaviest, weight * 1.0 + weight * 1.0 / 1.0};
     }
-    // Per place, how many query words it holds; reused between meetings, reset after each.
+    // Per place, how many query words it holds and how many of the words it must hold whole to
+    // hold the whole text; reused between meetings, reset after each.
     thread_local std::vector<std::uint8_t> shared;
+    thread_local std::vector<std::uint8_t> inner;
     thread_local std::vector<std::uint32_t> touched;
+    thread_local std::vector<std::uint32_t> open;
     shared.resize(std::max(shared.size(), document.places.size()));
+    inner.resize(std::max(inner.size(), document.places.size()));
     touched.clear();
+    // Each word's places looked up before any is walked, so that reading them from memory
+    // overlaps; so do the reads of the weights and starts of the places as they are met.
+    thread_local std::vector<std::span<const std::uint32_t>> wordPlaces;
+    wordPlaces.clear();
     for (std::uint64_t word : query.hashes) {
-        for (std::uint32_t place : document.placesWith(word)) {
-            if (shared[place]++ == 0) touched.push_back(place);
+        wordPlaces.push_back(document.placesWith(word));
+        if (!wordPlaces.back().empty()) __builtin_prefetch(wordPlaces.back().data());
+    }
+    for (const std::span<const std::uint32_t> places : wordPlaces) {
+        for (std::uint32_t place : places) {
+            if (shared[place]++ == 0) {
+                touched.push_back(place);
+                __builtin_prefetch(&document.weights[place]);
+                __builtin_prefetch(&document.starts[place]);
+            }
         }
     }
+    // With an inner word no place holds, no place holds the whole text.
+    bool wholePossible = true;
+    for (std::uint64_t word : query.innerHashes) {
+        const std::span<const std::uint32_t> places = document.placesWith(word);
+        wholePossible = wholePossible && !places.empty();
+        for (std::uint32_t place : places) ++inner[place];
+    }
+    const auto mayHoldWhole = [&](std::uint32_t index) {
+        return wholePossible && inner[index] == query.innerHashes.size();
+    };
     std::optional<std::pair<std::size_t, double>> best;
     const double n = static_cast<double>(query.hashes.size());
     const auto partialScore = [&](std::uint32_t index) {
@@ -82,16 +115,28 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
     };
     double floor = 0;
     for (std::uint32_t index : touched) floor = std::max(floor, partialScore(index));
+    open.clear();
     for (std::uint32_t index : touched) {
+        if (document.weights[index] * 1.0 + partialScore(index) >= floor) open.push_back(index);
+    }
+    for (std::size_t at = 0; at < open.size(); ++at) {
+        if (at + placesAhead < open.size() && mayHoldWhole(open[at + placesAhead])) {
+            const std::size_t ahead = document.starts[open[at + placesAhead]];
+            __builtin_prefetch(document.text.data() + ahead);
+            // Its next line too, when the buffer goes on there.
+            if (ahead + 64 < document.text.size()) __builtin_prefetch(document.text.data() + ahead + 64);
+        }
+        const std::uint32_t index = open[at];
         const double partial = partialScore(index);
         const double most = document.weights[index] * 1.0 + partial;
-        shared[index] = 0;
-        if (most < floor || !beats(most, index)) continue;
-        const std::string_view text = document.lowered(index);
-        const bool whole =
-            query.singleWord || phrase(text.data(), text.data() + text.size()).first != text.data() + text.size();
+        if (!beats(most, index)) continue;
+        const bool whole = query.singleWord || (mayHoldWhole(index) && phrase.in(document.lowered(index)));
         const double score = whole ? most : partial;
         if (beats(score, index)) best = {index, score};
+    }
+    for (std::uint32_t index : touched) {
+        shared[index] = 0;
+        inner[index] = 0;
     }
     return best;
 }
@@ -214,8 +259,7 @@ Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view ty
     const std::string_view freeText = Whitespace::trimmed(query.text);
     ranked.words = queryWords(freeText);
     if (!freeText.empty() && !ranked.words.words.empty()) {
-        const std::string& lowered = ranked.words.loweredFreeText;
-        const PhraseFinder phrase(lowered.data(), lowered.data() + lowered.size());
+        const ByteFinder phrase(ranked.words.loweredFreeText);
         for (const Meeting* meeting : *kept) {
             if (stop.stop_requested()) {
                 ranked.stopped = true;

@@ -70,22 +70,46 @@ std::string MeetingSearchDocument::lowercased(std::string_view text) {
     return lowered;
 }
 
-std::vector<std::uint64_t> MeetingSearchDocument::wordHashes(std::string_view lowered) {
-    std::vector<std::uint64_t> hashes;
-    if (Utf8::isASCII(lowered)) {
-        std::size_t at = 0;
-        while (at < lowered.size()) {
-            while (at < lowered.size() && !isASCIIWordCharacter(lowered[at])) ++at;
-            const std::size_t start = at;
-            while (at < lowered.size() && isASCIIWordCharacter(lowered[at])) ++at;
-            if (at > start) hashes.push_back(hashOf(lowered.substr(start, at - start)));
-        }
-    } else {
-        for (std::string_view run : CharacterProperties::alphanumericRuns(lowered)) hashes.push_back(hashOf(run));
+namespace {
+
+// Calls `visit` with each word of an ASCII text and where it starts.
+template <class Visit>
+void forEachASCIIWord(std::string_view lowered, Visit&& visit) {
+    std::size_t at = 0;
+    while (at < lowered.size()) {
+        while (at < lowered.size() && !isASCIIWordCharacter(lowered[at])) ++at;
+        const std::size_t start = at;
+        while (at < lowered.size() && isASCIIWordCharacter(lowered[at])) ++at;
+        if (at > start) visit(lowered.substr(start, at - start), start);
     }
+}
+
+std::vector<std::uint64_t> sortedDistinct(std::vector<std::uint64_t> hashes) {
     std::sort(hashes.begin(), hashes.end());
     hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
     return hashes;
+}
+
+}  // namespace
+
+std::vector<std::uint64_t> MeetingSearchDocument::wordHashes(std::string_view lowered) {
+    std::vector<std::uint64_t> hashes;
+    if (Utf8::isASCII(lowered)) {
+        forEachASCIIWord(lowered, [&](std::string_view word, std::size_t) { hashes.push_back(hashOf(word)); });
+    } else {
+        for (std::string_view run : CharacterProperties::alphanumericRuns(lowered)) hashes.push_back(hashOf(run));
+    }
+    return sortedDistinct(std::move(hashes));
+}
+
+std::vector<std::uint64_t> MeetingSearchDocument::innerWordHashes(std::string_view lowered) {
+    std::vector<std::uint64_t> hashes;
+    // Outside ASCII a word ends where a scalar does, not a byte: such a phrase is only searched.
+    if (!Utf8::isASCII(lowered)) return hashes;
+    forEachASCIIWord(lowered, [&](std::string_view word, std::size_t start) {
+        if (start > 0 && start + word.size() < lowered.size()) hashes.push_back(hashOf(word));
+    });
+    return sortedDistinct(std::move(hashes));
 }
 
 void MeetingSearchDocument::forEachPlace(const Meeting& meeting, const Visit& visit) {

@@ -99,6 +99,10 @@ struct MeetingSearchDocument {
     static std::string lowercased(std::string_view text);
     // The distinct words of a lower-cased text (runs of letters and digits), hashed and sorted.
     static std::vector<std::uint64_t> wordHashes(std::string_view lowered);
+    // The distinct words of a lower-cased ASCII phrase that have a byte of no word before and
+    // after them in it, hashed and sorted: a text that holds the phrase holds each of them as a
+    // whole word. None for a text that is not ASCII.
+    static std::vector<std::uint64_t> innerWordHashes(std::string_view lowered);
     static std::uint64_t fingerprintOf(const Meeting& meeting);
 };
 

@@ -183,6 +183,24 @@ TEST(MeetingSearchRanking, everyResultOfVariedQueriesStaysTheSame) {
           "Billing sync | Material caption | 1.33333 | Plan for the launch",
           "Café planning | My notes | 1 | ZOË plans the café menu",
           "Hiring debrief | Transcript | 0.666667 | We discussed the hiring plan and the launch date"}},
+        // Phrases whose inner words a place must hold whole: the outer words may still lie inside
+        // longer words, and a phrase outside ASCII is searched for as it stands.
+        {"aunch billing fi", {"Billing sync | Microphone passage | 6.66667 | launch billing fix first"}},
+        {"the roadmap for the", {"Quarterly review | Enhanced notes | 8 | …ler words here filler words here the roadmap for the launch filler words here filler words here filler words here filler words here filler w…",
+          "Weekly sync | Microphone passage | 3.33333 | the roadmap review",
+          "Billing sync | Material caption | 2.66667 | Plan for the launch",
+          "Launch budget review | Microphone passage | 1.66667 | We review the budget before the launch.",
+          "Café planning | My notes | 1 | ZOË plans the café menu",
+          "Hiring debrief | Transcript | 0.666667 | We discussed the hiring plan and the launch date"}},
+        {"review the budget before", {"Launch budget review | Microphone passage | 10 | We review the budget before the launch.",
+          "Budget review | Title | 3 | Budget review",
+          "Quarterly review | System audio passage | 2.5 | …rds here filler words here filler words here budget review filler words here filler words here filler words here filler words here filler wo…",
+          "Weekly sync | Microphone passage | 2.5 | the roadmap review",
+          "Billing sync | Billing plan.pdf text | 1.25 | Invoices go out before the launch billing run.",
+          "Café planning | My notes | 0.75 | ZOË plans the café menu",
+          "Hiring debrief | Transcript | 0.5 | We discussed the hiring plan and the launch date"}},
+        {"billing fix, then", {"Billing sync | Microphone passage | 3.33333 | launch billing fix first"}},
+        {"über die planung", {"Café planning | Microphone passage | 10 | Über die Planung in Köln sprechen wir morgen."}},
     };
     std::vector<const Meeting*> pointers;
     for (const Meeting& meeting : library.meetings) pointers.push_back(&meeting);
