@@ -141,10 +141,12 @@ struct JSONCodec<std::vector<T>> {
     }
 };
 
-// A JSON object whose members all hold values of T; of repeated keys the first is kept.
-template <JSONCodable T>
-struct JSONCodec<std::map<std::string, T, std::less<>>> {
-    using Map = std::map<std::string, T, std::less<>>;
+// A JSON object whose members all hold values of T, its member names read and written by
+// `Keys` (a static `read(std::string_view) -> std::optional<key_type>`, nothing for a name
+// that is no key, and `write(JSONWriter&, const key_type&)`); of repeated keys the first is kept.
+template <class Map, class Keys>
+struct JSONMapCodec {
+    using T = typename Map::mapped_type;
 
     [[nodiscard]] static std::expected<Map, JSONError> read(JSONElement element) {
         std::expected<JSONObject, JSONError> object = element.object();
@@ -153,41 +155,10 @@ struct JSONCodec<std::map<std::string, T, std::less<>>> {
         }
         Map values;
         for (const JSONObject::Member& member : *object) {
-            std::expected<T, JSONError> value = JSONCodec<T>::read(member.value);
-            if (!value) {
-                return std::unexpected(std::move(value.error()).within(member.key));
-            }
-            values.emplace(std::string(member.key), std::move(*value));
-        }
-        return values;
-    }
-    static void write(JSONWriter& writer, const Map& values) {
-        writer.beginObject();
-        for (const auto& [key, value] : values) {
-            writer.key(key);
-            JSONCodec<T>::write(writer, value);
-        }
-        writer.endObject();
-    }
-};
-
-// A JSON object keyed by identifiers, each written as its canonical upper-case text. Only that
-// text is read as a key: a key in lower case would be a second member for the same identifier.
-template <JSONCodable T>
-struct JSONCodec<std::map<UUID, T>> {
-    using Map = std::map<UUID, T>;
-
-    [[nodiscard]] static std::expected<Map, JSONError> read(JSONElement element) {
-        std::expected<JSONObject, JSONError> object = element.object();
-        if (!object) {
-            return std::unexpected(std::move(object.error()));
-        }
-        Map values;
-        for (const JSONObject::Member& member : *object) {
-            const std::optional<UUID> id = UUID::parseCanonical(member.key);
-            if (!id) {
+            std::optional<typename Map::key_type> key = Keys::read(member.key);
+            if (!key) {
                 return std::unexpected(
-                    JSONError{.code = JSONError::Code::typeMismatch, .expected = "an identifier in upper case"}.within(
+                    JSONError{.code = JSONError::Code::typeMismatch, .expected = std::string(Keys::expected)}.within(
                         member.key));
             }
             std::expected<T, JSONError> value = JSONCodec<T>::read(member.value);
@@ -195,19 +166,43 @@ struct JSONCodec<std::map<UUID, T>> {
                 return std::unexpected(std::move(value.error()).within(member.key));
             }
             // Written in key order, so each is usually the last so far.
-            values.emplace_hint(values.end(), *id, std::move(*value));
+            values.emplace_hint(values.end(), std::move(*key), std::move(*value));
         }
         return values;
     }
     static void write(JSONWriter& writer, const Map& values) {
         writer.beginObject();
-        for (const auto& [id, value] : values) {
-            const UUID::Characters text = id.characters();
-            writer.key(std::string_view(text.data(), text.size()));
+        for (const auto& [key, value] : values) {
+            Keys::write(writer, key);
             JSONCodec<T>::write(writer, value);
         }
         writer.endObject();
     }
 };
+
+// Member names kept as they are.
+struct JSONTextKeys {
+    static constexpr std::string_view expected = "a text";
+    static std::optional<std::string> read(std::string_view name) { return std::string(name); }
+    static void write(JSONWriter& writer, const std::string& key) { writer.key(key); }
+};
+
+// Identifiers as their canonical upper-case texts. Only that text is read: a name in lower case
+// would be a second member for the same identifier.
+struct JSONIdentifierKeys {
+    static constexpr std::string_view expected = "an identifier in upper case";
+    static std::optional<UUID> read(std::string_view name) { return UUID::parseCanonical(name); }
+    static void write(JSONWriter& writer, const UUID& key) {
+        const UUID::Characters text = key.characters();
+        writer.key(std::string_view(text.data(), text.size()));
+    }
+};
+
+template <JSONCodable T>
+struct JSONCodec<std::map<std::string, T, std::less<>>>
+    : JSONMapCodec<std::map<std::string, T, std::less<>>, JSONTextKeys> {};
+
+template <JSONCodable T>
+struct JSONCodec<std::map<UUID, T>> : JSONMapCodec<std::map<UUID, T>, JSONIdentifierKeys> {};
 
 }  // namespace nolt

@@ -95,6 +95,8 @@ std::string described(const MeetingSearchResult& result) {
 
 TEST(MeetingSearchRanking, everyResultOfVariedQueriesStaysTheSame) {
     const Library library;
+    // Laid out by hand, one query and its results to a block.
+    // clang-format off
     const struct {
         const char* query;
         std::vector<std::string> results;
@@ -202,6 +204,7 @@ TEST(MeetingSearchRanking, everyResultOfVariedQueriesStaysTheSame) {
         {"billing fix, then", {"Billing sync | Microphone passage | 3.33333 | launch billing fix first"}},
         {"über die planung", {"Café planning | Microphone passage | 10 | Über die Planung in Köln sprechen wir morgen."}},
     };
+    // clang-format on
     std::vector<const Meeting*> pointers;
     for (const Meeting& meeting : library.meetings) pointers.push_back(&meeting);
     MeetingSearchCache cache;
