@@ -4,6 +4,7 @@
 // lives. Any thread.
 #pragma once
 
+#include "core/base/ShortEquality.h"
 #include "core/calendar/CalendarPage.h"
 #include "core/json/JSONArray.h"
 #include "core/json/JSONDocument.h"
@@ -43,8 +44,10 @@ std::array<std::optional<JSONElement>, N> members(JSONObject object, const std::
     std::size_t expected = 0;  // the key after the last one found
     for (const JSONObject::Member& member : object) {
         std::size_t i = expected;
-        if (i == N || member.key != keys[i]) {
-            i = static_cast<std::size_t>(std::ranges::find(keys, member.key) - keys.begin());
+        if (i == N || !sameBytes(member.key, keys[i])) {
+            i = static_cast<std::size_t>(
+                std::ranges::find_if(keys, [&](std::string_view key) { return sameBytes(member.key, key); }) -
+                keys.begin());
         }
         if (i == N) {
             continue;
