@@ -74,6 +74,10 @@ bool holdsLowered(WordSet words, std::string_view text) {
     if (text.size() > lowered.size() || !Utf8::isASCII(text)) {
         return contains(words, CaseMapping::lowercased(text));
     }
+    // Lowering ASCII keeps its length, and most texts have a length no word of the list has.
+    if (std::ranges::none_of(words, [&](std::string_view word) { return word.size() == text.size(); })) {
+        return false;
+    }
     std::ranges::transform(text, lowered.begin(),
                            [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return contains(words, std::string_view(lowered.data(), text.size()));
