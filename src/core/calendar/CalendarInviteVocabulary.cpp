@@ -1,5 +1,7 @@
 #include "core/calendar/CalendarInviteVocabulary.h"
 
+#include "core/base/ByteBlock.h"
+#include "core/base/ShortEquality.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
 #include "core/text/Graphemes.h"
@@ -32,7 +34,9 @@ constexpr std::array<std::string_view, 11> kInstructionWords{"ignore", "instruct
                                                              "system", "developer",   "assistant",    "execute",
                                                              "reveal", "secret",      "secrets"};
 
-bool contains(WordSet words, std::string_view word) { return std::ranges::find(words, word) != words.end(); }
+bool contains(WordSet words, std::string_view word) {
+    return std::ranges::any_of(words, [&](std::string_view listed) { return sameBytes(listed, word); });
+}
 
 char32_t firstScalarOf(std::string_view character) { return Utf8::firstScalar(character).value_or(0); }
 
@@ -69,6 +73,10 @@ bool holdsLowered(WordSet words, std::string_view text) {
     std::array<char, 32> lowered;
     if (text.size() > lowered.size() || !Utf8::isASCII(text)) {
         return contains(words, CaseMapping::lowercased(text));
+    }
+    // Lowering ASCII keeps its length, and most texts have a length no word of the list has.
+    if (std::ranges::none_of(words, [&](std::string_view word) { return word.size() == text.size(); })) {
+        return false;
     }
     std::ranges::transform(text, lowered.begin(),
                            [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
@@ -112,13 +120,28 @@ void forEachPieceBetween(std::string_view text, Predicate isSeparator, Visit vis
     }
 }
 
+// Whether any of the sixteen bytes may separate pieces of `set`: one of its ASCII separators,
+// or a byte of a longer scalar, which may be a Unicode one.
+bool mayHoldSeparator(ByteBlock::Block block, Whitespace::Set set) {
+    const ByteBlock::Marks lineBreak = (block >= 0x0A) & (block <= 0x0D);
+    const ByteBlock::Marks blank = (block == 0x09) | (block == 0x20);
+    const ByteBlock::Marks separator = set == Whitespace::Set::newline      ? lineBreak
+                                       : set == Whitespace::Set::horizontal ? blank
+                                                                            : lineBreak | blank;
+    return ByteBlock::anyLane(separator | (block >= 0x80));
+}
+
 // Calls `visit` with each piece Whitespace::split(text, set) would list, empty ones included,
 // until it returns false; false when it did. ASCII bytes are their own scalars, and are
-// judged here without the call.
+// judged here without the call; blocks of sixteen with no separator are passed over whole.
 template <class Visit>
 bool forEachSplitPiece(std::string_view text, Whitespace::Set set, Visit visit) {
     std::size_t begin = 0;
     for (std::size_t at = 0; at < text.size();) {
+        if (at + ByteBlock::kBytes <= text.size() && !mayHoldSeparator(ByteBlock::load(text.data() + at), set)) {
+            at += ByteBlock::kBytes;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(text[at]);
         std::size_t length = 1;
         bool separates = false;
@@ -268,8 +291,14 @@ public:
         }
         // The fixed POSIX locale folds like no locale.
         std::string key = TextFolding::key(candidate);
-        if (std::ranges::find(seen_, key) != seen_.end()) {
+        if (std::ranges::any_of(seen_, [&](const std::string& seen) { return sameBytes(seen, key); })) {
             return;
+        }
+        if (terms_.empty()) {
+            // Room for the few terms an invitation mostly has, rather than growing at each.
+            constexpr std::size_t kFirstRoom = 8;
+            seen_.reserve(std::min(limit_, kFirstRoom));
+            terms_.reserve(std::min(limit_, kFirstRoom));
         }
         seen_.push_back(std::move(key));
         terms_.emplace_back(candidate);
@@ -383,20 +412,41 @@ bool mayHoldLabel(std::string_view details) {
     if (details.find(':') == std::string_view::npos) {
         return false;
     }
-    // Each label starts with one of these, no two with the same letter.
-    for (std::size_t at = 0; at < details.size(); ++at) {
-        std::string_view stem;
-        switch (details[at] >= 'A' && details[at] <= 'Z' ? static_cast<char>(details[at] - 'A' + 'a') : details[at]) {
-            case 'a': stem = "acronym"; break;
-            case 'c': stem = "company"; break;
-            case 'n': stem = "name"; break;
-            case 'p': stem = "product"; break;
-            case 's': stem = "spelling"; break;
-            case 't': stem = "term"; break;
-            case 'v': stem = "vocabulary"; break;
-            default: continue;
+    // Each label starts with one of these.
+    constexpr std::array<std::string_view, 7> kStems{"acronym",  "company", "name",      "product",
+                                                     "spelling", "term",    "vocabulary"};
+    const auto startsStem = [&](std::size_t at) {
+        return std::ranges::any_of(kStems,
+                                   [&](std::string_view stem) { return startsWithCaseless(details, at, stem); });
+    };
+    // Sixteen places at a time, marking those where a stem's first four letters start in any
+    // case: an ASCII letter with bit 0x20 set is its lower case, and no other byte becomes one.
+    constexpr std::size_t kLooked = 4;
+    std::size_t at = 0;
+    for (; at + ByteBlock::kBytes + kLooked - 1 <= details.size(); at += ByteBlock::kBytes) {
+        std::array<ByteBlock::Block, kLooked> lowered;
+        for (std::size_t i = 0; i < kLooked; ++i) {
+            lowered[i] = ByteBlock::load(details.data() + at + i) | 0x20;
         }
-        if (startsWithCaseless(details, at, stem)) {
+        ByteBlock::Marks found{};
+        for (const std::string_view stem : kStems) {
+            ByteBlock::Marks all = lowered[0] == static_cast<std::uint8_t>(stem[0]);
+            for (std::size_t i = 1; i < kLooked; ++i) {
+                all &= lowered[i] == static_cast<std::uint8_t>(stem[i]);
+            }
+            found |= all;
+        }
+        if (!ByteBlock::anyLane(found)) {
+            continue;
+        }
+        for (std::size_t lane = 0; lane < ByteBlock::kBytes; ++lane) {
+            if (found[lane] && startsStem(at + lane)) {
+                return true;
+            }
+        }
+    }
+    for (; at < details.size(); ++at) {
+        if (startsStem(at)) {
             return true;
         }
     }

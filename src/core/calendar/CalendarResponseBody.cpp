@@ -22,29 +22,4 @@ std::optional<JSONArray> array(JSONObject object, std::string_view key) {
 
 bool isTrue(JSONObject object, std::string_view key) { return isTrue(object.find(key)); }
 
-std::optional<std::string_view> text(std::optional<JSONElement> member) {
-    if (!member || member->kind() != JSONKind::string) {
-        return std::nullopt;
-    }
-    return *member->string();
-}
-
-std::optional<JSONObject> object(std::optional<JSONElement> member) {
-    if (!member || member->kind() != JSONKind::object) {
-        return std::nullopt;
-    }
-    return *member->object();
-}
-
-std::optional<JSONArray> array(std::optional<JSONElement> member) {
-    if (!member || member->kind() != JSONKind::array) {
-        return std::nullopt;
-    }
-    return *member->array();
-}
-
-bool isTrue(std::optional<JSONElement> member) {
-    return member && member->kind() == JSONKind::boolean && *member->boolean();
-}
-
 }  // namespace nolt::CalendarResponseBody

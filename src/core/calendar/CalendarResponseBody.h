@@ -4,6 +4,7 @@
 // lives. Any thread.
 #pragma once
 
+#include "core/base/ShortEquality.h"
 #include "core/calendar/CalendarPage.h"
 #include "core/json/JSONArray.h"
 #include "core/json/JSONDocument.h"
@@ -28,11 +29,32 @@ std::optional<JSONArray> array(JSONObject object, std::string_view key);
 // The member is the boolean true.
 bool isTrue(JSONObject object, std::string_view key);
 
-// The same reads of a member found before (see `members`).
-std::optional<std::string_view> text(std::optional<JSONElement> member);
-std::optional<JSONObject> object(std::optional<JSONElement> member);
-std::optional<JSONArray> array(std::optional<JSONElement> member);
-bool isTrue(std::optional<JSONElement> member);
+// The same reads of a member found before (see `members`); inline, as a page reads several
+// members of each item.
+inline std::optional<std::string_view> text(std::optional<JSONElement> member) {
+    if (!member || member->kind() != JSONKind::string) {
+        return std::nullopt;
+    }
+    return *member->string();
+}
+
+inline std::optional<JSONObject> object(std::optional<JSONElement> member) {
+    if (!member || member->kind() != JSONKind::object) {
+        return std::nullopt;
+    }
+    return *member->object();
+}
+
+inline std::optional<JSONArray> array(std::optional<JSONElement> member) {
+    if (!member || member->kind() != JSONKind::array) {
+        return std::nullopt;
+    }
+    return *member->array();
+}
+
+inline bool isTrue(std::optional<JSONElement> member) {
+    return member && member->kind() == JSONKind::boolean && *member->boolean();
+}
 
 // The members `keys` (distinct) of `object`, each the first with its key, found in one pass
 // over the members rather than a lookup for each key: for reading an object whole. Services
@@ -43,8 +65,10 @@ std::array<std::optional<JSONElement>, N> members(JSONObject object, const std::
     std::size_t expected = 0;  // the key after the last one found
     for (const JSONObject::Member& member : object) {
         std::size_t i = expected;
-        if (i == N || member.key != keys[i]) {
-            i = static_cast<std::size_t>(std::ranges::find(keys, member.key) - keys.begin());
+        if (i == N || !sameBytes(member.key, keys[i])) {
+            i = static_cast<std::size_t>(
+                std::ranges::find_if(keys, [&](std::string_view key) { return sameBytes(member.key, key); }) -
+                keys.begin());
         }
         if (i == N) {
             continue;

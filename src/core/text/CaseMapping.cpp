@@ -16,10 +16,12 @@ constexpr const char* kRootLocale = "";
 // ASCII maps within ASCII under the root locale's rules (and default folding), without ICU.
 std::string asciiMapped(std::string_view text, char from, char to) {
     std::string out(text);
+    // Without a branch on each byte, so that the loop runs on vector lanes.
+    const auto shift = static_cast<unsigned char>(to - from);
     for (char& c : out) {
-        if (c >= from && c <= static_cast<char>(from + 25)) {
-            c = static_cast<char>(c - from + to);
-        }
+        const auto byte = static_cast<unsigned char>(c);
+        const bool mapped = static_cast<unsigned char>(byte - static_cast<unsigned char>(from)) < 26;
+        c = static_cast<char>(byte + (mapped ? shift : 0));
     }
     return out;
 }

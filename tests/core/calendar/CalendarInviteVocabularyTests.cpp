@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nolt {
@@ -68,6 +69,19 @@ TEST(CalendarInviteVocabulary, LabelledDescriptionLinesGiveTheirValues) {
         EXPECT_EQ(terms(std::nullopt, row.details), row.expected) << row.details;
     }
     EXPECT_EQ(terms("Acme planning", "Company: ACME\nProduct: Widget"), (Terms{"Acme", "Widget"}));
+}
+
+// Long descriptions are read sixteen bytes at a time where those hold no line break and no
+// label's start: a label and the line break before it count wherever along such blocks they
+// fall, and so does a label at the very end.
+TEST(CalendarInviteVocabulary, LabelsCountAtAnyPlaceOfALongDescription) {
+    for (std::size_t filler = 0; filler <= 40; ++filler) {
+        for (const std::string_view lineBreak : {"\n", "\r\n", "\u2028", "\u0085", "<br>", "</P>"}) {
+            const std::string details = std::string(filler, 'x') + std::string(lineBreak) + "SPELLINGS: Quorvex" +
+                                        std::string(filler, ' ') + std::string(lineBreak) + "name:Zentrik";
+            EXPECT_EQ(terms(std::nullopt, details), (Terms{"Quorvex", "Zentrik"})) << testing::PrintToString(details);
+        }
+    }
 }
 
 TEST(CalendarInviteVocabulary, LimitsBoundTheResultAndTheLinesRead) {

@@ -22,13 +22,14 @@ TEST(CaseMapping, UsesRootRulesWhateverTheProcessLocale) {
     const test::ProcessLocale turkish("tr_TR");
     const std::vector<MappingCase> cases = {
         {"Istanbul", "istanbul", "ISTANBUL", "istanbul"},
+        {"@AZ[`az{ 09~", "@az[`az{ 09~", "@AZ[`AZ{ 09~", "@az[`az{ 09~"},        // the letters' ASCII neighbours stay
         {"\u0130stanbul", "i\u0307stanbul", "\u0130STANBUL", "i\u0307stanbul"},  // İ keeps its dot
         {"\u0131", "\u0131", "I", "\u0131"},                                     // dotless ı
         {"Stra\u00DFe", "stra\u00DFe", "STRASSE", "strasse"},                    // ß: full mappings
         {"\u039F\u0394\u039F\u03A3 \u03A3\u0391", "\u03BF\u03B4\u03BF\u03C2 \u03C3\u03B1",  // final sigma
          "\u039F\u0394\u039F\u03A3 \u03A3\u0391", "\u03BF\u03B4\u03BF\u03C3 \u03C3\u03B1"},
-        {"\uFB01le", "\uFB01le", "FILE", "file"},                                 // ligature ﬁ
-        {"\u01C6", "\u01C6", "\u01C4", "\u01C6"},                                 // ǆ upper-cases to Ǆ
+        {"\uFB01le", "\uFB01le", "FILE", "file"},  // ligature ﬁ
+        {"\u01C6", "\u01C6", "\u01C4", "\u01C6"},  // ǆ upper-cases to Ǆ
         {"\uD55C\uAD6D 3\u0663", "\uD55C\uAD6D 3\u0663", "\uD55C\uAD6D 3\u0663", "\uD55C\uAD6D 3\u0663"},
         {"", "", "", ""},
     };
