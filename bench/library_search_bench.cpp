@@ -1,12 +1,12 @@
 // The library search field as the person types, over a library of 5,000 meetings (120
 // passages each, notes and a transcript): every keystroke asks the search service for the
-// results of the new text, which the index narrows on the main thread and the search worker
-// ranks, and is timed until the answer is back on the main loop. Reported per keystroke, p50
-// and p95 in milliseconds (target: p95 under 50 ms), and the main thread's part of it (the ask
-// and taking the answer: main_p95_ms). The reference is the same typing with no index, every
-// meeting searched in memory on one thread. Both start with the meetings
-// prepared for scoring (the service's worker prepares them after its sync; the reference
-// prepares them in its first search, timed as prepare_ms).
+// results of the new text, which the search worker narrows by the index and ranks, and is
+// timed until the answer is back on the main loop. Reported per keystroke, p50 and p95 in
+// milliseconds (target: p95 under 50 ms), and the main thread's part of it (the ask and
+// taking the answer: main_p95_ms). The reference is the same typing with no index, every
+// meeting searched in memory on one thread. Both start with the meetings prepared for
+// scoring (the service's worker prepares them after its sync; the reference prepares them in
+// its first search, timed as prepare_ms).
 //
 // The library is generated once into the temporary folder and removed at exit.
 

@@ -9,7 +9,7 @@
 
 namespace nolt {
 
-namespace shortequality {
+namespace detail {
 
 template <class Word>
 Word wordAt(const char* at) {
@@ -26,7 +26,7 @@ bool sameEnds(const char* a, const char* b, std::size_t size) {
            wordAt<Word>(a + size - sizeof(Word)) == wordAt<Word>(b + size - sizeof(Word));
 }
 
-}  // namespace shortequality
+}  // namespace detail
 
 // Whether `a` and `b` hold the same bytes.
 inline bool sameBytes(std::string_view a, std::string_view b) {
@@ -35,11 +35,11 @@ inline bool sameBytes(std::string_view a, std::string_view b) {
         return false;
     }
     if (size >= 8) {
-        return size <= 16 ? shortequality::sameEnds<std::uint64_t>(a.data(), b.data(), size)
+        return size <= 16 ? detail::sameEnds<std::uint64_t>(a.data(), b.data(), size)
                           : std::memcmp(a.data(), b.data(), size) == 0;
     }
     if (size >= 4) {
-        return shortequality::sameEnds<std::uint32_t>(a.data(), b.data(), size);
+        return detail::sameEnds<std::uint32_t>(a.data(), b.data(), size);
     }
     for (std::size_t i = 0; i < size; ++i) {
         if (a[i] != b[i]) {
