@@ -37,6 +37,32 @@ icu::BreakIterator& iteratorOver(icutext::Utf8Text& text) {
     return *iterator;
 }
 
+// Calls `visit(begin, end)` for each character until it returns false.
+template <typename Visit>
+void forEachCharacter(std::string_view text, Visit&& visit) {
+    if (Utf8::isASCII(text)) {
+        std::size_t begin = 0;
+        for (std::size_t offset = 1; offset <= text.size(); ++offset) {
+            if (offset == text.size() || startsCluster(text, offset)) {
+                if (!visit(begin, offset)) {
+                    return;
+                }
+                begin = offset;
+            }
+        }
+        return;
+    }
+    icutext::Utf8Text utext(text);
+    icu::BreakIterator& iterator = iteratorOver(utext);
+    int32_t begin = iterator.first();
+    for (int32_t end = iterator.next(); end != icu::BreakIterator::DONE; end = iterator.next()) {
+        if (!visit(static_cast<std::size_t>(begin), static_cast<std::size_t>(end))) {
+            return;
+        }
+        begin = end;
+    }
+}
+
 // What a code point does to the count when its break needs no context beyond the one before,
 // as bits, so that a count adds them up without a branch on each code point's kind.
 namespace step {
@@ -128,55 +154,6 @@ std::optional<PlainBlock> plainBlock(const std::uint8_t* at) {
                       .bytes = kBlockBytes + (lead[kBlockBytes - 1] ? 1 : 0)};
 }
 
-// The code points of a text in order with the step each takes, for texts whose breaks the
-// steps settle. Above the table, the last code point looked up in ICU and its step are kept:
-// a run of one script's letters or of one mark then costs one look-up.
-class StepReader {
-public:
-    explicit StepReader(std::string_view text)
-        : bytes_(reinterpret_cast<const std::uint8_t*>(text.data())), length_(static_cast<int32_t>(text.size())) {}
-
-    const std::uint8_t* bytes() const { return bytes_; }
-    int32_t length() const { return length_; }
-
-    // The code point at `offset`, which moves past it, and its step; needsContext for an
-    // ill-formed sequence and the Indic scripts too.
-    std::uint8_t next(int32_t& offset, UChar32& c) {
-        const std::uint8_t lead = bytes_[offset];
-        // One and two bytes, most of what is read, are decoded here; the general decoder
-        // checks for every length.
-        if (lead < 0x80) {
-            c = lead;
-            ++offset;
-        } else if (lead >= 0xC2 && lead < 0xE0 && offset + 1 < length_ && (bytes_[offset + 1] & 0xC0) == 0x80) {
-            c = static_cast<UChar32>((lead & 0x1F) << 6 | (bytes_[offset + 1] & 0x3F));
-            offset += 2;
-        } else {
-            U8_NEXT(bytes_, offset, length_, c);
-            if (c < 0 || (c >= 0x0900 && c <= 0x0DFF)) return step::needsContext;
-        }
-        if (c < 0x800) return steps_[static_cast<std::size_t>(c)];
-        if (c != lookedUp_) {
-            lookedUp_ = c;
-            lookedUpStep_ = stepOf(c);
-        }
-        return lookedUpStep_;
-    }
-
-private:
-    const std::array<std::uint8_t, 0x800>& steps_ = shortSteps();
-    const std::uint8_t* bytes_;
-    int32_t length_;
-    UChar32 lookedUp_ = U_SENTINEL;
-    std::uint8_t lookedUpStep_ = step::counts;
-};
-
-// Whether a code point of step `s` starts a character after one that `afterEnd` (a break
-// follows it, or the text starts) and `afterNoCR` (it was no CR) describe: 1 or 0.
-unsigned startsCharacter(std::uint8_t s, unsigned afterEnd, unsigned afterNoCR) {
-    return (s & step::counts) | ((s >> 1) & afterEnd) | ((s >> 2) & afterNoCR);
-}
-
 // The character count of a text made only of code points whose breaks need no context beyond
 // the one before (letters and other plain code points, combining marks, spacing marks,
 // controls, CR and LF), read from their break property: the break iterator then adds nothing
@@ -184,89 +161,56 @@ unsigned startsCharacter(std::uint8_t s, unsigned afterEnd, unsigned afterNoCR) 
 // prepended marks, the Indic scripts whose conjuncts join across a virama, ill-formed bytes),
 // which the iterator counts.
 std::optional<std::size_t> countWithoutContext(std::string_view text) {
-    static const bool plainBlocks = plainBlocksHold(shortSteps());
-    StepReader reader(text);
+    const std::array<std::uint8_t, 0x800>& steps = shortSteps();
+    static const bool plainBlocks = plainBlocksHold(steps);
     std::size_t characters = 0;
     unsigned afterEnd = 1;  // start of text, or a control, CR or LF: a break follows it
     unsigned afterNoCR = 1;
-    for (int32_t offset = 0; offset < reader.length();) {
-        if (plainBlocks && !afterEnd && offset + static_cast<int32_t>(kBlockBytes) < reader.length()) {
-            if (const std::optional<PlainBlock> plain = plainBlock(reader.bytes() + offset)) {
+    // Above the table, the last code point looked up in ICU and its step: a run of one
+    // script's letters or of one mark then costs one look-up.
+    UChar32 lookedUp = U_SENTINEL;
+    std::uint8_t lookedUpStep = step::counts;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t offset = 0; offset < length;) {
+        if (plainBlocks && !afterEnd && offset + static_cast<int32_t>(kBlockBytes) < length) {
+            if (const std::optional<PlainBlock> plain = plainBlock(bytes + offset)) {
                 characters += plain->characters;
                 offset += static_cast<int32_t>(plain->bytes);
                 afterNoCR = 1;
                 continue;
             }
         }
+        const std::uint8_t lead = bytes[offset];
         UChar32 c = 0;
-        const std::uint8_t s = reader.next(offset, c);
+        // One and two bytes, most of what is counted, are decoded here; the general decoder
+        // checks for every length.
+        if (lead < 0x80) {
+            c = lead;
+            ++offset;
+        } else if (lead >= 0xC2 && lead < 0xE0 && offset + 1 < length && (bytes[offset + 1] & 0xC0) == 0x80) {
+            c = static_cast<UChar32>((lead & 0x1F) << 6 | (bytes[offset + 1] & 0x3F));
+            offset += 2;
+        } else {
+            U8_NEXT(bytes, offset, length, c);
+            if (c < 0 || (c >= 0x0900 && c <= 0x0DFF)) return std::nullopt;
+        }
+        std::uint8_t s = 0;
+        if (c < 0x800) {
+            s = steps[static_cast<std::size_t>(c)];
+        } else {
+            if (c != lookedUp) {
+                lookedUp = c;
+                lookedUpStep = stepOf(c);
+            }
+            s = lookedUpStep;
+        }
         if (s & step::needsContext) return std::nullopt;
-        characters += startsCharacter(s, afterEnd, afterNoCR);
+        characters += (s & step::counts) | ((s >> 1) & afterEnd) | ((s >> 2) & afterNoCR);
         afterEnd = (s >> 3) & 1;
         afterNoCR = c != '\r';
     }
     return characters;
-}
-
-// Calls `visit(begin, end)` for each character of a text that countWithoutContext counts,
-// until it returns false: a character starts at each code point that would add to the count.
-template <typename Visit>
-void forEachCharacterWithoutContext(std::string_view text, Visit&& visit) {
-    StepReader reader(text);
-    unsigned afterEnd = 1;
-    unsigned afterNoCR = 1;
-    std::size_t begin = 0;
-    for (int32_t offset = 0; offset < reader.length();) {
-        const auto at = static_cast<std::size_t>(offset);
-        UChar32 c = 0;
-        const std::uint8_t s = reader.next(offset, c);
-        if (startsCharacter(s, afterEnd, afterNoCR) && at > 0) {
-            if (!visit(begin, at)) return;
-            begin = at;
-        }
-        afterEnd = (s >> 3) & 1;
-        afterNoCR = c != '\r';
-    }
-    if (!text.empty()) visit(begin, text.size());
-}
-
-// Calls `visit(begin, end)` for each character until it returns false, by ICU's break
-// iterator: for any text.
-template <typename Visit>
-void forEachCharacterByIterator(std::string_view text, Visit&& visit) {
-    icutext::Utf8Text utext(text);
-    icu::BreakIterator& iterator = iteratorOver(utext);
-    int32_t begin = iterator.first();
-    for (int32_t end = iterator.next(); end != icu::BreakIterator::DONE; end = iterator.next()) {
-        if (!visit(static_cast<std::size_t>(begin), static_cast<std::size_t>(end))) {
-            return;
-        }
-        begin = end;
-    }
-}
-
-// Calls `visit(begin, end)` for each character until it returns false.
-template <typename Visit>
-void forEachCharacter(std::string_view text, Visit&& visit) {
-    if (Utf8::isASCII(text)) {
-        std::size_t begin = 0;
-        for (std::size_t offset = 1; offset <= text.size(); ++offset) {
-            if (offset == text.size() || startsCluster(text, offset)) {
-                if (!visit(begin, offset)) {
-                    return;
-                }
-                begin = offset;
-            }
-        }
-        return;
-    }
-    // The steps settle most texts' breaks; a check over the whole text first, so that no
-    // character is visited before a text turns out to need the break iterator.
-    if (countWithoutContext(text)) {
-        forEachCharacterWithoutContext(text, visit);
-        return;
-    }
-    forEachCharacterByIterator(text, visit);
 }
 
 }  // namespace
@@ -281,7 +225,7 @@ std::size_t count(std::string_view text) {
     }
     if (const std::optional<std::size_t> plain = countWithoutContext(text)) return *plain;
     std::size_t characters = 0;
-    forEachCharacterByIterator(text, [&](std::size_t, std::size_t) {
+    forEachCharacter(text, [&](std::size_t, std::size_t) {
         ++characters;
         return true;
     });

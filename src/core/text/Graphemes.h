@@ -4,8 +4,7 @@
 // a carriage return followed by a line feed.
 //
 // Any thread may call these. Each thread keeps one ICU character iterator, made on its first
-// text whose breaks the code points' break properties alone do not settle (emoji sequences,
-// flags, Hangul jamo, Indic conjuncts, ill-formed bytes); ASCII texts never touch ICU.
+// non-ASCII text; ASCII texts never touch ICU.
 #pragma once
 
 #include <cstddef>

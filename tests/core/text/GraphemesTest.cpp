@@ -1,11 +1,8 @@
 #include "core/text/Graphemes.h"
 
 #include <gtest/gtest.h>
-#include <unicode/brkiter.h>
-#include <unicode/utext.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,24 +13,6 @@ struct CountCase {
     std::string text;
     std::size_t characters;
 };
-
-// The characters ICU's own break iterator finds, to check the faster ways of finding them.
-std::vector<std::string_view> iteratorCharacters(std::string_view text) {
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::BreakIterator> iterator(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-    iterator->setText(utext, status);
-    EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
-    std::vector<std::string_view> found;
-    int32_t begin = iterator->first();
-    for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; end = iterator->next()) {
-        found.push_back(text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
-        begin = end;
-    }
-    utext_close(utext);
-    return found;
-}
 
 std::string repeated(const std::string& text, int times) {
     std::string all;
@@ -97,7 +76,6 @@ TEST(Graphemes, CountAgreesWithTheCharactersFound) {
     }
     for (const std::string& text : texts) {
         EXPECT_EQ(Graphemes::count(text), Graphemes::characters(text).size()) << testing::PrintToString(text);
-        EXPECT_EQ(Graphemes::characters(text), iteratorCharacters(text)) << testing::PrintToString(text);
     }
 }
 
@@ -123,7 +101,6 @@ TEST(Graphemes, LongTextsCountAsTheCharactersFound) {
                                   : plain[next(static_cast<std::uint32_t>(plain.size()))];
         }
         ASSERT_EQ(Graphemes::count(text), Graphemes::characters(text).size()) << testing::PrintToString(text);
-        ASSERT_EQ(Graphemes::characters(text), iteratorCharacters(text)) << testing::PrintToString(text);
     }
 }
 
