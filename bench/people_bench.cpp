@@ -3,7 +3,10 @@
 //   one save of a changed profile, against the floor of the same work (the file read and parsed
 //   by simdjson, its bytes replaced atomically); the p95 ratio's target is at most 2. Two files:
 //   /0 filled with conversation links (plain notes), /1 with the longest notes and other names
-//   made of letters with combining accents, the worst case for counting characters.
+//   made of letters with combining accents, the worst case for counting characters. The floor's
+//   parser is kept from one iteration to the next, so its parsed form is written into memory
+//   already in place; a one-time reader's parser, made for the file, is timed beside it and
+//   reported (fresh_floor_*), not judged.
 //   BM_PersonContinuity: a person linked to 2,000 meetings, each with a recording on disk and
 //   passages of the person's named speaker: the page's build (reviewed history and audible
 //   passages) against PeopleContinuity::passages alone; the p95 ratio's target is at most 1.2.
@@ -119,6 +122,7 @@ void BM_PeopleLoadAndSave(benchmark::State& state) {
     simdjson::dom::parser parser;
     std::vector<double> store;
     std::vector<double> floor;
+    std::vector<double> freshFloor;
     bool flip = false;
     for (auto _ : state) {
         SteadyClock::time_point start = SteadyClock::now();
@@ -139,10 +143,22 @@ void BM_PeopleLoadAndSave(benchmark::State& state) {
                         files.replaceAtomically(root / "floor.json", *read).has_value();
         floor.push_back(milliseconds(start));
         benchmark::DoNotOptimize(parsed);
-        if (!ok) {
+        start = SteadyClock::now();
+        read = files.readFile(root / "local" / "people.json", PeopleStore::mostFileBytes);
+        simdjson::dom::parser once;
+        const bool freshOk = read && once.parse(*read).get(parsed) == simdjson::SUCCESS &&
+                             files.replaceAtomically(root / "floor.json", *read).has_value();
+        freshFloor.push_back(milliseconds(start));
+        benchmark::DoNotOptimize(parsed);
+        if (!ok || !freshOk) {
             state.SkipWithError("the floor's read, parse or write failed");
             break;
         }
+    }
+    if (!freshFloor.empty() && freshFloor.size() == store.size()) {
+        state.counters["fresh_floor_p50_ms"] = percentile(freshFloor, 0.50);
+        state.counters["fresh_floor_p95_ms"] = percentile(freshFloor, 0.95);
+        state.counters["p95_ratio_fresh_floor"] = percentile(store, 0.95) / percentile(freshFloor, 0.95);
     }
     std::filesystem::remove_all(root);
     state.counters["file_bytes"] = static_cast<double>(bytes.size());

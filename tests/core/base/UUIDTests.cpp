@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -105,6 +107,36 @@ TEST(UUIDParse, RefusesEveryOtherForm) {
     for (std::string_view text : bad) {
         EXPECT_FALSE(UUID::parse(text)) << text;
         EXPECT_FALSE(UUID::parseCanonical(text)) << text;
+    }
+}
+
+TEST(UUIDParse, EveryByteInEveryPlaceIsJudgedAsADigitWouldBe) {
+    // A plain reading of one character, against which every byte in every place is checked.
+    const auto value = [](char c, bool eitherCase) -> std::optional<int> {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (eitherCase && c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return std::nullopt;
+    };
+    const std::string base = "01234567-89AB-CDEF-0123-456789ABCDEF";
+    for (std::size_t place = 0; place < base.size(); ++place) {
+        for (int byte = 0; byte < 256; ++byte) {
+            std::string text = base;
+            text[place] = static_cast<char>(byte);
+            for (const bool eitherCase : {true, false}) {
+                const std::optional<UUID> parsed = eitherCase ? UUID::parse(text) : UUID::parseCanonical(text);
+                const bool hyphen = place == 8 || place == 13 || place == 18 || place == 23;
+                const std::optional<int> digit = value(text[place], eitherCase);
+                if (hyphen ? text[place] != '-' : !digit) {
+                    EXPECT_FALSE(parsed) << place << " " << byte;
+                    continue;
+                }
+                ASSERT_TRUE(parsed) << place << " " << byte;
+                std::string expected = text;
+                for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                EXPECT_EQ(parsed->text(), expected) << place << " " << byte;
+            }
+        }
     }
 }
 
