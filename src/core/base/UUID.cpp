@@ -1,10 +1,14 @@
 #include "core/base/UUID.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <tuple>
 
+#include "core/base/ByteBlock.h"
 #include "core/base/SHA256.h"
 #include "core/base/SecureRandom.h"
 
@@ -12,27 +16,14 @@ namespace nolt {
 
 namespace {
 
+using ByteBlock::Block;
+using ByteBlock::Marks;
+
 constexpr std::size_t kTextLength = std::tuple_size_v<UUID::Characters>;
 
 // Where the two digits of each byte start in the canonical text, around the hyphens.
 constexpr std::array<std::uint8_t, 16> kBytePositions = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
 constexpr std::array<std::size_t, 4> kHyphenPositions = {8, 13, 18, 23};
-
-// The value of each hexadecimal digit (of either case, or upper case alone); every other
-// character has its high nibble set, so one test of all values ORed together finds any of them.
-constexpr std::uint8_t kNotDigit = 0xF0;
-constexpr std::array<std::uint8_t, 256> digitValues(bool lowerCase) {
-    std::array<std::uint8_t, 256> values;
-    values.fill(kNotDigit);
-    for (std::uint8_t i = 0; i < 10; ++i) values['0' + i] = i;
-    for (std::uint8_t i = 0; i < 6; ++i) {
-        values['A' + i] = static_cast<std::uint8_t>(10 + i);
-        if (lowerCase) values['a' + i] = static_cast<std::uint8_t>(10 + i);
-    }
-    return values;
-}
-constexpr std::array<std::uint8_t, 256> kEitherCase = digitValues(true);
-constexpr std::array<std::uint8_t, 256> kUpperCase = digitValues(false);
 
 // Each byte's two upper-case digits, copied in one move: documents write identifiers by the
 // thousand.
@@ -43,21 +34,55 @@ constexpr std::array<std::array<char, 2>, 256> kDigitPairs = [] {
     return pairs;
 }();
 
-std::optional<UUID> parseWith(std::string_view text, const std::array<std::uint8_t, 256>& digits) {
+// The values of sixteen hexadecimal digits (of either case, or upper case alone), each in its
+// lane; nothing when one lane holds another character. Identifiers are read by the thousand (a
+// people file can hold 60,000), so every digit of a block is judged at once.
+std::optional<Block> digitValues(Block characters, bool eitherCase) {
+    constexpr std::uint8_t kLowerCaseBit = 0x20;
+    const Block digits = characters - std::uint8_t{'0'};
+    const Block letters =
+        eitherCase ? (characters | kLowerCaseBit) - std::uint8_t{'a'} : characters - std::uint8_t{'A'};
+    const Marks isDigit = digits < std::uint8_t{10};
+    if (!ByteBlock::everyLane(isDigit | (letters < std::uint8_t{6}))) return std::nullopt;
+    const Block digitLanes = std::bit_cast<Block>(isDigit);
+    return (digits & digitLanes) | ((letters + std::uint8_t{10}) & ~digitLanes);
+}
+
+// The eight bytes that sixteen digit values spell, two digits to a byte, the first digit high.
+std::array<std::uint8_t, 8> digitPairs(Block values) {
+    using Pairs = std::uint16_t __attribute__((vector_size(16)));
+    using Packed = std::uint8_t __attribute__((vector_size(8)));
+    Pairs pairs;
+    std::memcpy(&pairs, &values, sizeof pairs);
+    // The first digit of a pair is the low byte of its 16 bits where the machine is little-endian.
+    const Pairs first = std::endian::native == std::endian::little ? pairs & 0xFF : pairs >> 8;
+    const Pairs second = std::endian::native == std::endian::little ? pairs >> 8 : pairs & 0xFF;
+    const Packed packed = __builtin_convertvector(first << 4 | second, Packed);
+    std::array<std::uint8_t, 8> bytes;
+    std::memcpy(bytes.data(), &packed, bytes.size());
+    return bytes;
+}
+
+std::optional<UUID> parseWith(std::string_view text, bool eitherCase) {
     if (text.size() != kTextLength) return std::nullopt;
     for (const std::size_t hyphen : kHyphenPositions) {
         if (text[hyphen] != '-') return std::nullopt;
     }
-    const auto value = [&](std::size_t at) { return digits[static_cast<unsigned char>(text[at])]; };
+    // The 32 digits side by side, without the hyphens between their groups.
+    std::array<char, 32> digits;
+    std::memcpy(digits.data(), text.data(), 8);
+    std::memcpy(digits.data() + 8, text.data() + 9, 4);
+    std::memcpy(digits.data() + 12, text.data() + 14, 4);
+    std::memcpy(digits.data() + 16, text.data() + 19, 4);
+    std::memcpy(digits.data() + 20, text.data() + 24, 12);
+    const std::optional<Block> first = digitValues(ByteBlock::load(digits.data()), eitherCase);
+    const std::optional<Block> second = digitValues(ByteBlock::load(digits.data() + 16), eitherCase);
+    if (!first || !second) return std::nullopt;
     UUID::Bytes bytes;
-    std::uint8_t values = 0;  // every digit value ORed, to find a non-digit after the loop
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const std::uint8_t high = value(kBytePositions[i]);
-        const std::uint8_t low = value(kBytePositions[i] + 1);
-        values |= high | low;
-        bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
-    }
-    if ((values & kNotDigit) != 0) return std::nullopt;
+    const std::array<std::uint8_t, 8> front = digitPairs(*first);
+    const std::array<std::uint8_t, 8> back = digitPairs(*second);
+    std::memcpy(bytes.data(), front.data(), 8);
+    std::memcpy(bytes.data() + 8, back.data(), 8);
     return UUID(bytes);
 }
 
@@ -101,9 +126,9 @@ UUID UUID::derived(std::string_view text) {
     return UUID(bytes);
 }
 
-std::optional<UUID> UUID::parse(std::string_view text) { return parseWith(text, kEitherCase); }
+std::optional<UUID> UUID::parse(std::string_view text) { return parseWith(text, true); }
 
-std::optional<UUID> UUID::parseCanonical(std::string_view text) { return parseWith(text, kUpperCase); }
+std::optional<UUID> UUID::parseCanonical(std::string_view text) { return parseWith(text, false); }
 
 UUID::Characters UUID::characters() const {
     Characters text;

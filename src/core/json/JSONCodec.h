@@ -87,10 +87,7 @@ struct JSONCodec<std::int64_t> {
 template <>
 struct JSONCodec<UUID> {
     [[nodiscard]] static std::expected<UUID, JSONError> read(JSONElement element);
-    static void write(JSONWriter& writer, const UUID& id) {
-        const UUID::Characters text = id.characters();
-        writer.string(std::string_view(text.data(), text.size()));
-    }
+    static void write(JSONWriter& writer, const UUID& id) { writer.identifier(id); }
 };
 
 // A date: a JSON number of seconds since 2001-01-01 00:00:00 UTC, kept bit for bit.
@@ -192,10 +189,7 @@ struct JSONTextKeys {
 struct JSONIdentifierKeys {
     static constexpr std::string_view expected = "an identifier in upper case";
     static std::optional<UUID> read(std::string_view name) { return UUID::parseCanonical(name); }
-    static void write(JSONWriter& writer, const UUID& key) {
-        const UUID::Characters text = key.characters();
-        writer.key(std::string_view(text.data(), text.size()));
-    }
+    static void write(JSONWriter& writer, const UUID& key) { writer.key(key); }
 };
 
 template <JSONCodable T>

@@ -1,5 +1,6 @@
 #include "core/json/JSONWriter.h"
 
+#include "core/base/UUID.h"
 #include "core/json/JSONEscaping.h"
 
 #include <simdjson.h>
@@ -9,6 +10,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace nolt {
 
@@ -33,6 +35,19 @@ void appendNumber(std::string& out, double number) {
     out.append(digits.data(), result.ptr);
 }
 
+// `text`, which needs no escape, quoted, in one move of its bytes.
+void appendQuoted(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    const std::size_t quoted = start + text.size() + 2;
+    out.reserve(quoted);  // grows the capacity geometrically
+    out.resize_and_overwrite(quoted, [&](char* buffer, std::size_t) {
+        buffer[start] = '"';
+        std::memcpy(buffer + start + 1, text.data(), text.size());
+        buffer[quoted - 1] = '"';
+        return quoted;
+    });
+}
+
 }  // namespace
 
 JSONWriter::JSONWriter(JSONStyle style) : style_(style), out_(&output_) {}
@@ -48,7 +63,14 @@ void JSONWriter::endObject() { close(true); }
 void JSONWriter::beginArray() { open(false, false); }
 void JSONWriter::endArray() { close(false); }
 
-void JSONWriter::key(std::string_view key) {
+void JSONWriter::key(std::string_view key) { keyOf(key, false); }
+
+void JSONWriter::key(const UUID& id) {
+    const UUID::Characters text = id.characters();
+    keyOf(std::string_view(text.data(), text.size()), true);
+}
+
+void JSONWriter::keyOf(std::string_view key, bool plain) {
     if (failed()) {
         return;
     }
@@ -65,7 +87,7 @@ void JSONWriter::key(std::string_view key) {
             // Still in order: written where it goes, remembered in case a later key is not.
             const std::size_t start = out_->size();
             separate(*out_, frame.count - 1, depth_);
-            if (!appendKey(*out_, key)) {
+            if (!appendKey(*out_, key, plain)) {
                 fail(JSONError::Code::invalidText);
                 return;
             }
@@ -86,7 +108,7 @@ void JSONWriter::key(std::string_view key) {
         return;
     }
     separate(*out_, frame.count - 1, depth_);
-    if (!appendKey(*out_, key)) {
+    if (!appendKey(*out_, key, plain)) {
         fail(JSONError::Code::invalidText);
     }
 }
@@ -111,6 +133,13 @@ void JSONWriter::holdStreamed(Frame& frame) {
 void JSONWriter::string(std::string_view text) {
     if (beginValue() && !JSONEscaping::appendString(*out_, text, style_.escapeSlashes)) {
         fail(JSONError::Code::invalidText);
+    }
+}
+
+void JSONWriter::identifier(const UUID& id) {
+    if (beginValue()) {
+        const UUID::Characters text = id.characters();
+        appendQuoted(*out_, std::string_view(text.data(), text.size()));
     }
 }
 
@@ -292,8 +321,10 @@ void JSONWriter::close(bool object) {
 }
 
 // A member's key and the colon after it; false when the key is not valid UTF-8.
-bool JSONWriter::appendKey(std::string& out, std::string_view key) const {
-    if (!JSONEscaping::appendString(out, key, style_.escapeSlashes)) {
+bool JSONWriter::appendKey(std::string& out, std::string_view key, bool plain) const {
+    if (plain) {
+        appendQuoted(out, key);
+    } else if (!JSONEscaping::appendString(out, key, style_.escapeSlashes)) {
         return false;
     }
     if (style_.pretty) {

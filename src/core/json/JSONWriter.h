@@ -40,6 +40,8 @@
 
 namespace nolt {
 
+class UUID;
+
 class JSONWriter {
 public:
     explicit JSONWriter(JSONStyle style = JSONStyle::compact);
@@ -55,8 +57,14 @@ public:
     void endArray();
     // The key of the next member of the open object.
     void key(std::string_view key);
+    // The same for an identifier's canonical text, which needs no escape: documents key maps
+    // by identifier, a people file by the twenty thousand.
+    void key(const UUID& id);
 
     void string(std::string_view text);
+    // An identifier's canonical text as a string: the bytes of string(id.text()), written
+    // without looking for escapes, which its digits, letters and hyphens never need.
+    void identifier(const UUID& id);
     void number(double number);
     void integer(std::int64_t number);
     void boolean(bool flag);
@@ -118,7 +126,9 @@ private:
     void open(bool object, bool sorted);
     void close(bool object);
     std::optional<JSONError::Code> appendValue(std::string& out, const JSONValue& value, std::size_t depth) const;
-    bool appendKey(std::string& out, std::string_view key) const;
+    void keyOf(std::string_view key, bool plain);
+    // `plain`: the key needs no escape and is valid UTF-8.
+    bool appendKey(std::string& out, std::string_view key, bool plain = false) const;
     void closeContainer(std::string& out, char bracket, bool hasContent, std::size_t depth) const;
     void separate(std::string& out, std::size_t index, std::size_t depth) const;
     void fail(JSONError::Code code);

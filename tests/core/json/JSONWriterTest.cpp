@@ -1,4 +1,5 @@
 #include "core/json/JSONWriter.h"
+#include "core/base/UUID.h"
 #include "JSONPrinters.h"
 
 #include <fmt/format.h>
@@ -468,6 +469,41 @@ TEST(JSONWriterTest, WritingAValueGivesTheSameBytesAsStreamingIt) {
     writer.integer(1);
     writer.endObject();
     EXPECT_EQ(std::move(writer).finish(), "{\"a\":1,\"z\":" + *JSONWriter::write(value, JSONStyle::compactSorted) + "}");
+}
+
+TEST(JSONWriterTest, AnIdentifierIsWrittenAsItsText) {
+    const UUID first = *UUID::parse("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9");
+    const UUID second = *UUID::parse("FFFFFFFF-0000-4000-8000-000000000001");
+    // Identifiers as values and as keys, in order and out of it (held and sorted at the end),
+    // written once as identifiers and once as their texts.
+    const auto document = [&](JSONWriter& writer, bool asIdentifiers) {
+        const auto key = [&](const UUID& id) { asIdentifiers ? writer.key(id) : writer.key(id.text()); };
+        const auto value = [&](const UUID& id) { asIdentifiers ? writer.identifier(id) : writer.string(id.text()); };
+        writer.beginObject();
+        key(first);
+        value(second);
+        key(second);
+        writer.beginArray();
+        value(first);
+        value(second);
+        writer.endArray();
+        writer.key("a");
+        writer.beginObject();
+        key(second);
+        value(first);
+        key(first);
+        value(second);
+        writer.endObject();
+        writer.endObject();
+    };
+    for (const JSONStyle& style :
+         {JSONStyle::compact, JSONStyle::compactSorted, JSONStyle::prettySorted, JSONStyle::prettySortedPlainSlashes}) {
+        JSONWriter identifiers(style);
+        document(identifiers, true);
+        JSONWriter texts(style);
+        document(texts, false);
+        EXPECT_EQ(std::move(identifiers).finish(), std::move(texts).finish());
+    }
 }
 
 TEST(JSONWriterTest, CallsOutOfOrderAreProgrammingErrors) {
