@@ -170,18 +170,11 @@ bool appendString(std::string& out, std::string_view text, bool escapeSlashes) {
     if (found.nonASCII && !simdjson::validate_utf8(text.data(), text.size())) {
         return false;
     }
-    const std::size_t start = out.size();
-    const std::size_t quoted = start + text.size() + 2;
-    out.reserve(quoted);  // grows the capacity geometrically, so a document is written in linear time
     if (!found.escapes) {
-        out.resize_and_overwrite(quoted, [&](char* buffer, std::size_t) {
-            buffer[start] = '"';
-            copyBytes(buffer + start + 1, text.data(), text.size());
-            buffer[quoted - 1] = '"';
-            return quoted;
-        });
+        appendQuoted(out, text);
         return true;
     }
+    out.reserve(out.size() + text.size() + 2);
     // Runs between escapes are appended whole; escapes are rare even in texts that have them.
     const char* from = text.data();
     const char* const end = from + text.size();
@@ -193,6 +186,18 @@ bool appendString(std::string& out, std::string_view text, bool escapeSlashes) {
     out.append(from, static_cast<std::size_t>(end - from));
     out += '"';
     return true;
+}
+
+void appendQuoted(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    const std::size_t quoted = start + text.size() + 2;
+    out.reserve(quoted);  // grows the capacity geometrically, so a document is written in linear time
+    out.resize_and_overwrite(quoted, [&](char* buffer, std::size_t) {
+        buffer[start] = '"';
+        copyBytes(buffer + start + 1, text.data(), text.size());
+        buffer[quoted - 1] = '"';
+        return quoted;
+    });
 }
 
 }  // namespace nolt::JSONEscaping

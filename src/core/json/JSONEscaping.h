@@ -12,4 +12,8 @@ namespace nolt::JSONEscaping {
 // appends nothing when the text is not valid UTF-8.
 bool appendString(std::string& out, std::string_view text, bool escapeSlashes);
 
+// Appends `text`, which the caller knows needs no escape and is valid UTF-8 (an identifier's
+// characters), quoted.
+void appendQuoted(std::string& out, std::string_view text);
+
 }  // namespace nolt::JSONEscaping

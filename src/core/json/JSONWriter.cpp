@@ -10,7 +10,6 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 namespace nolt {
 
@@ -33,19 +32,6 @@ void appendNumber(std::string& out, double number) {
     std::array<char, 32> digits;
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), number);
     out.append(digits.data(), result.ptr);
-}
-
-// `text`, which needs no escape, quoted, in one move of its bytes.
-void appendQuoted(std::string& out, std::string_view text) {
-    const std::size_t start = out.size();
-    const std::size_t quoted = start + text.size() + 2;
-    out.reserve(quoted);  // grows the capacity geometrically
-    out.resize_and_overwrite(quoted, [&](char* buffer, std::size_t) {
-        buffer[start] = '"';
-        std::memcpy(buffer + start + 1, text.data(), text.size());
-        buffer[quoted - 1] = '"';
-        return quoted;
-    });
 }
 
 }  // namespace
@@ -139,7 +125,7 @@ void JSONWriter::string(std::string_view text) {
 void JSONWriter::identifier(const UUID& id) {
     if (beginValue()) {
         const UUID::Characters text = id.characters();
-        appendQuoted(*out_, std::string_view(text.data(), text.size()));
+        JSONEscaping::appendQuoted(*out_, std::string_view(text.data(), text.size()));
     }
 }
 
@@ -323,7 +309,7 @@ void JSONWriter::close(bool object) {
 // A member's key and the colon after it; false when the key is not valid UTF-8.
 bool JSONWriter::appendKey(std::string& out, std::string_view key, bool plain) const {
     if (plain) {
-        appendQuoted(out, key);
+        JSONEscaping::appendQuoted(out, key);
     } else if (!JSONEscaping::appendString(out, key, style_.escapeSlashes)) {
         return false;
     }
