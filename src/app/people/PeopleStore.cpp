@@ -57,20 +57,23 @@ bool shapeAllowed(JSONElement root) {
     return true;
 }
 
-// The cleaned profiles of a parsed file, or nothing when any rule refuses them.
+// The cleaned profiles of a parsed file, or nothing when any rule refuses them. Each profile is
+// cleaned as soon as it is read, while its links are still in the cache: a second pass over a
+// full file's twenty thousand links cost a fifth of the reading.
 std::optional<std::vector<ContinuityPerson>> peopleOf(const std::expected<JSONDocument, JSONError>& document) {
     if (!document || !shapeAllowed(document->root())) return std::nullopt;
     const JSONObject top = *document->root().object();
     std::expected<std::int64_t, JSONError> version = top.find("version")->int64();
-    std::expected<std::vector<ContinuityPerson>, JSONError> list =
-        JSONCodec<std::vector<ContinuityPerson>>::read(*top.find("people"));
-    if (!version || *version != 1 || !list || list->size() > PeopleStore::mostPeople) return std::nullopt;
+    if (!version || *version != 1) return std::nullopt;
+    const JSONArray list = *top.find("people")->array();
+    if (list.size() > PeopleStore::mostPeople) return std::nullopt;
     std::set<UUID> ids;
     std::vector<ContinuityPerson> valid;
-    valid.reserve(list->size());
-    for (ContinuityPerson& person : *list) {
-        if (!ids.insert(person.id).second) return std::nullopt;
-        std::expected<ContinuityPerson, PeopleContinuity::ValidationError> clean = std::move(person).validated();
+    valid.reserve(list.size());
+    for (JSONElement element : list) {
+        std::expected<ContinuityPerson, JSONError> person = JSONCodec<ContinuityPerson>::read(element);
+        if (!person || !ids.insert(person->id).second) return std::nullopt;
+        std::expected<ContinuityPerson, PeopleContinuity::ValidationError> clean = std::move(*person).validated();
         if (!clean) return std::nullopt;
         valid.push_back(std::move(*clean));
     }

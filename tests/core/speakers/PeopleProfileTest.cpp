@@ -281,5 +281,45 @@ TEST(PeopleProfileTest, ReadsAndWritesItsStrictForm) {
     }
 }
 
+// A link of just its three members is read in one pass over them; any other shape is read by
+// the general reader: both read the same link, and a refused one names its member.
+TEST(PeopleProfileTest, ReadsALinkOfAnyShapeAlike) {
+    const std::string meeting = R"("meetingID":"00000000-0000-4000-8000-000000000099")";
+    const std::string ids = R"("speakerIDs":["00000000-0000-4000-8000-000000000003"])";
+    const std::string names = R"("speakerNames":{"00000000-0000-4000-8000-000000000003":"Anna"})";
+    Conversation expected;
+    expected.meetingID = *UUID::parse("00000000-0000-4000-8000-000000000099");
+    expected.speakerIDs = {numbered(3)};
+    expected.speakerNames = {{numbered(3), "Anna"}};
+    struct Case {
+        std::string members;
+        std::optional<JSONError> error;  // nothing: the link reads as `expected`
+    };
+    const auto missing = [](std::string_view key) {
+        return JSONError{.code = JSONError::Code::missing, .path = std::string(key)};
+    };
+    const std::vector<Case> cases = {
+        {meeting + "," + ids + "," + names, std::nullopt},
+        {names + "," + meeting + "," + ids, std::nullopt},
+        {meeting + "," + ids + "," + names + R"(,"pinned":true)", std::nullopt},
+        {meeting + R"(,"meetingID":"00000000-0000-4000-8000-000000000098",)" + ids + "," + names, std::nullopt},
+        {meeting + "," + ids + R"(,"pinned":true)", missing("speakerNames")},
+        {meeting + "," + meeting + "," + ids, missing("speakerNames")},
+        {meeting + R"(,"speakerIDs":null,)" + names, missing("speakerIDs")},
+        {meeting + "," + ids + R"(,"speakerNames":[])",
+         JSONError{.code = JSONError::Code::typeMismatch, .path = "speakerNames", .expected = "an object"}},
+        {R"("meetingID":7,)" + ids + "," + names,
+         JSONError{.code = JSONError::Code::typeMismatch, .path = "meetingID", .expected = "an identifier"}},
+    };
+    for (const Case& c : cases) {
+        const std::expected<Conversation, JSONError> link = decoded<Conversation>("{" + c.members + "}");
+        if (!c.error) {
+            EXPECT_EQ(link, expected) << c.members;
+        } else {
+            EXPECT_EQ(link, std::unexpected(*c.error)) << c.members;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nolt
