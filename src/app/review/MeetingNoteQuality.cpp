@@ -184,9 +184,12 @@ ActionSources actionSources(std::string_view roughNotes, std::string_view transc
         for (const std::string& word : content) joinedContent += (joinedContent.empty() ? "" : " ") + word;
         sources.roughContent.push_back(std::move(joinedContent));
     }
+    // Tested by comparison, not by a search of the four marks: this runs for every character of
+    // a transcript of hours.
+    const auto endsSentence = [](char c) { return c == '.' || c == '!' || c == '?' || c == '\n'; };
     std::size_t start = 0;
     for (std::size_t index = 0; index <= transcript.size(); ++index) {
-        if (index < transcript.size() && std::string_view(".!?\n").find(transcript[index]) == std::string_view::npos) continue;
+        if (index < transcript.size() && !endsSentence(transcript[index])) continue;
         const std::string& sentence = forms.of(transcript.substr(start, index - start));
         start = index + 1;
         if (sentence.empty() || containsPhrase(sentence, actionExclusions) || !containsPhrase(sentence, actionCues)) continue;
