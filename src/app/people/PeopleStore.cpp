@@ -59,7 +59,7 @@ bool shapeAllowed(JSONElement root) {
 
 // The cleaned profiles of a parsed file, or nothing when any rule refuses them. Each profile is
 // cleaned as soon as it is read, while its links are still in the cache: a second pass over a
-// full file's twenty thousand links cost a fifth of the reading.
+// full file's twenty thousand links took a fifth of the load's reading and cleaning.
 std::optional<std::vector<ContinuityPerson>> peopleOf(const std::expected<JSONDocument, JSONError>& document) {
     if (!document || !shapeAllowed(document->root())) return std::nullopt;
     const JSONObject top = *document->root().object();

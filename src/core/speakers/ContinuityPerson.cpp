@@ -47,8 +47,9 @@ bool validLink(const ContinuityPerson::Conversation& link) {
 }
 
 // A link of exactly its three members, each readable, read in one pass over them: a full file
-// has twenty thousand links, and looking each member up by name cost more than reading it.
-// Nothing for any other link, which the general reader then reads or refuses with its errors.
+// has twenty thousand links, and looking each member up by name from the first took a tenth of
+// reading them. Nothing for any other link, which the general reader then reads or refuses with
+// its errors.
 std::optional<ContinuityPerson::Conversation> plainLink(JSONElement element) {
     const std::expected<JSONObject, JSONError> object = element.object();
     if (!object || object->size() != 3) return std::nullopt;
