@@ -49,7 +49,8 @@ public:
 
     // The member under `key`: nothing when absent or null, the value when it reads as T,
     // otherwise nothing with the raw value kept. Never fails.
-    static PreservedOptional decode(JSONObject object, std::string_view key) {
+    template <RecordCoding::JSONMembers Members>
+    static PreservedOptional decode(const Members& object, std::string_view key) {
         PreservedOptional result;
         const std::optional<JSONElement> member = object.find(key);
         if (!member || member->isNull()) {

@@ -10,8 +10,8 @@
 //   be read as its record is kept verbatim (a JSONValue) and `encodeLossyArray` writes it back
 //   after the readable elements. Its content survives, its position does not.
 // - Members: `decodeRequired`, `decodeOptional` and `decodeLenient` read one member of an
-//   object (null counts as absent); `encodeMember` writes one (an absent optional writes
-//   nothing). Values go through JSONCodec.h.
+//   object (null counts as absent), looked up in the object or in a table of it; `encodeMember` writes one (an absent
+//   optional writes nothing). Values go through JSONCodec.h.
 //
 // Reading order in a record: its own keys (lossy lists filing into one UnreadableRecords map),
 // then `unknownFields`. Writing order: `encodeUnknownFields`, then the own keys.
@@ -25,6 +25,7 @@
 #include "core/json/JSONWriter.h"
 #include "core/json/KnownKeys.h"
 
+#include <concepts>
 #include <expected>
 #include <functional>
 #include <map>
@@ -43,6 +44,12 @@ using UnreadableRecords = std::map<std::string, std::vector<JSONValue>, std::les
 
 namespace RecordCoding {
 
+// What the member readers below look keys up in: a JSONObject, or a JSONMemberTable of one.
+template <class Members>
+concept JSONMembers = requires(const Members& members, std::string_view key) {
+    { members.find(key) } -> std::same_as<std::optional<JSONElement>>;
+};
+
 // Every member of the object `value` whose key is not in `known`, in the reader's order (of
 // repeated keys the first). Fails with typeMismatch when `value` is not an object.
 [[nodiscard]] std::expected<UnknownFields, JSONError> unknownFields(JSONElement value, const KnownKeys& known);
@@ -55,8 +62,8 @@ void encodeUnknownFields(JSONWriter& writer, const UnknownFields& fields, const 
 
 // A member that must be present: missing (the key in the path) when absent or null, the
 // codec's error (within the key) when it cannot be read.
-template <JSONCodable T>
-[[nodiscard]] std::expected<T, JSONError> decodeRequired(JSONObject object, std::string_view key) {
+template <JSONCodable T, JSONMembers Members>
+[[nodiscard]] std::expected<T, JSONError> decodeRequired(const Members& object, std::string_view key) {
     const std::optional<JSONElement> member = object.find(key);
     if (!member || member->isNull()) {
         return std::unexpected(JSONError{.code = JSONError::Code::missing, .path = std::string(key)});
@@ -69,8 +76,8 @@ template <JSONCodable T>
 }
 
 // A member that may be absent or null (nothing); present, it must be readable.
-template <JSONCodable T>
-[[nodiscard]] std::expected<std::optional<T>, JSONError> decodeOptional(JSONObject object, std::string_view key) {
+template <JSONCodable T, JSONMembers Members>
+[[nodiscard]] std::expected<std::optional<T>, JSONError> decodeOptional(const Members& object, std::string_view key) {
     const std::optional<JSONElement> member = object.find(key);
     if (!member || member->isNull()) {
         return std::optional<T>();
@@ -83,8 +90,8 @@ template <JSONCodable T>
 }
 
 // A member read without failing: nothing when absent, null or unreadable.
-template <JSONCodable T>
-std::optional<T> decodeLenient(JSONObject object, std::string_view key) {
+template <JSONCodable T, JSONMembers Members>
+std::optional<T> decodeLenient(const Members& object, std::string_view key) {
     const std::optional<JSONElement> member = object.find(key);
     if (!member || member->isNull()) {
         return std::nullopt;
@@ -135,8 +142,9 @@ struct LossyArray {
 
 // The list under `key`, element by element: nothing when the key is absent or null; a
 // typeMismatch error (the key in the path) when it holds anything but a list.
-template <JSONCodable T>
-[[nodiscard]] std::expected<std::optional<LossyArray<T>>, JSONError> readLossyArray(JSONObject object, std::string_view key) {
+template <JSONCodable T, JSONMembers Members>
+[[nodiscard]] std::expected<std::optional<LossyArray<T>>, JSONError> readLossyArray(const Members& object,
+                                                                                    std::string_view key) {
     const std::optional<JSONElement> member = object.find(key);
     if (!member || member->isNull()) {
         return std::optional<LossyArray<T>>();
@@ -161,9 +169,10 @@ template <JSONCodable T>
 
 // The readable elements of a lossy list, handing its unreadable elements (when there are any)
 // to `keep`; shared by the two forms of decodeLossyArray below.
-template <JSONCodable T, class Keep>
-[[nodiscard]] std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArrayKeeping(JSONObject object, std::string_view key,
-                                                                                Keep keep) {
+template <JSONCodable T, JSONMembers Members, class Keep>
+[[nodiscard]] std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArrayKeeping(const Members& object,
+                                                                                              std::string_view key,
+                                                                                              Keep keep) {
     std::expected<std::optional<LossyArray<T>>, JSONError> list = readLossyArray<T>(object, key);
     if (!list) {
         return std::unexpected(std::move(list.error()));
@@ -180,9 +189,10 @@ template <JSONCodable T, class Keep>
 // The readable elements of the list under `key`, or nothing (absent or null). Unreadable
 // elements, when there are any, replace the entry under `key` in `unreadable`; otherwise
 // `unreadable` is left as it is. Fails as readLossyArray does, leaving `unreadable` alone.
-template <JSONCodable T>
-[[nodiscard]] std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArray(JSONObject object, std::string_view key,
-                                                                         UnreadableRecords& unreadable) {
+template <JSONCodable T, JSONMembers Members>
+[[nodiscard]] std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArray(const Members& object,
+                                                                                       std::string_view key,
+                                                                                       UnreadableRecords& unreadable) {
     return decodeLossyArrayKeeping<T>(object, key, [&](std::vector<JSONValue>&& raw) {
         unreadable.insert_or_assign(std::string(key), std::move(raw));
     });
@@ -190,9 +200,9 @@ template <JSONCodable T>
 
 // The same for a holder that keeps the unreadable elements of its one lossy list in a plain
 // list, replaced when the list read has any.
-template <JSONCodable T>
-[[nodiscard]] std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArray(JSONObject object, std::string_view key,
-                                                                         std::vector<JSONValue>& unreadable) {
+template <JSONCodable T, JSONMembers Members>
+[[nodiscard]] std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArray(
+    const Members& object, std::string_view key, std::vector<JSONValue>& unreadable) {
     return decodeLossyArrayKeeping<T>(object, key, [&](std::vector<JSONValue>&& raw) { unreadable = std::move(raw); });
 }
 

@@ -17,6 +17,7 @@
 #include "core/json/JSONCodec.h"
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
+#include "core/json/JSONMemberTable.h"
 #include "core/json/JSONObject.h"
 #include "core/json/KnownKeys.h"
 #include "core/json/PreservedOptional.h"
@@ -36,7 +37,7 @@ public:
     explicit RecordReader(JSONElement element) : element_(element) {
         std::expected<JSONObject, JSONError> object = element.object();
         if (object) {
-            object_ = *object;
+            members_.emplace(*object);
         } else {
             error_ = std::move(object.error());
         }
@@ -44,13 +45,13 @@ public:
 
     bool failed() const { return error_.has_value(); }
     // The object being read; only while nothing has failed.
-    JSONObject object() const { return *object_; }
+    JSONObject object() const { return members_->object(); }
 
     // A member that must be present and readable (RecordCoding::decodeRequired).
     template <JSONCodable T>
     void required(std::string_view key, T& field) {
         if (!error_) {
-            take(RecordCoding::decodeRequired<T>(*object_, key), field);
+            take(RecordCoding::decodeRequired<T>(*members_, key), field);
         }
     }
 
@@ -58,7 +59,7 @@ public:
     template <JSONCodable T>
     void optional(std::string_view key, std::optional<T>& field) {
         if (!error_) {
-            take(RecordCoding::decodeOptional<T>(*object_, key), field);
+            take(RecordCoding::decodeOptional<T>(*members_, key), field);
         }
     }
 
@@ -66,7 +67,7 @@ public:
     template <JSONCodable T>
     void defaulted(std::string_view key, T& field) {
         if (!error_) {
-            std::expected<std::optional<T>, JSONError> value = RecordCoding::decodeOptional<T>(*object_, key);
+            std::expected<std::optional<T>, JSONError> value = RecordCoding::decodeOptional<T>(*members_, key);
             if (!value) {
                 error_ = std::move(value.error());
             } else if (*value) {
@@ -79,7 +80,7 @@ public:
     template <JSONCodable T>
     void lenient(std::string_view key, T& field, T fallback) {
         if (!error_) {
-            field = RecordCoding::decodeLenient<T>(*object_, key).value_or(std::move(fallback));
+            field = RecordCoding::decodeLenient<T>(*members_, key).value_or(std::move(fallback));
         }
     }
 
@@ -87,7 +88,7 @@ public:
     template <JSONCodable T>
     void lenient(std::string_view key, std::optional<T>& field) {
         if (!error_) {
-            field = RecordCoding::decodeLenient<T>(*object_, key);
+            field = RecordCoding::decodeLenient<T>(*members_, key);
         }
     }
 
@@ -101,7 +102,7 @@ public:
             return;
         }
         field.clear();
-        const std::optional<JSONElement> member = object_->find(key);
+        const std::optional<JSONElement> member = members_->find(key);
         if (!member) {
             return;
         }
@@ -127,7 +128,7 @@ public:
     template <JSONCodable T>
     void preserved(std::string_view key, PreservedOptional<T>& field) {
         if (!error_) {
-            field = PreservedOptional<T>::decode(*object_, key);
+            field = PreservedOptional<T>::decode(*members_, key);
         }
     }
 
@@ -137,7 +138,7 @@ public:
     void lossy(std::string_view key, std::vector<T>& field, UnreadableRecords& unreadable) {
         if (!error_) {
             std::expected<std::optional<std::vector<T>>, JSONError> list =
-                RecordCoding::decodeLossyArray<T>(*object_, key, unreadable);
+                RecordCoding::decodeLossyArray<T>(*members_, key, unreadable);
             if (!list) {
                 error_ = std::move(list.error());
             } else {
@@ -160,7 +161,7 @@ public:
         if (error_) {
             return std::nullopt;
         }
-        const std::optional<JSONElement> member = object_->find(key);
+        const std::optional<JSONElement> member = members_->find(key);
         if (!member || member->isNull()) {
             error_ = JSONError{.code = JSONError::Code::missing, .path = std::string(key)};
             return std::nullopt;
@@ -204,7 +205,8 @@ private:
     }
 
     JSONElement element_;
-    std::optional<JSONObject> object_;
+    // The object's members, looked up by key for each field.
+    std::optional<JSONMemberTable> members_;
     std::optional<JSONError> error_;
 };
 
