@@ -1,5 +1,6 @@
 #include "core/text/Whitespace.h"
 
+#include "core/base/ByteBlock.h"
 #include "core/text/Utf8.h"
 
 namespace nolt::Whitespace {
@@ -54,17 +55,38 @@ std::string_view trimmed(std::string_view text, Set set) {
 
 bool isBlank(std::string_view text) { return trimmed(text, Set::whiteSpace).empty(); }
 
-std::vector<std::string_view> split(std::string_view text, Set set) {
+namespace {
+
+// The set as a template argument, so that the test of each byte compiles to a few comparisons
+// in place: lines are split out of transcripts of hours. Every ASCII member of a set is below
+// its bound, so a block of bytes none of which is below it or outside ASCII is passed whole.
+template <Set set>
+std::vector<std::string_view> splitAt(std::string_view text) {
+    constexpr std::uint8_t asciiBound = set == Set::newline ? 0x0E : 0x21;
     std::vector<std::string_view> pieces;
     std::size_t begin = 0;
     std::size_t offset = 0;
     while (offset < text.size()) {
+        if (text.size() - offset >= ByteBlock::kBytes) {
+            const ByteBlock::Block block = ByteBlock::load(text.data() + offset);
+            const ByteBlock::Marks candidates = (block < asciiBound) | (block >= 0x80);
+            if (!ByteBlock::anyLane(candidates)) {
+                offset += ByteBlock::kBytes;
+                continue;
+            }
+            offset += ByteBlock::firstMarked(candidates);
+        }
         // ASCII bytes are their own scalars; only other bytes need decoding.
         const auto byte = static_cast<unsigned char>(text[offset]);
-        Utf8::Scalar s{.value = byte, .offset = offset, .length = 1};
-        if (byte >= 0x80) {
-            s = *Utf8::Scalars::Iterator(text, offset);
+        if (byte < 0x80) {
+            if (contains(set, byte)) {
+                pieces.push_back(text.substr(begin, offset - begin));
+                begin = offset + 1;
+            }
+            ++offset;
+            continue;
         }
+        const Utf8::Scalar s = *Utf8::Scalars::Iterator(text, offset);
         if (contains(set, s.value)) {
             pieces.push_back(text.substr(begin, offset - begin));
             begin = offset + s.length;
@@ -73,6 +95,17 @@ std::vector<std::string_view> split(std::string_view text, Set set) {
     }
     pieces.push_back(text.substr(begin));
     return pieces;
+}
+
+}  // namespace
+
+std::vector<std::string_view> split(std::string_view text, Set set) {
+    switch (set) {
+        case Set::whiteSpace: return splitAt<Set::whiteSpace>(text);
+        case Set::horizontal: return splitAt<Set::horizontal>(text);
+        case Set::newline: return splitAt<Set::newline>(text);
+    }
+    return splitAt<Set::whiteSpace>(text);
 }
 
 std::string collapsed(std::string_view text, Set set) {

@@ -56,6 +56,11 @@ TEST(Whitespace, SplitsKeepingEmptyPieces) {
     EXPECT_EQ(Whitespace::split("", Set::newline), (Pieces{""}));
     EXPECT_EQ(Whitespace::split("\n", Set::newline), (Pieces{"", ""}));
     EXPECT_EQ(Whitespace::split("a\tb c\nd", Set::horizontal), (Pieces{"a", "b", "c\nd"}));
+    // Longer than a block of sixteen bytes: breaks at, inside and after one, other non-ASCII between.
+    EXPECT_EQ(Whitespace::split("Sixteen bytes ok\nthen a caf\u00e9 line\u2028and one more\r", Set::newline),
+              (Pieces{"Sixteen bytes ok", "then a caf\u00e9 line", "and one more", ""}));
+    EXPECT_EQ(Whitespace::split("a long line of words\u00A0with\tbreaks", Set::horizontal),
+              (Pieces{"a", "long", "line", "of", "words", "with", "breaks"}));
 }
 
 TEST(Whitespace, CollapsesRunsToSingleSpaces) {
