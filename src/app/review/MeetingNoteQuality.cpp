@@ -22,14 +22,16 @@ using Phrases = std::vector<std::string_view>;
 using Words = std::vector<std::string>;
 
 const Phrases captureSources{"microphone", "mic", "system", "system audio", "imported"};
-const Phrases actionExclusions{"not",    "never",   "cannot",   "don t",     "didn t",   "won t",    "can t",
-                               "isn t",  "wasn t",  "shouldn t", "declined", "rejected", "cancelled", "canceled",
-                               "if",     "unless",  "maybe",    "might",     "perhaps"};
-const Phrases actionCues{"will", "ll", "going to", "need to", "needs to", "agreed to", "must", "next step", "action item"};
-const Phrases negations{"not", "never", "isn t", "don t", "didn t", "won t", "cannot", "can t"};
-const Phrases decisionCues{"decided",  "agreed",   "chose",    "selected",   "approved",
-                           "rejected", "declined", "resolved", "settled on", "signed off"};
-const Phrases hedges{"maybe", "might", "perhaps", "if", "unless", "proposed", "suggested", "considered", "considering"};
+const PhraseSet actionExclusions{"not",   "never",  "cannot",    "don t",    "didn t",   "won t",     "can t",
+                                 "isn t", "wasn t", "shouldn t", "declined", "rejected", "cancelled", "canceled",
+                                 "if",    "unless", "maybe",     "might",    "perhaps"};
+const PhraseSet actionCues{"will",      "ll",   "going to",  "need to",    "needs to",
+                           "agreed to", "must", "next step", "action item"};
+const PhraseSet negations{"not", "never", "isn t", "don t", "didn t", "won t", "cannot", "can t"};
+const PhraseSet decisionCues{"decided",  "agreed",   "chose",    "selected",   "approved",
+                             "rejected", "declined", "resolved", "settled on", "signed off"};
+const PhraseSet hedges{"maybe",    "might",     "perhaps",    "if",         "unless",
+                       "proposed", "suggested", "considered", "considering"};
 const Phrases editorialVerbs{"document", "summarize", "write", "capture"};
 const Phrases editorialObjects{"discussion", "meeting", "conversation", "notes"};
 const Phrases actionHeadings{"action items", "action item", "actions",   "follow-up",
@@ -271,7 +273,7 @@ DecisionSources decisionSources(std::string_view roughNotes, std::string_view tr
                                  .decisionWords = sources.words.ids(decisionWords(line))});
     }
     for (std::string_view line : roughLines) addCandidate(sources, line, forms);
-    for (const std::string& sentence : sentences(transcript)) addCandidate(sources, sentence, forms);
+    for (std::string_view sentence : sentences(transcript)) addCandidate(sources, sentence, forms);
     dropRepeats(sources.candidates,
                 [](const DecisionCandidate& candidate) { return std::tie(candidate.negated, candidate.decisionWords); });
     return sources;
@@ -328,9 +330,9 @@ struct AskedQuestions {
 AskedQuestions askedQuestions(std::string_view roughNotes, std::string_view transcript, CanonicalForms& forms) {
     AskedQuestions sources;
     for (std::string_view text : {roughNotes, transcript}) {
-        for (const std::string& question : questions(text)) {
+        for (std::string_view question : questions(text)) {
             // Without its "?", which the canonical form drops: the sentence the action rule cut.
-            const std::string& canonicalText = forms.of(std::string_view(question).substr(0, question.size() - 1));
+            const std::string& canonicalText = forms.of(question.substr(0, question.size() - 1));
             sources.asked.push_back({negated(canonicalText), sources.words.ids(contentWords(canonicalText))});
         }
     }

@@ -18,7 +18,7 @@ TEST(NoteGroundingTextTest, CanonicalWordsAreTheSameWithOrWithoutNonASCIICharact
 TEST(NoteGroundingTextTest, PhrasesMatchWholeWordsOnly) {
     struct Case {
         std::string_view text;
-        std::vector<std::string_view> phrases;
+        PhraseSet phrases;
         bool found;
     };
     const std::vector<Case> cases{
