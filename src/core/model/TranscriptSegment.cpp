@@ -1,5 +1,6 @@
 #include "core/model/TranscriptSegment.h"
 
+#include "core/json/PlainRecord.h"
 #include "core/json/RecordCoding.h"
 #include "core/json/RecordReader.h"
 
@@ -8,8 +9,14 @@ namespace nolt {
 using RecordCoding::encodeMember;
 
 std::expected<TranscriptSegment, JSONError> TranscriptSegment::fromJSON(JSONElement element) {
-    RecordReader reader(element);
     TranscriptSegment segment{.id = UUID()};
+    // A meeting of hours has thousands of passages.
+    if (RecordCoding::readPlainRecord(
+            element, {"id", "audioArtifactID", "source", "startSeconds", "endSeconds", "text"}, segment.id,
+            segment.audioArtifactID, segment.source, segment.startSeconds, segment.endSeconds, segment.text)) {
+        return segment;
+    }
+    RecordReader reader(element);
     reader.required("id", segment.id);
     reader.required("audioArtifactID", segment.audioArtifactID);
     reader.required("source", segment.source);

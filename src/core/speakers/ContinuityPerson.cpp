@@ -1,13 +1,12 @@
 #include "core/speakers/ContinuityPerson.h"
 
+#include "core/json/PlainRecord.h"
 #include "core/json/RecordCoding.h"
 #include "core/json/RecordReader.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"
 
 #include <algorithm>
-#include <optional>
-#include <type_traits>
 #include <unordered_set>
 
 namespace nolt {
@@ -46,39 +45,6 @@ bool validLink(const ContinuityPerson::Conversation& link) {
            });
 }
 
-// A link of exactly its three members, each readable, read in one pass over them: a full file
-// has twenty thousand links, and looking each member up by name from the first took a tenth of
-// reading them. Nothing for any other link, which the general reader then reads or refuses with
-// its errors.
-std::optional<ContinuityPerson::Conversation> plainLink(JSONElement element) {
-    const std::expected<JSONObject, JSONError> object = element.object();
-    if (!object || object->size() != 3) return std::nullopt;
-    ContinuityPerson::Conversation link;
-    unsigned seen = 0;
-    // Each member once, read by its coding.
-    const auto take = [&seen](unsigned bit, JSONElement value, auto& field) {
-        using Field = std::remove_reference_t<decltype(field)>;
-        if ((seen & bit) != 0) return false;
-        seen |= bit;
-        std::expected<Field, JSONError> read = JSONCodec<Field>::read(value);
-        if (!read) return false;
-        field = std::move(*read);
-        return true;
-    };
-    for (const JSONObject::Member& member : *object) {
-        bool read = false;
-        if (member.key == "meetingID") {
-            read = take(1, member.value, link.meetingID);
-        } else if (member.key == "speakerIDs") {
-            read = take(2, member.value, link.speakerIDs);
-        } else if (member.key == "speakerNames") {
-            read = take(4, member.value, link.speakerNames);
-        }
-        if (!read) return std::nullopt;
-    }
-    return link;
-}
-
 }  // namespace
 
 ContinuityPerson::Conversation::Conversation(const UUID& meetingID, std::span<const MeetingSpeaker> speakers)
@@ -93,9 +59,13 @@ ContinuityPerson::Conversation::Conversation(const UUID& meetingID, std::span<co
 }
 
 std::expected<ContinuityPerson::Conversation, JSONError> ContinuityPerson::Conversation::fromJSON(JSONElement element) {
-    if (std::optional<Conversation> link = plainLink(element)) return std::move(*link);
-    RecordReader reader(element);
     Conversation link;
+    // A full people file has twenty thousand links.
+    if (RecordCoding::readPlainRecord(element, {"meetingID", "speakerIDs", "speakerNames"}, link.meetingID,
+                                      link.speakerIDs, link.speakerNames)) {
+        return link;
+    }
+    RecordReader reader(element);
     reader.required("meetingID", link.meetingID);
     reader.required("speakerIDs", link.speakerIDs);
     reader.required("speakerNames", link.speakerNames);

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace nolt {
 namespace {
 
@@ -25,6 +29,43 @@ TEST(TranscriptSegmentTest, AllSixKeysAreRequired) {
         EXPECT_FALSE(decoded<TranscriptSegment>(test::textOf(JSONValue(members)))) << "without " << key;
         members[key] = JSONValue();
         EXPECT_FALSE(decoded<TranscriptSegment>(test::textOf(JSONValue(members)))) << key << " null";
+    }
+}
+
+// Written in any order, with members repeated, unknown, missing or of the wrong kind, a passage
+// reads as the same passage or fails with the same error, whichever of its readers reads it.
+TEST(TranscriptSegmentTest, ReadsAPassageOfAnyShapeAlike) {
+    const std::string id = R"("id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223")";
+    const std::string track = R"("audioArtifactID":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","source":"system")";
+    const std::string times = R"("startSeconds":1.5,"endSeconds":4)";
+    const std::string text = R"("text":"Hello there.")";
+    const TranscriptSegment expected = *decoded<TranscriptSegment>(kSegment);
+    const auto error = [](JSONError::Code code, std::string path, std::string_view expected = {}) {
+        return JSONError{.code = code, .path = std::move(path), .expected = expected};
+    };
+    struct Case {
+        std::string members;
+        std::optional<JSONError> error;  // nothing: the passage reads as `expected`
+    };
+    const std::vector<Case> cases = {
+        {id + "," + track + "," + times + "," + text, std::nullopt},
+        {text + "," + times + "," + track + "," + id, std::nullopt},
+        {id + "," + track + "," + times + "," + text + R"(,"speaker":"A")", std::nullopt},
+        {id + "," + track + "," + times + "," + text + R"(,"text":"Again.")", std::nullopt},
+        {id + "," + track + "," + times + R"(,"speaker":"A")", error(JSONError::Code::missing, "text")},
+        {id + "," + track + "," + times + "," + times, error(JSONError::Code::missing, "text")},
+        {id + "," + track + R"(,"startSeconds":null,"endSeconds":4,)" + text,
+         error(JSONError::Code::missing, "startSeconds")},
+        {id + "," + track + R"(,"startSeconds":"1.5","endSeconds":4,)" + text,
+         error(JSONError::Code::typeMismatch, "startSeconds", "a number")},
+    };
+    for (const Case& c : cases) {
+        const std::expected<TranscriptSegment, JSONError> segment = decoded<TranscriptSegment>("{" + c.members + "}");
+        if (!c.error) {
+            EXPECT_EQ(segment, expected) << c.members;
+        } else {
+            EXPECT_EQ(segment, std::unexpected(*c.error)) << c.members;
+        }
     }
 }
 
