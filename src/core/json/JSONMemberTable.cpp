@@ -1,7 +1,7 @@
 #include "core/json/JSONMemberTable.h"
 
 #include <bit>
-#include <cstdint>
+#include <functional>
 
 namespace nolt {
 
@@ -12,13 +12,6 @@ namespace {
 constexpr std::size_t kTabledMembers = 12;
 constexpr std::size_t kMostTabledMembers = 4096;
 
-std::size_t hashOf(std::string_view key) noexcept {
-    // FNV-1a: keys are short names, and it spreads them well enough for a table half empty.
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-    return static_cast<std::size_t>(hash ^ (hash >> 32));
-}
-
 }  // namespace
 
 JSONMemberTable::JSONMemberTable(JSONObject object) : object_(object) {
@@ -27,7 +20,7 @@ JSONMemberTable::JSONMemberTable(JSONObject object) : object_(object) {
     slots_.resize(std::bit_ceil(members * 2));
     const std::size_t mask = slots_.size() - 1;
     for (const JSONObject::Member& member : object) {
-        for (std::size_t at = hashOf(member.key) & mask;; at = (at + 1) & mask) {
+        for (std::size_t at = std::hash<std::string_view>{}(member.key) & mask;; at = (at + 1) & mask) {
             Slot& slot = slots_[at];
             if (slot.key.data() == nullptr) {
                 slot = Slot{.key = member.key, .value = member.value};
@@ -42,7 +35,7 @@ JSONMemberTable::JSONMemberTable(JSONObject object) : object_(object) {
 std::optional<JSONElement> JSONMemberTable::find(std::string_view key) const noexcept {
     if (slots_.empty()) return object_.find(key);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hashOf(key) & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = std::hash<std::string_view>{}(key)&mask;; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];
         if (slot.key.data() == nullptr) return std::nullopt;
         if (slot.key == key) return slot.value;
