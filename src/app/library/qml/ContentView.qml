@@ -54,9 +54,10 @@ Item {
                     visible: App.library.destination === "home"
                 }
 
-                PeopleView {
-                    anchors.fill: parent
-                    visible: App.library.destination === "people"
+                FirstUseLoader {
+                    wanted: App.library.destination === "people"
+                    visible: wanted
+                    sourceComponent: PeopleView {}
                 }
 
                 Loader {
@@ -124,22 +125,24 @@ Item {
         anchors.fill: parent
         alertArea: detailColumn
     }
-    AttachmentDetailsSheet {}
-    PassageRepairView {}
-    MeetingTermNoteView {}
-    ClaimReviewView {}
-    ComparisonView {}
-    NoteRewriteView {}
-    MeetingQuestionsView {}
-    StoryChaptersView {}
-    RecordingSetupSheet {}
-    LibraryAskSheet {}
-    ProjectHistoryView {}
-    MeetingPreparationView {}
+    // Each sheet is made when it is first opened (its own state says when), but the reviewed
+    // follow-ups: tab buttons made inside the shown window offer a screen reader no press (Qt 6.4).
     ReviewedFollowUpsView {}
-    FollowUpDraftView {}
-    GranolaImportSheet {}
-    RecordingRecoverySheet {}
+    FirstUseLoader { wanted: App.attachmentDetails.open; sourceComponent: AttachmentDetailsSheet {} }
+    FirstUseLoader { wanted: App.passageRepair.open; sourceComponent: PassageRepairView {} }
+    FirstUseLoader { wanted: App.termNote.open; sourceComponent: MeetingTermNoteView {} }
+    FirstUseLoader { wanted: App.claimReview !== null && App.claimReview.open; sourceComponent: ClaimReviewView {} }
+    FirstUseLoader { wanted: App.comparison !== null && App.comparison.open; sourceComponent: ComparisonView {} }
+    FirstUseLoader { wanted: App.noteRewrite !== null && App.noteRewrite.open; sourceComponent: NoteRewriteView {} }
+    FirstUseLoader { wanted: App.meetingQuestions !== null && App.meetingQuestions.open; sourceComponent: MeetingQuestionsView {} }
+    FirstUseLoader { wanted: App.storyChapters !== null && App.storyChapters.open; sourceComponent: StoryChaptersView {} }
+    FirstUseLoader { wanted: App.onboarding.sheet.open; sourceComponent: RecordingSetupSheet {} }
+    FirstUseLoader { wanted: App.ask !== null && App.ask.open; sourceComponent: LibraryAskSheet {} }
+    FirstUseLoader { wanted: App.projectHistory.shown; sourceComponent: ProjectHistoryView {} }
+    FirstUseLoader { wanted: App.preparation.shown; sourceComponent: MeetingPreparationView {} }
+    FirstUseLoader { wanted: App.followUpDraft.shown; sourceComponent: FollowUpDraftView {} }
+    FirstUseLoader { wanted: App.granola !== null && App.granola.open; sourceComponent: GranolaImportSheet {} }
+    FirstUseLoader { wanted: App.library.recovery !== null && App.library.recovery.shown; sourceComponent: RecordingRecoverySheet {} }
 
     NoltColors { id: colors }
 

@@ -66,7 +66,8 @@ Pane {
             onChosen: (index) => view.currentIndex = index
         }
 
-        // Each page is made only while its tab is shown.
+        // Each page is made the first time its tab is shown in a shown window, then kept with
+        // what it holds: a start, with the window hidden, makes none of the ten.
         StackLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -79,8 +80,14 @@ Pane {
                     required property settingsTabValue modelData
                     contentWidth: availableWidth
                     clip: true
+                    // The layout shows only the current page.
+                    readonly property bool showing: page.visible && page.Window.visibility !== Window.Hidden
+                    onShowingChanged: if (showing) content.active = true
+                    Component.onCompleted: if (showing) content.active = true
                     Loader {
+                        id: content
                         width: page.availableWidth
+                        active: false
                         source: page.modelData.name === "setup" ? "SetupSettingsTab.qml"
                               : page.modelData.name === "ai" ? "AICostSettingsTab.qml"
                               : page.modelData.name === "recording" ? "RecordingSettingsTab.qml"
