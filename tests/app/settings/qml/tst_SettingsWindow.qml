@@ -115,6 +115,34 @@ TestCase {
         tryVerify(() => !settingsWindow.visible)
     }
 
+    // The tab pages' loaders, in the order of the tabs.
+    function pageLoaders(item, found) {
+        if (!found) found = []
+        if (!item) return found
+        if (typeof item.source !== "undefined" && String(item.source).endsWith("SettingsTab.qml")) found.push(item)
+        const children = item.children || []
+        for (let i = 0; i < children.length; ++i) pageLoaders(children[i], found)
+        return found
+    }
+    function madePages(settingsWindow) {
+        return pageLoaders(settingsWindow.contentItem).filter((loader) => loader.item !== null).length
+    }
+
+    // A start, with the window hidden, makes none of its pages; a showing makes the page of the
+    // tab it shows, and a page once made is kept.
+    function test_aPageIsMadeTheFirstTimeItsTabIsShown() {
+        const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
+        compare(pageLoaders(settingsWindow.contentItem).length, App.settings.tabs.length)
+        compare(madePages(settingsWindow), 0)
+        settingsWindow.show()
+        tryVerify(() => settingsWindow.visible)
+        tryCompare(settingsWindow, "active", true)
+        compare(madePages(settingsWindow), 1)
+        settingsWindow.close()
+        tryVerify(() => !settingsWindow.visible)
+        compare(madePages(settingsWindow), 1)
+    }
+
     function test_updatesOffShowOnlyTheVersionTheButtonAndTheReason() {
         const view = createTemporaryObject(settingsView, testCase)
         openTab(view, "Help")
