@@ -80,14 +80,12 @@ Pane {
                     required property settingsTabValue modelData
                     contentWidth: availableWidth
                     clip: true
-                    // The layout shows only the current page.
-                    readonly property bool showing: page.visible && page.Window.visibility !== Window.Hidden
-                    onShowingChanged: if (showing) content.active = true
-                    Component.onCompleted: if (showing) content.active = true
-                    Loader {
-                        id: content
+                    FirstUseLoader {
+                        // The layout shows only the current page; the page scrolls, so it sets
+                        // its own height.
+                        wanted: page.visible && page.Window.visibility !== Window.Hidden
+                        anchors.fill: undefined
                         width: page.availableWidth
-                        active: false
                         source: page.modelData.name === "setup" ? "SetupSettingsTab.qml"
                               : page.modelData.name === "ai" ? "AICostSettingsTab.qml"
                               : page.modelData.name === "recording" ? "RecordingSettingsTab.qml"
