@@ -1,28 +1,22 @@
-# Fails when an app area includes an area that is not below it in the layer order. An area's
-# plain code includes only its own plain code and the plain code of the areas below; its qt/
-# face may also include the qt/ faces of the areas below. Includes of the core, the platform and
-# the other libraries are not this check's business (the libraries' links keep those one way).
+# Fails when an app area includes an area that it does not stand on in the layer table, directly
+# or through the areas it stands on. An area's plain code includes only its own plain code and
+# the plain code of the areas below it; its qt/ face may also include the qt/ faces of those.
+# Includes of the core, the platform and the other libraries are not this check's business (the
+# libraries' links keep those one way).
 # A facade header included by its bare name (Qt's type registration needs them on the include
 # path) counts as an include of the face that holds it.
-# Run as: cmake -DSOURCE_DIR=<repository> -DLAYERS=<area|area|...> (bottom first)
+# Run as: cmake -DSOURCE_DIR=<repository> -DLAYERS=<area:below,below|...>
 #               -DUPWARD=<area>area|...> -P CheckAppLayers.cmake
 # UPWARD lists includes that are still being moved; an entry that no include needs fails too,
 # so the list only shrinks.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/LayerVerdict.cmake)
-string(REPLACE "|" ";" areas "${LAYERS}")
+string(REPLACE "|" ";" table "${LAYERS}")
 string(REPLACE "|" ";" upward "${UPWARD}")
 set(app ${SOURCE_DIR}/src/app)
 
 set(offenders "")
-set(position 0)
-foreach(area IN LISTS areas)
-  if(DEFINED rank_${area})
-    string(APPEND offenders "\n  ${area}/ is listed twice in the layer order (src/app/CMakeLists.txt)")
-  endif()
-  set(rank_${area} ${position})
-  math(EXPR position "${position} + 1")
-endforeach()
+nolt_layer_reach(table)
 
 # Where each facade header lies, for the includes by bare name.
 file(GLOB_RECURSE faces RELATIVE ${app} ${app}/*/qt/*.h)
@@ -39,8 +33,8 @@ foreach(dir IN LISTS entries)
     continue()
   endif()
   get_filename_component(area ${dir} NAME)
-  if(NOT DEFINED rank_${area})
-    string(APPEND offenders "\n  src/app/${area}/ has no place in the layer order (src/app/CMakeLists.txt)")
+  if(NOT area IN_LIST layers)
+    string(APPEND offenders "\n  src/app/${area}/ has no place in the layer table (src/app/CMakeLists.txt)")
     continue()
   endif()
   file(GLOB_RECURSE files ${dir}/*.h ${dir}/*.cpp)
@@ -73,7 +67,7 @@ foreach(dir IN LISTS entries)
         string(APPEND offenders "\n  ${shown}: ${line} (plain code includes no qt/ face)")
       elseif(target STREQUAL area)
         continue()
-      elseif(DEFINED rank_${target} AND rank_${target} LESS rank_${area})
+      elseif(target IN_LIST reach_${area})
         continue()
       elseif("${area}>${target}" IN_LIST upward)
         list(APPEND used "${area}>${target}")

@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Fails when the layer tables of ARCHITECTURE.md differ from the tables the build's layer checks
-read: the core's `nolt_core_layers` (src/core/CMakeLists.txt: each folder with the folders it
-stands on) and the app's `nolt_app_layers` (src/app/CMakeLists.txt: one line of areas, bottom
-first, each standing on the one before it). The document's tables have the header
+read: the core's `nolt_core_layers` (src/core/CMakeLists.txt) and the app's `nolt_app_layers`
+(src/app/CMakeLists.txt), each a list of "layer:below,below" entries, bottom first. The document's tables have the header
 "| folder | stands on |" and "| area | stands on |", bottom first, "(nothing)" for the bottom.
 Usage: check-doc-layers.py [repository]; exits 1 on a difference."""
 
@@ -20,20 +19,22 @@ def build_list(cmake_text, name):
     return [item.strip('"') for item in body.split()]
 
 
-def core_layers(root):
-    """(folder, stands on) of the core's table, in order."""
-    items = build_list((root / "src" / "core" / "CMakeLists.txt").read_text(), "nolt_core_layers") or []
-    layers = []
+def layers(root, area, name):
+    """(layer, stands on) of the table `name` in src/<area>/CMakeLists.txt, in order."""
+    items = build_list((root / "src" / area / "CMakeLists.txt").read_text(), name) or []
+    rows = []
     for item in items:
-        folder, _, below = item.partition(":")
-        layers.append((folder, sorted(filter(None, below.split(",")))))
-    return layers
+        layer, _, below = item.partition(":")
+        rows.append((layer, sorted(filter(None, below.split(",")))))
+    return rows
+
+
+def core_layers(root):
+    return layers(root, "core", "nolt_core_layers")
 
 
 def app_layers(root):
-    """(area, stands on) of the app's line of areas, in order."""
-    areas = build_list((root / "src" / "app" / "CMakeLists.txt").read_text(), "nolt_app_layers") or []
-    return [(area, [areas[i - 1]] if i else []) for i, area in enumerate(areas)]
+    return layers(root, "app", "nolt_app_layers")
 
 
 def document_table(text, heading):

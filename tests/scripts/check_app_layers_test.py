@@ -6,8 +6,9 @@ from pathlib import Path
 from layer_check import check_cases, run_check
 
 SCRIPT = Path(__file__).resolve().parents[2] / "cmake" / "CheckAppLayers.cmake"
-LAYERS = "base|store|detail|shell"
-AREAS = ("base", "store", "detail", "shell")
+# people and store stand side by side on base: neither is below the other.
+LAYERS = "base:|store:base|people:base|detail:store,people|shell:detail"
+AREAS = ("base", "store", "people", "detail", "shell")
 
 # name: (files below src/app, layer order, allowed upward includes, the offence reported or None)
 CASES = {
@@ -36,7 +37,13 @@ CASES = {
     "a data tool is plain code": ({"store/data/Tool.cpp": '#include "app/shell/S.h"'}, LAYERS, "",
                                   "shell/ is not below store/"),
     "an area with no place": ({"extra/E.h": ""}, LAYERS, "", "src/app/extra/ has no place"),
-    "an area listed twice": ({}, LAYERS + "|store", "", "store/ is listed twice"),
+    "an area beside it, earlier in the table": ({"people/P.h": '#include "app/store/S.h"'}, LAYERS, "",
+                                                "store/ is not below people/"),
+    "a face beside it": ({"store/qt/F.cpp": '#include "app/people/qt/PeopleFacade.h"'}, LAYERS, "",
+                         "people/ is not below store/"),
+    "an area listed twice": ({}, LAYERS + "|store:base", "", "store/ is listed twice"),
+    "an area on one listed after it": ({}, "base:store|store:|people:base|detail:store,people|shell:detail", "",
+                                       "base/ stands on store/, which is not listed before it"),
     "an allowed upward include": ({"store/S.h": '#include "app/detail/D.h"'}, LAYERS, "store>detail", None),
     "an allowance nothing needs": ({"store/S.h": '#include "app/base/B.h"'}, LAYERS, "store>detail",
                                    "store>detail is allowed but no longer included"),

@@ -14,7 +14,7 @@ check = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(check)
 
 CORE_CMAKE = '# The order.\nset(nolt_core_layers\n  "base:"\n  "text:base"\n  "model:text,base" # why\n)\n'
-APP_CMAKE = "set(nolt_app_layers\n  base\n  store\n  shell\n)\nset(nolt_app_upward_includes\n)\n"
+APP_CMAKE = 'set(nolt_app_layers\n  "base:"\n  "store:base"\n  "shell:store"\n)\nset(nolt_app_upward_includes\n)\n'
 CORE_TABLE = "| folder | stands on |\n|---|---|\n| base | (nothing) |\n| text | base |\n| model | base, text |\n"
 APP_TABLE = "| area | stands on |\n|---|---|\n| base | (nothing) |\n| store | base |\n| shell | store |\n"
 
