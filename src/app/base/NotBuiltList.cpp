@@ -17,12 +17,10 @@ std::string_view NotBuiltList::kindName(Kind kind) {
     return "";
 }
 
-std::string NotBuiltList::Entry::line() const {
-    return std::string(kindName(kind)) + " " + name + ": " + subsystem;
-}
+std::string NotBuiltList::Entry::line() const { return std::string(kindName(kind)) + " " + name + ": " + area; }
 
-void NotBuiltList::add(Kind kind, std::string_view name, std::string_view subsystem) {
-    entries_.push_back({.kind = kind, .name = std::string(name), .subsystem = std::string(subsystem)});
+void NotBuiltList::add(Kind kind, std::string_view name, std::string_view area) {
+    entries_.push_back({.kind = kind, .name = std::string(name), .area = std::string(area)});
 }
 
 void NotBuiltList::append(const NotBuiltList& other) {
@@ -38,9 +36,9 @@ std::vector<std::string> NotBuiltList::lines() const {
     return all;
 }
 
-std::set<std::string> NotBuiltList::subsystems() const {
+std::set<std::string> NotBuiltList::areas() const {
     std::set<std::string> all;
-    for (const Entry& entry : entries_) all.insert(entry.subsystem);
+    for (const Entry& entry : entries_) all.insert(entry.area);
     return all;
 }
 

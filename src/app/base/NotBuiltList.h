@@ -1,9 +1,9 @@
 // What the running app leaves unbuilt: one entry for each hook, lazy service, window sheet,
 // menu command, start step and settings tab that the composition leaves unset or as a stand-in,
-// with the subsystem it waits for, written as the app's area and number ("review/ (21)"). The
+// with the area it waits for, written as the app's folder ("review/"). The
 // composition asks each of its parts for theirs; a test compares the whole with the checked-in
 // list src/app/shell/data/not-built.txt, and the README's "Not done yet" names the same
-// subsystems. Plain values; any thread.
+// areas. Plain values; any thread.
 #pragma once
 
 #include <set>
@@ -24,9 +24,9 @@ public:
         // The part and member ("AppModel.notesReady"), or the stable name of a sheet, command,
         // step or tab.
         std::string name;
-        std::string subsystem;
+        std::string area;
 
-        // "hook AppModel.notesReady: assistant/ (27)"
+        // "hook AppModel.notesReady: assistant/"
         std::string line() const;
         bool operator==(const Entry&) const = default;
     };
@@ -34,19 +34,19 @@ public:
     // "hook", "service", "sheet", "command", "startStep", "settingsTab", "settingsSection".
     static std::string_view kindName(Kind kind);
 
-    void add(Kind kind, std::string_view name, std::string_view subsystem);
+    void add(Kind kind, std::string_view name, std::string_view area);
     // Adds the link when it still points at its stand-in.
     template <class Interface>
-    void hook(std::string_view name, const Link<Interface>& link, std::string_view subsystem) {
-        if (!link.wired()) add(Kind::hook, name, subsystem);
+    void hook(std::string_view name, const Link<Interface>& link, std::string_view area) {
+        if (!link.wired()) add(Kind::hook, name, area);
     }
     void append(const NotBuiltList& other);
 
     const std::vector<Entry>& entries() const { return entries_; }
     // One line per entry, sorted, each once.
     std::vector<std::string> lines() const;
-    // The subsystems the entries wait for, each once.
-    std::set<std::string> subsystems() const;
+    // The areas the entries wait for, each once.
+    std::set<std::string> areas() const;
 
 private:
     std::vector<Entry> entries_;

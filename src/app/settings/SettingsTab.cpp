@@ -11,21 +11,21 @@ struct Row {
     std::string_view title;
     std::string_view icon;
     // Who builds the tab's content while it is left out.
-    std::string_view subsystem;
+    std::string_view area;
 };
 
 Row row(SettingsTab tab) {
     switch (tab) {
-    case SettingsTab::setup: return {"setup", "Setup", "emblem-default", "settings/ (45)"};
-    case SettingsTab::recording: return {"recording", "Recording", "audio-input-microphone", "settings/ (45)"};
-    case SettingsTab::templates: return {"templates", "Templates", "accessories-text-editor", "settings/ (45)"};
-    case SettingsTab::ai: return {"ai", "AI & cost", "emblem-favorite", "aisetup/ (44)"};
-    case SettingsTab::calendar: return {"calendar", "Calendar", "x-office-calendar", "calendar/ (35)"};
-    case SettingsTab::devices: return {"devices", "Devices", "phone", "recorder/ (33)"};
-    case SettingsTab::privacy: return {"privacy", "Privacy", "security-high", "shell/ (11)"};
-    case SettingsTab::storage: return {"storage", "Storage", "drive-harddisk", "cost/ (39)"};
-    case SettingsTab::assistant: return {"assistant", "Assistant", "application-x-addon", "assistant/ (27)"};
-    case SettingsTab::help: return {"help", "Help", "help-browser", "shell/ (11)"};
+        case SettingsTab::setup: return {"setup", "Setup", "emblem-default", "settings/"};
+        case SettingsTab::recording: return {"recording", "Recording", "audio-input-microphone", "settings/"};
+        case SettingsTab::templates: return {"templates", "Templates", "accessories-text-editor", "settings/"};
+        case SettingsTab::ai: return {"ai", "AI & cost", "emblem-favorite", "aisetup/"};
+        case SettingsTab::calendar: return {"calendar", "Calendar", "x-office-calendar", "calendar/"};
+        case SettingsTab::devices: return {"devices", "Devices", "phone", "recorder/"};
+        case SettingsTab::privacy: return {"privacy", "Privacy", "security-high", "shell/"};
+        case SettingsTab::storage: return {"storage", "Storage", "drive-harddisk", "cost/"};
+        case SettingsTab::assistant: return {"assistant", "Assistant", "application-x-addon", "assistant/"};
+        case SettingsTab::help: return {"help", "Help", "help-browser", "shell/"};
     }
     return {};
 }
@@ -49,18 +49,18 @@ bool holdsSection(SettingsTab tab, const Contents& contents) {
 struct Section {
     SettingsTab tab;
     std::string_view name;
-    std::string_view subsystem;
+    std::string_view area;
     // Whether this copy has the section after all.
     bool (*present)(const Contents&) = nullptr;
 };
 
-// What other subsystems put into the tabs this one builds.
+// What other areas put into the tabs this one builds.
 constexpr auto otherSections = std::to_array<Section>({
-    {SettingsTab::recording, "recording.liveSpeakers", "live/ (17)",
+    {SettingsTab::recording, "recording.liveSpeakers", "live/",
      [](const Contents& contents) { return contents.liveSpeakers; }},
-    {SettingsTab::assistant, "assistant.requests", "assistant/ (27)",
+    {SettingsTab::assistant, "assistant.requests", "assistant/",
      [](const Contents& contents) { return contents.assistantRequests; }},
-    {SettingsTab::calendar, "calendar.calendars", "calendar/ (35)",
+    {SettingsTab::calendar, "calendar.calendars", "calendar/",
      [](const Contents& contents) { return contents.calendars; }},
 });
 
@@ -82,7 +82,7 @@ std::vector<SettingsTab> shown(const Contents& contents) {
 std::vector<Absent> notShown(const Contents& contents) {
     std::vector<Absent> tabs;
     for (SettingsTab tab : all) {
-        if (!holdsSection(tab, contents)) tabs.push_back({row(tab).name, row(tab).subsystem});
+        if (!holdsSection(tab, contents)) tabs.push_back({row(tab).name, row(tab).area});
     }
     return tabs;
 }
@@ -91,7 +91,7 @@ std::vector<Absent> sectionsNotShown(const Contents& contents) {
     std::vector<Absent> sections;
     for (const Section& section : otherSections) {
         const bool present = section.present && section.present(contents);
-        if (holdsSection(section.tab, contents) && !present) sections.push_back({section.name, section.subsystem});
+        if (holdsSection(section.tab, contents) && !present) sections.push_back({section.name, section.area});
     }
     return sections;
 }

@@ -1,8 +1,8 @@
 // The ten tabs of the Settings window, in their order from left to right, with their titles and
 // the desktop icon theme's icon of each, and which of them this copy shows: only a tab that holds
 // a section. The window opens on the setup tab, or on the first tab shown when that one is left
-// out; notShown() names the tabs left out with the subsystem each waits for, sectionsNotShown()
-// the other subsystems' sections a shown tab still lacks. Pure functions.
+// out; notShown() names the tabs left out with the area each waits for, sectionsNotShown()
+// the other areas' sections a shown tab still lacks. Pure functions.
 #pragma once
 
 #include <array>
@@ -62,15 +62,15 @@ std::string_view title(SettingsTab tab);
 std::string_view icon(SettingsTab tab);
 std::vector<SettingsTab> shown(const Contents& contents);
 
-// A tab of the whole window that this copy leaves out, by its stable name, with the subsystem
-// its content waits for ("calendar/ (35)").
+// A tab of the whole window that this copy leaves out, by its stable name, with the area
+// its content waits for ("calendar/").
 struct Absent {
     std::string_view name;
-    std::string_view subsystem;
+    std::string_view area;
 };
 // The tabs left out, in window order.
 std::vector<Absent> notShown(const Contents& contents);
-// The sections of other subsystems that a shown tab leaves out until those land, by the tab's
+// The sections of other areas that a shown tab leaves out until those land, by the tab's
 // name and the section's ("recording.indicator").
 std::vector<Absent> sectionsNotShown(const Contents& contents);
 

@@ -236,24 +236,24 @@ NotBuiltList AppServices::notBuilt() const {
     NotBuiltList list;
     const AppModel& model = model_;
     // The meeting's life: every hook the model keeps while it records, processes and writes.
-    list.hook("AppModel.personPrompts", model.personPrompts, "writers/ (15)");
-    list.hook("AppModel.aiSettings", model.aiSettings, "aisetup/ (44)");
-    list.hook("AppModel.notesReady", model.notesReady, "assistant/ (27)");
-    list.hook("AppModel.recordingListener", model.recordingListener, "feedback/ (46)");
-    list.hook("AppModel.consentAfterStop", model.consentAfterStop, "guards/ (37)");
-    list.hook("AppModel.retentionAfterNotes", model.retentionAfterNotes, "cost/ (39)");
-    list.hook("AppModel.notesReview", model.notesReview, "review/ (21)");
-    list.hook("AppModel.budgetCheck", model.budgetCheck, "cost/ (39)");
-    list.hook("AppModel.usageCounter", model.usageCounter, "shell/ (11)");
-    auto service = [&list](std::string_view name, bool made, std::string_view subsystem) {
-        if (!made) list.add(NotBuiltList::Kind::service, name, subsystem);
+    list.hook("AppModel.personPrompts", model.personPrompts, "writers/");
+    list.hook("AppModel.aiSettings", model.aiSettings, "aisetup/");
+    list.hook("AppModel.notesReady", model.notesReady, "assistant/");
+    list.hook("AppModel.recordingListener", model.recordingListener, "feedback/");
+    list.hook("AppModel.consentAfterStop", model.consentAfterStop, "guards/");
+    list.hook("AppModel.retentionAfterNotes", model.retentionAfterNotes, "cost/");
+    list.hook("AppModel.notesReview", model.notesReview, "review/");
+    list.hook("AppModel.budgetCheck", model.budgetCheck, "cost/");
+    list.hook("AppModel.usageCounter", model.usageCounter, "shell/");
+    auto service = [&list](std::string_view name, bool made, std::string_view area) {
+        if (!made) list.add(NotBuiltList::Kind::service, name, area);
     };
-    service("AppModel.libraryAsk", model.libraryAsk.hasMaker(), "ask/ (20)");
-    service("AppModel.recorderDevices", model.recorderDevices.hasMaker(), "recorder/ (33)");
-    service("AppModel.recorderCloud", model.recorderCloud.hasMaker(), "recorder/ (33)");
-    service("MeetingNudges.nudgeNotifier", nudgeParts_.nudges.nudgeNotifier.hasMaker(), "nudges/ (36)");
-    service("MeetingNudges.calendar", nudgeParts_.nudges.calendar.hasMaker(), "calendar/ (35)");
-    service("MeetingNudges.callNudges", nudgeParts_.nudges.callNudges.hasMaker(), "nudges/ (36)");
+    service("AppModel.libraryAsk", model.libraryAsk.hasMaker(), "ask/");
+    service("AppModel.recorderDevices", model.recorderDevices.hasMaker(), "recorder/");
+    service("AppModel.recorderCloud", model.recorderCloud.hasMaker(), "recorder/");
+    service("MeetingNudges.nudgeNotifier", nudgeParts_.nudges.nudgeNotifier.hasMaker(), "nudges/");
+    service("MeetingNudges.calendar", nudgeParts_.nudges.calendar.hasMaker(), "calendar/");
+    service("MeetingNudges.callNudges", nudgeParts_.nudges.callNudges.hasMaker(), "nudges/");
     return list;
 }
 

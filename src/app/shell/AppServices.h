@@ -151,7 +151,7 @@ public:
     void saveBeforeExit();
 
     // The app model's hooks and lazy services these services leave unset or as stand-ins,
-    // each with the subsystem it waits for.
+    // each with the area it waits for.
     NotBuiltList notBuilt() const;
 
 private:

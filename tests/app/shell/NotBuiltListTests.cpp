@@ -1,5 +1,5 @@
 // What is not built yet: how a part's hooks are told from wired ones, and the README's list of
-// what the system does not do, which names exactly the subsystems of the checked-in list.
+// what the system does not do, which names exactly the areas of the checked-in list.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,25 +20,25 @@ std::string readFile(const std::string& relative) {
     return text.str();
 }
 
-// The subsystems ("review/ (21)") named in `text`.
-std::set<std::string> subsystemsIn(const std::string& text) {
-    static const std::regex subsystem(R"([a-z]+/ \([0-9]+\))");
+// The areas (`review/`, a folder in backticks) named in `text`.
+std::set<std::string> areasIn(const std::string& text) {
+    static const std::regex area(R"(`[a-z]+/`)");
     std::set<std::string> found;
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), subsystem); match != std::sregex_iterator(); ++match) {
-        found.insert(match->str());
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), area); match != std::sregex_iterator(); ++match) {
+        found.insert(match->str().substr(1, match->length() - 2));
     }
     return found;
 }
 
 TEST(NotBuiltListTest, EntriesAreListedSortedOnceEachWithTheirSubsystems) {
     NotBuiltList list;
-    list.add(NotBuiltList::Kind::sheet, "comparison", "review/ (21)");
-    list.add(NotBuiltList::Kind::hook, "Part.unset", "review/ (21)");
-    list.add(NotBuiltList::Kind::hook, "Part.standIn", "ask/ (20)");
-    list.add(NotBuiltList::Kind::sheet, "comparison", "review/ (21)");
-    EXPECT_EQ(list.lines(), (std::vector<std::string>{"hook Part.standIn: ask/ (20)", "hook Part.unset: review/ (21)",
-                                                      "sheet comparison: review/ (21)"}));
-    EXPECT_EQ(list.subsystems(), (std::set<std::string>{"ask/ (20)", "review/ (21)"}));
+    list.add(NotBuiltList::Kind::sheet, "comparison", "review/");
+    list.add(NotBuiltList::Kind::hook, "Part.unset", "review/");
+    list.add(NotBuiltList::Kind::hook, "Part.standIn", "ask/");
+    list.add(NotBuiltList::Kind::sheet, "comparison", "review/");
+    EXPECT_EQ(list.lines(), (std::vector<std::string>{"hook Part.standIn: ask/", "hook Part.unset: review/",
+                                                      "sheet comparison: review/"}));
+    EXPECT_EQ(list.areas(), (std::set<std::string>{"ask/", "review/"}));
 }
 
 struct Counter {
@@ -58,28 +58,28 @@ TEST(NotBuiltListTest, ALinkIsListedUntilSetAndAgainOnceReset) {
     Link<Counter> link(standIn);
     EXPECT_EQ(link->count(), 0);
     NotBuiltList unwired;
-    unwired.hook("Part.link", link, "ask/ (20)");
-    EXPECT_EQ(unwired.lines(), std::vector<std::string>{"hook Part.link: ask/ (20)"});
+    unwired.hook("Part.link", link, "ask/");
+    EXPECT_EQ(unwired.lines(), std::vector<std::string>{"hook Part.link: ask/"});
 
     link.set(wired);
     EXPECT_EQ(link->count(), 7);
     NotBuiltList set;
-    set.hook("Part.link", link, "ask/ (20)");
+    set.hook("Part.link", link, "ask/");
     EXPECT_TRUE(set.entries().empty());
 
     link.reset();
     EXPECT_EQ(link->count(), 0);
     NotBuiltList reset;
-    reset.hook("Part.link", link, "ask/ (20)");
-    EXPECT_EQ(reset.lines(), std::vector<std::string>{"hook Part.link: ask/ (20)"});
+    reset.hook("Part.link", link, "ask/");
+    EXPECT_EQ(reset.lines(), std::vector<std::string>{"hook Part.link: ask/"});
 }
 
-TEST(NotBuiltListTest, TheReadmeNamesExactlyTheSubsystemsNotBuiltYet) {
+TEST(NotBuiltListTest, TheReadmeNamesExactlyTheAreasNotBuiltYet) {
     const std::string readme = readFile("README.md");
     const std::size_t start = readme.find("## Not done yet");
     ASSERT_NE(start, std::string::npos);
     const std::size_t end = readme.find("\n## ", start + 1);
-    const std::set<std::string> named = subsystemsIn(readme.substr(start, end == std::string::npos ? end : end - start));
+    const std::set<std::string> named = areasIn(readme.substr(start, end == std::string::npos ? end : end - start));
 
     std::set<std::string> listed;
     std::istringstream list(readFile("src/app/shell/data/not-built.txt"));
@@ -90,7 +90,7 @@ TEST(NotBuiltListTest, TheReadmeNamesExactlyTheSubsystemsNotBuiltYet) {
         listed.insert(line.substr(colon + 2));
     }
     EXPECT_EQ(named, listed);
-    // With nothing listed, the section says so instead of naming no subsystem silently.
+    // With nothing listed, the section says so instead of naming no area silently.
     const bool saysEmpty = readme.substr(start, end - start).find("The list is empty") != std::string::npos;
     EXPECT_EQ(saysEmpty, listed.empty());
 }

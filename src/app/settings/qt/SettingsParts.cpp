@@ -139,10 +139,10 @@ bool SettingsParts::recording() const { return model_.activeID.get().has_value()
 NotBuiltList SettingsParts::notBuilt() const {
     NotBuiltList list;
     for (const SettingsTabs::Absent& tab : SettingsTabs::notShown(settings_->contents())) {
-        list.add(NotBuiltList::Kind::settingsTab, tab.name, tab.subsystem);
+        list.add(NotBuiltList::Kind::settingsTab, tab.name, tab.area);
     }
     for (const SettingsTabs::Absent& section : SettingsTabs::sectionsNotShown(settings_->contents())) {
-        list.add(NotBuiltList::Kind::settingsSection, section.name, section.subsystem);
+        list.add(NotBuiltList::Kind::settingsSection, section.name, section.area);
     }
     return list;
 }

@@ -122,7 +122,7 @@ public:
     SettingsFacade& facade() const { return *settings_; }
     UsageMetrics& usage() const { return *usage_; }
 
-    // The Settings tabs and sections left out, each with the subsystem it waits for.
+    // The Settings tabs and sections left out, each with the area it waits for.
     NotBuiltList notBuilt() const;
 
     void revealLogs() override;

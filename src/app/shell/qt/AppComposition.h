@@ -107,7 +107,7 @@ public:
     AppComposition& operator=(const AppComposition&) = delete;
 
     // Every hook, lazy service, window sheet, menu command, start step and settings tab this
-    // composition leaves unset or as a stand-in, with the subsystem it waits for. Without a
+    // composition leaves unset or as a stand-in, with the area it waits for. Without a
     // library only the start steps are known.
     NotBuiltList notBuilt() const;
     // Why the library could not be opened; empty when it was.

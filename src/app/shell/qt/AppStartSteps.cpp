@@ -11,15 +11,14 @@ StartSteps AppStartSteps::of(ShellServices* shell, AppServices* services, StartS
                              NotBuiltList& notBuilt) {
     struct Service {
         ConstantText name;
-        std::string_view subsystem;
+        std::string_view area;
     };
     StartSteps steps;
     for (const Service& service :
-         {Service{"applicationIcon", "shell/ (11)"}, Service{"audioRetention", "cost/ (39)"},
-          Service{"calendar", "calendar/ (35)"}, Service{"systemSearch", "shell/ (11)"},
-          Service{"assistantRequests", "assistant/ (27)"}, Service{"recorderDevices", "recorder/ (33)"},
-          Service{"recorderCloud", "recorder/ (33)"}, Service{"appLocation", "shell/ (11)"},
-          Service{"recordingIndicator", "guards/ (37)"}}) {
+         {Service{"applicationIcon", "shell/"}, Service{"audioRetention", "cost/"}, Service{"calendar", "calendar/"},
+          Service{"systemSearch", "shell/"}, Service{"assistantRequests", "assistant/"},
+          Service{"recorderDevices", "recorder/"}, Service{"recorderCloud", "recorder/"},
+          Service{"appLocation", "shell/"}, Service{"recordingIndicator", "guards/"}}) {
         const std::string_view name = service.name.view();
         if (services && name == "audioRetention") {
             steps.add([&retention = services->retention()] { retention.startSchedule(); });
@@ -41,7 +40,7 @@ StartSteps AppStartSteps::of(ShellServices* shell, AppServices* services, StartS
             steps.add(std::move(indicator));
         } else {
             steps.add(StartSteps::standIn(service.name));
-            notBuilt.add(NotBuiltList::Kind::startStep, name, service.subsystem);
+            notBuilt.add(NotBuiltList::Kind::startStep, name, service.area);
         }
     }
     return steps;

@@ -1,4 +1,4 @@
-// The start steps of the app's main window, in their order, each with the subsystem whose
+// The start steps of the app's main window, in their order, each with the area whose
 // service it starts. The shell's services (the application icon, system search and the
 // app-location check) are real when `shell` is given, the calendar, the recorder's listeners,
 // the assistants' requests and the retention schedule when `services` are, the recording

@@ -167,32 +167,32 @@ ShellServices::~ShellServices() {
 
 namespace {
 
-// The subsystem whose action a menu command waits for.
+// The area whose action a menu command waits for.
 std::string_view commandSubsystem(AppCommand command) {
     switch (command) {
         case AppCommand::importRecordings:
-        case AppCommand::importGranolaCSV: return "importcenter/ (29)";
-        case AppCommand::openDemoMeeting: return "onboarding/ (43)";
-        case AppCommand::recordingRecovery: return "guards/ (37)";
+        case AppCommand::importGranolaCSV: return "importcenter/";
+        case AppCommand::openDemoMeeting: return "onboarding/";
+        case AppCommand::recordingRecovery: return "guards/";
         case AppCommand::backUpLibrary:
-        case AppCommand::restoreFromBackup: return "store/ (10)";
-        case AppCommand::askYourMeetings: return "ask/ (20)";
-        case AppCommand::reviewSpeakers: return "speakers/ (23)";
+        case AppCommand::restoreFromBackup: return "store/";
+        case AppCommand::askYourMeetings: return "ask/";
+        case AppCommand::reviewSpeakers: return "speakers/";
         case AppCommand::exportMarkdown:
         case AppCommand::exportAllMarkdown:
         case AppCommand::exportPDF:
         case AppCommand::exportDocx:
         case AppCommand::exportSRT:
         case AppCommand::exportVTT:
-        case AppCommand::exportConfirmedNotes: return "exports/ (40)";
-        case AppCommand::projectHistory: return "people/ (24)";
-        case AppCommand::reviewedFollowUps: return "followups/ (41)";
-        case AppCommand::reviewSelectedMeeting: return "review/ (21)";
+        case AppCommand::exportConfirmedNotes: return "exports/";
+        case AppCommand::projectHistory: return "people/";
+        case AppCommand::reviewedFollowUps: return "followups/";
+        case AppCommand::reviewSelectedMeeting: return "review/";
         case AppCommand::pauseOrResumeSavedAudio:
         case AppCommand::back15Seconds:
         case AppCommand::forward15Seconds:
-        case AppCommand::stopPlayback: return "playback/ (42)";
-        case AppCommand::sendFeedback: return "feedback/ (46)";
+        case AppCommand::stopPlayback: return "playback/";
+        case AppCommand::sendFeedback: return "feedback/";
         case AppCommand::newMeeting:
         case AppCommand::quit:
         case AppCommand::settings:
@@ -201,7 +201,7 @@ std::string_view commandSubsystem(AppCommand command) {
         case AppCommand::help:
         case AppCommand::troubleshooting:
         case AppCommand::recordingSetup:
-        case AppCommand::checkForUpdates: return "shell/ (11)";
+        case AppCommand::checkForUpdates: return "shell/";
     }
     return "";
 }

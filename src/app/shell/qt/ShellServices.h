@@ -100,7 +100,7 @@ public:
     StartSteps::Step systemSearchStep();
     StartSteps::Step appLocationStep();
 
-    // The menu commands given no action, each with the subsystem it waits for.
+    // The menu commands given no action, each with the area it waits for.
     NotBuiltList notBuilt() const;
 
     // Selects the demo meeting, installing it first; a failure is an alert. Needs the library

@@ -45,36 +45,36 @@ namespace {
 
 NotBuiltList detailPaneNotBuilt(const MeetingDetailServices& detail) {
     NotBuiltList list;
-    if (!detail.recap) list.add(NotBuiltList::Kind::hook, "MeetingDetailServices.recap", "exports/ (40)");
+    if (!detail.recap) list.add(NotBuiltList::Kind::hook, "MeetingDetailServices.recap", "exports/");
     if (!detail.exports) {
         for (std::string_view name : {"MeetingDetailServices.exportMarkdown", "MeetingDetailServices.exportFile",
                                       "MeetingDetailServices.exportConfirmedNotes"}) {
-            list.add(NotBuiltList::Kind::hook, name, "exports/ (40)");
+            list.add(NotBuiltList::Kind::hook, name, "exports/");
         }
     }
-    if (!detail.calendar) list.add(NotBuiltList::Kind::hook, "MeetingDetailServices.calendar", "calendar/ (35)");
+    if (!detail.calendar) list.add(NotBuiltList::Kind::hook, "MeetingDetailServices.calendar", "calendar/");
     return list;
 }
 
-// The subsystem whose view a window sheet waits for.
+// The area whose view a window sheet waits for.
 std::string_view sheetSubsystem(WindowSheet sheet) {
     switch (sheet) {
         case WindowSheet::comparison:
         case WindowSheet::claimReview:
         case WindowSheet::noteRewrite:
-        case WindowSheet::meetingQuestions: return "review/ (21)";
-        case WindowSheet::libraryAsk: return "ask/ (20)";
+        case WindowSheet::meetingQuestions: return "review/";
+        case WindowSheet::libraryAsk: return "ask/";
         case WindowSheet::followUpDraft:
-        case WindowSheet::reviewedFollowUps: return "followups/ (41)";
-        case WindowSheet::granolaImport: return "importcenter/ (29)";
-        case WindowSheet::preparation: return "calendar/ (35)";
+        case WindowSheet::reviewedFollowUps: return "followups/";
+        case WindowSheet::granolaImport: return "importcenter/";
+        case WindowSheet::preparation: return "calendar/";
         case WindowSheet::passageRepair:
-        case WindowSheet::termNote: return "speech/ (14)";
-        case WindowSheet::storyChapters: return "playback/ (42)";
-        case WindowSheet::attachmentDetails: return "detail/ (13)";
-        case WindowSheet::recordingSetup: return "onboarding/ (43)";
-        case WindowSheet::projectHistory: return "people/ (24)";
-        case WindowSheet::recordingRecovery: return "guards/ (37)";
+        case WindowSheet::termNote: return "speech/";
+        case WindowSheet::storyChapters: return "playback/";
+        case WindowSheet::attachmentDetails: return "detail/";
+        case WindowSheet::recordingSetup: return "onboarding/";
+        case WindowSheet::projectHistory: return "people/";
+        case WindowSheet::recordingRecovery: return "guards/";
     }
     return "";
 }

@@ -138,7 +138,7 @@ public:
     // The app model's ask model, for the ask window's face.
     LibraryAskModel& libraryAsk() override;
     // The window's and the detail pane's hooks, and the window's sheets, that these parts leave
-    // unset or as stand-ins, each with the subsystem it waits for.
+    // unset or as stand-ins, each with the area it waits for.
     NotBuiltList notBuilt() const;
 
 private:
