@@ -18,13 +18,18 @@
 # is then quit with SIGTERM, timed to the end of the process (target under 1000 ms, while the
 # search index still catches up with the library), and the resident memory at the list is
 # reported. One more start of 10,000 meetings reports that memory again 30 s and 60 s later: it
-# must not grow once the load and the index's first sync are over.
+# must not grow once the load and the index's first sync are over. Last, 10,000 meetings whose
+# recordings are gone (a library copied without its audio): its first open, in which launch
+# recovery marks every meeting, against its second, on a quiet disk and beside a writer that
+# keeps the disk busy (target: the first within 1.2 times the second).
 #
 # Usage: bench/nolt_start_bench.sh <bin folder of a release build>   (make bench runs it)
 set -euo pipefail
 
 bin="$(cd "${1:?usage: nolt_start_bench.sh <bin folder>}" && pwd)"
 runs="${NOLT_START_BENCH_RUNS:-7}"
+# Each run of the library without its recordings copies 10,000 meetings first.
+bare_runs="${NOLT_START_BENCH_BARE_RUNS:-3}"
 # The cores nolt is pinned to: the run's own, or else two.
 cores="${NOLT_START_BENCH_CORES:-${BENCH_CPUS:-0,1}}"
 [ -x "$bin/nolt" ] || { echo "nolt_start_bench: $bin/nolt is not built" >&2; exit 1; }
@@ -42,7 +47,8 @@ median_of() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
 own() { sed -n "s/.*\"$1\",\"sinceStartSeconds\":\([0-9.]*\).*/\1/p" "$2"; }
 
 work="$(mktemp -d -t nolt-start-bench.XXXXXX)"
-trap 'rm -rf "$work"' EXIT
+loader=""
+trap '[ -z "$loader" ] || kill "$loader" 2>/dev/null; rm -rf "$work"' EXIT
 
 # The writer of the generated library of 1,000 meetings.
 writer="$bin/test_e2e_library_writer"
@@ -64,7 +70,8 @@ start_listed() {
   local home="$1" library="$2" backend="$3"
   mkdir -p "$home/home" "$home/runtime" "$home/data"
   chmod 700 "$home/runtime"
-  [ "$library" = empty ] || cp -a "$(written "$library")/." "$home/data/"
+  # "prepared": the test put the library in HOME/data itself.
+  [ "$library" = empty ] || [ "$library" = prepared ] || cp -a "$(written "$library")/." "$home/data/"
   ln -sfn "$home/state/Nolt/logs/nolt.log" "$home/log"
   started="$(now_ms)"
   env HOME="$home/home" XDG_DATA_HOME="$home/data" XDG_STATE_HOME="$home/state" XDG_CONFIG_HOME="$home/config" \
@@ -156,6 +163,48 @@ settle() {
   fi
 }
 
+# A writer that keeps the disk busy, as a copy or a build beside the app does: 256 MB at a time,
+# each synced, until stop_disk_load. Its file is in the benchmark's own folder.
+start_disk_load() {
+  ( while :; do dd if=/dev/zero of="$work/disk-load" bs=1M count=256 conv=fsync status=none; done ) &
+  loader=$!
+}
+stop_disk_load() { kill "$loader" 2>/dev/null || true; wait "$loader" 2>/dev/null || true; rm -f "$work/disk-load"; }
+
+# without_audio LIBRARY LOAD: LIBRARY with every recording removed, opened twice on one home (the
+# first open marks each meeting, the second finds the marks on disk), beside the disk writer when
+# LOAD is "busy"; one line with both medians and their ratio, and a row of make bench's table.
+without_audio() {
+  local library="$1" load="$2" firsts=() seconds=() home="$work/home.bare"
+  for run in $(seq "$bare_runs"); do
+    mkdir -p "$home/data"
+    cp -a "$(written "$library")/." "$home/data/"
+    find "$home/data" -name '*.m4a' -delete
+    [ "$load" != busy ] || start_disk_load
+    for open in first second; do
+      start_listed "$home" prepared ""
+      if [ "$open" = first ]; then firsts+=($(( $(now_ms) - started ))); else seconds+=($(( $(now_ms) - started ))); fi
+      kill -TERM "$app"
+      wait "$app" || true
+      rm -f "$home/state/Nolt/logs/nolt.log"
+    done
+    [ "$load" != busy ] || stop_disk_load
+    rm -rf "$home"
+  done
+  local first second ratio verdict=missed
+  first="$(median_of "${firsts[@]}")"
+  second="$(median_of "${seconds[@]}")"
+  ratio="$(awk -v a="$first" -v b="$second" 'BEGIN { printf "%.2f", a / b }')"
+  awk -v r="$ratio" 'BEGIN { exit !(r <= 1.2) }' && verdict=met
+  printf '%-15s without its recordings, %s disk: first open %s ms (%s), second %s ms (%s): %sx, %s\n' \
+    "$library" "$load" "$first" "${firsts[*]}" "$second" "${seconds[*]}" "$ratio" "$verdict"
+  if [ -n "${NOLT_BENCH_SUMMARY:-}" ]; then
+    printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
+      "First open of $library without their recordings against the second, $load disk, median of $bare_runs" \
+      "${ratio}x ($first ms against $second ms)" "" "" "at most 1.2x" "$verdict" >>"$NOLT_BENCH_SUMMARY"
+  fi
+}
+
 echo "nolt start to the first frame that lists the library, Xvfb, cores $cores; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 measure empty "" 1000
 measure empty software 1000
@@ -165,6 +214,8 @@ if [ -x "$writer" ] && [ -f "$recording" ]; then
   measure "10,000 meetings" "" 1500
   measure "10,000 meetings" software 1500
   settle "10,000 meetings"
+  without_audio "10,000 meetings" quiet
+  without_audio "10,000 meetings" busy
 else
   echo "1,000 and 10,000 meetings: skipped, $writer or $recording is not built"
 fi

@@ -6,7 +6,6 @@
 #include "core/retention/LibraryBackupRecovery.h"
 
 #include <algorithm>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -16,34 +15,6 @@ namespace nolt::LibraryLoad {
 
 namespace {
 
-MeetingLocalState localStateOf(const Meeting& meeting) {
-    return MeetingLocalState{.state = meeting.state, .error = meeting.error};
-}
-
-// The device-local state of `meeting`, unless the disk already holds it.
-void writeLocalState(const MeetingRepository& repository, const Meeting& meeting, Result& result) {
-    const MeetingLocalState state = localStateOf(meeting);
-    const auto saved = result.localStates.find(meeting.id);
-    if (saved != result.localStates.end() && saved->second == state) return;
-    std::expected<void, StorageError> written = repository.writeLocalState(state, meeting.id);
-    if (written) result.localStates.insert_or_assign(meeting.id, state);
-    result.writes.push_back(Write{.kind = Write::Kind::state,
-                                  .error = written ? std::nullopt : std::optional(std::move(written.error()))});
-}
-
-// Writes a migrated or repaired meeting: the document when its format is old or recovery
-// changed its content, else only its device-local state.
-void saveRecovered(const MeetingRepository& repository, Meeting& meeting, bool contentChanged, Result& result) {
-    if (meeting.schemaVersion < SchemaVersion::current || contentChanged) {
-        std::expected<void, StorageError> written = repository.writeMeeting(meeting);
-        result.writes.push_back(
-            Write{.kind = Write::Kind::meeting, .error = written ? std::nullopt : std::optional(written.error())});
-        if (!written) return;
-        meeting.schemaVersion = std::max(meeting.schemaVersion, SchemaVersion::current);
-    }
-    writeLocalState(repository, meeting, result);
-}
-
 void loadSettings(const Request& request, FileSystem& files, Result& result) {
     SettingsDocuments::Loaded loaded = SettingsDocuments::load(request.repository, files, request.engines, request.defaults);
     result.settings = std::move(loaded.settings);
@@ -52,8 +23,7 @@ void loadSettings(const Request& request, FileSystem& files, Result& result) {
     if (result.settingsLegacy) {
         std::expected<void, StorageError> written =
             SettingsDocuments::write(request.repository, files, result.settings, result.settingsLegacy);
-        result.writes.push_back(Write{.kind = Write::Kind::settings,
-                                      .error = written ? std::nullopt : std::optional(std::move(written.error()))});
+        result.settingsWritten = std::move(written);
     }
     // In memory only: the next settings save writes it.
     SettingsDocuments::migratePlatformEngine(result.settings.device, request.engines);
@@ -79,9 +49,9 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     if (folders.notice) result.notices.push_back(std::move(*folders.notice));
 
     // Launch recovery runs beside the reading, on the thread that read the meeting: it only
-    // reads the meeting's folder, and the writes it calls for wait until the load is whole. At
-    // the first load the same listing finds the leftovers of interrupted attaches, which only
-    // that meeting's folder holds.
+    // reads the meeting's folder, and the writes it calls for are the store's, after the list
+    // is shown (Result::toSave). At the first load the same listing finds the leftovers of
+    // interrupted attaches, which only that meeting's folder holds.
     // The meetings to write, and whether recovery changed their content (of two folders with
     // one identifier, either's change counts, whichever thread came first).
     std::map<UUID, bool> toSave;
@@ -107,14 +77,13 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     std::ranges::move(library.notices, std::back_inserter(result.notices));
     result.localStates = std::move(library.localStates);
 
-    // The load holds the only reference to each meeting until the result is published, so a
-    // write's new format version still lands in the entry shared afterwards.
     std::ranges::stable_sort(library.meetings, std::ranges::greater(),
                              [](const std::shared_ptr<Meeting>& meeting) { return meeting->createdAt; });
     result.meetings.reserve(library.meetings.size());
     for (std::shared_ptr<Meeting>& meeting : library.meetings) {
         if (const auto saving = toSave.find(meeting->id); saving != toSave.end()) {
-            saveRecovered(repository, *meeting, saving->second, result);
+            result.toSave.push_back(
+                {.id = meeting->id, .document = meeting->schemaVersion < SchemaVersion::current || saving->second});
         }
         result.meetings.push_back(std::move(meeting));
     }

@@ -1,7 +1,9 @@
 // The reading half of opening a library, run on the meeting store's worker so the main thread
 // never waits for the disk: the settings documents (converting an older combined document at
-// once), the folder list, every meeting with launch recovery, and the writes that migration
-// and recovery need. The store publishes the result on the main thread (MeetingStore::load).
+// once), the folder list and every meeting with launch recovery. The store publishes the
+// result on the main thread (MeetingStore::load), then writes what migration and recovery
+// changed through its writer, so a library whose every meeting needs repair lists as fast as
+// one that needs none.
 //
 // A stateless function; it runs on the thread that calls it, with the repository, file system
 // and audio opener given, which that thread may use meanwhile. With `readers` above 1 the
@@ -21,6 +23,7 @@
 #include "core/storage/MeetingRepository.h"
 #include "core/storage/StorageError.h"
 
+#include <expected>
 #include <map>
 #include <optional>
 #include <stop_token>
@@ -46,11 +49,12 @@ struct Request {
     std::stop_token stop;
 };
 
-// One write made while loading, in the order made.
-struct Write {
-    enum class Kind { settings, meeting, state };
-    Kind kind = Kind::meeting;
-    std::optional<StorageError> error;
+// A meeting that migration or launch recovery changed, to be saved once the list is shown.
+struct ToSave {
+    UUID id;
+    // Its document too (an older format, or recovery changed its content), not only its
+    // device-local state.
+    bool document = false;
 };
 
 struct Result {
@@ -66,7 +70,10 @@ struct Result {
     // Every notice of reading, in the order met: the settings, the folder list, the meetings
     // (each naming its meeting).
     std::vector<std::string> notices;
-    std::vector<Write> writes;
+    // The older combined settings document's conversion, when one was made.
+    std::optional<std::expected<void, StorageError>> settingsWritten;
+    // In the list's order.
+    std::vector<ToSave> toSave;
     int meetingsRead = 0;
     int migrated = 0;
     int recovered = 0;

@@ -109,31 +109,34 @@ void MeetingStore::publishLoaded(LibraryLoad::Result result) {
                        {DiagnosticField::migrated, DiagnosticValue::integer(result.migrated)},
                        {DiagnosticField::recovered, DiagnosticValue::integer(result.recovered)},
                        {DiagnosticField::count, DiagnosticValue::integer(noticeCount)}});
-    for (const LibraryLoad::Write& write : result.writes) {
-        using Kind = LibraryLoad::Write::Kind;
-        if (!write.error) {
-            if (write.kind != Kind::state) storageError_.set(std::nullopt);
-            continue;
-        }
-        switch (write.kind) {
-            case Kind::settings:
-                logFailure("settings", *write.error);
-                storageError_.set("Could not save settings: " + write.error->message());
-                break;
-            case Kind::meeting:
-                logFailure("meeting", *write.error);
-                storageError_.set("Could not save meeting: " + write.error->message());
-                break;
-            case Kind::state:
-                logFailure("state", *write.error);
-                storageError_.set("Could not save meeting state: " + write.error->message());
-                break;
+    if (result.settingsWritten) {
+        if (*result.settingsWritten) {
+            storageError_.set(std::nullopt);
+        } else {
+            logFailure("settings", result.settingsWritten->error());
+            storageError_.set("Could not save settings: " + result.settingsWritten->error().message());
         }
     }
+    saveRecovered(result.toSave);
     selectingLoaded_ = true;
     select(meetings_.get().empty() ? std::nullopt : std::optional(meetings_.get().front().id));
     selectingLoaded_ = false;
     loading_.set(false);
+}
+
+void MeetingStore::saveRecovered(const std::vector<LibraryLoad::ToSave>& toSave) {
+    std::vector<std::pair<UUID, MeetingLocalState>> states;
+    for (const LibraryLoad::ToSave& saving : toSave) {
+        const MeetingList::Entry meeting = entry(saving.id);
+        if (!meeting) continue;
+        std::optional<MeetingLocalState> state = nextLocalState(*meeting);
+        if (saving.document) {
+            writer_->write({.id = saving.id, .meeting = meeting, .state = std::move(state)});
+        } else if (state) {
+            states.emplace_back(saving.id, std::move(*state));
+        }
+    }
+    if (!states.empty()) writer_->writeStates(std::move(states));
 }
 
 void MeetingStore::showNotices(std::vector<std::string> notices) {

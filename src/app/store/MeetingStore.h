@@ -243,6 +243,9 @@ private:
     Task<void> load(bool firstLoad);
     std::move_only_function<LibraryLoad::Result()> loadJob(bool firstLoad) const;
     void publishLoaded(LibraryLoad::Result result);
+    // Hands what migration and launch recovery changed to the writer, after the list is shown:
+    // documents one a job, device-local states alone in batches (MeetingWriter::writeStates).
+    void saveRecovered(const std::vector<LibraryLoad::ToSave>& toSave);
     MeetingList::Entry entry(const UUID& id) const;
     // Hands the meeting's document (and its state when it changed) to the writer.
     void save(const UUID& id);

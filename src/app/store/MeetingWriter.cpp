@@ -2,6 +2,10 @@
 
 #include "core/base/MutexLock.h"
 
+#include <algorithm>
+#include <iterator>
+#include <span>
+
 namespace nolt {
 
 MeetingWriter::MeetingWriter(MainLoop& loop, MeetingRepository repository,
@@ -29,14 +33,38 @@ MeetingWriter::Outcome MeetingWriter::run(const MeetingRepository& repository, M
 }
 
 void MeetingWriter::write(Job job) {
-    queue_.async([repository = repository_, last = lastWritten_, job = std::move(job), outbox = outbox_, loop = &loop_] {
-        Outcome outcome = run(repository, *last, job);
-        {
-            MutexLock lock(outbox->mutex);
-            outbox->outcomes.push_back(std::move(outcome));
+    queue_.async(
+        [repository = repository_, last = lastWritten_, job = std::move(job), outbox = outbox_, loop = &loop_] {
+            std::vector<Outcome> outcomes;
+            outcomes.push_back(run(repository, *last, job));
+            post(*loop, outbox, std::move(outcomes));
+        });
+}
+
+void MeetingWriter::writeStates(std::vector<std::pair<UUID, MeetingLocalState>> states) {
+    queue_.async([repository = repository_, states = std::move(states), outbox = outbox_, loop = &loop_] {
+        for (std::size_t first = 0; first < states.size(); first += kStatesPerBatch) {
+            const std::span batch = std::span(states).subspan(first, std::min(kStatesPerBatch, states.size() - first));
+            std::vector<std::expected<void, StorageError>> written = repository.writeLocalStates(batch);
+            std::vector<Outcome> outcomes;
+            outcomes.reserve(batch.size());
+            for (std::size_t index = 0; index < batch.size(); ++index) {
+                outcomes.push_back({.id = batch[index].first,
+                                    .meeting = std::nullopt,
+                                    .state = batch[index].second,
+                                    .stateWritten = std::move(written[index])});
+            }
+            post(*loop, outbox, std::move(outcomes));
         }
-        loop->post([outbox] { deliver(*outbox); });
     });
+}
+
+void MeetingWriter::post(MainLoop& loop, const std::shared_ptr<Outbox>& outbox, std::vector<Outcome> outcomes) {
+    {
+        MutexLock lock(outbox->mutex);
+        std::ranges::move(outcomes, std::back_inserter(outbox->outcomes));
+    }
+    loop.post([outbox] { deliver(*outbox); });
 }
 
 MeetingWriter::Outcome MeetingWriter::writeNow(Job job) {

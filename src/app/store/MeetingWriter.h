@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace nolt {
@@ -56,6 +57,12 @@ public:
 
     // Queues the job; its outcome is delivered later.
     void write(Job job);
+    // Queues device-local states alone, many at a time, written in batches of
+    // `kStatesPerBatch` with one sync a batch (MeetingRepository::writeLocalStates): what
+    // launch recovery finds in a large library is saved in seconds, not one sync a meeting.
+    // Each state's outcome is delivered as for write().
+    void writeStates(std::vector<std::pair<UUID, MeetingLocalState>> states);
+    static constexpr std::size_t kStatesPerBatch = 512;
     // Runs the job after everything queued and gives its outcome (not delivered).
     Outcome writeNow(Job job);
     // Runs `task` on the queue after everything queued and returns its result.
@@ -76,6 +83,8 @@ private:
     };
 
     static Outcome run(const MeetingRepository& repository, MeetingRepository::WrittenMeeting& last, const Job& job);
+    // Hands outcomes written on the queue to the loop, which delivers them.
+    static void post(MainLoop& loop, const std::shared_ptr<Outbox>& outbox, std::vector<Outcome> outcomes);
     static void deliver(Outbox& outbox);
 
     MainLoop& loop_;

@@ -117,6 +117,43 @@ std::expected<void, FileError> FileSystem::replaceAtomicallyIn(const OpenFolder&
     return syncOpenFolder(folder);
 }
 
+std::vector<std::expected<void, FileError>> FileSystem::replaceEachAtomicallyIn(
+    const OpenFolder& folder, std::span<const Replacement> replacements, mode_t mode) {
+    std::vector<std::expected<void, FileError>> results(replacements.size());
+    if (replacements.empty()) return results;
+    std::vector<std::string> temporaries(replacements.size());
+    for (std::size_t index = 0; index < replacements.size(); ++index) {
+        temporaries[index] = temporarySibling(replacements[index].name).string();
+        auto file = createExclusiveIn(folder, temporaries[index], mode);
+        if (!file) {
+            results[index] = std::unexpected(file.error());
+            continue;
+        }
+        results[index] = (*file)->append(replacements[index].bytes);
+        if (results[index]) results[index] = (*file)->close();
+        if (!results[index]) {
+            file->reset();
+            (void)removeFileIn(folder, temporaries[index]);
+        }
+    }
+    // One commit for every file written above, where a sync of each would wait for one each.
+    const std::expected<void, FileError> synced = syncFileSystem(folder.path());
+    for (std::size_t index = 0; index < replacements.size(); ++index) {
+        if (!results[index]) continue;
+        if (synced)
+            results[index] = renameIn(folder, temporaries[index], replacements[index].name);
+        else
+            results[index] = std::unexpected(synced.error());
+        if (!results[index]) (void)removeFileIn(folder, temporaries[index]);
+    }
+    if (const std::expected<void, FileError> named = syncOpenFolder(folder); !named) {
+        for (std::expected<void, FileError>& result : results) {
+            if (result) result = std::unexpected(named.error());
+        }
+    }
+    return results;
+}
+
 std::expected<void, FileError> FileSystem::replaceAtomically(const Path& path, std::string_view bytes, mode_t mode) {
     if (path.filename().empty()) return std::unexpected(FileError::system(FileOperation::open, EISDIR, path));
     Path temporary = temporarySibling(path);

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -203,6 +204,19 @@ public:
     [[nodiscard]] std::expected<void, FileError> replaceAtomicallyIn(const OpenFolder& folder, const std::string& name,
                                                                      std::string_view bytes,
                                                                      mode_t mode = FileModes::privateFile);
+
+    // One file of replaceEachAtomicallyIn: its name in the folder and its new content.
+    struct Replacement {
+        std::string name;
+        std::string bytes;
+    };
+    // replaceAtomicallyIn of many files of `folder` with two syncs in all instead of two a file:
+    // every temporary file is written, then one syncfs makes them durable, then each is renamed
+    // over its name and the folder is synced once. Each file is replaced whole or not at all, as
+    // by replaceAtomicallyIn; the result says, a file at a time in the order given, whether its
+    // new content is in place and durable.
+    [[nodiscard]] std::vector<std::expected<void, FileError>> replaceEachAtomicallyIn(
+        const OpenFolder& folder, std::span<const Replacement> replacements, mode_t mode = FileModes::privateFile);
 
     // Creates the folder and every missing parent as createFolder does, one folder at a time,
     // and syncs the parent of each folder it made, and of `path` even when it existed (an

@@ -57,8 +57,10 @@ MeetingRepository::Path MeetingRepository::directory(const UUID& meetingID) cons
     return MeetingFolderLookup::folder(*files_, meetingsRoot(), meetingID);
 }
 
+MeetingRepository::Path MeetingRepository::localStateFolder() const { return localDirectory() / "meeting-state"; }
+
 MeetingRepository::Path MeetingRepository::localStateURL(const UUID& meetingID) const {
-    return localDirectory() / "meeting-state" / (meetingID.text() + ".json");
+    return localStateFolder() / (meetingID.text() + ".json");
 }
 
 std::optional<MeetingRepository::Path> MeetingRepository::audioURL(const Meeting& meeting,
@@ -124,6 +126,44 @@ std::expected<void, StorageError> MeetingRepository::writeLocalState(const Meeti
         return std::unexpected(StorageError::file(written.error()));
     }
     return {};
+}
+
+std::vector<std::expected<void, StorageError>> MeetingRepository::writeLocalStates(
+    std::span<const std::pair<UUID, MeetingLocalState>> states) const {
+    std::vector<std::expected<void, StorageError>> results;
+    results.reserve(states.size());
+    const auto failAll = [&](const StorageError& error) {
+        results.assign(states.size(), std::unexpected(error));
+        return results;
+    };
+    if (std::expected<void, StorageError> writable = ensureWritable(); !writable) return failAll(writable.error());
+    const Path folderPath = localStateFolder();
+    if (std::expected<void, FileError> created =
+            files_->createFolderDurably(folderPath, FileModes::privateFolder, root_);
+        !created) {
+        return failAll(StorageError::file(created.error()));
+    }
+    std::expected<OpenFolder, FileError> folder = files_->openFolder(folderPath);
+    if (!folder) return failAll(StorageError::file(folder.error()));
+
+    std::vector<FileSystem::Replacement> replacements;
+    std::vector<std::size_t> written;  // the index in `states` of each replacement
+    results.resize(states.size());
+    for (std::size_t index = 0; index < states.size(); ++index) {
+        std::expected<std::string, StorageError> bytes = DocumentCoding::encoded(states[index].second);
+        if (!bytes) {
+            results[index] = std::unexpected(bytes.error());
+            continue;
+        }
+        replacements.push_back(
+            {.name = localStateURL(states[index].first).filename().string(), .bytes = std::move(*bytes)});
+        written.push_back(index);
+    }
+    const std::vector<std::expected<void, FileError>> replaced = files_->replaceEachAtomicallyIn(*folder, replacements);
+    for (std::size_t at = 0; at < written.size(); ++at) {
+        if (!replaced[at]) results[written[at]] = std::unexpected(StorageError::file(replaced[at].error()));
+    }
+    return results;
 }
 
 std::expected<void, StorageError> MeetingRepository::deleteMeeting(const UUID& meetingID, std::string_view deviceID,

@@ -59,6 +59,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace nolt {
@@ -121,6 +122,8 @@ public:
     // The meeting's folder: an existing one whatever the letter case of its name, else
     // "meetings/<ID>" (not created).
     Path directory(const UUID& meetingID) const;
+    // "local/meeting-state", which holds every meeting's device-local state.
+    Path localStateFolder() const;
     Path localStateURL(const UUID& meetingID) const;
     // A recording's or an attachment's file: the meeting's folder joined with the record's
     // relative path; nothing when that path is empty, absolute or climbs out of the folder, or
@@ -221,6 +224,11 @@ public:
 
     // Writes "local/meeting-state/<ID>.json" atomically.
     [[nodiscard]] std::expected<void, StorageError> writeLocalState(const MeetingLocalState& state, const UUID& meetingID) const;
+
+    // writeLocalState of many meetings with two syncs in all (FileSystem::replaceEachAtomicallyIn):
+    // the result says, a state at a time in the order given, whether it is on disk.
+    [[nodiscard]] std::vector<std::expected<void, StorageError>> writeLocalStates(
+        std::span<const std::pair<UUID, MeetingLocalState>> states) const;
 
     // Writes the meeting's tombstone, then removes every other entry of its folder (stopping at
     // the first failure, which is returned; the meeting counts as deleted from the tombstone on)

@@ -56,6 +56,7 @@ TEST_F(MeetingStoreLoading, aVersionOneMeetingIsRewrittenInTheCurrentFormatKeepi
     const std::string legacy = withoutVersion(test::MeetingFileWriter::documentOf(old));
     writer.writeRaw(old.id, legacy);
     open();
+    store->finishWrites();
     EXPECT_EQ(test::readFile(writer.meetingFolder(old.id) / "meeting.v1.json"), legacy);
     EXPECT_NE(test::readFile(meetingFile(old.id)).find(R"("schemaVersion":2)"), std::string::npos);
     EXPECT_EQ(store->meeting(old.id)->schemaVersion, 2);
@@ -108,6 +109,7 @@ TEST_F(MeetingStoreLoading, aMeetingLeftRecordingIsRepairedWritingOnlyItsLocalSt
     put(stateFile(left.id), R"js({"schemaVersion":2,"state":"recording"})js");
     const std::string document = test::readFile(meetingFile(left.id));
     open();
+    store->finishWrites();
     EXPECT_EQ(store->meeting(left.id)->state, Meeting::State::failed);
     EXPECT_TRUE(test::readFile(stateFile(left.id)).starts_with(R"js({"schemaVersion":2,"state":"failed","error":)js"));
     EXPECT_EQ(test::readFile(meetingFile(left.id)), document);
@@ -119,6 +121,7 @@ TEST_F(MeetingStoreLoading, aRecordingFoundInAMeetingsFolderIsWrittenIntoItsDocu
     writer.write(kept);
     put(writer.meetingFolder(kept.id) / "microphone-ABC-1.m4a", "audio");
     open();
+    store->finishWrites();
     ASSERT_EQ(store->meeting(kept.id)->audio.size(), 1u);
     const std::optional<Meeting> written = DocumentCoding::decoded<Meeting>(test::readFile(meetingFile(kept.id)));
     ASSERT_TRUE(written);
@@ -150,6 +153,7 @@ TEST_F(MeetingStoreLoading, aLargeLibraryIsRecoveredAndMigratedWhereverItsMeetin
         }
     }
     open();
+    store->finishWrites();
 
     ASSERT_EQ(store->meetings().get().size(), 600u);
     for (const UUID& id : crashed) EXPECT_EQ(store->meeting(id)->state, Meeting::State::failed);
@@ -164,6 +168,73 @@ TEST_F(MeetingStoreLoading, aLargeLibraryIsRecoveredAndMigratedWhereverItsMeetin
     const std::string counts = R"("migrated":)" + std::to_string(old.size()) + R"(,"recovered":)" +
                                std::to_string(crashed.size() + found.size());
     EXPECT_NE(events("library.loaded")[0].find(counts), std::string::npos) << events("library.loaded")[0];
+}
+
+// The load only reads: what launch recovery and migration change is handed back to be saved once
+// the list is out, the document only where it must be rewritten.
+TEST_F(MeetingStoreLoading, theLoadWritesNothingAndHandsBackWhatItChanged) {
+    Meeting gone = meetingAt(0, "Audio gone");
+    AudioArtifact artifact;
+    artifact.source = AudioArtifact::Source::microphone;
+    artifact.relativePath = "microphone-1.m4a";
+    gone.audio.push_back(artifact);
+    writer.write(gone);
+    const Meeting old = meetingAt(-60, "Old format");
+    writer.writeRaw(old.id, withoutVersion(test::MeetingFileWriter::documentOf(old)));
+    const Meeting fine = meetingAt(-120, "Fine");
+    writer.write(fine);
+    std::filesystem::create_directories(root / "local");
+
+    const int renamesBefore = replacements();
+    const LibraryLoad::Result result = LibraryLoad::run(
+        {.repository = MeetingRepository(root, files), .deviceID = "device", .now = loop.clock().now()}, files, audio);
+
+    EXPECT_EQ(replacements(), renamesBefore);
+    ASSERT_EQ(result.toSave.size(), 2u);
+    EXPECT_EQ(result.toSave[0].id, gone.id);
+    EXPECT_FALSE(result.toSave[0].document);
+    EXPECT_EQ(result.toSave[1].id, old.id);
+    EXPECT_TRUE(result.toSave[1].document);
+}
+
+// A library whose recordings are all gone (copied without its audio): every meeting is marked,
+// but the list waits for none of the marks to be written, and they are written afterwards a
+// batch at a time, one sync of the file system a batch, not a few syncs a meeting.
+TEST_F(MeetingStoreLoading, recoveryFindingsAreWrittenAfterTheListInBatches) {
+    constexpr int count = 700;
+    std::vector<UUID> ids;
+    for (int index = 0; index < count; ++index) {
+        Meeting meeting = meetingAt(-index, "Meeting " + std::to_string(index));
+        AudioArtifact artifact;
+        artifact.source = AudioArtifact::Source::microphone;
+        artifact.relativePath = "microphone-" + std::to_string(index) + ".m4a";
+        meeting.audio.push_back(artifact);
+        writer.write(meeting);
+        ids.push_back(meeting.id);
+    }
+    const int renamesBefore = replacements();
+    const int syncsBefore = files.calls(FileOperation::sync);
+    open();
+    ASSERT_EQ(store->meetings().get().size(), static_cast<std::size_t>(count));
+    for (const UUID& id : ids) EXPECT_EQ(store->meeting(id)->state, Meeting::State::failed);
+    store->finishWrites();
+
+    for (const UUID& id : ids) {
+        ASSERT_TRUE(test::readFile(stateFile(id)).starts_with(R"js({"schemaVersion":2,"state":"failed","error":)js"));
+    }
+    // A library's first open on this machine also writes the device's identity and settings.
+    constexpr int openingWrites = 2;
+    EXPECT_EQ(replacements() - renamesBefore, count + openingWrites);
+    const int batches = (count + MeetingWriter::kStatesPerBatch - 1) / MeetingWriter::kStatesPerBatch;
+    EXPECT_EQ(files.calls(FileOperation::sync) - syncsBefore, batches + openingWrites)
+        << "one sync of the file system a batch";
+    EXPECT_TRUE(store->storageError().get() == std::nullopt);
+
+    // The second open finds every mark on disk and writes nothing.
+    const int renamesAfter = replacements();
+    open();
+    store->finishWrites();
+    EXPECT_EQ(replacements(), renamesAfter);
 }
 
 TEST_F(MeetingStoreLoading, leftoversOfInterruptedWorkAreSweptWhenTheLibraryOpens) {

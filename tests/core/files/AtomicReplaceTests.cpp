@@ -203,5 +203,84 @@ TEST(OpenFolder, APowerLossKeepsOnlyWhatTheFolderSyncCovered) {
     EXPECT_EQ(readFile(root / "kept.json"), "kept");
 }
 
+// Many files of one folder with one sync of the file system and one of the folder in all: each
+// is replaced whole, and a power loss right after keeps them all.
+TEST(ReplaceEach, ReplacesEveryFileWithTwoSyncsInAllAndKeepsThemThroughAPowerLoss) {
+    TemporaryDirectory root;
+    PosixFileSystem disk;
+    FaultInjectingFileSystem files(disk);
+    writeFile(root / "a.json", "old a");
+    OpenFolder folder = files.openFolder(root.path()).value();
+    const std::vector<FileSystem::Replacement> replacements{{"a.json", "new a"}, {"b.json", "new b"}, {"c.json", "c"}};
+
+    const int syncs = files.calls(FileOperation::sync) + files.calls(FileOperation::syncFolder);
+    const std::vector<std::expected<void, FileError>> results = files.replaceEachAtomicallyIn(folder, replacements);
+
+    ASSERT_EQ(results.size(), 3u);
+    for (const auto& result : results) EXPECT_TRUE(result);
+    EXPECT_EQ(files.calls(FileOperation::sync) + files.calls(FileOperation::syncFolder) - syncs, 2);
+    ASSERT_TRUE(files.dropUnsyncedData());
+    EXPECT_EQ(readFile(root / "a.json"), "new a");
+    EXPECT_EQ(readFile(root / "b.json"), "new b");
+    EXPECT_EQ(readFile(root / "c.json"), "c");
+    EXPECT_EQ(files.status(root / "b.json")->permissions, 0600u);
+    EXPECT_EQ(everyName(files, root.path()), (std::vector<std::string>{"a.json", "b.json", "c.json"}));
+}
+
+// A step that fails leaves the files it reached as they were and no temporary file; the others
+// are replaced all the same, but for a failed sync of the file system, which replaces none.
+TEST(ReplaceEach, AFailedStepKeepsTheOldContentOfWhatItReachedAndNoTemporaryFile) {
+    struct Case {
+        const char* name;
+        FileOperation operation;
+        int nth;
+        std::vector<bool> replaced;
+    };
+    const Case cases[] = {
+        {"the second file's write", FileOperation::write, 2, {true, false, true}},
+        {"the first file's close", FileOperation::close, 1, {false, true, true}},
+        {"the third file's rename", FileOperation::rename, 3, {true, true, false}},
+        {"the sync of the file system", FileOperation::sync, 1, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory root;
+        PosixFileSystem disk;
+        FaultInjectingFileSystem files(disk);
+        for (const char* name : {"a.json", "b.json", "c.json"}) writeFile(root / name, "old");
+        OpenFolder folder = files.openFolder(root.path()).value();
+        const std::vector<FileSystem::Replacement> replacements{
+            {"a.json", "new"}, {"b.json", "new"}, {"c.json", "new"}};
+
+        files.failNth(c.operation, c.nth);
+        const std::vector<std::expected<void, FileError>> results = files.replaceEachAtomicallyIn(folder, replacements);
+
+        ASSERT_EQ(results.size(), 3u);
+        for (std::size_t index = 0; index < 3; ++index) {
+            EXPECT_EQ(results[index].has_value(), c.replaced[index]) << index;
+            EXPECT_EQ(readFile(root / replacements[index].name), c.replaced[index] ? "new" : "old") << index;
+        }
+        EXPECT_EQ(everyName(files, root.path()), (std::vector<std::string>{"a.json", "b.json", "c.json"}));
+    }
+}
+
+TEST(ReplaceEach, AFailedFolderSyncIsReportedForEveryFileThoughTheNewContentIsInPlace) {
+    TemporaryDirectory root;
+    PosixFileSystem disk;
+    FaultInjectingFileSystem files(disk);
+    OpenFolder folder = files.openFolder(root.path()).value();
+    const std::vector<FileSystem::Replacement> replacements{{"a.json", "a"}, {"b.json", "b"}};
+
+    files.failNth(FileOperation::syncFolder, 1);
+    const std::vector<std::expected<void, FileError>> results = files.replaceEachAtomicallyIn(folder, replacements);
+
+    for (const auto& result : results) {
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().operation, FileOperation::syncFolder);
+    }
+    EXPECT_EQ(readFile(root / "a.json"), "a");
+    EXPECT_TRUE(files.replaceEachAtomicallyIn(folder, {}).empty());
+}
+
 }  // namespace
 }  // namespace nolt
