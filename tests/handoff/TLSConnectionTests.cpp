@@ -5,6 +5,8 @@
 #include "core/base/Hex.h"
 #include "core/process/ChildProcess.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -263,6 +265,32 @@ TEST(TLSConnection, OurListenerRefusesClientsWithAnotherKeyProtocolVersionOrNone
             EXPECT_NE(errors.find(c.clientSees), std::string::npos) << c.what << ": " << errors;
         }
     }
+}
+
+TEST(TLSConnection, AForgottenRecorderCannotComeBackByResumingAnEarlierSession) {
+    test::TemporaryDirectory folder;
+    const std::string session = (folder / "session.pem").string();
+    const std::vector<std::string> tls12 = {"-psk",  keyHex(kChannelKey), "-tls1_2",
+                                            "-alpn", "nolt-handoff-v1",   "-quiet"};
+    auto withSession = [&](const char* option) {
+        std::vector<std::string> arguments = tls12;
+        arguments.insert(arguments.end(), {option, session});
+        return arguments;
+    };
+    OurListener ours;
+    auto [first, connection] = ours.acceptOpenSSLClient(withSession("-sess_out"));
+    ASSERT_TRUE(connection) << handoffMessage(connection.error());
+    first.closeInput();
+    (*connection)->close();
+    (void)first.readAllErrorOutput(10s);
+
+    // The device is forgotten. A listener that keeps no sessions gives none to resume, and
+    // s_client then writes none.
+    ASSERT_TRUE(ours.keys->replace({}));
+    auto [again, refused] =
+        ours.acceptOpenSSLClient(std::filesystem::exists(session) ? withSession("-sess_in") : tls12);
+    EXPECT_FALSE(refused);
+    again.closeInput();
 }
 
 TEST(TLSConnection, OurListenerServesGnuTLSsClient) {
