@@ -36,15 +36,28 @@ std::expected<std::vector<CloudHandoffFiles::Path>, HandoffError> CloudHandoffFi
     return paths;
 }
 
+namespace {
+
+// Publishing onto a name that holds a file: done when it holds these very bytes.
+std::expected<void, HandoffError> matchPublished(FileSystem& files, std::string_view bytes,
+                                                 const FileSystem::Path& path) {
+    std::expected<std::string, HandoffError> existing =
+        TransferDisk::read(files, path, CloudHandoff::maximumEnvelopeBytes);
+    if (!existing) return std::unexpected(existing.error());
+    if (*existing != bytes) return handoffFailure(CloudHandoffError::conflict);
+    return {};
+}
+
+}  // namespace
+
 std::expected<void, HandoffError> CloudHandoffFiles::publish(std::string_view bytes, const Path& path) {
-    if (files_.exists(path)) {
-        std::expected<std::string, HandoffError> existing = TransferDisk::read(files_, path, CloudHandoff::maximumEnvelopeBytes);
-        if (!existing) return std::unexpected(existing.error());
-        if (*existing != bytes) return handoffFailure(CloudHandoffError::conflict);
-        return {};
-    }
+    if (files_.exists(path)) return matchPublished(files_, bytes, path);
     if (auto room = TransferDisk::checkStorage(files_, inbox_, bytes.size()); !room) return room;
-    return TransferDisk::write(files_, bytes, path);
+    std::expected<void, HandoffError> written = TransferDisk::writeNew(files_, bytes, path);
+    // The sync tool brought a file under the name after the look: it stays, judged as above.
+    const auto* taken = written ? nullptr : std::get_if<FileError>(&written.error());
+    if (taken != nullptr && taken->alreadyExists()) return matchPublished(files_, bytes, path);
+    return written;
 }
 
 std::expected<void, HandoffError> CloudHandoffFiles::remove(const Path& path) {

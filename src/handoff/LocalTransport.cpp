@@ -12,9 +12,11 @@ namespace nolt {
 
 namespace {
 
-// TLS_AES_128_GCM_SHA256: the one suite both ends offer, so the pre-shared key's session and
-// the handshake always agree on the hash.
+// TLS_AES_128_GCM_SHA256: the one TLS 1.3 suite both ends offer, so the pre-shared key's
+// session and the handshake always agree on the hash.
 constexpr unsigned char kSuite[] = {0x13, 0x01};
+// TLS_PSK_WITH_AES_128_GCM_SHA256 (0x00A8): the one TLS 1.2 suite, which every recorder offers.
+constexpr const char* kTLS12Suite = "PSK-AES128-GCM-SHA256";
 constexpr unsigned char kProtocols[] = {15, 'n', 'o', 'l', 't', '-', 'h', 'a', 'n', 'd', 'o', 'f', 'f', '-', 'v', '1'};
 static_assert(sizeof kProtocols == 1 + LocalTransport::applicationProtocol.size());
 
@@ -37,17 +39,21 @@ SSL_SESSION* sessionFor(SSL* ssl, const LocalTransport::Key& key) {
 
 SSL_CTX* makeContext(const SSL_METHOD* method) {
     SSL_CTX* context = SSL_CTX_new(method);
-    if (context == nullptr || SSL_CTX_set_min_proto_version(context, TLS1_3_VERSION) != 1 ||
+    // TLS 1.3 is chosen whenever both ends offer it; a recorder that offers only TLS 1.2 gets
+    // its one pre-shared-key suite.
+    if (context == nullptr || SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION) != 1 ||
         SSL_CTX_set_max_proto_version(context, TLS1_3_VERSION) != 1 ||
         SSL_CTX_set_ciphersuites(context, "TLS_AES_128_GCM_SHA256") != 1 ||
-        SSL_CTX_set1_groups_list(context, "X25519") != 1) {
+        SSL_CTX_set_cipher_list(context, kTLS12Suite) != 1 || SSL_CTX_set1_groups_list(context, "X25519") != 1) {
         std::abort();
     }
-    // psk_dhe_ke only: a key exchange without ephemeral keys is never accepted.
+    // Under TLS 1.3 psk_dhe_ke only: a key exchange without ephemeral keys is never accepted.
     SSL_CTX_clear_options(context, SSL_OP_ALLOW_NO_DHE_KEX);
-    // No session tickets: every connection proves the pair key afresh.
+    // No session tickets and no session cache: every connection proves the pair key afresh, so a
+    // forgotten device cannot come back by resuming.
     SSL_CTX_set_num_tickets(context, 0);
-    SSL_CTX_set_options(context, SSL_OP_NO_TICKET);
+    SSL_CTX_set_options(context, SSL_OP_NO_TICKET | SSL_OP_NO_RENEGOTIATION);
+    SSL_CTX_set_session_cache_mode(context, SSL_SESS_CACHE_OFF);
     SSL_CTX_set_mode(context, SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
     // A peer that closes without a farewell has disconnected; the frames' own lengths show a
     // cut-off message.
@@ -89,21 +95,44 @@ int useSession(SSL* ssl, const EVP_MD* digest, const unsigned char** identity, s
     return 1;
 }
 
-int findSession(SSL* ssl, const unsigned char* identity, std::size_t identityLength, SSL_SESSION** session) {
-    *session = nullptr;
+// TLS 1.2: the client's one identity and key.
+unsigned int useKey(SSL* ssl, const char*, char* identity, unsigned int identityRoom, unsigned char* key,
+                    unsigned int keyRoom) {
     const TLSContext::State* state = stateOf(ssl);
+    if (state->identity.size() >= identityRoom || state->key.size() > keyRoom) return 0;
+    std::memcpy(identity, state->identity.c_str(), state->identity.size() + 1);
+    std::memcpy(key, state->key.data(), state->key.size());
+    return static_cast<unsigned int>(state->key.size());
+}
+
+// The listener's key for the identity a client presented, under either TLS version.
+std::optional<LocalTransport::Key> keyFor(SSL* ssl, std::string_view identity) {
     // An identity is the exact upper-case text: a lower-case one names no key.
-    const std::string_view text(reinterpret_cast<const char*>(identity), identityLength);
-    const std::optional<UUID> pairID = UUID::parse(text);
-    if (!pairID || pairID->text() != text) return 1;
+    const std::optional<UUID> pairID = UUID::parse(identity);
+    if (!pairID || pairID->text() != identity) return std::nullopt;
     // The connection keeps what was presented, for its report of a failed handshake.
     if (auto* presented = static_cast<std::optional<UUID>*>(SSL_get_app_data(ssl))) *presented = pairID;
-    const std::optional<LocalTransport::Key> key = state->keys->find(*pairID);
+    return stateOf(ssl)->keys->find(*pairID);
+}
+
+// TLS 1.3.
+int findSession(SSL* ssl, const unsigned char* identity, std::size_t identityLength, SSL_SESSION** session) {
+    *session = nullptr;
+    const std::optional<LocalTransport::Key> key =
+        keyFor(ssl, std::string_view(reinterpret_cast<const char*>(identity), identityLength));
     // Without a session the handshake goes on without a key and fails: the listener holds no
     // certificate.
     if (!key) return 1;
     *session = sessionFor(ssl, *key);
     return *session != nullptr ? 1 : 0;
+}
+
+// TLS 1.2; no key (0) ends the handshake with unknown_psk_identity.
+unsigned int findKey(SSL* ssl, const char* identity, unsigned char* key, unsigned int keyRoom) {
+    const std::optional<LocalTransport::Key> found = keyFor(ssl, identity);
+    if (!found || found->size() > keyRoom) return 0;
+    std::memcpy(key, found->data(), found->size());
+    return static_cast<unsigned int>(found->size());
 }
 
 int selectProtocol(SSL*, const unsigned char** out, unsigned char* outLength, const unsigned char* offered,
@@ -161,6 +190,7 @@ std::expected<TLSContext, HandoffError> TLSContext::client(const UUID& pairID, s
     std::copy(key.begin(), key.end(), state->key.begin());
     SSL_CTX* context = makeContext(TLS_client_method());
     SSL_CTX_set_psk_use_session_callback(context, useSession);
+    SSL_CTX_set_psk_client_callback(context, useKey);
     if (SSL_CTX_set_alpn_protos(context, kProtocols, sizeof kProtocols) != 0) std::abort();
     return TLSContext(context, std::move(state));
 }
@@ -172,6 +202,7 @@ TLSContext TLSContext::server(std::shared_ptr<const ListenerKeys> keys, FailedHa
     state->failed = std::move(failed);
     SSL_CTX* context = makeContext(TLS_server_method());
     SSL_CTX_set_psk_find_session_callback(context, findSession);
+    SSL_CTX_set_psk_server_callback(context, findKey);
     SSL_CTX_set_alpn_select_cb(context, selectProtocol, nullptr);
     return TLSContext(context, std::move(state));
 }

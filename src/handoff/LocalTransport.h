@@ -1,9 +1,10 @@
 // What every listener and connection of the local handoff agrees on before the first message:
 // the DNS-SD service type and instance name, the largest frame, and the TLS settings. TLS is
-// 1.3 only, keyed by an external pre-shared key per pair id (its identity is the id's 36
-// upper-case characters) in psk_dhe_ke mode over X25519, so every connection also has forward
-// secrecy; the one application protocol is "nolt-handoff-v1". No key is built in: keys come
-// from pairing.
+// keyed by an external pre-shared key per pair id (its identity is the id's 36 upper-case
+// characters). TLS 1.3 in psk_dhe_ke mode over X25519, which gives forward secrecy, is chosen
+// whenever the peer offers it; a recorder that offers only TLS 1.2 is served with the one
+// suite every recorder has, TLS_PSK_WITH_AES_128_GCM_SHA256 (0x00A8). The one application
+// protocol is "nolt-handoff-v1". No key is built in: keys come from pairing.
 //
 // A TLSContext is immutable once made and may be shared by connections on any thread. The
 // listener's ListenerKeys may change while it runs (a pairing opens, a device is forgotten):

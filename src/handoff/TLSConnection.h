@@ -4,8 +4,8 @@
 // whenever bytes move, so a long frame only has to keep moving.
 //
 // Outcomes: a handshake that TLS refuses (wrong key, unknown identity, another application
-// protocol, an older TLS version) is LocalHandoffError::notPaired, and a server that did not
-// select "nolt-handoff-v1" is refused the same way; a wait that runs out is timeout and ends
+// protocol, a version before TLS 1.2 or another suite) is LocalHandoffError::notPaired, and a
+// server that did not select "nolt-handoff-v1" is refused the same way; a wait that runs out is timeout and ends
 // the connection; a peer that closes is disconnected; a frame header out of bounds is
 // invalidMessage and ends the connection before any body byte is read; an empty body or one too large to
 // send is invalidMessage with nothing written; socket failures are NetworkError.

@@ -24,9 +24,10 @@ struct TemporaryFile {
     }
 };
 
-}  // namespace
+enum class Existing { replace, keep };
 
-[[nodiscard]] std::expected<void, HandoffError> write(FileSystem& files, std::string_view bytes, const Path& target) {
+std::expected<void, HandoffError> writeThrough(FileSystem& files, std::string_view bytes, const Path& target,
+                                               Existing existing) {
     const Path parent = target.parent_path();
     if (auto made = createDirectory(files, parent); !made) {
         return made;
@@ -51,7 +52,9 @@ struct TemporaryFile {
     if (auto closed = (*file)->close(); !closed) {
         return handoffFailure(closed.error());
     }
-    if (auto renamed = files.rename(temporary.path, target); !renamed) {
+    auto renamed = existing == Existing::replace ? files.rename(temporary.path, target)
+                                                 : files.renameWithoutReplacing(temporary.path, target);
+    if (!renamed) {
         return handoffFailure(renamed.error());
     }
     temporary.renamed = true;
@@ -59,6 +62,17 @@ struct TemporaryFile {
         return synced;
     }
     return syncDirectory(files, parent.parent_path().empty() ? parent : parent.parent_path());
+}
+
+}  // namespace
+
+[[nodiscard]] std::expected<void, HandoffError> write(FileSystem& files, std::string_view bytes, const Path& target) {
+    return writeThrough(files, bytes, target, Existing::replace);
+}
+
+[[nodiscard]] std::expected<void, HandoffError> writeNew(FileSystem& files, std::string_view bytes,
+                                                         const Path& target) {
+    return writeThrough(files, bytes, target, Existing::keep);
 }
 
 [[nodiscard]] std::expected<std::string, HandoffError> read(FileSystem& files, const Path& path, std::int64_t limit) {

@@ -1,6 +1,6 @@
 // The handoff's durable file operations, on a FileSystem the caller gives:
-// - write: a reader sees the old content or the complete new one, and a write that returned
-//   has reached stable storage together with the folder entries that name it;
+// - write, writeNew: a reader sees the old content or the complete new one, and a write that
+//   returned has reached stable storage together with the folder entries that name it;
 // - read: bounded, so no read takes more memory than its caller allows, and refusing links,
 //   non-regular files, empty files and files that change size while read;
 // - createDirectory, syncDirectory, checkStorage, verifyFile.
@@ -34,6 +34,10 @@ inline constexpr std::uint64_t kStorageMargin = 16'777'216;
 // LocalHandoffError::storageFull, whose sentence fits a recording from any device; any other
 // refusal passes on as the file layer's error.
 [[nodiscard]] std::expected<void, HandoffError> write(FileSystem& files, std::string_view bytes, const Path& target);
+// As write, but for a name that must not be taken over: the temporary file is renamed without
+// replacing (FileSystem::renameWithoutReplacing), so a target that exists by then, however
+// late it came, fails with the file layer's EEXIST error and is left as it was.
+[[nodiscard]] std::expected<void, HandoffError> writeNew(FileSystem& files, std::string_view bytes, const Path& target);
 
 // The whole content of a regular file of 1 to `limit` bytes, opened without following a link
 // in its last component. Any refusal is WatchTransferError::invalidPacket; an error of the

@@ -99,6 +99,38 @@ TEST_F(CloudInbox, PublishingIsIdempotentAndNeverReplacesOtherContent) {
     EXPECT_TRUE(cloud.remove(file));
 }
 
+TEST_F(CloudInbox, AFileThatArrivesAfterTheLookIsNeverReplacedWhereverTheRenameCannotRefuse) {
+    fs::create_directories(inbox);
+    const fs::path file = inbox / (std::string(kX) + ".noltenc");
+    const std::vector<std::string> onlyTheFile = {std::string(kX) + ".noltenc"};
+    // 0: the file system renames without replacing; EINVAL, ENOSYS: it cannot, and a link is made.
+    for (int renameRefusal : {0, EINVAL, ENOSYS}) {
+        for (const char* publishing : {"sealed", "arrived"}) {
+            test::writeFile(file, "arrived");
+            FaultInjectingFileSystem racing(files);
+            // The look finds nothing: the sync tool brings the file in just after it.
+            racing.failNth(FileOperation::status, 1, ENOENT);
+            if (renameRefusal != 0) racing.failNth(FileOperation::rename, 1, renameRefusal);
+            auto published = CloudHandoffFiles(racing, inbox).publish(publishing, file);
+            if (std::string_view(publishing) == "arrived") {
+                EXPECT_TRUE(published) << renameRefusal;
+            } else {
+                ASSERT_FALSE(published) << renameRefusal;
+                EXPECT_EQ(published.error(), HandoffError(CloudHandoffError::conflict)) << renameRefusal;
+            }
+            EXPECT_EQ(test::readFile(file), "arrived") << renameRefusal << " " << publishing;
+            EXPECT_EQ(test::namesIn(inbox), onlyTheFile) << renameRefusal << " " << publishing;
+        }
+        ASSERT_TRUE(cloud.remove(file));
+        FaultInjectingFileSystem linking(files);
+        if (renameRefusal != 0) linking.failNth(FileOperation::rename, 1, renameRefusal);
+        ASSERT_TRUE(CloudHandoffFiles(linking, inbox).publish("sealed", file)) << renameRefusal;
+        EXPECT_EQ(test::readFile(file), "sealed") << renameRefusal;
+        EXPECT_EQ(test::namesIn(inbox), onlyTheFile) << renameRefusal;
+        ASSERT_TRUE(cloud.remove(file));
+    }
+}
+
 TEST(CloudImportDurability, FlushesFilesItMayOnlyReadThenEachFolderOnce) {
     test::TemporaryDirectory home;
     const fs::path library = home / "Library";

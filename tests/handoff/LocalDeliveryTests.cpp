@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/base/Hex.h"
+#include "core/process/ChildProcess.h"
+#include "handoff/LocalPairing.h"
+
 #include "HandoffFixtures.h"
 #include "LoopbackConversation.h"
 #include "support/TestSupport.h"
@@ -86,6 +90,21 @@ Task<Result> scriptedRecorder(LocalChannel& channel, std::vector<LocalMessage> m
     co_return Result();
 }
 
+// The `segment` message that carries the file `name` of the bundle.
+LocalMessage segmentMessage(const CaptureBundle& bundle, const std::vector<WatchTransferFile>& files, UUID id,
+                            const std::string& name) {
+    const auto file =
+        std::find_if(files.begin(), files.end(), [&](const WatchTransferFile& f) { return f.name == name; });
+    const fs::path folder =
+        file->kind == WatchTransferFile::Kind::photo ? bundle.photosDirectory() : bundle.segmentsDirectory();
+    const std::string bytes = test::readFile(folder / name);
+    LocalMessage segment(MessageKind::segment);
+    segment.captureID = id;
+    segment.names = std::vector<std::string>{name};
+    segment.data = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    return segment;
+}
+
 // A recorder of another build sending the files of `manifest` itself: each one waiting for its
 // `saved`, as every recorder is meant to, or (`waits` false) all of them before reading any
 // answer. `onSaved` is called with each name the computer says it saved, as it arrives.
@@ -111,14 +130,7 @@ Task<Result> ownSender(LocalChannel& channel, CaptureBundle bundle, LocalCapture
         return {};
     };
     for (const std::string& name : names) {
-        const auto file = std::find_if(files.begin(), files.end(), [&](const WatchTransferFile& f) { return f.name == name; });
-        const fs::path folder = file->kind == WatchTransferFile::Kind::photo ? bundle.photosDirectory() : bundle.segmentsDirectory();
-        const std::string bytes = test::readFile(folder / name);
-        LocalMessage segment(MessageKind::segment);
-        segment.captureID = id;
-        segment.names = std::vector<std::string>{name};
-        segment.data = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-        Result sent = co_await channel.send(std::move(segment));
+        Result sent = co_await channel.send(segmentMessage(bundle, files, id, name));
         if (!sent) co_return sent;
         if (waits) {
             auto saved = co_await channel.receive();
@@ -140,6 +152,83 @@ Task<Result> ownSender(LocalChannel& channel, CaptureBundle bundle, LocalCapture
     if (ack->kind != MessageKind::ack || !ack->receipt) co_return handoffFailure(LocalHandoffError::invalidMessage);
     co_return Result();
 }
+
+// A recorder whose TLS is OpenSSL's and offers only TLS 1.2 with the pre-shared-key suite
+// 0x00A8, as recorders do: `openssl s_client` carries the frames written to it, and what it
+// reads comes back through xxd, one byte in hexadecimal a line. Blocking, on its own thread.
+class OpenSSLRecorder {
+public:
+    explicit OpenSSLRecorder(std::uint16_t port)
+        : process_(
+              ChildProcess::spawn({.program = "sh",
+                                   .arguments = {"-c", "openssl s_client -connect 127.0.0.1:" + std::to_string(port) +
+                                                           " -psk_identity " + test::kLoopbackPair.text() + " -psk " +
+                                                           Hex::lowerCase(test::kLoopbackKey) +
+                                                           " -tls1_2 -cipher PSK-AES128-GCM-SHA256"
+                                                           " -alpn nolt-handoff-v1 -quiet | stdbuf -oL xxd -p -c1"},
+                                   .ownProcessGroup = true})
+                  .value()) {}
+
+    // Authenticates, offers the manifest, sends each file asked for, and returns the receipt.
+    std::expected<LocalCaptureReceipt, std::string> deliver(const CaptureBundle& bundle,
+                                                            const LocalCaptureManifest& manifest) {
+        auto challenge = receive(MessageKind::challenge);
+        if (!challenge || !challenge->data) return std::unexpected("no challenge");
+        LocalMessage answer(MessageKind::authenticate);
+        answer.pairID = test::kLoopbackPair;
+        const HMACSHA256::Code proof = LocalPairing::proof(test::kLoopbackKey, *challenge->data, test::kLoopbackPair);
+        answer.data = std::vector<std::uint8_t>(proof.begin(), proof.end());
+        if (!send(answer) || !receive(MessageKind::authenticated)) return std::unexpected("not authenticated");
+        LocalMessage hello(MessageKind::hello);
+        hello.manifest = manifest;
+        auto missing = send(hello) ? receive(MessageKind::missing) : std::nullopt;
+        if (!missing) return std::unexpected("no missing");
+        for (const std::string& name : missing->names.value_or(std::vector<std::string>())) {
+            if (!send(segmentMessage(bundle, manifest.transferFiles(), manifest.captureID, name)) ||
+                !receive(MessageKind::saved)) {
+                return std::unexpected("not saved: " + name);
+            }
+        }
+        LocalMessage done(MessageKind::done);
+        done.captureID = manifest.captureID;
+        auto ack = send(done) ? receive(MessageKind::ack) : std::nullopt;
+        if (!ack || !ack->receipt) return std::unexpected("no ack");
+        return *ack->receipt;
+    }
+
+private:
+    bool send(const LocalMessage& message) {
+        const std::string body = message.encoded().value();
+        std::string frame;
+        for (int shift = 24; shift >= 0; shift -= 8) frame.push_back(static_cast<char>((body.size() >> shift) & 0xFF));
+        return bool(process_.writeInput(frame + body, std::chrono::seconds(10)));
+    }
+
+    std::optional<std::string> bytes(std::size_t count) {
+        std::string read;
+        while (read.size() < count) {
+            auto line = process_.readOutputLine(std::chrono::seconds(10));
+            if (!line || !*line) return std::nullopt;
+            read.push_back(static_cast<char>(std::stoi(**line, nullptr, 16)));
+        }
+        return read;
+    }
+
+    // The next message, when it is of `kind`.
+    std::optional<LocalMessage> receive(MessageKind kind) {
+        const std::optional<std::string> header = bytes(4);
+        if (!header) return std::nullopt;
+        std::size_t length = 0;
+        for (const char byte : *header) length = length << 8 | static_cast<unsigned char>(byte);
+        const std::optional<std::string> body = bytes(length);
+        if (!body) return std::nullopt;
+        auto message = LocalMessage::decode(*body);
+        if (!message || message->kind != kind) return std::nullopt;
+        return std::move(*message);
+    }
+
+    ChildProcess process_;
+};
 
 class LocalDeliveryTest : public ::testing::Test {
 protected:
@@ -234,6 +323,26 @@ TEST_F(LocalDeliveryTest, EachSavedFollowsItsFileStoredWholeInTheOrderSent) {
         receiver.reset();
         fs::remove_all(inbox.path());
     }
+}
+
+TEST_F(LocalDeliveryTest, ARecorderOfferingOnlyTLS12WithThePreSharedKeySuiteDelivers) {
+    test::LoopbackConversation talk;
+    auto accepted = talk.listen();
+    auto recorded = std::async(std::launch::async,
+                               [&] { return OpenSSLRecorder(talk.listener->port()).deliver(bundle, manifest); });
+    talk.adopt(accepted.get());
+    ASSERT_TRUE(talk.computer);
+    EXPECT_EQ(talk.presented, test::kLoopbackPair);
+    talk.scope.spawn(test::storeResult(
+        computerSide(*talk.computer, talk.presented, *receiver, pairedWith(test::kLoopbackPair), &delivered),
+        computerResult));
+    ASSERT_TRUE(talk.loop.runUntil([&] { return computerResult.has_value(); }, 30.0));
+    ASSERT_TRUE(*computerResult) << handoffMessage(computerResult->error());
+    const auto receipt = recorded.get();
+    ASSERT_TRUE(receipt) << receipt.error();
+    EXPECT_TRUE(receipt->belongsTo(manifest));
+    EXPECT_EQ(delivered, std::vector<UUID>{manifest.captureID});
+    EXPECT_EQ(receiver->readyCaptureIDs(), std::vector<UUID>{manifest.captureID});
 }
 
 TEST_F(LocalDeliveryTest, ACutConnectionIsResumedAskingOnlyForTheRest) {

@@ -41,17 +41,25 @@ struct LoopbackConversation {
     }
 
     std::expected<void, HandoffError> connect(const std::vector<std::uint8_t>& key = kLoopbackKey) {
-        EXPECT_TRUE(keys->replace({{kLoopbackPair, kLoopbackKey}}));
-        listener = LocalListener::listen(TLSContext::server(keys), "127.0.0.1").value();
-        auto accepted = std::async(std::launch::async, [this] { return listener->next(5); });
+        auto accepted = listen();
         recorder = LocalChannel::outgoing({"127.0.0.1", listener->port(), std::nullopt}, kLoopbackPair, key, 5).value();
         auto opened = await(recorder->open());
-        auto connection = accepted.get();
-        if (connection) {
-            presented = (*connection)->presentedIdentity();
-            computer = std::make_unique<LocalChannel>(std::move(*connection), 5);
-        }
+        adopt(accepted.get());
         return opened;
+    }
+
+    // The listener with the one pair key, waiting for the next connection on another thread;
+    // adopt() makes the computer's channel of what it accepted.
+    std::future<std::expected<std::unique_ptr<TLSConnection>, HandoffError>> listen() {
+        EXPECT_TRUE(keys->replace({{kLoopbackPair, kLoopbackKey}}));
+        listener = LocalListener::listen(TLSContext::server(keys), "127.0.0.1").value();
+        return std::async(std::launch::async, [this] { return listener->next(5); });
+    }
+
+    void adopt(std::expected<std::unique_ptr<TLSConnection>, HandoffError> connection) {
+        if (!connection) return;
+        presented = (*connection)->presentedIdentity();
+        computer = std::make_unique<LocalChannel>(std::move(*connection), 5);
     }
 
     // Sends raw JSON from the computer's side, as a peer of another build might.

@@ -5,6 +5,8 @@
 #include "core/base/Hex.h"
 #include "core/process/ChildProcess.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -133,14 +135,37 @@ OurListener::WithOpenSSLClient OurListener::acceptOpenSSLClient(std::vector<std:
     return {std::move(client), accepted.get()};
 }
 
-TEST(TLSConnection, OurClientTalksToOpenSSLsServerWithTheHandoffSettings) {
-    OpenSSLServer server(handoffServerArguments(kChannelKey));
-    auto connection = connectTo(server.port);
-    ASSERT_TRUE(connection) << handoffMessage(connection.error());
-    ASSERT_TRUE((*connection)->sendFrame("{\"kind\":\"authenticated\",\"version\":1}", 5));
-    (*connection)->close();
-    const std::string output = server.process.readAllOutput(10s).value_or("");
-    EXPECT_NE(output.find("{\"kind\":\"authenticated\",\"version\":1}"), std::string::npos) << output;
+// The pre-shared key under the pair id, and the application protocol, for s_server.
+std::vector<std::string> pskServerArguments(const std::vector<std::uint8_t>& key, std::vector<std::string> more) {
+    std::vector<std::string> all = {"-psk",  keyHex(key),      "-psk_identity", kChannelPair.text(),
+                                    "-alpn", "nolt-handoff-v1"};
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
+TEST(TLSConnection, OurClientTalksToOpenSSLsServerOverTLS13WhenOfferedAndOtherwiseOverTLS12WithThePSKSuite) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        const char* cipher;  // as s_server names the one it chose
+    };
+    const Case cases[] = {
+        {"TLS 1.3 only", handoffServerArguments(kChannelKey), "CIPHER is TLS_AES_128_GCM_SHA256"},
+        {"TLS 1.2 only", pskServerArguments(kChannelKey, {"-tls1_2", "-cipher", "PSK-AES128-GCM-SHA256"}),
+         "CIPHER is PSK-AES128-GCM-SHA256"},
+        {"both", pskServerArguments(kChannelKey, {}), "CIPHER is TLS_AES_128_GCM_SHA256"},
+    };
+    for (const Case& c : cases) {
+        OpenSSLServer server(c.arguments);
+        auto connection = connectTo(server.port);
+        ASSERT_TRUE(connection) << c.what << ": " << handoffMessage(connection.error());
+        ASSERT_TRUE((*connection)->sendFrame("{\"kind\":\"authenticated\",\"version\":1}", 5));
+        (*connection)->close();
+        const std::string output = server.process.readAllOutput(10s).value_or("");
+        EXPECT_NE(output.find("{\"kind\":\"authenticated\",\"version\":1}"), std::string::npos)
+            << c.what << ": " << output;
+        EXPECT_NE(output.find(c.cipher), std::string::npos) << c.what << ": " << output;
+    }
 }
 
 TEST(TLSConnection, OurClientRefusesServersWithAnotherKeyProtocolOrVersion) {
@@ -148,25 +173,53 @@ TEST(TLSConnection, OurClientRefusesServersWithAnotherKeyProtocolOrVersion) {
         handoffServerArguments(kWrongKey),
         {"-psk", keyHex(kChannelKey), "-psk_identity", kChannelPair.text(), "-tls1_3", "-alpn", "other-protocol"},
         {"-psk", keyHex(kChannelKey), "-psk_identity", kChannelPair.text(), "-tls1_3"},
-        {"-psk", keyHex(kChannelKey), "-psk_identity", kChannelPair.text(), "-tls1_2", "-alpn", "nolt-handoff-v1"},
+        pskServerArguments(kWrongKey, {"-tls1_2", "-cipher", "PSK-AES128-GCM-SHA256"}),
+        pskServerArguments(kChannelKey, {"-tls1_2", "-cipher", "ECDHE-PSK-AES128-CBC-SHA256"}),
+        pskServerArguments(kChannelKey, {"-tls1_1", "-cipher", "PSK-AES128-CBC-SHA@SECLEVEL=0"}),
     };
     for (const auto& arguments : servers) {
         OpenSSLServer server(arguments);
         auto connection = connectTo(server.port);
-        ASSERT_FALSE(connection) << arguments[5];
+        ASSERT_FALSE(connection) << arguments.back();
         EXPECT_EQ(connection.error(), HandoffError(LocalHandoffError::notPaired)) << handoffMessage(connection.error());
     }
 }
 
-TEST(TLSConnection, OurListenerServesOpenSSLsClientAndReadsItsFrame) {
-    OurListener ours;
-    auto [client, connection] = ours.acceptOpenSSLClient(handoffClientArguments());
-    ASSERT_TRUE(connection) << handoffMessage(connection.error());
-    EXPECT_EQ((*connection)->presentedIdentity(), kChannelPair);
-    ASSERT_TRUE(client.writeInput(framed("{\"kind\":\"done\"}"), 5s));
-    EXPECT_EQ((*connection)->receiveFrame(5), "{\"kind\":\"done\"}");
-    client.closeInput();
-    EXPECT_TRUE(ours.failures.empty());
+TEST(TLSConnection, OurListenerServesOpenSSLsClientOverTLS13WhenOfferedAndOtherwiseOverTLS12WithThePSKSuite) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::vector<const char*> clientSees;  // in its summary of the connection
+    };
+    const std::vector<std::string> summary = {"-psk",   keyHex(kChannelKey), "-alpn", "nolt-handoff-v1",
+                                              "-brief", "-ign_eof"};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), summary.begin(), summary.end());
+        return more;
+    };
+    const Case cases[] = {
+        {"TLS 1.3 only", with({"-tls1_3"}), {"Protocol version: TLSv1.3", "Ciphersuite: TLS_AES_128_GCM_SHA256"}},
+        {"TLS 1.2 with the PSK suite",
+         with({"-tls1_2", "-cipher", "PSK-AES128-GCM-SHA256"}),
+         {"Protocol version: TLSv1.2", "Ciphersuite: PSK-AES128-GCM-SHA256"}},
+        {"TLS 1.2 among others",
+         with({"-tls1_2"}),
+         {"Protocol version: TLSv1.2", "Ciphersuite: PSK-AES128-GCM-SHA256"}},
+        {"both", with({}), {"Protocol version: TLSv1.3", "Ciphersuite: TLS_AES_128_GCM_SHA256"}},
+    };
+    for (const Case& c : cases) {
+        OurListener ours;
+        auto [client, connection] = ours.acceptOpenSSLClient(c.arguments);
+        ASSERT_TRUE(connection) << c.what << ": " << handoffMessage(connection.error());
+        EXPECT_EQ((*connection)->presentedIdentity(), kChannelPair) << c.what;
+        ASSERT_TRUE(client.writeInput(framed("{\"kind\":\"done\"}"), 5s));
+        EXPECT_EQ((*connection)->receiveFrame(5), "{\"kind\":\"done\"}") << c.what;
+        client.closeInput();
+        (*connection)->close();
+        const std::string seen = client.readAllErrorOutput(10s).value_or("");
+        for (const char* line : c.clientSees) EXPECT_NE(seen.find(line), std::string::npos) << c.what << ": " << seen;
+        EXPECT_TRUE(ours.failures.empty()) << c.what;
+    }
 }
 
 TEST(TLSConnection, OurListenerRefusesClientsWithAnotherKeyProtocolVersionOrNone) {
@@ -177,9 +230,28 @@ TEST(TLSConnection, OurListenerRefusesClientsWithAnotherKeyProtocolVersionOrNone
     };
     const Case cases[] = {
         {"another key", {"-psk", keyHex(kWrongKey), "-tls1_3", "-alpn", "nolt-handoff-v1"}, "SSL alert number 47"},
-        {"another protocol", {"-psk", keyHex(kChannelKey), "-tls1_3", "-alpn", "other-protocol"}, "SSL alert number 120"},
+        {"another protocol",
+         {"-psk", keyHex(kChannelKey), "-tls1_3", "-alpn", "other-protocol"},
+         "SSL alert number 120"},
         {"no protocol", {"-psk", keyHex(kChannelKey), "-tls1_3"}, nullptr},
-        {"TLS 1.2", {"-psk", keyHex(kChannelKey), "-tls1_2", "-alpn", "nolt-handoff-v1"}, "SSL alert number 70"},
+        {"TLS 1.2, another key", {"-psk", keyHex(kWrongKey), "-tls1_2", "-alpn", "nolt-handoff-v1"}, nullptr},
+        {"TLS 1.2, another protocol",
+         {"-psk", keyHex(kChannelKey), "-tls1_2", "-alpn", "other-protocol"},
+         "SSL alert number 120"},
+        {"TLS 1.2, no protocol", {"-psk", keyHex(kChannelKey), "-tls1_2"}, nullptr},
+        {"TLS 1.2, another suite",
+         {"-psk", keyHex(kChannelKey), "-tls1_2", "-cipher", "ECDHE-PSK-AES128-CBC-SHA256", "-alpn", "nolt-handoff-v1"},
+         "SSL alert number 40"},
+        {"TLS 1.2, lower-case identity",
+         {"-psk", keyHex(kChannelKey), "-psk_identity", "5b7a9c10-1234-4abc-8def-0123456789ab", "-tls1_2", "-alpn",
+          "nolt-handoff-v1"},
+         "SSL alert number 115"},
+        {"TLS 1.2, no pre-shared key", {"-tls1_2", "-alpn", "nolt-handoff-v1"}, "SSL alert number 40"},
+        {"TLS 1.3, no pre-shared key", {"-tls1_3", "-alpn", "nolt-handoff-v1"}, "SSL alert number 40"},
+        {"TLS 1.1",
+         {"-psk", keyHex(kChannelKey), "-tls1_1", "-cipher", "PSK-AES128-CBC-SHA@SECLEVEL=0", "-alpn",
+          "nolt-handoff-v1"},
+         "SSL alert number 70"},
     };
     for (const Case& c : cases) {
         OurListener ours;
@@ -193,6 +265,32 @@ TEST(TLSConnection, OurListenerRefusesClientsWithAnotherKeyProtocolVersionOrNone
             EXPECT_NE(errors.find(c.clientSees), std::string::npos) << c.what << ": " << errors;
         }
     }
+}
+
+TEST(TLSConnection, AForgottenRecorderCannotComeBackByResumingAnEarlierSession) {
+    test::TemporaryDirectory folder;
+    const std::string session = (folder / "session.pem").string();
+    const std::vector<std::string> tls12 = {"-psk",  keyHex(kChannelKey), "-tls1_2",
+                                            "-alpn", "nolt-handoff-v1",   "-quiet"};
+    auto withSession = [&](const char* option) {
+        std::vector<std::string> arguments = tls12;
+        arguments.insert(arguments.end(), {option, session});
+        return arguments;
+    };
+    OurListener ours;
+    auto [first, connection] = ours.acceptOpenSSLClient(withSession("-sess_out"));
+    ASSERT_TRUE(connection) << handoffMessage(connection.error());
+    first.closeInput();
+    (*connection)->close();
+    (void)first.readAllErrorOutput(10s);
+
+    // The device is forgotten. A listener that keeps no sessions gives none to resume, and
+    // s_client then writes none.
+    ASSERT_TRUE(ours.keys->replace({}));
+    auto [again, refused] =
+        ours.acceptOpenSSLClient(std::filesystem::exists(session) ? withSession("-sess_in") : tls12);
+    EXPECT_FALSE(refused);
+    again.closeInput();
 }
 
 TEST(TLSConnection, OurListenerServesGnuTLSsClient) {

@@ -1,6 +1,7 @@
 #include "core/files/FileSystem.h"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -212,6 +213,19 @@ std::expected<void, FileError> FileSystem::createFolderDurably(const Path& path,
     }
     if (missing.empty() || missing.front() != target) return syncFolder(folderOf(target));
     return {};
+}
+
+std::expected<void, FileError> FileSystem::renameWithoutReplacing(const Path& from, const Path& to) {
+    std::expected<void, FileError> renamed = renameNoReplace(from, to);
+    if (renamed || renamed.error().reason != FileErrorReason::system ||
+        (renamed.error().errorNumber != EINVAL && renamed.error().errorNumber != ENOSYS)) {
+        return renamed;
+    }
+    // Some network and FUSE file systems refuse the flag; a second name never replaces either.
+    if (std::expected<void, FileError> linked = link(from, to); !linked) {
+        return linked.error().alreadyExists() ? linked : renamed;
+    }
+    return removeFile(from);
 }
 
 std::expected<SHA256::Digest, FileError> FileSystem::sha256OfFile(const Path& path) {

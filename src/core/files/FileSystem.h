@@ -76,7 +76,7 @@ public:
     [[nodiscard]] virtual std::expected<void, FileError> rename(const Path& from, const Path& to) = 0;
     // renameat2 with RENAME_NOREPLACE: fails with EEXIST when `to` exists (an empty folder
     // included), leaving both names as they were. File systems without the flag fail EINVAL;
-    // there is no fallback that could replace.
+    // there is no fallback that could replace (renameWithoutReplacing has one that cannot).
     [[nodiscard]] virtual std::expected<void, FileError> renameNoReplace(const Path& from, const Path& to) = 0;
     // renameat2 with RENAME_EXCHANGE: `first` and `second` (files or folders, both existing)
     // trade names in one step, so neither name is ever missing. Fails, changing nothing, when
@@ -227,6 +227,13 @@ public:
     [[nodiscard]] std::expected<void, FileError> createFolderDurably(const Path& path,
                                                                      mode_t mode = FileModes::privateFolder,
                                                                      const Path& within = {});
+
+    // renameNoReplace; where the file system has no such rename (EINVAL, ENOSYS), a file
+    // `from` is given the name `to` with link(2) and then loses the name `from`, which cannot
+    // replace either. An existing `to` fails with EEXIST both ways and is left as it was. When
+    // the link is refused for another reason (a folder, no hard links), the rename's error is
+    // returned.
+    [[nodiscard]] std::expected<void, FileError> renameWithoutReplacing(const Path& from, const Path& to);
 
     // The SHA-256 of the regular file at `path` (links followed), read in blocks.
     [[nodiscard]] std::expected<SHA256::Digest, FileError> sha256OfFile(const Path& path);

@@ -35,6 +35,60 @@ TEST(RenameNoReplace, RefusesAnExistingTargetAndLeavesBothNames) {
     EXPECT_FALSE(files.exists(folder / ".staging-1"));
 }
 
+TEST(RenameWithoutReplacing, WhereTheFileSystemHasNoSuchRenameAFileIsLinkedThenUnlinkedNeverReplacing) {
+    for (int refusal : {EINVAL, ENOSYS}) {
+        TemporaryDirectory folder;
+        PosixFileSystem disk;
+        FaultInjectingFileSystem files(disk);
+        writeFile(folder / ".new", "new");
+        writeFile(folder / "taken", "someone else's");
+
+        files.failNth(FileOperation::rename, 1, refusal);
+        auto onto = files.renameWithoutReplacing(folder / ".new", folder / "taken");
+        ASSERT_FALSE(onto) << refusal;
+        EXPECT_TRUE(onto.error().alreadyExists()) << refusal;
+        EXPECT_EQ(onto.error().path, folder / "taken");
+        EXPECT_EQ(readFile(folder / "taken"), "someone else's");
+        EXPECT_EQ(readFile(folder / ".new"), "new");
+
+        files.failNth(FileOperation::rename, 1, refusal);
+        ASSERT_TRUE(files.renameWithoutReplacing(folder / ".new", folder / "free")) << refusal;
+        EXPECT_EQ(readFile(folder / "free"), "new");
+        EXPECT_FALSE(files.exists(folder / ".new"));
+        EXPECT_EQ(files.calls(FileOperation::link), 2);
+
+        // A folder cannot be linked: the rename's refusal stands and nothing moved.
+        std::filesystem::create_directory(folder / ".staging");
+        files.failNth(FileOperation::rename, 1, refusal);
+        auto folderMoved = files.renameWithoutReplacing(folder / ".staging", folder / "Bundle");
+        ASSERT_FALSE(folderMoved);
+        EXPECT_EQ(folderMoved.error().errorNumber, refusal);
+        EXPECT_TRUE(std::filesystem::is_directory(folder / ".staging"));
+        EXPECT_FALSE(files.exists(folder / "Bundle"));
+    }
+}
+
+TEST(RenameWithoutReplacing, RenamesInOneStepWhereItCanAndPassesOtherFailuresOn) {
+    TemporaryDirectory folder;
+    PosixFileSystem disk;
+    FaultInjectingFileSystem files(disk);
+    writeFile(folder / ".new", "new");
+    writeFile(folder / "taken", "someone else's");
+
+    auto onto = files.renameWithoutReplacing(folder / ".new", folder / "taken");
+    ASSERT_FALSE(onto);
+    EXPECT_TRUE(onto.error().alreadyExists());
+    EXPECT_EQ(readFile(folder / "taken"), "someone else's");
+
+    files.failNth(FileOperation::rename, 1, EIO);
+    EXPECT_EQ(files.renameWithoutReplacing(folder / ".new", folder / "free").error().errorNumber, EIO);
+    EXPECT_FALSE(files.exists(folder / "free"));
+
+    ASSERT_TRUE(files.renameWithoutReplacing(folder / ".new", folder / "free"));
+    EXPECT_EQ(readFile(folder / "free"), "new");
+    EXPECT_EQ(files.calls(FileOperation::link), 0);
+}
+
 TEST(Exchange, TradesTwoFoldersNamesAndChangesNothingWhenOneIsMissing) {
     TemporaryDirectory folder;
     PosixFileSystem files;
