@@ -66,6 +66,8 @@ TEST_F(LibraryPrivacy, anOlderLibraryIsMadePrivateOnceWhenItOpensWithoutFollowin
     loosenLibraryModes(outside);
 
     open();
+    // The recording found in its folder is written into its document after the list.
+    store->finishWrites();
     EXPECT_TRUE(store->meeting(kept.id));
     EXPECT_EQ(test::entriesNotPrivate(root), std::vector<std::string>{});
     EXPECT_EQ(test::modeOf(outside), 0755u);
