@@ -50,8 +50,9 @@ void loadSettings(const Request& request, FileSystem& files, Result& result) {
     std::ranges::move(loaded.notices, std::back_inserter(result.notices));
     result.settingsLegacy = loaded.legacy;
     if (result.settingsLegacy) {
-        std::expected<void, StorageError> written =
+        std::expected<std::vector<std::string>, StorageError> written =
             SettingsDocuments::write(request.repository, files, result.settings, result.settingsLegacy);
+        if (written) std::ranges::move(*written, std::back_inserter(result.notices));
         result.writes.push_back(Write{.kind = Write::Kind::settings,
                                       .error = written ? std::nullopt : std::optional(std::move(written.error()))});
     }

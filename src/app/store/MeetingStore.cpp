@@ -143,6 +143,11 @@ void MeetingStore::showNotices(std::vector<std::string> notices) {
     recoveryNotice_.set(std::move(lines));
 }
 
+void MeetingStore::showSaveNotices(std::vector<std::string> notices) {
+    // What the load said of a document kept aside is out of date once it is saved anew.
+    if (!notices.empty()) showNotices(std::move(notices));
+}
+
 void MeetingStore::clearRecoveryNotice() {
     recoveryNotices_.set({});
     recoveryNotice_.set(std::nullopt);
@@ -183,10 +188,11 @@ void MeetingStore::setSettings(AppSettings settings) {
 
 void MeetingStore::saveSettings() {
     if (savesHeld_) return;
-    std::expected<void, StorageError> written =
+    std::expected<std::vector<std::string>, StorageError> written =
         SettingsDocuments::write(repository_, services_.files, settings_.get(), settingsFileIsLegacy_);
     if (written) {
         storageError_.set(std::nullopt);
+        showSaveNotices(std::move(*written));
         return;
     }
     logFailure("settings", written.error());

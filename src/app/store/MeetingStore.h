@@ -240,6 +240,9 @@ public:
 private:
     // Publishes the notices of a load, and their text one a line.
     void showNotices(std::vector<std::string> notices);
+    // The notices of a save (a damaged document kept aside), in place of the load's; none keeps
+    // those shown.
+    void showSaveNotices(std::vector<std::string> notices);
     Task<void> load(bool firstLoad);
     std::move_only_function<LibraryLoad::Result()> loadJob(bool firstLoad) const;
     void publishLoaded(LibraryLoad::Result result);
