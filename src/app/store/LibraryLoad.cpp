@@ -50,9 +50,12 @@ void loadSettings(const Request& request, FileSystem& files, Result& result) {
     std::ranges::move(loaded.notices, std::back_inserter(result.notices));
     result.settingsLegacy = loaded.legacy;
     if (result.settingsLegacy) {
-        std::expected<std::vector<std::string>, StorageError> written =
+        std::expected<std::vector<MeetingRepository::DocumentSaved>, StorageError> written =
             SettingsDocuments::write(request.repository, files, result.settings, result.settingsLegacy);
-        if (written) std::ranges::move(*written, std::back_inserter(result.notices));
+        // Only the device document can have been kept aside here, which this load did not read.
+        if (written) {
+            for (const MeetingRepository::DocumentSaved& saved : *written) result.notices.push_back(*saved.notice);
+        }
         result.writes.push_back(Write{.kind = Write::Kind::settings,
                                       .error = written ? std::nullopt : std::optional(std::move(written.error()))});
     }

@@ -143,9 +143,16 @@ void MeetingStore::showNotices(std::vector<std::string> notices) {
     recoveryNotice_.set(std::move(lines));
 }
 
-void MeetingStore::showSaveNotices(std::vector<std::string> notices) {
-    // What the load said of a document kept aside is out of date once it is saved anew.
-    if (!notices.empty()) showNotices(std::move(notices));
+void MeetingStore::showSaveNotices(const std::vector<MeetingRepository::DocumentSaved>& saves) {
+    std::vector<std::string> notices = recoveryNotices_.get();
+    bool changed = false;
+    for (const MeetingRepository::DocumentSaved& saved : saves) {
+        if (!saved.notice) continue;
+        if (saved.outdated) std::erase(notices, *saved.outdated);
+        notices.push_back(*saved.notice);
+        changed = true;
+    }
+    if (changed) showNotices(std::move(notices));
 }
 
 void MeetingStore::clearRecoveryNotice() {
@@ -188,11 +195,11 @@ void MeetingStore::setSettings(AppSettings settings) {
 
 void MeetingStore::saveSettings() {
     if (savesHeld_) return;
-    std::expected<std::vector<std::string>, StorageError> written =
+    std::expected<std::vector<MeetingRepository::DocumentSaved>, StorageError> written =
         SettingsDocuments::write(repository_, services_.files, settings_.get(), settingsFileIsLegacy_);
     if (written) {
         storageError_.set(std::nullopt);
-        showSaveNotices(std::move(*written));
+        showSaveNotices(*written);
         return;
     }
     logFailure("settings", written.error());

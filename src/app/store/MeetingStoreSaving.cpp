@@ -109,7 +109,7 @@ std::expected<void, StorageError> MeetingStore::commit(Meeting meeting) {
 }
 
 std::expected<void, StorageError> MeetingStore::commitSettings(AppSettings settings) {
-    std::expected<std::vector<std::string>, StorageError> written =
+    std::expected<std::vector<MeetingRepository::DocumentSaved>, StorageError> written =
         SettingsDocuments::write(repository_, services_.files, settings, settingsFileIsLegacy_);
     if (!written) {
         logFailure("settings", written.error());
@@ -118,7 +118,7 @@ std::expected<void, StorageError> MeetingStore::commitSettings(AppSettings setti
     }
     settings_.set(std::move(settings));
     storageError_.set(std::nullopt);
-    showSaveNotices(std::move(*written));
+    showSaveNotices(*written);
     return {};
 }
 
@@ -260,7 +260,7 @@ void MeetingStore::saveFolders() {
     std::expected<MeetingRepository::DocumentSaved, StorageError> written = repository_.writeFolders(folders_.get());
     if (written) {
         storageError_.set(std::nullopt);
-        if (written->notice) showSaveNotices({std::move(*written->notice)});
+        showSaveNotices({*written});
         return;
     }
     logFailure("folders", written.error());
@@ -272,8 +272,8 @@ void MeetingStore::retrySaving() {
     pendingSaveIDs_.clear();
     finishWrites();
     std::vector<std::string> failures;
-    std::vector<std::string> notices;
-    if (std::expected<std::vector<std::string>, StorageError> written =
+    std::vector<MeetingRepository::DocumentSaved> notices;
+    if (std::expected<std::vector<MeetingRepository::DocumentSaved>, StorageError> written =
             SettingsDocuments::write(repository_, services_.files, settings_.get(), settingsFileIsLegacy_);
         !written) {
         failures.push_back("settings: " + written.error().message());
@@ -284,10 +284,10 @@ void MeetingStore::retrySaving() {
             repository_.writeFolders(folders_.get());
         !written) {
         failures.push_back("folders: " + written.error().message());
-    } else if (written->notice) {
-        notices.push_back(std::move(*written->notice));
+    } else {
+        notices.push_back(std::move(*written));
     }
-    showSaveNotices(std::move(notices));
+    showSaveNotices(notices);
     // The list as it stands now: a write may replace an entry (the version mark).
     const MeetingList list = meetings_.get();
     for (const Meeting& meeting : list) {

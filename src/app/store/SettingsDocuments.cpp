@@ -63,9 +63,8 @@ Loaded load(const MeetingRepository& repository, FileSystem& files, const Transc
     return loaded;
 }
 
-[[nodiscard]] std::expected<std::vector<std::string>, StorageError> write(const MeetingRepository& repository,
-                                                                          FileSystem& files,
-                                                                          const AppSettings& settings, bool& legacy) {
+[[nodiscard]] std::expected<std::vector<MeetingRepository::DocumentSaved>, StorageError> write(
+    const MeetingRepository& repository, FileSystem& files, const AppSettings& settings, bool& legacy) {
     if (legacy) {
         if (std::expected<void, StorageError> kept = repository.preserveLegacyDocument(repository.settingsURL());
             !kept) {
@@ -78,9 +77,9 @@ Loaded load(const MeetingRepository& repository, FileSystem& files, const Transc
         !made) {
         return std::unexpected(StorageError::file(made.error()));
     }
-    std::vector<std::string> notices;
+    std::vector<MeetingRepository::DocumentSaved> notices;
     const auto written = [&](const std::expected<MeetingRepository::DocumentSaved, StorageError>& saved) {
-        if (saved && saved->notice) notices.push_back(*saved->notice);
+        if (saved && saved->notice) notices.push_back(*saved);
         return saved.has_value();
     };
     const std::expected<std::string, StorageError> device = DocumentCoding::encoded(settings.device);

@@ -39,9 +39,8 @@ void migratePlatformEngine(DevicePreferences& device, const TranscriptionEngines
 
 // Writes both documents. With `legacy` set, first keeps the older "settings.json" as
 // "settings.v1.json" and clears `legacy`; a failure there writes nothing else. The result is
-// the notices for the person: one for each damaged document that was kept aside.
-[[nodiscard]] std::expected<std::vector<std::string>, StorageError> write(const MeetingRepository& repository,
-                                                                          FileSystem& files,
-                                                                          const AppSettings& settings, bool& legacy);
+// the writes that have a notice for the person: each of a damaged document that was kept aside.
+[[nodiscard]] std::expected<std::vector<MeetingRepository::DocumentSaved>, StorageError> write(
+    const MeetingRepository& repository, FileSystem& files, const AppSettings& settings, bool& legacy);
 
 }  // namespace nolt::SettingsDocuments

@@ -97,9 +97,11 @@ public:
     };
 
     // A document written: the notice for the person when the file in its place could not be
-    // read and was kept aside, naming the copy.
+    // read and was kept aside, naming the copy, with the notice of reading it that this one
+    // makes out of date (that the file could not be read).
     struct DocumentSaved {
         std::optional<std::string> notice;
+        std::optional<std::string> outdated;
     };
 
     // Whether the bytes of a document decode as its type.

@@ -114,7 +114,9 @@ std::expected<MeetingRepository::DocumentSaved, StorageError> MeetingRepository:
     if (!keptAside) {
         return DocumentSaved{};
     }
-    return DocumentSaved{.notice = StorageNotices::keptAside(file.filename().string(), keptAside->filename().string())};
+    const std::string name = file.filename().string();
+    return DocumentSaved{.notice = StorageNotices::keptAside(name, keptAside->filename().string()),
+                         .outdated = StorageNotices::unreadable(name)};
 }
 
 std::expected<void, StorageError> MeetingRepository::preserveLegacyDocument(const Path& file) const {

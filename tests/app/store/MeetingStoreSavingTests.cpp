@@ -220,6 +220,11 @@ TEST_F(MeetingStoreSaving, aDamagedDocumentWithoutABackupIsKeptAsideOnceAndTheCh
         {"folders", "folders.json",
          [](MeetingStore& store, int n) { ASSERT_TRUE(store.createFolder("Clients " + std::to_string(n))); }},
     };
+    // A meeting that cannot be read either: its notice is no business of the save.
+    const UUID torn = UUID::random();
+    writer.writeRaw(torn, "{not json");
+    const std::string tornNotice =
+        StorageNotices::aboutMeeting("", "meetings/" + torn.text(), StorageNotices::unreadable("meeting.json"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string stem = std::filesystem::path(c.file).stem().string();
@@ -228,7 +233,8 @@ TEST_F(MeetingStoreSaving, aDamagedDocumentWithoutABackupIsKeptAsideOnceAndTheCh
         }
         put(root / c.file, "{not json");
         open();
-        EXPECT_EQ(store->recoveryNotice().get(), StorageNotices::unreadable(c.file));
+        EXPECT_EQ(store->recoveryNotices().get(),
+                  (std::vector<std::string>{StorageNotices::unreadable(c.file), tornNotice}));
 
         c.change(*store, 1);
 
@@ -239,16 +245,16 @@ TEST_F(MeetingStoreSaving, aDamagedDocumentWithoutABackupIsKeptAsideOnceAndTheCh
         }
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(test::readFile(kept.front()), "{not json");
-        // One sentence, naming the copy, in place of the load's.
-        EXPECT_EQ(store->recoveryNotices().get(),
-                  std::vector<std::string>{StorageNotices::keptAside(c.file, kept.front().filename().string())});
+        // One sentence, naming the copy, in place of the load's; another notice of the load stays.
+        const std::string keptNotice = StorageNotices::keptAside(c.file, kept.front().filename().string());
+        EXPECT_EQ(store->recoveryNotices().get(), (std::vector<std::string>{tornNotice, keptNotice}));
         EXPECT_NE(test::readFile(root / c.file), "{not json");
         c.change(*store, 2);
         store->retrySaving();
         EXPECT_FALSE(store->storageError().get());
-        EXPECT_EQ(store->recoveryNotices().get().size(), 1u);
+        EXPECT_EQ(store->recoveryNotices().get(), (std::vector<std::string>{tornNotice, keptNotice}));
         open();
-        EXPECT_FALSE(store->recoveryNotice().get());
+        EXPECT_EQ(store->recoveryNotices().get(), std::vector<std::string>{tornNotice});
     }
 }
 
