@@ -3,8 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/base/Hex.h"
-#include "core/base/SecureRandom.h"
+#include "core/files/TemporarySibling.h"
 #include "segments/ADTSFrameRuns.h"
 #include "segments/ADTSHeader.h"
 #include "segments/FFmpegHandles.h"
@@ -16,15 +15,6 @@ namespace {
 
 // Segment files are minutes long; anything this large is not one.
 constexpr std::uint64_t kMaxSegmentBytes = std::uint64_t(1) << 32;
-
-// A hidden name beside `path` that no capture file pattern matches.
-std::filesystem::path hiddenSibling(const std::filesystem::path& path) {
-    std::array<std::uint8_t, 8> random;
-    SecureRandom::fill(random);
-    std::string name = ".";
-    name.append(path.filename().string()).append(".tmp-").append(Hex::lowerCase(random));
-    return path.parent_path() / name;
-}
 
 std::filesystem::path folderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -137,7 +127,7 @@ std::optional<std::filesystem::path> SegmentFiles::convertToM4A(const std::files
     std::expected<std::string, FileError> bytes = files_.readFile(aac, kMaxSegmentBytes);
     if (!bytes) return std::nullopt;
 
-    const std::filesystem::path temporary = hiddenSibling(target);
+    const std::filesystem::path temporary = TemporarySibling::of(target);
     // The exclusive create claims the hidden name; the muxer then writes into that file.
     std::expected<std::unique_ptr<WritableFile>, FileError> claimed = files_.createExclusive(temporary);
     if (!claimed) return std::nullopt;

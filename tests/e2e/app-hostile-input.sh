@@ -4,14 +4,17 @@
 # milliseconds apart make one meeting, whose recording setup opens once. Refused nolt:// links
 # (a ../ path, %00, 100,000 characters) are each answered with a sentence in the window and
 # logged without their text. Then, with the app stopped, the files a damaged disk leaves:
-# meetings whose meeting.json and backup are unreadable, one whose title is not UTF-8, and a
-# Nolt.conf whose desktop search switch is an unknown @Variant. The next launch lists the
+# meetings whose meeting.json and backup are unreadable, one whose title is not UTF-8, a
+# folders.json with no backup that is torn, and a Nolt.conf whose desktop search switch is an
+# unknown @Variant. The next launch lists the
 # meeting with the bad title (its bytes read as U+FFFD) and leaves its files byte for byte,
 # lists every notice naming its meeting under "Storage needs review", opens a meeting whose
 # recordings lie outside the library (by a ../ path and a symbolic link) without reading them
 # (each "Part unavailable" and never played; "Process audio" stops with the sentence that says
 # why; the Markdown export lists each as missing or unreadable), deletes it leaving those files
 # as they were (each checked by its hash), and logs the setting's key once without its value while recording still starts.
+# A new folder is then saved over the torn folders.json, which is kept beside it under a dated
+# name, and "Storage needs review" says so in place of its could-not-read notice.
 # Last, with local/ a symbolic link, the screen that refuses the library names the folder
 # through the accessibility tree, and a QML module the window needs that is missing ends the
 # launch with a sentence instead of a crash.
@@ -127,6 +130,8 @@ open(restored + "/meeting.backup.json", "wb").write(json.dumps(meeting).encode("
 open(restored + "/meeting.json", "wb").write(b'{"id":')
 open(torn + "/meeting.json", "wb").write(b'{"id":')
 PY
+rm -f "$library/folders.backup.json"
+printf '{"folders":[' >"$library/folders.json"
 grep -q $'Caf\xe9 plan' "$latin1/meeting.json" || fail "the Latin-1 title was not written"
 outside="$XDG_DATA_HOME/outside"
 mkdir -p "$outside"
@@ -145,6 +150,7 @@ press "Storage needs review"
 wait_for_name_starting "“Caf� plan” in meetings/$(basename "$latin1"): Nolt read meeting.json with some characters"
 wait_for_name_starting "“Budget review” in meetings/$(basename "$restored"): Nolt restored a previous copy of meeting.json."
 wait_for_name_starting "The meeting in meetings/$(basename "$torn"): Nolt could not read meeting.json."
+wait_for_names "Nolt could not read folders.json. The original file remains on disk; restore it from a backup."
 screenshot e2e-storage-notices.png
 press "Done"
 wait_gone "Done"
@@ -206,6 +212,27 @@ press "Stop recording" --within "Nolt"
 wait_for_log '"event":"recording.stop"'
 [ "$(grep -c '"event":"defaults.unreadable"' "$log")" -eq 1 ] || fail "the damaged setting was logged more than once"
 ! grep -q "NoSuchType\|unseenValue" "$log" || fail "the log holds the damaged setting's value"
+
+# A change of the folder list saves over the torn folders.json, which goes aside whole, and the
+# notice says where in place of the could-not-read one.
+press "New folder…"
+wait_for_names "Folder name" "Create"
+type_into "Folder name" "Kept aside"
+press "Create"
+wait_for_names "Kept aside, 0 meetings"
+kept=("$library"/folders.damaged-*.json)
+[ "${#kept[@]}" -eq 1 ] && [ -f "${kept[0]}" ] || fail "the torn folders.json was not kept aside: $(ls -a "$library")"
+[ "$(cat "${kept[0]}")" = '{"folders":[' ] || fail "the copy kept aside is not the torn folders.json"
+grep -q '"Kept aside"' "$library/folders.json" || fail "the new folder was not saved in folders.json"
+press "Storage needs review"
+wait_for_names "Nolt could not read folders.json, so it kept that file beside it as $(basename "${kept[0]}") and saved your changes in a new folders.json."
+wait_for_name_starting "The meeting in meetings/$(basename "$torn"): Nolt could not read meeting.json."
+read_names
+! grep -qxF "Nolt could not read folders.json. The original file remains on disk; restore it from a backup." \
+  "$XDG_RUNTIME_DIR/accessible-names.txt" || fail "the notice of the torn folders.json stayed after it was kept aside"
+screenshot e2e-storage-kept-aside.png
+press "Done"
+wait_gone "Done"
 stop_app
 
 # local/ as a symbolic link: refused, the screen names the folder and reads through the tree.

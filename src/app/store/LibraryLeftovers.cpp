@@ -1,5 +1,7 @@
 #include "app/store/LibraryLeftovers.h"
 
+#include "core/files/TemporarySibling.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -19,7 +21,26 @@ bool isFolder(FileSystem& files, const std::filesystem::path& path) {
     return status && status->isDirectory();
 }
 
+// Unix seconds of `time`.
+double unixSeconds(Timestamp time) { return time.secondsSinceReferenceDate() + Timestamp::kUnixEpochOffset; }
+
 }  // namespace
+
+int sweepInterruptedSaves(FileSystem& files, const MeetingRepository& repository, const std::filesystem::path& folder,
+                          const std::vector<std::string>& listed, Timestamp launched) {
+    // While this process holds the library's write lock no other program saves here, and every
+    // save of this process began after the launch: a temporary file last written before it was
+    // left by a save that was killed. Without the lock another Nolt may be saving right now.
+    if (!repository.isOpenForWriting() || !isFolder(files, folder)) return 0;
+    const double before = unixSeconds(launched) - saveTemporaryMargin;
+    int count = 0;
+    for (const std::string& name : listed) {
+        if (!TemporarySibling::targetOf(name)) continue;
+        const std::expected<FileStatus, FileError> status = files.linkStatus(folder / name);
+        if (status && status->isRegular() && status->modified < before && files.removeFile(folder / name)) ++count;
+    }
+    return count;
+}
 
 int sweepPendingAttachments(FileSystem& files, const std::filesystem::path& folder,
                             const std::vector<std::string>& listed) {
@@ -49,9 +70,12 @@ int sweep(FileSystem& files, const MeetingRepository& repository, Timestamp now)
             if (status && status->isDirectory() && files.removeTree(item)) ++count;
         }
     }
+    if (auto names = files.listFolder(repository.root(), HiddenEntries::include)) {
+        count += sweepInterruptedSaves(files, repository, repository.root(), *names, now);
+    }
     const std::filesystem::path requests = repository.localDirectory() / "requests";
     if (auto names = files.listFolder(requests, HiddenEntries::include)) {
-        const double oldest = now.secondsSinceReferenceDate() + Timestamp::kUnixEpochOffset - partialRequestAge;
+        const double oldest = unixSeconds(now) - partialRequestAge;
         for (const std::string& name : *names) {
             if (!name.starts_with(".") || !name.ends_with(kPartialRequestSuffix)) continue;
             const std::filesystem::path item = requests / name;

@@ -21,9 +21,15 @@ void loadSettings(const Request& request, FileSystem& files, Result& result) {
     std::ranges::move(loaded.notices, std::back_inserter(result.notices));
     result.settingsLegacy = loaded.legacy;
     if (result.settingsLegacy) {
-        std::expected<void, StorageError> written =
+        std::expected<std::vector<MeetingRepository::DocumentSaved>, StorageError> written =
             SettingsDocuments::write(request.repository, files, result.settings, result.settingsLegacy);
-        result.settingsWritten = std::move(written);
+        // Only the device document can have been kept aside here, which this load did not read.
+        if (written) {
+            for (const MeetingRepository::DocumentSaved& saved : *written) result.notices.push_back(*saved.notice);
+            result.settingsWritten.emplace();
+        } else {
+            result.settingsWritten = std::unexpected(std::move(written.error()));
+        }
     }
     // In memory only: the next settings save writes it.
     SettingsDocuments::migratePlatformEngine(result.settings.device, request.engines);
@@ -58,7 +64,10 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     std::mutex saving;
     const auto recover = [&](Meeting& meeting, const MeetingRepository::MeetingFolder& folder) {
         const bool migrating = meeting.schemaVersion < SchemaVersion::current;
-        if (request.firstLoad) LibraryLeftovers::sweepPendingAttachments(files, folder.path, folder.names);
+        if (request.firstLoad) {
+            LibraryLeftovers::sweepPendingAttachments(files, folder.path, folder.names);
+            LibraryLeftovers::sweepInterruptedSaves(files, request.repository, folder.path, folder.names, request.now);
+        }
         // Moved through recovery, never copied: a long transcript is held once.
         LaunchRecovery::Result recovered = LaunchRecovery::recover(std::move(meeting), folder.path, folder.names,
                                                                    request.deviceID, request.now, files, audio);

@@ -146,6 +146,18 @@ void MeetingStore::showNotices(std::vector<std::string> notices) {
     recoveryNotice_.set(std::move(lines));
 }
 
+void MeetingStore::showSaveNotices(const std::vector<MeetingRepository::DocumentSaved>& saves) {
+    std::vector<std::string> notices = recoveryNotices_.get();
+    bool changed = false;
+    for (const MeetingRepository::DocumentSaved& saved : saves) {
+        if (!saved.notice) continue;
+        if (saved.outdated) std::erase(notices, *saved.outdated);
+        notices.push_back(*saved.notice);
+        changed = true;
+    }
+    if (changed) showNotices(std::move(notices));
+}
+
 void MeetingStore::clearRecoveryNotice() {
     recoveryNotices_.set({});
     recoveryNotice_.set(std::nullopt);
@@ -186,10 +198,11 @@ void MeetingStore::setSettings(AppSettings settings) {
 
 void MeetingStore::saveSettings() {
     if (savesHeld_) return;
-    std::expected<void, StorageError> written =
+    std::expected<std::vector<MeetingRepository::DocumentSaved>, StorageError> written =
         SettingsDocuments::write(repository_, services_.files, settings_.get(), settingsFileIsLegacy_);
     if (written) {
         storageError_.set(std::nullopt);
+        showSaveNotices(*written);
         return;
     }
     logFailure("settings", written.error());

@@ -240,6 +240,9 @@ public:
 private:
     // Publishes the notices of a load, and their text one a line.
     void showNotices(std::vector<std::string> notices);
+    // Adds the notices of saves (a damaged document kept aside) to those shown, each in place of
+    // the notice it makes out of date.
+    void showSaveNotices(const std::vector<MeetingRepository::DocumentSaved>& saves);
     Task<void> load(bool firstLoad);
     std::move_only_function<LibraryLoad::Result()> loadJob(bool firstLoad) const;
     void publishLoaded(LibraryLoad::Result result);

@@ -6,6 +6,8 @@
 #include "core/storage/MeetingChanges.h"
 #include "core/storage/MeetingReading.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace nolt {
@@ -107,15 +109,16 @@ std::expected<void, StorageError> MeetingStore::commit(Meeting meeting) {
 }
 
 std::expected<void, StorageError> MeetingStore::commitSettings(AppSettings settings) {
-    std::expected<void, StorageError> written =
+    std::expected<std::vector<MeetingRepository::DocumentSaved>, StorageError> written =
         SettingsDocuments::write(repository_, services_.files, settings, settingsFileIsLegacy_);
     if (!written) {
         logFailure("settings", written.error());
         storageError_.set("Could not save settings: " + written.error().message());
-        return written;
+        return std::unexpected(std::move(written.error()));
     }
     settings_.set(std::move(settings));
     storageError_.set(std::nullopt);
+    showSaveNotices(*written);
     return {};
 }
 
@@ -254,9 +257,10 @@ void MeetingStore::delivered(const MeetingWriter::Outcome& outcome) {
 
 void MeetingStore::saveFolders() {
     if (savesHeld_) return;
-    std::expected<void, StorageError> written = repository_.writeFolders(folders_.get());
+    std::expected<MeetingRepository::DocumentSaved, StorageError> written = repository_.writeFolders(folders_.get());
     if (written) {
         storageError_.set(std::nullopt);
+        showSaveNotices({*written});
         return;
     }
     logFailure("folders", written.error());
@@ -268,14 +272,22 @@ void MeetingStore::retrySaving() {
     pendingSaveIDs_.clear();
     finishWrites();
     std::vector<std::string> failures;
-    if (std::expected<void, StorageError> written =
+    std::vector<MeetingRepository::DocumentSaved> notices;
+    if (std::expected<std::vector<MeetingRepository::DocumentSaved>, StorageError> written =
             SettingsDocuments::write(repository_, services_.files, settings_.get(), settingsFileIsLegacy_);
         !written) {
         failures.push_back("settings: " + written.error().message());
+    } else {
+        std::ranges::move(*written, std::back_inserter(notices));
     }
-    if (std::expected<void, StorageError> written = repository_.writeFolders(folders_.get()); !written) {
+    if (std::expected<MeetingRepository::DocumentSaved, StorageError> written =
+            repository_.writeFolders(folders_.get());
+        !written) {
         failures.push_back("folders: " + written.error().message());
+    } else {
+        notices.push_back(std::move(*written));
     }
+    showSaveNotices(notices);
     // The list as it stands now: a write may replace an entry (the version mark).
     const MeetingList list = meetings_.get();
     for (const Meeting& meeting : list) {

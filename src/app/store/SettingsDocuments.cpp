@@ -63,12 +63,12 @@ Loaded load(const MeetingRepository& repository, FileSystem& files, const Transc
     return loaded;
 }
 
-[[nodiscard]] std::expected<void, StorageError> write(const MeetingRepository& repository, FileSystem& files,
-                                        const AppSettings& settings, bool& legacy) {
+[[nodiscard]] std::expected<std::vector<MeetingRepository::DocumentSaved>, StorageError> write(
+    const MeetingRepository& repository, FileSystem& files, const AppSettings& settings, bool& legacy) {
     if (legacy) {
         if (std::expected<void, StorageError> kept = repository.preserveLegacyDocument(repository.settingsURL());
             !kept) {
-            return kept;
+            return std::unexpected(std::move(kept.error()));
         }
         legacy = false;
     }
@@ -77,18 +77,22 @@ Loaded load(const MeetingRepository& repository, FileSystem& files, const Transc
         !made) {
         return std::unexpected(StorageError::file(made.error()));
     }
+    std::vector<MeetingRepository::DocumentSaved> notices;
+    const auto written = [&](const std::expected<MeetingRepository::DocumentSaved, StorageError>& saved) {
+        if (saved && saved->notice) notices.push_back(*saved);
+        return saved.has_value();
+    };
     const std::expected<std::string, StorageError> device = DocumentCoding::encoded(settings.device);
     if (!device) return std::unexpected(device.error());
-    if (std::expected<void, StorageError> written =
-            repository.writeWithBackup<DevicePreferences>(*device, repository.deviceSettingsURL());
-        !written) {
-        return written;
-    }
+    const auto deviceSaved = repository.writeWithBackup<DevicePreferences>(*device, repository.deviceSettingsURL());
+    if (!written(deviceSaved)) return std::unexpected(deviceSaved.error());
     const std::expected<std::string, StorageError> synced = DocumentCoding::encoded(settings.synced);
     if (!synced) return std::unexpected(synced.error());
-    return repository.writeWithBackup(*synced, repository.settingsURL(), [](std::string_view stored) {
+    const auto syncedSaved = repository.writeWithBackup(*synced, repository.settingsURL(), [](std::string_view stored) {
         return DocumentCoding::decoded<SettingsDocument>(stored, readSettingsDocument).has_value();
     });
+    if (!written(syncedSaved)) return std::unexpected(syncedSaved.error());
+    return notices;
 }
 
 }  // namespace nolt::SettingsDocuments

@@ -38,8 +38,9 @@ Loaded load(const MeetingRepository& repository, FileSystem& files, const Transc
 void migratePlatformEngine(DevicePreferences& device, const TranscriptionEngines& engines);
 
 // Writes both documents. With `legacy` set, first keeps the older "settings.json" as
-// "settings.v1.json" and clears `legacy`; a failure there writes nothing else.
-[[nodiscard]] std::expected<void, StorageError> write(const MeetingRepository& repository, FileSystem& files,
-                                        const AppSettings& settings, bool& legacy);
+// "settings.v1.json" and clears `legacy`; a failure there writes nothing else. The result is
+// the writes that have a notice for the person: each of a damaged document that was kept aside.
+[[nodiscard]] std::expected<std::vector<MeetingRepository::DocumentSaved>, StorageError> write(
+    const MeetingRepository& repository, FileSystem& files, const AppSettings& settings, bool& legacy);
 
 }  // namespace nolt::SettingsDocuments

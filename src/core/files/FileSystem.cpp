@@ -5,8 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/base/Hex.h"
-#include "core/base/SecureRandom.h"
+#include "core/files/TemporarySibling.h"
 
 namespace nolt {
 
@@ -16,15 +15,6 @@ constexpr std::size_t kReadBlock = 64 * 1024;
 // Spare room past the end of a file read whole: a JSON parser that reads whole words past the
 // text's end can then parse it where it lies, not in a padded copy of a large document.
 constexpr std::size_t kSpareCapacity = 64;
-
-FileSystem::Path temporarySibling(const FileSystem::Path& path) {
-    std::array<std::uint8_t, 8> random;
-    SecureRandom::fill(random);
-    // Built with append: g++ 12 warns falsely (-Wrestrict) on chained operator+ at -O3.
-    std::string name = ".";
-    name.append(path.filename().string()).append(".tmp-").append(Hex::lowerCase(random));
-    return path.parent_path() / name;
-}
 
 FileSystem::Path folderOf(const FileSystem::Path& path) {
     FileSystem::Path parent = path.parent_path();
@@ -102,7 +92,7 @@ std::expected<bool, FileError> FileSystem::holdsExactlyIn(const OpenFolder& fold
 
 std::expected<void, FileError> FileSystem::replaceAtomicallyIn(const OpenFolder& folder, const std::string& name,
                                                                std::string_view bytes, mode_t mode) {
-    const std::string temporary = temporarySibling(name).string();
+    const std::string temporary = TemporarySibling::of(name).string();
     auto file = createExclusiveIn(folder, temporary, mode);
     if (!file) return std::unexpected(file.error());
     WritableFile& out = **file;
@@ -157,7 +147,7 @@ std::vector<std::expected<void, FileError>> FileSystem::replaceEachAtomicallyIn(
 
 std::expected<void, FileError> FileSystem::replaceAtomically(const Path& path, std::string_view bytes, mode_t mode) {
     if (path.filename().empty()) return std::unexpected(FileError::system(FileOperation::open, EISDIR, path));
-    Path temporary = temporarySibling(path);
+    Path temporary = TemporarySibling::of(path);
     auto file = createExclusive(temporary, mode);
     if (!file) return std::unexpected(file.error());
     WritableFile& out = **file;

@@ -1,11 +1,17 @@
 #include "core/retention/LibraryBackupRecovery.h"
 
 #include "core/base/UUID.h"
+#include "core/files/TemporarySibling.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONWriter.h"
 #include "core/json/RecordReader.h"
 #include "core/retention/LibraryRestoreJournal.h"
 #include "core/retention/LibraryRestoreSwap.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string_view>
 
 namespace nolt::LibraryBackup {
 
@@ -76,15 +82,14 @@ std::int64_t removeMeasured(FileSystem& files, const Path& location) {
 void removeRecordTemporaries(FileSystem& files, const Path& library) {
     auto names = files.listFolder(library.parent_path(), HiddenEntries::include);
     if (!names) return;
-    const std::string prefixes[] = {
-        "." + LibraryRestoreJournal::location(library).filename().string() + ".tmp-",
-        "." + backupRecordLocation(library).filename().string() + ".tmp-",
+    const std::string records[] = {
+        LibraryRestoreJournal::location(library).filename().string(),
+        backupRecordLocation(library).filename().string(),
     };
     for (const std::string& name : *names) {
-        for (const std::string& prefix : prefixes) {
-            const bool temporary = name.starts_with(prefix) && name.size() == prefix.size() + 16 &&
-                                   name.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos;
-            if (temporary) (void)files.removeFile(library.parent_path() / name);
+        const std::optional<std::string_view> target = TemporarySibling::targetOf(name);
+        if (target && std::ranges::find(records, *target) != std::end(records)) {
+            (void)files.removeFile(library.parent_path() / name);
         }
     }
 }

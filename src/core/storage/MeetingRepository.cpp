@@ -99,14 +99,20 @@ std::expected<void, StorageError> MeetingRepository::writeMeeting(const Meeting&
         return std::unexpected(bytes.error());
     }
     if (last == nullptr) {
-        return writeWithBackup<Meeting>(*bytes, file);
+        if (std::expected<DocumentSaved, StorageError> written = writeWithBackup<Meeting>(*bytes, file); !written) {
+            return std::unexpected(std::move(written.error()));
+        }
+        return {};
     }
     const bool known = last->id == meeting.id;
-    std::expected<void, StorageError> written = writeWithBackup(*bytes, file, [&](std::string_view stored) {
+    std::expected<DocumentSaved, StorageError> written = writeWithBackup(*bytes, file, [&](std::string_view stored) {
         return (known && stored == last->bytes) || DocumentCoding::decoded<Meeting>(stored).has_value();
     });
     *last = written ? WrittenMeeting{.id = meeting.id, .bytes = std::move(*bytes)} : WrittenMeeting{};
-    return written;
+    if (!written) {
+        return std::unexpected(std::move(written.error()));
+    }
+    return {};
 }
 
 std::expected<void, StorageError> MeetingRepository::writeLocalState(const MeetingLocalState& state,

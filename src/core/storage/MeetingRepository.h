@@ -25,10 +25,11 @@
 // notOpenForWriting, and loading only reads: it restores no backup and finishes no deletion
 // (the next load after opening does both). Copies of a repository share its lock.
 //
-// Documents this version cannot read are never replaced: one of a newer version is neither
-// restored over from its backup nor overwritten, and a damaged one is overwritten only while
-// its backup is readable. A meeting folder whose name spells the identifier in another letter
-// case is found and used (MeetingFolderLookup.h); no second folder is made for it.
+// Documents this version cannot read are never lost: one of a newer version is neither
+// restored over from its backup nor overwritten, and a damaged one without a readable backup is
+// first kept aside under a dated name beside it (DamagedFile.h), then written anew. A meeting
+// folder whose name spells the identifier in another letter case is found and used
+// (MeetingFolderLookup.h); no second folder is made for it.
 //
 // A value holding the root, the FileSystem (which must outlive it) and the shared lock; it keeps
 // no cache. Loading and writing run on the meeting store's thread (a load may add reader
@@ -94,6 +95,14 @@ public:
     struct LoadedFolders {
         FolderDirectory value;
         std::optional<std::string> notice;
+    };
+
+    // A document written: the notice for the person when the file in its place could not be
+    // read and was kept aside, naming the copy, with the notice of reading it that this one
+    // makes out of date (that the file could not be read).
+    struct DocumentSaved {
+        std::optional<std::string> notice;
+        std::optional<std::string> outdated;
     };
 
     // Whether the bytes of a document decode as its type.
@@ -162,15 +171,18 @@ public:
 
     // Writes `bytes` to `file` atomically, first copying the current file to the backup when
     // it passes `check`, or passes it once its bad UTF-8 is replaced, and differs from `bytes`
-    // (a retry of a save that reached the file keeps the backup it made). A current file that does not pass is left unbacked when its backup
-    // passes, and is never replaced otherwise (unreadableDocument), nor when it is of a newer
-    // version (newerDocument) or beyond the size bound (unreadableDocument). A current file
-    // that cannot be read fails the write with that file error. A failed backup fails the
+    // (a retry of a save that reached the file keeps the backup it made). A current file that
+    // does not pass is left unbacked when its backup passes; otherwise it is renamed aside to
+    // its dated damaged name first (the result's notice names it), so that a damaged document
+    // with no usable backup never blocks every later save nor is lost. One of a newer version
+    // (newerDocument) or beyond the size bound (unreadableDocument) is never replaced. A current
+    // file that cannot be read fails the write with that file error. A failed backup fails the
     // write and leaves the file unchanged.
-    [[nodiscard]] std::expected<void, StorageError> writeWithBackup(std::string_view bytes, const Path& file,
-                                                      const DocumentCheck& check) const;
+    [[nodiscard]] std::expected<DocumentSaved, StorageError> writeWithBackup(std::string_view bytes, const Path& file,
+                                                                             const DocumentCheck& check) const;
     template <JSONRecord Document>
-    [[nodiscard]] std::expected<void, StorageError> writeWithBackup(std::string_view bytes, const Path& file) const {
+    [[nodiscard]] std::expected<DocumentSaved, StorageError> writeWithBackup(std::string_view bytes,
+                                                                             const Path& file) const {
         return writeWithBackup(
             bytes, file, [](std::string_view stored) { return DocumentCoding::decoded<Document>(stored).has_value(); });
     }
@@ -184,7 +196,7 @@ public:
 
     // "folders.json" as decode() reads it; an empty directory when neither copy can be used.
     LoadedFolders loadFolders() const;
-    [[nodiscard]] std::expected<void, StorageError> writeFolders(const FolderDirectory& directory) const;
+    [[nodiscard]] std::expected<DocumentSaved, StorageError> writeFolders(const FolderDirectory& directory) const;
 
     // --- Meetings ---------------------------------------------------------------------------
 
@@ -219,7 +231,9 @@ public:
     // Writes the meeting's document into its folder (created when missing), after the legacy
     // copy for a meeting read as version 1, backing up the previous readable document. With
     // `last`, a current file equal to it counts as readable, and it becomes this write's
-    // document (nothing after a failure).
+    // document (nothing after a failure). A damaged document kept aside goes unannounced: the
+    // loaded library never holds a meeting whose document was unreadable, so only a document
+    // damaged behind the app's back since the load meets this.
     [[nodiscard]] std::expected<void, StorageError> writeMeeting(const Meeting& meeting, WrittenMeeting* last = nullptr) const;
 
     // Writes "local/meeting-state/<ID>.json" atomically.

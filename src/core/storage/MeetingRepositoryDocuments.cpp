@@ -2,6 +2,8 @@
 // and the one-time legacy copy.
 #include "core/storage/MeetingRepository.h"
 
+#include "core/base/SystemClock.h"
+#include "core/files/DamagedFile.h"
 #include "core/json/JSONObject.h"
 #include "core/storage/StorageNotices.h"
 #include "core/text/Utf8.h"
@@ -60,10 +62,10 @@ std::optional<std::string> MeetingRepository::readDocument(const Path& file, con
     return std::nullopt;
 }
 
-std::expected<void, StorageError> MeetingRepository::writeWithBackup(std::string_view bytes, const Path& file,
-                                                                     const DocumentCheck& check) const {
+std::expected<MeetingRepository::DocumentSaved, StorageError> MeetingRepository::writeWithBackup(
+    std::string_view bytes, const Path& file, const DocumentCheck& check) const {
     if (std::expected<void, StorageError> writable = ensureWritable(); !writable) {
-        return writable;
+        return std::unexpected(std::move(writable.error()));
     }
     const std::expected<std::string, FileError> current = files_->readFile(file, DocumentCoding::maximumDocumentBytes);
     if (!current && !isMissing(current)) {
@@ -75,6 +77,7 @@ std::expected<void, StorageError> MeetingRepository::writeWithBackup(std::string
         }
         return std::unexpected(StorageError::file(current.error()));
     }
+    std::optional<Path> keptAside;
     if (current && *current == bytes) {
         // A retry of a save whose rename landed but whose folder sync failed: the backup holds
         // the generation before, which refreshing it from these bytes would lose.
@@ -84,22 +87,36 @@ std::expected<void, StorageError> MeetingRepository::writeWithBackup(std::string
             return std::unexpected(StorageError::file(kept.error()));
         }
     } else if (current) {
-        // The current file cannot be used: never back it up over a good backup, and never
-        // replace it when it may hold the only copy of its content.
+        // The current file cannot be used: never back it up over a good backup. When no backup
+        // holds its content either, it may be the only copy of it, so it goes aside whole
+        // rather than being overwritten or blocking this save and every one after it.
         const std::string name = file.filename().string();
-        if (current && DocumentCoding::isNewerVersion(*current)) {
+        if (DocumentCoding::isNewerVersion(*current)) {
             return std::unexpected(StorageError::document(StorageError::Kind::newerDocument, name));
         }
         const std::expected<std::string, FileError> backup =
             files_->readFile(backupURL(file), DocumentCoding::maximumDocumentBytes);
         if (!backup || !check(*backup)) {
-            return std::unexpected(StorageError::document(StorageError::Kind::unreadableDocument, name));
+            std::expected<Path, FileError> aside = DamagedFile::setAside(*files_, file, SystemClock().now());
+            if (!aside) {
+                return std::unexpected(StorageError::file(aside.error()));
+            }
+            keptAside = std::move(*aside);
         }
     }
     if (std::expected<void, FileError> written = files_->replaceAtomically(file, bytes); !written) {
+        // The damaged file goes back to its name, so that the next load still says it is there.
+        if (keptAside) {
+            (void)files_->renameNoReplace(*keptAside, file);
+        }
         return std::unexpected(StorageError::file(written.error()));
     }
-    return {};
+    if (!keptAside) {
+        return DocumentSaved{};
+    }
+    const std::string name = file.filename().string();
+    return DocumentSaved{.notice = StorageNotices::keptAside(name, keptAside->filename().string()),
+                         .outdated = StorageNotices::unreadable(name)};
 }
 
 std::expected<void, StorageError> MeetingRepository::preserveLegacyDocument(const Path& file) const {

@@ -216,9 +216,10 @@ MeetingRepository::LoadedFolders MeetingRepository::loadFolders() const {
     return LoadedFolders{.value = std::move(read.value).value_or(FolderDirectory()), .notice = std::move(read.notice)};
 }
 
-std::expected<void, StorageError> MeetingRepository::writeFolders(const FolderDirectory& directory) const {
+std::expected<MeetingRepository::DocumentSaved, StorageError> MeetingRepository::writeFolders(
+    const FolderDirectory& directory) const {
     if (std::expected<void, StorageError> writable = ensureWritable(); !writable) {
-        return writable;
+        return std::unexpected(std::move(writable.error()));
     }
     if (std::expected<void, FileError> created = files_->createFolderDurably(root_); !created) {
         return std::unexpected(StorageError::file(created.error()));

@@ -1,9 +1,9 @@
 // Why an operation of the library storage that writes failed: the files layer refused a step,
 // a record could not be encoded, a document on disk that cannot be read was left alone rather
-// than replaced (it was written by a newer version, or it is damaged and has no readable
-// backup), the library is in use by another process, or the repository was not opened for
-// writing. message() is the complete sentence for the person; it names the document's file
-// name where that helps, never a folder path. A plain value.
+// than replaced (it was written by a newer version, or it is beyond the size bound), the
+// library is in use by another process, or the repository was not opened for writing.
+// message() is the complete sentence for the person; it names the document's file name where
+// that helps, never a folder path. A plain value.
 #pragma once
 
 #include "core/files/FileError.h"
@@ -18,7 +18,7 @@ struct StorageError {
     enum class Kind {
         file,                // the files layer failed; see `fileError`
         encoding,            // the record could not be written as JSON; see `encodingError`
-        unreadableDocument,  // the current document and its backup cannot be read: kept as it is
+        unreadableDocument,  // the current document is beyond the size bound: kept as it is
         newerDocument,       // the current document is of a newer version that this one cannot read
         libraryInUse,        // another process holds the library's write lock
         notOpenForWriting,   // the repository was never opened for writing

@@ -13,6 +13,13 @@ std::string unreadable(std::string_view fileName) {
                        fileName);
 }
 
+std::string keptAside(std::string_view fileName, std::string_view keptName) {
+    return fmt::format(
+        "Nolt could not read {0}, so it kept that file beside it as {1} and saved your changes in a new "
+        "{0}.",
+        fileName, keptName);
+}
+
 std::string replacedCharacters(std::string_view fileName) {
     return fmt::format(
         "Nolt read {} with some characters it could not read shown as \uFFFD. The file stays as it is until you edit "

@@ -14,6 +14,10 @@ std::string restored(std::string_view fileName);
 // The document is present but neither it nor its backup could be used; it stays on disk.
 std::string unreadable(std::string_view fileName);
 
+// The document could not be read and had no usable backup: it was renamed to `keptName` beside
+// it, and the save went into a new file of its name.
+std::string keptAside(std::string_view fileName, std::string_view keptName);
+
 // The document was not valid UTF-8: it was read with each bad sequence as U+FFFD, and is left as
 // it is until it is next saved, when its backup keeps the original bytes.
 std::string replacedCharacters(std::string_view fileName);

@@ -98,9 +98,12 @@ std::filesystem::path resolved(const std::string& path) {
 int rebuild(const std::filesystem::path& root, nolt::FileSystem& files) {
     const auto start = std::chrono::steady_clock::now();
     nolt::LibraryReader reader(root, 3, 0.02, files);
-    // The app may hold the index open: the rebuild replaces its content in one transaction and
-    // never deletes or empties the file; a damaged file is left to the app's in-place repair.
-    auto index = nolt::LibraryIndex::open(reader, std::nullopt, false, std::make_shared<nolt::StatementVerifier>());
+    // The app may hold the index open: the rebuild replaces its content in one transaction, and
+    // a file it cannot read (not a database, damaged, of another schema) is emptied in place
+    // under SQLite's locking first, as the app's own repair does, rather than refused: that is
+    // the file a rebuild is asked for. It is never deleted, which would leave the app on a copy
+    // no other program sees.
+    auto index = nolt::LibraryIndex::open(reader, std::nullopt, true, std::make_shared<nolt::StatementVerifier>());
     if (!index) {
         log("could not rebuild the index: " + index.error().message());
         return 1;

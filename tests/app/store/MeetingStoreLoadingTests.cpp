@@ -276,6 +276,45 @@ TEST_F(MeetingStoreLoading, leftoversOfInterruptedWorkAreSweptWhenTheLibraryOpen
     EXPECT_EQ(test::readFile(attachments / ".pending-9A1B.pdf"), "being copied");
 }
 
+TEST_F(MeetingStoreLoading, theTemporaryFilesOfKilledSavesAreSweptButNotASaveOfThisLaunchNorLookAlikes) {
+    const Meeting kept = meetingAt(0, "Kept");
+    writer.write(kept);
+    const std::filesystem::path folder = root / "meetings" / kept.id.text();
+    const double now = loop.clock().now().secondsSinceReferenceDate() + Timestamp::kUnixEpochOffset;
+    struct Leftover {
+        std::filesystem::path path;
+        double age;  // seconds before the launch it was last written
+        bool swept;
+    };
+    const std::string copy = test::readFile(meetingFile(kept.id));
+    const Leftover leftovers[] = {
+        {folder / ".meeting.json.tmp-0123456789abcdef", 6 * 24 * 3600, true},
+        {folder / ".meeting.backup.json.tmp-fedcba9876543210", 3600, true},
+        {root / ".settings.json.tmp-00112233445566ff", 2 * 3600, true},
+        // A save of this launch, under way while the library is read.
+        {folder / ".meeting.json.tmp-aaaaaaaaaaaaaaaa", 1, false},
+        // The person's own files, however old.
+        {folder / ".meeting.json.tmp-0123456789ABCDEF", 6 * 24 * 3600, false},
+        {folder / "meeting.json.tmp-0123456789abcdef", 6 * 24 * 3600, false},
+        {folder / ".notes.tmp-for-later", 6 * 24 * 3600, false},
+    };
+    for (const Leftover& leftover : leftovers) {
+        put(leftover.path, copy);
+        ASSERT_TRUE(posix.setModified(leftover.path, now - leftover.age));
+    }
+    // A folder of the pattern is not a save's file.
+    const std::filesystem::path lookalikeFolder = folder / ".meeting.json.tmp-bbbbbbbbbbbbbbbb";
+    put(lookalikeFolder / "inside", "mine");
+    ASSERT_TRUE(posix.setModified(lookalikeFolder, now - 6 * 24 * 3600));
+
+    open();
+    for (const Leftover& leftover : leftovers) {
+        EXPECT_EQ(std::filesystem::exists(leftover.path), !leftover.swept) << leftover.path;
+    }
+    EXPECT_EQ(test::readFile(lookalikeFolder / "inside"), "mine");
+    EXPECT_EQ(store->meeting(kept.id)->title, "Kept");
+}
+
 // A restore killed once the meetings were moved aside and before the backup's came in: the
 // launch after it opens the whole restored library, not an empty one, and says what it did.
 TEST_F(MeetingStoreLoading, aRestoreCutOffInItsSwapIsFinishedBeforeTheLibraryIsRead) {

@@ -1,6 +1,9 @@
 #include "StoreFixture.h"
 
 #include "core/storage/DocumentCoding.h"
+#include "core/storage/StorageNotices.h"
+
+#include <functional>
 
 namespace nolt {
 namespace {
@@ -199,6 +202,60 @@ TEST_F(MeetingStoreSaving, aSettingsWriteThatFailsLeavesTheSyncedDocumentAlone) 
     EXPECT_TRUE(store->storageError().get()->starts_with("Could not save settings: "));
     EXPECT_EQ(test::readFile(root / "settings.json"), synced);
     EXPECT_EQ(store->settings().get().synced.yourName, "Grace");
+}
+
+TEST_F(MeetingStoreSaving, aDamagedDocumentWithoutABackupIsKeptAsideOnceAndTheChangeIsSaved) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(MeetingStore&, int)> change;  // the n-th change of the document
+    };
+    const Case cases[] = {
+        {"settings", "settings.json",
+         [](MeetingStore& store, int n) {
+             AppSettings settings = store.settings().get();
+             settings.synced.yourName = "Ada " + std::to_string(n);
+             store.setSettings(settings);
+         }},
+        {"folders", "folders.json",
+         [](MeetingStore& store, int n) { ASSERT_TRUE(store.createFolder("Clients " + std::to_string(n))); }},
+    };
+    // A meeting that cannot be read either: its notice is no business of the save.
+    const UUID torn = UUID::random();
+    writer.writeRaw(torn, "{not json");
+    const std::string tornNotice =
+        StorageNotices::aboutMeeting("", "meetings/" + torn.text(), StorageNotices::unreadable("meeting.json"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stem = std::filesystem::path(c.file).stem().string();
+        for (const auto& entry : std::filesystem::directory_iterator(root)) {
+            if (entry.path().filename().string().starts_with(stem)) std::filesystem::remove(entry.path());
+        }
+        put(root / c.file, "{not json");
+        open();
+        EXPECT_EQ(store->recoveryNotices().get(),
+                  (std::vector<std::string>{StorageNotices::unreadable(c.file), tornNotice}));
+
+        c.change(*store, 1);
+
+        EXPECT_FALSE(store->storageError().get()) << *store->storageError().get();
+        std::vector<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(root)) {
+            if (entry.path().filename().string().starts_with(stem + ".damaged-")) kept.push_back(entry.path());
+        }
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(test::readFile(kept.front()), "{not json");
+        // One sentence, naming the copy, in place of the load's; another notice of the load stays.
+        const std::string keptNotice = StorageNotices::keptAside(c.file, kept.front().filename().string());
+        EXPECT_EQ(store->recoveryNotices().get(), (std::vector<std::string>{tornNotice, keptNotice}));
+        EXPECT_NE(test::readFile(root / c.file), "{not json");
+        c.change(*store, 2);
+        store->retrySaving();
+        EXPECT_FALSE(store->storageError().get());
+        EXPECT_EQ(store->recoveryNotices().get(), (std::vector<std::string>{tornNotice, keptNotice}));
+        open();
+        EXPECT_EQ(store->recoveryNotices().get(), std::vector<std::string>{tornNotice});
+    }
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 #include "support/TestSupport.h"
 #include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/PosixFileSystem.h"
+#include "core/files/TemporarySibling.h"
+
+#include <optional>
+#include <string_view>
+#include <utility>
 
 namespace nolt {
 namespace {
@@ -100,6 +105,25 @@ TEST(AtomicReplace, UsesAHiddenExclusiveTemporaryNameInTheSameFolder) {
     EXPECT_TRUE(names[0].starts_with(".manifest.json.tmp-")) << names[0];
     EXPECT_EQ(names[0].size(), std::string(".manifest.json.tmp-").size() + 16);
     EXPECT_EQ(files.status(folder / names[0])->permissions, 0600u);
+    // The name the writer left is the one its rule recognises, for the file it replaces.
+    EXPECT_EQ(TemporarySibling::targetOf(names[0]), "manifest.json");
+}
+
+TEST(AtomicReplace, ItsTemporaryNameIsToldFromLookAlikes) {
+    const std::pair<const char*, std::optional<std::string_view>> cases[] = {
+        {".meeting.json.tmp-0123456789abcdef", "meeting.json"},
+        {".meeting.backup.json.tmp-fedcba9876543210", "meeting.backup.json"},
+        {"meeting.json.tmp-0123456789abcdef", std::nullopt},    // not hidden
+        {".meeting.json.tmp-0123456789ABCDEF", std::nullopt},   // upper-case digits
+        {".meeting.json.tmp-0123456789abcde", std::nullopt},    // fifteen digits
+        {".meeting.json.tmp-0123456789abcdef0", std::nullopt},  // seventeen
+        {".meeting.json.tmp-notes-for-later", std::nullopt},
+        {".tmp-0123456789abcdef", std::nullopt},  // no name before the marker
+        {".meeting.json.temp-0123456789abcdef", std::nullopt},
+    };
+    for (const auto& [name, target] : cases) {
+        EXPECT_EQ(TemporarySibling::targetOf(name), target) << name;
+    }
 }
 
 TEST(OpenFolder, ReplacesAFileInsideTheOpenFolderAndLeavesNoTemporaryFile) {

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace nolt {
 namespace {
@@ -185,7 +187,7 @@ TEST(FolderDirectoryFile, IsLoadedWithItsBackupAndNeverReplacedWhileUnreadable) 
     EXPECT_EQ(namesOf(restored.value.folders), std::vector<std::string>{"Clients"});
     EXPECT_EQ(restored.notice, StorageNotices::restored("folders.json"));
 
-    // Damaged, and the backup too: the list reads as empty, and saving must not lose the file.
+    // Damaged, and the backup too: the list reads as empty, and saving keeps the file aside.
     writeFile(library.repository.foldersURL(), "{\"folders\":[");
     writeFile(MeetingRepository::backupURL(library.repository.foldersURL()), "");
     const auto lost = library.repository.loadFolders();
@@ -193,10 +195,15 @@ TEST(FolderDirectoryFile, IsLoadedWithItsBackupAndNeverReplacedWhileUnreadable) 
     EXPECT_EQ(lost.notice, StorageNotices::unreadable("folders.json"));
     FolderDirectory fresh;
     fresh.create("New", "MAC-1", kLater);
-    const auto refused = library.repository.writeFolders(fresh);
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().kind, StorageError::Kind::unreadableDocument);
-    EXPECT_EQ(readFile(library.repository.foldersURL()), "{\"folders\":[");
+    const auto saved = library.repository.writeFolders(fresh);
+    ASSERT_TRUE(saved) << saved.error().message();
+    ASSERT_TRUE(saved->notice);
+    EXPECT_EQ(library.repository.loadFolders().value, fresh);
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(library.folder.path())) {
+        if (entry.path().filename().string().starts_with("folders.damaged-")) kept.push_back(readFile(entry.path()));
+    }
+    EXPECT_EQ(kept, std::vector<std::string>{"{\"folders\":["});
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // this version must never replace.
 #include "StorageTestSupport.h"
 
+#include "core/json/JSONDocument.h"
 #include "core/storage/StorageNotices.h"
 #include "support/DiskFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <regex>
+#include <vector>
 
 namespace nolt {
 namespace {
@@ -200,21 +203,31 @@ TEST(MeetingRepositoryWrite, KeepsThePreviousReadableVersionAsABackup) {
     EXPECT_EQ(written.find('\n'), std::string::npos);
 }
 
-TEST(MeetingRepositoryWrite, OverwritesADamagedDocumentOnlyWhileItsBackupIsReadable) {
+// The copies of a damaged document kept aside in `folder`: "<stem>.damaged-<UTC time>.json".
+std::vector<std::filesystem::path> damagedCopies(const std::filesystem::path& folder, std::string_view stem) {
+    const std::regex pattern(std::string(stem) + R"(\.damaged-\d{8}T\d{6}Z(-\d+)?\.json)");
+    std::vector<std::filesystem::path> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (std::regex_match(entry.path().filename().string(), pattern)) copies.push_back(entry.path());
+    }
+    return copies;
+}
+
+TEST(MeetingRepositoryWrite, KeepsADamagedDocumentAsideWhenNoReadableBackupHoldsIt) {
     struct Case {
         const char* name;
         std::string document;
         std::optional<std::string> backup;
         std::optional<StorageError::Kind> refusal;
+        bool keptAside;  // the damaged document is kept whole under its dated name
     };
     const Meeting meeting = test::sampleMeeting("Edited");
     const std::string good = test::documentOf(test::sampleMeeting("Older"));
     const Case cases[] = {
-        {"truncated, readable backup", std::string(kTorn), good, std::nullopt},
-        {"truncated, no backup", std::string(kTorn), std::nullopt, StorageError::Kind::unreadableDocument},
-        {"truncated, damaged backup", std::string(kTorn), std::string(kDamaged),
-         StorageError::Kind::unreadableDocument},
-        {"newer version, readable backup", newerDocument(meeting.id), good, StorageError::Kind::newerDocument},
+        {"truncated, readable backup", std::string(kTorn), good, std::nullopt, false},
+        {"truncated, no backup", std::string(kTorn), std::nullopt, std::nullopt, true},
+        {"truncated, damaged backup", std::string(kTorn), std::string(kDamaged), std::nullopt, true},
+        {"newer version, readable backup", newerDocument(meeting.id), good, StorageError::Kind::newerDocument, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,9 +249,60 @@ TEST(MeetingRepositoryWrite, OverwritesADamagedDocumentOnlyWhileItsBackupIsReada
             ASSERT_TRUE(written) << written.error().message();
             EXPECT_EQ(readFile(file), test::documentOf(meeting));
         }
+        const auto copies = damagedCopies(file.parent_path(), "meeting");
+        ASSERT_EQ(copies.size(), c.keptAside ? 1U : 0U);
+        if (c.keptAside) {
+            EXPECT_EQ(readFile(copies.front()), c.document);
+        }
         // The backup is never replaced by an unreadable document.
         if (c.backup) {
             EXPECT_EQ(readFile(file.parent_path() / "meeting.backup.json"), *c.backup);
+        }
+    }
+}
+
+TEST(MeetingRepositoryWrite, ADamagedDocumentKeptAsideIsNamedOnceInTheSave) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> backup;  // settings.backup.json; none: absent
+        bool keptAside;
+    };
+    const std::string good = R"({"schemaVersion":2,"yourName":"Ada"})";
+    const Case cases[] = {
+        {"damaged, readable backup", good, false},
+        {"damaged, no backup", std::nullopt, true},
+        {"damaged, unreadable backup", std::string(kTorn), true},
+    };
+    const auto check = [](std::string_view stored) { return JSONDocument::parse(stored).has_value(); };
+    const std::string saved = R"({"schemaVersion":2,"yourName":"Grace"})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchLibrary library;
+        const auto file = library.repository.settingsURL();
+        test::writeFile(file, std::string(kDamaged));
+        if (c.backup) test::writeFile(MeetingRepository::backupURL(file), *c.backup);
+
+        const auto first = library.repository.writeWithBackup(saved, file, check);
+        const auto second = library.repository.writeWithBackup(saved, file, check);
+
+        ASSERT_TRUE(first) << first.error().message();
+        ASSERT_TRUE(second) << second.error().message();
+        EXPECT_EQ(readFile(file), saved);
+        const auto copies = damagedCopies(library.folder.path(), "settings");
+        ASSERT_EQ(copies.size(), c.keptAside ? 1U : 0U);
+        if (c.keptAside) {
+            EXPECT_EQ(readFile(copies.front()), kDamaged);
+            EXPECT_EQ(first->notice, StorageNotices::keptAside("settings.json", copies.front().filename().string()));
+            EXPECT_EQ(first->notice->find("backup"), std::string::npos) << *first->notice;
+        } else {
+            EXPECT_EQ(first->notice, std::nullopt);
+        }
+        // Said once: the next save finds a readable file.
+        EXPECT_EQ(second->notice, std::nullopt);
+        // An unreadable document never replaces the backup, and a save of the same bytes again
+        // keeps it as it was.
+        if (c.backup) {
+            EXPECT_EQ(readFile(MeetingRepository::backupURL(file)), *c.backup);
         }
     }
 }
@@ -259,7 +323,7 @@ TEST(MeetingRepositoryWrite, RememberingTheLastDocumentWritesTheSameFiles) {
         {"replaced by a sync", test::documentOf(other), std::nullopt, true},
         {"saved after the sync", std::nullopt, std::nullopt, true},
         {"torn, readable backup", std::string(kTorn), std::nullopt, true},
-        {"torn, damaged backup", std::string(kTorn), std::string(kDamaged), false},
+        {"torn, damaged backup", std::string(kTorn), std::string(kDamaged), true},
         {"whole again after the failure", test::documentOf(other), std::nullopt, true},
     };
     ScratchLibrary plain;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include <sys/stat.h>
+
 #include "core/diagnostics/DiagnosticLog.h"
 #include "platform/defaults/qt/SettingsDefaults.h"
 #include "support/TestSupport.h"
@@ -127,6 +129,46 @@ TEST_F(SettingsDefaultsTest, TheFileLivesInTheConfigHome) {
     EXPECT_EQ(SettingsDefaults::defaultFolder(), std::filesystem::path("/home/someone/.config/Nolt"));
     ::setenv("HOME", keptHome.c_str(), 1);
     if (saved) ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// The file says what the person chose (folders, devices, names): theirs alone whatever the umask,
+// as everything else Nolt keeps, also a file an older version left readable by others.
+TEST_F(SettingsDefaultsTest, TheFileAndTheFolderItMakesAreTheOwnersAlone) {
+    const mode_t umask = ::umask(022);
+    struct Case {
+        const char* name;
+        bool olderFile;  // a Nolt.conf of 0644 with a value, in a folder of 0755
+        mode_t folderMode;
+    };
+    const Case cases[] = {
+        {"made anew", false, 0700},
+        {"left by an older version", true, 0755},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(home / "config");
+        if (c.olderFile) {
+            std::filesystem::create_directories(folder);
+            test::writeFile(folder / "Nolt.conf", "[General]\nkept=true\n");
+            std::filesystem::permissions(folder, static_cast<std::filesystem::perms>(0755));
+            std::filesystem::permissions(folder / "Nolt.conf", static_cast<std::filesystem::perms>(0644));
+        }
+        const auto mode = [](const std::filesystem::path& path) {
+            struct stat status {};
+            return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+        };
+        {
+            SettingsDefaults defaults(folder);
+            EXPECT_EQ(mode(folder / "Nolt.conf"), 0600u);
+            defaults.set("seen", true);
+        }
+        EXPECT_EQ(mode(folder / "Nolt.conf"), 0600u);
+        EXPECT_EQ(mode(folder), c.folderMode);
+        SettingsDefaults reopened(folder);
+        EXPECT_EQ(reopened.get<bool>("seen"), true);
+        EXPECT_EQ(reopened.get<bool>("kept"), c.olderFile ? std::optional(true) : std::nullopt);
+    }
+    ::umask(umask);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <random>
 
 namespace nolt {
 namespace {
@@ -137,7 +139,7 @@ TEST(NoltMcpProgram, ServesUntilTheInputEndsAndTheConnectionTestPasses) {
     EXPECT_EQ(handshake->toolNames.size(), 6u);
 }
 
-TEST(NoltMcpProgram, NeverEmptiesADamagedSharedIndex) {
+TEST(NoltMcpProgram, ServingNeverEmptiesADamagedSharedIndex) {
     test::TemporaryDirectory library;
     std::filesystem::create_directories(library / "meetings");
     std::filesystem::create_directories(library / "local");
@@ -148,12 +150,76 @@ TEST(NoltMcpProgram, NeverEmptiesADamagedSharedIndex) {
                            R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_recent_meetings"}})");
     EXPECT_NE(served.output.find("\"isError\":false"), std::string::npos) << served.output;
     EXPECT_EQ(test::readFile(library / "local" / "index.sqlite"), damaged);
-    const Outcome rebuilt = run({"--rebuild-index", "--library", library.path().string()});
-    EXPECT_EQ(rebuilt.status, 1);
-    EXPECT_TRUE(rebuilt.error.starts_with("nolt-mcp: could not rebuild the index: ")) << rebuilt.error;
-    EXPECT_EQ(test::readFile(library / "local" / "index.sqlite"), damaged);
     // The private index it fell back to is gone with the process.
     EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
+}
+
+// What sqlite3, an independent reader of the file, answers to `sql` on the index of `library`.
+std::string askIndex(const std::filesystem::path& library, const std::string& sql) {
+    Outcome result;
+    runInto(result,
+            ChildProcess::Options{.program = "sqlite3",
+                                  .arguments = {"-readonly", (library / "local" / "index.sqlite").string(), sql}},
+            "");
+    EXPECT_EQ(result.status, 0) << result.error;
+    return result.output;
+}
+
+TEST(NoltMcpProgram, ARebuildReplacesAnIndexItCannotRead) {
+    // Bytes that no SQLite file begins with, the same at every run.
+    std::string noise(64 * 1024, '\0');
+    std::mt19937 generator(20250305);
+    std::generate(noise.begin(), noise.end(), [&] { return static_cast<char>(generator()); });
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& index)> prepare;
+    };
+    const std::vector<Case> cases = {
+        {"random bytes, with a write-ahead log and shared memory of random bytes",
+         [&](const std::filesystem::path& index) {
+             for (const char* suffix : {"", "-wal", "-shm"}) test::writeFile(index.string() + suffix, noise);
+         }},
+        {"an older schema",
+         [](const std::filesystem::path& index) {
+             Outcome made;
+             runInto(made,
+                     ChildProcess::Options{.program = "sqlite3",
+                                           .arguments = {index.string(),
+                                                         "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);"
+                                                         "INSERT INTO meta VALUES('schema', '1');"
+                                                         "CREATE TABLE meetings(id TEXT, title TEXT);"}},
+                     "");
+             ASSERT_EQ(made.status, 0) << made.error;
+         }},
+        {"absent", [](const std::filesystem::path&) {}},
+        {"fine",
+         [&](const std::filesystem::path& index) {
+             const Outcome first = run({"--rebuild-index", "--library", index.parent_path().parent_path().string()});
+             ASSERT_EQ(first.status, 0) << first.error;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TemporaryDirectory library;
+        Outcome written;
+        runInto(written,
+                ChildProcess::Options{.program = (test::programsDirectory() / "nolt-mcp-fixture-library").string(),
+                                      .arguments = {library.path().string()}},
+                "");
+        ASSERT_EQ(written.status, 0) << written.error;
+        std::filesystem::create_directories(library / "local");
+        c.prepare(library / "local" / "index.sqlite");
+
+        const Outcome rebuilt = run({"--rebuild-index", "--library", library.path().string()});
+
+        EXPECT_EQ(rebuilt.status, 0) << rebuilt.error;
+        EXPECT_TRUE(rebuilt.output.starts_with("Indexed 3 meetings in ")) << rebuilt.output;
+        EXPECT_EQ(askIndex(library.path(), "SELECT value FROM meta WHERE key = 'schema'"), "3\n");
+        EXPECT_EQ(askIndex(library.path(), "SELECT count(*) > 0 FROM entries WHERE entries MATCH 'screenshots'"),
+                  "1\n");
+        EXPECT_EQ(askIndex(library.path(), "SELECT title FROM meetings WHERE title = 'Launch review'"),
+                  "Launch review\n");
+    }
 }
 
 TEST(NoltMcpProgram, AChangeBeyondTheWaitingRequestsIsRefusedAndNotFiled) {

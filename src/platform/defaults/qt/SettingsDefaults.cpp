@@ -9,6 +9,11 @@
 #include <QVariant>
 
 #include "core/diagnostics/DiagnosticLog.h"
+#include "core/files/FileModes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace nolt {
 
@@ -42,10 +47,31 @@ QVariant toVariant(Defaults::Value value) {
         std::move(value));
 }
 
+// Makes `file`, in its folder, the owner's alone before QSettings first writes it: Qt makes a
+// missing folder and file as the umask says (0755 and 0644), and each save keeps the mode of the
+// file it replaces. A missing folder is made 0700, a missing file 0600, and an existing regular
+// file (an older version's 0644) is narrowed to 0600; a link at the name is left as it is. A
+// failure leaves it to Qt, which reports its own.
+std::filesystem::path ownersAlone(std::filesystem::path file) {
+    const std::filesystem::path folder = file.parent_path();
+    std::error_code ignored;
+    std::filesystem::create_directories(folder.parent_path(), ignored);
+    (void)::mkdir(folder.c_str(), FileModes::privateFolder);
+    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, FileModes::privateFile);
+    if (descriptor < 0) return file;
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        (status.st_mode & 07777) != FileModes::privateFile) {
+        (void)::fchmod(descriptor, FileModes::privateFile);
+    }
+    ::close(descriptor);
+    return file;
+}
+
 }  // namespace
 
 SettingsDefaults::SettingsDefaults(const std::filesystem::path& folder)
-    : file_(folder / "Nolt.conf"),
+    : file_(ownersAlone(folder / "Nolt.conf")),
       settings_(std::make_unique<QSettings>(QString::fromStdString(file_.string()), QSettings::IniFormat)) {}
 
 SettingsDefaults::~SettingsDefaults() = default;

@@ -1,5 +1,6 @@
 // Defaults in an INI file through QSettings: "$XDG_CONFIG_HOME/Nolt/Nolt.conf" (or
-// "~/.config/Nolt/Nolt.conf"), written atomically on every change. INI keeps text only, so a
+// "~/.config/Nolt/Nolt.conf"), written atomically on every change, private (the file 0600, a
+// folder it makes 0700) whatever the umask. INI keeps text only, so a
 // value reads back as the type asked for: "true"/"false" as bool, a whole number as an
 // integer, any number as a double, and anything as text. A stored value that Qt cannot decode
 // (damaged by hand or by another program) reads as none, so its default holds, and is logged
