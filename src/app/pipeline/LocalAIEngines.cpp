@@ -4,6 +4,7 @@
 
 #include "app/live/WhisperLiveEngine.h"
 #include "app/speech/ModelFileMetadata.h"
+#include "app/speech/SpeechLocaleResolver.h"
 #include "core/text/Locales.h"
 
 namespace nolt {
@@ -107,8 +108,20 @@ Task<AIClient::Transcription> LocalAIEngines::transcribe(std::filesystem::path f
                                                  std::move(vocabulary), boosting, kBoostTuning);
         co_return heard;
     }
-    // onDevice, and systemSpeechAnalyzer, whose speech analyzer this platform lacks.
-    auto heard = co_await speech_.transcribe(std::move(file), language.storageValue(), std::move(vocabulary));
+    // onDevice, and systemSpeechAnalyzer, whose speech analyzer this platform lacks. That choice
+    // keeps the analyzer's matching of the language to a locale the recognizer has a model for:
+    // "en" or "en-GB" is its US English, and an automatic language whose locale has none falls
+    // back to it.
+    std::string locale = language.storageValue();
+    if (choice.provider() == AIProvider::systemSpeechAnalyzer) {
+        const SpeechLocaleResolver::Resolution resolved =
+            SpeechLocaleResolver::resolve(locale, Locales::current(), services_.recognizer.locales());
+        if (resolved.kind == SpeechLocaleResolver::Resolution::Kind::unsupported) {
+            co_return std::unexpected(aiError(LocalSpeechError::unsupportedLocale(resolved.identifier)));
+        }
+        locale = resolved.identifier;
+    }
+    auto heard = co_await speech_.transcribe(std::move(file), std::move(locale), std::move(vocabulary));
     if (!heard) co_return std::unexpected(aiError(heard.error()));
     co_return std::move(*heard);
 }
