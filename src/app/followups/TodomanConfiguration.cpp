@@ -25,7 +25,8 @@ std::optional<std::filesystem::path> taskFolder(std::string_view configuration, 
 
 std::optional<std::filesystem::path> taskFolder(FileSystem& files, const std::filesystem::path& configFolder,
                                                 const std::filesystem::path& home) {
-    const auto text = files.readFile(configFolder / "todoman" / "config.py", ConfiguredVdirFolder::maxConfigurationBytes);
+    const auto text =
+        files.readFile(configFolder / "todoman" / "config.py", ConfiguredVdirFolder::maxConfigurationBytes);
     if (!text) return std::nullopt;
     return taskFolder(*text, home);
 }

@@ -33,7 +33,8 @@ std::optional<std::filesystem::path> offered(std::span<const std::string> paths,
     if (folders.empty()) return std::nullopt;
     if (folders.size() == 1) return folders.front();
     const std::filesystem::path parent = folders.front().parent_path();
-    const bool oneParent = std::ranges::all_of(folders, [&](const auto& folder) { return folder.parent_path() == parent; });
+    const bool oneParent =
+        std::ranges::all_of(folders, [&](const auto& folder) { return folder.parent_path() == parent; });
     return oneParent ? parent : folders.front();
 }
 

@@ -40,7 +40,8 @@ TEST(TodomanConfiguration, TheTaskPanelOpensWhereTodomanKeepsItsLists) {
     ThreadPool workers{1, "app.nolt.Nolt.followups-test"};
     MemoryDefaults defaults;
     FakeFileQuestions panels;
-    VdirReminderProvider provider({.loop = loop, .files = files, .workers = workers, .defaults = defaults, .panels = panels});
+    VdirReminderProvider provider(
+        {.loop = loop, .files = files, .workers = workers, .defaults = defaults, .panels = panels});
     std::optional<FollowUpReminderProvider::Outcome<void>> authorized;
     TaskScope scope(loop);
     scope.spawn(storeResult(provider.authorize(), authorized));

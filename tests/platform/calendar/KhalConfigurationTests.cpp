@@ -40,7 +40,8 @@ TEST(KhalConfiguration, OffersTheFolderOfTheCalendarsKhalUses) {
     std::ranges::sort(khalCalendars);
     ASSERT_EQ(khalCalendars, (std::vector<std::string>{"family", "work"}));
 
-    const std::optional<std::filesystem::path> offered = KhalConfiguration::calendarFolder(files, configFolder(), homeFolder());
+    const std::optional<std::filesystem::path> offered =
+        KhalConfiguration::calendarFolder(files, configFolder(), homeFolder());
     ASSERT_EQ(offered, home / "calendars");
     const auto calendars = VdirCalendarFolder::calendars(files, *offered);
     ASSERT_TRUE(calendars);
