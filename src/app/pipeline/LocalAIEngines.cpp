@@ -4,7 +4,6 @@
 
 #include "app/live/WhisperLiveEngine.h"
 #include "app/speech/ModelFileMetadata.h"
-#include "app/speech/SpeechLocaleResolver.h"
 #include "core/text/Locales.h"
 
 namespace nolt {
@@ -114,8 +113,7 @@ Task<AIClient::Transcription> LocalAIEngines::transcribe(std::filesystem::path f
     // back to it.
     std::string locale = language.storageValue();
     if (choice.provider() == AIProvider::systemSpeechAnalyzer) {
-        const SpeechLocaleResolver::Resolution resolved =
-            SpeechLocaleResolver::resolve(locale, Locales::current(), services_.recognizer.locales());
+        const SpeechLocaleResolver::Resolution resolved = recognizerLocale(locale);
         if (resolved.kind == SpeechLocaleResolver::Resolution::Kind::unsupported) {
             co_return std::unexpected(aiError(LocalSpeechError::unsupportedLocale(resolved.identifier)));
         }
@@ -185,9 +183,15 @@ std::optional<std::filesystem::path> LocalAIEngines::liveSpeechModel() const {
     return std::nullopt;
 }
 
+SpeechLocaleResolver::Resolution LocalAIEngines::recognizerLocale(std::string_view requested) const {
+    return SpeechLocaleResolver::resolve(requested, Locales::current(), services_.recognizer.locales());
+}
+
 std::unique_ptr<LiveTranscriptEngine> LocalAIEngines::make(std::string_view locale) {
+    // The own recognizer stands where the speech analyzer does, with its matching of the language;
+    // a language it has no model for is passed on as asked, for the engine to say so.
     std::unique_ptr<LiveTranscriptEngine> own =
-        services_.ownLiveEngines ? services_.ownLiveEngines->make(locale) : nullptr;
+        services_.ownLiveEngines ? services_.ownLiveEngines->make(recognizerLocale(locale).identifier) : nullptr;
     const std::optional<std::filesystem::path> model = liveSpeechModel();
     if (!model) return own;
     return std::make_unique<WhisperLiveEngine>(

@@ -207,7 +207,12 @@ TEST_F(LocalAIEnginesTest, TheLiveTranscriptRunsWhisperWhereASpeechModelIsHereOv
     OwnLiveEngines own;
     ownLive = &own;
     const auto local = engines(std::nullopt);
-    EXPECT_EQ(local->make("en-US")->checkAvailability(), (LiveModelAvailability{Kind::unsupported, "own en-US"}));
+    // Made for the locale the recognizer has a model for, as the speech analyzer matches it.
+    EXPECT_EQ(local->make("en-GB")->checkAvailability(), (LiveModelAvailability{Kind::unsupported, "own en_US"}));
+    {
+        const ScopedEnvironmentVariable german("LC_ALL", "de_DE.UTF-8");
+        EXPECT_EQ(local->make("auto")->checkAvailability(), (LiveModelAvailability{Kind::unsupported, "own en_US"}));
+    }
 
     // The English model hears English only, in whisper.cpp's own judgement.
     const std::filesystem::path english = library / "models" / "ggml-base.en.bin";
