@@ -26,9 +26,9 @@ std::string message(WatchTransferError error) {
     switch (error) {
     case WatchTransferError::invalidPacket:
         return "The Watch transfer could not be verified. The Watch keeps its copy.";
-    case WatchTransferError::conflict: return "A different file already exists for this Watch recording.";
-    case WatchTransferError::missingFile: return "A pending Watch recording is missing a file.";
-    case WatchTransferError::storageFull: return "There is not enough space to safely save the Watch recording.";
+    case WatchTransferError::conflict: return "A different file already exists for this watch recording.";
+    case WatchTransferError::missingFile: return "A pending watch recording is missing a file.";
+    case WatchTransferError::storageFull: return "There is not enough space to safely save the watch recording.";
     case WatchTransferError::invalidCapture: return "This recording cannot be transferred from the Watch.";
     }
     return {};

@@ -34,7 +34,7 @@ std::string RecordingNames::defaultTitle(CaptureSidecar::DeviceKind kind, Timest
                                          std::string_view timeZoneIdentifier, std::string_view locale) {
     const TimeZone zone = TimeZone::named(timeZoneIdentifier).value_or(TimeZone::current());
     const DateFormatter formatter = DateFormatter::fromSkeleton(locale, "yMMMdjmmss", zone);
-    const std::string_view word = kind == CaptureSidecar::DeviceKind::watch ? "Watch" : "iPhone";
+    const std::string_view word = kind == CaptureSidecar::DeviceKind::watch ? "Watch" : "Phone";
     return std::string(word) + " \u00B7 " + formatter.format(startedAt);
 }
 

@@ -36,7 +36,7 @@ public:
     // format character.
     static std::optional<std::string> normalize(std::string_view title);
 
-    // "Watch · <date>" or "iPhone · <date>": the start time with year, abbreviated month, day,
+    // "Watch · <date>" or "Phone · <date>": the start time with year, abbreviated month, day,
     // hour, minutes and seconds as `locale` writes them, in the zone `timeZoneIdentifier` names
     // (the current zone when it names none).
     static std::string defaultTitle(CaptureSidecar::DeviceKind kind, Timestamp startedAt,

@@ -20,7 +20,7 @@
 #     section shows "Last run …: finished."; a script others may change is never offered;
 #   - `nolt stop-notes` answers "Nolt isn't taking notes right now.", `nolt recent-meetings`
 #     lists both meetings, `nolt meeting-notes` prints one's Markdown and refuses a malformed id,
-#     and `nolt open-meeting` opens it;
+#     and `nolt open-meeting` opens it, answering with its line alone;
 #   - over the session bus (gdbus) and as verbs, SearchMeetings finds the imported meeting by a
 #     word of its notes' title, with its summary and attendees, and says when nothing matches;
 #     FindDecisions and FindActionItems count what they find; GetMeetingTranscript prints the
@@ -28,7 +28,8 @@
 #   - changes on again, add_tag, append_note and add_term through the same client are applied and
 #     on disk; nolt is SIGKILLed while it applies a burst of appended notes and started again:
 #     each note is in the meeting once, each request has one audit line and one answer;
-#   - with a tray host on the bus, `nolt start-notes` opens the recording setup; once it is
+#   - with a tray host on the bus, `nolt start-notes` opens the recording setup, and a second
+#     one with another title has the setup wait for its new meeting instead; once it is
 #     through, the tray item reads "Nolt · recording" until `nolt stop-notes`.
 #   app-assistant.sh <nolt program> <artifacts folder> <MCP SDK folder> <tests/tools/nolt-mcp>
 # Runs itself again in a private desktop session (desktop-session.sh).
@@ -209,6 +210,8 @@ notes="$("$nolt" meeting-notes "$meeting" 2>&1)" || fail "nolt meeting-notes fai
 refused="$("$nolt" meeting-notes not-a-meeting 2>&1)" && fail "nolt meeting-notes took a malformed id: $refused"
 [ "$refused" = "That isn't a Nolt meeting." ] || fail "nolt meeting-notes refused with: $refused"
 opened="$("$nolt" open-meeting "$meeting" 2>&1)" || fail "nolt open-meeting failed: $opened"
+# Its answer is the meeting alone, no empty sentence before it.
+echo "$opened" | sed -n 1p | grep "	nolt://meeting/$meeting\$" >/dev/null || fail "nolt open-meeting answered: $opened"
 
 # The library's searches over the session bus, as gdbus calls them, and their verbs.
 intents() {
@@ -337,11 +340,15 @@ case "$(tray_label)" in *"'Nolt'"*) ;; *) fail "the tray reads before recording:
 started="$("$nolt" start-notes "Tray check" 2>&1)" || fail "nolt start-notes failed: $started"
 case "$started" in "Nolt opened Recording Setup for Tray check."*) ;; *) fail "nolt start-notes answered: $started" ;; esac
 wait_for_names "Recording setup" "Start 8-second check"
+# Asked again while the setup waits, the new meeting with its title waits for it instead.
+again="$("$nolt" start-notes "Second" 2>&1)" || fail "the second nolt start-notes failed: $again"
+[ "$(echo "$again" | sed -n 1p)" = "Nolt opened Recording Setup for Second. Recording starts when you finish it." ] ||
+  fail "the second nolt start-notes answered: $again"
 pass_audio_check
 start_through_setup
 tray_recording_shown
 stopped="$("$nolt" stop-notes 2>&1)" || fail "nolt stop-notes failed: $stopped"
-[ "$(echo "$stopped" | sed -n 1p)" = "Stopped. Nolt is writing the notes for Tray check." ] ||
+[ "$(echo "$stopped" | sed -n 1p)" = "Stopped. Nolt is writing the notes for Second." ] ||
   fail "nolt stop-notes answered: $stopped"
 wait_for_log '"event":"recording.stop"'
 for _ in $(seq 300); do tray_recording || break; sleep 0.1; done

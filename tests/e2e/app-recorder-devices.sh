@@ -74,7 +74,7 @@ wait_gone "Pair a recorder"
 # device line, its photo and its marker.
 wait_for_names "From devices, 1 meeting" "Recorded on Test recorder" "Photo 00:00.jpg" "Decision · 00:04"
 press "From devices, 1 meeting"
-wait_for_name_starting "iPhone · "
+wait_for_name_starting "Phone · "
 screenshot recorder-devices-delivered.png
 quit_recorder
 

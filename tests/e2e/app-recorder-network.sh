@@ -44,7 +44,7 @@ keys Escape
 wait_gone "Pair a recorder"
 wait_for_names "From devices, 1 meeting" "Recorded on Test recorder"
 press "From devices, 1 meeting"
-wait_for_name_starting "iPhone · "
+wait_for_name_starting "Phone · "
 screenshot recorder-network-delivered.png
 meetings="$(find "$XDG_DATA_HOME/Nolt/meetings" -name meeting.json 2>/dev/null | wc -l)"
 [ "$meetings" -eq 1 ] || fail "the library holds $meetings meeting files, not one"

@@ -49,9 +49,9 @@ TEST(LocalHandoffError, TheKeyringStatusIsKeptButNeverChangesTheSentence) {
 TEST(WatchTransferError, EachCaseHasItsSentence) {
     const std::pair<WatchTransferError, const char*> cases[] = {
         {WatchTransferError::invalidPacket, "The Watch transfer could not be verified. The Watch keeps its copy."},
-        {WatchTransferError::conflict, "A different file already exists for this Watch recording."},
-        {WatchTransferError::missingFile, "A pending Watch recording is missing a file."},
-        {WatchTransferError::storageFull, "There is not enough space to safely save the Watch recording."},
+        {WatchTransferError::conflict, "A different file already exists for this watch recording."},
+        {WatchTransferError::missingFile, "A pending watch recording is missing a file."},
+        {WatchTransferError::storageFull, "There is not enough space to safely save the watch recording."},
         {WatchTransferError::invalidCapture, "This recording cannot be transferred from the Watch."},
     };
     for (const auto& [error, sentence] : cases) EXPECT_EQ(handoffMessage(error), sentence);

@@ -54,7 +54,7 @@ TEST(RecordingTitleDefault, DeviceWordAndStartTimeInTheCaptureZone) {
     EXPECT_NE(watch.find("15:04:05"), std::string::npos) << watch;
     const std::string phone = RecordingNames::defaultTitle(CaptureSidecar::DeviceKind::iphone, test::kStart,
                                                            "Europe/Berlin", "en_US");
-    EXPECT_TRUE(phone.starts_with("iPhone \u00B7 ")) << phone;
+    EXPECT_TRUE(phone.starts_with("Phone \u00B7 ")) << phone;
     EXPECT_NE(phone.find("3:04:05\u202FPM"), std::string::npos) << phone;
     EXPECT_NE(phone.find("2026"), std::string::npos) << phone;
     // No such zone: the current one (06:04:05 in Los Angeles).

@@ -152,7 +152,7 @@ TEST_F(WatchTransferReceiverTest, APublishedCaptureAnswersRepeatsOnlyWhileItIsWh
     fs::remove_all(published(capture.id));
     const auto gone = deliver(capture.segments[0]);
     EXPECT_EQ(gone.error(), HandoffError(WatchTransferError::missingFile));
-    EXPECT_EQ(handoffMessage(gone.error()), "A pending Watch recording is missing a file.");
+    EXPECT_EQ(handoffMessage(gone.error()), "A pending watch recording is missing a file.");
 }
 
 TEST_F(WatchTransferReceiverTest, ADamagedStagedSegmentKeepsTheCaptureUnpublished) {

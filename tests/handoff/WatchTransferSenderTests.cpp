@@ -232,7 +232,7 @@ TEST_F(WatchTransferSenderTest, AFullDiskKeepsThePreviousStateAndADamagedStateIs
         const auto marked = sender.markSent(before.segments[0], t);
         ASSERT_FALSE(marked);
         EXPECT_EQ(marked.error(), HandoffError(WatchTransferError::storageFull));
-        EXPECT_EQ(handoffMessage(marked.error()), "There is not enough space to safely save the Watch recording.");
+        EXPECT_EQ(handoffMessage(marked.error()), "There is not enough space to safely save the watch recording.");
         faulty.clearFaults();
         EXPECT_EQ(*sender.load(recording.id()), before);
     }

@@ -13,7 +13,7 @@ APP = TOP / "src" / "app"
 _spec = importlib.util.spec_from_file_location("check_text_formats", TOP / "scripts" / "check-text-formats.py")
 _views = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(_views)
-WORDS = re.compile(r"Parakeet|Apple|AirPods|Reminders|Nemotron|screenCaptureKit|macCall|\bMac\b|macOS")
+WORDS = re.compile(r"Parakeet|Apple|AirPods|Reminders|Nemotron|screenCaptureKit|macCall|\bMac\b|macOS|iPhone|eventKit")
 STRING = re.compile(r'"(?:[^"\\\n]|\\.)*"')
 
 # (file below src/app, spelling): why it stays.
@@ -21,8 +21,7 @@ ALLOWED = {
     ("capture/CapturePlan.cpp", "screenCaptureKit"): "the stored engine text that files and peers read",
     ("store/SystemAudioEngine.h", "screenCaptureKit"): "the stored engine text that files and peers read",
     ("speech/HardwareProfile.cpp", "Apple"): "a processor-name prefix that is removed, never shown",
-    ("library/FoldersSection.h", "Apple"): "the paired recorder runs on an iPhone or Apple Watch",
-    ("recorder/qt/RecorderDevicesFacade.cpp", "Apple"): "the paired recorder runs on an iPhone or Apple Watch",
+    ("recorder/RecordingTitlePresentation.cpp", "iPhone"): "the stored default titles of earlier recordings",
     ("speech/SpeakerEngine.cpp", "Nemotron"): "the model's name, shown only for a stored choice of it",
     ("speakers/SpeakerEngineSettings.cpp", "Nemotron"): "shown only where the model is on this computer",
     ("speakers/SpeakerModelProgress.cpp", "Nemotron"): "shown only while that model is prepared",

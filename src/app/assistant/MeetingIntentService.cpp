@@ -36,6 +36,17 @@ MeetingIntentService::Answer inSetup(MeetingIntentService::Entity meeting) {
     return {.meetings = {std::move(meeting)}, .dialog = std::move(dialog)};
 }
 
+// What the index gave, or the sentence of what failed: that no index could be opened or kept
+// in step with the meeting files, or the index's own error of the query.
+template <class T>
+using Indexed = std::expected<T, std::string>;
+
+template <class T>
+Indexed<T> indexed(LibraryIndex::Result<T> answer) {
+    if (!answer) return std::unexpected(answer.error().message());
+    return std::move(*answer);
+}
+
 std::string plural(std::size_t n, std::string_view noun) {
     return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
 }
@@ -96,12 +107,11 @@ MeetingIntentService::Entity MeetingIntentService::entity(const Meeting& meeting
 MeetingIntentService::Answer MeetingIntentService::startNotes(const std::optional<std::string>& title) {
     AppModel& model = services_.model;
     MeetingStore& store = services_.store;
-    // A start already under way, asked from anywhere, is joined rather than doubled.
-    if (const std::optional<UUID> underWay = model.startUnderWay()) {
+    // A recording already under way, asked from anywhere, is joined rather than doubled. A
+    // meeting that only waits for the recording setup records nothing: the new meeting, with
+    // the title asked for, takes its place in the setup.
+    if (const std::optional<UUID> underWay = model.recordingUnderWay()) {
         if (const Meeting* meeting = store.meeting(*underWay)) {
-            if (model.showingRecordingSetup.get() && model.pendingRecordingID.get() == *underWay) {
-                return inSetup(entity(*meeting));
-            }
             return {.meetings = {entity(*meeting)},
                     .dialog = "Nolt is already taking notes for " + meeting->title + "."};
         }
@@ -219,17 +229,17 @@ Task<MeetingIntentService::Answer> MeetingIntentService::searchMeetings(std::str
         services_.store.flushPendingSaves();
         const LibraryReader reader(services_.store.root(), 3, 0.02, services_.files);
         // Named, not a temporary of the co_await: GCC 12 frees a temporary lambda twice there.
-        auto search = [handle = index(), reader, words, limit]() -> LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> {
+        auto search = [handle = index(), reader, words, limit]() -> Indexed<std::vector<LibraryIndex::MeetingHit>> {
             const auto index = handle->fresh();
-            if (!index) return std::unexpected(index.error());
-            return (*index)->search(words, {.limit = std::clamp(limit, 1, 50),
-                                            .excludedMeetingIDs = (*index)->demoMeetingIDs(),
-                                            .includeAttachmentText = reader.includesMeetingMaterials(),
-                                            .dropStopWords = true,
-                                            .hitsPerMeeting = 3});
+            if (!index) return std::unexpected(std::string(noIndex));
+            return indexed((*index)->search(words, {.limit = std::clamp(limit, 1, 50),
+                                                    .excludedMeetingIDs = (*index)->demoMeetingIDs(),
+                                                    .includeAttachmentText = reader.includesMeetingMaterials(),
+                                                    .dropStopWords = true,
+                                                    .hitsPerMeeting = 3}));
         };
         const auto found = co_await runOn(services_.workers, std::move(search));
-        if (!found) co_return refused(noIndex);
+        if (!found) co_return refused(found.error());
         const std::set<UUID> demos = co_await demoIDs();
         for (const LibraryIndex::MeetingHit& hit : *found) {
             if (const Meeting* meeting = listed(hit.meetingID, demos)) answer.meetings.push_back(entity(*meeting));
@@ -255,14 +265,14 @@ Task<MeetingIntentService::Answer> MeetingIntentService::statements(StatementKin
     } else {
         options.states = {VerificationState::allCases().begin(), VerificationState::allCases().end()};
     }
-    auto list = [handle = index(), options]() mutable -> LibraryIndex::Result<std::vector<LibraryIndex::Claim>> {
+    auto list = [handle = index(), options]() mutable -> Indexed<std::vector<LibraryIndex::Claim>> {
         const auto index = handle->fresh();
-        if (!index) return std::unexpected(index.error());
+        if (!index) return std::unexpected(std::string(noIndex));
         options.excludedMeetingIDs = (*index)->demoMeetingIDs();
-        return (*index)->claims(options);
+        return indexed((*index)->claims(options));
     };
     const auto found = co_await runOn(services_.workers, std::move(list));
-    if (!found) co_return refused(noIndex);
+    if (!found) co_return refused(found.error());
     const std::set<UUID> demos = co_await demoIDs();
     Answer answer;
     for (const LibraryIndex::Claim& claim : *found) {

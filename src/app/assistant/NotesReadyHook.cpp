@@ -34,12 +34,7 @@ NotesReadyHook::NotesReadyHook(MainLoop& loop, Defaults& defaults, FileSystem& f
 
 NotesReadyHook::~NotesReadyHook() { stop_->store(true); }
 
-std::filesystem::path NotesReadyHook::defaultFolder() {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config == '/') {
-        return std::filesystem::path(config) / "Nolt" / "hooks";
-    }
-    return homeFolder() / ".config" / "Nolt" / "hooks";
-}
+std::filesystem::path NotesReadyHook::defaultFolder() { return configFolder() / "Nolt" / "hooks"; }
 
 bool NotesReadyHook::enabled() const { return defaults_.get<bool>(enabledKey).value_or(false); }
 void NotesReadyHook::setEnabled(bool on) { defaults_.set(enabledKey, on); }

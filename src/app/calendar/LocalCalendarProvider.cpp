@@ -4,6 +4,8 @@
 
 #include "core/async/Awaitables.h"
 #include "core/calendar/EventKitMapping.h"
+#include "core/files/HomeFolder.h"
+#include "platform/calendar/KhalConfiguration.h"
 #include "platform/calendar/VdirCalendarFolder.h"
 
 namespace nolt {
@@ -40,9 +42,15 @@ Task<CalendarResult<std::vector<CalendarInfo>>> LocalCalendarProvider::calendars
 }
 
 Task<CalendarResult<CalendarConnection>> LocalCalendarProvider::connect() {
+    // The panel opens at the folder khal is set up with, when there is one.
+    auto configured = [&files = services_.files] {
+        return KhalConfiguration::calendarFolder(files, configFolder(), homeFolder()).value_or(std::filesystem::path());
+    };
+    std::filesystem::path offered = co_await runOn(services_.workers, std::move(configured));
     FilePanelRequest request{.kind = FilePanelRequest::Kind::chooseFolder,
                              .message = std::string(panelMessage),
                              .acceptLabel = std::string(panelButton),
+                             .directory = std::move(offered),
                              .purpose = "calendarFolder"};
     const std::optional<std::filesystem::path> chosen = co_await services_.panels.choose(std::move(request));
     if (!chosen) co_return std::unexpected(CalendarError::of(CalendarError::Kind::cancelled));

@@ -1,6 +1,7 @@
 // The calendars on this computer ("Calendars on this computer", kind "eventKit", account
 // "eventKit:mac"): a vdir folder the person chooses in the folder panel when connecting (the
-// folder khal, vdirsyncer and other desktop calendar programs keep), remembered on this device
+// folder khal, vdirsyncer and other desktop calendar programs keep; the panel opens at the one
+// khal's configuration names), remembered on this device
 // until the account is disconnected. A folder that is gone or cannot be read is
 // accessNotGranted, so the account asks to be connected again. No sign-in, no tokens.
 //

@@ -4,11 +4,13 @@
 #include <memory>
 #include <stop_token>
 
+#include "app/followups/TodomanConfiguration.h"
 #include "app/followups/VdirTaskFolder.h"
 #include "core/async/Awaitables.h"
 #include "core/async/Completion.h"
 #include "core/async/MainLoop.h"
 #include "core/async/ThreadPool.h"
+#include "core/files/HomeFolder.h"
 #include "platform/defaults/Defaults.h"
 
 namespace nolt {
@@ -27,11 +29,18 @@ std::optional<std::filesystem::path> VdirReminderProvider::folder() const {
 
 Task<FollowUpReminderProvider::Outcome<void>> VdirReminderProvider::authorize() {
     if (folder()) co_return Outcome<void>{};
+    // The panel opens at the folder todoman is set up with, when there is one.
+    auto configured = [&files = services_.files] {
+        return TodomanConfiguration::taskFolder(files, configFolder(), homeFolder()).value_or(std::filesystem::path());
+    };
+    std::filesystem::path offered = co_await runOn(services_.workers, std::move(configured));
     FilePanelRequest request{.kind = FilePanelRequest::Kind::chooseFolder,
                              .title = "Choose a task folder",
-                             .message = "Choose the task folder that todoman reads, or one that vdirsyncer syncs. "
-                                        "Nolt adds each follow-up there as its own task file.",
+                             .message =
+                                 "Choose the task folder that todoman reads, or one that vdirsyncer syncs. "
+                                 "Nolt adds each follow-up there as its own task file.",
                              .acceptLabel = "Use Folder",
+                             .directory = std::move(offered),
                              .purpose = "taskFolder"};
     std::optional<std::filesystem::path> chosen = co_await services_.panels.choose(std::move(request));
     if (!chosen || !chosen->is_absolute()) co_return std::unexpected(denied());

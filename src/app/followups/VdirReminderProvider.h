@@ -1,5 +1,6 @@
 // The task back-end on a vdir task folder that the person chooses: `authorize` asks for the
-// folder in the folder panel the first time (cancel is `denied`) and keeps the choice on this
+// folder in the folder panel the first time (cancel is `denied`; the panel opens at the folder
+// todoman's configuration names) and keeps the choice on this
 // computer; `find` and `create` read and write the folder on the worker pool, the scan limited
 // to 10 seconds (a read that hangs is not waited for) and stopped with the asking task.
 //

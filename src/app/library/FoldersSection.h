@@ -44,7 +44,7 @@ struct TagMenuItem {
 namespace FoldersSection {
 
 inline constexpr std::string_view fromDevicesHelp =
-    "Recordings received from your iPhone and Apple Watch. Select one to listen, process or review.";
+    "Recordings received from your phone and watch. Select one to listen, process or review.";
 inline constexpr std::string_view tagMenuHelp = "Show only meetings with every chosen tag";
 
 std::vector<FolderRowItem> rows(const MeetingStore& store, const MainWindowState& state);

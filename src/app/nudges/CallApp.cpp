@@ -7,7 +7,7 @@ namespace nolt {
 
 namespace {
 
-using Link = ConferenceLink::Kind;
+using LinkKind = ConferenceLink::Kind;
 
 bool names(std::string_view listed, std::string_view identity) {
     return identity == listed ||
@@ -17,26 +17,52 @@ bool names(std::string_view listed, std::string_view identity) {
 // Flatpak ids from Flathub, executables and application names as the packages report them.
 const std::array<CallApp, 7>& table() {
     static const std::array<CallApp, 7> rows{{
-        {CallAppKind::zoom, "Zoom", {"us.zoom.Zoom", "zoom", "ZOOM VoiceEngine", "Zoom"}, false, true, {Link::zoom}},
+        {CallAppKind::zoom,
+         "Zoom",
+         {"us.zoom.Zoom", "zoom", "ZOOM VoiceEngine", "Zoom"},
+         false,
+         true,
+         {LinkKind::zoom}},
         {CallAppKind::teams,
          "Microsoft Teams",
          {"com.github.IsmaelMartinez.teams_for_linux", "teams-for-linux", "teams", "Microsoft Teams"},
          false,
          true,
-         {Link::teams}},
+         {LinkKind::teams}},
         // No FaceTime runs here; the row keeps the kind's switch.
         {CallAppKind::faceTime, "FaceTime", {}, false, true, {}},
         {CallAppKind::slack, "Slack huddles", {"com.slack.Slack", "slack", "Slack"}, false, true, {}},
-        {CallAppKind::webex, "Webex", {"com.cisco.Webex", "CiscoCollabHost", "webex", "Webex"}, false, true, {Link::webex}},
+        {CallAppKind::webex,
+         "Webex",
+         {"com.cisco.Webex", "CiscoCollabHost", "webex", "Webex"},
+         false,
+         true,
+         {LinkKind::webex}},
         {CallAppKind::browser,
          "Browser meetings",
-         {"com.google.Chrome", "org.chromium.Chromium", "org.mozilla.firefox", "com.microsoft.Edge",
-          "com.brave.Browser", "com.vivaldi.Vivaldi", "chrome", "chromium", "chromium-browser", "firefox",
-          "firefox-esr", "brave", "vivaldi-bin", "msedge", "Google Chrome", "Chromium", "Firefox", "Brave",
-          "Vivaldi", "Microsoft Edge"},
+         {"com.google.Chrome",
+          "org.chromium.Chromium",
+          "org.mozilla.firefox",
+          "com.microsoft.Edge",
+          "com.brave.Browser",
+          "com.vivaldi.Vivaldi",
+          "chrome",
+          "chromium",
+          "chromium-browser",
+          "firefox",
+          "firefox-esr",
+          "brave",
+          "vivaldi-bin",
+          "msedge",
+          "Google Chrome",
+          "Chromium",
+          "Firefox",
+          "Brave",
+          "Vivaldi",
+          "Microsoft Edge"},
          true,
          true,
-         {Link::zoom, Link::meet, Link::teams, Link::webex, Link::other}},
+         {LinkKind::zoom, LinkKind::meet, LinkKind::teams, LinkKind::webex, LinkKind::other}},
         {CallAppKind::discord, "Discord", {"com.discordapp.Discord", "Discord", "discord"}, false, false, {}},
     }};
     return rows;

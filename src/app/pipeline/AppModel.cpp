@@ -159,10 +159,14 @@ TranscriptionLanguage AppModel::transcriptionLanguage(const UUID& meetingID) con
     return services_.store.settings().get().device.effectiveLanguage();
 }
 
-std::optional<UUID> AppModel::startUnderWay() const {
+std::optional<UUID> AppModel::recordingUnderWay() const {
     if (activeID.get()) return activeID.get();
     if (startingID.get()) return startingID.get();
-    if (startRequested_) return startRequested_;
+    return startRequested_;
+}
+
+std::optional<UUID> AppModel::startUnderWay() const {
+    if (const std::optional<UUID> recording = recordingUnderWay()) return recording;
     return showingRecordingSetup.get() ? pendingRecordingID.get() : std::nullopt;
 }
 

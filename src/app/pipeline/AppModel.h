@@ -252,6 +252,8 @@ public:
     // (asked in this turn of the loop), or waiting for the recording setup. A second request
     // joins it instead of making another meeting.
     std::optional<UUID> startUnderWay() const;
+    // The same but for a meeting waiting for the recording setup, which records nothing yet.
+    std::optional<UUID> recordingUnderWay() const;
     void refreshAudioRoute();
     // This build's fingerprint once it is known (the app reads it off the main thread after
     // launch); the remembered audio check counts from then on.

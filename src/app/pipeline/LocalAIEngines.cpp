@@ -107,8 +107,19 @@ Task<AIClient::Transcription> LocalAIEngines::transcribe(std::filesystem::path f
                                                  std::move(vocabulary), boosting, kBoostTuning);
         co_return heard;
     }
-    // onDevice, and systemSpeechAnalyzer, whose speech analyzer this platform lacks.
-    auto heard = co_await speech_.transcribe(std::move(file), language.storageValue(), std::move(vocabulary));
+    // onDevice, and systemSpeechAnalyzer, whose speech analyzer this platform lacks. That choice
+    // keeps the analyzer's matching of the language to a locale the recognizer has a model for:
+    // "en" or "en-GB" is its US English, and an automatic language whose locale has none falls
+    // back to it.
+    std::string locale = language.storageValue();
+    if (choice.provider() == AIProvider::systemSpeechAnalyzer) {
+        const SpeechLocaleResolver::Resolution resolved = recognizerLocale(locale);
+        if (resolved.kind == SpeechLocaleResolver::Resolution::Kind::unsupported) {
+            co_return std::unexpected(aiError(LocalSpeechError::unsupportedLocale(resolved.identifier)));
+        }
+        locale = resolved.identifier;
+    }
+    auto heard = co_await speech_.transcribe(std::move(file), std::move(locale), std::move(vocabulary));
     if (!heard) co_return std::unexpected(aiError(heard.error()));
     co_return std::move(*heard);
 }
@@ -172,9 +183,15 @@ std::optional<std::filesystem::path> LocalAIEngines::liveSpeechModel() const {
     return std::nullopt;
 }
 
+SpeechLocaleResolver::Resolution LocalAIEngines::recognizerLocale(std::string_view requested) const {
+    return SpeechLocaleResolver::resolve(requested, Locales::current(), services_.recognizer.locales());
+}
+
 std::unique_ptr<LiveTranscriptEngine> LocalAIEngines::make(std::string_view locale) {
+    // The own recognizer stands where the speech analyzer does, with its matching of the language;
+    // a language it has no model for is passed on as asked, for the engine to say so.
     std::unique_ptr<LiveTranscriptEngine> own =
-        services_.ownLiveEngines ? services_.ownLiveEngines->make(locale) : nullptr;
+        services_.ownLiveEngines ? services_.ownLiveEngines->make(recognizerLocale(locale).identifier) : nullptr;
     const std::optional<std::filesystem::path> model = liveSpeechModel();
     if (!model) return own;
     return std::make_unique<WhisperLiveEngine>(

@@ -41,6 +41,7 @@
 #include "app/speech/LocalModelStore.h"
 #include "app/speech/LocalWhisperTranscriber.h"
 #include "app/speech/LocalSpeechTranscriber.h"
+#include "app/speech/SpeechLocaleResolver.h"
 #include "app/speech/ModelDownloader.h"
 #include "app/speech/ModelRecommendations.h"
 #include "app/store/TranscriptionEngineFacts.h"
@@ -153,6 +154,9 @@ private:
     // The speech model file the live transcript may run: the English one ("v2"), else the
     // multilingual one ("v3"), whichever is in the models folder; none without either.
     std::optional<std::filesystem::path> liveSpeechModel() const;
+    // The speech analyzer's matching of a language ("auto" or one) to a locale the recognizer has
+    // a model for, with the person's current locale.
+    SpeechLocaleResolver::Resolution recognizerLocale(std::string_view requested) const;
     // `url` on the deployment's model host.
     std::string onModelSite(std::string url) const;
     // The speech model file, downloaded and checked when it is not in the models folder.

@@ -92,7 +92,8 @@ CaptureImporter::CaptureImporter(Services services) : services_(std::move(servic
 }
 
 std::string CaptureImporter::unreadableSegmentText(std::size_t number) {
-    return "Segment " + std::to_string(number) + " of this recording is unreadable. The recording is still on your iPhone.";
+    return "Segment " + std::to_string(number) +
+           " of this recording is unreadable. The recording is still on your phone.";
 }
 
 std::string CaptureImporter::initialTitle(const CaptureSidecar& sidecar, std::string_view locale) {

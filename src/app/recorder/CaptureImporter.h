@@ -84,7 +84,7 @@ public:
     // Imports the bundle at `url`; `progress` gets each stage's text on the main loop.
     Task<AudioImporter::Outcome> run(Path url, ImportLedger::Via via, std::function<void(std::string)> progress);
 
-    // "Segment 3 of this recording is unreadable. The recording is still on your iPhone."
+    // "Segment 3 of this recording is unreadable. The recording is still on your phone."
     static std::string unreadableSegmentText(std::size_t number);
     // The seconds of audio that decode from `file`, read 16,384 frames at a time on `pool`.
     static Task<std::expected<double, std::string>> decodedSeconds(Path file, AudioFileOpener& audio, ThreadPool& pool);

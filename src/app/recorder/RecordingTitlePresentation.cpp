@@ -14,7 +14,8 @@ namespace nolt::RecordingTitlePresentation {
 namespace {
 
 constexpr std::array<std::string_view, 2> kPlainDefaults{"iPhone recording", "Watch recording"};
-constexpr std::array<std::string_view, 2> kDefaultPrefixes{"iPhone \u00b7 ", "Watch \u00b7 "};
+// The titles the importer gives, and those that recordings imported before still carry.
+constexpr std::array<std::string_view, 3> kDefaultPrefixes{"Phone \u00b7 ", "Watch \u00b7 ", "iPhone \u00b7 "};
 constexpr std::array<std::string_view, 3> kQuotes{"\"", "\u201c", "\u201d"};
 constexpr std::array<std::string_view, 4> kGenericLabels{"summary", "meeting notes", "recording", "untitled meeting"};
 constexpr std::size_t kMostCharacters = 80;

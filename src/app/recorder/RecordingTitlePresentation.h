@@ -14,7 +14,8 @@
 namespace nolt::RecordingTitlePresentation {
 
 // The meeting came from a recorder capture and its title is still "iPhone recording" or
-// "Watch recording" (exact letter case), or begins with "iPhone · " or "Watch · ".
+// "Watch recording" (exact letter case), or begins with "Phone · ", "Watch · " or, as earlier
+// imports were titled, "iPhone · ".
 bool isDefault(const Meeting& meeting);
 
 // The stored title, except that a plain default title of a recorder meeting ("iPhone

@@ -20,4 +20,9 @@ std::filesystem::path homeFolder() {
     return "/";
 }
 
+std::filesystem::path configFolder() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config == '/') return config;
+    return homeFolder() / ".config";
+}
+
 }  // namespace nolt

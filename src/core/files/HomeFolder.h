@@ -8,4 +8,8 @@ namespace nolt {
 
 std::filesystem::path homeFolder();
 
+// Where programs keep their configuration: $XDG_CONFIG_HOME when it holds an absolute path, else
+// ".config" in the home folder. Read on every call; any thread.
+std::filesystem::path configFolder();
+
 }  // namespace nolt

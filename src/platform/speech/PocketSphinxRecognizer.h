@@ -33,6 +33,7 @@ public:
     PocketSphinxRecognizer& operator=(const PocketSphinxRecognizer&) = delete;
 
     bool supportsLocale(std::string_view localeIdentifier) const override;
+    std::vector<std::string> locales() const override { return {"en_US"}; }
     [[nodiscard]] std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> recognize(
         std::span<const float> samples, std::span<const std::string> hints) override;
     void release() override;

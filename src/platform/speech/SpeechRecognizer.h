@@ -25,6 +25,8 @@ public:
 
     // Whether the recognizer has a model for the language of `localeIdentifier` ("en_US").
     virtual bool supportsLocale(std::string_view localeIdentifier) const = 0;
+    // The locales it has models for ("en_US"), for a requested language to be matched to one.
+    virtual std::vector<std::string> locales() const = 0;
 
     // The words of `samples` (mono, kSampleRate, full scale ±1) in order. `hints` are terms the
     // person wants spelled right; a recognizer that cannot be biased at run time ignores them.

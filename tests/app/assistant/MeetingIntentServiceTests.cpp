@@ -7,6 +7,7 @@
 
 #include "app/shell/ShellModelFixture.h"
 #include "support/app/BlankMeetingGists.h"
+#include "core/index/SQLiteDatabase.h"
 #include "core/storage/StorageTestSupport.h"
 
 namespace nolt::test {
@@ -94,19 +95,23 @@ TEST_F(MeetingIntentServiceTest, StartNotesTakesNotesOnceAndStopNotesSaysWhatItS
 TEST_F(MeetingIntentServiceTest, StartNotesOpensTheSetupOrSaysWhyItCannotStart) {
     const Answer setup = intents->startNotes(std::nullopt);
     EXPECT_EQ(setup.dialog, "Nolt opened Recording Setup for Untitled meeting. Recording starts when you finish it.");
-    // Asked again while the setup is open, the same meeting waits for it.
-    const Answer again = intents->startNotes("Another");
-    EXPECT_EQ(again.dialog, setup.dialog);
+    // Asked again while the setup is open, the new meeting with its title waits for it instead;
+    // the first one stays in the library.
+    const Answer again = intents->startNotes("Second");
+    EXPECT_EQ(again.dialog, "Nolt opened Recording Setup for Second. Recording starts when you finish it.");
     ASSERT_EQ(again.meetings.size(), 1u);
-    EXPECT_EQ(again.meetings[0].id, setup.meetings[0].id);
-    EXPECT_EQ(store->meetings().get().size(), 1u);
+    EXPECT_NE(again.meetings[0].id, setup.meetings[0].id);
+    EXPECT_EQ(again.meetings[0].title, "Second");
+    EXPECT_EQ(model->pendingRecordingID.get(), UUID::parse(again.meetings[0].id));
+    EXPECT_TRUE(model->showingRecordingSetup.get());
+    EXPECT_EQ(store->meetings().get().size(), 2u);
     model->showingRecordingSetup.set(false);
     model->pendingRecordingID.set(std::nullopt);
 
     model->diagnosticRunning.set(true);
     const Answer checking = intents->startNotes("Later");
     EXPECT_EQ(checking.refusal, "Nolt is running its recording check. Try again when it finishes.");
-    EXPECT_EQ(store->meetings().get().size(), 1u);
+    EXPECT_EQ(store->meetings().get().size(), 2u);
 }
 
 TEST_F(MeetingIntentServiceTest, RecentMeetingsAreTheNewestWithoutTheDemo) {
@@ -171,6 +176,32 @@ TEST_F(MeetingIntentServiceTest, SearchFindsTheLatestEditsButNeverTheDemo) {
     EXPECT_EQ(found.dialog, "1 meeting for \" pricing \".");
     EXPECT_EQ(awaited(intents->searchMeetings("zebra", 10)).dialog, "No meetings for \"zebra\".");
     EXPECT_EQ(awaited(intents->searchMeetings("  ", 10)).dialog, "No meetings for \"  \".");
+}
+
+// An index that opens and keeps in step with the meeting files but cannot answer says what
+// failed, not that it is unavailable.
+TEST_F(MeetingIntentServiceTest, AFailedSearchSaysWhatFailed) {
+    meetingWithNotes("Pricing review", "## Decisions\n- Raise the pricing tier.\n\n## Action items\n- Mia sends it.");
+    ASSERT_EQ(awaited(intents->searchMeetings("pricing", 10)).meetings.size(), 1u);
+    ASSERT_EQ(awaited(intents->statements(MeetingIntentService::StatementKind::decision, std::nullopt, std::nullopt,
+                                          false, 50))
+                  .statements.size(),
+              1u);
+    {
+        // Columns the answers read and the keeping in step does not, as another program might
+        // leave them.
+        auto index = SQLiteDatabase::open(store->root() / "local" / "index.sqlite");
+        ASSERT_TRUE(index);
+        ASSERT_TRUE(index->execute("ALTER TABLE claim_entries RENAME COLUMN ord TO place"));
+        ASSERT_TRUE(index->execute("ALTER TABLE claims RENAME COLUMN passage_text TO quoted"));
+    }
+    const Answer search = awaited(intents->searchMeetings("pricing", 10));
+    ASSERT_TRUE(search.refusal);
+    EXPECT_NE(search.refusal->find("no such column"), std::string::npos) << *search.refusal;
+    const Answer decisions = awaited(
+        intents->statements(MeetingIntentService::StatementKind::decision, std::nullopt, std::nullopt, false, 50));
+    ASSERT_TRUE(decisions.refusal);
+    EXPECT_NE(decisions.refusal->find("no such column"), std::string::npos) << *decisions.refusal;
 }
 
 TEST_F(MeetingIntentServiceTest, StatementsAreCountedWithTheirVerification) {

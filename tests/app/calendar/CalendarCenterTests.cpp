@@ -212,7 +212,7 @@ TEST_F(CalendarCenterTest, EventsCoveringAnIntervalAskAfreshAndKeepWhatIsHeldOut
     const std::vector<std::string> lines = logged("calendar.lookup.finished");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("\"count\":3"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("\"provider\":\"eventKit\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"provider\":\"calendarFolder\""), std::string::npos) << lines[0];
     // Nothing of the center changed.
     EXPECT_EQ(state(), before);
 

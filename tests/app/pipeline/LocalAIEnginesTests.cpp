@@ -141,6 +141,34 @@ TEST_F(LocalAIEnginesTest, AClientThatOutlivesTheEnginesSaysTheyAreNotSetUp) {
               AIError::notSetUp(DevicePreferences::defaultWriting().provider()).message());
 }
 
+// The speech analyzer's choice matches the language to a locale the recognizer has a model for,
+// falling back to US English for an automatic language on a computer whose locale has none; the
+// on-device choice takes the language as it is.
+TEST_F(LocalAIEnginesTest, TheSpeechAnalyzerChoiceTranscribesInTheLocaleItResolves) {
+    const auto local = engines(std::nullopt);
+    const std::filesystem::path file = scratch / "quiet.wav";
+    writeFile(file, WaveFiles::level(1));
+    const ScopedEnvironmentVariable german("LC_ALL", "de_DE.UTF-8");
+    const struct {
+        AIProvider provider;
+        std::string language;
+        std::string heardIn;  // or the recognizer's sentence for a locale it has no model for
+    } cases[] = {
+        {AIProvider::systemSpeechAnalyzer, "auto", TranscriptionLanguage::code("en_US").storageValue()},
+        {AIProvider::systemSpeechAnalyzer, "en-GB", TranscriptionLanguage::code("en_US").storageValue()},
+        {AIProvider::systemSpeechAnalyzer, "de", LocalSpeechError::unsupportedLocale("de").message()},
+        {AIProvider::onDevice, "auto", LocalSpeechError::unsupportedLocale("de_DE").message()},
+        {AIProvider::onDevice, "en-GB", TranscriptionLanguage::code("en-GB").storageValue()},
+    };
+    for (const auto& test : cases) {
+        const auto heard = finish(client.transcribe(file, ModelChoice(test.provider, "auto"),
+                                                    TranscriptionLanguage::code(test.language), {}));
+        const std::string got =
+            heard ? heard->language.value_or(TranscriptionLanguage::code("")).storageValue() : heard.error().message();
+        EXPECT_EQ(got, test.heardIn) << test.language;
+    }
+}
+
 TEST_F(LocalAIEnginesTest, AStoppedOnDeviceTranscriptionEndsAsAStop) {
     const auto local = engines(std::nullopt);
     const std::filesystem::path file = scratch / "meeting.wav";
@@ -179,7 +207,12 @@ TEST_F(LocalAIEnginesTest, TheLiveTranscriptRunsWhisperWhereASpeechModelIsHereOv
     OwnLiveEngines own;
     ownLive = &own;
     const auto local = engines(std::nullopt);
-    EXPECT_EQ(local->make("en-US")->checkAvailability(), (LiveModelAvailability{Kind::unsupported, "own en-US"}));
+    // Made for the locale the recognizer has a model for, as the speech analyzer matches it.
+    EXPECT_EQ(local->make("en-GB")->checkAvailability(), (LiveModelAvailability{Kind::unsupported, "own en_US"}));
+    {
+        const ScopedEnvironmentVariable german("LC_ALL", "de_DE.UTF-8");
+        EXPECT_EQ(local->make("auto")->checkAvailability(), (LiveModelAvailability{Kind::unsupported, "own en_US"}));
+    }
 
     // The English model hears English only, in whisper.cpp's own judgement.
     const std::filesystem::path english = library / "models" / "ggml-base.en.bin";

@@ -18,6 +18,7 @@ Meeting titled(std::string title, bool fromRecorder) {
 TEST(RecordingTitlePresentation, OnlyARecordersOwnTitleIsADefault) {
     EXPECT_TRUE(RecordingTitlePresentation::isDefault(titled("Watch recording", true)));
     EXPECT_TRUE(RecordingTitlePresentation::isDefault(titled("iPhone \u00b7 Mar 3, 2025 at 10:00:00", true)));
+    EXPECT_TRUE(RecordingTitlePresentation::isDefault(titled("Phone \u00b7 Mar 3, 2025 at 10:00:00", true)));
     EXPECT_FALSE(RecordingTitlePresentation::isDefault(titled("iPhone recording", false)));
     EXPECT_FALSE(RecordingTitlePresentation::isDefault(titled("iphone recording", true)));
     EXPECT_FALSE(RecordingTitlePresentation::isDefault(titled("Budget review", true)));

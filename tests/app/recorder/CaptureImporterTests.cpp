@@ -128,7 +128,7 @@ TEST_F(CaptureImporterTest, ImportsACaptureWithItsRecordingsMarkersPhotosConsent
     EXPECT_EQ(meeting->startedAt, capture.startedAt);
     EXPECT_EQ(meeting->endedAt, capture.startedAt + 8.0);
     // The device's default title, in the capture's own zone (15:04:05 in Berlin).
-    EXPECT_EQ(meeting->title.rfind("iPhone · ", 0), 0u) << meeting->title;
+    EXPECT_EQ(meeting->title.rfind("Phone · ", 0), 0u) << meeting->title;
     EXPECT_NE(meeting->title.find("3:04:05"), std::string::npos) << meeting->title;
     ASSERT_TRUE(meeting->recorderCapture);
     EXPECT_EQ(meeting->recorderCapture->captureID, capture.id);

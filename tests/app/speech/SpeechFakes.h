@@ -39,6 +39,7 @@ public:
     explicit ScriptedRecognizer(Script script) : script_(std::move(script)) {}
 
     bool supportsLocale(std::string_view localeIdentifier) const override;
+    std::vector<std::string> locales() const override { return {"en_US"}; }
     std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> recognize(
         std::span<const float> samples, std::span<const std::string> hints) override;
     void release() override;

@@ -21,7 +21,7 @@ ColumnLayout {
     }
     Label {
         Layout.fillWidth: true
-        text: "Nolt's actions Start Notes and Stop Notes are in its menu in your desktop's launcher; Start Notes, Stop Notes and Get Recent Meetings answer on the command line (nolt start-notes, nolt stop-notes, nolt recent-meetings) and on the session bus. Nolt holds no Slack, Notes or other accounts: a script you write passes the results on with the accounts already on this computer."
+        text: "Nolt's actions Start Notes and Stop Notes are in its menu in your desktop's launcher; Start Notes, Stop Notes and Get Recent Meetings answer on the command line (nolt start-notes, nolt stop-notes, nolt recent-meetings) and on the session bus. Nolt holds no Slack, email or other accounts: a script you write passes the results on with the accounts already on this computer."
         wrapMode: Text.WordWrap
         font.pixelSize: 11
         opacity: 0.7

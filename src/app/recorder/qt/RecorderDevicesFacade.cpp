@@ -19,14 +19,14 @@ RecorderDevicesFacade::RecorderDevicesFacade(RecorderDevicesCenter& center, QObj
 RecorderDevicesTexts RecorderDevicesFacade::texts() const {
     return {
         .recorderHeading = QStringLiteral("Recorder"),
-        .introduction = QStringLiteral("Record on your iPhone or Apple Watch, then send the audio to this computer for "
+        .introduction = QStringLiteral("Record on your phone or watch, then send the audio to this computer for "
                                        "transcription and notes."),
         .enableTitle = QStringLiteral("Receive recordings on the local network"),
         .pairTitle = QStringLiteral("Pair a recorder"),
         .pairingHeading = QStringLiteral("Pair with Nolt Recorder"),
         .qrName = QStringLiteral("Pairing QR code"),
         .pairingHelp =
-            QStringLiteral("In the iPhone recorder, choose Pair a computer and scan this code. Or select this "
+            QStringLiteral("In Nolt Recorder on your phone, choose Pair a computer and scan this code. Or select this "
                            "computer and enter:"),
         .codeName = QStringLiteral("Pairing code"),
         .expiryHelp =

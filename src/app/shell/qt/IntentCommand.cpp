@@ -122,7 +122,10 @@ int run(int argc, char** argv) {
         return 1;
     }
     const QList<QVariant> values = reply.arguments();
-    if (!values.isEmpty()) std::printf("%s\n", values.first().toString().toUtf8().constData());
+    // Open Meeting answers with its meeting alone, without a sentence.
+    if (!values.isEmpty() && !values.first().toString().isEmpty()) {
+        std::printf("%s\n", values.first().toString().toUtf8().constData());
+    }
     if (values.size() > 1) printMeetings(values[1]);
     return 0;
 }

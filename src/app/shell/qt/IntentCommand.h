@@ -1,8 +1,9 @@
 // The `nolt` verbs that ask the running app for one of its actions and print its answer:
 //   nolt start-notes [TITLE]     nolt stop-notes     nolt recent-meetings [LIMIT]
 //   nolt meeting-notes ID        nolt open-meeting ID
-// The answer's sentence goes to standard output, then one line per meeting concerned (title, date
-// and link, separated by tabs); a refusal, or no running Nolt, goes to standard error with status 1.
+// The answer's sentence, when it has one, goes to standard output, then one line per meeting
+// concerned (title, date and link, separated by tabs); a refusal, or no running Nolt, goes to
+// standard error with status 1.
 // Runs without a display, on the session bus only.
 #pragma once
 
