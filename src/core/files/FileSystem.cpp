@@ -114,7 +114,7 @@ std::vector<std::expected<void, FileError>> FileSystem::replaceEachAtomicallyIn(
     if (replacements.empty()) return results;
     std::vector<std::string> temporaries(replacements.size());
     for (std::size_t index = 0; index < replacements.size(); ++index) {
-        temporaries[index] = temporarySibling(replacements[index].name).string();
+        temporaries[index] = TemporarySibling::of(replacements[index].name).string();
         auto file = createExclusiveIn(folder, temporaries[index], mode);
         if (!file) {
             results[index] = std::unexpected(file.error());
