@@ -70,8 +70,12 @@ int sweep(FileSystem& files, const MeetingRepository& repository, Timestamp now)
             if (status && status->isDirectory() && files.removeTree(item)) ++count;
         }
     }
-    if (auto names = files.listFolder(repository.root(), HiddenEntries::include)) {
-        count += sweepInterruptedSaves(files, repository, repository.root(), *names, now);
+    // The library's own documents, the device's and the meetings' device-local states.
+    for (const std::filesystem::path& folder :
+         {repository.root(), repository.localDirectory(), repository.localStateFolder()}) {
+        if (auto names = files.listFolder(folder, HiddenEntries::include)) {
+            count += sweepInterruptedSaves(files, repository, folder, *names, now);
+        }
     }
     const std::filesystem::path requests = repository.localDirectory() / "requests";
     if (auto names = files.listFolder(requests, HiddenEntries::include)) {

@@ -291,6 +291,8 @@ TEST_F(MeetingStoreLoading, theTemporaryFilesOfKilledSavesAreSweptButNotASaveOfT
         {folder / ".meeting.json.tmp-0123456789abcdef", 6 * 24 * 3600, true},
         {folder / ".meeting.backup.json.tmp-fedcba9876543210", 3600, true},
         {root / ".settings.json.tmp-00112233445566ff", 2 * 3600, true},
+        {root / "local" / ".device-settings.json.tmp-00112233445566ee", 2 * 3600, true},
+        {root / "local" / "meeting-state" / ("." + kept.id.text() + ".json.tmp-00112233445566dd"), 2 * 3600, true},
         // A save of this launch, under way while the library is read.
         {folder / ".meeting.json.tmp-aaaaaaaaaaaaaaaa", 1, false},
         // The person's own files, however old.
