@@ -7,8 +7,6 @@ namespace nolt {
 
 namespace {
 
-using Link = ConferenceLink::Kind;
-
 bool names(std::string_view listed, std::string_view identity) {
     return identity == listed ||
            (identity.size() > listed.size() && identity.starts_with(listed) && identity[listed.size()] == '.');
@@ -16,6 +14,9 @@ bool names(std::string_view listed, std::string_view identity) {
 
 // Flatpak ids from Flathub, executables and application names as the packages report them.
 const std::array<CallApp, 7>& table() {
+    // Here, not beside the helpers: there it would hide the app's Link template from the files
+    // compiled in one batch with this one.
+    using Link = ConferenceLink::Kind;
     static const std::array<CallApp, 7> rows{{
         {CallAppKind::zoom, "Zoom", {"us.zoom.Zoom", "zoom", "ZOOM VoiceEngine", "Zoom"}, false, true, {Link::zoom}},
         {CallAppKind::teams,
