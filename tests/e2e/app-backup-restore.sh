@@ -3,12 +3,14 @@
 # the test before nolt starts, worked through the accessibility tree by the names a person reads:
 #   - past the welcome ("Skip for now"), a recording imported with File → "Import Recordings…"
 #     becomes a meeting in the library;
-#   - Settings → Storage → "Back Up Library…": the folder typed into the app's panel gets the backup,
-#     and the panel and the "Backup complete" alert show over the Settings window;
+#   - Settings → Storage → "Back Up Library…": the folder named in the app's panel, taken with its
+#     "Back Up", gets the backup, and the panel and the "Backup complete" alert show over the
+#     Settings window;
 #   - the meeting is deleted ("More" → "Delete meeting", confirmed) and leaves the library;
-#   - "Restore from Backup…" with the backup's folder, "Restore" in the question over Settings,
-#     "Restored 1 meeting" over Settings, "Restart Nolt": nolt starts again and the meeting is in
-#     the library again, with the library as it was before the restore kept beside it;
+#   - "Restore from Backup…" with the backup's folder taken by "Choose Backup", "Restore" in the
+#     question over Settings, "Restored 1 meeting" over Settings, "Restart Nolt": nolt starts
+#     again and the meeting is in the library again, with the library as it was before the
+#     restore kept beside it;
 #   - a restore cut off by a kill in the middle of its swap: the next start finishes it, shows
 #     the whole library and says so.
 #   app-backup-restore.sh <nolt program> <artifacts folder>
@@ -66,8 +68,9 @@ screenshot e2e-backup-meeting-deleted.png
 # The restore, asked and confirmed over the Settings window; nolt then starts again.
 open_settings_tab "Storage"
 press "Restore from Backup…"
-a11y wait "Restore from Backup" "Cancel" --within "Settings"
-choose_folder_in_settings "$XDG_RUNTIME_DIR/Library backup" "Open"
+a11y wait "Restore from Backup" "Choose Backup" "Cancel" --within "Settings"
+a11y wait "Choose a “Nolt Backup” folder." --within "Settings"
+choose_folder_in_settings "$XDG_RUNTIME_DIR/Library backup" "Choose Backup"
 wait_for_name_starting "Restore the backup from "
 a11y wait "Restore" "Cancel" --within "Settings"
 screenshot e2e-backup-restore-question.png

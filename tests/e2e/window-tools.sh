@@ -46,8 +46,9 @@
 #   open_settings_tab TITLE       Edit → "Settings…", which opens on "Setup", then the tab TITLE
 #   wait_for_settings_tab TITLE   waits until the Settings window shows its tab titled TITLE chosen
 #   close_settings                closes the Settings window with Escape
-#   back_up_library_into FOLDER   the Storage tab's "Back Up Library…" with FOLDER typed into the
-#                                 panel, which shows over the Settings window; waits for the end
+#   back_up_library_into FOLDER   the Storage tab's "Back Up Library…": in its panel, which shows
+#                                 over the Settings window with its sentence, goes to FOLDER's
+#                                 parent, names FOLDER and presses "Back Up"; waits for the end
 #   process_spoken_standup        imports a spoken sentence about the standup into a new meeting
 #                                 and chooses "Process audio"; waits for the notes' "Summary"
 #   start_app                     starts $nolt with its accessibility on (its output in
@@ -276,11 +277,11 @@ choose_folder_in_settings() { pick_in_file_panel "Settings" "$1" "$2"; }
 
 back_up_library_into() {
   press "Back Up Library…"
-  a11y wait "Back Up Library" "Cancel" --within "Settings"
-  a11y activate "Settings"
-  keys ctrl+l
-  a11y write "$1"
-  keys Return
+  a11y wait "Back Up Library" "Back Up" "Cancel" --within "Settings"
+  wait_for_name_starting "Nolt copies every meeting, recording and attachment, plus your settings, into a new folder. "
+  panel_open_folder "Settings" "$(dirname "$1")"
+  type_into "File name" "$(basename "$1")" --within "Settings"
+  press "Back Up" --within "Settings"
   wait_for_log '"event":"backup.finished"'
 }
 

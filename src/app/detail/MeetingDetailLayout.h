@@ -24,6 +24,7 @@
 
 #include "app/detail/MeetingActivity.h"
 #include "app/library/MainWindowState.h"
+#include "app/store/RecordingSpace.h"
 #include "core/capture/CaptureReceipt.h"
 #include "core/model/Meeting.h"
 #include "core/storage/StorageError.h"
@@ -44,7 +45,7 @@ struct MeetingDetailLayout {
         std::optional<StorageError> saveFailure;
         std::optional<std::string> recoveryNotice;
         // The recording-space warning of the library's volume; none while there is room.
-        std::optional<std::string> recordingSpace;
+        std::optional<RecordingSpace::Warning> recordingSpace;
         // The meeting's saved recordings, counted as the player groups them.
         std::int64_t recordingCount = 0;
     };
@@ -64,7 +65,7 @@ struct MeetingDetailLayout {
     // The "Recording details" disclosure and its lines; none without live health.
     std::optional<std::string> recordingDetails;
     std::optional<std::string> fallbackDetail;
-    std::optional<std::string> recordingSpace;
+    std::optional<RecordingSpace::Warning> recordingSpace;
     // The newest run's receipt, outside the recording block; its key changes with the run or
     // the capture mode, which renews its view.
     std::optional<CaptureReceipt> receipt;

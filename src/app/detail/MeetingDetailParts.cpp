@@ -116,6 +116,7 @@ MeetingDetailServices MeetingDetailParts::services() {
         .comparison = comparison,
         .questions = questions,
         .noteRewrite = noteRewrite,
+        .recordingSpace = recordingSpace,
         .clipboard = services_.clipboard,
         .feedback = services_.feedback,
         .recap = &claimReview,

@@ -5,7 +5,8 @@
 // moments, the meeting's consent actions, the deletion of its audio, the passage repair sheet
 // (its clips cut into the system's temporary folder), the term note sheet, the statement
 // review sheet (and the confirmed recap it copies), the model comparison and its sheet,
-// questions about the meeting and their sheet, and the note rewrite sheet. services() hands
+// questions about the meeting and their sheet, the note rewrite sheet, and the watch of the
+// recording's disk space. services() hands
 // them to the pane, windowNotes to the library window. The running app gives the desktop's
 // panels, file opener and clipboard; the tests give fakes that record what they were asked.
 //
@@ -27,6 +28,7 @@
 #include "app/detail/MeetingExports.h"
 #include "app/detail/MeetingDetailServices.h"
 #include "app/detail/PassageRepairSheet.h"
+#include "app/detail/RecordingSpaceWatch.h"
 #include "app/guards/ConsentActions.h"
 #include "app/guards/ConsentPreferencesStore.h"
 #include "app/guards/MeetingConsentActions.h"
@@ -115,6 +117,7 @@ public:
     MeetingQuestions answers;
     MeetingQuestionsSheet questions;
     NoteRewriteSheet noteRewrite;
+    RecordingSpaceWatch recordingSpace{services_.loop, services_.workers, services_.files};
 };
 
 }  // namespace nolt

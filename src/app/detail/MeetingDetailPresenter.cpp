@@ -88,9 +88,15 @@ std::optional<StorageError> MeetingDetailPresenter::saveFailure(const UUID& meet
     return unsaved->second.error;
 }
 
-std::optional<std::string> MeetingDetailPresenter::recordingSpace(const UUID& meetingID) const {
-    return RecordingSpace::folderWarning(services_.files, services_.store.repository().directory(meetingID),
-                                         services_.store.root());
+std::optional<RecordingSpace::Warning> MeetingDetailPresenter::recordingSpace(const UUID& meetingID,
+                                                                              bool recordingBlock) {
+    RecordingSpaceWatch& watch = services_.recordingSpace;
+    if (!recordingBlock) {
+        watch.watch(std::nullopt);
+        return std::nullopt;
+    }
+    watch.watch(RecordingSpaceWatch::Place{services_.store.repository().directory(meetingID), services_.store.root()});
+    return watch.warning().get();
 }
 
 std::shared_ptr<const PassageList> MeetingDetailPresenter::passages(PassageInputs inputs) {
@@ -171,7 +177,7 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
                                               .storageError = services_.store.storageError().get(),
                                               .saveFailure = saveFailure(meetingID),
                                               .recoveryNotice = services_.store.recoveryNotice().get(),
-                                              .recordingSpace = recordingBlock ? recordingSpace(meetingID) : std::nullopt,
+                                              .recordingSpace = recordingSpace(meetingID, recordingBlock),
                                               .recordingCount = static_cast<std::int64_t>(groups.size()),
                                           });
 

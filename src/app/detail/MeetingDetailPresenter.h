@@ -1,14 +1,15 @@
 // Everything a meeting's detail pane shows, computed in one go from the store's copy of the
 // meeting, the app model's activity, the main window's state and the settings: the status bar
 // with its primary control, the secondary actions (wide and compact), the more menu, the
-// header with its consent menu and recorder line, the layout with its notice band and footer, the notes column, the materials rows, the
-// pinned moments, the transcript column and, while it shows passages, the passage list.
+// header with its consent menu and recorder line, the layout with its notice band and footer, the notes column, the
+// materials rows, the pinned moments, the transcript column and, while it shows passages, the passage list.
 //
 // The passage list is the one costly part (a row per passage): it is built again only when
 // one of its inputs changed since the last call. The parsed notes, the roster, the find hits
 // and the recordings whose files are there come from the window's render cache. A material's
 // file is looked at on every call (a metadata read per material); the free space of the
-// library's volume only while the recording block shows; the month's AI calls of the whole
+// library's volume is measured by the recording-space watch, off this thread, which the
+// presenter points at the meeting while its recording block shows; the month's AI calls of the whole
 // library only for a meeting that made AI calls (its cost line's help).
 //
 // Threads: main thread only; the services and the date formatter must outlive it.
@@ -102,8 +103,9 @@ private:
     std::optional<std::filesystem::path> materialFile(const Meeting& meeting, const MeetingAttachment& attachment) const;
     // Why the meeting's last write failed; none while it is saved.
     std::optional<StorageError> saveFailure(const UUID& meetingID) const;
-    // The warning of the recording block for the meeting being recorded.
-    std::optional<std::string> recordingSpace(const UUID& meetingID) const;
+    // The warning of the recording block for the meeting being recorded, as the recording-space
+    // watch last measured it; has the watch follow that meeting while its block shows.
+    std::optional<RecordingSpace::Warning> recordingSpace(const UUID& meetingID, bool recordingBlock);
     std::shared_ptr<const PassageList> passages(PassageInputs inputs);
 
     MeetingDetailServices& services_;

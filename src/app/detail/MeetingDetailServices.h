@@ -20,6 +20,7 @@
 #include "app/detail/AttachmentMomentPlayback.h"
 #include "app/detail/MeetingExports.h"
 #include "app/detail/PassageRepairSheet.h"
+#include "app/detail/RecordingSpaceWatch.h"
 #include "app/guards/MeetingConsentActions.h"
 #include "app/importcenter/ImportProcessingQueue.h"
 #include "app/library/FeedbackOpener.h"
@@ -73,6 +74,8 @@ struct MeetingDetailServices {
     MeetingQuestionsSheet& questions;
     // The rewrite sheet the window opens for rewriteMeetingID.
     NoteRewriteSheet& noteRewrite;
+    // The recording-space notice's measurements, for the meeting being recorded.
+    RecordingSpaceWatch& recordingSpace;
     Clipboard& clipboard;
     // Offered the passage whose problem was marked last.
     FeedbackOpener& feedback;

@@ -182,6 +182,9 @@ bool enabled(AppCommand command, const CommandInputs& inputs) {
         return inputs.playbackLoaded && !inputs.playbackLoading && !inputs.playbackFailed;
     case AppCommand::stopPlayback: return inputs.playbackLoaded;
     case AppCommand::checkForUpdates: return inputs.updatesOff || inputs.canCheckForUpdates;
+    // While one runs; the commands themselves refuse too.
+    case AppCommand::backUpLibrary:
+    case AppCommand::restoreFromBackup: return !inputs.libraryOperation;
     default: return true;
     }
 }

@@ -1,5 +1,6 @@
 // What the menu commands' titles and enabling rules read, taken from the app model, the meeting
-// store, the saved-audio player and the updater at one moment. Plain value.
+// store (its selection, meetings and library backup or restore), the saved-audio player and the
+// updater at one moment. Plain value.
 #pragma once
 
 namespace nolt {
@@ -24,6 +25,8 @@ struct CommandInputs {
     // The updater: updates are off in this copy; the machinery allows a check now.
     bool updatesOff = true;
     bool canCheckForUpdates = false;
+    // The meeting store: a library backup or restore runs.
+    bool libraryOperation = false;
 
     bool operator==(const CommandInputs&) const = default;
 };

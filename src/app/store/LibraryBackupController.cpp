@@ -28,12 +28,18 @@ Prompt alert(std::string title, std::string message, std::vector<std::string> la
 FilePanelRequest backupPanel(Timestamp now) {
     return {.kind = FilePanelRequest::Kind::saveFile,
             .title = "Back Up Library",
+            .message = std::string(LibraryBackupTexts::backupPanelMessage) + LibraryBackupTexts::keysNote,
+            .acceptLabel = "Back Up",
             .suggestedName = LibraryBackup::defaultName(now, TimeZone::current()),
             .purpose = "libraryBackup"};
 }
 
 FilePanelRequest restorePanel() {
-    return {.kind = FilePanelRequest::Kind::chooseFolder, .title = "Restore from Backup", .purpose = "libraryBackup"};
+    return {.kind = FilePanelRequest::Kind::chooseFolder,
+            .title = "Restore from Backup",
+            .message = "Choose a \u201CNolt Backup\u201D folder.",
+            .acceptLabel = "Choose Backup",
+            .purpose = "libraryBackup"};
 }
 
 Prompt failureAlert(LibraryBackupTexts::RestoreFailure failure) {

@@ -34,6 +34,9 @@ struct RestoreFailure {
 };
 
 inline constexpr const char* keysNote = "API keys stay in your keyring and are not included.";
+// The backup panel's sentence, before keysNote.
+inline constexpr const char* backupPanelMessage =
+    "Nolt copies every meeting, recording and attachment, plus your settings, into a new folder. ";
 inline constexpr const char* backingUpTitle = "Backing up your library…";
 inline constexpr const char* restoringTitle = "Checking and restoring the backup…";
 

@@ -19,16 +19,20 @@ std::string describe(std::int64_t minutes) {
     return std::to_string(minutes / 1'440) + " days";
 }
 
-std::optional<std::string> folderWarning(FileSystem& files, const std::filesystem::path& folder,
-                                         const std::filesystem::path& library) {
+std::optional<Warning> folderWarning(FileSystem& files, const std::filesystem::path& folder,
+                                     const std::filesystem::path& library) {
     const std::expected<void, FileError> writable = files.checkAccess(folder, FileAccess::write);
     if (!writable) {
         const int number = writable.error().errorNumber;
-        if (number == EACCES || number == EPERM || number == EROFS) return std::string(unwritableMessage);
+        if (number == EACCES || number == EPERM || number == EROFS)
+            return Warning{std::string(unwritableMessage), true};
     }
     const std::expected<std::uint64_t, FileError> free = files.availableSpace(library);
     if (!free) return std::nullopt;
-    return estimate(static_cast<std::int64_t>(std::min<std::uint64_t>(*free, INT64_MAX))).message();
+    const Estimate room = estimate(static_cast<std::int64_t>(std::min<std::uint64_t>(*free, INT64_MAX)));
+    std::optional<std::string> message = room.message();
+    if (!message) return std::nullopt;
+    return Warning{std::move(*message), room.level == Level::critical};
 }
 
 std::optional<std::string> Estimate::message() const {

@@ -39,10 +39,18 @@ inline constexpr std::string_view unwritableMessage =
     "is already saved. To record here, make the folder writable again: mount its drive read-write, or give your "
     "account write permission on it.";
 
-// The warning for recording into `folder` of the library at `library`: unwritableMessage when
-// the folder cannot be written, else the estimate's sentence for the library volume's free
-// space; none when all is well or the space is unknown.
-std::optional<std::string> folderWarning(FileSystem& files, const std::filesystem::path& folder,
-                                         const std::filesystem::path& library);
+// A warning about where the recording goes: its sentence, and whether it is critical (shown
+// red: the recording is about to stop fitting, or cannot be written at all) or low (orange).
+struct Warning {
+    std::string text;
+    bool critical = false;
+    bool operator==(const Warning&) const = default;
+};
+
+// The warning for recording into `folder` of the library at `library`: unwritableMessage
+// (critical) when the folder cannot be written, else the estimate's sentence for the library
+// volume's free space; none when all is well or the space is unknown.
+std::optional<Warning> folderWarning(FileSystem& files, const std::filesystem::path& folder,
+                                     const std::filesystem::path& library);
 
 }  // namespace nolt::RecordingSpace

@@ -127,8 +127,9 @@ TEST(MeetingDetailLayout, aRecordingPutsTheStatusBarOnTopAndShowsItsBlock) {
     health.systemBuffers = 30;
     activity.captureHealth = health;
     const MeetingDetailLayout layout = MeetingDetailLayout::of(
-        meeting, activity, {.recordingSpace = std::string("About 90 minutes of recording space left."),
-                            .recordingCount = 1});
+        meeting, activity,
+        {.recordingSpace = RecordingSpace::Warning{"About 90 minutes of recording space left.", false},
+         .recordingCount = 1});
     EXPECT_TRUE(layout.statusBarOnTop);
     EXPECT_EQ(layout.bandCap, 120);
     EXPECT_EQ(layout.workingMinimumHeight, 180);
@@ -137,7 +138,7 @@ TEST(MeetingDetailLayout, aRecordingPutsTheStatusBarOnTopAndShowsItsBlock) {
     EXPECT_EQ(layout.recordingNotices.back().text, "Headphones changed.");
     ASSERT_TRUE(layout.recordingDetails);
     EXPECT_EQ(layout.recordingDetails->rfind("Mic 12 · System 30 buffers received.", 0), 0u);
-    EXPECT_EQ(layout.recordingSpace, "About 90 minutes of recording space left.");
+    EXPECT_EQ(layout.recordingSpace, (RecordingSpace::Warning{"About 90 minutes of recording space left.", false}));
     EXPECT_FALSE(layout.receipt);
     EXPECT_EQ(layout.footer, (std::vector<std::string>{"Saved on this computer", "· 1 recording"}));
 }

@@ -76,6 +76,15 @@ TEST(AppCommands, enablingTable) {
     }
 }
 
+TEST(AppCommands, theBackupCommandsWaitWhileABackupOrRestoreRuns) {
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running ? "running" : "idle");
+        EXPECT_EQ(AppCommands::enabled(C::backUpLibrary, {.libraryOperation = running}), !running);
+        EXPECT_EQ(AppCommands::enabled(C::restoreFromBackup, {.libraryOperation = running}), !running);
+        EXPECT_TRUE(AppCommands::enabled(C::newMeeting, {.libraryOperation = running}));
+    }
+}
+
 TEST(AppCommands, titlesFollowPausingAndPlaying) {
     EXPECT_EQ(AppCommands::title(C::pauseOrResumeRecording, {.recording = true}), "Pause Recording");
     EXPECT_EQ(AppCommands::title(C::pauseOrResumeRecording, {.recording = true, .recordingPaused = true}),

@@ -107,6 +107,11 @@ TEST_F(ControllerFixture, aFinishedBackupIsReportedAndRecorded) {
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(panels[0].kind, FilePanelRequest::Kind::saveFile);
     EXPECT_TRUE(panels[0].suggestedName.starts_with("Nolt Backup "));
+    EXPECT_EQ(panels[0].title, "Back Up Library");
+    EXPECT_EQ(panels[0].message,
+              "Nolt copies every meeting, recording and attachment, plus your settings, into a new "
+              "folder. API keys stay in your keyring and are not included.");
+    EXPECT_EQ(panels[0].acceptLabel, "Back Up");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, "Backup complete");
     EXPECT_TRUE(asked[0].message.starts_with("Backed up 1 meeting ("));
@@ -147,6 +152,11 @@ TEST_F(ControllerFixture, aRestoreIsConfirmedRunAndRestartsWhicheverButton) {
     controller->chooseAndRestore();
     waitUntilIdleWith(2);
     ASSERT_EQ(asked.size(), 2u);
+    ASSERT_EQ(panels.size(), 2u);
+    EXPECT_EQ(panels[1].kind, FilePanelRequest::Kind::chooseFolder);
+    EXPECT_EQ(panels[1].title, "Restore from Backup");
+    EXPECT_EQ(panels[1].message, "Choose a \u201CNolt Backup\u201D folder.");
+    EXPECT_EQ(panels[1].acceptLabel, "Choose Backup");
     EXPECT_TRUE(asked[0].title.starts_with("Restore the backup from ")) << asked[0].title;
     EXPECT_TRUE(asked[0].message.starts_with("It holds 1 meeting (")) << asked[0].message;
     EXPECT_NE(asked[0].message.find("), made by Nolt 2.0.\n\nYour current library (1 meeting) is not deleted"),

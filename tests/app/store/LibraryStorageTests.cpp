@@ -139,20 +139,27 @@ TEST(RecordingSpace, aFolderThatCannotBeWrittenIsNotCalledAFullDisk) {
     const fs::path meetingFolder = library / "meetings" / "one";
     fs::create_directories(meetingFolder);
     PosixFileSystem posix;
-    const std::string almostFull = *RecordingSpace::Estimate{0, RecordingSpace::Level::critical}.message();
+    using Warning = RecordingSpace::Warning;
+    const Warning almostFull{*RecordingSpace::Estimate{0, RecordingSpace::Level::critical}.message(), true};
+    const Warning unwritable{std::string(RecordingSpace::unwritableMessage), true};
     const struct {
         const char* name;
         int errorNumber;  // of the folder's write check; 0: writable
         std::optional<std::uint64_t> freeBytes;
-        std::optional<std::string> warning;
+        std::optional<Warning> warning;
     } cases[] = {
         {"read-only volume, nothing free", EROFS, 0,
-         "Nolt can't write to this meeting's folder: it is read-only or its permissions don't allow it. Nolt keeps "
-         "what is already saved. To record here, make the folder writable again: mount its drive read-write, or give "
-         "your account write permission on it."},
-        {"no permission, space free", EACCES, 10'000'000'000, std::string(RecordingSpace::unwritableMessage)},
-        {"not permitted", EPERM, 0, std::string(RecordingSpace::unwritableMessage)},
+         Warning{"Nolt can't write to this meeting's folder: it is read-only or its permissions don't allow it. Nolt "
+                 "keeps what is already saved. To record here, make the folder writable again: mount its drive "
+                 "read-write, or give your account write permission on it.",
+                 true}},
+        {"no permission, space free", EACCES, 10'000'000'000, unwritable},
+        {"not permitted", EPERM, 0, unwritable},
         {"writable, almost full", 0, 0, almostFull},
+        {"writable, 15 minutes left", 0, 530'000'000,
+         Warning{"Disk space is low: about 15 minutes of recording left. Free space or delete old audio in Settings "
+                 "→ Storage.",
+                 false}},
         {"writable, room enough", 0, 10'000'000'000, std::nullopt},
         {"a folder not made yet", ENOENT, 10'000'000'000, std::nullopt},
     };

@@ -42,6 +42,7 @@ ColumnLayout {
             TextArea {
                 id: caption
                 objectName: "captionField"
+                Accessible.name: "Caption"
                 text: editor.details.caption
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
@@ -62,6 +63,7 @@ ColumnLayout {
             Label { text: "Recording part" }
             ComboBox {
                 objectName: "partPicker"
+                Accessible.name: "Recording part"
                 model: editor.details.parts
                 currentIndex: editor.details.partIndex
                 onActivated: (index) => editor.details.partIndex = index
@@ -74,6 +76,7 @@ ColumnLayout {
             Label { text: "Time in this part" }
             TextField {
                 objectName: "timeField"
+                Accessible.name: "Time in this part"
                 text: editor.details.time
                 placeholderText: "Seconds or mm:ss"
                 onTextEdited: editor.details.time = text

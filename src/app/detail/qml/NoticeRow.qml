@@ -9,6 +9,8 @@ Item {
     property string text: ""
     property string symbol: ""
     property color tone: "black"
+    // The sentence takes the tone too, not only the symbol.
+    property bool tintsText: false
     property string actionText: ""
     signal actioned()
 
@@ -30,6 +32,7 @@ Item {
         y: Math.max(0, (symbolLabel.implicitHeight - implicitHeight) / 2)
         width: Math.max(0, row.width - x - (action.visible ? action.width + 8 : 0))
         text: row.text
+        color: row.tintsText ? row.tone : palette.windowText
         // Notices name the person's folders and files.
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap

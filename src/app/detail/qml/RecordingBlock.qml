@@ -54,11 +54,14 @@ ColumnLayout {
         color: DetailTheme.secondaryText
         Layout.fillWidth: true
     }
+    // Red when the disk is almost full, orange while it runs low.
     NoticeRow {
+        objectName: "recordingSpaceNotice"
         visible: block.info.recordingSpace !== ""
         text: block.info.recordingSpace
         symbol: "\u26A0"
-        tone: DetailTheme.orange
+        tone: block.info.recordingSpaceCritical ? DetailTheme.problem : DetailTheme.orange
+        tintsText: true
         Layout.fillWidth: true
     }
 }

@@ -31,6 +31,8 @@ struct DetailLayoutValue {
     Q_PROPERTY(QString recordingDetails MEMBER recordingDetails)
     Q_PROPERTY(QString fallbackDetail MEMBER fallbackDetail)
     Q_PROPERTY(QString recordingSpace MEMBER recordingSpace)
+    // The recording-space warning is critical (red) rather than low (orange).
+    Q_PROPERTY(bool recordingSpaceCritical MEMBER recordingSpaceCritical)
     Q_PROPERTY(bool hasReceipt MEMBER hasReceipt)
     Q_PROPERTY(QString receiptKey MEMBER receiptKey)
     Q_PROPERTY(nolt::ReceiptValue receipt MEMBER receipt)
@@ -50,6 +52,7 @@ public:
     QString recordingDetails;
     QString fallbackDetail;
     QString recordingSpace;
+    bool recordingSpaceCritical = false;
     bool hasReceipt = false;
     QString receiptKey;
     ReceiptValue receipt;

@@ -273,7 +273,10 @@ DetailLayoutValue layoutValue(const MeetingDetailLayout& layout, const DateForma
     value.hasRecordingDetails = layout.recordingDetails.has_value();
     value.recordingDetails = text(layout.recordingDetails);
     value.fallbackDetail = text(layout.fallbackDetail);
-    value.recordingSpace = text(layout.recordingSpace);
+    if (layout.recordingSpace) {
+        value.recordingSpace = text(layout.recordingSpace->text);
+        value.recordingSpaceCritical = layout.recordingSpace->critical;
+    }
     value.hasReceipt = layout.receipt.has_value();
     value.receiptKey = text(layout.receiptKey);
     if (layout.receipt) value.receipt = receiptValue(*layout.receipt, layout.receiptEndedAt, dates);
@@ -403,6 +406,7 @@ void MeetingDetailFacade::subscribe() {
     subscriptions_ += model.rememberRecordingChoice.observe(later);
     subscriptions_ += services_.playback.contextChanges.observe(later);
     subscriptions_ += services_.meetingFiles.indexingAttachmentIDs.observe(later);
+    subscriptions_ += services_.recordingSpace.warning().observe(later);
     if (services_.processingQueue) {
         subscriptions_ += services_.processingQueue->currentID.observe(later);
         subscriptions_ += services_.processingQueue->pendingIDs.observe(later);
@@ -454,6 +458,8 @@ void MeetingDetailFacade::refresh() {
     refreshQueued_ = false;
     std::optional<MeetingDetailPresenter::View> next =
         meetingID_ ? presenter_.present(*meetingID_) : std::optional<MeetingDetailPresenter::View>();
+    // No recording block shows, so no disk is watched for one.
+    if (!next) services_.recordingSpace.watch(std::nullopt);
     if (next && meetingID_) {
         const Meeting* meeting = services_.store.meeting(*meetingID_);
         // The AI notes changed while shown (not when first shown).

@@ -330,10 +330,9 @@ Popup {
                     width: parent.width
                     spacing: 10
                     Label { text: sheet.chapters.copyTitle; textFormat: Text.PlainText; font.pixelSize: 20; font.weight: Font.Bold }
-                    Label {
+                    SelectableText {
+                        objectName: "copyBody"
                         text: sheet.chapters.copyBody
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
                         Layout.fillWidth: true
                     }
                     Repeater {
@@ -343,7 +342,7 @@ Popup {
                             required property storyCopyPassageValue modelData
                             Layout.fillWidth: true
                             Label { textFormat: Text.PlainText; text: clip.modelData.headline; font.weight: Font.DemiBold }
-                            Label { text: clip.modelData.text; textFormat: Text.PlainText; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                            SelectableText { objectName: "copyPassageText"; text: clip.modelData.text; Layout.fillWidth: true }
                             Button { text: "Listen to selected range"; onClicked: sheet.chapters.listen(clip.modelData.id) }
                         }
                     }
@@ -354,18 +353,14 @@ Popup {
                             required property storyCopyPhotoValue modelData
                             Layout.fillWidth: true
                             Label { textFormat: Text.PlainText; text: shared.modelData.headline; font.weight: Font.DemiBold }
-                            Image {
+                            ChapterPhotoPreview {
                                 visible: shared.modelData.source !== ""
                                 source: shared.modelData.source
-                                sourceSize.height: 700
-                                fillMode: Image.PreserveAspectFit
-                                asynchronous: true
+                                name: shared.modelData.headline
                                 Layout.maximumHeight: 220
-                                Layout.preferredHeight: 220
                                 Layout.fillWidth: true
-                                Accessible.name: shared.modelData.headline
                             }
-                            Label { text: shared.modelData.caption; textFormat: Text.PlainText; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                            SelectableText { objectName: "copyPhotoCaption"; text: shared.modelData.caption; Layout.fillWidth: true }
                         }
                     }
                     Label {

@@ -50,6 +50,7 @@ CommandsFacade::CommandsFacade(Sources sources, Actions actions, QObject* parent
     if (const MeetingStore* store = sources_.store) {
         watch(store->selectedID());
         watch(store->meetings());
+        watch(store->libraryOperation());
     }
     if (const SavedAudioPlayback* playback = sources_.playback) {
         watch(playback->contextChanges);
@@ -82,6 +83,7 @@ CommandInputs CommandsFacade::inputs() const {
         const MeetingList& meetings = store->meetings().get();
         inputs.exportableMeetings =
             std::any_of(meetings.begin(), meetings.end(), [&](const Meeting& meeting) { return !demos.contains(meeting.id); });
+        inputs.libraryOperation = store->libraryOperation().get().has_value();
     }
     if (const SavedAudioPlayback* playback = sources_.playback) {
         inputs.playbackLoaded = playback->source.get().has_value();

@@ -62,6 +62,15 @@ TestCase {
         // A time that does not read is refused with its message.
         App.attachmentDetails.partIndex = 1
         verify(App.attachmentDetails.showsTime)
+        // A screen reader names each field as the editor labels it.
+        waitForRendering(testCase)
+        const names = { "captionField": "Caption", "partPicker": "Recording part", "timeField": "Time in this part" }
+        for (const field in names) {
+            const item = findChild(editor, field)
+            verify(item, field)
+            compare(TestControl.accessibleName(item), names[field], field)
+            verify(TestControl.accessibleInTree(item), field)
+        }
         App.attachmentDetails.time = "1:60"
         waitForRendering(testCase)
         mouseClick(findChild(editor, "saveButton"))

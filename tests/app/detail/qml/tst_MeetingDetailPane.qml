@@ -86,6 +86,29 @@ TestCase {
         grab("detail-recording-paused")
     }
 
+    // The notice measures the disk when the recording shows and again every half minute: red
+    // when it is almost full, orange while it runs low, gone once there is room.
+    function test_theRecordingSpaceNoticeTurnsRedWhenTheDiskIsAlmostFull() {
+        DetailTestControl.reportFreeSpace(529999999)
+        const shown = show("recording")
+        const notice = findChild(shown.pane, "recordingSpaceNotice")
+        verify(notice)
+        tryVerify(function() { TestControl.settle(); return notice.visible })
+        compare(notice.text, "Disk almost full: about 14 minutes of recording left. Stop soon or free space now; Nolt keeps what is already saved.")
+        verify(Qt.colorEqual(notice.tone, DetailTheme.problem), String(notice.tone))
+        grab("detail-recording-disk-almost-full")
+
+        DetailTestControl.reportFreeSpace(600000000)
+        TestControl.advance(30)
+        tryVerify(function() { TestControl.settle(); return notice.text.startsWith("Disk space is low: about 50 minutes") }, 5000, notice.text)
+        verify(Qt.colorEqual(notice.tone, DetailTheme.orange), String(notice.tone))
+
+        DetailTestControl.reportFreeSpace(10000000000)
+        TestControl.advance(30)
+        tryVerify(function() { TestControl.settle(); return !notice.visible })
+        DetailTestControl.reportFreeSpace(-1)
+    }
+
     function test_aMeetingBeingProcessedShowsItsProgress() {
         const shown = show("processing")
         tryCompare(findChild(shown.pane, "statusTitle"), "text", "Creating your note")

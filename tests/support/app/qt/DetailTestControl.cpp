@@ -65,6 +65,11 @@ void DetailTestControl::endWork() {
     loop.runUntilIdle();
 }
 
+void DetailTestControl::reportFreeSpace(double bytes) {
+    app().layers.files.reportAvailableSpace(
+        bytes < 0 ? std::nullopt : std::optional<std::uint64_t>(static_cast<std::uint64_t>(bytes)));
+}
+
 QString DetailTestControl::meeting(const QString& state) {
     endWork();
     MeetingStore& store = app().store();

@@ -43,6 +43,9 @@ public:
     Q_INVOKABLE QString caption(const QString& meetingID) const;
     // Ends a recording or processing left by meeting().
     Q_INVOKABLE void endWork();
+    // Has the library's volume report `bytes` free from the next measurement on; a negative
+    // number: its real free space again.
+    Q_INVOKABLE void reportFreeSpace(double bytes);
     // Puts the import processing queue in this state: `current` (empty: none) being processed,
     // `pending` waiting in this order. endWork() empties it.
     Q_INVOKABLE void queue(const QString& current, const QStringList& pending);
