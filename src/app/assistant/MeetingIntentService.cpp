@@ -12,6 +12,7 @@
 #include "app/assistant/MeetingRecap.h"
 #include "app/onboarding/DemoMeeting.h"
 #include "app/store/LibraryActivity.h"
+#include "core/text/CountText.h"
 
 namespace nolt {
 
@@ -36,9 +37,7 @@ MeetingIntentService::Answer inSetup(MeetingIntentService::Entity meeting) {
     return {.meetings = {std::move(meeting)}, .dialog = std::move(dialog)};
 }
 
-std::string plural(std::size_t n, std::string_view noun) {
-    return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
-}
+using CountText::counted;
 
 std::optional<std::string> trimmedWords(const std::optional<std::string>& query) {
     if (!query) return std::nullopt;
@@ -53,7 +52,7 @@ std::string statementDialog(const std::vector<MeetingIntentService::Statement>& 
     const std::string about = words ? " about \"" + *words + "\"" : "";
     if (found.empty()) return "No " + std::string(confirmedOnly ? "confirmed " : "") + std::string(noun) + "s" + about + ".";
     const auto unverified = std::ranges::count_if(found, [](const auto& statement) { return !statement.isConfirmed; });
-    std::string text = plural(found.size(), noun) + about;
+    std::string text = counted(found.size(), noun) + about;
     if (unverified > 0) text += ", " + std::to_string(unverified) + " unverified";
     return text + ".";
 }
@@ -185,8 +184,7 @@ Task<MeetingIntentService::Answer> MeetingIntentService::recentMeetings(int limi
         answer.meetings.push_back(entity(*meeting));
     }
     const std::size_t n = answer.meetings.size();
-    answer.dialog = n == 0 ? "No meetings in your library."
-                           : std::to_string(n) + " meeting" + (n == 1 ? "" : "s") + " in your library.";
+    answer.dialog = n == 0 ? "No meetings in your library." : counted(n, "meeting") + " in your library.";
     co_return answer;
 }
 
@@ -236,8 +234,7 @@ Task<MeetingIntentService::Answer> MeetingIntentService::searchMeetings(std::str
         }
     }
     const std::size_t n = answer.meetings.size();
-    answer.dialog = n == 0 ? "No meetings for \"" + query + "\"."
-                           : plural(n, "meeting") + " for \"" + query + "\".";
+    answer.dialog = n == 0 ? "No meetings for \"" + query + "\"." : counted(n, "meeting") + " for \"" + query + "\".";
     co_return answer;
 }
 
