@@ -51,7 +51,7 @@ TranscriptPane::Recording recording(const Meeting& meeting, const MeetingActivit
     row.fullyAvailable = group.isComplete && std::ranges::all_of(group.artifacts, [&](const AudioArtifact& part) {
                              return available.has(part.id);
                          });
-    if (const std::optional<double> seconds = duration(group)) row.duration = AudioTimeText::clock(*seconds);
+    if (const std::optional<double> seconds = duration(group)) row.duration = AudioTimeText::duration(*seconds);
     row.playing = MeetingActivity::names(activity.playbackArtifactID, first.id);
     const bool otherDevice = meeting.captureMode == MeetingCaptureMode::otherDevice;
     for (const AudioArtifact& part : group.artifacts) {
