@@ -16,9 +16,10 @@
 #     others where the last was saved), a name typed and Return, save files that pdfinfo and
 #     pdftotext, pandoc and ffprobe read (the Word file's parts dated today);
 #   - the demo meeting's "Confirmed Notes Package…" from File → Export writes its README, notes
-#     (pandoc, pdfinfo) and one clip per confirmed statement (ffprobe), and again from the
-#     meeting's "More" menu, which holds every export. (The save panel opens an existing folder
-#     rather than returning it, so replacing a package is left to the unit tests.)
+#     (pandoc, pdfinfo, and pdftotext reading its title once on the first page) and one clip per
+#     confirmed statement (ffprobe), and again from the meeting's "More" menu, which holds every
+#     export. (The save panel opens an existing folder rather than returning it, so replacing a
+#     package is left to the unit tests.)
 #   - with the desktop portal's file chooser on the bus (python3-dbusmock), "PDF…" saves where
 #     the portal's answer says.
 #   app-exports.sh <nolt program> <artifacts folder>
@@ -219,6 +220,10 @@ check_package() {
   grep -q "2 clips." "$package/README.txt" || fail "the README does not count two clips: $(cat "$package/README.txt")"
   pandoc -f markdown -t plain "$package/notes.md" | grep "Confirmed" >/dev/null || fail "pandoc does not read notes.md"
   pdfinfo "$package/notes.pdf" | grep -E "^Pages: +[0-9]+$" >/dev/null || fail "pdfinfo does not read notes.pdf"
+  # The first page shows the meeting's title and date once, above the notes, not again in a header.
+  first_page="$(pdftotext -f 1 -l 1 -layout "$package/notes.pdf" -)"
+  [ "$(grep -c -F "Demo: Product launch sync" <<<"$first_page")" = 1 ] ||
+    fail "the first page of notes.pdf does not show its title once: $first_page"
   local clips=("$package"/clips/*.m4a)
   [ "${#clips[@]}" = 2 ] || fail "the package does not hold two clips: $(ls "$package/clips")"
   for clip in "${clips[@]}"; do

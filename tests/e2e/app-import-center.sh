@@ -15,7 +15,8 @@
 #   - a Zoom recording folder gone to and picked in that panel, whole, becomes one meeting named
 #     after its topic;
 #   - File → "Import Granola CSV…" previews a CSV the test wrote with python3's csv module
-#     ("1 note · 0 already here") and "Import 1 new note" makes its meeting, without audio;
+#     ("2 notes · 0 already here"), naming the date it could not read, and "Import 2 new notes"
+#     makes their meetings, without audio, the one dated without seconds on its day;
 #   - the imported meetings read back through the built nolt-mcp, as an assistant reads them.
 # Screenshots of the settings section, the progress panel and the Granola sheet go to the
 # artifacts.
@@ -167,8 +168,9 @@ import csv, sys
 with open(sys.argv[1], "w", newline="", encoding="utf-8") as f:
     writer = csv.writer(f)
     writer.writerow(["Title", "Created at", "Summary", "Private notes", "Transcript"])
-    writer.writerow(["Vendor call", "2024-01-02T10:15:00Z", "We chose the second vendor, for its support.",
+    writer.writerow(["Vendor call", "2024-01-02 10:15", "We chose the second vendor, for its support.",
                      "ask about, support", "Ann: which vendor?\nBob: the second"])
+    writer.writerow(["Board prep", "30/12/2026", "Slides by Friday.", "", ""])
 PY
 press "File"
 press "Import Granola CSV…" --role "menu item"
@@ -179,12 +181,16 @@ a11y activate
 keys ctrl+l
 a11y write "$export"
 keys Return
-wait_for_names "granola.csv · 1 note · 0 already here" "Vendor call" "Import 1 new note"
-press "Import 1 new note"
-wait_for_names "Imported 1 note. No audio was present in the export." "Import 0 new notes"
+# A date without seconds is read; one that cannot be read is named before the import.
+wait_for_names "granola.csv · 2 notes · 0 already here" "Vendor call" "Board prep" "Import 2 new notes" \
+  "The date “30/12/2026” of “Board prep” could not be read, so that note is dated when it is imported."
 screenshot e2e-import-granola.png
+press "Import 2 new notes"
+wait_for_names "Imported 2 notes. No audio was present in the export." "Import 0 new notes"
+wait_gone "The date “30/12/2026” of “Board prep” could not be read, so that note is dated when it is imported."
+# Dated 2 January 2024 (seconds since 2001), whatever the test's time zone.
 wait_for_meetings 'any(m["title"] == "Vendor call" and not m["audio"] and m.get("externalImportSource") == "Granola CSV"
-                       for m in meetings)' "the Granola note as a meeting"
+                       and 725_760_000 < m["createdAt"] < 725_932_800 for m in meetings)' "the Granola note as a meeting"
 press "Done"
 wait_gone "Import Granola notes"
 

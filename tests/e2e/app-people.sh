@@ -84,12 +84,12 @@ press "Link conversations…" --within "Link a conversation to get started"
 wait_for_names "Conversations with Priya Shah" "Matching named speaker · review before linking"
 press "$title" --role "check box"
 screenshot e2e-people-linker.png
-wait_for_names "Named speakers for this person" "Priya · matching name" "1 linked conversations"
+wait_for_names "Named speakers for this person" "Priya · matching name" "1 linked conversation"
 press "Priya · matching name" --role "check box"
 press "Save links"
 wait_gone "Conversations with Priya Shah"
 wait_for_people 'len(people[0]["conversations"]) == 1 and len(people[0]["conversations"][0]["speakerIDs"]) == 1' "the link"
-wait_for_name_starting "1 linked conversations · Latest "
+wait_for_name_starting "1 linked conversation · Latest "
 wait_for_names "Before your next conversation" "Conversations" "Words from selected speakers"
 # Priya's words: the passages said within the turns of the voice she was named for, and none
 # said only within the other voice's (what the transcriber heard varies from run to run).

@@ -15,7 +15,8 @@
 #   - one sentence of the AI notes selected in "Rewrite…"'s Original: "Preview rewrite" sends
 #     only that sentence, "Accept rewrite" stores the note with it replaced ("Saved"), "Undo
 #     acceptance" stores the note as it was;
-#   - "Ask" answers a question about the meeting from its numbered passages;
+#   - "Ask" answers a question about the meeting from its numbered passages, its Markdown drawn
+#     formatted;
 #   - "More" → "Compare models", "Run comparison" stores the Ollama model's notes (the second,
 #     cloud model has no key and says so), "Use these notes" adopts them;
 #   - "Add term note", "Save term note" lists the spelling in the notes;
@@ -50,7 +51,7 @@ trap 'kill ${recorder:+"$recorder"} ${peer_pid:+"$peer_pid"} 2>/dev/null || true
 requests="$XDG_RUNTIME_DIR/ollama-requests.txt"
 cat >"$XDG_RUNTIME_DIR/ollama-rules.json" <<'RULES'
 [{"kind": "rewrite", "system": "Rewrite only the supplied note text", "answer": "The launch happens on Friday, October 9."},
- {"kind": "question", "user": "QUESTION:", "answer": "The launch is set for Friday, October 9 [1]."},
+ {"kind": "question", "user": "QUESTION:", "answer": "The launch is set for **Friday, October 9** [1]."},
  {"kind": "notes", "answer": "## Attendees\n- Maya\n- Mallory Quinn\n\n## Decisions\n- The launch moves to Friday.\n\n## Summary\nThe team moved the launch to Friday.\n"}]
 RULES
 /usr/bin/python3 "$here/ollama-writer.py" "$requests" "$XDG_RUNTIME_DIR/ollama-rules.json" >"$XDG_RUNTIME_DIR/ollama.port" &
@@ -186,6 +187,7 @@ wait_for_names "Ask this meeting" "Find an answer in the record" "Ask about this
 screenshot e2e-review-questions.png
 type_into "Ask about this meeting…" "When is the launch date?"
 keys Return
+# The writer's Markdown is drawn formatted: a screen reader reads the words, not the asterisks.
 wait_for_names "The launch is set for Friday, October 9 [1]."
 grep -q '"kind": "question"' "$requests" || fail "the question did not reach the writer"
 screenshot e2e-review-questions-answered.png

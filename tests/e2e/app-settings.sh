@@ -175,7 +175,7 @@ settings_tab "Help"
 wait_for_names "Compare speech engines" "Run sample transcription"
 screenshot e2e-settings-help.png
 press "Run sample transcription"
-wait_for_name_starting "PocketSphinx (on-device) sample: "
+wait_for_name_starting "On-device (PocketSphinx) sample: "
 screenshot e2e-settings-compare.png
 
 press "Show Diagnostic Logs"

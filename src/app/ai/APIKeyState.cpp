@@ -1,4 +1,5 @@
 #include "app/ai/APIKeyState.h"
+#include "core/text/CountText.h"
 
 namespace nolt {
 
@@ -6,7 +7,7 @@ std::string APIKeyState::message() const {
     switch (kind) {
         case Kind::valid:
             if (modelCount < 1) return "Key works.";
-            return "Key works. " + std::to_string(modelCount) + " models available.";
+            return "Key works. " + CountText::counted(modelCount, "model") + " available.";
         case Kind::invalid: return "The provider rejected this key: " + reason + " Copy it again from the key page.";
         case Kind::networkError:
             return "Couldn't reach the provider (" + reason +

@@ -1,6 +1,7 @@
 #include "app/aisetup/AISetupSummary.h"
 
 #include "app/speech/WhisperModelName.h"
+#include "core/model/BuiltInSpeechEngine.h"
 
 namespace nolt {
 
@@ -25,7 +26,7 @@ std::string AISetupSummary::transcriptionName(const ModelChoice& choice) {
     switch (choice.provider().value()) {
         // Both stored system speech choices run PocketSphinx here, named as Settings names it.
         case AIProvider::onDevice:
-        case AIProvider::systemSpeechAnalyzer: return "PocketSphinx on this computer";
+        case AIProvider::systemSpeechAnalyzer: return std::string(builtInSpeechEngineName);
         case AIProvider::whisper: return WhisperModelName::of(model) + " on this computer";
         case AIProvider::ollama: return "Ollama " + model + " on this computer";
         case AIProvider::openAI: return "OpenAI (" + model + ")";

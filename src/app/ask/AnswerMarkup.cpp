@@ -1,13 +1,11 @@
 #include "app/ask/AnswerMarkup.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
+#include "app/base/MarkdownRichText.h"
 #include "app/base/NoteMarkup.h"
-#include "core/notes/NoteDocument.h"
 
 namespace nolt::AnswerMarkup {
 
@@ -84,55 +82,11 @@ std::string citationsIn(std::string_view html, const Marked& marks, std::string_
     return out;
 }
 
-std::string headingTag(int level) { return level <= 1 ? "h2" : level == 2 ? "h3" : "h4"; }
-
-bool numbered(const std::string& marker) { return !marker.empty() && marker[0] >= '0' && marker[0] <= '9'; }
-
 }  // namespace
 
 std::string richText(const LibraryAskAnswer& answer, std::string_view citationColour) {
     const Marked marks = marked(answer);
-    const NoteDocument document(marks.markdown);
-    std::string html;
-    // The list being written: its tag and nesting, so neighbouring items share one list.
-    std::string listTag;
-    int listIndent = -1;
-    auto endList = [&] {
-        if (listTag.empty()) return;
-        html += "</" + listTag + ">";
-        listTag.clear();
-        listIndent = -1;
-    };
-    for (const NoteDocument::Block& block : document.blocks()) {
-        if (block.kind == NoteDocument::BlockKind::listItem) {
-            const std::string tag = numbered(block.marker) ? "ol" : "ul";
-            if (tag != listTag || block.indent != listIndent) {
-                endList();
-                listTag = tag;
-                listIndent = block.indent;
-                html += "<" + tag + " style=\"-qt-list-indent: " + std::to_string(block.indent + 1) + ";\"";
-                if (tag == "ol") html += " start=\"" + std::to_string(std::max(1, std::atoi(block.marker.c_str()))) + "\"";
-                html += ">";
-            }
-            html += "<li>" + NoteMarkup::styledText(block.text) + "</li>";
-            continue;
-        }
-        endList();
-        switch (block.kind) {
-            case NoteDocument::BlockKind::heading: {
-                const std::string tag = headingTag(block.level);
-                html += "<" + tag + ">" + NoteMarkup::styledText(block.text) + "</" + tag + ">";
-                break;
-            }
-            case NoteDocument::BlockKind::code:
-                html += "<pre>" + NoteMarkup::escaped(block.text) + "</pre>";
-                break;
-            case NoteDocument::BlockKind::rule: html += "<hr>"; break;
-            default: html += "<p>" + NoteMarkup::styledText(block.text) + "</p>"; break;
-        }
-    }
-    endList();
-    return citationsIn(html, marks, citationColour);
+    return citationsIn(MarkdownRichText::html(marks.markdown), marks, citationColour);
 }
 
 }  // namespace nolt::AnswerMarkup

@@ -1,9 +1,6 @@
 // A written library answer as the rich text of the ask window's answer view: the writer's
-// Markdown read as the notes read it (headings, paragraphs, lists, rules, code, and the inline
-// emphasis, strong, strike and code of NoteMarkup), with each valid citation a link
-// "nolt-ask-source://N" in the given colour and each invalid one struck through. The writer's
-// text is never markup: every character of it is escaped, so HTML it writes ("<img …>",
-// "<a href=…>") shows as typed and the tags are only the ones made here.
+// Markdown as every answer view draws it (MarkdownRichText), with each valid citation a link
+// "nolt-ask-source://N" in the given colour and each invalid one struck through.
 //
 // Pure functions; any thread.
 #pragma once

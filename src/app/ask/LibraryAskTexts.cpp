@@ -4,14 +4,13 @@
 
 #include "core/model/MeetingTemplate.h"
 #include "core/text/DateFormatter.h"
+#include "core/text/CountText.h"
 
 namespace nolt::LibraryAskTexts {
 
 namespace {
 
-std::string plural(std::size_t count, std::string_view noun) {
-    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
-}
+using CountText::counted;
 
 constexpr std::string_view dot = " \u00B7 ";
 
@@ -59,12 +58,13 @@ std::vector<Section> orderedSections(const InstantAnswer& answer) {
 
 std::string emptyDescription(int hidden) {
     if (hidden <= 0) return "Try other words, a wider date range or fewer filters.";
-    return plural(static_cast<std::size_t>(hidden), "unverified statement") + " match but are hidden by Confirmed only.";
+    return counted(static_cast<std::size_t>(hidden), "unverified statement") +
+           " match but are hidden by Confirmed only.";
 }
 
 std::string hiddenNote(int hidden) {
     if (hidden <= 0) return {};
-    return plural(static_cast<std::size_t>(hidden), "unverified statement") + " hidden by Confirmed only.";
+    return counted(static_cast<std::size_t>(hidden), "unverified statement") + " hidden by Confirmed only.";
 }
 
 Label badge(const AskEvidence& item) {
@@ -99,7 +99,7 @@ std::optional<std::string> templateTag(const std::optional<std::string>& templat
 }
 
 std::string writingProgress(const ModelChoice& choice, std::size_t sources) {
-    return "Writing with " + std::string(choice.providerName()) + " from " + plural(sources, "source") + "\u2026";
+    return "Writing with " + std::string(choice.providerName()) + " from " + counted(sources, "source") + "\u2026";
 }
 
 Label supportBanner(LibraryAskAnswer::Support support) {
@@ -122,7 +122,7 @@ Label supportBanner(LibraryAskAnswer::Support support) {
 
 std::string ignoredCitations(std::size_t count) {
     if (count == 0) return {};
-    return "Ignored " + plural(count, "citation") + " that match no source.";
+    return "Ignored " + counted(count, "citation") + " that match no source.";
 }
 
 std::string sourcesLabel(std::size_t sources, std::size_t cited) {
@@ -131,7 +131,7 @@ std::string sourcesLabel(std::size_t sources, std::size_t cited) {
 }
 
 std::string sentLine(const LibraryAskPrompt::Built& built, const ModelChoice& choice, std::string_view time) {
-    return "Sent " + plural(built.sources.size(), "excerpt") + " from " + plural(built.meetingCount(), "meeting") +
+    return "Sent " + counted(built.sources.size(), "excerpt") + " from " + counted(built.meetingCount(), "meeting") +
            " to " + std::string(choice.providerName()) + std::string(dot) + choice.model + std::string(dot) +
            std::string(time) + ". The model picks its citations; they are not checked by Nolt.";
 }

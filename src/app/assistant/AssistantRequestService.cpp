@@ -115,6 +115,8 @@ Recent readRecent(const AssistantAuditLog& audit) {
         recent.changes.erase(recent.changes.begin(),
                              recent.changes.end() - static_cast<std::ptrdiff_t>(AssistantRequestService::recentLimit));
     }
+    // A person looks for what an assistant just did: the newest change comes first.
+    std::ranges::reverse(recent.changes);
     return recent;
 }
 

@@ -67,7 +67,7 @@ public:
 
     // Whether assistants may make changes; set through setAllowsChanges.
     const Published<bool>& allowsChanges() const { return allowsChanges_; }
-    // The last 20 entries that are not undo records, oldest first.
+    // The last 20 entries that are not undo records, newest first.
     const Published<std::vector<AssistantAuditLog::Entry>>& recentChanges() const { return recentChanges_; }
     const Published<std::set<UUID>>& undoneIDs() const { return undoneIDs_; }
 

@@ -8,6 +8,7 @@
 #include "core/assistant/MCPHandshake.h"
 #include "core/async/Awaitables.h"
 #include "platform/desktop/Desktop.h"
+#include "core/text/CountText.h"
 
 namespace nolt {
 
@@ -150,9 +151,9 @@ std::string AssistantSetupModel::connectedText(double elapsed, const std::vector
         toolNames, [&writers](const std::string& name) { return std::ranges::find(writers, name) != writers.end(); }));
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", elapsed);
-    std::string text = "Connected in " + std::string(seconds) + " s: " + std::to_string(toolNames.size() - changes) +
-                       " reading tools";
-    if (changes > 0) return text + " and " + std::to_string(changes) + " change tools ready.";
+    std::string text = "Connected in " + std::string(seconds) +
+                       " s: " + CountText::counted(toolNames.size() - changes, "reading tool");
+    if (changes > 0) return text + " and " + CountText::counted(changes, "change tool") + " ready.";
     return text + " ready; changes are off.";
 }
 

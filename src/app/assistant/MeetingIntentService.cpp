@@ -12,6 +12,7 @@
 #include "app/assistant/MeetingRecap.h"
 #include "app/onboarding/DemoMeeting.h"
 #include "app/store/LibraryActivity.h"
+#include "core/text/CountText.h"
 
 namespace nolt {
 
@@ -47,9 +48,7 @@ Indexed<T> indexed(LibraryIndex::Result<T> answer) {
     return std::move(*answer);
 }
 
-std::string plural(std::size_t n, std::string_view noun) {
-    return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
-}
+using CountText::counted;
 
 std::optional<std::string> trimmedWords(const std::optional<std::string>& query) {
     if (!query) return std::nullopt;
@@ -64,7 +63,7 @@ std::string statementDialog(const std::vector<MeetingIntentService::Statement>& 
     const std::string about = words ? " about \"" + *words + "\"" : "";
     if (found.empty()) return "No " + std::string(confirmedOnly ? "confirmed " : "") + std::string(noun) + "s" + about + ".";
     const auto unverified = std::ranges::count_if(found, [](const auto& statement) { return !statement.isConfirmed; });
-    std::string text = plural(found.size(), noun) + about;
+    std::string text = counted(found.size(), noun) + about;
     if (unverified > 0) text += ", " + std::to_string(unverified) + " unverified";
     return text + ".";
 }
@@ -195,8 +194,7 @@ Task<MeetingIntentService::Answer> MeetingIntentService::recentMeetings(int limi
         answer.meetings.push_back(entity(*meeting));
     }
     const std::size_t n = answer.meetings.size();
-    answer.dialog = n == 0 ? "No meetings in your library."
-                           : std::to_string(n) + " meeting" + (n == 1 ? "" : "s") + " in your library.";
+    answer.dialog = n == 0 ? "No meetings in your library." : counted(n, "meeting") + " in your library.";
     co_return answer;
 }
 
@@ -246,8 +244,7 @@ Task<MeetingIntentService::Answer> MeetingIntentService::searchMeetings(std::str
         }
     }
     const std::size_t n = answer.meetings.size();
-    answer.dialog = n == 0 ? "No meetings for \"" + query + "\"."
-                           : plural(n, "meeting") + " for \"" + query + "\".";
+    answer.dialog = n == 0 ? "No meetings for \"" + query + "\"." : counted(n, "meeting") + " for \"" + query + "\".";
     co_return answer;
 }
 

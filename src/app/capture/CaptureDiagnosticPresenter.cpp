@@ -6,6 +6,7 @@
 
 #include "app/capture/AudioRouteIdentity.h"
 #include "app/capture/SystemAudioEngineName.h"
+#include "core/text/CountText.h"
 
 namespace nolt {
 
@@ -170,7 +171,8 @@ std::optional<CaptureDiagnosticPresenter::ReportSection> CaptureDiagnosticPresen
     for (const CaptureDiagnosticTrack& track : report.tracks) section.tracks.push_back(trackRow(track));
     if (report.droppedBuffers >= 1) {
         section.droppedCard = Card{"Some audio could not be saved",
-                                   std::to_string(report.droppedBuffers) + " audio buffers were dropped.",
+                                   CountText::counted(report.droppedBuffers, "audio buffer") +
+                                       (report.droppedBuffers == 1 ? " was" : " were") + " dropped.",
                                    "Close other demanding apps and retry. If this repeats, copy the technical details "
                                    "below.",
                                    std::nullopt};

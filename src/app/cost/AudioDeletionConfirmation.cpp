@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/cost/ByteCountText.h"
+#include "core/text/ByteCountText.h"
 
 namespace nolt {
 

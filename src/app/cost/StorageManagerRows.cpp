@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/cost/ByteCountText.h"
+#include "core/text/ByteCountText.h"
 #include "app/cost/StorageOverview.h"
 
 namespace nolt::StorageManagerRows {

@@ -1,6 +1,6 @@
 #include "app/cost/StorageOverview.h"
 
-#include "app/cost/ByteCountText.h"
+#include "core/text/ByteCountText.h"
 
 namespace nolt {
 

@@ -1,5 +1,5 @@
 // What the Storage tab says about the library's disk use: the library's size and how it splits
-// ("Audio 3.4 MB · Attachments Zero KB · Notes and other 12 KB"), the free space of its disk and
+// ("Audio 3.4 MB · Attachments 0 bytes · Notes and other 12 KB"), the free space of its disk and
 // the recording time it still holds, and the audio retention deleted ("Recently deleted audio
 // (3)" over the 20 newest entries, newest first). Sizes in decimal units. A plain value; of()
 // is pure. Any thread.

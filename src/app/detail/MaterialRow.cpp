@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/cost/ByteCountText.h"
+#include "core/text/ByteCountText.h"
 #include "core/retention/AudioMomentAvailability.h"
 #include "core/text/AudioTimeText.h"
 

@@ -45,13 +45,12 @@ TranscriptPane::Recording recording(const Meeting& meeting, const MeetingActivit
     TranscriptPane::Recording row;
     row.firstArtifactID = first.id;
     row.systemImage = first.source == AudioArtifact::Source::system ? "speaker.wave.2" : "mic";
-    row.title = first.label && !first.label->empty() ? *first.label
-                                                      : CaseMapping::nameCased(first.source.rawValue);
+    row.title = SavedRecordingGroup::title(first);
     if (group.artifacts.size() >= 2) row.parts = std::to_string(group.artifacts.size()) + " parts · plays continuously";
     row.fullyAvailable = group.isComplete && std::ranges::all_of(group.artifacts, [&](const AudioArtifact& part) {
                              return available.has(part.id);
                          });
-    if (const std::optional<double> seconds = duration(group)) row.duration = AudioTimeText::clock(*seconds);
+    if (const std::optional<double> seconds = duration(group)) row.duration = AudioTimeText::duration(*seconds);
     row.playing = MeetingActivity::names(activity.playbackArtifactID, first.id);
     const bool otherDevice = meeting.captureMode == MeetingCaptureMode::otherDevice;
     for (const AudioArtifact& part : group.artifacts) {

@@ -1,12 +1,11 @@
 #include "app/guards/ConsentAlerts.h"
+#include "core/text/CountText.h"
 
 namespace nolt::ConsentAlerts {
 
 namespace {
 
-std::string counted(std::int64_t count, std::string_view noun) {
-    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
-}
+using CountText::counted;
 
 std::string joined(const std::vector<std::string>& parts) {
     std::string text;

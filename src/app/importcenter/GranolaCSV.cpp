@@ -143,9 +143,11 @@ std::optional<Timestamp> parseDate(std::string_view text, const TimeZone& timeZo
     if (text.empty()) return std::nullopt;
     if (std::optional<Timestamp> iso = Timestamp::fromISO8601(text, Timestamp::FractionalSeconds::allowed)) return iso;
     if (std::optional<CivilTime> day = CivilTime::fromISO8601Date(text)) return timeZone.instant(*day);
-    if (text.size() == 19 && text[10] == ' ') {
+    // A local time with seconds, or without them as exports written by hand often have it.
+    if ((text.size() == 19 || text.size() == 16) && text[10] == ' ') {
         std::string joined(text);
         joined[10] = 'T';
+        if (joined.size() == 16) joined += ":00";
         if (std::optional<CivilTime> time = CivilTime::fromISO8601DateTime(joined)) return timeZone.instant(*time);
     }
     return std::nullopt;
@@ -196,6 +198,7 @@ std::expected<std::vector<Row>, CSVError> parse(std::string_view text, const Tim
         }
         row.importKey = "granola-csv:" + SHA256::hexDigest(key);
         row.createdAt = parseDate(date, timeZone);
+        if (!row.createdAt) row.unreadDate = date;
         rows.push_back(std::move(row));
         if (index - 1 >= maximumRows) return std::unexpected(CSVError::tooLarge);
     }

@@ -26,6 +26,8 @@ struct Row {
     std::string importKey;
     std::string title;
     std::optional<Timestamp> createdAt;
+    // The date cell as written when it holds a date that could not be read; empty otherwise.
+    std::string unreadDate;
     std::string roughNotes;
     std::string enhancedNotes;
     std::string transcript;
@@ -50,6 +52,8 @@ std::string message(const Failure& failure);
 [[nodiscard]] std::expected<std::vector<std::vector<std::string>>, CSVError> cells(std::string_view text);
 // Lower case, letters and digits only.
 std::string normalize(std::string_view header);
+// An ISO 8601 date-time with its zone (fractional seconds or not), or "2024-01-02",
+// "2024-01-02 10:15:00" or "2024-01-02 10:15" in `timeZone`; nothing for anything else.
 std::optional<Timestamp> parseDate(std::string_view text, const TimeZone& timeZone);
 
 }  // namespace nolt::GranolaCSV

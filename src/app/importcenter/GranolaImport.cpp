@@ -1,8 +1,10 @@
 #include "app/importcenter/GranolaImport.h"
 
+#include <algorithm>
 #include <set>
 
 #include "app/base/FileQuestions.h"
+#include "core/text/CountText.h"
 #include "core/text/TimeZone.h"
 
 namespace nolt {
@@ -48,7 +50,28 @@ std::vector<GranolaCSV::Row> GranolaImport::newRows() const {
 }
 
 std::string GranolaImport::notesText(std::size_t count, std::string_view kind) {
-    return std::to_string(count) + " " + std::string(kind) + (count == 1 ? "note" : "notes");
+    return std::to_string(count) + " " + std::string(kind) + CountText::noun(count, "note");
+}
+
+std::string GranolaImport::dateWarning() const {
+    constexpr std::size_t named = 3;
+    std::vector<std::string> unread;
+    for (const GranolaCSV::Row& row : newRows()) {
+        if (!row.unreadDate.empty())
+            unread.push_back("\u201C" + row.unreadDate + "\u201D of \u201C" + row.title + "\u201D");
+    }
+    if (unread.empty()) return {};
+    if (unread.size() == 1) {
+        return "The date " + unread.front() + " could not be read, so that note is dated when it is imported.";
+    }
+    std::string list;
+    for (std::size_t i = 0; i < std::min(unread.size(), named); ++i) {
+        if (i > 0) list += i + 1 == unread.size() ? " and " : ", ";
+        list += unread[i];
+    }
+    if (unread.size() > named) list += " and " + std::to_string(unread.size() - named) + " more";
+    return CountText::counted(unread.size(), "date") + " could not be read (" + list +
+           "), so those notes are dated when they are imported.";
 }
 
 bool GranolaImport::canImport() const { return !store_.libraryOperation().get() && !newRows().empty(); }

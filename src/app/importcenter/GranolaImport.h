@@ -46,6 +46,9 @@ public:
     std::vector<GranolaCSV::Row> newRows() const;
     bool canImport() const;
     void importRows();
+    // Names the new notes whose date could not be read, which get the moment of import as
+    // their date; empty when every new note's date was read or had none.
+    std::string dateWarning() const;
 
     // "1 note", "3 new notes": the counts the sheet's texts give.
     static std::string notesText(std::size_t count, std::string_view kind = "");

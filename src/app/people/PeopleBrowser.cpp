@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/model/MeetingList.h"
+#include "core/text/CountText.h"
 #include "core/text/TextFolding.h"
 
 namespace nolt::PeopleBrowser {
@@ -85,7 +86,7 @@ bool anyMatches(const std::vector<ContinuityPerson>& people, std::string_view se
                        [&](const ContinuityPerson& person) { return personMatches(person, search); });
 }
 
-std::string linkedCount(std::size_t count) { return std::to_string(count) + " linked conversations"; }
+std::string linkedCount(std::size_t count) { return CountText::counted(count, "linked conversation"); }
 
 std::vector<Row> rows(const std::vector<ContinuityPerson>& people, std::string_view search,
                       const std::set<UUID>& visibleMeetingIDs, const Collator& order) {

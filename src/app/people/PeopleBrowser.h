@@ -47,7 +47,7 @@ MeetingList libraryMeetings(const MeetingList& meetings, const std::set<UUID>& d
 // The identifiers of those meetings.
 std::set<UUID> libraryMeetingIDs(const MeetingList& meetings, const std::set<UUID>& demoMeetingIDs);
 
-// "<n> linked conversations", the same words for every number.
+// "1 linked conversation", "<n> linked conversations".
 std::string linkedCount(std::size_t count);
 
 // Whether any profile's name or alias contains `search`, as rows() matches them: the browser's

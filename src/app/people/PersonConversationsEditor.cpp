@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "app/people/PeopleBrowser.h"
 #include "app/people/PeopleStore.h"
+#include "core/text/CountText.h"
 #include "core/text/TextFolding.h"
 #include "core/text/Whitespace.h"
 
@@ -63,10 +65,12 @@ void PersonConversationsEditor::removeUnavailableLinks() {
 
 std::string PersonConversationsEditor::unavailableText() const {
     const std::size_t count = unavailableCount();
-    return count == 0 ? std::string() : std::to_string(count) + " linked conversations are unavailable and excluded from preparation.";
+    if (count == 0) return {};
+    return CountText::counted(count, "linked conversation") + (count == 1 ? " is" : " are") +
+           " unavailable and excluded from preparation.";
 }
 
-std::string PersonConversationsEditor::footerText() const { return std::to_string(selected_.size()) + " linked conversations"; }
+std::string PersonConversationsEditor::footerText() const { return PeopleBrowser::linkedCount(selected_.size()); }
 
 std::vector<UUID> PersonConversationsEditor::shownIDs() const {
     const std::set<UUID> linked = person_.meetingIDs();

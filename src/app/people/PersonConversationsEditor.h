@@ -75,9 +75,10 @@ public:
     std::vector<Row> rows() const;
     bool hasMore() const { return shownIDs().size() > visibleLimit_; }
     std::size_t unavailableCount() const;
-    // "<n> linked conversations are unavailable and excluded from preparation.", empty at 0.
+    // "<n> linked conversations are unavailable and excluded from preparation." ("1 linked
+    // conversation is"), empty at 0.
     std::string unavailableText() const;
-    // "<n> linked conversations" of the selection.
+    // "<n> linked conversations" of the selection ("1 linked conversation").
     std::string footerText() const;
     const std::optional<std::string>& sourceError() const { return sourceError_; }
 

@@ -142,7 +142,7 @@ std::vector<ProjectHistory::Entry> PersonPage::section(ProjectHistory::Kind kind
 }
 
 std::string PersonPage::countLine(const std::function<std::string(Timestamp)>& formatDate) const {
-    std::string line = std::to_string(current_.meetings.size()) + " linked conversations";
+    std::string line = PeopleBrowser::linkedCount(current_.meetings.size());
     if (!current_.meetings.empty()) line += " \u00B7 Latest " + formatDate(current_.meetings.front().createdAt);
     return line;
 }

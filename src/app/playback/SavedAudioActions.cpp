@@ -1,7 +1,8 @@
 #include "app/playback/SavedAudioActions.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "core/text/CaseMapping.h"
 
 namespace nolt {
 
@@ -19,27 +20,13 @@ const TranscriptSegment* storedPassage(const Meeting& meeting, const UUID& id) {
     return found == meeting.transcriptSegments.end() ? nullptr : &*found;
 }
 
-std::string capitalisedWords(std::string text) {
-    bool wordStart = true;
-    for (char& c : text) {
-        if (wordStart) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        wordStart = std::isspace(static_cast<unsigned char>(c));
-    }
-    return text;
-}
-
-std::string recordingTitle(const AudioArtifact& first) {
-    if (first.label && !first.label->empty()) return *first.label;
-    return capitalisedWords(first.source.rawValue);
-}
-
 }  // namespace
 
 std::string SavedAudioActions::sourceName(const AudioArtifact::Source& source) {
     if (source == AudioArtifact::Source::microphone) return "Microphone";
     if (source == AudioArtifact::Source::system) return "System audio";
     if (source == AudioArtifact::Source::imported) return "Imported audio";
-    return capitalisedWords(source.rawValue);
+    return CaseMapping::capitalizedWords(source.rawValue);
 }
 
 std::string SavedAudioActions::passageTitle(const AudioArtifact& artifact, const Meeting& meeting) {
@@ -123,13 +110,14 @@ void SavedAudioActions::playRecording(const UUID& artifactID, const UUID& meetin
         return;
     }
     const AudioArtifact& first = recording.artifacts.front();
-    services_.playback.play(std::move(locations),
-                            SavedAudioSource{.meetingID = meeting->id,
-                                             .artifactID = first.id,
-                                             .title = meeting->title + std::string(kSeparator) + recordingTitle(first),
-                                             .fileVersion = version,
-                                             .artifactIDs = std::move(ids)},
-                            std::move(lengths));
+    services_.playback.play(
+        std::move(locations),
+        SavedAudioSource{.meetingID = meeting->id,
+                         .artifactID = first.id,
+                         .title = meeting->title + std::string(kSeparator) + SavedRecordingGroup::title(first),
+                         .fileVersion = version,
+                         .artifactIDs = std::move(ids)},
+        std::move(lengths));
 }
 
 std::optional<UUID> SavedAudioActions::playbackSegmentID() const {

@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+#include "core/text/CaseMapping.h"
+
 namespace nolt {
 
 namespace {
@@ -52,6 +54,11 @@ std::vector<SavedRecordingGroup> SavedRecordingGroup::groups(const Meeting& meet
         if (placed.insert(artifact.id).second) groups.push_back({{artifact}, true});
     }
     return groups;
+}
+
+std::string SavedRecordingGroup::title(const AudioArtifact& first) {
+    if (first.label && !first.label->empty()) return *first.label;
+    return CaseMapping::capitalizedWords(first.source.rawValue);
 }
 
 }  // namespace nolt

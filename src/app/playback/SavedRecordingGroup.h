@@ -21,6 +21,10 @@ struct SavedRecordingGroup {
     // The meeting's recordings: runs in stored order, each run's sources by name, its parts
     // by segment number; a recording whose parts are all removed is left out.
     static std::vector<SavedRecordingGroup> groups(const Meeting& meeting);
+
+    // The name a person reads for the recording whose first part is `first`: its label, else its
+    // source with every word capitalised ("Microphone", "System").
+    static std::string title(const AudioArtifact& first);
 };
 
 using SavedRecordingGroups = std::function<std::vector<SavedRecordingGroup>(const Meeting&)>;

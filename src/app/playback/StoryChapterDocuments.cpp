@@ -1,7 +1,9 @@
 #include "app/playback/StoryChapterDocuments.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "app/playback/SavedRecordingGroup.h"
 #include "core/text/AudioTimeText.h"
 
 namespace nolt::StoryChapterDocuments {
@@ -37,6 +39,12 @@ std::string rangeText(double start, double end) {
     return AudioTimeText::clock(start) + "\u2013" + AudioTimeText::clock(end);
 }
 
+std::string rangeIn(const Meeting& meeting, const UUID& recordingID, double start, double end) {
+    const auto recording = std::ranges::find(meeting.audio, recordingID, &AudioArtifact::id);
+    if (recording == meeting.audio.end()) return rangeText(start, end);
+    return rangeText(start, end) + " in " + SavedRecordingGroup::title(*recording);
+}
+
 std::string escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -53,12 +61,13 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
-std::string markdown(const StoryChapter& chapter) {
+std::string markdown(const StoryChapter& chapter, const Meeting& meeting) {
     std::string text = "# " + chapter.title + "\n\n" + chapter.body + "\n\n## Selected audio\n";
     for (std::size_t i = 0; i < chapter.sources.size(); ++i) {
         const StoryChapterSource& source = chapter.sources[i];
         text += "\n[Audio " + std::to_string(i + 1) + "](" + clipName(i) + ") \u00b7 " +
-                rangeText(source.startSeconds, source.endSeconds) + " in source part\n" + source.text + "\n";
+                rangeIn(meeting, source.audioArtifactID, source.startSeconds, source.endSeconds) + "\n" + source.text +
+                "\n";
     }
     if (!chapter.photos.empty()) text += "\n## Selected photos\n";
     for (std::size_t i = 0; i < chapter.photos.size(); ++i) {
@@ -70,7 +79,7 @@ std::string markdown(const StoryChapter& chapter) {
     return text;
 }
 
-std::string html(const StoryChapter& chapter) {
+std::string html(const StoryChapter& chapter, const Meeting& meeting) {
     const std::string title = escaped(chapter.title);
     std::string page = "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
                        "content=\"width=device-width,initial-scale=1\">\n<meta http-equiv=\"Content-Security-Policy\" "
@@ -82,8 +91,9 @@ std::string html(const StoryChapter& chapter) {
     for (std::size_t i = 0; i < chapter.sources.size(); ++i) {
         const StoryChapterSource& source = chapter.sources[i];
         page += "<section><h2>Audio " + std::to_string(i + 1) + "</h2><p>" +
-                rangeText(source.startSeconds, source.endSeconds) + " in source part</p><audio controls preload=\"none\" src=\"" +
-                clipName(i) + "\"></audio><p class=\"text\">" + escaped(source.text) + "</p></section>";
+                escaped(rangeIn(meeting, source.audioArtifactID, source.startSeconds, source.endSeconds)) +
+                "</p><audio controls preload=\"none\" src=\"" + clipName(i) + "\"></audio><p class=\"text\">" +
+                escaped(source.text) + "</p></section>";
     }
     for (std::size_t i = 0; i < chapter.photos.size(); ++i) {
         page += "<figure><img src=\"" + photoName(i) + "\" alt=\"Photo " + std::to_string(i + 1) +

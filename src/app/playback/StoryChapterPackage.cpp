@@ -261,8 +261,9 @@ Task<std::expected<void, std::string>> StoryChapterPackage::exportChapter(StoryC
                     return std::unexpected(written.error().message());
                 }
             }
-            for (const auto& [name, text] : {std::pair<const char*, std::string>{"chapter.md", StoryChapterDocuments::markdown(chapter)},
-                                             std::pair<const char*, std::string>{"index.html", StoryChapterDocuments::html(chapter)}}) {
+            for (const auto& [name, text] :
+                 {std::pair<const char*, std::string>{"chapter.md", StoryChapterDocuments::markdown(chapter, meeting)},
+                  std::pair<const char*, std::string>{"index.html", StoryChapterDocuments::html(chapter, meeting)}}) {
                 if (auto written = files.replaceAtomically(staging / name, text, FileModes::documentFile); !written) {
                     return std::unexpected(written.error().message());
                 }

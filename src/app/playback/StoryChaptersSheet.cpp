@@ -6,6 +6,7 @@
 #include "core/notes/StoryChapterSelection.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"
+#include "core/text/CountText.h"
 
 namespace nolt {
 
@@ -20,9 +21,7 @@ const StoryChapter* chapterIn(const Meeting& meeting, const UUID& id) {
     return found == meeting.storyChapters.end() ? nullptr : &*found;
 }
 
-std::string counted(std::size_t count, std::string_view noun) {
-    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
-}
+using CountText::counted;
 
 // Case-insensitive containment over ASCII letters; other characters compare exactly.
 bool containsFolded(std::string_view text, std::string_view query) {
@@ -351,6 +350,7 @@ Task<void> StoryChaptersSheet::runExport(UUID meetingID, StoryChapter chapter) {
     change([&](State& s) {
         s.exporting = chapter.id;
         s.error.reset();
+        s.exported.reset();
     });
     const Meeting* now = services_.store.meeting(meetingID);
     std::expected<void, std::string> written = std::unexpected(sentence(ChapterError::needsReview));
@@ -363,6 +363,8 @@ Task<void> StoryChaptersSheet::runExport(UUID meetingID, StoryChapter chapter) {
     change([&](State& s) {
         s.exporting.reset();
         if (!written) s.error = written.error();
+        // The file manager may open behind the window, or not at all: the sheet says it too.
+        if (written) s.exported = "Exported \u201C" + chapter.title + "\u201D to " + destination->string() + ".";
     });
 }
 

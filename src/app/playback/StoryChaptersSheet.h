@@ -56,10 +56,12 @@ public:
         // The meeting whose chapters are shown; none while the sheet is closed.
         std::optional<UUID> meetingID;
         std::optional<Editor> editor;
-        // The chapter whose export runs, the last export's failure, the draft waiting for the
-        // confirmation of its deletion.
+        // The chapter whose export runs, the last export's failure or where it went
+        // ("Exported “Trip” to /home/ana/Trip."), the draft waiting for the confirmation of its
+        // deletion.
         std::optional<UUID> exporting;
         std::optional<std::string> error;
+        std::optional<std::string> exported;
         std::optional<UUID> removing;
 
         Face face() const;

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "app/base/MarkdownRichText.h"
 #include "core/notes/MeetingQuestionEvidence.h"
 #include "core/text/Whitespace.h"
 
@@ -68,6 +69,10 @@ std::string MeetingQuestionsSheet::providerNotice() const {
 
 bool MeetingQuestionsSheet::citesNothing(const MeetingQuestion& question) {
     return MeetingQuestionEvidence::citedSourceNumbers(question.answer, static_cast<int>(question.sources.size())).empty();
+}
+
+std::string MeetingQuestionsSheet::answerText(const MeetingQuestion& question) {
+    return MarkdownRichText::html(question.answer);
 }
 
 std::string MeetingQuestionsSheet::sourcesTitle(const MeetingQuestion& question) {

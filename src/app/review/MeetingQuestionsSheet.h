@@ -81,6 +81,9 @@ public:
     // Where the excerpts go with the current settings.
     std::string providerNotice() const;
     static bool citesNothing(const MeetingQuestion& question);
+    // The answer's Markdown as rich text, drawn as the library's written answers are; its
+    // bracketed numbers stay as typed.
+    static std::string answerText(const MeetingQuestion& question);
     // "Sources to inspect (3)".
     static std::string sourcesTitle(const MeetingQuestion& question);
     std::vector<SourceRow> sources(const MeetingQuestion& question) const;

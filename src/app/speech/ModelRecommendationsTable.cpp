@@ -5,6 +5,7 @@
 // fetching a byte (and fetches nothing when the site says nothing about the file); a
 // deployment's "local-model-recommendations.json" may supply the digests itself.
 #include "app/speech/ModelRecommendations.h"
+#include "core/model/BuiltInSpeechEngine.h"
 
 namespace nolt {
 
@@ -30,8 +31,8 @@ Table makeTable() {
     for (Table::Engine engine : {
              speechEngine("parakeet-v3-coreml", "Whisper v3 (on-device)", 0.47),
              speechEngine("parakeet-ultra-coreml", "Whisper v3 large (on-device)", 0.6),
-             speechEngine("apple-speechtranscriber", "PocketSphinx (on-device)", 0),
-             speechEngine("apple-sfspeech-legacy", "PocketSphinx (on-device)", 0),
+             speechEngine("apple-speechtranscriber", std::string(builtInSpeechEngineName), 0),
+             speechEngine("apple-sfspeech-legacy", std::string(builtInSpeechEngineName), 0),
              speechEngine("ollama-gemma4-e2b-audio", "Gemma 4 audio via Ollama (experimental)", 4.3),
              speechEngine("vibevoice-asr-4bit", "VibeVoice ASR with speakers (experimental)", 5.71),
          }) {

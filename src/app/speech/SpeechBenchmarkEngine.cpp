@@ -1,6 +1,7 @@
 #include "app/speech/SpeechBenchmarkEngine.h"
 
 #include "app/speech/WhisperModelName.h"
+#include "core/model/BuiltInSpeechEngine.h"
 
 #include <array>
 
@@ -16,8 +17,9 @@ struct Row {
 };
 
 constexpr std::array<Row, 5> kRows = {{
-    {SpeechBenchmarkEngine::systemSpeechAnalyzer, "System speech analyzer (on-device)", AIProvider::systemSpeechAnalyzer, "auto"},
-    {SpeechBenchmarkEngine::systemSpeechRecognizer, "PocketSphinx (on-device)", AIProvider::onDevice, "auto"},
+    {SpeechBenchmarkEngine::systemSpeechAnalyzer, "System speech analyzer (on-device)",
+     AIProvider::systemSpeechAnalyzer, "auto"},
+    {SpeechBenchmarkEngine::systemSpeechRecognizer, builtInSpeechEngineName, AIProvider::onDevice, "auto"},
     {SpeechBenchmarkEngine::whisper, WhisperModelName::v2English, AIProvider::whisper, "v2"},
     {SpeechBenchmarkEngine::whisperV3, WhisperModelName::v3Multilingual, AIProvider::whisper, "v3"},
     {SpeechBenchmarkEngine::ollama, "Ollama (local, experimental)", AIProvider::ollama, "gemma4:e2b-it-qat"},

@@ -1,5 +1,6 @@
 #include "app/speech/SpeechBenchmarkText.h"
 
+#include "core/text/CountText.h"
 #include "core/text/NumberText.h"
 
 namespace nolt::SpeechBenchmarkText {
@@ -10,9 +11,10 @@ std::string result(SpeechBenchmarkEngine engine, const TranscriptionBenchmark& s
         score.referenceWordCount == 0 ? 0 : 100.0 * score.errors / static_cast<double>(score.referenceWordCount);
     return std::string(engine.text()) + " sample: " + NumberText::fixed(wordError, 1) + "% word error (" +
            std::to_string(score.substitutions) + " changed, " + std::to_string(score.deletions) + " missed, " +
-           std::to_string(score.insertions) + " extra words) \u00b7 " + NumberText::fixed(score.keyFactRecall * 100, 0) +
-           "% exact key phrases found \u00b7 " + std::to_string(timedPassages) + " timed passages \u00b7 " +
-           NumberText::fixed(seconds, 1) + " seconds. This fixture is a baseline; your own calls may differ.";
+           CountText::counted(score.insertions, "extra word") + ") \u00b7 " +
+           NumberText::fixed(score.keyFactRecall * 100, 0) + "% exact key phrases found \u00b7 " +
+           CountText::counted(timedPassages, "timed passage") + " \u00b7 " + NumberText::fixed(seconds, 1) +
+           " seconds. This fixture is a baseline; your own calls may differ.";
 }
 
 }  // namespace nolt::SpeechBenchmarkText

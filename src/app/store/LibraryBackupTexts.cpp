@@ -3,6 +3,8 @@
 #include "core/files/HomeFolder.h"
 #include "core/text/DateFormatter.h"
 #include "core/text/TimeZone.h"
+#include "core/text/CountText.h"
+#include "core/text/ByteCountText.h"
 
 namespace nolt::LibraryBackupTexts {
 namespace {
@@ -10,7 +12,7 @@ namespace {
 constexpr const char* open = "\u201C";
 constexpr const char* close = "\u201D";
 
-std::string bytes(std::int64_t count) { return LibraryBackupError::formattedBytes(count); }
+std::string bytes(std::int64_t count) { return ByteCountText::file(count); }
 
 std::string folderName(const Path& path) { return path.filename().string(); }
 
@@ -34,7 +36,7 @@ std::string shortened(const Path& path) {
 std::string detail(const LibraryBackupProgress& progress) {
     const char* phase = progress.phase == LibraryBackupProgress::Phase::copying ? "Copying" : "Verifying";
     return std::string(phase) + " " + std::to_string(progress.completedFiles) + " of " +
-           std::to_string(progress.totalFiles) + " files · " + bytes(progress.completedBytes) + " of " +
+           CountText::counted(progress.totalFiles, "file") + " · " + bytes(progress.completedBytes) + " of " +
            bytes(progress.totalBytes);
 }
 

@@ -308,6 +308,17 @@ std::string shownText(const Meeting& meeting, const MeetingSearchDocument::Locat
     return TranscriptLineHeads::named(text, MeetingSpeakers::sides(meeting, yourName));
 }
 
+// Where a result was found: a passage by the side that spoke it, named as the transcript names
+// it ("You", "Them" or the side's given name); any other place by its label.
+std::string placeName(const Meeting& meeting, Found& found, std::optional<std::string_view> yourName) {
+    const MeetingSearchDocument::Location& where = found.location;
+    if (where.field != MeetingSearchDocument::Location::Field::passage ||
+        where.element >= meeting.transcriptSegments.size()) {
+        return std::move(found.source);
+    }
+    return MeetingSpeakers::trackName(meeting, meeting.transcriptSegments[where.element].source, yourName);
+}
+
 std::vector<MeetingSearchResult> resultsOf(Ranking& ranked, const FolderDirectory& folders,
                                            std::optional<std::string_view> yourName) {
     std::vector<MeetingSearchResult> found;
@@ -319,7 +330,7 @@ std::vector<MeetingSearchResult> resultsOf(Ranking& ranked, const FolderDirector
             found.push_back({meeting.id, meeting.title, inFolder ? "Folder" : "Tags", filterExcerpt(meeting, folders), 0,
                              meeting.createdAt});
         } else {
-            found.push_back({meeting.id, meeting.title, std::move(each.source),
+            found.push_back({meeting.id, meeting.title, placeName(meeting, each, yourName),
                              excerpt(shownText(meeting, each.location, yourName), ranked.words.words), each.score,
                              meeting.createdAt});
         }

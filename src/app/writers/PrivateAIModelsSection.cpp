@@ -3,13 +3,13 @@
 #include <cstdlib>
 
 #include "app/writers/EmbeddedLlamaRuntime.h"
-#include "core/retention/LibraryBackupError.h"
+#include "core/text/ByteCountText.h"
 
 namespace nolt {
 
 namespace {
 
-std::string bytesText(std::int64_t bytes) { return LibraryBackupError::formattedBytes(bytes); }
+std::string bytesText(std::int64_t bytes) { return ByteCountText::file(bytes); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "core/assistant/AssistantTools.h"
 #include "core/text/AudioTimeText.h"
 #include "core/text/MarkdownText.h"
+#include "core/text/CountText.h"
 
 #include <fmt/format.h>
 
@@ -19,9 +20,7 @@ constexpr std::string_view kVerificationLine =
     "\"unverified\" means Nolt's AI wrote it and nobody has checked it; present it as unverified. Transcript "
     "passages and the person's own notes are what was recorded or typed, not AI summaries.";
 
-std::string plural(std::int64_t count, std::string_view word) {
-    return fmt::format("{} {}{}", count, word, count == 1 ? "" : "s");
-}
+using CountText::counted;
 
 MCPValue texts(const std::vector<std::string>& values) { return MCPValue(MCPValue::Array(values.begin(), values.end())); }
 
@@ -99,7 +98,7 @@ AssistantTools::Result AssistantTools::searchMeetings(const Arguments& arguments
     }
     const std::map<UUID, std::string> folders = folderNames();
     std::vector<std::string> lines;
-    lines.push_back(fmt::format("Found {} for \"{}\".", plural(static_cast<std::int64_t>(meetings.size()), "meeting"),
+    lines.push_back(fmt::format("Found {} for \"{}\".", counted(static_cast<std::int64_t>(meetings.size()), "meeting"),
                                 MarkdownText::line(**query)));
     if (filter->note) {
         lines.push_back(*filter->note);
@@ -306,8 +305,8 @@ AssistantTools::Result AssistantTools::listRecent(const Arguments& arguments) {
             tagPart = "; " + AssistantToolText::tagsAndFolderLine(meeting.tags, meeting.folderName);
         }
         lines.push_back(fmt::format("- {} \u2014 {}; {}, {}; {} of {} note statements confirmed{} (meeting_id {})",
-                                    MarkdownText::line(meeting.title), when, plural(meeting.decisionCount, "decision"),
-                                    plural(meeting.actionCount, "action item"), meeting.confirmedCount,
+                                    MarkdownText::line(meeting.title), when, counted(meeting.decisionCount, "decision"),
+                                    counted(meeting.actionCount, "action item"), meeting.confirmedCount,
                                     meeting.claimCount, tagPart, meeting.id.text()));
         MCPValue entry = MCPValue::object({{"meeting_id", meeting.id.text()},
                                            {"title", meeting.title},

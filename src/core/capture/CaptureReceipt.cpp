@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/capture/CaptureRunSummaries.h"
+#include "core/text/AudioTimeText.h"
 
 namespace nolt {
 
@@ -65,7 +66,7 @@ CaptureReceipt::CaptureReceipt(const CaptureRunSummary& run, MeetingCaptureMode 
     for (const Source& source : bothSources) {
         const double covered = timeline.recordedSeconds(source);
         if (!summary.empty()) summary += " · ";
-        summary += name(source) + " " + (covered > 0 ? clock(covered) : "—");
+        summary += name(source) + " " + (covered > 0 ? AudioTimeText::duration(covered) : "—");
     }
     trackSummary = summary;
 

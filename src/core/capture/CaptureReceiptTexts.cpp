@@ -48,7 +48,7 @@ std::optional<std::string> CaptureReceipt::interruptionSummary(const CaptureTime
         const auto found = timeline.interruption->recoveredSeconds.find(source.rawValue);
         const double seconds = found == timeline.interruption->recoveredSeconds.end() ? 0 : found->second;
         if (!recovered.empty()) recovered += " · ";
-        recovered += name(source) + " " + (seconds > 0 ? clock(seconds) : "—");
+        recovered += name(source) + " " + (seconds > 0 ? AudioTimeText::duration(seconds) : "—");
     }
     return "Nolt quit unexpectedly at " + quitAt + (timeline.endedWhilePaused() ? " while paused" : "") +
            ". Recovered " + recovered + "; nothing after " + quitAt + ".";

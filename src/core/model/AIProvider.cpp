@@ -1,6 +1,7 @@
 #include "core/model/AIProvider.h"
 
 #include "core/json/RecordCoding.h"
+#include "core/model/BuiltInSpeechEngine.h"
 
 #include <array>
 
@@ -24,12 +25,13 @@ struct Facts {
 constexpr std::array<Facts, 12> kFacts = {{
     // The stored texts are the meeting files' and peers'; the shown names are what runs here:
     // PocketSphinx serves both system speech providers, whisper.cpp the neural model.
-    {"On-device (Apple Speech)", "On-device (PocketSphinx)", false, true, true, false, false, "auto"},
-    {"On-device (Apple SpeechAnalyzer)", "On-device (PocketSphinx)", false, true, true, false, false, "auto"},
+    {"On-device (Apple Speech)", builtInSpeechEngineName, false, true, true, false, false, "auto"},
+    {"On-device (Apple SpeechAnalyzer)", builtInSpeechEngineName, false, true, true, false, false, "auto"},
     {"On-device (Parakeet)", "On-device (whisper.cpp)", false, true, true, false, false, "v2"},
     {"Ollama (local)", "", false, false, true, true, false, "gemma4:e2b-it-qat"},
     {"On-device writing (built in)", "", false, false, false, true, false, "gemma4-e2b-it-qat"},
-    {"On-device writing (Apple Intelligence)", "On-device writing (system model)", false, false, false, true, false, "system"},
+    {"On-device writing (Apple Intelligence)", "On-device writing (system model)", false, false, false, true, false,
+     "system"},
     {"OpenAI", "", true, false, true, true, true, "gpt-4.1-mini"},
     {"Anthropic", "", true, false, false, true, true, "claude-opus-5"},
     {"Gemini", "", true, false, false, true, true, "gemini-2.5-flash"},

@@ -1,27 +1,8 @@
 #include "core/retention/LibraryBackupError.h"
 
-#include "core/text/NumberText.h"
-
-#include <array>
-#include <cmath>
+#include "core/text/ByteCountText.h"
 
 namespace nolt {
-
-std::string LibraryBackupError::formattedBytes(std::int64_t bytes) {
-    if (bytes == 1) return "1 byte";
-    if (std::llabs(bytes) < 1000) return std::to_string(bytes) + " bytes";
-    static constexpr std::array<const char*, 6> kUnits{"kB", "MB", "GB", "TB", "PB", "EB"};
-    double value = static_cast<double>(bytes);
-    std::size_t unit = 0;
-    value /= 1000;
-    while (std::fabs(value) >= 999.95 && unit + 1 < kUnits.size()) {
-        value /= 1000;
-        ++unit;
-    }
-    // Kilobytes whole, larger units with one decimal, as file managers show them.
-    std::string number = unit == 0 ? NumberText::fixed(value, 0) : NumberText::fixed(value, 1);
-    return number + " " + kUnits[unit];
-}
 
 std::string LibraryBackupError::description() const {
     switch (kind) {
@@ -41,8 +22,8 @@ std::string LibraryBackupError::description() const {
             return "The backup is damaged: " + path + " doesn't match its recorded SHA-256 checksum.";
         case Kind::diskFull:
             if (needed && available) {
-                return "Not enough disk space: this needs " + formattedBytes(*needed) + " and " +
-                       formattedBytes(*available) + " is free. Free some space or choose another drive.";
+                return "Not enough disk space: this needs " + ByteCountText::file(*needed) + " and " +
+                       ByteCountText::file(*available) + " is free. Free some space or choose another drive.";
             }
             return "The disk is full. Free some space or choose another drive, then try again.";
         case Kind::permission:

@@ -1,5 +1,5 @@
 // Why a library backup, verification or restore did not happen, each case with the sentence
-// shown to the person unchanged. Byte counts are written in decimal units ("2.1 GB").
+// shown to the person unchanged. Byte counts are written as every size is (ByteCountText).
 // A plain value.
 #pragma once
 
@@ -62,9 +62,6 @@ struct LibraryBackupError {
 
     // The sentence for the person.
     std::string description() const;
-
-    // "2.1 GB", "512 bytes": decimal units, as a file manager shows sizes.
-    static std::string formattedBytes(std::int64_t bytes);
 
     bool operator==(const LibraryBackupError&) const = default;
 };

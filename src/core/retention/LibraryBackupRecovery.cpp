@@ -7,6 +7,7 @@
 #include "core/json/RecordReader.h"
 #include "core/retention/LibraryRestoreJournal.h"
 #include "core/retention/LibraryRestoreSwap.h"
+#include "core/text/ByteCountText.h"
 
 #include <algorithm>
 #include <iterator>
@@ -144,7 +145,7 @@ std::vector<std::string> InterruptedWork::notices() const {
     }
     if (freedBytes > 0) {
         notices.push_back("Nolt removed what an interrupted backup or restore left behind, freeing " +
-                          LibraryBackupError::formattedBytes(freedBytes) + ".");
+                          ByteCountText::file(freedBytes) + ".");
     }
     return notices;
 }

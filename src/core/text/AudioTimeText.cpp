@@ -48,6 +48,8 @@ std::string clock(double seconds, bool hours, bool paddedMinutes, Rounding rule)
     return fmt::format("{}:{:02}", *total / 60, *total % 60);
 }
 
+std::string duration(double seconds) { return clock(seconds, true, true, Rounding::toNearestOrAwayFromZero); }
+
 std::string minutes(double seconds) {
     const std::optional<std::int64_t> count = integer(seconds / 60.0, Rounding::toNearestOrAwayFromZero);
     if (!count) return std::string(durationUnavailable);

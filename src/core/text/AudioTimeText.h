@@ -34,6 +34,10 @@ std::optional<std::int64_t> integer(double seconds, Rounding rule = Rounding::to
 // time is rounded by integer(); "Time unavailable" when that gives nothing.
 std::string clock(double seconds, bool hours = false, bool paddedMinutes = true, Rounding rule = Rounding::towardZero);
 
+// How long a recording lasts, the one text of every duration a list or receipt shows: whole
+// seconds rounded to the nearest (halves away from zero), as "mm:ss", or "h:mm:ss" from an hour.
+std::string duration(double seconds);
+
 // The number of whole minutes, halves away from zero, followed by " min" ("12 min");
 // "Duration unavailable" for NaN and infinities.
 std::string minutes(double seconds);

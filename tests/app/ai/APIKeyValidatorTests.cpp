@@ -106,7 +106,7 @@ TEST(APIKeyInterpretTest, StatusAndBodyDecideTheState) {
 
 TEST(APIKeyInterpretTest, StatesHaveTheirSentences) {
     EXPECT_EQ(APIKeyState::valid(0).message(), "Key works.");
-    EXPECT_EQ(APIKeyState::valid(1).message(), "Key works. 1 models available.");
+    EXPECT_EQ(APIKeyState::valid(1).message(), "Key works. 1 model available.");
     EXPECT_EQ(APIKeyState::valid(3).message(), "Key works. 3 models available.");
     EXPECT_EQ(APIKeyState::withReason(StateKind::invalid, "not a valid key.").message(),
               "The provider rejected this key: not a valid key. Copy it again from the key page.");

@@ -22,6 +22,8 @@ TEST(AISetupSummary, BoundarySentenceAndFlagsForEachPairOfChoices) {
         std::vector<std::string> inside;
         std::vector<std::string> outside;
     };
+    // Laid out by hand, a pair of choices and what it says to a block.
+    // clang-format off
     const std::vector<Case> cases = {
         {{AIProvider::whisper, "v3"}, {AIProvider::embeddedLlama, "gemma4-e2b"}, "Nothing leaves this computer", true,
          {"Audio → Whisper v3 on this computer", "Notes → Gemma 4 E2B on this computer", "Meeting library"}, {}},
@@ -34,16 +36,17 @@ TEST(AISetupSummary, BoundarySentenceAndFlagsForEachPairOfChoices) {
          {"Audio → Groq (whisper-large-v3-turbo)", "Note text → Anthropic API (claude-opus-5)"}},
         {{AIProvider::systemSpeechAnalyzer, "auto"}, {AIProvider::gemini, "gemini-2.5-flash"},
          "Audio never leaves this computer; note text goes to Google", false,
-         {"Audio → PocketSphinx on this computer", "Meeting library"},
+         {"Audio → On-device (PocketSphinx)", "Meeting library"},
          {"Note text → Gemini API (gemini-2.5-flash)"}},
         {{AIProvider::onDevice, "auto"}, {AIProvider::embeddedLlama, "gemma4-e2b"}, "Nothing leaves this computer",
-         true, {"Audio → PocketSphinx on this computer", "Notes → Gemma 4 E2B on this computer", "Meeting library"},
+         true, {"Audio → On-device (PocketSphinx)", "Notes → Gemma 4 E2B on this computer", "Meeting library"},
          {}},
         {{AIProvider::openAI, "m"}, {AIProvider::ollama, "gemma4:e2b-it-qat"},
          "Audio is uploaded to OpenAI; notes are written on this computer", false,
          {"Your recordings (saved here)", "Notes → gemma4:e2b-it-qat on this computer", "Meeting library"},
          {"Audio → OpenAI (m)"}},
     };
+    // clang-format on
     for (const Case& each : cases) {
         const AISetupSummary summary(each.transcription, each.writing, builtIn);
         SCOPED_TRACE(each.boundary);

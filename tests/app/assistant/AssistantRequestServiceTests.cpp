@@ -159,7 +159,7 @@ TEST_F(AssistantRequestServiceTest, AFailedSaveIsAnsweredRejectedAndChangesNothi
     // The result file itself cannot be renamed into place while the fault holds: look in memory.
     ASSERT_TRUE(loop.runUntil([&] { return !service->busy() && !service->recentChanges().get().empty(); }, 20));
     files.clearFaults();
-    const Entry entry = service->recentChanges().get().back();
+    const Entry entry = service->recentChanges().get().front();
     EXPECT_EQ(entry.status, Entry::Status::rejected);
     EXPECT_TRUE(entry.reason->starts_with("Nolt could not apply the request: ")) << *entry.reason;
     EXPECT_EQ(store->meeting(meetingID)->title, "Planning");
@@ -355,7 +355,7 @@ TEST_F(AssistantRequestServiceTest, ANoteLeftAfterItsRequestWasAnsweredAndMovedI
     EXPECT_EQ(queue.result(answered.id), result);
 }
 
-TEST_F(AssistantRequestServiceTest, RecentChangesAreTheLastTwentyWithoutUndoRecords) {
+TEST_F(AssistantRequestServiceTest, RecentChangesAreTheLastTwentyWithoutUndoRecordsNewestFirst) {
     std::vector<UUID> applied;
     for (int index = 0; index < 25; ++index) {
         applied.push_back(UUID::random());
@@ -371,8 +371,8 @@ TEST_F(AssistantRequestServiceTest, RecentChangesAreTheLastTwentyWithoutUndoReco
     makeService();
     const std::vector<Entry>& recent = service->recentChanges().get();
     ASSERT_EQ(recent.size(), 20u);
-    EXPECT_EQ(recent.front().summary, "5");
-    EXPECT_EQ(recent.back().summary, "24");
+    EXPECT_EQ(recent.front().summary, "24");
+    EXPECT_EQ(recent.back().summary, "5");
     EXPECT_EQ(service->undoneIDs().get().size(), 5u);
 }
 

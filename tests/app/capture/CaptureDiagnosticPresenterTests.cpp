@@ -165,7 +165,7 @@ TEST(CaptureDiagnosticPresenter, DisturbancesGetTheirCards) {
     EXPECT_EQ(section.routeCard->title, "Audio devices changed during the check");
     EXPECT_EQ(section.routeCard->nextStep, "Settle the headset and call-app devices, then run the check again.");
     ASSERT_TRUE(section.droppedCard.has_value());
-    EXPECT_EQ(section.droppedCard->detail, "1 audio buffers were dropped.");
+    EXPECT_EQ(section.droppedCard->detail, "1 audio buffer was dropped.");
     ASSERT_TRUE(section.streamCard.has_value());
     EXPECT_EQ(section.streamCard->detail, "The output device went away.");
     EXPECT_EQ(section.streamCard->settings, (Button{"Open sound output settings", "ScreenCapture"}));

@@ -38,6 +38,9 @@ TEST(StorageOverview, theLibrarySplitsIntoAudioAttachmentsAndTheRestWithItsRecor
     EXPECT_EQ(overview.library, "3.4 MB");
     EXPECT_EQ(overview.breakdown, "Audio 3.4 MB · Attachments 12 KB · Notes and other 12 KB");
     EXPECT_FALSE(overview.free);
+    // A library without attachments says so in bytes, as every other size is written.
+    EXPECT_EQ(StorageOverview::of({.meetings = {usage("A", 3'400'000, 0, 2'000, 0)}}).breakdown,
+              "Audio 3.4 MB · Attachments 0 bytes · Notes and other 2 KB");
 
     struct Case {
         std::int64_t free;

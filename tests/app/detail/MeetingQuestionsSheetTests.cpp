@@ -1,7 +1,9 @@
 // The questions sheet as the window opens it: an answered question empties the field and shows
-// its sources, a refused one keeps the draft with its sentence, a passage source plays, and a
-// recording that starts closes it.
+// its sources, an answer's Markdown is drawn as rich text, a refused one keeps the draft with its
+// sentence, a passage source plays, and a recording that starts closes it.
 #include "app/review/MeetingQuestionsSheet.h"
+
+#include "app/base/MarkdownRichText.h"
 
 #include "DetailFixture.h"
 
@@ -48,6 +50,20 @@ TEST_F(MeetingQuestionsSheetTest, AnAnsweredQuestionEmptiesTheFieldAndShowsItsSo
 
     sheet().removeQuestion(asked.id);
     EXPECT_TRUE(meeting(id).questions.empty());
+}
+
+TEST_F(MeetingQuestionsSheetTest, TheAnswersMarkdownIsDrawnAsTheLibrarysWrittenAnswersAre) {
+    MeetingQuestion question;
+    question.answer = "## Launch\n\nIt moves to **Friday** [1].\n\n- Budget <img src=x> stays\n- Dates `fixed`";
+    const std::string html = MeetingQuestionsSheet::answerText(question);
+    EXPECT_EQ(html, MarkdownRichText::html(question.answer));
+    for (const char* shown :
+         {"<h3>Launch</h3>", "<b>Friday</b> [1].", "<li>Budget &lt;img src=x&gt; stays</li>", "<ul"}) {
+        EXPECT_NE(html.find(shown), std::string::npos) << shown << " in " << html;
+    }
+    for (const char* hidden : {"**", "## ", "- Budget", "<img", "href"}) {
+        EXPECT_EQ(html.find(hidden), std::string::npos) << hidden << " in " << html;
+    }
 }
 
 TEST_F(MeetingQuestionsSheetTest, ARefusedQuestionKeepsItsDraftAndItsSentenceStaysWithItsMeeting) {

@@ -276,7 +276,8 @@ TEST(TranscriptPane, theSavedRecordingsShowTheirAvailabilityLengthAndSilentParts
     EXPECT_TRUE(pane.recordings[0].playing);
     EXPECT_TRUE(pane.recordings[0].warnings.empty());
     EXPECT_FALSE(pane.recordings[1].fullyAvailable);
-    EXPECT_EQ(pane.recordings[1].duration, "62:05");
+    // A length reads as the capture receipt writes it.
+    EXPECT_EQ(pane.recordings[1].duration, "1:02:05");
     ASSERT_EQ(pane.recordings[1].warnings.size(), 1u);
     EXPECT_EQ(pane.recordings[1].warnings[0].title, "System audio · part 2");
     EXPECT_FALSE(pane.recordings[1].warnings[0].retryEnabled);

@@ -1,9 +1,12 @@
 // A meeting's Word and subtitle files against their readers: pandoc reads the Word document
-// back, ffprobe reads the SRT and WebVTT subtitles; passages of invalid timing write nothing and
-// leave an earlier file; and the paper each region gets.
+// back, ffprobe reads the SRT and WebVTT subtitles and ffmpeg each cue's speaker; passages of
+// invalid timing write nothing and leave an earlier file; and the paper each region gets.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/exports/MeetingFileExport.h"
+#include "core/speakers/SpeakerVoice.h"
 #include "core/files/PosixFileSystem.h"
 #include "support/TestSupport.h"
 #include "support/ToolOutput.h"
@@ -89,6 +92,71 @@ TEST_F(MeetingFileExportTest, FfprobeReadsBothSubtitleKinds) {
         const std::string packets = test::toolOutput(
             "ffprobe", {"-v", "error", "-show_entries", "packet=pts_time", "-of", "default=noprint_wrappers=1:nokey=1", file.string()});
         EXPECT_EQ(packets, "1.000000\n5.500000\n") << file;
+    }
+}
+
+// Each cue names its speaker as the roster tells them apart: the person's own lines by the name
+// they gave, a named or detected voice by its name, and never a generic track label or an
+// uncertain passage. FFmpeg reads the names back from both files.
+TEST_F(MeetingFileExportTest, EachCueCarriesTheRostersDistinctNameAsFFmpegReadsIt) {
+    const AudioArtifact call{.source = AudioArtifact::Source::system, .relativePath = "audio/call.m4a"};
+    const AudioArtifact imported{.source = AudioArtifact::Source::imported, .relativePath = "audio/imported.m4a"};
+    meeting.audio.insert(meeting.audio.end(), {call, imported});
+    const auto passage = [&](const AudioArtifact& track, double start, const char* text) {
+        meeting.transcriptSegments.push_back(TranscriptSegment{.audioArtifactID = track.id,
+                                                               .source = track.source,
+                                                               .startSeconds = start,
+                                                               .endSeconds = start + 2,
+                                                               .text = text});
+    };
+    passage(call, 10, "Peter speaks.");
+    passage(call, 13, "A second voice.");
+    passage(call, 16, "Nobody clear.");
+    passage(imported, 20, "From the file.");
+    meeting.speakerAnalyses = {
+        SpeakerAnalysis{.audioArtifactID = call.id,
+                        .engine = "offlineVBx",
+                        .analyzedAt = Timestamp(10),
+                        .turns = {{"S1", 10, 12}, {"S2", 13, 15}, {"S1", 16, 16.5}, {"S2", 16.5, 17}}}};
+    meeting.speakers = {
+        MeetingSpeaker{.id = UUID::random(), .name = "Peter Hall", .voices = {SpeakerVoice::voice(call.id, "S1")}}};
+    const struct {
+        std::optional<std::string> yourName;
+        std::vector<std::string> srt;  // each cue's text line
+        std::vector<std::string> vtt;
+    } cases[] = {
+        {std::nullopt,
+         {"We ship the beta on Friday.", "Dana writes the notes.", "Peter Hall: Peter speaks.",
+          "Speaker 2: A second voice.", "Nobody clear.", "From the file."},
+         {"We ship the beta on Friday.", "Dana writes the notes.", "<v Peter Hall>Peter speaks.</v>",
+          "<v Speaker 2>A second voice.</v>", "Nobody clear.", "From the file."}},
+        {"Maya",
+         {"Maya: We ship the beta on Friday.", "Maya: Dana writes the notes.", "Peter Hall: Peter speaks.",
+          "Speaker 2: A second voice.", "Nobody clear.", "From the file."},
+         {"<v Maya>We ship the beta on Friday.</v>", "<v Maya>Dana writes the notes.</v>",
+          "<v Peter Hall>Peter speaks.</v>", "<v Speaker 2>A second voice.</v>", "Nobody clear.", "From the file."}},
+    };
+    for (const auto& c : cases) {
+        for (const MeetingExportFormat format : {MeetingExportFormat::srt, MeetingExportFormat::vtt}) {
+            const std::string extension(MeetingExportFormats::extension(format));
+            const fs::path file = folder / ("speakers." + extension);
+            const MeetingExport::Options options{.dateText = "", .yourName = c.yourName, .includeTranscript = true};
+            ASSERT_TRUE(
+                MeetingFileExport::write(meeting, format, options, file,
+                                         {.files = files, .pdf = noPDF, .pageSize = {}, .exportedAt = exportedAt}));
+            // FFmpeg's own demuxer, its cues copied out unchanged, one text line after each timing line.
+            const std::string read =
+                test::toolOutput("ffmpeg", {"-nostdin", "-v", "error", "-i", file.string(), "-c:s", "copy", "-f",
+                                            extension == "srt" ? "srt" : "webvtt", "-"});
+            std::vector<std::string> texts;
+            std::istringstream lines(read);
+            for (std::string line, previous; std::getline(lines, line); previous = line) {
+                if (previous.find(" --> ") != std::string::npos) texts.push_back(line);
+            }
+            EXPECT_EQ(texts, format == MeetingExportFormat::srt ? c.srt : c.vtt)
+                << c.yourName.value_or("(no name)") << "\n"
+                << read;
+        }
     }
 }
 

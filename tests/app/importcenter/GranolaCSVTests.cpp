@@ -76,17 +76,36 @@ TEST_F(GranolaCSVTest, TheLeftmostMatchingHeaderWinsAndIdsMakeTheKey) {
     EXPECT_EQ((*rows)[2].importKey, (*rows)[3].importKey);
 }
 
-TEST_F(GranolaCSVTest, DatesAreReadInTheirFourFormsAndAnyOtherIsNoDate) {
+TEST_F(GranolaCSVTest, DatesAreReadInTheirFiveFormsAndAnyOtherIsNoDate) {
     const struct {
         const char* text;
-        bool read;
-    } cases[] = {{"2024-01-02T10:15:00.250Z", true}, {"2024-01-02T10:15:00+01:00", true}, {"2024-01-02", true},
-                 {"2024-01-02 10:15:00", true},      {"02/01/2024", false},             {"", false}};
+        const char* instant;  // in UTC, or none
+    } cases[] = {{"2024-01-02T10:15:00.250Z", "2024-01-02T10:15:00.250Z"},
+                 {"2024-01-02T10:15:00+01:00", "2024-01-02T09:15:00Z"},
+                 {"2024-01-02", "2024-01-02T00:00:00Z"},
+                 {"2024-01-02 10:15:00", "2024-01-02T10:15:00Z"},
+                 {"2026-12-30 10:00", "2026-12-30T10:00:00Z"},
+                 {"2026-12-30 10:0", nullptr},
+                 {"2026-12-30 25:00", nullptr},
+                 {"02/01/2024", nullptr},
+                 {"", nullptr}};
     for (const auto& row : cases) {
-        EXPECT_EQ(GranolaCSV::parseDate(row.text, TimeZone::utc()).has_value(), row.read) << row.text;
+        const std::optional<Timestamp> expected =
+            row.instant ? Timestamp::fromISO8601(row.instant, Timestamp::FractionalSeconds::allowed) : std::nullopt;
+        EXPECT_EQ(GranolaCSV::parseDate(row.text, TimeZone::utc()), expected) << row.text;
     }
-    EXPECT_EQ(GranolaCSV::parseDate("2024-01-02 10:15:00", TimeZone::utc()),
-              Timestamp::fromISO8601("2024-01-02T10:15:00Z", Timestamp::FractionalSeconds::forbidden));
+}
+
+TEST_F(GranolaCSVTest, ARowKeepsTheDateItCouldNotRead) {
+    const auto rows =
+        GranolaCSV::parse("Title,Summary,Date\nA,x,02/01/2024\nB,y,2026-12-30 10:00\nC,z,\n", TimeZone::utc());
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 3u);
+    EXPECT_EQ((*rows)[0].unreadDate, "02/01/2024");
+    EXPECT_FALSE((*rows)[0].createdAt);
+    EXPECT_EQ((*rows)[1].unreadDate, "");
+    EXPECT_TRUE((*rows)[1].createdAt);
+    EXPECT_EQ((*rows)[2].unreadDate, "");
 }
 
 TEST_F(GranolaCSVTest, MalformedTablesAreRefusedWithTheirReasons) {

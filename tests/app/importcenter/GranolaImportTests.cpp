@@ -1,9 +1,12 @@
 // The "Import Granola notes" sheet's model over a real library: a chosen export's new notes become
-// meetings without audio, the same export chosen again has nothing new, and every count the
-// sheet shows reads in the singular for one note.
+// meetings without audio, dated as the export says, the same export chosen again has nothing new,
+// the new notes whose date could not be read are named, and every count the sheet shows reads in
+// the singular for one note.
 #include <filesystem>
 
 #include "app/importcenter/GranolaImport.h"
+#include "core/base/CivilTime.h"
+#include "core/text/TimeZone.h"
 #include "app/pipeline/AppModelFixture.h"
 #include "support/TestSupport.h"
 
@@ -43,6 +46,47 @@ TEST_F(GranolaImportTest, OneNewNoteIsImportedOnceAndCountedInTheSingular) {
     granola.load(scratch / "granola.csv");
     EXPECT_TRUE(granola.newRows().empty());
     EXPECT_FALSE(granola.canImport());
+}
+
+TEST_F(GranolaImportTest, NewNotesWhoseDateCouldNotBeReadAreNamed) {
+    GranolaImport granola(loop, *store, services.files, panels);
+    const struct {
+        std::string rows;
+        std::string warning;
+    } cases[] = {
+        {"Roadmap,x,2026-12-30 10:00\nRetro,y,\n", ""},
+        {"Roadmap,x,30/12/2026\nRetro,y,2026-12-30\n",
+         "The date \u201C30/12/2026\u201D of \u201CRoadmap\u201D could not be read, so that note is dated when it is "
+         "imported."},
+        {"A,x,soon\nB,y,later\n",
+         "2 dates could not be read (\u201Csoon\u201D of \u201CA\u201D and \u201Clater\u201D of \u201CB\u201D), so "
+         "those notes "
+         "are dated when they are imported."},
+        {"A,x,1\nB,y,2\nC,z,3\nD,w,4\nE,v,5\n",
+         "5 dates could not be read (\u201C1\u201D of \u201CA\u201D, \u201C2\u201D of \u201CB\u201D, \u201C3\u201D of "
+         "\u201CC\u201D and 2 "
+         "more), so those notes are dated when they are imported."},
+    };
+    for (const auto& c : cases) {
+        granola.load(exportFile("Title,Summary,Created at\n" + c.rows));
+        EXPECT_EQ(granola.dateWarning(), c.warning) << c.rows;
+    }
+    // A note already in the library is not imported again, so its date is not named.
+    granola.load(exportFile("Title,Summary,Created at\nRoadmap,x,30/12/2026\n"));
+    granola.importRows();
+    EXPECT_EQ(granola.dateWarning(), "");
+}
+
+TEST_F(GranolaImportTest, ADateWithoutSecondsIsTheMeetingsDate) {
+    GranolaImport granola(loop, *store, services.files, panels);
+    granola.load(exportFile("Title,Summary,Created at\nRoadmap,x,2026-12-30 10:00\n"));
+    granola.importRows();
+    const Meeting* imported = nullptr;
+    for (const Meeting& meeting : store->meetings().get()) {
+        if (meeting.externalImportKey) imported = &meeting;
+    }
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported->createdAt, TimeZone::current().instant(*CivilTime::fromISO8601DateTime("2026-12-30T10:00:00")));
 }
 
 TEST(GranolaImportTexts, CountsReadInTheSingularOnlyForOne) {

@@ -41,8 +41,7 @@ TEST(PeopleBrowserTest, SearchesNamesAndAliasesAndSortsLikeAFileBrowser) {
     EXPECT_EQ(names("jose"), std::vector<std::string>{"José Álvarez"});
     EXPECT_EQ(names("pep"), std::vector<std::string>{"José Álvarez"}) << "an alias matches";
     EXPECT_TRUE(names("  ").empty()) << "blanks are searched as typed";
-    EXPECT_EQ(PeopleBrowser::rows(people, "jose", visible, order)[0].caption, "1 linked conversations");
-
+    EXPECT_EQ(PeopleBrowser::rows(people, "jose", visible, order)[0].caption, "1 linked conversation");
 }
 
 TEST(PeopleBrowserTest, EachProfileCountsItsOwnVisibleMeetingsOnce) {
@@ -200,7 +199,7 @@ TEST(PersonConversationsEditorTest, UnavailableLinksStayUntilRemoved) {
     const auto none = [](const UUID&) -> const Meeting* { return nullptr; };
     {
         PersonConversationsEditor editor(ana, {});
-        EXPECT_EQ(editor.unavailableText(), "1 linked conversations are unavailable and excluded from preparation.");
+        EXPECT_EQ(editor.unavailableText(), "1 linked conversation is unavailable and excluded from preparation.");
         EXPECT_EQ(editor.rows().size(), 0u);
         ASSERT_TRUE(editor.save(store, none, false));
         EXPECT_EQ(store.person(ana.id)->conversations.size(), 1u) << "kept unchanged";

@@ -77,7 +77,8 @@ TEST_F(PersonPageTest, ShowsTheChosenSpeakersWordsWhileTheirRecordingIsOnDisk) {
     EXPECT_FALSE(page->ready());
     settle();
     EXPECT_EQ(passageTexts(), (std::vector<std::string>{"We ship on Friday.", "Friday it is."}));
-    EXPECT_TRUE(page->countLine([](Timestamp) { return std::string("today"); }) == "1 linked conversations \u00B7 Latest today");
+    EXPECT_TRUE(page->countLine([](Timestamp) { return std::string("today"); }) ==
+                "1 linked conversation \u00B7 Latest today");
 
     page->play(page->passages()[1]);
     EXPECT_EQ(audio.playedTexts(), std::vector<std::string>{"Friday it is."});

@@ -244,19 +244,20 @@ TEST_F(StoryChapterPackageTest, UnsafeStoredPathsAreRefused) {
     EXPECT_EQ(StoryChapterPackage::safeFile("real/file.m4a", folder, services.posix), fs::canonical(folder) / "real/file.m4a");
 }
 
-TEST_F(StoryChapterPackageTest, TheMarkdownWritesTheTextsAsStoredAndThePageHasFourLineFeeds) {
+TEST_F(StoryChapterPackageTest, TheMarkdownWritesTheTextsAsStoredWithTheirRecordingAndThePageHasFourLineFeeds) {
     StoryChapter shared = chapter();
-    const std::string markdown = StoryChapterDocuments::markdown(shared);
+    const std::string markdown = StoryChapterDocuments::markdown(shared, stored(id));
     EXPECT_EQ(markdown,
               "# Porch & <stories>\n\nLine one\nLine 'two'\n\n## Selected audio\n\n"
-              "[Audio 1](clip-01.m4a) \u00b7 00:01\u201300:04 in source part\nWe built it in 1962 & <painted> it.\n\n"
-              "[Audio 2](clip-02.m4a) \u00b7 01:05\u201301:10 in source part\nThen the storm came.\n\n"
+              "[Audio 1](clip-01.m4a) \u00b7 00:01\u201300:04 in Microphone\nWe built it in 1962 & <painted> it.\n\n"
+              "[Audio 2](clip-02.m4a) \u00b7 01:05\u201301:10 in Microphone\nThen the storm came.\n\n"
               "## Selected photos\n\n![Photo 1](photo-01.jpg)\nGrandma's \"new\" porch\n\n"
               "Reviewed sharing copy from Nolt. Chapter text and captions are person-reviewed context; passage text is "
               "a transcription. Listen to the clips to check quotes. Only the selected ranges are included, without "
               "added context. Original recordings stay in Nolt.\n");
     shared.body.clear();
-    const std::string page = StoryChapterDocuments::html(shared);
+    const std::string page = StoryChapterDocuments::html(shared, stored(id));
+    EXPECT_NE(page.find("<p>00:01\u201300:04 in Microphone</p>"), std::string::npos) << page;
     EXPECT_EQ(std::ranges::count(page, '\n'), 4);
     EXPECT_NE(page.back(), '\n');
     EXPECT_NE(page.find("<div class=\"text\"></div>"), std::string::npos);
@@ -265,7 +266,12 @@ TEST_F(StoryChapterPackageTest, TheMarkdownWritesTheTextsAsStoredAndThePageHasFo
     EXPECT_EQ(StoryChapterDocuments::escaped("&amp; 'x'"), "&amp;amp; &#39;x&#39;");
     shared.photos.clear();
     shared.sources.clear();
-    EXPECT_EQ(StoryChapterDocuments::markdown(shared).find("## Selected photos"), std::string::npos);
+    EXPECT_EQ(StoryChapterDocuments::markdown(shared, stored(id)).find("## Selected photos"), std::string::npos);
+    // A recording named by its label; one the meeting no longer has leaves the range alone.
+    Meeting labelled = stored(id);
+    labelled.audio[0].label = "Porch mic";
+    EXPECT_EQ(StoryChapterDocuments::rangeIn(labelled, labelled.audio[0].id, 1, 4), "00:01\u201300:04 in Porch mic");
+    EXPECT_EQ(StoryChapterDocuments::rangeIn(labelled, UUID::random(), 1, 4), "00:01\u201300:04");
 }
 
 }  // namespace

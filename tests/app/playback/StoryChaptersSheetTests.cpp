@@ -1,7 +1,8 @@
 // The story chapters sheet over a real store: a new chapter saved as a draft joins the meeting
 // at its end with its passages in transcript order, a limit broken or a chapter changed
 // elsewhere is refused with its sentence and nothing written, a reviewed save binds the review
-// to the prepared copy, deleting keeps the other chapters in order, and the card and folder texts.
+// to the prepared copy, a finished export says where it went, deleting keeps the other chapters
+// in order, and the card and folder texts.
 #include "app/playback/StoryChaptersSheet.h"
 
 #include "app/pipeline/FakeAudioPlayer.h"
@@ -16,11 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// These tests export nothing: cutting is the package's.
-class NoClips final : public ClipCutter {
+// Cutting is the package's (its own tests cut real clips): here a clip is a few bytes.
+class WrittenClips final : public ClipCutter {
 public:
-    Task<std::expected<void, std::string>> cutClip(fs::path, double, double, fs::path) override {
-        co_return std::unexpected(std::string("No clip is cut here."));
+    Task<std::expected<void, std::string>> cutClip(fs::path, double, double, fs::path clip) override {
+        test::writeFile(clip, "clip");
+        co_return std::expected<void, std::string>{};
     }
 };
 
@@ -57,9 +59,17 @@ protected:
     }
     const TranscriptSegment& segment(std::size_t i) { return stored(id).transcriptSegments[i]; }
     const StoryChaptersSheet::Editor& editor() { return *made->state.get().editor; }
+    // Prepares the editor's sharing copy; whether one was made.
+    ::testing::AssertionResult prepared() {
+        made->prepareSharingCopy();
+        if (!loop.runUntil([&] { return !editor().busy; }, 10))
+            return ::testing::AssertionFailure() << "still preparing";
+        if (!editor().prepared) return ::testing::AssertionFailure() << editor().error.value_or("");
+        return ::testing::AssertionSuccess();
+    }
 
     test::SilentRecordings audio{60};
-    NoClips clips;
+    WrittenClips clips;
     StoryChapterPackage package{{.files = services.posix,
                                  .audio = audio,
                                  .pool = services.workers,
@@ -126,9 +136,7 @@ TEST_F(StoryChaptersSheetTest, AReviewedSaveBindsTheReviewToThePreparedCopy) {
     made->newChapter();
     made->setTitle("Porch");
     made->choosePassage(segment(1).id, true);
-    made->prepareSharingCopy();
-    ASSERT_TRUE(loop.runUntil([&] { return !editor().busy; }, 10));
-    ASSERT_TRUE(editor().prepared) << editor().error.value_or("");
+    ASSERT_TRUE(prepared());
     EXPECT_EQ(made->state.get().face(), StoryChaptersSheet::Face::sharingCopy);
     made->save(true);  // not accepted yet
     EXPECT_TRUE(stored(id).storyChapters.empty());
@@ -138,12 +146,30 @@ TEST_F(StoryChaptersSheetTest, AReviewedSaveBindsTheReviewToThePreparedCopy) {
     EXPECT_TRUE(StoryChapterSelection::isReviewed(stored(id).storyChapters[0], stored(id)));
 }
 
+TEST_F(StoryChaptersSheetTest, AFinishedExportSaysWhereTheFolderWent) {
+    made->newChapter();
+    made->setTitle("Porch");
+    made->choosePassage(segment(1).id, true);
+    ASSERT_TRUE(prepared());
+    made->setAccepted(true);
+    made->save(true);
+    ASSERT_EQ(stored(id).storyChapters.size(), 1U);
+    made->close();
+    made->open(id);
+    const fs::path destination = scratch / "Porch";
+    panels.chosen = destination;
+    made->exportChapter(stored(id).storyChapters[0].id);
+    ASSERT_TRUE(loop.runUntil([&] { return !made->state.get().exporting && fs::exists(destination); }, 10));
+    EXPECT_FALSE(made->state.get().error) << *made->state.get().error;
+    EXPECT_EQ(made->state.get().exported, "Exported \u201CPorch\u201D to " + destination.string() + ".");
+    EXPECT_EQ(desktop.revealed, std::vector<fs::path>{destination});
+    EXPECT_NE(test::readFile(destination / "chapter.md").find("00:10\u201300:15 in Microphone"), std::string::npos);
+}
+
 TEST_F(StoryChaptersSheetTest, AMeetingChangeDropsTheSharingCopyShown) {
     made->newChapter();
     made->choosePassage(segment(0).id, true);
-    made->prepareSharingCopy();
-    ASSERT_TRUE(loop.runUntil([&] { return !editor().busy; }, 10));
-    ASSERT_TRUE(editor().prepared);
+    ASSERT_TRUE(prepared());
     store->modify(id, [](Meeting& m) { m.title = "Renamed"; }, MeetingStore::SaveTiming::immediate);
     EXPECT_FALSE(editor().prepared);
     EXPECT_EQ(editor().error, std::string(StoryChaptersSheet::meetingChanged));

@@ -94,7 +94,8 @@ TEST_F(SpeechBenchmarkTest, TheLevelledSampleSharesItsReferenceAndOnlyTheSynthet
     EXPECT_EQ(ai.transcriptions[0].language, TranscriptionLanguage::code("en-US"));
     EXPECT_EQ(ai.transcriptions[0].choice, ModelChoice(AIProvider::onDevice, "auto"));
     // A reference without words: no word error.
-    EXPECT_TRUE(benchmarks.speechBenchmarkResult.get()->starts_with("PocketSphinx (on-device) sample: 0.0% word error"));
+    EXPECT_TRUE(
+        benchmarks.speechBenchmarkResult.get()->starts_with("On-device (PocketSphinx) sample: 0.0% word error"));
 }
 
 TEST_F(SpeechBenchmarkTest, MissingSamplesAndFailuresEndTheRunWithTheirText) {

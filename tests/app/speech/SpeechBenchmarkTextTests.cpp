@@ -17,6 +17,13 @@ TEST(SpeechBenchmarkText, TheSentenceCountsTheErrorsKeyPhrasesPassagesAndTime) {
               "differ.");
 }
 
+TEST(SpeechBenchmarkText, OneExtraWordAndOnePassageReadInTheSingular) {
+    const TranscriptionBenchmark score{.referenceWordCount = 10, .errors = 1, .insertions = 1, .keyFactRecall = 1};
+    const std::string text = SpeechBenchmarkText::result(SpeechBenchmarkEngine::whisper, score, 1, 1);
+    EXPECT_NE(text.find("(0 changed, 0 missed, 1 extra word) \u00b7 "), std::string::npos) << text;
+    EXPECT_NE(text.find(" \u00b7 1 timed passage \u00b7 "), std::string::npos) << text;
+}
+
 TEST(SpeechBenchmarkText, AnEmptyReferenceHasNoWordErrorAndADecimalCommaLocaleChangesNothing) {
     const char* before = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = before ? before : "C";

@@ -13,6 +13,7 @@
 #include "support/app/FakeLibraryBackupContext.h"
 #include "support/app/FakeLibrarySaves.h"
 #include "support/platform/FakeDesktop.h"
+#include "core/text/ByteCountText.h"
 
 #include <deque>
 #include <filesystem>
@@ -199,9 +200,12 @@ TEST(LibraryBackupTexts, countsAndProgress) {
     EXPECT_EQ(LibraryBackupTexts::meetings(1), "1 meeting");
     EXPECT_EQ(LibraryBackupTexts::meetings(2), "2 meetings");
     LibraryBackupProgress progress{LibraryBackupProgress::Phase::verifying, 1'000, 2'000, 1, 2};
-    EXPECT_EQ(LibraryBackupTexts::detail(progress), "Verifying 1 of 2 files · " +
-                                                        LibraryBackupError::formattedBytes(1'000) + " of " +
-                                                        LibraryBackupError::formattedBytes(2'000));
+    EXPECT_EQ(LibraryBackupTexts::detail(progress),
+              "Verifying 1 of 2 files · " + ByteCountText::file(1'000) + " of " + ByteCountText::file(2'000));
+    progress.totalFiles = 1;
+    progress.completedFiles = 0;
+    EXPECT_EQ(LibraryBackupTexts::detail(progress),
+              "Verifying 0 of 1 file · " + ByteCountText::file(1'000) + " of " + ByteCountText::file(2'000));
     EXPECT_EQ(LibraryBackupTexts::lastBackup(std::nullopt, "en_US"), "Never");
     EXPECT_EQ(LibraryBackupTexts::backupSuggestion(3),
               "You have 3 meetings and no backup yet. A backup copies them to a folder or drive you choose.");

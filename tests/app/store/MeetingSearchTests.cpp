@@ -40,6 +40,13 @@ TEST(MeetingSearch, aTitleEqualToTheQueryOutranksTheSamePhraseInTheNotes) {
     EXPECT_EQ(found[1].excerpt, "Budget review went well");
 }
 
+void addRoadmapPassage(Meeting& meeting, AudioArtifact::Source source) {
+    TranscriptSegment passage;
+    passage.source = std::move(source);
+    passage.text = "the roadmap";
+    meeting.transcriptSegments.push_back(passage);
+}
+
 TEST(MeetingSearch, placesAndTheirSources) {
     const struct {
         const char* name;
@@ -74,22 +81,16 @@ TEST(MeetingSearch, placesAndTheirSources) {
              m.attachments.push_back(attachment);
          },
          "plan.pdf text", 5.0, "The roadmap for Q3"},
-        {"microphone passage",
+        {"microphone passage", [](Meeting& m) { addRoadmapPassage(m, AudioArtifact::Source::microphone); }, "You",
+         10.0},
+        {"call passage of a side named by the person",
          [](Meeting& m) {
-             TranscriptSegment passage;
-             passage.source = AudioArtifact::Source::microphone;
-             passage.text = "the roadmap";
-             m.transcriptSegments.push_back(passage);
+             addRoadmapPassage(m, AudioArtifact::Source::system);
+             m.speakers.push_back({UUID::random(), "Peter Hall", {"others"}});
          },
-         "Microphone passage", 10.0},
-        {"passage of an unknown source",
-         [](Meeting& m) {
-             TranscriptSegment passage;
-             passage.source = AudioArtifact::Source("phone");
-             passage.text = "the roadmap";
-             m.transcriptSegments.push_back(passage);
-         },
-         "Phone audio passage", 10.0},
+         "Peter Hall", 10.0},
+        {"passage of an unknown source", [](Meeting& m) { addRoadmapPassage(m, AudioArtifact::Source("phone")); },
+         "Them", 10.0},
         {"transcript line", [](Meeting& m) { m.generatedTranscript = "intro\n  roadmap talk  \n"; }, "Transcript", 4.0,
          "roadmap talk"},
         {"only inside a longer word", [](Meeting& m) { m.roughNotes = "roadmaps everywhere"; }, nullptr, 0},

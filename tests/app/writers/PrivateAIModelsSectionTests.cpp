@@ -71,8 +71,8 @@ TEST_F(PrivateAIModelsSectionTest, ListsCompleteAndPartialModelsByEngineID) {
     EXPECT_EQ(rows[1], (Row{"b-small", "Gemma 4 E2B", *table.writers["b-small"].gguf, 2000, true}));
     EXPECT_EQ(rows[2].id, "c-partial");
     EXPECT_EQ(rows[2].bytes, 700);
-    EXPECT_EQ(rows[1].sizeText(), "2 kB");
-    EXPECT_EQ(rows[0].sizeText(), "1 kB of 5 kB \u00b7 download paused");
+    EXPECT_EQ(rows[1].sizeText(), "2 KB");
+    EXPECT_EQ(rows[0].sizeText(), "1 KB of 5 KB \u00b7 download paused");
 }
 
 TEST_F(PrivateAIModelsSectionTest, DeletingAfterConfirmationKeepsTheWritingChoice) {
@@ -86,7 +86,7 @@ TEST_F(PrivateAIModelsSectionTest, DeletingAfterConfirmationKeepsTheWritingChoic
     EXPECT_TRUE(PrivateAIModelsSection::inUse(small, writing));
     EXPECT_FALSE(PrivateAIModelsSection::inUse(small, ModelChoice(AIProvider::ollama, "b-small")));
     EXPECT_EQ(PrivateAIModelsSection::deleteTitle(small), "Delete Gemma 4 E2B?");
-    EXPECT_EQ(PrivateAIModelsSection::deleteButton(small), "Delete 2 kB");
+    EXPECT_EQ(PrivateAIModelsSection::deleteButton(small), "Delete 2 KB");
     EXPECT_EQ(PrivateAIModelsSection::deleteMessage(small, writing),
               "Nolt writes your notes with this model. After deleting it, set up private AI again or choose another "
               "writer. Your meetings are not affected.");

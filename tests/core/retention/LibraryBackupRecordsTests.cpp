@@ -5,6 +5,7 @@
 
 #include "support/TestSupport.h"
 #include "core/files/PosixFileSystem.h"
+#include "core/text/ByteCountText.h"
 
 namespace nolt {
 namespace {
@@ -156,9 +157,10 @@ TEST(LibraryBackupError, EverySentence) {
         {E::withPath(Kind::hashMismatch, "a/b"),
          "The backup is damaged: a/b doesn't match its recorded SHA-256 checksum."},
         {E::diskFull(2'100'000'000, 512'000'000),
-         "Not enough disk space: this needs 2.1 GB and 512.0 MB is free. Free some space or choose another drive."},
+         "Not enough disk space: this needs 2.1 GB and 512 MB is free. Free some space or choose another drive."},
         {E::diskFull(5, std::nullopt), "The disk is full. Free some space or choose another drive, then try again."},
-        {E::withPath(Kind::permission, "/mnt/x"), "Nolt doesn't have permission to write /mnt/x. Choose another location."},
+        {E::withPath(Kind::permission, "/mnt/x"),
+         "Nolt doesn't have permission to write /mnt/x. Choose another location."},
         {E::io("Disk gone."), "Disk gone."},
         {E::rollbackIncomplete("Disk gone.", "/home/ann/.local/share/Nolt (before restore 2025-03-05 140709)"),
          "Disk gone. Nolt couldn't move all of your previous library back. Nothing was deleted: what's missing is in "
@@ -173,11 +175,11 @@ TEST(LibraryBackupError, EverySentence) {
          "another name."},
     };
     for (const Case& c : cases) EXPECT_EQ(c.error.description(), c.sentence);
-    EXPECT_EQ(E::formattedBytes(999), "999 bytes");
-    EXPECT_EQ(E::formattedBytes(1), "1 byte");
-    EXPECT_EQ(E::formattedBytes(16'777'216), "16.8 MB");
-    EXPECT_EQ(E::formattedBytes(999'999), "1.0 MB");
-    EXPECT_EQ(E::formattedBytes(1'500), "2 kB");
+    EXPECT_EQ(ByteCountText::file(999), "999 bytes");
+    EXPECT_EQ(ByteCountText::file(1), "1 byte");
+    EXPECT_EQ(ByteCountText::file(16'777'216), "16.8 MB");
+    EXPECT_EQ(ByteCountText::file(999'999), "1 MB");
+    EXPECT_EQ(ByteCountText::file(1'500), "2 KB");
 }
 
 TEST(LibraryBackup, ClassifiesFileErrorsByErrno) {

@@ -64,6 +64,14 @@ TEST(AudioTimeText, PassageClocksShowMinutesBelowAnHourAndHoursFromThen) {
     }
 }
 
+TEST(AudioTimeText, DurationsRoundToTheNearestSecond) {
+    const std::vector<std::pair<double, std::string>> cases = {
+        {0, "00:00"},        {25.4, "00:25"},   {25.5, "00:26"}, {25.6, "00:26"},
+        {3599.5, "1:00:00"}, {3725, "1:02:05"}, {-3, "00:00"},   {kNaN, "Time unavailable"},
+    };
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(AudioTimeText::duration(seconds), text) << seconds;
+}
+
 TEST(AudioTimeText, MinuteCountsRoundHalvesAwayFromZero) {
     struct Case {
         double seconds;

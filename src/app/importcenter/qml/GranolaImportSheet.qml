@@ -1,5 +1,5 @@
-// "Import Granola notes": choose the CSV that Granola exports, see how many of its notes are new
-// and the first of them, and import the new ones as meetings without audio.
+// "Import Granola notes": choose the CSV that Granola exports, see how many of its notes are new,
+// which dates could not be read and the first of them, and import the new ones as meetings without audio.
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
@@ -66,6 +66,17 @@ Dialog {
             SymbolImage { symbol: "exclamationmark.triangle.fill"; color: colors.attention }
             Label {
                 text: sheet.granola ? sheet.granola.error : ""
+                textFormat: Text.PlainText
+                color: colors.attention
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+        }
+        RowLayout {
+            visible: sheet.granola !== null && sheet.granola.dateWarning !== ""
+            SymbolImage { symbol: "exclamationmark.triangle"; color: colors.attention }
+            Label {
+                text: sheet.granola ? sheet.granola.dateWarning : ""
                 textFormat: Text.PlainText
                 color: colors.attention
                 wrapMode: Text.Wrap

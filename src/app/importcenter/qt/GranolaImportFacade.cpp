@@ -76,6 +76,8 @@ QString GranolaImportFacade::error() const {
     return error ? qtString(*error) : QString();
 }
 
+QString GranolaImportFacade::dateWarning() const { return qtString(model_.dateWarning()); }
+
 QString GranolaImportFacade::finished() const {
     const std::optional<std::string>& finished = model_.state().get().finished;
     return finished ? qtString(*finished) : QString();

@@ -1,6 +1,7 @@
 // The QML face of the "Import Granola notes" sheet: shown while the window's flag is set, the
-// summary line, the reading error or the result, the first 20 notes of the export with their
-// date and parts, and "Import N new notes". Main thread.
+// summary line, the reading error or the result, the new notes whose date could not be read,
+// the first 20 notes of the export with their date and parts, and "Import N new notes". Main
+// thread.
 #pragma once
 
 #include <QObject>
@@ -44,6 +45,7 @@ class GranolaImportFacade : public QObject {
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(QString finished READ finished NOTIFY changed)
+    Q_PROPERTY(QString dateWarning READ dateWarning NOTIFY changed)
     Q_PROPERTY(bool hasRows READ hasRows NOTIFY changed)
     Q_PROPERTY(nolt::GranolaPreviewListModel* preview READ preview CONSTANT)
     Q_PROPERTY(QString importLabel READ importLabel NOTIFY changed)
@@ -58,6 +60,7 @@ public:
     QString summary() const;
     QString error() const;
     QString finished() const;
+    QString dateWarning() const;
     bool hasRows() const { return !model_.state().get().rows.empty(); }
     GranolaPreviewListModel* preview() { return &preview_; }
     QString importLabel() const;

@@ -170,6 +170,14 @@ Popup {
                 Layout.fillWidth: true
             }
             Label {
+                visible: text !== ""
+                text: sheet.chapters.exported
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+                Layout.fillWidth: true
+            }
+            Label {
                 text: "Export includes only chosen content. Sharing review does not mark chapter text as a confirmed spoken claim."
                 wrapMode: Text.Wrap
                 font.pixelSize: 12

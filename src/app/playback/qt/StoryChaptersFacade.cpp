@@ -8,6 +8,7 @@
 
 #include "app/playback/StoryChapterDocuments.h"
 #include "core/notes/StoryChapterSelection.h"
+#include "core/text/CountText.h"
 
 namespace nolt {
 
@@ -17,9 +18,7 @@ QString idText(const UUID& id) { return qtString(id.text()); }
 
 std::optional<UUID> storyID(const QString& text) { return UUID::parse(text.toStdString()); }
 
-QString counted(std::size_t count, const char* noun) {
-    return QString::number(count) + " " + noun + (count == 1 ? "" : "s");
-}
+QString counted(std::size_t count, const char* noun) { return qtString(CountText::counted(count, noun)); }
 
 }  // namespace
 
@@ -41,6 +40,11 @@ QString StoryChaptersFacade::face() const {
         case StoryChaptersSheet::Face::sharingCopy: return QStringLiteral("sharingCopy");
     }
     return {};
+}
+
+QString StoryChaptersFacade::exported() const {
+    const std::optional<std::string>& exported = sheet_.state.get().exported;
+    return exported ? qtString(*exported) : QString();
 }
 
 QString StoryChaptersFacade::error() const {
@@ -88,13 +92,13 @@ QList<StoryPassageValue> StoryChaptersFacade::passages() const {
     if (!meeting || !editor()) return list;
     for (const TranscriptSegment* segment : sheet_.listedSegments()) {
         const auto recording = std::ranges::find(meeting->audio, segment->audioArtifactID, &AudioArtifact::id);
-        list.append(StoryPassageValue{
-            .id = idText(segment->id),
-            .text = qtString(segment->text),
-            .caption =
-                qtString(StoryChapterDocuments::rangeText(segment->startSeconds, segment->endSeconds) + " in part"),
-            .chosen = editor()->sourceIDs.contains(segment->id),
-            .canListen = recording != meeting->audio.end() && !recording->isRemoved()});
+        list.append(
+            StoryPassageValue{.id = idText(segment->id),
+                              .text = qtString(segment->text),
+                              .caption = qtString(StoryChapterDocuments::rangeIn(
+                                  *meeting, segment->audioArtifactID, segment->startSeconds, segment->endSeconds)),
+                              .chosen = editor()->sourceIDs.contains(segment->id),
+                              .canListen = recording != meeting->audio.end() && !recording->isRemoved()});
     }
     return list;
 }
@@ -139,14 +143,15 @@ QString StoryChaptersFacade::copyBody() const {
 
 QList<StoryCopyPassageValue> StoryChaptersFacade::copyPassages() const {
     QList<StoryCopyPassageValue> list;
-    if (!editor() || !editor()->prepared) return list;
+    const Meeting* meeting = sheet_.meeting();
+    if (!meeting || !editor() || !editor()->prepared) return list;
     const std::vector<StoryChapterSource>& sources = editor()->prepared->chapter.sources;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         list.append(StoryCopyPassageValue{
             .id = idText(sources[i].segmentID),
             .headline = qtString("Audio " + std::to_string(i + 1) + " \u00b7 " +
-                                 StoryChapterDocuments::rangeText(sources[i].startSeconds, sources[i].endSeconds) +
-                                 " in source part"),
+                                 StoryChapterDocuments::rangeIn(*meeting, sources[i].audioArtifactID,
+                                                                sources[i].startSeconds, sources[i].endSeconds)),
             .text = qtString(sources[i].text)});
     }
     return list;

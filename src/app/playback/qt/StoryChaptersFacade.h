@@ -31,6 +31,7 @@ class StoryChaptersFacade : public QObject {
     Q_PROPERTY(bool exporting READ exporting NOTIFY changed)
     Q_PROPERTY(bool removing READ removing NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QString exported READ exported NOTIFY changed)
     Q_PROPERTY(QList<nolt::StoryChapterValue> chapters READ chapters NOTIFY changed)
 
     Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -61,6 +62,7 @@ public:
     bool exporting() const { return sheet_.state.get().exporting.has_value(); }
     bool removing() const { return sheet_.state.get().removing.has_value(); }
     QString error() const;
+    QString exported() const;
     QList<StoryChapterValue> chapters() const;
     QString title() const;
     QString body() const;

@@ -1,5 +1,5 @@
-// One audio clip of the sharing copy: the passage's segment id, its headline ("Audio 1 · 0:05-0:12
-// in source part") and its words.
+// One audio clip of the sharing copy: the passage's segment id, its headline ("Audio 1 · 00:05–00:12
+// in Microphone") and its words.
 //
 // Threads: a plain value, made and read on the main thread.
 #pragma once

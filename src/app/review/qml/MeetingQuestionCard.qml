@@ -1,5 +1,5 @@
 // One exchange of the questions sheet: the question with its options menu ("Delete answer"),
-// the answer as plain text, the warning when no numbered source is cited, the sources to
+// the answer with its Markdown formatted (in C++, its words escaped), the warning when no numbered source is cited, the sources to
 // inspect (collapsed at first) and who answered when.
 import QtQuick
 import QtQuick.Controls
@@ -49,13 +49,14 @@ Rectangle {
         }
         TextEdit {
             text: card.answerText
-            textFormat: TextEdit.PlainText
+            textFormat: TextEdit.RichText
             readOnly: true
             selectByMouse: true
             wrapMode: TextEdit.Wrap
             color: palette.text
             Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            // The words a reader hears, not the markup that formats them.
+            Accessible.name: getText(0, length)
             Layout.fillWidth: true
         }
         Label {

@@ -37,7 +37,7 @@ void MeetingQuestionsFacade::refresh() {
             const std::string id = question.id.text();
             rows.push_back({.id = id,
                             .question = question.question,
-                            .answer = question.answer,
+                            .answer = MeetingQuestionsSheet::answerText(question),
                             .citesNothing = MeetingQuestionsSheet::citesNothing(question),
                             .sourcesTitle = MeetingQuestionsSheet::sourcesTitle(question),
                             .caption = caption(question)});

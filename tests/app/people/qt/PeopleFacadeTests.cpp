@@ -78,7 +78,7 @@ private slots:
                              ContinuityPerson::Conversation(UUID::random())};
         QVERIFY(parts_->model->people().save(ana, std::nullopt));
         QCOMPARE(face_->rows().size(), 1);
-        QCOMPARE(face_->rows()[0].caption, QStringLiteral("1 linked conversations"));
+        QCOMPARE(face_->rows()[0].caption, QStringLiteral("1 linked conversation"));
         QVERIFY(face_->emptyNote().isEmpty());
         QVERIFY(!face_->showsAddFirst());
 
@@ -128,13 +128,13 @@ private slots:
         QCOMPARE(face_->linkerRows()[0].label, QStringLiteral("Launch review"));
         QCOMPARE(face_->linkerRows()[0].kind, QStringLiteral("meeting"));
         face_->setMeetingLinked(QString::fromStdString(meeting_.text()), true);
-        QCOMPARE(face_->linkerFooter(), QStringLiteral("1 linked conversations"));
+        QCOMPARE(face_->linkerFooter(), QStringLiteral("1 linked conversation"));
         face_->saveLinks();
         QVERIFY(!face_->linkerOpen());
         settle();
-        QVERIFY(page().countLine.startsWith(QStringLiteral("1 linked conversations \u00B7 Latest ")));
+        QVERIFY(page().countLine.startsWith(QStringLiteral("1 linked conversation \u00B7 Latest ")));
         QCOMPARE(page().conversations.size(), 1);
-        QCOMPARE(face_->rows()[0].caption, QStringLiteral("1 linked conversations"));
+        QCOMPARE(face_->rows()[0].caption, QStringLiteral("1 linked conversation"));
 
         face_->askToRemove();
         QVERIFY(face_->removeOpen());

@@ -129,12 +129,13 @@ private slots:
         QTest::addColumn<int>("provider");
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("engine");
-        QTest::newRow("PocketSphinx") << int(AIProvider::onDevice) << "auto" << "PocketSphinx (on-device)";
+        QTest::newRow("PocketSphinx") << int(AIProvider::onDevice) << "auto"
+                                      << "On-device (PocketSphinx)";
         QTest::newRow("whisper v3") << int(AIProvider::whisper) << "v3" << "Whisper v3 (multilingual)";
         QTest::newRow("whisper v2") << int(AIProvider::whisper) << "v2" << "Whisper v2 (English)";
         QTest::newRow("Ollama") << int(AIProvider::ollama) << "gemma4:e2b-it-qat" << "Ollama (local, experimental)";
         QTest::newRow("a cloud engine keeps the first") << int(AIProvider::groq) << "whisper-large-v3-turbo"
-                                                        << "PocketSphinx (on-device)";
+                                                        << "On-device (PocketSphinx)";
     }
     void theComparisonStartsOnTheTranscriptionEngine() {
         QFETCH(int, provider);
@@ -153,7 +154,7 @@ private slots:
         help->presetEngine(ModelChoice(AIProvider::whisper, "v3"));
         QCOMPARE(help->engines().at(help->engineIndex()), QStringLiteral("Whisper v3 (multilingual)"));
         help->presetEngine(ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"));
-        QCOMPARE(help->engines().at(help->engineIndex()), QStringLiteral("PocketSphinx (on-device)"));
+        QCOMPARE(help->engines().at(help->engineIndex()), QStringLiteral("On-device (PocketSphinx)"));
     }
     void aRunWithoutSamplesSaysSoAndNoneStartsWhileRecording() {
         auto help = makeHelp();

@@ -84,8 +84,8 @@ private slots:
         QList<PrivateModelRowValue> rows = face_->rows();
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].name, "Qwen 3");
-        QCOMPARE(rows[0].size, "1 kB of 5 kB \u00b7 download paused");
-        QCOMPARE(rows[1].size, "2 kB");
+        QCOMPARE(rows[0].size, "1 KB of 5 KB \u00b7 download paused");
+        QCOMPARE(rows[1].size, "2 KB");
 
         // The marks follow the writing choice as it changes, without a new listing.
         struct Choice {
@@ -118,7 +118,7 @@ private slots:
         face_->askToDelete("b-small");
         QVERIFY(face_->confirming());
         QCOMPARE(face_->deleteTitle(), "Delete Gemma 2B?");
-        QCOMPARE(face_->deleteButton(), "Delete 2 kB");
+        QCOMPARE(face_->deleteButton(), "Delete 2 KB");
         QCOMPARE(face_->deleteMessage(), "Nolt writes your notes with this model. After deleting it, set up private AI "
                                          "again or choose another writer. Your meetings are not affected.");
         face_->dismissDelete();

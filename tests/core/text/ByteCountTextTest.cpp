@@ -1,13 +1,13 @@
-// A file's size as the materials list and the deletion questions show it.
+// A size as every list, question and backup message shows it.
 #include <gtest/gtest.h>
 
-#include "app/cost/ByteCountText.h"
+#include "core/text/ByteCountText.h"
 
 namespace nolt {
 namespace {
 
 TEST(ByteCountText, writesFileSizesInDecimalUnits) {
-    EXPECT_EQ(ByteCountText::file(0), "Zero KB");
+    EXPECT_EQ(ByteCountText::file(0), "0 bytes");
     EXPECT_EQ(ByteCountText::file(1), "1 byte");
     EXPECT_EQ(ByteCountText::file(512), "512 bytes");
     EXPECT_EQ(ByteCountText::file(12'300), "12 KB");
@@ -15,6 +15,7 @@ TEST(ByteCountText, writesFileSizesInDecimalUnits) {
     EXPECT_EQ(ByteCountText::file(3'400'000), "3.4 MB");
     EXPECT_EQ(ByteCountText::file(5'000'000), "5 MB");
     EXPECT_EQ(ByteCountText::file(1'250'000'000), "1.25 GB");
+    EXPECT_EQ(ByteCountText::file(-1'500), "-2 KB");
 }
 
 }  // namespace

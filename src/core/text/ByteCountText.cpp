@@ -1,4 +1,4 @@
-#include "app/cost/ByteCountText.h"
+#include "core/text/ByteCountText.h"
 
 #include <array>
 #include <cmath>
@@ -21,9 +21,7 @@ std::string decimal(double value, int decimals) {
 }  // namespace
 
 std::string file(std::int64_t bytes) {
-    if (bytes == 0) return "Zero KB";
-    if (bytes == 1) return "1 byte";
-    if (bytes < 1000) return fmt::format("{} bytes", bytes);
+    if (bytes > -1000 && bytes < 1000) return bytes == 1 ? "1 byte" : fmt::format("{} bytes", bytes);
     constexpr std::array<const char*, 5> units{"KB", "MB", "GB", "TB", "PB"};
     auto decimals = [](std::size_t unit) { return unit == 0 ? 0 : unit == 1 ? 1 : 2; };
     auto rounded = [&](double value, std::size_t unit) {
@@ -33,7 +31,7 @@ std::string file(std::int64_t bytes) {
     double value = static_cast<double>(bytes) / 1000;
     std::size_t unit = 0;
     // A value that rounds to 1000 of one unit is shown in the next.
-    while (unit + 1 < units.size() && rounded(value, unit) >= 1000) {
+    while (unit + 1 < units.size() && std::fabs(rounded(value, unit)) >= 1000) {
         value /= 1000;
         ++unit;
     }
