@@ -74,10 +74,11 @@ void MainWindow::focusSearchMatch() {
         state.transcriptQuery.set("");
         return;
     }
-    const std::string source = match->source;
-    if (source == "My notes") state.notesPane.set(MainWindowState::NotesPane::draft);
-    if (source == "Enhanced notes") state.notesPane.set(MainWindowState::NotesPane::enhanced);
-    if (source.find("passage") != std::string::npos || source == "Transcript") {
+    using Field = MeetingSearchDocument::Location::Field;
+    const std::optional<Field> field = match->field;
+    if (field == Field::roughNotes) state.notesPane.set(MainWindowState::NotesPane::draft);
+    if (field == Field::enhancedNotes) state.notesPane.set(MainWindowState::NotesPane::enhanced);
+    if (field == Field::passage || field == Field::transcript) {
         state.transcriptQuery.set(query);
         state.showRawTranscript.set(false);
         state.showTranscript.set(true);

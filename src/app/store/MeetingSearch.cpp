@@ -332,7 +332,7 @@ std::vector<MeetingSearchResult> resultsOf(Ranking& ranked, const FolderDirector
         } else {
             found.push_back({meeting.id, meeting.title, placeName(meeting, each, yourName),
                              excerpt(shownText(meeting, each.location, yourName), ranked.words.words), each.score,
-                             meeting.createdAt});
+                             meeting.createdAt, each.location.field});
         }
     }
     return found;

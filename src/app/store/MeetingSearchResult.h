@@ -2,9 +2,11 @@
 // excerpt of it. A plain value, identified by `meetingID`.
 #pragma once
 
+#include "app/store/MeetingSearchDocument.h"
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
 
+#include <optional>
 #include <string>
 
 namespace nolt {
@@ -20,6 +22,8 @@ struct MeetingSearchResult {
     // The best place's score; 0 for a listing by filters alone.
     double score = 0;
     Timestamp createdAt;
+    // The field of the best match, which the window opens at; none for a listing by filters.
+    std::optional<MeetingSearchDocument::Location::Field> field;
 
     bool operator==(const MeetingSearchResult&) const = default;
 };
