@@ -1,6 +1,6 @@
 // What interrupted work leaves in a library folder, removed when the meeting store opens it: the
-// hidden staging folders of meeting imports in "meetings/" (".nolt-import-*", which a killed
-// import leaves behind with every copied recording), the hidden copies of interrupted attaches
+// hidden staging folders of meeting imports in "meetings/" (".nolt-import-*") that hold nothing
+// to give back once InterruptedImports has looked at them, the hidden copies of interrupted attaches
 // in each meeting's "attachments/" (".pending-*"; a meeting folder or an "attachments/" that is
 // a link is never followed), and the hidden partial request files that
 // a killed assistant server leaves in "local/requests" (".<ID>.partial") once they are more

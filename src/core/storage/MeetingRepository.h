@@ -80,6 +80,9 @@ public:
         // Restore, could-not-read and replaced-character notices, in the order met, each naming
         // its meeting.
         std::vector<std::string> notices;
+        // The names of the folders of "meetings/" that hold neither a meeting document (nor its
+        // backup) nor a tombstone: what an interrupted import or recording can leave.
+        std::vector<std::string> foldersWithoutMeeting;
     };
 
     // A document read with its backup: the value when one of the two could be used, and the
@@ -121,6 +124,12 @@ public:
     // The meeting's folder: an existing one whatever the letter case of its name, else
     // "meetings/<ID>" (not created).
     Path directory(const UUID& meetingID) const;
+    // Where an import puts a new meeting together before moving it in whole with its document:
+    // a hidden folder of "meetings/" (which the loading skips) named with this prefix.
+    static constexpr std::string_view importStagingPrefix = ".nolt-import-";
+    Path importStagingFolder(const UUID& meetingID) const {
+        return meetingsRoot() / (std::string(importStagingPrefix) + meetingID.text());
+    }
     Path localStateURL(const UUID& meetingID) const;
     // A recording's or an attachment's file: the meeting's folder joined with the record's
     // relative path; nothing when that path is empty, absolute or climbs out of the folder, or
@@ -218,6 +227,11 @@ public:
     // `last`, a current file equal to it counts as readable, and it becomes this write's
     // document (nothing after a failure).
     [[nodiscard]] std::expected<void, StorageError> writeMeeting(const Meeting& meeting, WrittenMeeting* last = nullptr) const;
+
+    // Writes the meeting's document into `staged` (an importStagingFolder) and moves that
+    // folder in whole as "meetings/<ID>": the meeting appears with every file it names, or not
+    // at all. Never replaces a folder already there.
+    [[nodiscard]] std::expected<void, StorageError> installStaged(const Meeting& meeting, const Path& staged) const;
 
     // Writes "local/meeting-state/<ID>.json" atomically.
     [[nodiscard]] std::expected<void, StorageError> writeLocalState(const MeetingLocalState& state, const UUID& meetingID) const;

@@ -205,6 +205,38 @@ TEST_F(MeetingStoreLoading, leftoversOfInterruptedWorkAreSweptWhenTheLibraryOpen
     EXPECT_EQ(test::readFile(attachments / ".pending-9A1B.pdf"), "being copied");
 }
 
+// What an older import left when it was killed: a meeting folder with copied recordings and no
+// meeting comes back as a meeting, one with nothing in it goes; a deleted meeting stays deleted.
+TEST_F(MeetingStoreLoading, aMeetingFolderWithRecordingsAndNoMeetingComesBackAsOne) {
+    const std::filesystem::path meetings = root / "meetings";
+    const std::string copiedID = "0B1C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B";
+    put(meetings / copiedID / "imported-A1.m4a", std::string(2048, 'a'));
+    put(meetings / copiedID / ".imported-B2.m4a.partial.m4a", "cut");
+    const std::string emptyID = "1B1C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B";
+    std::filesystem::create_directories(meetings / emptyID);
+    const Meeting deleted = meetingAt(0, "Deleted");
+    writer.write(deleted);
+    {
+        MeetingRepository repository(root, posix);
+        ASSERT_TRUE(repository.openForWriting());
+        ASSERT_TRUE(repository.deleteMeeting(deleted.id, "device", Timestamp(5)));
+    }
+
+    open();
+    ASSERT_EQ(store->meetings().get().size(), 1u);
+    const Meeting& recovered = store->meetings().get()[0];
+    EXPECT_EQ(recovered.id.text(), copiedID);
+    ASSERT_EQ(recovered.audio.size(), 1u);
+    EXPECT_EQ(recovered.audio[0].relativePath, "imported-A1.m4a");
+    EXPECT_EQ(recovered.audio[0].byteCount, 2048);
+    EXPECT_TRUE(std::filesystem::exists(meetings / copiedID / "meeting.json"));
+    EXPECT_FALSE(std::filesystem::exists(meetings / copiedID / ".imported-B2.m4a.partial.m4a"));
+    EXPECT_FALSE(std::filesystem::exists(meetings / emptyID));
+    EXPECT_TRUE(std::filesystem::exists(meetings / deleted.id.text() / "tombstone.json"));
+    ASSERT_EQ(store->recoveryNotices().get().size(), 1u);
+    EXPECT_NE(store->recoveryNotices().get()[0].find("Recovered import"), std::string::npos);
+}
+
 // A restore killed once the meetings were moved aside and before the backup's came in: the
 // launch after it opens the whole restored library, not an empty one, and says what it did.
 TEST_F(MeetingStoreLoading, aRestoreCutOffInItsSwapIsFinishedBeforeTheLibraryIsRead) {
