@@ -20,10 +20,15 @@ bool isRealFolder(FileSystem& files, const Path& path) {
     return status && status->isDirectory();
 }
 
+bool isPartialRecording(std::string_view name) {
+    return name.starts_with(kPartialRecordingPrefix) && name.find(kPartialMark) != std::string_view::npos;
+}
+
 // A meeting of the complete recordings in `folder` (whose names are `listed`), after removing
 // the copies that were cut off; none when no recording is complete.
 std::optional<Meeting> meetingOfRecordings(FileSystem& files, const Path& folder, std::vector<std::string> listed,
                                            const UUID& id, Timestamp now) {
+    removePartialRecordings(files, folder, listed);
     std::ranges::sort(listed);
     Meeting meeting(now);
     meeting.id = id;
@@ -32,12 +37,7 @@ std::optional<Meeting> meetingOfRecordings(FileSystem& files, const Path& folder
     meeting.state = Meeting::State::ready;
     for (const std::string& name : listed) {
         const std::expected<FileStatus, FileError> status = files.linkStatus(folder / name);
-        if (!status || !status->isRegular()) continue;
-        if (name.starts_with(kPartialRecordingPrefix) && name.find(kPartialMark) != std::string::npos) {
-            (void)files.removeFile(folder / name);
-            continue;
-        }
-        if (!name.starts_with(kRecordingPrefix)) continue;
+        if (!status || !status->isRegular() || !name.starts_with(kRecordingPrefix)) continue;
         AudioArtifact artifact;
         artifact.source = AudioArtifact::Source::imported;
         artifact.relativePath = name;
@@ -51,6 +51,16 @@ std::optional<Meeting> meetingOfRecordings(FileSystem& files, const Path& folder
 }
 
 }  // namespace
+
+int removePartialRecordings(FileSystem& files, const Path& folder, const std::vector<std::string>& listed) {
+    int count = 0;
+    for (const std::string& name : listed) {
+        if (!isPartialRecording(name)) continue;
+        const std::expected<FileStatus, FileError> status = files.linkStatus(folder / name);
+        if (status && status->isRegular() && files.removeFile(folder / name)) ++count;
+    }
+    return count;
+}
 
 std::vector<std::string> finishStaged(FileSystem& files, const MeetingRepository& repository, Timestamp now) {
     std::vector<std::string> notices;

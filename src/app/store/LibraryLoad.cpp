@@ -91,7 +91,10 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     std::mutex saving;
     const auto recover = [&](Meeting& meeting, const MeetingRepository::MeetingFolder& folder) {
         const bool migrating = meeting.schemaVersion < SchemaVersion::current;
-        if (request.firstLoad) LibraryLeftovers::sweepPendingAttachments(files, folder.path, folder.names);
+        if (request.firstLoad) {
+            LibraryLeftovers::sweepPendingAttachments(files, folder.path, folder.names);
+            InterruptedImports::removePartialRecordings(files, folder.path, folder.names);
+        }
         // Moved through recovery, never copied: a long transcript is held once.
         LaunchRecovery::Result recovered = LaunchRecovery::recover(std::move(meeting), folder.path, folder.names,
                                                                    request.deviceID, request.now, files, audio);

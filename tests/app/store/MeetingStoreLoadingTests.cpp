@@ -216,6 +216,10 @@ TEST_F(MeetingStoreLoading, aMeetingFolderWithRecordingsAndNoMeetingComesBackAsO
     std::filesystem::create_directories(meetings / emptyID);
     const Meeting deleted = meetingAt(0, "Deleted");
     writer.write(deleted);
+    // An import adding a recording to a meeting was killed while it copied.
+    const Meeting added = meetingAt(-10, "Added to");
+    writer.write(added);
+    put(meetings / added.id.text() / ".imported-C3.wav.partial.wav", "cut");
     {
         MeetingRepository repository(root, posix);
         ASSERT_TRUE(repository.openForWriting());
@@ -223,8 +227,9 @@ TEST_F(MeetingStoreLoading, aMeetingFolderWithRecordingsAndNoMeetingComesBackAsO
     }
 
     open();
-    ASSERT_EQ(store->meetings().get().size(), 1u);
-    const Meeting& recovered = store->meetings().get()[0];
+    ASSERT_EQ(store->meetings().get().size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(meetings / added.id.text() / ".imported-C3.wav.partial.wav"));
+    const Meeting& recovered = *store->meeting(*UUID::parse(copiedID));
     EXPECT_EQ(recovered.id.text(), copiedID);
     ASSERT_EQ(recovered.audio.size(), 1u);
     EXPECT_EQ(recovered.audio[0].relativePath, "imported-A1.m4a");
