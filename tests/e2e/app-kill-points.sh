@@ -40,8 +40,10 @@ launch() {
   wait_for_names "Library"
 }
 
-# The delay of kill number $1 of operation $2, in seconds from 0 to 2, drawn from the seed.
-delay() { awk -v seed="$seed" -v n="$1" -v op="$2" 'BEGIN { srand(seed * 1000 + op * 100 + n); printf "%.3f\n", rand() * 2 }'; }
+# The delay of kill number $1 of operation $2, in seconds from 0 to $3, drawn from the seed.
+delay() {
+  awk -v seed="$seed" -v n="$1" -v op="$2" -v most="$3" 'BEGIN { srand(seed * 1000 + op * 100 + n); printf "%.3f\n", rand() * most }'
+}
 
 kill_now() {
   kill -KILL "$app"
@@ -89,20 +91,12 @@ for n in $(seq "$kills"); do
   for way in new added; do
     before="$(meetings_on_disk)"
     if [ "$way" = new ]; then
-      open_import_panel
+      choose_recordings "$voice"
     else
-      press "File"
-      press "New Meeting" --role "menu item"
-      wait_for_names "Start recording"
-      press "Add"
-      press "Import audio…" --role "menu item"
-      wait_for_names "Add a recording" "Open" "Cancel"
+      choose_import_into_new_meeting "$voice"
     fi
-    a11y activate
-    keys ctrl+l
-    a11y write "$voice"
-    keys Return
-    sleep "$(delay "$n" "$([ "$way" = new ] && echo 1 || echo 2)")"
+    # The import centre checks and copies the file after the panel has gone: later kills.
+    if [ "$way" = new ]; then sleep "$(delay "$n" 1 8)"; else sleep "$(delay "$n" 2 2)"; fi
     kill_now
     import_kills=$((import_kills + 1))
     launch
@@ -117,7 +111,7 @@ for n in $(seq "$kills"); do
   press "New Meeting" --role "menu item"
   wait_for_names "My notes"
   type_into "My notes" "Note $n typed before the kill." --role text
-  sleep "$(delay "$n" 3)"
+  sleep "$(delay "$n" 3 2)"
   kill_now
   launch
   check_library "save $n"
