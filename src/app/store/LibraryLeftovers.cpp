@@ -10,6 +10,7 @@ namespace nolt::LibraryLeftovers {
 namespace {
 
 constexpr std::string_view kPartialRequestSuffix = ".partial";
+constexpr std::string_view kImportLedgerName = "import-ledger.json";
 constexpr std::string_view kPendingAttachmentPrefix = ".pending-";
 
 // A real folder at `path`, not a link to one.
@@ -46,6 +47,14 @@ int sweep(FileSystem& files, const MeetingRepository& repository, Timestamp now)
             // Only the staging folders the import makes; a link is never followed.
             const std::expected<FileStatus, FileError> status = files.linkStatus(item);
             if (status && status->isDirectory() && files.removeTree(item)) ++count;
+        }
+    }
+    // The import ledger is written only by this app, under the library's write lock.
+    if (auto names = files.listFolder(repository.localDirectory(), HiddenEntries::include)) {
+        for (const std::string& name : *names) {
+            if (!FileSystem::isTemporarySibling(name, kImportLedgerName)) continue;
+            const std::expected<FileStatus, FileError> status = files.linkStatus(repository.localDirectory() / name);
+            if (status && status->isRegular() && files.removeFile(repository.localDirectory() / name)) ++count;
         }
     }
     const std::filesystem::path requests = repository.localDirectory() / "requests";

@@ -4,7 +4,8 @@
 // in each meeting's "attachments/" (".pending-*"; a meeting folder or an "attachments/" that is
 // a link is never followed), and the hidden partial request files that
 // a killed assistant server leaves in "local/requests" (".<ID>.partial") once they are more
-// than a day old, so that a request being filed right now is never touched.
+// than a day old, so that a request being filed right now is never touched, and the temporary
+// file of a write of the import ledger that a kill cut off.
 //
 // The store sweeps only when it first opens the library, before anything in the app can import or
 // attach: the library's own folders first, then each meeting's "attachments/" as the meeting is

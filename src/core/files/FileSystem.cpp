@@ -16,12 +16,15 @@ constexpr std::size_t kReadBlock = 64 * 1024;
 // text's end can then parse it where it lies, not in a padded copy of a large document.
 constexpr std::size_t kSpareCapacity = 64;
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryDigits = 16;
+
 FileSystem::Path temporarySibling(const FileSystem::Path& path) {
     std::array<std::uint8_t, 8> random;
     SecureRandom::fill(random);
     // Built with append: g++ 12 warns falsely (-Wrestrict) on chained operator+ at -O3.
     std::string name = ".";
-    name.append(path.filename().string()).append(".tmp-").append(Hex::lowerCase(random));
+    name.append(path.filename().string()).append(kTemporaryMark).append(Hex::lowerCase(random));
     return path.parent_path() / name;
 }
 
@@ -115,6 +118,13 @@ std::expected<void, FileError> FileSystem::replaceAtomicallyIn(const OpenFolder&
         return written;
     }
     return syncOpenFolder(folder);
+}
+
+bool FileSystem::isTemporarySibling(std::string_view name, std::string_view fileName) {
+    const std::size_t prefix = 1 + fileName.size() + kTemporaryMark.size();
+    return name.size() == prefix + kTemporaryDigits && name.starts_with('.') && name.substr(1).starts_with(fileName) &&
+           name.substr(1 + fileName.size(), kTemporaryMark.size()) == kTemporaryMark &&
+           name.find_first_not_of("0123456789abcdef", prefix) == std::string_view::npos;
 }
 
 std::expected<void, FileError> FileSystem::replaceAtomically(const Path& path, std::string_view bytes, mode_t mode) {

@@ -187,6 +187,9 @@ public:
     // new content is in place (it may not survive a power loss).
     [[nodiscard]] std::expected<void, FileError> replaceAtomically(const Path& path, std::string_view bytes,
                                                                    mode_t mode = FileModes::privateFile);
+    // Whether `name` is the name of a temporary file that replaceAtomically makes for a file
+    // named `fileName`: what a process killed in its write leaves beside the file.
+    static bool isTemporarySibling(std::string_view name, std::string_view fileName);
 
     // The whole content of `name` in `folder`, a link at the name refused, as readFile reads.
     [[nodiscard]] std::expected<std::string, FileError> readFileIn(const OpenFolder& folder, const std::string& name,

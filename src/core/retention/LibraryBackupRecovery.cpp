@@ -76,15 +76,13 @@ std::int64_t removeMeasured(FileSystem& files, const Path& location) {
 void removeRecordTemporaries(FileSystem& files, const Path& library) {
     auto names = files.listFolder(library.parent_path(), HiddenEntries::include);
     if (!names) return;
-    const std::string prefixes[] = {
-        "." + LibraryRestoreJournal::location(library).filename().string() + ".tmp-",
-        "." + backupRecordLocation(library).filename().string() + ".tmp-",
+    const std::string records[] = {
+        LibraryRestoreJournal::location(library).filename().string(),
+        backupRecordLocation(library).filename().string(),
     };
     for (const std::string& name : *names) {
-        for (const std::string& prefix : prefixes) {
-            const bool temporary = name.starts_with(prefix) && name.size() == prefix.size() + 16 &&
-                                   name.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos;
-            if (temporary) (void)files.removeFile(library.parent_path() / name);
+        for (const std::string& record : records) {
+            if (FileSystem::isTemporarySibling(name, record)) (void)files.removeFile(library.parent_path() / name);
         }
     }
 }

@@ -175,6 +175,9 @@ TEST_F(MeetingStoreLoading, leftoversOfInterruptedWorkAreSweptWhenTheLibraryOpen
     put(requests / ".OLD.partial", "{");
     put(requests / ".FRESH.partial", "{");
     put(requests / "PENDING.json", "{}");
+    // A write of the import ledger killed before its rename; the ledger itself stays.
+    put(root / "local" / ".import-ledger.json.tmp-0123456789abcdef", "{");
+    put(root / "local" / "import-ledger.json", "{}");
     const double now = loop.clock().now().secondsSinceReferenceDate() + Timestamp::kUnixEpochOffset;
     ASSERT_TRUE(posix.setModified(requests / ".OLD.partial", now - 2 * 24 * 3600));
     ASSERT_TRUE(posix.setModified(requests / ".FRESH.partial", now - 3600));
@@ -197,6 +200,8 @@ TEST_F(MeetingStoreLoading, leftoversOfInterruptedWorkAreSweptWhenTheLibraryOpen
     EXPECT_FALSE(std::filesystem::exists(requests / ".OLD.partial"));
     EXPECT_TRUE(std::filesystem::exists(requests / ".FRESH.partial"));
     EXPECT_TRUE(std::filesystem::exists(requests / "PENDING.json"));
+    EXPECT_FALSE(std::filesystem::exists(root / "local" / ".import-ledger.json.tmp-0123456789abcdef"));
+    EXPECT_EQ(test::readFile(root / "local" / "import-ledger.json"), "{}");
     EXPECT_TRUE(store->meeting(kept.id));
 
     // A reload comes while the app may be attaching: the copy of an attach under way is kept.
