@@ -100,7 +100,7 @@ screenshot e2e-exports-file-menu.png
 press "Export as Markdown…" --role "menu item"
 sheet_shot=e2e-exports-markdown-options.png
 choose_folder
-wait_for_names "Exported “budget-review”" "Show in Files" "Done"
+wait_for_names "Exported “⁨budget-review⁩”" "Show in Files" "Done"
 screenshot e2e-exports-markdown-done.png
 press "Done"
 wait_gone "Show in Files"
@@ -136,7 +136,7 @@ ls "$stem/audio/"* >/dev/null 2>&1 || fail "the recording was not copied beside 
 press "More"
 press "Export as Markdown…" --role "menu item"
 choose_folder
-wait_for_names "“budget-review” is already up to date" "Done"
+wait_for_names "“⁨budget-review⁩” is already up to date" "Done"
 press "Done"
 wait_gone "Show in Files"
 
@@ -146,7 +146,7 @@ press "File"
 press "Export" --role "menu item"
 press "Export as Markdown…" --role "menu item"
 choose_folder
-wait_for_names "Exported a new copy of “budget-review”" "Done"
+wait_for_names "Exported a new copy of “⁨budget-review⁩”" "Done"
 screenshot e2e-exports-markdown-edited.png
 press "Done"
 wait_gone "Show in Files"
@@ -164,7 +164,7 @@ save_as() {
   [ "$(a11y text "Location" --within "Nolt")" = "$3" ] || fail "the save panel opened in $(a11y text "Location" --within "Nolt"), not $3"
   [ -z "${4:-}" ] || screenshot "$4"
   save_in_file_panel "Nolt" "$(dirname "$2")" "$(basename "$2")"
-  wait_for_names "Exported “budget-review”" "Done"
+  wait_for_names "Exported “⁨budget-review⁩”" "Done"
 }
 press "File"
 press "Export" --role "menu item"
@@ -211,7 +211,7 @@ name_package() {
   else
     press "Export" --role "push button"
   fi
-  wait_for_name_starting "Exported confirmed notes for “Demo"
+  wait_for_name_starting "Exported confirmed notes for “⁨Demo"
   wait_for_name_starting "2 confirmed statements with 2 clips; "
 }
 check_package() {
@@ -267,7 +267,7 @@ gdbus call --session --dest org.freedesktop.portal.Desktop --object-path /org/fr
 press "File"
 press "Export" --role "menu item"
 press "PDF…" --role "menu item"
-wait_for_name_starting "Exported “Demo"
+wait_for_name_starting "Exported “⁨Demo"
 press "Done"
 wait_gone "Show in Files"
 pdfinfo "$files/From portal.pdf" | grep -E "^Pages: +[0-9]+$" >/dev/null || fail "no PDF where the portal chose: $(ls "$files")"

@@ -4,8 +4,8 @@
 # accessibility tree by the names a person reads:
 #   - a spoken recording imported into a new meeting, then the disk filled and "Process audio"
 #     chosen: the transcript cannot be written, the library row and the meeting say "Not saved",
-#     the writer's question (no writer's model is downloaded) says the transcript is not saved
-#     yet, and after "Not now" nothing says it is saved;
+#     the writer's question (no writer's model is downloaded) and the meeting's card beside it say
+#     the transcript is not saved yet, and after "Not now" nothing says it is saved;
 #   - space freed: Nolt writes the meeting by itself, the mark goes and the transcript is on disk;
 #   - the disk filled again, a note typed and "Quit" chosen from the File menu: Nolt names the
 #     meeting it could not save, says why and that quitting now loses the changes; "Stay" keeps
@@ -70,6 +70,12 @@ wait_for_name_starting "Gemma"
 read_names
 grep -q "Your transcript and rough notes are not saved yet; Nolt will try again.$" "$XDG_RUNTIME_DIR/accessible-names.txt" ||
   fail "the writer's question does not say the transcript is not saved"
+# The meeting's card beside the question says the same, not that the work is saved.
+grep -q "^Choose how to go on in Nolt's question. Your transcript and rough notes are not saved yet; Nolt will try again.$" \
+  "$XDG_RUNTIME_DIR/accessible-names.txt" || fail "the meeting's card does not say the transcript is not saved"
+if grep -q "are saved" "$XDG_RUNTIME_DIR/accessible-names.txt"; then
+  fail "beside the question a text says the work is saved on a full disk: $(grep "are saved" "$XDG_RUNTIME_DIR/accessible-names.txt")"
+fi
 screenshot e2e-full-disk-question.png
 press "Not now"
 wait_gone "Notes weren't written"

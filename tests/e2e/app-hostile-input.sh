@@ -147,8 +147,8 @@ sleep 2
 [ "$(sha256sum "$latin1/meeting.json" "$latin1/meeting.backup.json" "$torn/meeting.json")" = "$before" ] ||
   fail "reading the damaged meetings changed their files"
 press "Storage needs review"
-wait_for_name_starting "“Caf� plan” in meetings/$(basename "$latin1"): Nolt read meeting.json with some characters"
-wait_for_name_starting "“Budget review” in meetings/$(basename "$restored"): Nolt restored a previous copy of meeting.json."
+wait_for_name_starting "“⁨Caf� plan⁩” in meetings/$(basename "$latin1"): Nolt read meeting.json with some characters"
+wait_for_name_starting "“⁨Budget review⁩” in meetings/$(basename "$restored"): Nolt restored a previous copy of meeting.json."
 wait_for_name_starting "The meeting in meetings/$(basename "$torn"): Nolt could not read meeting.json."
 wait_for_names "Nolt could not read folders.json. The original file remains on disk; restore it from a backup."
 screenshot e2e-storage-notices.png
@@ -183,14 +183,14 @@ press "Choose Folder…"
 wait_gone "Include transcript"
 a11y wait "Cancel" --within "Nolt"
 pick_in_file_panel "Nolt" "$vault" "Export"
-wait_for_names "Exported “Budget review”" "Done"
+wait_for_names "Exported “⁨Budget review⁩”" "Done"
 read_names
 for take in "../../../outside/escape.m4a" "linked.m4a"; do
   grep -qxF "Recording $take is missing or unreadable." "$XDG_RUNTIME_DIR/accessible-names.txt" ||
     fail "the export's alert does not list $take as missing or unreadable"
 done
 press "Done"
-wait_gone "Exported “Budget review”"
+wait_gone "Exported “⁨Budget review⁩”"
 ls "$vault"/*"Budget review"*.md >/dev/null 2>&1 || fail "no note in $vault: $(ls -R "$vault" | sed -n 1,20p)"
 ! compgen -G "$vault/*/audio/*" >/dev/null || fail "the export copied a recording from outside the meeting"
 [ "$(sha256sum "$outside"/*)" = "$outside_before" ] || fail "playing, processing or exporting changed files outside the library"

@@ -188,6 +188,12 @@ screenshot() {
 }
 
 import_into_new_meeting() {
+  choose_import_into_new_meeting "$1"
+  wait_gone "Open"
+}
+
+# The same up to the file's choice, for a caller that does not wait for the panel to go.
+choose_import_into_new_meeting() {
   press "File"
   press "New Meeting" --role "menu item"
   wait_for_names "Start recording"
@@ -198,7 +204,6 @@ import_into_new_meeting() {
   keys ctrl+l
   a11y write "$1"
   keys Return
-  wait_gone "Open"
 }
 
 open_demo_meeting() {
@@ -210,12 +215,17 @@ open_demo_meeting() {
 import_panel_message="Choose recordings, Zoom recording folders, or folders of exports. Each recording becomes a meeting."
 
 import_recordings() {
+  choose_recordings "$1"
+  wait_gone "$import_panel_message"
+}
+
+# The same up to the choice, for a caller that does not wait for the panel to go.
+choose_recordings() {
   open_import_panel
   a11y activate
   keys ctrl+l
   a11y write "$1"
   keys Return
-  wait_gone "$import_panel_message"
 }
 
 open_import_panel() {

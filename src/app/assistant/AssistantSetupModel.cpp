@@ -95,6 +95,19 @@ void AssistantSetupModel::writeConfiguration() {
     if (!file) return;
     FileSystem& files = needs_.files;
     const std::string shown = "~/" + file->lexically_relative(needs_.home).string();
+    // A file that is the person's link to one kept elsewhere (a dotfiles folder) stays a link:
+    // the file it leads to is replaced beside itself, and a link that leads nowhere is left alone.
+    std::filesystem::path target = *file;
+    if (const std::expected<FileStatus, FileError> status = files.linkStatus(*file);
+        status && status->isSymbolicLink()) {
+        const std::expected<std::filesystem::path, FileError> resolved = files.resolve(*file);
+        if (!resolved) {
+            written_.set("Nolt left " + shown + " as it is: it is a link to a file that cannot be reached (" +
+                         resolved.error().message() + ").");
+            return;
+        }
+        target = *resolved;
+    }
     std::string existing;
     if (files.exists(*file)) {
         std::expected<std::string, FileError> read = files.readFile(*file, readLimit - 1);
@@ -115,7 +128,7 @@ void AssistantSetupModel::writeConfiguration() {
     const std::filesystem::path backup = file->string() + ".nolt-backup";
     const bool backedUp = files.exists(backup);
     if (saved && !existing.empty() && !backedUp) saved = files.replaceAtomically(backup, existing, 0600);
-    if (saved) saved = files.replaceAtomically(*file, *merged, 0600);
+    if (saved) saved = files.replaceAtomically(target, *merged, 0600);
     if (!saved) {
         written_.set("Nolt could not write " + shown + ": " + saved.error().message());
         return;

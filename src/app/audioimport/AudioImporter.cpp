@@ -155,7 +155,10 @@ Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporte
     if (prepared.empty()) co_return std::unexpected(Failure(ImportError::unreadable(plan.displayName)));
 
     const UUID meetingID = attachTo ? *attachTo : UUID::random();
-    const Path folder = store.repository().directory(meetingID);
+    // A new meeting is put together in a hidden staging folder and moved in whole with its
+    // document, so that a kill never leaves a meeting folder without a meeting.
+    const Path folder =
+        attachTo ? store.repository().directory(meetingID) : store.repository().importStagingFolder(meetingID);
     const bool folderExisted = files.exists(folder);
     if (std::expected<void, FileError> made = files.createFolderDurably(folder); !made) {
         co_return std::unexpected(Failure(made.error()));
@@ -292,7 +295,8 @@ Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporte
         MeetingMoments::addImportedMarkers(meeting, markers);
         meeting.state = Meeting::State::ready;
         addTranscript(meeting);
-        if (std::expected<void, StorageError> written = store.insertImported(std::move(meeting), true); !written) {
+        if (std::expected<void, StorageError> written = store.insertImported(std::move(meeting), true, folder);
+            !written) {
             cleanUp(made, folder, folderExisted);
             co_return std::unexpected(Failure(written.error()));
         }

@@ -1,4 +1,5 @@
 #include "app/audioimport/ImportNaming.h"
+#include "core/text/OutsideText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -284,7 +285,7 @@ ImportName resolve(const ImportName& name, std::optional<Timestamp> waveDate, st
     if (cleaned.empty() && name.source == ImportSourceKind::recorder && date) {
         title = "Recording " + formatted(*date, dayOnly, timeZone);
     }
-    return ImportName{std::move(title), date, name.source, dayOnly};
+    return ImportName{OutsideText::cleaned(title), date, name.source, dayOnly};
 }
 
 }  // namespace nolt::ImportNaming

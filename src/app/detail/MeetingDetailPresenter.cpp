@@ -142,7 +142,7 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
     const bool hasBriefHistory = services_.briefs.hasBriefHistory(meetingID);
     view.wide = SecondaryActions::of(meeting, activity, false, primary.action, hasBriefHistory, canAsk);
     view.compact = SecondaryActions::of(meeting, activity, true, primary.action, hasBriefHistory, canAsk);
-    view.statusBar = StatusBar::of(meeting, activity, std::move(primary));
+    view.statusBar = StatusBar::of(meeting, activity, std::move(primary), !saveFailure(meetingID));
     const bool hasQuoteText =
         !meeting.pinnedSegmentIDs.empty() &&
         QuoteCandidates::render(meeting, [&](const TranscriptSegment& passage) { return available(passage); });

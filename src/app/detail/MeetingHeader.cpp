@@ -4,6 +4,7 @@
 
 #include "app/importcenter/ImportProcessingPolicy.h"
 #include "core/model/MeetingCalendarLink.h"
+#include "core/text/OutsideText.h"
 
 namespace nolt {
 
@@ -78,7 +79,8 @@ MeetingHeader MeetingHeader::of(const Meeting& meeting, const MeetingActivity& a
     header.folderAccessibleName = "Folder: " + header.folderLabel;
     header.folderItems = inputs.folderItems;
     for (const std::string& tag : meeting.tags()) {
-        header.tags.push_back({tag, "Remove tag \u201C" + tag + "\u201D", "Remove tag " + tag});
+        header.tags.push_back({tag, "Remove tag \u201C" + OutsideText::isolated(tag) + "\u201D",
+                               "Remove tag " + OutsideText::cleaned(tag)});
     }
     header.tagPlaceholder = header.tags.empty() ? "Add tag" : "Add";
     header.tagFieldWidth = header.tags.empty() ? 64 : 44;

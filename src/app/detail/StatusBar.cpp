@@ -27,9 +27,9 @@ StatusBar::Track track(const CaptureHealth& health, const AudioArtifact::Source&
 
 }  // namespace
 
-StatusBar StatusBar::of(const Meeting& meeting, const MeetingActivity& activity, PrimaryControl primary) {
+StatusBar StatusBar::of(const Meeting& meeting, const MeetingActivity& activity, PrimaryControl primary, bool saved) {
     StatusBar bar;
-    bar.status = WorkflowStatus::of(meeting, activity);
+    bar.status = WorkflowStatus::of(meeting, activity, saved);
     bar.primary = std::move(primary);
     const bool active = activity.isRecording(meeting.id);
     const bool otherDevice = meeting.captureMode == MeetingCaptureMode::otherDevice;

@@ -61,7 +61,9 @@ struct StatusBar {
     std::optional<PauseControl> pause;
     PrimaryControl primary;
 
-    static StatusBar of(const Meeting& meeting, const MeetingActivity& activity, PrimaryControl primary);
+    // `saved` as WorkflowStatus::of takes it.
+    static StatusBar of(const Meeting& meeting, const MeetingActivity& activity, PrimaryControl primary,
+                        bool saved = true);
 
     bool operator==(const StatusBar&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "app/detail/WorkflowStatus.h"
 
+#include "app/pipeline/SavedWorkClaim.h"
 #include "core/notes/MeetingStatus.h"
 #include "core/text/CaseMapping.h"
 
@@ -29,7 +30,7 @@ std::string failureDetail(const Meeting& meeting, const std::string& error) {
 
 }  // namespace
 
-WorkflowStatus WorkflowStatus::of(const Meeting& meeting, const MeetingActivity& activity) {
+WorkflowStatus WorkflowStatus::of(const Meeting& meeting, const MeetingActivity& activity, bool saved) {
     const bool otherDevice = meeting.captureMode == MeetingCaptureMode::otherDevice;
     if (activity.isRecording(meeting.id)) {
         if (activity.recordingPaused) {
@@ -41,8 +42,9 @@ WorkflowStatus WorkflowStatus::of(const Meeting& meeting, const MeetingActivity&
         return {"Recording in progress", recordingDetail(meeting, activity), "record.circle.fill"};
     }
     if (MeetingActivity::names(activity.writerQuestionID, meeting.id)) {
-        return {"Notes weren't written",
-                "Choose how to go on in Nolt's question. Your transcript and rough notes are saved.",
+        const std::string_view detail =
+            "Choose how to go on in Nolt's question. Your transcript and rough notes are saved.";
+        return {"Notes weren't written", saved ? std::string(detail) : SavedWorkClaim::withdrawn(detail),
                 "exclamationmark.triangle.fill"};
     }
     if (MeetingActivity::names(activity.busyID, meeting.id)) {

@@ -26,7 +26,9 @@ struct WorkflowStatus {
     std::string detail;
     std::string systemImage;
 
-    static WorkflowStatus of(const Meeting& meeting, const MeetingActivity& activity);
+    // `saved` is false while the meeting's last write failed: then no sentence says that its
+    // work is saved (SavedWorkClaim), and the card says so again once a write succeeds.
+    static WorkflowStatus of(const Meeting& meeting, const MeetingActivity& activity, bool saved = true);
 
     bool operator==(const WorkflowStatus&) const = default;
 };

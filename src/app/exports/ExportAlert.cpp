@@ -1,5 +1,7 @@
 #include "app/exports/ExportAlert.h"
 
+#include "core/text/OutsideText.h"
+
 namespace nolt::ExportAlert {
 
 Prompt done(std::string title, std::string message) {
@@ -14,6 +16,6 @@ Task<void> offerReveal(const ExportServices& services, Prompt alert, std::vector
     if (answer == showInFiles) services.desktop.revealItems(targets);
 }
 
-std::string quoted(std::string_view text) { return "\u201C" + std::string(text) + "\u201D"; }
+std::string quoted(std::string_view text) { return "\u201C" + OutsideText::isolated(text) + "\u201D"; }
 
 }  // namespace nolt::ExportAlert

@@ -1,4 +1,5 @@
 #include "app/importcenter/GranolaCSV.h"
+#include "core/text/OutsideText.h"
 
 #include <algorithm>
 #include <array>
@@ -178,7 +179,7 @@ std::expected<std::vector<Row>, CSVError> parse(std::string_view text, const Tim
             const std::optional<std::size_t> at = position[static_cast<std::size_t>(column)];
             return at ? trimmed(cells[*at]) : std::string();
         };
-        Row row{.title = cellOf(Column::title),
+        Row row{.title = OutsideText::cleaned(cellOf(Column::title)),
                 .roughNotes = cellOf(Column::privateNotes),
                 .enhancedNotes = cellOf(Column::summary),
                 .transcript = cellOf(Column::transcript)};

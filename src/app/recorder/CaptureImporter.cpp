@@ -1,4 +1,5 @@
 #include "app/recorder/CaptureImporter.h"
+#include "core/text/OutsideText.h"
 
 #include <algorithm>
 #include <array>
@@ -97,8 +98,8 @@ std::string CaptureImporter::unreadableSegmentText(std::size_t number) {
 }
 
 std::string CaptureImporter::initialTitle(const CaptureSidecar& sidecar, std::string_view locale) {
-    if (sidecar.recordingTitle) return *sidecar.recordingTitle;
-    if (sidecar.calendar) return sidecar.calendar->title;
+    if (sidecar.recordingTitle) return OutsideText::cleaned(*sidecar.recordingTitle);
+    if (sidecar.calendar) return OutsideText::cleaned(sidecar.calendar->title);
     const std::string chosen = locale.empty() ? Locales::forDates() : std::string(locale);
     return RecordingNames::defaultTitle(sidecar.deviceKind, sidecar.startedAt, sidecar.timezone, chosen);
 }
@@ -287,12 +288,13 @@ Task<AudioImporter::Outcome> CaptureImporter::runPass(Pass& pass) {
     meeting.startedAt = sidecar.startedAt;
     meeting.endedAt = endedAt;
     meeting.state = Meeting::State::ready;
-    RecorderCaptureOrigin origin{.captureID = sidecar.captureId,
-                                 .payloadSHA256 = *digest,
-                                 .deviceKind = sidecar.deviceKind == CaptureSidecar::DeviceKind::watch ? "watch" : "iphone",
-                                 .deviceName = sidecar.deviceName,
-                                 .handoffPath = std::nullopt,
-                                 .timingEstimated = std::nullopt};
+    RecorderCaptureOrigin origin{
+        .captureID = sidecar.captureId,
+        .payloadSHA256 = *digest,
+        .deviceKind = sidecar.deviceKind == CaptureSidecar::DeviceKind::watch ? "watch" : "iphone",
+        .deviceName = OutsideText::cleaned(sidecar.deviceName),
+        .handoffPath = std::nullopt,
+        .timingEstimated = std::nullopt};
     if (sidecar.handoff) {
         static constexpr std::array<std::string_view, 3> paths{"local", "airdrop", "icloud"};
         origin.handoffPath = std::string(paths[static_cast<std::size_t>(sidecar.handoff->path)]);

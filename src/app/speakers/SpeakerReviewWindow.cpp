@@ -8,6 +8,7 @@
 #include "app/speakers/SpeakersPanel.h"
 #include "app/store/StoredAudioCheck.h"
 #include "core/text/AudioTimeText.h"
+#include "core/text/OutsideText.h"
 #include "core/text/TextFolding.h"
 
 namespace nolt {
@@ -294,7 +295,8 @@ void SpeakerReviewWindow::combineWith(const std::string& targetID) {
         .source = source->id,
         .target = target->id,
         .snapshot = *snapshot,
-        .message = "Combine all voices in \u201C" + source->name + "\u201D with \u201C" + target->name +
+        .message = "Combine all voices in \u201C" + OutsideText::isolated(source->name) + "\u201D with \u201C" +
+                   OutsideText::isolated(target->name) +
                    "\u201D when they are the same person. Passages that need listening will still need review. Undo is "
                    "available."};
 }

@@ -180,6 +180,7 @@ Task<void> LibraryBackupController::restore() {
         Prompt question =
             alert(std::move(done.title), std::move(done.message), {"Restart Nolt", "Show Previous Library"});
         const std::size_t chosen = co_await services_.questions.ask(std::move(question));
+        runner_.restoreTold();
         if (chosen == 1) services_.desktop.reveal(restored->safetyCopy);
         // Whichever button: the restored library is loaded by a fresh start.
         services_.app.relaunch();

@@ -84,6 +84,7 @@ Task<LibraryBackup::Result<LibraryBackup::RestoreResult>> LibraryBackupRunner::r
     request.isCancelled = [cancellation] { return cancellation->isCancelled(); };
     request.progress = throttled(std::move(progress));
     request.mover = mover;
+    request.keepsRecordUntilTold = true;
     auto job = [&files = files_, request = std::move(request)] { return LibraryBackup::restore(files, request); };
     LibraryBackup::Result<LibraryBackup::RestoreResult> restored = co_await runOn(work_, std::move(job));
     // The folder differs from what the store holds after a restore, and after a rollback that
@@ -94,5 +95,7 @@ Task<LibraryBackup::Result<LibraryBackup::RestoreResult>> LibraryBackupRunner::r
     store_.libraryOperation.set(std::nullopt);
     co_return restored;
 }
+
+void LibraryBackupRunner::restoreTold() { LibraryBackup::forgetCompletedRestore(files_, store_.root); }
 
 }  // namespace nolt

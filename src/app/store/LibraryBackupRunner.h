@@ -71,9 +71,12 @@ public:
     Task<LibraryBackup::Result<LibraryBackupManifest>> backUpInBackground(Path destination, LibraryActivity activity,
                                                                           std::shared_ptr<Cancellation> cancellation,
                                                                           Progress progress);
-    // Replaces the library with the backup at `backup`; the previous library is kept aside.
+    // Replaces the library with the backup at `backup`; the previous library is kept aside. Until
+    // restoreTold(), a launch after a kill says that the restore completed.
     Task<LibraryBackup::Result<LibraryBackup::RestoreResult>> restoreInBackground(
         Path backup, LibraryActivity activity, std::shared_ptr<Cancellation> cancellation, Progress progress);
+    // The person has been told of the completed restore.
+    void restoreTold();
 
     // Moves one file or folder during a restore; the core's move by default. Replaceable.
     LibraryBackup::Mover mover;

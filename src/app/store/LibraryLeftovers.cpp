@@ -11,7 +11,6 @@ namespace nolt::LibraryLeftovers {
 
 namespace {
 
-constexpr std::string_view kImportStagingPrefix = ".nolt-import-";
 constexpr std::string_view kPartialRequestSuffix = ".partial";
 constexpr std::string_view kPendingAttachmentPrefix = ".pending-";
 
@@ -63,7 +62,7 @@ int sweep(FileSystem& files, const MeetingRepository& repository, Timestamp now)
     int count = 0;
     if (auto names = files.listFolder(repository.meetingsRoot(), HiddenEntries::include)) {
         for (const std::string& name : *names) {
-            if (!name.starts_with(kImportStagingPrefix)) continue;
+            if (!name.starts_with(MeetingRepository::importStagingPrefix)) continue;
             const std::filesystem::path item = repository.meetingsRoot() / name;
             // Only the staging folders the import makes; a link is never followed.
             const std::expected<FileStatus, FileError> status = files.linkStatus(item);

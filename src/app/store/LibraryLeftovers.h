@@ -1,12 +1,13 @@
 // What interrupted work leaves in a library folder, removed when the meeting store opens it: the
-// hidden staging folders of meeting imports in "meetings/" (".nolt-import-*", which a killed
-// import leaves behind with every copied recording), the hidden copies of interrupted attaches
+// hidden staging folders of meeting imports in "meetings/" (".nolt-import-*") that hold nothing
+// to give back once InterruptedImports has looked at them, the hidden copies of interrupted attaches
 // in each meeting's "attachments/" (".pending-*"; a meeting folder or an "attachments/" that is
 // a link is never followed), and the hidden partial request files that
 // a killed assistant server leaves in "local/requests" (".<ID>.partial") once they are more
 // than a day old, so that a request being filed right now is never touched, and the hidden
-// temporary files of killed saves (TemporarySibling.h, each a whole copy of its document) at the
-// library's top and in each meeting's folder, once they are older than the launch.
+// temporary files of killed saves (TemporarySibling.h, each a whole copy of its document: the
+// import ledger's and the device's documents included) at the library's top, in "local/", beside
+// the device-local states and in each meeting's folder, once they are older than the launch.
 //
 // The store sweeps only when it first opens the library, before anything in the app can import or
 // attach: the library's own folders first, then each meeting's "attachments/" as the meeting is

@@ -1,5 +1,6 @@
 #include "app/store/LibraryLoad.h"
 
+#include "app/store/InterruptedImports.h"
 #include "app/store/LibraryLeftovers.h"
 #include "app/store/LibraryPrivateModes.h"
 #include "core/capture/LaunchRecovery.h"
@@ -44,6 +45,8 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
         // A restore cut off in its swap is finished or taken back before anything reads the
         // library, or the library would read as the half of it that was left.
         result.notices = LibraryBackup::recoverInterruptedWork(files, repository.root()).notices();
+        std::ranges::move(InterruptedImports::finishStaged(files, repository, request.now),
+                          std::back_inserter(result.notices));
         LibraryLeftovers::sweep(files, repository, request.now);
         LibraryPrivateModes::tightenOnce(files, repository);
     }
@@ -67,6 +70,7 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
         if (request.firstLoad) {
             LibraryLeftovers::sweepPendingAttachments(files, folder.path, folder.names);
             LibraryLeftovers::sweepInterruptedSaves(files, request.repository, folder.path, folder.names, request.now);
+            InterruptedImports::removePartialRecordings(files, folder.path, folder.names);
         }
         // Moved through recovery, never copied: a long transcript is held once.
         LaunchRecovery::Result recovered = LaunchRecovery::recover(std::move(meeting), folder.path, folder.names,
@@ -85,6 +89,11 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     result.meetingsRead = static_cast<int>(library.meetings.size());
     std::ranges::move(library.notices, std::back_inserter(result.notices));
     result.localStates = std::move(library.localStates);
+    if (request.firstLoad) {
+        std::ranges::move(InterruptedImports::recoverFolders(files, repository, library.foldersWithoutMeeting,
+                                                             request.now, result.notices),
+                          std::back_inserter(library.meetings));
+    }
 
     std::ranges::stable_sort(library.meetings, std::ranges::greater(),
                              [](const std::shared_ptr<Meeting>& meeting) { return meeting->createdAt; });

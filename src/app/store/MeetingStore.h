@@ -208,7 +208,11 @@ public:
     // Puts a meeting that MeetingArchive::importMeeting installed in this library's meetings
     // folder first in the list and selects it: for an import whose copying ran off this thread.
     void insertArchived(Meeting meeting);
-    [[nodiscard]] std::expected<void, StorageError> insertImported(Meeting meeting, bool select);
+    // Saves an imported meeting and puts it in the list by its time. With `staged`, a folder
+    // that holds the meeting's recordings (MeetingRepository::importStagingFolder), its
+    // document is written there first and the folder moved in whole as the meeting's folder.
+    [[nodiscard]] std::expected<void, StorageError> insertImported(
+        Meeting meeting, bool select, const std::optional<std::filesystem::path>& staged = {});
     // The meetings with an import key not yet in the library; 0 while a backup or restore runs.
     int importExternalMeetings(std::vector<Meeting> meetings);
     void setAttachmentExtraction(std::optional<std::string> text, std::optional<std::string> note,

@@ -71,8 +71,14 @@ void MeetingStore::insertArchived(Meeting meeting) {
     select(id);
 }
 
-std::expected<void, StorageError> MeetingStore::insertImported(Meeting meeting, bool select) {
+std::expected<void, StorageError> MeetingStore::insertImported(Meeting meeting, bool select,
+                                                               const std::optional<std::filesystem::path>& staged) {
     meeting = stamped(std::move(meeting));
+    if (staged) {
+        if (std::expected<void, StorageError> installed = repository_.installStaged(meeting, *staged); !installed) {
+            return installed;
+        }
+    }
     if (std::expected<void, StorageError> written = writeMeetingNow(meeting); !written) return written;
     const MeetingList& list = meetings_.get();
     const auto before = std::find_if(list.begin(), list.end(),

@@ -8,6 +8,7 @@
 #include "core/json/RecordReader.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/Graphemes.h"
+#include "core/text/OutsideText.h"
 
 #include <fmt/format.h>
 
@@ -22,9 +23,12 @@ std::unexpected<AssistantRequestRejection> refuse(std::string reason) {
     return std::unexpected(AssistantRequestRejection{std::move(reason)});
 }
 
-// One text field: present, not blank, within its limit once trimmed; gives the trimmed text.
-[[nodiscard]] std::expected<std::string_view, AssistantRequestRejection> checkedText(const std::optional<std::string>& value,
-                                                                       std::string_view name, std::size_t limit) {
+// One text field: present, not blank, within its limit once trimmed, and free of the controls
+// that it does not allow (which could hide or disguise what the person reads); gives the
+// trimmed text.
+[[nodiscard]] std::expected<std::string_view, AssistantRequestRejection> checkedText(
+    const std::optional<std::string>& value, std::string_view name, std::size_t limit,
+    OutsideText::Allowed allowed = OutsideText::Allowed::none) {
     if (!value) {
         return refuse(fmt::format("{} is missing.", name));
     }
@@ -34,6 +38,9 @@ std::unexpected<AssistantRequestRejection> refuse(std::string reason) {
     }
     if (const std::size_t count = Graphemes::count(trimmed); count > limit) {
         return refuse(fmt::format("{} is too long ({} characters; the limit is {}).", name, count, limit));
+    }
+    if (OutsideText::holdsControls(trimmed, allowed)) {
+        return refuse(fmt::format("{} must not hold control characters.", name));
     }
     return trimmed;
 }
@@ -111,7 +118,8 @@ std::expected<void, AssistantRequestRejection> AssistantRequest::validate() cons
     }
     switch (kind) {
     case Kind::appendNote: {
-        if (auto text = checkedText(markdown, "markdown", maximumMarkdownLength); !text) {
+        if (auto text = checkedText(markdown, "markdown", maximumMarkdownLength, OutsideText::Allowed::lineBreaks);
+            !text) {
             return std::unexpected(text.error());
         }
         if (section) {
@@ -153,12 +161,15 @@ std::expected<void, AssistantRequestRejection> AssistantRequest::validate() cons
         return {};
     }
     case Kind::setTitle: {
-        auto text = checkedText(title, "title", maximumTitleLength);
+        auto text = checkedText(title, "title", maximumTitleLength, OutsideText::Allowed::lineBreaks);
         if (!text) {
             return std::unexpected(text.error());
         }
         if (text->find('\n') != std::string_view::npos) {
             return refuse("title must be one line.");
+        }
+        if (OutsideText::holdsControls(*text)) {
+            return refuse("title must not hold control characters.");
         }
         return {};
     }

@@ -1,4 +1,5 @@
 #include "core/calendar/EventKitMapping.h"
+#include "core/text/OutsideText.h"
 
 #include "core/calendar/CalendarInviteVocabulary.h"
 #include "core/calendar/ConferenceLinkDetector.h"
@@ -111,7 +112,7 @@ CalendarEvent event(const EventKitEventSnapshot& snapshot) {
     event.accountID = std::string(accountID);
     event.calendarID = snapshot.calendarID;
     event.calendarName = snapshot.calendarName;
-    event.title = snapshot.title.value_or("");
+    event.title = OutsideText::cleaned(snapshot.title.value_or(""));
     event.start = snapshot.start;
     event.end = snapshot.end < snapshot.start ? snapshot.start : snapshot.end;
     event.isAllDay = snapshot.isAllDay;

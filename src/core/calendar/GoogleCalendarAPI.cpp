@@ -1,4 +1,5 @@
 #include "core/calendar/GoogleCalendarAPI.h"
+#include "core/text/OutsideText.h"
 
 #include "core/calendar/CalendarInviteVocabulary.h"
 #include "core/calendar/CalendarResponseBody.h"
@@ -214,7 +215,7 @@ std::optional<CalendarEvent> event(JSONObject item, const Source& source) {
     event.accountID = std::string(source.accountID);
     event.calendarID = std::string(source.calendarID);
     event.calendarName = source.calendarName ? std::optional<std::string>(*source.calendarName) : std::nullopt;
-    event.title = std::string(summary.value_or(""));
+    event.title = OutsideText::cleaned(summary.value_or(""));
     event.start = *start;
     event.end = std::max(end.value_or(*start), *start);
     event.isAllDay = allDay;

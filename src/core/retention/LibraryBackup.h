@@ -167,10 +167,15 @@ struct RestoreRequest {
     Progress progress = [](const LibraryBackupProgress&) {};
     // Empty: moveItem.
     Mover mover;
+    // Leaves the restore's record saying that it completed, for a caller that tells the person
+    // and then calls forgetCompletedRestore: a launch that finds the record says so.
+    bool keepsRecordUntilTold = false;
 };
 
 // Never follows a symbolic link out of the library or the staging folder: links are moved as
 // links, never entered.
 [[nodiscard]] Result<RestoreResult> restore(FileSystem& files, const RestoreRequest& request);
+// Removes the record of a completed restore into `library` once the person has been told.
+void forgetCompletedRestore(FileSystem& files, const Path& library);
 
 }  // namespace nolt::LibraryBackup

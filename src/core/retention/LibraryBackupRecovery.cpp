@@ -136,6 +136,12 @@ std::vector<std::string> InterruptedWork::notices() const {
             notices.push_back(std::string(kInterrupted) + " Nolt finished it, so your library now holds the backup. " +
                               RestoreResult{.safetyCopy = safetyCopy}.safetyCopyNote());
             break;
+        case Restore::completed:
+            notices.push_back(
+                "The restore of your library completed just before Nolt stopped, so your library now "
+                "holds the backup. " +
+                RestoreResult{.safetyCopy = safetyCopy}.safetyCopyNote());
+            break;
         case Restore::rolledBack:
             notices.push_back(std::string(kInterrupted) +
                               " Nolt put your library back as it was before the restore.");
@@ -159,12 +165,22 @@ InterruptedWork recoverInterruptedWork(FileSystem& files, const Path& given) {
         work.problem = std::string(kInterrupted) + " Nolt could not read its record, " +
                        LibraryRestoreJournal::location(library).string() + ", so it changed nothing: " +
                        journal.error().message();
+    } else if (*journal && (*journal)->step == Step::completed) {
+        work.restore = Restore::completed;
+        work.safetyCopy = library.parent_path() / (*journal)->safetyCopy;
+        forgetCompletedRestore(files, library);
     } else if (*journal) {
         work = takeUpRestore(files, library, std::move(**journal));
     }
     work.freedBytes = removeRestoreLeftovers(files, library) + removeBackupLeftovers(files, library);
     removeRecordTemporaries(files, library);
     return work;
+}
+
+void forgetCompletedRestore(FileSystem& files, const Path& given) {
+    const Path library = normalLibrary(given);
+    auto journal = LibraryRestoreJournal::read(files, library);
+    if (journal && *journal && (*journal)->step == Step::completed) (void)LibraryRestoreJournal::remove(files, library);
 }
 
 std::int64_t removeRestoreLeftovers(FileSystem& files, const Path& given) {

@@ -26,6 +26,8 @@ struct InterruptedWork {
         none,
         // The backup's content is in the library; the previous content is in the safety copy.
         finished,
+        // The restore had ended before the process did, but the person was never told.
+        completed,
         // The library is as it was before the restore.
         rolledBack,
         // Some of the previous content could not come back; `problem` names the safety copy.

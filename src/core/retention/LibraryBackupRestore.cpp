@@ -142,7 +142,11 @@ Result<RestoreResult> restore(FileSystem& files, const RestoreRequest& request) 
     auto swapped = swap.complete();
     Result<RestoreResult> result = swapped ? Result<RestoreResult>(RestoreResult{std::move(*manifest), safety})
                                            : std::unexpected(swap.rollBack(swapped.error()));
-    swap.finish();
+    if (result && request.keepsRecordUntilTold) {
+        swap.finishCompleted();
+    } else {
+        swap.finish();
+    }
     return result;
 }
 

@@ -15,8 +15,10 @@ constexpr std::string_view kKind = "nolt-restore-journal";
 constexpr std::uint64_t kMaximumJournalBytes = 64 * 1024;
 
 using Step = LibraryRestoreJournal::Step;
-constexpr std::pair<Step, std::string_view> kSteps[] = {
-    {Step::movingAside, "movingAside"}, {Step::movingIn, "movingIn"}, {Step::movingBack, "movingBack"}};
+constexpr std::pair<Step, std::string_view> kSteps[] = {{Step::movingAside, "movingAside"},
+                                                        {Step::movingIn, "movingIn"},
+                                                        {Step::movingBack, "movingBack"},
+                                                        {Step::completed, "completed"}};
 
 std::string_view stepText(Step step) {
     for (const auto& [value, text] : kSteps) {

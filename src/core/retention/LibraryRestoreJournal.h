@@ -28,6 +28,9 @@ struct LibraryRestoreJournal {
         // The swap is being taken back: the library holds no restored content, and the
         // previous content is coming back from the safety copy.
         movingBack,
+        // The swap is complete and the staging folder gone; kept only until the person has been
+        // told (LibraryBackup::forgetCompletedRestore), so that a launch after a kill says so.
+        completed,
     };
 
     // Names of siblings of the library folder, never paths.

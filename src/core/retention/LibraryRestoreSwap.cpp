@@ -84,6 +84,14 @@ void RestoreSwap::finish() {
     if (LibraryRestoreJournal::remove(files_, library_)) (void)files_.removeTree(staging_);
 }
 
+void RestoreSwap::finishCompleted() {
+    if (record(Step::completed)) {
+        (void)files_.removeTree(staging_);
+    } else {
+        finish();
+    }
+}
+
 std::expected<void, FileError> RestoreSwap::moveContent(const std::string& relative, const Path& target,
                                                         bool removeFailed) {
     auto names = files_.listFolder(relative.empty() ? library_ : library_ / relative, HiddenEntries::include);

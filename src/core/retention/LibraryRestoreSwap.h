@@ -38,6 +38,9 @@ public:
     LibraryBackupError rollBack(const LibraryBackupError& cause);
     // Removes the journal and the staging folder once the swap or its rollback has ended.
     void finish();
+    // After a complete swap, for a caller that tells the person: the journal says the restore
+    // completed, and the staging folder goes.
+    void finishCompleted();
 
     const Path& safetyCopy() const { return safety_; }
     const Path& staging() const { return staging_; }

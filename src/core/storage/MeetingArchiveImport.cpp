@@ -9,6 +9,7 @@
 #include "core/storage/MeetingArchiveFiles.h"
 #include "core/storage/MeetingAttachmentFile.h"
 #include "core/storage/MeetingFolderLookup.h"
+#include "core/storage/MeetingRepository.h"
 
 #include <array>
 #include <unordered_set>
@@ -225,7 +226,7 @@ bool isTaken(const FileError& error) { return error.alreadyExists() || error.err
     if (std::expected<void, FileError> created = files.createFolderDurably(meetingsFolder); !created) {
         return std::unexpected(ArchiveError::file(created.error()));
     }
-    const StagingFolder staging(files, meetingsFolder, ".nolt-import-");
+    const StagingFolder staging(files, meetingsFolder, MeetingRepository::importStagingPrefix);
     if (std::expected<void, FileError> created = files.createFolder(staging.path()); !created) {
         return std::unexpected(ArchiveError::file(created.error()));
     }

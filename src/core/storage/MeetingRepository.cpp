@@ -115,6 +115,26 @@ std::expected<void, StorageError> MeetingRepository::writeMeeting(const Meeting&
     return {};
 }
 
+std::expected<void, StorageError> MeetingRepository::installStaged(const Meeting& meeting, const Path& staged) const {
+    if (std::expected<void, StorageError> writable = ensureWritable(); !writable) {
+        return writable;
+    }
+    std::expected<std::string, StorageError> bytes = DocumentCoding::encoded(meeting);
+    if (!bytes) {
+        return std::unexpected(bytes.error());
+    }
+    if (std::expected<void, FileError> written = files_->replaceAtomically(staged / kMeetingFileName, *bytes);
+        !written) {
+        return std::unexpected(StorageError::file(written.error()));
+    }
+    if (std::expected<void, FileError> moved = files_->renameNoReplace(staged, meetingsRoot() / meeting.id.text());
+        !moved) {
+        return std::unexpected(StorageError::file(moved.error()));
+    }
+    (void)files_->syncFolder(meetingsRoot());
+    return {};
+}
+
 std::expected<void, StorageError> MeetingRepository::writeLocalState(const MeetingLocalState& state,
                                                                      const UUID& meetingID) const {
     if (std::expected<void, StorageError> writable = ensureWritable(); !writable) {

@@ -82,6 +82,9 @@ public:
         // Restore, could-not-read and replaced-character notices, in the order met, each naming
         // its meeting.
         std::vector<std::string> notices;
+        // The names of the folders of "meetings/" that hold neither a meeting document (nor its
+        // backup) nor a tombstone: what an interrupted import or recording can leave.
+        std::vector<std::string> foldersWithoutMeeting;
     };
 
     // A document read with its backup: the value when one of the two could be used, and the
@@ -133,6 +136,12 @@ public:
     Path directory(const UUID& meetingID) const;
     // "local/meeting-state", which holds every meeting's device-local state.
     Path localStateFolder() const;
+    // Where an import puts a new meeting together before moving it in whole with its document:
+    // a hidden folder of "meetings/" (which the loading skips) named with this prefix.
+    static constexpr std::string_view importStagingPrefix = ".nolt-import-";
+    Path importStagingFolder(const UUID& meetingID) const {
+        return meetingsRoot() / (std::string(importStagingPrefix) + meetingID.text());
+    }
     Path localStateURL(const UUID& meetingID) const;
     // A recording's or an attachment's file: the meeting's folder joined with the record's
     // relative path; nothing when that path is empty, absolute or climbs out of the folder, or
@@ -235,6 +244,11 @@ public:
     // loaded library never holds a meeting whose document was unreadable, so only a document
     // damaged behind the app's back since the load meets this.
     [[nodiscard]] std::expected<void, StorageError> writeMeeting(const Meeting& meeting, WrittenMeeting* last = nullptr) const;
+
+    // Writes the meeting's document into `staged` (an importStagingFolder) and moves that
+    // folder in whole as "meetings/<ID>": the meeting appears with every file it names, or not
+    // at all. Never replaces a folder already there.
+    [[nodiscard]] std::expected<void, StorageError> installStaged(const Meeting& meeting, const Path& staged) const;
 
     // Writes "local/meeting-state/<ID>.json" atomically.
     [[nodiscard]] std::expected<void, StorageError> writeLocalState(const MeetingLocalState& state, const UUID& meetingID) const;

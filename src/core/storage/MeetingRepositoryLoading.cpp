@@ -101,6 +101,7 @@ MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop,
         library.localStates.merge(part.localStates);
         library.deletedMeetingIDs.merge(part.deletedMeetingIDs);
         std::ranges::move(part.notices, std::back_inserter(library.notices));
+        std::ranges::move(part.foldersWithoutMeeting, std::back_inserter(library.foldersWithoutMeeting));
     }
     return library;
 }
@@ -142,6 +143,9 @@ void MeetingRepository::loadRun(std::span<const std::string> names, const std::s
                     read.value ? std::string_view(read.value->title) : "", "meetings/" + name, *read.notice));
             }
             if (!read.value) {
+                if (!read.notice) {
+                    library.foldersWithoutMeeting.push_back(name);
+                }
                 continue;
             }
             meeting = std::move(read.value);

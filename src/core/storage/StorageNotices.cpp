@@ -1,6 +1,7 @@
 #include "core/storage/StorageNotices.h"
 
 #include <fmt/format.h>
+#include "core/text/OutsideText.h"
 
 namespace nolt::StorageNotices {
 
@@ -27,9 +28,21 @@ std::string replacedCharacters(std::string_view fileName) {
         fileName);
 }
 
+std::string importFinished(std::string_view title) {
+    return fmt::format("An import was interrupted just before it finished; Nolt added \u201C{}\u201D to the library.",
+                       OutsideText::isolated(title));
+}
+
+std::string importRecovered(std::string_view title) {
+    return fmt::format(
+        "An import was interrupted before its meeting was saved; Nolt added its recordings to the library as "
+        "\u201C{}\u201D.",
+        OutsideText::isolated(title));
+}
+
 std::string aboutMeeting(std::string_view title, std::string_view folder, std::string_view notice) {
     if (title.empty()) return fmt::format("The meeting in {}: {}", folder, notice);
-    return fmt::format("\u201C{}\u201D in {}: {}", title, folder, notice);
+    return fmt::format("\u201C{}\u201D in {}: {}", OutsideText::isolated(title), folder, notice);
 }
 
 }  // namespace nolt::StorageNotices

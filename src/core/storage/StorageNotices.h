@@ -22,6 +22,12 @@ std::string keptAside(std::string_view fileName, std::string_view keptName);
 // it is until it is next saved, when its backup keeps the original bytes.
 std::string replacedCharacters(std::string_view fileName);
 
+// An import cut off just before its meeting appeared was finished: the meeting titled `title`.
+std::string importFinished(std::string_view title);
+
+// The recordings an interrupted import left were added as the meeting titled `title`.
+std::string importRecovered(std::string_view title);
+
 // `notice` about the meeting titled `title` (none when it could not be read) in the library
 // folder `folder` ("meetings/<ID>").
 std::string aboutMeeting(std::string_view title, std::string_view folder, std::string_view notice);

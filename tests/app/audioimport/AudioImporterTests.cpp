@@ -288,6 +288,57 @@ TEST_F(AudioImporterTest, AFullDiskDuringTheSecondConversionLeavesNothingBehind)
     EXPECT_TRUE(ledger().entries.empty());
 }
 
+// The app killed at each step of an import of two tracks: the library as it was then, opened
+// again, lists no folder without its meeting, and gives back what was copied, saying so.
+TEST_F(AudioImporterTest, AKillAtAnyStepLeavesNoFolderWithoutItsMeeting) {
+    ImportPlan take = plan({source(MediaKind::m4a, "Talk_TX1.m4a"), source(MediaKind::m4a, "Talk_TX2.m4a")});
+    std::vector<fs::path> kills;
+    onStage = [&](Stage) {
+        const fs::path copy = scratch / ("killed-" + std::to_string(kills.size()));
+        fs::copy(root, copy, fs::copy_options::recursive);
+        kills.push_back(copy);
+    };
+    ASSERT_TRUE(run(take).has_value());
+    ASSERT_EQ(kills.size(), 4u);
+    // A copy cut off as it was written lies beside the finished ones.
+    const fs::path staged = kills.back() / "meetings";
+    for (const auto& entry : fs::directory_iterator(staged)) {
+        test::writeFile(entry.path() / ".imported-CUT.m4a.partial.m4a", "cut");
+    }
+    store.reset();
+
+    // Killed before anything, before the first copy, before the second, before the meeting.
+    const std::vector<std::size_t> copiedAt{0, 0, 1, 2};
+    std::size_t index = 0;
+    for (const fs::path& killed : kills) {
+        SCOPED_TRACE(killed.filename().string());
+        std::unique_ptr<MeetingStore> reopened = services.open(killed);
+        ASSERT_TRUE(reopened);
+        for (const std::string& name : namesIn(killed / "meetings")) {
+            const fs::directory_entry entry(killed / "meetings" / name);
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+            EXPECT_TRUE(fs::exists(entry.path() / "meeting.json")) << entry.path();
+            for (const std::string& name : namesIn(entry.path())) EXPECT_FALSE(name.starts_with(".imported-")) << name;
+        }
+        const MeetingList& listed = reopened->meetings().get();
+        // The recordings copied by then come back as one meeting, and the person is told.
+        const std::size_t copied = copiedAt[index++];
+        if (copied == 0) {
+            EXPECT_TRUE(listed.empty());
+            EXPECT_TRUE(reopened->recoveryNotices().get().empty());
+            continue;
+        }
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].title, "Recovered import");
+        ASSERT_EQ(listed[0].audio.size(), copied);
+        for (const AudioArtifact& artifact : listed[0].audio) {
+            EXPECT_TRUE(fs::exists(killed / "meetings" / listed[0].id.text() / artifact.relativePath));
+        }
+        ASSERT_EQ(reopened->recoveryNotices().get().size(), 1u);
+        EXPECT_NE(reopened->recoveryNotices().get()[0].find("Recovered import"), std::string::npos);
+    }
+}
+
 TEST_F(AudioImporterTest, RefusesFilesThatDoNotDecodeWithTheirSentence) {
     fs::create_directories(incoming);
     // A WAVE file of an unknown compression: its metadata reads, its audio does not decode.

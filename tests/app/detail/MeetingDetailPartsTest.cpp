@@ -236,7 +236,7 @@ TEST_F(DetailPartsTest, theHeaderFilesAndTagsTheMeeting) {
     header = view(id).header;
     ASSERT_EQ(header.tags.size(), 2u);
     EXPECT_EQ(header.tags[1].text, "Budget");
-    EXPECT_EQ(header.tags[1].removeHelp, "Remove tag \u201CBudget\u201D");
+    EXPECT_EQ(header.tags[1].removeHelp, "Remove tag \u201C\u2068Budget\u2069\u201D");
     EXPECT_EQ(header.tags[1].removeAccessibleName, "Remove tag Budget");
     EXPECT_EQ(header.tagPlaceholder, "Add");
     EXPECT_EQ(header.tagFieldWidth, 44);

@@ -90,6 +90,13 @@ TEST(WorkflowStatus, processingIsToldBeforeSpeakerFindingAndBothBeforeAStoredErr
     const WorkflowStatus asking = WorkflowStatus::of(meeting, activity);
     EXPECT_EQ(asking.title, "Notes weren't written");
     EXPECT_EQ(asking.detail, "Choose how to go on in Nolt's question. Your transcript and rough notes are saved.");
+    // While the meeting cannot be written (a full disk) the card says what is not saved, the
+    // one sentence beside the meeting's "Not saved" mark; a write that succeeds brings it back.
+    EXPECT_EQ(
+        WorkflowStatus::of(meeting, activity, false).detail,
+        "Choose how to go on in Nolt's question. Your transcript and rough notes are not saved yet; Nolt will try "
+        "again.");
+    EXPECT_EQ(WorkflowStatus::of(meeting, activity, true), asking);
     activity.writerQuestionID.reset();
 
     activity.busyID.reset();

@@ -122,8 +122,10 @@ TEST_F(ConfirmedNotesPackageTest, ItHoldsTheDocumentsAndAClipForEachConfirmedSta
     EXPECT_EQ(result->confirmedCount, 2u);
     EXPECT_EQ(result->unverifiedCount, 2u);
     EXPECT_EQ(result->clipCount, 1u);
-    EXPECT_EQ(result->warnings, std::vector<std::string>{
-                                    "No clip for \u201CDana books the venue.\u201D: the recording is no longer on this computer."});
+    EXPECT_EQ(
+        result->warnings,
+        std::vector<std::string>{
+            "No clip for \u201C\u2068Dana books the venue.\u2069\u201D: the recording is no longer on this computer."});
     EXPECT_EQ(clips.cuts, (std::vector<RecordingClips::Cut>{
                               {folder / "microphone-1.m4a", 10, 14, 2, "01-launch-moves-to-june-14.m4a"}}));
     expectShared({"Launch confirmed notes"});
@@ -208,8 +210,10 @@ TEST_F(ConfirmedNotesPackageTest, AFolderNotMadeByTheExportIsRefusedAndLeftAlone
         }
         const std::expected<Result, std::string> result = exported(destination);
         ASSERT_FALSE(result) << c.name;
-        EXPECT_EQ(result.error(), "\u201C" + std::string(c.name) +
-                                      "\u201D already exists and was not made by Nolt, so it was left alone. Choose another name.");
+        EXPECT_EQ(
+            result.error(),
+            "\u201C\u2068" + std::string(c.name) +
+                "\u2069\u201D already exists and was not made by Nolt, so it was left alone. Choose another name.");
         if (c.isFile) {
             EXPECT_EQ(test::readFile(destination), "mine");
         } else {
@@ -243,8 +247,9 @@ TEST_F(ConfirmedNotesPackageTest, AClipThatFailsBecomesAWarningAndTheStatementIs
     ASSERT_TRUE(result) << result.error();
     EXPECT_EQ(result->clipCount, 0u);
     ASSERT_EQ(result->warnings.size(), 2u);
-    EXPECT_EQ(result->warnings[0],
-              "No clip for \u201CLaunch moves to June 14.\u201D: The passage lies outside the saved recording.");
+    EXPECT_EQ(
+        result->warnings[0],
+        "No clip for \u201C\u2068Launch moves to June 14.\u2069\u201D: The passage lies outside the saved recording.");
     EXPECT_TRUE(test::entryNames(destination / "clips").empty());
     EXPECT_NE(test::readFile(destination / "notes.md").find("Launch moves to June 14."), std::string::npos);
     EXPECT_NE(test::readFile(destination / "README.txt").find("0 clips."), std::string::npos);
@@ -262,7 +267,7 @@ TEST(ConfirmedNotesPackageAlert, ItCountsInTheRightNumberAndShowsAtMostFiveWarni
     };
     for (const auto& c : cases) {
         const Prompt alert = MeetingExportCommands::packageAlert("Launch review", c.result);
-        EXPECT_EQ(alert.title, "Exported confirmed notes for \u201CLaunch review\u201D");
+        EXPECT_EQ(alert.title, "Exported confirmed notes for \u201C\u2068Launch review\u2069\u201D");
         EXPECT_EQ(alert.message, c.message);
         EXPECT_EQ(alert.buttons.front().label, "Show in Files");
     }

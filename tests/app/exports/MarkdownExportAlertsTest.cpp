@@ -25,13 +25,15 @@ TEST(MarkdownExportAlerts, OneMeetingsAlertNamesWhatWasWritten) {
         std::string title;
         std::string message;
     } cases[] = {
-        {result(Outcome::created), "Exported \u201CWeekly sync\u201D", "Saved 2024-05-01 Weekly sync (2).md."},
-        {result(Outcome::unchanged), "\u201CWeekly sync\u201D is already up to date",
+        {result(Outcome::created), "Exported \u201C\u2068Weekly sync\u2069\u201D",
+         "Saved 2024-05-01 Weekly sync (2).md."},
+        {result(Outcome::unchanged), "\u201C\u2068Weekly sync\u2069\u201D is already up to date",
          "2024-05-01 Weekly sync (2).md already matches this meeting."},
-        {result(Outcome::keptEditedCopy), "Exported a new copy of \u201CWeekly sync\u201D",
-         "You edited 2024-05-01 Weekly sync.md, so Nolt left it unchanged and saved 2024-05-01 Weekly sync (2).md beside it."},
+        {result(Outcome::keptEditedCopy), "Exported a new copy of \u201C\u2068Weekly sync\u2069\u201D",
+         "You edited 2024-05-01 Weekly sync.md, so Nolt left it unchanged and saved 2024-05-01 Weekly sync (2).md "
+         "beside it."},
         {result(Outcome::updated, {"Recording is still in progress, so its audio was not exported."}),
-         "Exported \u201CWeekly sync\u201D",
+         "Exported \u201C\u2068Weekly sync\u2069\u201D",
          "Saved 2024-05-01 Weekly sync (2).md.\n\nRecording is still in progress, so its audio was not exported."},
     };
     for (const auto& c : cases) {

@@ -149,7 +149,8 @@ TEST_F(SpeakerReviewWindowTest, CombiningAsksFirstAndTheWindowMovesToARemainingG
     ASSERT_EQ(view.combineTargets.size(), 1U);
     window->combineWith(view.combineTargets[0].speakerID);
     ASSERT_TRUE(window->view().pendingMergeMessage);
-    EXPECT_TRUE(window->view().pendingMergeMessage->starts_with("Combine all voices in \u201CSpeaker 1\u201D with"));
+    EXPECT_TRUE(window->view().pendingMergeMessage->starts_with(
+        "Combine all voices in \u201C\u2068Speaker 1\u2069\u201D with"));
     window->confirmMerge();
     EXPECT_EQ(window->view().result, "Voice groups combined. You can undo this change.");
     EXPECT_EQ(window->view().groups.size(), 1U);

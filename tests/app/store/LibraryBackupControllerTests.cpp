@@ -5,6 +5,8 @@
 #include "core/async/ManualLoop.h"
 #include "core/base/SystemClock.h"
 #include "core/files/PosixFileSystem.h"
+#include "core/retention/LibraryBackupRecovery.h"
+#include "support/FinishTask.h"
 #include "support/MeetingFileWriter.h"
 #include "support/TestSupport.h"
 #include "support/app/FakeAlertQuestions.h"
@@ -168,6 +170,30 @@ TEST_F(ControllerFixture, aRestoreIsConfirmedRunAndRestartsWhicheverButton) {
     EXPECT_TRUE(revealed[0].filename().string().starts_with("Nolt (before restore ")) << revealed[0];
     EXPECT_EQ(relaunches, 1);
     EXPECT_EQ(reloads, 1);
+}
+
+// Killed once the restore had ended, before the person read that it had: the next launch says
+// the restore completed, and a restore the person was told of is not told again.
+TEST_F(ControllerFixture, aRestoreThatEndedBeforeThePersonWasToldIsToldAtTheNextLaunch) {
+    backUpTo(folder / "Backup");
+    const auto restored =
+        finishTask(loop, runner->restoreInBackground(folder / "Backup", busy,
+                                                     std::make_shared<LibraryBackupRunner::Cancellation>(),
+                                                     [](const LibraryBackupProgress&) {}));
+    ASSERT_TRUE(restored) << restored.error().description();
+    const std::vector<std::string> launch = LibraryBackup::recoverInterruptedWork(files, root).notices();
+    ASSERT_EQ(launch.size(), 1u);
+    EXPECT_EQ(launch[0],
+              "The restore of your library completed just before Nolt stopped, so your library now holds "
+              "the backup. " +
+                  restored->safetyCopyNote());
+    EXPECT_TRUE(LibraryBackup::recoverInterruptedWork(files, root).notices().empty());
+
+    answers = {0, 0};  // "Restore", then "Restart Nolt"
+    controller->chooseAndRestore();
+    waitUntilIdleWith(asked.size() + 2);
+    EXPECT_EQ(asked.back().title, "Restored 1 meeting");
+    EXPECT_TRUE(LibraryBackup::recoverInterruptedWork(files, root).notices().empty());
 }
 
 TEST_F(ControllerFixture, anUnusableFolderIsReportedBeforeAnythingIsAsked) {

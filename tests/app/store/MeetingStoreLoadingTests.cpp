@@ -246,9 +246,13 @@ TEST_F(MeetingStoreLoading, leftoversOfInterruptedWorkAreSweptWhenTheLibraryOpen
     put(requests / ".OLD.partial", "{");
     put(requests / ".FRESH.partial", "{");
     put(requests / "PENDING.json", "{}");
+    // A write of the import ledger killed before its rename; the ledger itself stays.
+    put(root / "local" / ".import-ledger.json.tmp-0123456789abcdef", "{");
+    put(root / "local" / "import-ledger.json", "{}");
     const double now = loop.clock().now().secondsSinceReferenceDate() + Timestamp::kUnixEpochOffset;
     ASSERT_TRUE(posix.setModified(requests / ".OLD.partial", now - 2 * 24 * 3600));
     ASSERT_TRUE(posix.setModified(requests / ".FRESH.partial", now - 3600));
+    ASSERT_TRUE(posix.setModified(root / "local" / ".import-ledger.json.tmp-0123456789abcdef", now - 3600));
     // An attach killed while it copied: its hidden copy goes, the meeting's files stay. A meeting
     // folder that is a link to somewhere else is not followed.
     const std::filesystem::path attachments = root / "meetings" / kept.id.text() / "attachments";
@@ -268,6 +272,8 @@ TEST_F(MeetingStoreLoading, leftoversOfInterruptedWorkAreSweptWhenTheLibraryOpen
     EXPECT_FALSE(std::filesystem::exists(requests / ".OLD.partial"));
     EXPECT_TRUE(std::filesystem::exists(requests / ".FRESH.partial"));
     EXPECT_TRUE(std::filesystem::exists(requests / "PENDING.json"));
+    EXPECT_FALSE(std::filesystem::exists(root / "local" / ".import-ledger.json.tmp-0123456789abcdef"));
+    EXPECT_EQ(test::readFile(root / "local" / "import-ledger.json"), "{}");
     EXPECT_TRUE(store->meeting(kept.id));
 
     // A reload comes while the app may be attaching: the copy of an attach under way is kept.
@@ -315,6 +321,41 @@ TEST_F(MeetingStoreLoading, theTemporaryFilesOfKilledSavesAreSweptButNotASaveOfT
     }
     EXPECT_EQ(test::readFile(lookalikeFolder / "inside"), "mine");
     EXPECT_EQ(store->meeting(kept.id)->title, "Kept");
+// What an older import left when it was killed: a meeting folder with copied recordings and no
+// meeting comes back as a meeting, one with nothing in it goes; a deleted meeting stays deleted.
+TEST_F(MeetingStoreLoading, aMeetingFolderWithRecordingsAndNoMeetingComesBackAsOne) {
+    const std::filesystem::path meetings = root / "meetings";
+    const std::string copiedID = "0B1C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B";
+    put(meetings / copiedID / "imported-A1.m4a", std::string(2048, 'a'));
+    put(meetings / copiedID / ".imported-B2.m4a.partial.m4a", "cut");
+    const std::string emptyID = "1B1C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B";
+    std::filesystem::create_directories(meetings / emptyID);
+    const Meeting deleted = meetingAt(0, "Deleted");
+    writer.write(deleted);
+    // An import adding a recording to a meeting was killed while it copied.
+    const Meeting added = meetingAt(-10, "Added to");
+    writer.write(added);
+    put(meetings / added.id.text() / ".imported-C3.wav.partial.wav", "cut");
+    {
+        MeetingRepository repository(root, posix);
+        ASSERT_TRUE(repository.openForWriting());
+        ASSERT_TRUE(repository.deleteMeeting(deleted.id, "device", Timestamp(5)));
+    }
+
+    open();
+    ASSERT_EQ(store->meetings().get().size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(meetings / added.id.text() / ".imported-C3.wav.partial.wav"));
+    const Meeting& recovered = *store->meeting(*UUID::parse(copiedID));
+    EXPECT_EQ(recovered.id.text(), copiedID);
+    ASSERT_EQ(recovered.audio.size(), 1u);
+    EXPECT_EQ(recovered.audio[0].relativePath, "imported-A1.m4a");
+    EXPECT_EQ(recovered.audio[0].byteCount, 2048);
+    EXPECT_TRUE(std::filesystem::exists(meetings / copiedID / "meeting.json"));
+    EXPECT_FALSE(std::filesystem::exists(meetings / copiedID / ".imported-B2.m4a.partial.m4a"));
+    EXPECT_FALSE(std::filesystem::exists(meetings / emptyID));
+    EXPECT_TRUE(std::filesystem::exists(meetings / deleted.id.text() / "tombstone.json"));
+    ASSERT_EQ(store->recoveryNotices().get().size(), 1u);
+    EXPECT_NE(store->recoveryNotices().get()[0].find("Recovered import"), std::string::npos);
 }
 
 // A restore killed once the meetings were moved aside and before the backup's came in: the

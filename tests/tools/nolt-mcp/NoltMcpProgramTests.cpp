@@ -1,11 +1,12 @@
 // nolt-mcp as a program: its command line (options, library choice, exit statuses, what goes to
 // standard output and to standard error), the connection test against the real program, and a
-// change refused while the app has the most requests it lets wait.
+// change refused while the app has the most requests it lets wait or whose text holds controls.
 #include "core/assistant/AssistantAccess.h"
 #include "core/assistant/AssistantRequestQueue.h"
 #include "core/assistant/MCPHandshake.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/process/ChildProcess.h"
+#include "support/MeetingFileWriter.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,31 @@ TEST(NoltMcpProgram, AChangeBeyondTheWaitingRequestsIsRefusedAndNotFiled) {
               std::string::npos)
         << served.output;
     EXPECT_EQ(queue.pending().size(), AssistantRequestQueue::maximumWaiting);
+}
+
+// A title that would disguise itself or cut what a screen reader reads is refused by the
+// program itself, before anything is filed for the app to apply.
+TEST(NoltMcpProgram, ATitleHoldingControlsIsRefusedAndNotFiled) {
+    test::TemporaryDirectory library;
+    Meeting meeting(Timestamp(700'000'000));
+    meeting.title = "Launch";
+    test::MeetingFileWriter(library.path()).write(meeting);
+    PosixFileSystem files;
+    ASSERT_TRUE(AssistantAccess::setAllowsChanges(true, library.path(), Timestamp(1), files));
+    // As JSON text: a right-to-left override that shows "gnp.exe" as "exe.png", a NUL, a C1
+    // control, a left-to-right isolate.
+    for (const std::string title :
+         {R"(Invoice \u202egnp.exe)", R"(Budget\u0000 review)", R"(Board\u0085sync)", R"(\u2066Plan)"}) {
+        SCOPED_TRACE(title);
+        const Outcome served = run({"--library", library.path().string()}, {},
+                                   R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"set_title",)"
+                                   R"("arguments":{"meeting_id":")" +
+                                       meeting.id.text() + R"(","title":")" + title + R"("}}})");
+        EXPECT_EQ(served.status, 0);
+        EXPECT_NE(served.output.find("\"isError\":true"), std::string::npos) << served.output;
+        EXPECT_NE(served.output.find("title must not hold control characters."), std::string::npos) << served.output;
+    }
+    EXPECT_TRUE(AssistantRequestQueue(library.path(), files).pending().empty());
 }
 
 }  // namespace

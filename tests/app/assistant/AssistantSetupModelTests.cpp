@@ -1,0 +1,81 @@
+// Nolt's entry written into an assistant client's own configuration file on the disk, where that
+// file is the person's link to one kept elsewhere.
+#include "app/assistant/AssistantSetupModel.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "core/async/ManualLoop.h"
+#include "core/async/ThreadPool.h"
+#include "core/files/FreedesktopTrash.h"
+#include "core/files/PosixFileSystem.h"
+#include "support/TestSupport.h"
+#include "support/platform/FakeDesktop.h"
+
+namespace nolt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AssistantSetupModelTest : public ::testing::Test {
+protected:
+    // Adds Nolt to Codex CLI's configuration and gives the sentence the sheet shows.
+    std::string addToCodex() {
+        AssistantSetupModel model({.loop = loop,
+                                   .workers = workers,
+                                   .files = files,
+                                   .libraryRoot = home / "library",
+                                   .programFolder = home / "bin",
+                                   .home = home,
+                                   .desktop = desktop});
+        model.choose(AssistantSetup::Client::codex);
+        model.writeConfiguration();
+        return model.written().get();
+    }
+
+    TemporaryDirectory scratch;
+    fs::path home = scratch / "home";
+    fs::path config = home / ".codex" / "config.toml";
+    PosixFileSystem files;
+    ManualLoop loop;
+    ThreadPool workers{1, "test-setup"};
+    FreedesktopTrash trash{files, scratch / "Trash", getuid()};
+    FakeDesktop desktop{trash};
+};
+
+TEST_F(AssistantSetupModelTest, ALinkedConfigurationStaysALinkAndItsFileIsEdited) {
+    const fs::path kept = scratch / "dotfiles" / "codex.toml";
+    fs::create_directories(kept.parent_path());
+    fs::create_directories(config.parent_path());
+    writeFile(kept, "model = \"o3\"\n");
+    fs::create_symlink("../../dotfiles/codex.toml", config);
+
+    EXPECT_EQ(addToCodex(),
+              "Nolt is in ~/.codex/config.toml; the earlier file is kept as "
+              "~/.codex/config.toml.nolt-backup.");
+    ASSERT_TRUE(fs::is_symlink(config));
+    EXPECT_EQ(fs::read_symlink(config), "../../dotfiles/codex.toml");
+    const std::string edited = readFile(kept);
+    EXPECT_TRUE(edited.starts_with("model = \"o3\"\n")) << edited;
+    EXPECT_NE(edited.find("[mcp_servers.nolt]"), std::string::npos) << edited;
+    EXPECT_EQ(readFile(config.string() + ".nolt-backup"), "model = \"o3\"\n");
+    // Replaced beside itself: nothing else is left in its folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(kept.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(AssistantSetupModelTest, ALinkThatLeadsNowhereIsLeftAsItIsWithTheReason) {
+    fs::create_directories(config.parent_path());
+    fs::create_symlink(scratch / "unmounted" / "codex.toml", config);
+
+    const std::string said = addToCodex();
+    EXPECT_TRUE(
+        said.starts_with("Nolt left ~/.codex/config.toml as it is: it is a link to a file that cannot be "
+                         "reached ("))
+        << said;
+    ASSERT_TRUE(fs::is_symlink(config));
+    EXPECT_EQ(fs::read_symlink(config), scratch / "unmounted" / "codex.toml");
+    EXPECT_FALSE(fs::exists(scratch / "unmounted"));
+}
+
+}  // namespace
+}  // namespace nolt::test
