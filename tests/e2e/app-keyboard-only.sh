@@ -57,7 +57,7 @@ shot new-meeting
 
 # F10 opens the first menu; Right goes to the next, Escape closes them.
 keys F10
-wait_for_names "New Meeting"
+a11y wait "New Meeting" --role "menu item"
 shot file-menu
 keys Right
 a11y wait "Settings…" --role "menu item"
