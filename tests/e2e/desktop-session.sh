@@ -6,7 +6,8 @@
 # XDG_RUNTIME_DIR and TMPDIR in a temporary folder, removed afterwards) and a clean environment,
 # inside a private D-Bus session, a private sound server (tests/support/services/sound-server.sh)
 # and Xvfb, and exits with its status. Inside (NOLT_E2E_INSIDE set) it does nothing. With
-# NOLT_E2E_BUS_CONFIG set, the D-Bus session uses that configuration file. A system bus
+# NOLT_E2E_BUS_CONFIG set, the D-Bus session uses that configuration file; NOLT_E2E_SCREEN
+# (WIDTHxHEIGHT, 1280x800 by default) is the size of the screen. A system bus
 # (DBUS_SYSTEM_BUS_ADDRESS) and the sides of tests/support/services/network-pair.sh
 # (NETWORK_PAIR) pass through, so the session can sit in one side of a network pair.
 
@@ -24,7 +25,8 @@ if [ -z "${NOLT_E2E_INSIDE:-}" ]; then
     ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
     ${DBUS_SYSTEM_BUS_ADDRESS:+DBUS_SYSTEM_BUS_ADDRESS="$DBUS_SYSTEM_BUS_ADDRESS"} \
     ${NETWORK_PAIR:+NETWORK_PAIR="$NETWORK_PAIR"} NOLT_E2E_INSIDE=1 \
+    NOLT_E2E_SCREEN="${NOLT_E2E_SCREEN:-1280x800}" \
     dbus-run-session ${NOLT_E2E_BUS_CONFIG:+--config-file="$NOLT_E2E_BUS_CONFIG"} -- "$(dirname "${BASH_SOURCE[0]}")/../support/services/sound-server.sh" \
-    xvfb-run -a -s "-screen 0 1280x800x24" "$@" || session_status=$?
+    xvfb-run -a -s "-screen 0 ${NOLT_E2E_SCREEN:-1280x800}x24" "$@" || session_status=$?
   exit "$session_status"
 fi

@@ -183,7 +183,7 @@ tab_to() {
 }
 
 screenshot() {
-  ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$artifacts/$1" ||
+  ffmpeg -loglevel error -y -f x11grab -video_size "${NOLT_E2E_SCREEN:-1280x800}" -i "$DISPLAY" -frames:v 1 "$artifacts/$1" ||
     fail "no screenshot $1"
 }
 

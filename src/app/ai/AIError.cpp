@@ -7,6 +7,7 @@ namespace nolt {
 AIError AIError::missingKey(AIProvider provider) {
     AIError error = of(Kind::missingKey);
     error.aiProvider = provider;
+    error.place = AppPlace::aiSettings;
     return error;
 }
 
@@ -16,15 +17,17 @@ AIError AIError::unsupportedTranscription(AIProvider provider) {
     return error;
 }
 
-AIError AIError::providerMessage(std::string message) {
+AIError AIError::providerMessage(std::string message, std::optional<AppPlace> place) {
     AIError error = of(Kind::provider);
     error.text = std::move(message);
+    error.place = place;
     return error;
 }
 
 AIError AIError::notSetUp(AIProvider provider) {
-    return providerMessage(std::string(provider.id()) +
-                           " isn't set up on this computer. Choose another provider in Settings.");
+    return providerMessage(
+        std::string(provider.id()) + " isn't set up on this computer. Choose another provider in Settings.",
+        AppPlace::aiSettings);
 }
 
 AIError AIError::of(Kind kind) {
@@ -41,12 +44,14 @@ AIError AIError::transport(HTTPError cause) {
 
 AIError AIError::subscription(BridgeError cause) {
     AIError error = of(Kind::subscription);
+    if (cause.kind == BridgeError::Kind::missingCLI) error.place = AppPlace::aiSettings;
     error.subscriptionError = std::move(cause);
     return error;
 }
 
 AIError AIError::budgetPaused(BudgetPausedError cause) {
     AIError error = of(Kind::budgetPaused);
+    error.place = AppPlace::aiSettings;
     error.budgetPause = std::move(cause);
     return error;
 }

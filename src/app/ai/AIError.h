@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ai/AppPlace.h"
 #include "app/ai/BridgeError.h"
 #include "app/ai/BudgetPausedError.h"
 #include "core/files/FileError.h"
@@ -47,10 +48,12 @@ struct AIError {
     std::optional<BudgetPausedError> budgetPause;
     // A provider sentence of the built-in writer whose helper program is missing.
     bool missingHelper = false;
+    // Where the sentence sends the person, when it names a place in the app.
+    std::optional<AppPlace> place;
 
     static AIError missingKey(AIProvider provider);
     static AIError unsupportedTranscription(AIProvider provider);
-    static AIError providerMessage(std::string message);
+    static AIError providerMessage(std::string message, std::optional<AppPlace> place = std::nullopt);
     // The provider's engine is not set up on this computer: a provider sentence saying so.
     static AIError notSetUp(AIProvider provider);
     static AIError of(Kind kind);

@@ -6,7 +6,8 @@ namespace nolt::ModelName {
     if (model.starts_with('-')) {
         return std::unexpected(AIError::providerMessage(
             "The model name \"" + std::string(model) +
-            "\" starts with a hyphen, which no model name does. Choose the model again in Settings."));
+                "\" starts with a hyphen, which no model name does. Choose the model again in Settings.",
+            AppPlace::aiSettings));
     }
     return {};
 }

@@ -120,7 +120,8 @@ WriterFallbackDecision decide(const AIError& error, const ModelChoice& failed,
     return {WriterFallbackDecision::Offer{
         .title = "Notes weren't written",
         .message = reasonText(error, failed, builtInName) + " Your transcript and rough notes are saved.",
-        .alternatives = std::move(alternatives)}};
+        .alternatives = std::move(alternatives),
+        .place = error.place}};
 }
 
 }  // namespace WriterFallback

@@ -56,6 +56,8 @@ struct WriterFallbackDecision {
         std::string title;
         std::string message;
         std::vector<ModelChoice> alternatives;
+        // Where the message sends the person, when it names a place in the app.
+        std::optional<AppPlace> place;
         bool operator==(const Offer&) const = default;
     };
     std::optional<Offer> offer;

@@ -71,6 +71,20 @@ AISetupPath AISetupModel::pathInUse() const {
     return AISetupPaths::of(services_.store.settings().get().device.writing.provider());
 }
 
+std::optional<AISetupPath> AISetupModel::pathWritingNow() const {
+    const ModelChoice& writing = services_.store.settings().get().device.writing;
+    switch (writing.provider().value()) {
+        case AIProvider::embeddedLlama:
+            if (!services_.health.embeddedAvailable() || !services_.health.embeddedModels().contains(writing.model)) {
+                return std::nullopt;
+            }
+            break;
+        case AIProvider::systemLanguageModel: return std::nullopt;
+        default: break;
+    }
+    return AISetupPaths::of(writing.provider());
+}
+
 APIKeyState AISetupModel::keyState(AIProvider provider) const {
     const auto found = keyStates.get().find(provider.value());
     return found == keyStates.get().end() ? APIKeyState::of(APIKeyState::Kind::empty) : found->second;

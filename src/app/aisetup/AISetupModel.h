@@ -92,6 +92,10 @@ public:
     std::optional<LocalWriterOption> selectedWriter() const;
     // The path of the current writing choice.
     AISetupPath pathInUse() const;
+    // The same while that choice can write notes now; none while it cannot: a built-in writer
+    // whose model is not downloaded (or whose helper is missing), or the platform's own model,
+    // which no Linux computer has.
+    std::optional<AISetupPath> pathWritingNow() const;
     APIKeyState keyState(AIProvider provider) const;
     std::string typedKey(AIProvider provider) const;
 

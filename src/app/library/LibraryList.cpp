@@ -105,8 +105,17 @@ std::vector<LibraryRow> resultRows(const std::vector<MeetingSearchResult>& resul
     return rows;
 }
 
-std::vector<LibraryRow> meetingRows(const MeetingStore& store, const MeetingList& listed, LibraryRowTexts& texts) {
+std::vector<LibraryRow> meetingRows(const MeetingStore& store, const MeetingList& listed, LibraryRowTexts& texts,
+                                    const std::optional<UUID>& questionID) {
     std::vector<LibraryRow> rows = texts.meetingRows(listed);
+    // The question lives in the app model, not in the meeting: the remembered rows do not carry it.
+    if (questionID) {
+        for (LibraryRow& row : rows) {
+            if (row.id != *questionID) continue;
+            row.phase = std::string(questionPhase);
+            row.tone = LibraryRow::Tone::attention;
+        }
+    }
     // The mark lives in the store, not in the meeting: the remembered rows do not carry it.
     if (!store.unsaved().get().empty()) {
         for (LibraryRow& row : rows) {
@@ -121,18 +130,19 @@ std::vector<LibraryRow> meetingRows(const MeetingStore& store, const MeetingList
 }  // namespace
 
 std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& state, LibrarySearchService& search,
-                             LibraryRowTexts& texts) {
+                             LibraryRowTexts& texts, const std::optional<UUID>& questionID) {
     const MeetingList listed = sidebarMeetings(store, state);
     const std::string& query = state.search.get();
     if (!query.empty()) return resultRows(search.results(listed, query), texts);
-    return meetingRows(store, listed, texts);
+    return meetingRows(store, listed, texts, questionID);
 }
 
 std::optional<std::vector<LibraryRow>> rowsWithoutScoring(const MeetingStore& store, const MainWindowState& state,
-                                                          LibrarySearchService& search, LibraryRowTexts& texts) {
+                                                          LibrarySearchService& search, LibraryRowTexts& texts,
+                                                          const std::optional<UUID>& questionID) {
     MeetingList listed = sidebarMeetings(store, state);
     const std::string& query = state.search.get();
-    if (query.empty()) return meetingRows(store, listed, texts);
+    if (query.empty()) return meetingRows(store, listed, texts, questionID);
     if (const std::vector<MeetingSearchResult>* results = search.remembered(listed, query)) return resultRows(*results, texts);
     search.ask(std::move(listed), query);
     return std::nullopt;

@@ -93,15 +93,20 @@ namespace LibraryList {
 // The meetings of the folder filter that carry every chosen tag, in the store's order.
 MeetingList sidebarMeetings(const MeetingStore& store, const MainWindowState& state);
 
+// What a meeting's row says while the question about its failed note writer is open: its
+// stored state still reads as being processed, but nothing is written meanwhile.
+inline constexpr std::string_view questionPhase = "Notes weren't written";
+
 // The rows the list shows now; a meeting whose last write failed is marked "Not saved" in its
-// phase.
+// phase, and the meeting of an open writer question (`questionID`) questionPhase.
 std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& state, LibrarySearchService& search,
-                             LibraryRowTexts& texts);
+                             LibraryRowTexts& texts, const std::optional<UUID>& questionID);
 // The same without scoring on this thread: while the search field holds text the results are
 // the search service's remembered answer, and when it has none for this text the search is
 // asked for it and nothing is returned (the list keeps what it shows until the answer comes).
 std::optional<std::vector<LibraryRow>> rowsWithoutScoring(const MeetingStore& store, const MainWindowState& state,
-                                                          LibrarySearchService& search, LibraryRowTexts& texts);
+                                                          LibrarySearchService& search, LibraryRowTexts& texts,
+                                                          const std::optional<UUID>& questionID);
 
 // What the list says while the library is still being read, whatever it shows meanwhile.
 inline constexpr std::string_view loadingText = "Loading meetings…";

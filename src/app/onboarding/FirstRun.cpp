@@ -24,13 +24,17 @@ void FirstRun::skipSetup() {
 }
 
 void FirstRun::finishSetup() {
-    Published<std::optional<std::string>>& error = services_.model.recordingSetupError;
     const bool failed = services_.privateSetup &&
                         services_.privateSetup->phase.get().kind == PrivateAISetupRunner::Phase::Case::failed;
     if (failed) {
-        error.set(std::string(privateSetupFailed));
+        services_.model.recordingSetupError.set(std::string(privateSetupFailed));
         return;
     }
+    decideAILater();
+}
+
+void FirstRun::decideAILater() {
+    Published<std::optional<std::string>>& error = services_.model.recordingSetupError;
     if (error.get() == privateSetupFailed) error.set(std::nullopt);
     leaveSetup();
     services_.onboarding.send({OnboardingFlow::Event::Kind::finishSetup});

@@ -51,6 +51,9 @@ public:
     // Either finish button: the flow ends; the first run has no waiting recording to start. While
     // the private AI setup has failed, the flow stays and its message line says why.
     void finishSetup();
+    // "Decide AI later": the flow ends with the AI choices as they are, even after a failed private
+    // AI setup, which Settings → AI & cost can take up again.
+    void decideAILater();
 
 private:
     OnboardingState::Stage stage() const { return services_.onboarding.state().get().stage; }
@@ -64,6 +67,7 @@ private:
     void stepNext() override { next(); }
     void skipFlow() override { skipSetup(); }
     void finishFlow(bool) override { finishSetup(); }
+    void decideLater() override { decideAILater(); }
 
     Services services_;
     SetupFlowModel flow_;

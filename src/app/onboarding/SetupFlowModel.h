@@ -37,6 +37,8 @@ public:
         virtual void skipFlow() = 0;
         // True asks the host to start the waiting recording.
         virtual void finishFlow(bool start) = 0;
+        // "Decide AI later": the flow ends, whatever the AI setup came to.
+        virtual void decideLater() { finishFlow(false); }
     };
 
     // `host` must outlive the flow.
@@ -54,7 +56,7 @@ public:
     void press(SetupFlow::Action action);
     void back() { host_.stepBack(); }
     void skip() { host_.skipFlow(); }
-    void decideLater() { host_.finishFlow(false); }
+    void decideLater() { host_.decideLater(); }
 
     void refresh() { model_.refreshAudioRoute(); }
     void changeCaptureMode(MeetingCaptureMode mode) { model_.changeSetupCaptureMode(mode); }

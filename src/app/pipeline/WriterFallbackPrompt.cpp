@@ -12,14 +12,13 @@ std::size_t shown(const WriterFallbackDecision::Offer& offer) {
     return std::min(offer.alternatives.size(), kShownAlternatives);
 }
 
-// The settings button is there only when the app can open the tab and the message names it.
+// The settings button is there only when the app can open the tab and the message sends the
+// person there.
 bool settingsShown(const WriterFallbackDecision::Offer& offer, bool aiSettings) {
-    return aiSettings && namesAISettings(offer.message);
+    return aiSettings && offer.place == AppPlace::aiSettings;
 }
 
 }  // namespace
-
-bool namesAISettings(std::string_view message) { return message.find("Settings → AI & cost") != std::string_view::npos; }
 
 std::string buttonLabel(const ModelChoice& choice, const BuiltInName& builtInName) {
     switch (choice.provider().value()) {

@@ -1,7 +1,7 @@
 // The question asked when the note writer failed: the offer's title, its message (with a line
 // on on-device writing when something is offered), a button for each of the first two
-// alternatives, "Try again", "Open AI & cost" when the message sends the person to Settings →
-// AI & cost and the app can open it there (`aiSettings`), and "Not now"; and the answer a
+// alternatives, "Try again", "Open AI & cost" when the offer's place is Settings → AI & cost
+// and the app can open it there (`aiSettings`), and "Not now"; and the answer a
 // pressed button gives. Dismissing the question answers "Not now". Pure: any thread.
 #pragma once
 
@@ -23,8 +23,6 @@ using BuiltInName = std::function<std::string(const std::string& modelID)>;
 constexpr std::string_view sameFailureAgain = "Trying again didn't change anything. ";
 
 Prompt alert(const WriterFallbackDecision::Offer& offer, const BuiltInName& builtInName, bool aiSettings = false);
-// Whether a sentence sends the person to Settings → AI & cost.
-bool namesAISettings(std::string_view message);
 // The label of the button that offers `choice`.
 std::string buttonLabel(const ModelChoice& choice, const BuiltInName& builtInName);
 // The index of "Not now": what a dismissed question answers.

@@ -17,8 +17,9 @@ constexpr int64_t kDefaultContextTokens = 8192;
 constexpr double kBytesPerGiB = 1'073'741'824.0;
 
 AIError unknownModel(const std::string& id) {
-    return AIError::providerMessage("Nolt's built-in writer doesn't know the model " + id +
-                                    ". Choose Set up private AI in Settings.");
+    return AIError::providerMessage(
+        "Nolt's built-in writer doesn't know the model " + id + ". Choose Set up private AI in Settings.",
+        AppPlace::aiSettings);
 }
 
 }  // namespace
@@ -27,6 +28,9 @@ AIError toAIError(const EmbeddedWriterError& error) {
     if (error.kind == EmbeddedWriterError::Kind::cancelled) return AIError::transport(HTTPError::of(HTTPError::Kind::cancelled));
     AIError reported = AIError::providerMessage(error.message());
     reported.missingHelper = error.kind == EmbeddedWriterError::Kind::helperMissing;
+    if (reported.missingHelper || error.kind == EmbeddedWriterError::Kind::modelNotDownloaded) {
+        reported.place = AppPlace::aiSettings;
+    }
     return reported;
 }
 

@@ -116,7 +116,7 @@ Task<OllamaClient::Result<JSONDocument>> OllamaClient::send(HTTPRequest request)
     if (!response) {
         const HTTPError::Kind kind = response.error().kind;
         if (kind == HTTPError::Kind::cannotConnect || kind == HTTPError::Kind::cannotFindHost) {
-            co_return std::unexpected(AIError::providerMessage(kNotRunning));
+            co_return std::unexpected(AIError::providerMessage(kNotRunning, AppPlace::aiSettings));
         }
         co_return std::unexpected(AIError::transport(std::move(response.error())));
     }
@@ -199,7 +199,8 @@ Task<OllamaClient::Result<void>> OllamaClient::requireLocalModel(std::string tag
     });
     if (!local) {
         co_return std::unexpected(AIError::providerMessage(
-            tag + " is not downloaded as a local Ollama model. Open Local AI setup in Settings."));
+            tag + " is not downloaded as a local Ollama model. Open Local AI setup in Settings.",
+            AppPlace::aiSettings));
     }
     co_return Result<void>();
 }

@@ -19,7 +19,7 @@ Task<std::expected<AIResult, AIError>> write(std::string, std::string, std::stri
 }
 
 Task<std::expected<AIResult, AIError>> answerOnDevice(std::string, std::string) {
-    co_return std::unexpected(AIError::providerMessage(kAnswerUnavailable));
+    co_return std::unexpected(AIError::providerMessage(kAnswerUnavailable, AppPlace::aiSettings));
 }
 
 std::vector<std::string> chunks(std::string_view text, int64_t limit) {

@@ -17,7 +17,8 @@ public:
     UUID folderNamed(const std::string& name) { return store->createFolder(name)->id; }
     std::vector<std::string> titles() {
         std::vector<std::string> titles;
-        for (const LibraryRow& row : LibraryList::rows(*store, state, *search, texts)) titles.push_back(row.title);
+        for (const LibraryRow& row : LibraryList::rows(*store, state, *search, texts, std::nullopt))
+            titles.push_back(row.title);
         return titles;
     }
     LibraryRowTexts texts{"en_US", TimeZone::utc()};
@@ -54,7 +55,7 @@ TEST_F(SidebarTest, EmptyStatesSayWhyNothingShows) {
     EXPECT_EQ(LibraryList::emptyText(*store, state, 0), "No meetings with these tags");
 
     state.search.set("   ");
-    EXPECT_TRUE(LibraryList::rows(*store, state, *search, texts).empty());
+    EXPECT_TRUE(LibraryList::rows(*store, state, *search, texts, std::nullopt).empty());
     EXPECT_TRUE(LibraryList::noMatches(state, 0));
     EXPECT_EQ(LibraryList::askTitle(state), std::nullopt);
     state.search.set("budget ");
@@ -72,7 +73,8 @@ TEST_F(SidebarTest, WhileTheLibraryLoadsTheListAndFoldersSayItLoads) {
     scope.spawn(markDone(store->reload(), loaded));
     settle([&] { return store->loading().get(); });
     const auto expectSidebar = [&](const std::optional<std::string>& emptyText, const std::string& allMeetings) {
-        EXPECT_EQ(LibraryList::emptyText(*store, state, LibraryList::rows(*store, state, *search, texts).size()),
+        EXPECT_EQ(LibraryList::emptyText(*store, state,
+                                         LibraryList::rows(*store, state, *search, texts, std::nullopt).size()),
                   emptyText);
         EXPECT_EQ(FoldersSection::rows(*store, state).front().accessibleName, allMeetings);
     };
@@ -109,7 +111,7 @@ TEST_F(SidebarTest, ARowSaysNotSavedWhileItsMeetingsLastWriteFailed) {
     writeFile(folder, "in the way");
     change(failing, [](Meeting& m) { m.roughNotes = "Typed on a full disk"; });
     store->finishWrites();
-    std::vector<LibraryRow> rows = LibraryList::rows(*store, state, *search, texts);
+    std::vector<LibraryRow> rows = LibraryList::rows(*store, state, *search, texts, std::nullopt);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].phase, "Not saved");
     EXPECT_EQ(rows[0].tone, LibraryRow::Tone::attention);
@@ -118,9 +120,24 @@ TEST_F(SidebarTest, ARowSaysNotSavedWhileItsMeetingsLastWriteFailed) {
     std::filesystem::remove(folder);
     std::filesystem::create_directories(folder);
     store->flushPendingSaves();
-    rows = LibraryList::rows(*store, state, *search, texts);
+    rows = LibraryList::rows(*store, state, *search, texts, std::nullopt);
     EXPECT_EQ(rows[0].phase, "Ready to shape");
     EXPECT_NE(readFile(folder / "meeting.json").find("Typed on a full disk"), std::string::npos);
+}
+
+// While the question about a meeting's failed notes is open, its row says so instead of the
+// processing its stored state reads as; the row is back to that state once the question goes.
+TEST_F(SidebarTest, ARowSaysNotesWerentWrittenWhileTheirQuestionIsOpen) {
+    const UUID asked = add("Asked", 2, [](Meeting& m) { m.state = Meeting::State::processing; });
+    add("Other", 1, [](Meeting& m) { m.state = Meeting::State::processing; });
+    std::vector<LibraryRow> rows = LibraryList::rows(*store, state, *search, texts, asked);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].phase, "Notes weren't written");
+    EXPECT_EQ(rows[0].tone, LibraryRow::Tone::attention);
+    EXPECT_EQ(rows[1].phase, "Creating notes");
+    rows = LibraryList::rows(*store, state, *search, texts, std::nullopt);
+    EXPECT_EQ(rows[0].phase, "Creating notes");
+    EXPECT_EQ(rows[0].tone, LibraryRow::Tone::secondary);
 }
 
 // The rows of unchanged meetings are kept from the list before; a changed, added or removed
@@ -136,7 +153,7 @@ TEST_F(SidebarTest, RowsFollowEveryChangeOfTheirMeetings) {
         m.state = Meeting::State::failed;
         m.setTags({"a", "b"});
     });
-    const std::vector<LibraryRow> rows = LibraryList::rows(*store, state, *search, texts);
+    const std::vector<LibraryRow> rows = LibraryList::rows(*store, state, *search, texts, std::nullopt);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].title, "Second, renamed");
     EXPECT_EQ(rows[1].phase, "Needs attention");

@@ -265,29 +265,62 @@ TEST_F(FallbackTest, TheDefaultQuestionGoesThroughThePromptCenter) {
     EXPECT_TRUE(meeting(id).error->ends_with("choose Create notes when ready."));
 }
 
-TEST_F(FallbackTest, ASentenceThatSendsThePersonToSettingsOffersToOpenIt) {
+// The way there follows the place the error carries, whatever its sentence calls it.
+TEST_F(FallbackTest, AnErrorThatSendsThePersonToSettingsOffersToOpenIt) {
+    const AIError errors[] = {
+        AIError::providerMessage(
+            "Gemma 4 E2B isn't downloaded yet. Open Settings → AI & cost and choose Set up private AI.",
+            AppPlace::aiSettings),
+        AIError::providerMessage(
+            "gemma4:e2b is not downloaded as a local Ollama model. Open Local AI setup in Settings.",
+            AppPlace::aiSettings),
+        AIError::missingKey(AIProvider::anthropic),
+    };
+    for (const AIError& error : errors) {
+        makeModel();
+        struct Settings final : AISettingsOpener {
+            void openAISettings() override { ++opened; }
+            int opened = 0;
+        } aiSettings;
+        model->aiSettings.set(aiSettings);
+        localWriters.environment = {};
+        ai.writingAnswers.push_back(std::unexpected(error));
+        bool done = false;
+        TaskScope scope(loop);
+        scope.spawn(markDone(model->process(id, false, std::nullopt, false), done));
+        settle([&] { return question() != nullptr; });
+        const Prompt& shown = question()->prompt();
+        ASSERT_EQ(shown.buttons.size(), 3u) << error.message();
+        EXPECT_EQ(shown.buttons[0].label, "Try again");
+        EXPECT_EQ(shown.buttons[1].label, "Open AI & cost");
+        EXPECT_EQ(shown.buttons[2].label, "Not now");
+        question()->answer<std::size_t>(1);
+        settle([&] { return done; });
+        EXPECT_EQ(aiSettings.opened, 1);
+        EXPECT_TRUE(meeting(id).error->ends_with("choose Create notes when ready."));
+    }
+}
+
+// A sentence that only reads like a way to Settings names no place: no button is made from it.
+TEST_F(FallbackTest, AnErrorWithoutAPlaceOffersNoWayToSettings) {
     makeModel();
     struct Settings final : AISettingsOpener {
-        void openAISettings() override { ++opened; }
-        int opened = 0;
+        void openAISettings() override {}
     } aiSettings;
     model->aiSettings.set(aiSettings);
     localWriters.environment = {};
-    ai.writingAnswers.push_back(std::unexpected(AIError::providerMessage(
-        "Gemma 4 E2B isn't downloaded yet. Open Settings → AI & cost and choose Set up private AI.")));
+    ai.writingAnswers.push_back(
+        std::unexpected(AIError::providerMessage("The writer said: see Settings → AI & cost.")));
     bool done = false;
     TaskScope scope(loop);
     scope.spawn(markDone(model->process(id, false, std::nullopt, false), done));
     settle([&] { return question() != nullptr; });
     const Prompt& shown = question()->prompt();
-    ASSERT_EQ(shown.buttons.size(), 3u);
+    ASSERT_EQ(shown.buttons.size(), 2u);
     EXPECT_EQ(shown.buttons[0].label, "Try again");
-    EXPECT_EQ(shown.buttons[1].label, "Open AI & cost");
-    EXPECT_EQ(shown.buttons[2].label, "Not now");
-    question()->answer<std::size_t>(1);
+    EXPECT_EQ(shown.buttons[1].label, "Not now");
+    question()->dismiss();
     settle([&] { return done; });
-    EXPECT_EQ(aiSettings.opened, 1);
-    EXPECT_TRUE(meeting(id).error->ends_with("choose Create notes when ready."));
 }
 
 TEST(WriterFallbackPromptTest, ShowsTheFirstTwoAlternativesAndMapsTheButtons) {
@@ -316,9 +349,11 @@ TEST(WriterFallbackPromptTest, ShowsTheFirstTwoAlternativesAndMapsTheButtons) {
     ASSERT_EQ(bare.buttons.size(), 2u);
     EXPECT_EQ(WriterFallbackPrompt::answer(empty, 0).kind, WriterFallbackAnswer::Kind::retry);
 
-    // Without a Settings window to open, the sentence is not turned into a button.
-    const WriterFallbackDecision::Offer sends{
-        .title = "Notes weren't written", .message = "Add one in Settings → AI & cost.", .alternatives = {}};
+    // Without a Settings window to open, the place is not turned into a button.
+    const WriterFallbackDecision::Offer sends{.title = "Notes weren't written",
+                                              .message = "Add one in Settings → AI & cost.",
+                                              .alternatives = {},
+                                              .place = AppPlace::aiSettings};
     EXPECT_EQ(WriterFallbackPrompt::alert(sends, name).buttons.size(), 2u);
     EXPECT_EQ(WriterFallbackPrompt::alert(sends, name, true).buttons.size(), 3u);
     EXPECT_EQ(WriterFallbackPrompt::answer(sends, 1, true).kind, WriterFallbackAnswer::Kind::openSettings);

@@ -47,6 +47,7 @@ TEST_F(EmbeddedLlamaRuntimeTest, DownloadedMeansTheExactSize) {
         ASSERT_FALSE(session);
         EXPECT_EQ(session.error().message(),
                   "Tiny Writer isn't downloaded yet. Open Settings → AI & cost and choose Set up private AI.");
+        EXPECT_EQ(session.error().place, AppPlace::aiSettings);
     }
     auto writer = runtime(options());
     EXPECT_EQ(writer.downloadedModels(), std::vector<std::string>{"tiny"});

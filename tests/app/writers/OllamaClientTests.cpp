@@ -253,7 +253,9 @@ TEST_F(OllamaClientTest, OnlyLocallyInstalledModelsWrite) {
     server.route("GET", "/api/tags", OllamaReplies::tags({{"Gemma4:e2b-it-qat", 7'200'000'000}, {"qwen3:4b", 0}}));
     EXPECT_EQ(finish(client.enhance("S", "U", std::string(kRecommended))).error().message(),
               std::string(kRecommended) + missing);
-    EXPECT_EQ(finish(client.enhance("S", "U", "qwen3:4b")).error().message(), "qwen3:4b" + missing);
+    const auto unlisted = finish(client.enhance("S", "U", "qwen3:4b"));
+    EXPECT_EQ(unlisted.error().message(), "qwen3:4b" + missing);
+    EXPECT_EQ(unlisted.error().place, AppPlace::aiSettings);
     EXPECT_EQ(requestsTo("/api/chat"), 0u);
 }
 

@@ -279,7 +279,7 @@ ColumnLayout {
         }
     }
 
-    Dialog {
+    Sheet {
         id: uploadQuestion
         title: panel.keys ? panel.keys.uploadTitle : ""
         modal: true

@@ -6,7 +6,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Popup {
+Sheet {
     id: sheet
 
     property OllamaSetupFacade setup: null
@@ -23,8 +23,13 @@ Popup {
     onClosed: setup.closed()
 
     Flickable {
+        id: scroll
         anchors.fill: parent
         clip: true
+        readonly property FocusInView focusKeeper: FocusInView {
+        flickable: scroll
+        focused: scroll.Window.activeFocusItem
+    }
         contentHeight: column.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
 

@@ -72,7 +72,12 @@ ColumnLayout {
             highlighted: true
             Layout.minimumWidth: 180
             Accessible.name: text
-            onClicked: panel.steps.start()
+            // The button goes with the start: the keyboard goes on to the progress's first control.
+            onClicked: {
+                const keyboard = activeFocus
+                panel.steps.start()
+                if (keyboard) progressButtons.takeFocus()
+            }
         }
         Label {
             textFormat: Text.PlainText
@@ -158,9 +163,20 @@ ColumnLayout {
     }
 
     RowLayout {
+        id: progressButtons
         Layout.fillWidth: true
         visible: panel.steps !== null && panel.steps.progressShown
         spacing: 8
+
+        function takeFocus() {
+            for (let i = 0; i < progressButtons.children.length; ++i) {
+                const child = progressButtons.children[i]
+                if (typeof child.clicked === "function" && child.visible) {
+                    child.forceActiveFocus(Qt.TabFocusReason)
+                    return
+                }
+            }
+        }
         Label {
             textFormat: Text.PlainText
             visible: text !== ""

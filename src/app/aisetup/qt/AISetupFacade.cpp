@@ -61,7 +61,7 @@ QList<AIPathValue> AISetupFacade::rows() const {
             local ? AISetupPaths::promise(path, model_.plan.get().transcription, writerChoice(model_.selectedWriter()))
                   : AISetupPaths::promise(path, device.transcription, std::nullopt);
         list.push_back(AIPathValue{qtString(AISetupPaths::name(path)), qtString(AISetupPaths::title(path)),
-                                   QString::fromStdString(promise.text), promise.local, model_.pathInUse() == path,
+                                   QString::fromStdString(promise.text), promise.local, model_.pathWritingNow() == path,
                                    model_.expandedPath.get() == path, local});
     }
     return list;

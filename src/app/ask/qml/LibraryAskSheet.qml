@@ -6,7 +6,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Dialog {
+Sheet {
     id: sheet
 
     objectName: "libraryAskSheet"
@@ -252,7 +252,7 @@ Dialog {
 
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Qt.rgba(0.5, 0.5, 0.5, 0.25) }
 
-        ScrollView {
+        FocusScrollView {
             id: scroll
             Layout.fillWidth: true
             Layout.fillHeight: true

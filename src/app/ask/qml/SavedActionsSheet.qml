@@ -5,7 +5,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Dialog {
+Sheet {
     id: editorSheet
 
     objectName: "savedActionsSheet"
@@ -61,7 +61,7 @@ Dialog {
             }
         }
 
-        ScrollView {
+        FocusScrollView {
             id: formScroll
             Layout.fillWidth: true
             Layout.fillHeight: true

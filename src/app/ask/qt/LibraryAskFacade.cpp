@@ -13,17 +13,17 @@ namespace nolt {
 
 namespace {
 
-using Kind = LibraryAskModel::WrittenState::Kind;
+using WrittenKind = LibraryAskModel::WrittenState::Kind;
 
-QString kindName(Kind kind) {
+QString kindName(WrittenKind kind) {
     switch (kind) {
-        case Kind::gathering: return QStringLiteral("gathering");
-        case Kind::confirming: return QStringLiteral("confirming");
-        case Kind::writing: return QStringLiteral("writing");
-        case Kind::answered: return QStringLiteral("answered");
-        case Kind::nothingToSend: return QStringLiteral("nothingToSend");
-        case Kind::failed: return QStringLiteral("failed");
-        case Kind::idle: break;
+        case WrittenKind::gathering: return QStringLiteral("gathering");
+        case WrittenKind::confirming: return QStringLiteral("confirming");
+        case WrittenKind::writing: return QStringLiteral("writing");
+        case WrittenKind::answered: return QStringLiteral("answered");
+        case WrittenKind::nothingToSend: return QStringLiteral("nothingToSend");
+        case WrittenKind::failed: return QStringLiteral("failed");
+        case WrittenKind::idle: break;
     }
     return QStringLiteral("idle");
 }
@@ -312,11 +312,11 @@ QString LibraryAskFacade::writtenMessage() const {
     if (!model_) return {};
     const LibraryAskModel::WrittenState& written = model_->written.get();
     switch (written.kind) {
-        case Kind::gathering: return tr("Finding the best sources…");
-        case Kind::writing:
+        case WrittenKind::gathering: return tr("Finding the best sources…");
+        case WrittenKind::writing:
             return qtString(
                 LibraryAskTexts::writingProgress(written.pending->choice, written.pending->built.sources.size()));
-        case Kind::confirming: return qtString(written.pending->notice.value_or(""));
+        case WrittenKind::confirming: return qtString(written.pending->notice.value_or(""));
         default: return qtString(written.message);
     }
 }
@@ -402,7 +402,7 @@ void LibraryAskFacade::cancelConfirmation() { model().cancelConfirmation(); }
 
 void LibraryAskFacade::send(bool dontAskAgain) {
     if (const std::optional<LibraryAskModel::Pending>& pending = model().written.get().pending;
-        pending && model().written.get().kind == Kind::confirming) {
+        pending && model().written.get().kind == WrittenKind::confirming) {
         model().runApproval(*pending, dontAskAgain);
     }
 }

@@ -6,7 +6,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Popup {
+Sheet {
     id: sheet
 
     property AssistantSetupFacade setup: null
@@ -26,9 +26,14 @@ Popup {
         spacing: 12
 
         Flickable {
+            id: setupScroll
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
+            readonly property FocusInView focusKeeper: FocusInView {
+        flickable: setupScroll
+        focused: setupScroll.Window.activeFocusItem
+    }
             contentHeight: column.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}

@@ -16,7 +16,7 @@ import QtQuick.Layouts
 import Qt.labs.folderlistmodel
 import Nolt
 
-Dialog {
+Sheet {
     id: panel
 
     // "openFile", "openFiles", "openItems", "saveFile" or "chooseFolder".
@@ -227,7 +227,7 @@ Dialog {
         anchors.fill: parent
         padding: 1
 
-        ScrollView {
+        FocusScrollView {
             id: scroller
             anchors.fill: parent
             clip: true

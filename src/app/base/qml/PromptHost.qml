@@ -23,7 +23,7 @@ Item {
         return App.prompts.active && host.Window.window !== null && App.prompts.window === host.Window.window
     }
 
-    Dialog {
+    Sheet {
         id: alert
         objectName: "promptAlert"
 

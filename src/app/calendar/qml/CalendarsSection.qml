@@ -200,7 +200,7 @@ ColumnLayout {
         text: section.calendars && section.calendars.notice === "" ? section.calendars.signInNote : ""
     }
 
-    Dialog {
+    Sheet {
         id: confirmDisconnect
         title: section.confirming ? section.confirming.disconnectTitle : ""
         modal: true

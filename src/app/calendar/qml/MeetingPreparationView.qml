@@ -6,7 +6,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Dialog {
+Sheet {
     id: sheet
     objectName: "preparationSheet"
 
@@ -76,7 +76,7 @@ Dialog {
                 }
             }
 
-            ScrollView {
+            FocusScrollView {
                 id: scroll
                 visible: sheet.prep.hasRelated
                 anchors.fill: parent

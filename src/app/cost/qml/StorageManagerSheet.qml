@@ -8,7 +8,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Dialog {
+Sheet {
     id: sheet
 
     property StorageFacade storage: null

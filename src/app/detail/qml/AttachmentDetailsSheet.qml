@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import Nolt
 
-Popup {
+Sheet {
     id: sheet
 
     objectName: "attachmentDetailsSheet"

@@ -36,7 +36,7 @@ ColumnLayout {
             text: "Caption"
             font.weight: Font.DemiBold
         }
-        ScrollView {
+        FocusScrollView {
             Layout.fillWidth: true
             Layout.preferredHeight: 100
             TextArea {

@@ -7,6 +7,10 @@ import QtQuick.Controls
 Flickable {
     id: scroll
     property real cap: 200
+    readonly property FocusInView focusKeeper: FocusInView {
+        flickable: scroll
+        focused: scroll.Window.activeFocusItem
+    }
     default property alias content: holder.data
     // The content's last measured height.
     property real measured: 0

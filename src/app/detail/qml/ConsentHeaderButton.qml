@@ -53,7 +53,7 @@ Button {
         onTriggered: button.copied = false
     }
 
-    Dialog {
+    Sheet {
         id: noteDialog
         objectName: "consentNoteDialog"
         parent: Overlay.overlay
@@ -85,7 +85,7 @@ Button {
         onAccepted: button.detail.setConsentNote(noteField.text)
     }
 
-    Dialog {
+    Sheet {
         id: removalDialog
         objectName: "consentRemovalDialog"
         parent: Overlay.overlay

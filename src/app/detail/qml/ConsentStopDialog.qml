@@ -5,7 +5,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Dialog {
+Sheet {
     id: dialog
     property string message
     property string confirmTitle

@@ -131,7 +131,7 @@ ColumnLayout {
             visible: workspace.info.showsFormattedNotes
             meetingID: workspace.detail.meetingID
         }
-        ScrollView {
+        FocusScrollView {
             anchors.fill: parent
             visible: !workspace.info.showsFormattedNotes
             TextArea {

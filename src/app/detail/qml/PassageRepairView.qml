@@ -8,7 +8,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Popup {
+Sheet {
     id: sheet
 
     readonly property PassageRepairFacade repair: App.passageRepair
@@ -148,7 +148,7 @@ Popup {
             TextBox { objectName: "candidateText"; visible: sheet.repair.candidate !== ""; text: sheet.repair.candidate }
 
             Caption { text: "Replacement text"; strong: true }
-            ScrollView {
+            FocusScrollView {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 85
                 TextArea {

@@ -322,7 +322,7 @@ ColumnLayout {
     }
 
     // The full transcript text, or its placeholder.
-    ScrollView {
+    FocusScrollView {
         visible: !column.info.showsPassages
         Layout.fillWidth: true
         Layout.fillHeight: true

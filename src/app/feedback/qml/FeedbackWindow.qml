@@ -41,7 +41,7 @@ ApplicationWindow {
         onActivated: feedbackWindow.close()
     }
 
-    ScrollView {
+    FocusScrollView {
         id: scroller
         anchors.fill: parent
         contentWidth: availableWidth
@@ -72,7 +72,7 @@ ApplicationWindow {
                     font.weight: Font.DemiBold
                     font.pixelSize: 15
                 }
-                ScrollView {
+                FocusScrollView {
                     Layout.fillWidth: true
                     Layout.minimumHeight: 150
                     Layout.preferredHeight: 180

@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
-ScrollView {
+FocusScrollView {
     id: box
 
     property alias text: area.text

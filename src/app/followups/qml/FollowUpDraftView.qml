@@ -5,7 +5,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Dialog {
+Sheet {
     id: sheet
     objectName: "followUpDraftSheet"
     parent: Overlay.overlay
@@ -44,7 +44,7 @@ Dialog {
             SymbolImage { symbol: "checkmark.circle" }
             Label { text: "Confirm a decision or action in Review decisions & actions first." }
         }
-        ScrollView {
+        FocusScrollView {
             objectName: "followUpDraftText"
             Layout.fillWidth: true
             Layout.fillHeight: true

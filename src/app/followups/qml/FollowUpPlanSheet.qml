@@ -5,7 +5,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Dialog {
+Sheet {
     id: sheet
     objectName: "followUpPlanSheet"
     readonly property var plan: App.reviewedFollowUps.plan

@@ -5,7 +5,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Dialog {
+Sheet {
     id: sheet
     objectName: "followUpReminderSheet"
     readonly property var reminder: App.reviewedFollowUps.reminder

@@ -6,7 +6,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Dialog {
+Sheet {
     id: sheet
     objectName: "reviewedFollowUpsSheet"
     parent: Overlay.overlay
@@ -73,7 +73,7 @@ Dialog {
                 Layout.fillWidth: true
             }
         }
-        ScrollView {
+        FocusScrollView {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

@@ -5,7 +5,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Dialog {
+Sheet {
     id: dialog
     objectName: "consentInfoDialog"
     // The consent page's title and its opener; the settings section's.

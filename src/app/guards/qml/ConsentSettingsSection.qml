@@ -35,7 +35,7 @@ ColumnLayout {
         // The field below carries the name.
         Accessible.ignored: true
     }
-    ScrollView {
+    FocusScrollView {
         Layout.fillWidth: true
         Layout.minimumHeight: 64
         Layout.maximumHeight: 100

@@ -8,7 +8,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Dialog {
+Sheet {
     id: sheet
     objectName: "recordingRecoverySheet"
     readonly property RecordingRecoveryFacade recovery: App.library ? App.library.recovery : null
@@ -85,7 +85,7 @@ Dialog {
             font.pixelSize: 11
             Layout.fillWidth: true
         }
-        ScrollView {
+        FocusScrollView {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

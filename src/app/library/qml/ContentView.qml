@@ -61,9 +61,26 @@ Item {
                 }
 
                 Loader {
+                    id: detail
                     anchors.fill: parent
                     active: App.library.destination === "meeting" && App.library.selectedMeetingID !== ""
                     sourceComponent: MeetingDetailPane { meetingID: App.library.selectedMeetingID }
+
+                    // The meeting shown; a new one (Ctrl+N, a button that went with the view it
+                    // was on) takes the keyboard where it was left nowhere.
+                    readonly property string shownMeeting: active ? App.library.selectedMeetingID : ""
+                    onShownMeetingChanged: if (shownMeeting !== "") afterOpening.restart()
+                    Timer {
+                        id: afterOpening
+                        interval: 0
+                        onTriggered: {
+                            const focused = detail.Window.activeFocusItem
+                            // Left on no control: nothing, a hidden item or a scope of the window.
+                            const lost = !focused || !focused.visible || !focused.activeFocusOnTab
+                            const first = detail.item ? detail.item.nextItemInFocusChain(true) : null
+                            if (lost && first) first.forceActiveFocus(Qt.TabFocusReason)
+                        }
+                    }
                 }
 
                 ColumnLayout {

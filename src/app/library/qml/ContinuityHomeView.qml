@@ -6,7 +6,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-ScrollView {
+FocusScrollView {
     id: home
 
     contentWidth: availableWidth

@@ -280,7 +280,7 @@ Pane {
     }
 
     // What reading the library found, one notice a row, each naming its meeting and file.
-    Dialog {
+    Sheet {
         id: storageNotices
         objectName: "storageNotices"
         parent: Overlay.overlay

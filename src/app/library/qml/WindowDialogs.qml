@@ -12,7 +12,7 @@ Item {
     // Where the window alert is centred; the whole window when unset or hidden (the first run).
     property Item alertArea: null
 
-    Dialog {
+    Sheet {
         objectName: "deleteMeetingDialog"
         parent: Overlay.overlay
         anchors.centerIn: parent
@@ -34,7 +34,7 @@ Item {
         }
     }
 
-    Dialog {
+    Sheet {
         objectName: "moveToTrashDialog"
         parent: Overlay.overlay
         anchors.centerIn: parent
@@ -50,7 +50,7 @@ Item {
         }
     }
 
-    Dialog {
+    Sheet {
         id: folderPrompt
         objectName: "folderPrompt"
         parent: Overlay.overlay
@@ -87,7 +87,7 @@ Item {
         }
     }
 
-    Dialog {
+    Sheet {
         objectName: "deleteFolderDialog"
         parent: Overlay.overlay
         anchors.centerIn: parent
@@ -103,7 +103,7 @@ Item {
         }
     }
 
-    Dialog {
+    Sheet {
         objectName: "windowSheet"
         parent: Overlay.overlay
         anchors.centerIn: parent
@@ -118,7 +118,7 @@ Item {
         }
     }
 
-    Dialog {
+    Sheet {
         id: windowAlert
         objectName: "windowAlert"
         parent: dialogs.alertArea && dialogs.alertArea.visible ? dialogs.alertArea : dialogs

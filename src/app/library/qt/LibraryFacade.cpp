@@ -66,6 +66,7 @@ LibraryFacade::LibraryFacade(MainWindow& window, QObject* parent)
     }
     subscriptions_ += store.folders().observe(everything);
     subscriptions_ += store.unsaved().observe(everything);
+    subscriptions_ += window_.model().writerQuestionID.observe(everything);
     subscriptions_ += state.folderFilter.observe(everything);
     subscriptions_ += state.tagFilter.observe(everything);
     auto searched = [this] {
@@ -116,8 +117,8 @@ LibraryFacade::LibraryFacade(MainWindow& window, QObject* parent)
 
 void LibraryFacade::refreshRows() {
     // The search is scored off the main thread: its answer refreshes the rows again.
-    std::optional<std::vector<LibraryRow>> rows =
-        LibraryList::rowsWithoutScoring(window_.store(), window_.state(), window_.search(), texts_);
+    std::optional<std::vector<LibraryRow>> rows = LibraryList::rowsWithoutScoring(
+        window_.store(), window_.state(), window_.search(), texts_, window_.model().writerQuestionID.get());
     if (rows) rows_.assign(std::move(*rows));
 }
 

@@ -124,7 +124,7 @@ ColumnLayout {
         }
     }
 
-    Dialog {
+    Sheet {
         id: confirmation
         objectName: "liveGuessesConfirmation"
         parent: Overlay.overlay

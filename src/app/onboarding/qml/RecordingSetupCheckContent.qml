@@ -11,7 +11,7 @@ ColumnLayout {
     property RecordingSetupPageFacade page: App.settings ? App.settings.recordingSetup : null
 
     spacing: 12
-    ScrollView {
+    FocusScrollView {
         id: checkScroller
         Layout.fillWidth: true
         Layout.fillHeight: true

@@ -5,7 +5,7 @@ import QtQuick
 import QtQuick.Controls
 import Nolt
 
-Dialog {
+Sheet {
     id: sheet
 
     property RecordingSetupPageFacade page: null
@@ -29,7 +29,7 @@ Dialog {
         source: "RecordingSetupPageContent.qml"
     }
 
-    Dialog {
+    Sheet {
         id: checkWindow
         objectName: "recordingSetupCheck"
         parent: Overlay.overlay

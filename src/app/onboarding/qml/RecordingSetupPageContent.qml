@@ -44,7 +44,7 @@ ColumnLayout {
         Accessible.name: text
     }
 
-    ScrollView {
+    FocusScrollView {
         id: scroller
         Layout.fillWidth: true
         Layout.fillHeight: true

@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import Nolt
 
-Dialog {
+Sheet {
     id: sheet
 
     objectName: "recordingSetupSheet"

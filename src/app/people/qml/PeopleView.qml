@@ -154,7 +154,7 @@ Pane {
     PersonEditorDialog {}
     PersonConversationsDialog {}
 
-    Dialog {
+    Sheet {
         objectName: "removePersonDialog"
         parent: Overlay.overlay
         anchors.centerIn: parent

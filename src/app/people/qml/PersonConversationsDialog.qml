@@ -6,7 +6,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Dialog {
+Sheet {
     id: linker
     objectName: "personConversations"
     parent: Overlay.overlay
@@ -40,7 +40,7 @@ Dialog {
                 onCheckedChanged: if (suggestionsBox.checked !== App.people.onlySuggestions) App.people.onlySuggestions = suggestionsBox.checked
             }
         }
-        ScrollView {
+        FocusScrollView {
             Layout.fillWidth: true
             Layout.fillHeight: true
             ScrollBar.vertical.policy: ScrollBar.AlwaysOn

@@ -5,7 +5,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Dialog {
+Sheet {
     id: editor
     objectName: "personEditor"
     parent: Overlay.overlay
@@ -23,7 +23,7 @@ Dialog {
         anchors.fill: parent
         spacing: 8
 
-        ScrollView {
+        FocusScrollView {
             Layout.fillWidth: true
             Layout.fillHeight: true
             ScrollBar.vertical.policy: ScrollBar.AlwaysOn

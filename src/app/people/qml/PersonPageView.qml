@@ -7,7 +7,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-ScrollView {
+FocusScrollView {
     id: pageView
     objectName: "personPage"
     clip: true

@@ -6,7 +6,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Dialog {
+Sheet {
     id: sheet
     objectName: "projectHistorySheet"
     parent: Overlay.overlay

@@ -9,7 +9,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Popup {
+Sheet {
     id: sheet
 
     readonly property StoryChaptersFacade chapters: App.storyChapters
@@ -97,7 +97,7 @@ Popup {
                 color: palette.placeholderText
                 Layout.fillWidth: true
             }
-            ScrollView {
+            FocusScrollView {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 contentWidth: availableWidth
@@ -206,7 +206,7 @@ Popup {
                     onTextEdited: sheet.chapters.setTitle(text)
                 }
                 Label { text: "Your chapter text"; font.weight: Font.DemiBold }
-                ScrollView {
+                FocusScrollView {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     // Framed as the other long text fields are, so it reads as a place to write.
@@ -238,7 +238,7 @@ Popup {
                     Layout.fillWidth: true
                     onTextEdited: sheet.chapters.setQuery(text)
                 }
-                ScrollView {
+                FocusScrollView {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     contentWidth: availableWidth
@@ -330,7 +330,7 @@ Popup {
                 color: palette.placeholderText
                 Layout.fillWidth: true
             }
-            ScrollView {
+            FocusScrollView {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 contentWidth: availableWidth
@@ -428,7 +428,7 @@ Popup {
         }
     }
 
-    Dialog {
+    Sheet {
         title: "Delete this chapter draft? Original recordings and photos are kept."
         visible: sheet.chapters !== null && sheet.chapters.removing
         modal: true

@@ -53,7 +53,7 @@ ColumnLayout {
             onClicked: summary.review.copyRecap()
         }
     }
-    ScrollView {
+    FocusScrollView {
         Layout.fillWidth: true
         Layout.preferredHeight: 180
         background: Rectangle { color: Qt.rgba(0.5, 0.5, 0.5, 0.12); radius: 8 }

@@ -8,7 +8,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Popup {
+Sheet {
     id: sheet
 
     readonly property ClaimReviewFacade review: App.claimReview
@@ -100,7 +100,7 @@ Popup {
 
             Rectangle { color: palette.mid; height: 1; Layout.fillWidth: true }
 
-            ScrollView {
+            FocusScrollView {
                 id: scroll
                 clip: true
                 contentWidth: availableWidth

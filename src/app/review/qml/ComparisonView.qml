@@ -7,7 +7,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Popup {
+Sheet {
     id: sheet
 
     readonly property ComparisonFacade comparison: App.comparison

@@ -8,7 +8,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Popup {
+Sheet {
     id: sheet
 
     readonly property NoteRewriteFacade rewrite: App.noteRewrite
@@ -67,7 +67,7 @@ Popup {
                     text: "Original"
                     font.bold: true
                 }
-                ScrollView {
+                FocusScrollView {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     TextArea {
@@ -103,7 +103,7 @@ Popup {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                 }
-                ScrollView {
+                FocusScrollView {
                     visible: sheet.rewrite.hasProposal
                     Layout.fillWidth: true
                     Layout.fillHeight: true

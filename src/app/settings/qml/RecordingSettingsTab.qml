@@ -127,7 +127,7 @@ Pane {
             Layout.topMargin: 10
             text: tab.recording ? tab.recording.vocabularyHeading : ""
         }
-        ScrollView {
+        FocusScrollView {
             id: vocabularyScroll
             Layout.fillWidth: true
             Layout.preferredHeight: 110

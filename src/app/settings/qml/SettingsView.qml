@@ -75,7 +75,7 @@ Pane {
 
             Repeater {
                 model: view.tabs
-                ScrollView {
+                FocusScrollView {
                     id: page
                     required property settingsTabValue modelData
                     contentWidth: availableWidth
@@ -140,7 +140,7 @@ Pane {
 
     RecordingSetupPage { page: App.settings ? App.settings.recordingSetup : null }
 
-    Dialog {
+    Sheet {
         id: saveErrorDialog
         title: App.settings ? App.settings.saveErrorTitle : ""
         modal: true

@@ -7,7 +7,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Popup {
+Sheet {
     id: sheet
 
     property TemplateSettingsFacade templates: null
@@ -94,7 +94,7 @@ Popup {
             }
             Rectangle { Layout.fillHeight: true; implicitWidth: 1; color: sheet.palette.mid }
 
-            ScrollView {
+            FocusScrollView {
                 id: detail
                 Layout.fillWidth: true
                 Layout.fillHeight: true

@@ -117,7 +117,7 @@ Pane {
                         font.pixelSize: 11
                         opacity: 0.7
                     }
-                    ScrollView {
+                    FocusScrollView {
                         Layout.fillWidth: true
                         Layout.preferredHeight: 110
                         TextArea {
@@ -147,7 +147,7 @@ Pane {
                             opacity: section.counterOver ? 1 : 0.7
                         }
                     }
-                    ScrollView {
+                    FocusScrollView {
                         Layout.fillWidth: true
                         Layout.preferredHeight: 110
                         TextArea {

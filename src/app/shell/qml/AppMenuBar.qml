@@ -1,14 +1,37 @@
 // The window's menu bar: File, Edit, Recording, Playback and Help, with the commands in their
-// order. Titles, shortcuts and enabling come from App.commands.
+// order. Titles, shortcuts and enabling come from App.commands. From the keyboard, F10 opens the
+// first menu shown and Alt with a title's first letter (its mnemonic, underlined) opens that
+// menu; the arrow keys then go between the menus and along their entries, as on other desktops.
 import QtQuick
 import QtQuick.Controls
 import Nolt
 
 MenuBar {
-    // A menu that holds nothing this build offers is left out.
+    id: bar
+
+    function openFirstMenu() {
+        for (let i = 0; i < bar.count; ++i) {
+            const item = bar.itemAt(i) as MenuBarItem
+            if (item && item.visible) {
+                item.triggered()
+                if (item.menu) item.menu.currentIndex = 0
+                return
+            }
+        }
+    }
+
+    // A menu that holds nothing this build offers is left out. The titles' first letters differ,
+    // so each is its title's mnemonic.
     delegate: MenuBarItem {
         visible: menu !== null && App.commands !== null && App.commands.menuShown(menu.title)
         width: visible ? implicitWidth : 0
+        text: menu ? "&" + menu.title : ""
+        Accessible.name: menu ? menu.title : ""
+    }
+
+    Shortcut {
+        sequence: "F10"
+        onActivated: bar.openFirstMenu()
     }
 
     CommandMenu {

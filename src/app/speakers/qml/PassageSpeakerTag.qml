@@ -64,7 +64,7 @@ ToolButton {
         }
     }
 
-    Dialog {
+    Sheet {
         id: prompt
         title: App.speakers.tagPromptTitle()
         modal: true

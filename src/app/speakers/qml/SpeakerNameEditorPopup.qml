@@ -7,7 +7,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-Popup {
+Sheet {
     id: popup
     readonly property SpeakersPanelFacade speakers: App.speakers
     // The speaker whose editor this is; it opens while the facade edits that speaker.

@@ -116,7 +116,7 @@ ColumnLayout {
         }
     }
 
-    ScrollView {
+    FocusScrollView {
         visible: (pane.review?.hasGroup ?? false)
         Layout.fillWidth: true
         Layout.fillHeight: true

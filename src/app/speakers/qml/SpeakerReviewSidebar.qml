@@ -22,7 +22,7 @@ ColumnLayout {
         checked: (sidebar.review?.prioritizeReview ?? false)
         onCheckedChanged: if (checked !== sidebar.review.prioritizeReview) sidebar.review.prioritizeReview = checked
     }
-    ScrollView {
+    FocusScrollView {
         Layout.fillWidth: true
         Layout.fillHeight: true
         clip: true

@@ -86,7 +86,7 @@ ApplicationWindow {
         }
     }
 
-    Dialog {
+    Sheet {
         id: mergeDialog
         title: "Combine these voice groups?"
         readonly property bool wanted: (reviewWindow.review?.pendingMerge ?? "") !== ""
@@ -112,7 +112,7 @@ ApplicationWindow {
         onAccepted: reviewWindow.review.confirmMerge()
     }
 
-    Dialog {
+    Sheet {
         id: namePrompt
         title: "Name the selected passages"
         readonly property bool wanted: (reviewWindow.review?.pendingName ?? false)

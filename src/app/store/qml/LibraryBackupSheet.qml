@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import Nolt
 
-Popup {
+Sheet {
     id: sheet
     readonly property LibraryBackupFacade backup: App.libraryBackup
 

@@ -85,7 +85,7 @@ ColumnLayout {
         }
     }
 
-    Dialog {
+    Sheet {
         id: confirmation
         parent: Overlay.overlay
         anchors.centerIn: parent

@@ -97,6 +97,13 @@ private slots:
         QVERIFY(keys.removeShown());
         QVERIFY(keys.keyUsable());
         QVERIFY(!keys.inUse());
+        // The built-in writer is chosen but writes nothing until its model is downloaded.
+        for (const QString& path :
+             {QStringLiteral("onThisComputer"), QStringLiteral("subscription"), QStringLiteral("apiKey")}) {
+            QCOMPARE(row(parts.facade, path).inUse, false);
+        }
+        parts.health.embedded = true;
+        parts.health.models = {std::string(AIProvider(AIProvider::embeddedLlama).defaultWritingModel())};
         QCOMPARE(row(parts.facade, "onThisComputer").inUse, true);
 
         keys.useForNotes();

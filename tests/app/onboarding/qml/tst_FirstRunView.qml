@@ -131,6 +131,35 @@ TestCase {
         compare(App.onboarding.flow.message, "")
     }
 
+    // "Decide AI later" always lets the person go on, even after a failed private AI setup, by a
+    // click, or by Space or Return while it has the keyboard focus.
+    function test_decideAILaterGoesOnAfterAFailedPrivateSetup_data() {
+        return [{tag: "click", key: 0}, {tag: "Space", key: Qt.Key_Space}, {tag: "Return", key: Qt.Key_Return}]
+    }
+
+    function test_decideAILaterGoesOnAfterAFailedPrivateSetup(data) {
+        const view = showFirstRun()
+        clickNamed(view, "welcomeSetUp")
+        for (const counter of ["Step 2 of 4", "Step 3 of 4", "Step 4 of 4"]) {
+            clickNamed(view, "setupNext")
+            tryCompare(findChild(view, "setupStepCounter"), "text", counter)
+        }
+        TestControl.endPrivateSetup(true)
+        const later = findChild(view, "setupDecideLater")
+        verify(later.visible)
+        if (data.key === 0) {
+            mouseClick(later)
+        } else {
+            later.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(data.key)
+        }
+        TestControl.settle()
+        tryCompare(findChild(view, "sidebar"), "visible", true)
+        verify(!App.onboarding.shown)
+        compare(App.onboarding.flow.message, "")
+        TestControl.endPrivateSetup(false)
+    }
+
     function test_skippingShowsTheLibrary() {
         const view = showFirstRun()
         clickNamed(view, "welcomeSkip")

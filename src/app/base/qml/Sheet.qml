@@ -1,0 +1,49 @@
+// A sheet or dialog over a window, the one keyboard rule of them all: when it opens it takes the
+// focus (its first control, unless a control of its own took it first), Tab and Shift+Tab go
+// round its own controls only, Escape closes it where its close policy allows, and when it
+// closes the focus goes back to the control that had it when it opened, if that can still take
+// it.
+import QtQuick
+import QtQuick.Controls
+
+Dialog {
+    id: sheet
+
+    // What had the keyboard focus when the sheet was asked to open.
+    property Item opener: null
+
+    // The sheet's own item, which holds its header, content and footer.
+    function ownItem(): Item { return sheet.contentItem ? sheet.contentItem.parent : null }
+    function holds(item: Item): bool {
+        const own = sheet.ownItem()
+        for (let at = item; at; at = at.parent) {
+            if (at === own) return true
+        }
+        return false
+    }
+    // The first control of the sheet that takes the focus by Tab, if any.
+    function firstControl(): Item {
+        const own = sheet.ownItem()
+        if (!own) return null
+        const first = own.nextItemInFocusChain(true)
+        return first && first !== own && sheet.holds(first) ? first : null
+    }
+
+    focus: true
+
+    onAboutToShow: {
+        const focused = sheet.contentItem ? sheet.contentItem.Window.activeFocusItem : null
+        sheet.opener = focused && !sheet.holds(focused) ? focused : null
+    }
+    onOpened: {
+        const focused = sheet.contentItem.Window.activeFocusItem
+        if (focused && focused !== sheet.ownItem() && sheet.holds(focused)) return
+        const first = sheet.firstControl()
+        if (first) first.forceActiveFocus(Qt.TabFocusReason)
+    }
+    onClosed: {
+        const back = sheet.opener
+        sheet.opener = null
+        if (back && back.visible && back.enabled) back.forceActiveFocus(Qt.OtherFocusReason)
+    }
+}

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# A person with a laptop screen and the keyboard alone (key events through xdotool: Tab,
+# Shift+Tab, Space, Return, the arrow keys, Escape, F10 and Ctrl with a letter), on a fresh home,
+# checking at each step what has the keyboard focus: the first run's four steps and "Decide AI
+# later", Ctrl+N and the new meeting's first control, F10 and the arrows through the menus,
+# Settings by Ctrl+comma and its AI & cost tab walked by Tab with the focused control in view,
+# and the "Set up local AI" sheet, which takes the focus, keeps Tab inside and gives the focus
+# back to its button on Escape. Screenshots go to the artifacts.
+#   app-keyboard-only.sh <nolt program> <artifacts folder>
+# Runs itself again in a private desktop session (desktop-session.sh) on a screen of
+# NOLT_E2E_SCREEN (1024x700 unless set).
+set -euo pipefail
+
+nolt="$1"
+artifacts="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+export NOLT_E2E_SCREEN="${NOLT_E2E_SCREEN:-1024x700}"
+. "$here/desktop-session.sh" "$here/app-keyboard-only.sh" "$nolt" "$artifacts"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() { echo "app-keyboard-only: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+. "$here/window-tools.sh"
+window_wait=120
+shot() { screenshot "e2e-keyboard-$NOLT_E2E_SCREEN-$1.png"; }
+
+start_app
+a11y activate "Nolt"
+
+# The first run: the welcome screen's ways on, then the four steps by Return, then "Decide AI
+# later" by Tab and Space.
+wait_for_focus "Try a demo meeting (2 min)"
+tab_to "Set up recording"
+keys space
+wait_for_names "Step 1 of 4"
+for step in "Step 2 of 4" "Step 3 of 4" "Step 4 of 4"; do
+  keys Return
+  wait_for_names "$step"
+done
+shot first-run-step-4
+tab_to "Decide AI later"
+keys space
+wait_for_names "Your conversations, connected."
+
+# Ctrl+N: the new meeting takes the keyboard.
+keys ctrl+n
+focused=""
+for _ in $(seq 40); do
+  # Somewhere in the meeting shown: neither nowhere, nor the window itself, nor the sidebar.
+  focused="$(a11y_ask 1 focused 2>/dev/null)" || focused=""
+  [ -n "$focused" ] && [ "$focused" != "Nolt" ] && [ -z "$(a11y_ask 1 focused --within "Library" 2>/dev/null)" ] && break
+  focused=""
+  sleep 0.25
+done
+[ -n "$focused" ] || fail "the new meeting has not the keyboard focus ($(a11y focused) has it)"
+shot new-meeting
+
+# F10 opens the first menu; Right goes to the next, Escape closes them.
+keys F10
+a11y wait "New Meeting" --role "menu item"
+shot file-menu
+keys Right
+a11y wait "Settings…" --role "menu item"
+keys Escape Escape
+wait_gone "Settings…" --role "menu item"
+
+# Settings on AI & cost: Tab walks its page, and the button of the Ollama sheet is shown when it
+# has the focus.
+keys ctrl+comma
+wait_for_settings_tab "Setup"
+keys ctrl+Next ctrl+Next ctrl+Next
+wait_for_settings_tab "AI & cost"
+tab_to "Set up Ollama and download a model"
+shot ai-tab-focus-in-view
+keys space
+wait_for_names "Set up local AI"
+wait_for_focus "Done"
+# The sheet's controls, which Tab and Shift+Tab go round; nothing of the page behind it.
+in_ollama_sheet() {
+  local focused
+  focused="$(a11y_ask 1 focused 2>/dev/null)" || focused=""
+  case "$focused" in
+    "Done" | "Recheck" | "Official install instructions" | "Download local model" | "Cancel download" | \
+      "Use for meeting notes" | "Use for transcription") ;;
+    *) fail "Tab left the \"Set up local AI\" sheet: \"$focused\" has the keyboard focus" ;;
+  esac
+}
+for _ in 1 2 3 4 5 6 7 8; do
+  keys Tab
+  sleep 0.2
+  in_ollama_sheet
+done
+keys shift+Tab
+in_ollama_sheet
+shot ollama-sheet
+keys Escape
+wait_gone "Set up local AI"
+wait_for_focus "Set up Ollama and download a model"
+keys Escape
+wait_gone "Settings sections"
+stop_app
+echo "app-keyboard-only: the first run, Ctrl+N, the menus, Settings and the Ollama sheet by keyboard at $NOLT_E2E_SCREEN; screenshots in $artifacts/e2e-keyboard-*.png"
