@@ -321,6 +321,8 @@ TEST_F(MeetingStoreLoading, theTemporaryFilesOfKilledSavesAreSweptButNotASaveOfT
     }
     EXPECT_EQ(test::readFile(lookalikeFolder / "inside"), "mine");
     EXPECT_EQ(store->meeting(kept.id)->title, "Kept");
+}
+
 // What an older import left when it was killed: a meeting folder with copied recordings and no
 // meeting comes back as a meeting, one with nothing in it goes; a deleted meeting stays deleted.
 TEST_F(MeetingStoreLoading, aMeetingFolderWithRecordingsAndNoMeetingComesBackAsOne) {
