@@ -158,7 +158,7 @@ keys ctrl+l
 a11y write "$XDG_RUNTIME_DIR"
 keys Return
 a11y click "Retention backup"
-press "Open"
+press "Choose Backup"
 wait_for_name_starting "Restore the backup from "
 screenshot e2e-retention-restore-question.png
 press "Restore"

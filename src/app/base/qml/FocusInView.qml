@@ -7,9 +7,9 @@ import QtQuick
 QtObject {
     id: keeper
 
-    required property Flickable flickable
+    property Flickable flickable: null
     // The item with the keyboard focus in the flickable's window, which the view gives.
-    required property Item focused
+    property Item focused: null
     readonly property real margin: 12
 
     function inside(item) {
