@@ -17,20 +17,24 @@ ApplicationWindow {
     property int leastWidth: 480
     property int leastHeight: 360
 
-    // What a title bar and borders take around the content, on the usual desktops.
-    readonly property int frameAllowanceWidth: 8
-    readonly property int frameAllowanceHeight: 40
+    // What a title bar and borders take around the content on the usual desktops, twice over
+    // in height: a window is first put in the middle of the screen, and a window manager that
+    // keeps that place adds its title bar above it.
+    readonly property int frameAllowanceWidth: 16
+    readonly property int frameAllowanceHeight: 64
     // The work area of the window's screen: the desktop's available area, within that screen.
     readonly property int roomWidth: Math.min(Screen.width, Screen.desktopAvailableWidth) - frameAllowanceWidth
     readonly property int roomHeight: Math.min(Screen.height, Screen.desktopAvailableHeight) - frameAllowanceHeight
 
     minimumWidth: Math.min(leastWidth, roomWidth)
     minimumHeight: Math.min(leastHeight, roomHeight)
-
-    // Once, as the window is made: a binding would undo the size a person or a restored place
-    // gives it whenever the screen's values change.
+    // Bound as the window is made, so it is first shown (and placed) at this size...
+    width: Math.min(wantedWidth, roomWidth)
+    height: Math.min(wantedHeight, roomHeight)
+    // ...and kept from then on: a binding would undo the size a person or a restored place gives
+    // it whenever the screen's values change.
     Component.onCompleted: {
-        window.width = Math.min(window.wantedWidth, window.roomWidth)
-        window.height = Math.min(window.wantedHeight, window.roomHeight)
+        window.width = window.width
+        window.height = window.height
     }
 }
