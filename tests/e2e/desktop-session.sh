@@ -9,6 +9,8 @@
 # NOLT_E2E_BUS_CONFIG set, the D-Bus session uses that configuration file. A system bus
 # (DBUS_SYSTEM_BUS_ADDRESS) and the sides of tests/support/services/network-pair.sh
 # (NETWORK_PAIR) pass through, so the session can sit in one side of a network pair.
+# NOLT_E2E_SCREEN sets the X screen's size as WIDTHxHEIGHT (1280x800 unless set); inside, it
+# holds the size in force, which the screenshots take.
 
 if [ -z "${NOLT_E2E_INSIDE:-}" ]; then
   session_home="$(mktemp -d -t nolt-e2e.XXXXXX)"
@@ -16,6 +18,7 @@ if [ -z "${NOLT_E2E_INSIDE:-}" ]; then
   mkdir -p "$session_home/home" "$session_home/runtime" "$session_home/tmp"
   chmod 700 "$session_home/runtime"
   session_status=0
+  NOLT_E2E_SCREEN="${NOLT_E2E_SCREEN:-1280x800}"
   env -i PATH="$PATH" HOME="$session_home/home" XDG_DATA_HOME="$session_home/data" \
     XDG_STATE_HOME="$session_home/state" XDG_CONFIG_HOME="$session_home/config" \
     XDG_CACHE_HOME="$session_home/cache" XDG_RUNTIME_DIR="$session_home/runtime" \
@@ -23,8 +26,8 @@ if [ -z "${NOLT_E2E_INSIDE:-}" ]; then
     QT_QUICK_BACKEND="${QT_QUICK_BACKEND:-software}" QT_QUICK_CONTROLS_STYLE=Fusion \
     ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
     ${DBUS_SYSTEM_BUS_ADDRESS:+DBUS_SYSTEM_BUS_ADDRESS="$DBUS_SYSTEM_BUS_ADDRESS"} \
-    ${NETWORK_PAIR:+NETWORK_PAIR="$NETWORK_PAIR"} NOLT_E2E_INSIDE=1 \
+    ${NETWORK_PAIR:+NETWORK_PAIR="$NETWORK_PAIR"} NOLT_E2E_SCREEN="$NOLT_E2E_SCREEN" NOLT_E2E_INSIDE=1 \
     dbus-run-session ${NOLT_E2E_BUS_CONFIG:+--config-file="$NOLT_E2E_BUS_CONFIG"} -- "$(dirname "${BASH_SOURCE[0]}")/../support/services/sound-server.sh" \
-    xvfb-run -a -s "-screen 0 1280x800x24" "$@" || session_status=$?
+    xvfb-run -a -s "-screen 0 ${NOLT_E2E_SCREEN}x24" "$@" || session_status=$?
   exit "$session_status"
 fi
