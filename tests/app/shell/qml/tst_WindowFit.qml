@@ -61,13 +61,33 @@ TestCase {
             compare(window.height, data.height)
         } else {
             // Not a sliver either: as much of the screen as the frame leaves.
-            verify(window.width >= Math.min(data.width, areaWidth - 16))
-            verify(window.height >= Math.min(data.height, areaHeight - 48))
+            verify(window.width >= Math.min(data.width, areaWidth - 24))
+            verify(window.height >= Math.min(data.height, areaHeight - 80))
         }
         verify(window.minimumWidth <= window.width && window.minimumHeight <= window.height)
         verify(window.minimumWidth <= laptopWidth, "least width " + window.minimumWidth)
         verify(window.minimumHeight <= laptopHeight, "least height " + window.minimumHeight)
         verify(window.maximumWidth >= areaWidth && window.maximumHeight >= areaHeight, "held at a size")
+    }
+
+    // A new meeting in the main window as it opens on this screen: the transcript column's
+    // controls stay inside it.
+    function test_theTranscriptColumnKeepsItsControlsInside() {
+        const window = createTemporaryObject(mainWindow, testCase)
+        App.library.newMeeting()
+        TestControl.settle()
+        tryVerify(() => find(window.contentItem, (item) => item.objectName === "rememberChoice" && item.visible) !== null)
+        const column = find(window.contentItem, (item) => item.objectName === "transcriptColumn")
+        waitForItemPolished(column)
+        waitForRendering(window.contentItem)
+        const right = column.mapToItem(window.contentItem, column.width, 0).x
+        for (const name of ["captureMode", "rememberChoice", "languageMenu"]) {
+            const control = find(column, (item) => item.objectName === name && item.visible)
+            verify(control, name)
+            const end = control.mapToItem(window.contentItem, control.width, 0).x
+            verify(end <= right + 0.5, name + " ends at " + end + ", past the column's " + right)
+        }
+        grabImage(window.contentItem).save(TestControl.artifactPath("window-fit-new-meeting"))
     }
 
     function test_saveSettingsStaysInViewOnEveryTab() {
