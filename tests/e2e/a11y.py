@@ -28,6 +28,8 @@
 #   text NAME             prints the text the object NAME shows
 #   description NAME      prints the help text (accessible description) of the object NAME
 #   value NAME            prints the current, lowest and highest value of the slider or bar NAME
+#   extents               prints "x y width height<TAB>role<TAB>name" of every shown object of the
+#                         role asked for (--role, else push buttons), where it lies on the screen
 #   focus NAME            gives the object NAME the keyboard focus
 #   focused               prints the name of the object that has the keyboard focus
 #   write TEXT            types TEXT through the X server into the field that has the keyboard
@@ -557,6 +559,19 @@ def wait_next(tree, args):
     tree.until(args.timeout, f"a shown object named \"{args.name}\" followed by one named \"{args.next}\"", look)
 
 
+def extents(tree, args):
+    wanted = args.role or "push button"
+    for node, shown in tree.shown():
+        # An object that went away after the walk read it counts as not shown, as in walk().
+        try:
+            if node.role() != wanted or COMPONENT not in node.interfaces():
+                continue
+            x, y, width, height = (int(v) for v in node.proxy.GetExtents(0, dbus_interface=COMPONENT))
+        except dbus.DBusException:
+            continue
+        print(f"{x} {y} {width} {height}\t{wanted}\t{shown}")
+
+
 def gone(tree, args):
     tree.until(args.timeout, f"no shown object named {describe_target(args.name, args.role)}",
                lambda: True if not tree.matches(args.name, args.role) else None)
@@ -608,6 +623,7 @@ def parser():
     command("text", "name")
     command("description", "name")
     command("value", "name")
+    command("extents")
     command("focus", "name")
     command("focused")
     command("checked", "name")
@@ -619,7 +635,7 @@ def parser():
 
 
 COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "wait-next": wait_next, "gone": gone, "press": press,
-            "click": click, "click-colour": click_colour, "actions": actions, "type": type_text, "text": text, "description": description, "value": value, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
+            "click": click, "click-colour": click_colour, "extents": extents, "actions": actions, "type": type_text, "text": text, "description": description, "value": value, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
             "activate": activate, "listen": listen}
 
 

@@ -46,9 +46,10 @@ launch() {
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >>"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
   app=$!
 }
-# The menu opens the window on its first tab, whichever was shown before.
+# The menu opens the window on its first tab, whichever was shown before. (A demo meeting has
+# an "Edit" button of its own: the menu is the menu bar's.)
 open_settings() {
-  press "Edit"
+  press "Edit" --role "menu bar"
   press "Settings…" --role "menu item"
   wait_for_settings_tab "Setup"
 }

@@ -5,7 +5,8 @@
 # again from the library list; the window is moved and resized (xdotool), and after a quit and a start the same
 # meeting shows in the "Meeting title" field and the window has the same frame; maximised through
 # the window manager, it starts maximised again and goes back to that frame. Then the window is killed after a
-# move (SIGKILL): the next start still finds it where it was moved.
+# move (SIGKILL): the next start still finds it where it was moved. Last, the newest meeting, open at
+# a quit, is open again after a start.
 #   app-window-place.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -31,56 +32,8 @@ openbox --sm-disable >"$XDG_RUNTIME_DIR/openbox.out" 2>&1 &
 manager=$!
 trap 'kill "$manager" 2>/dev/null || true' EXIT
 
-# The app's main window, once it is mapped.
-main_window() {
-  local found=""
-  for _ in $(seq $((window_wait * 10))); do
-    found="$(xdotool search --onlyvisible --pid "$app" --name "^Nolt$" 2>/dev/null | sed -n 1p || true)"
-    [ -n "$found" ] && { echo "$found"; return; }
-    sleep 0.1
-  done
-  fail "no window of nolt is shown"
-}
-# "X Y WIDTH HEIGHT" of the window $1.
-frame_of() {
-  local X Y WIDTH HEIGHT WINDOW SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  echo "$X $Y $WIDTH $HEIGHT"
-}
-has_frame() { [ "$(frame_of "$1")" = "$2" ]; }
-maximized() { xprop -id "$1" _NET_WM_STATE | grep _NET_WM_STATE_MAXIMIZED_HORZ >/dev/null; }
 shows_meeting() { [ "$(A11Y_PID="$app" A11Y_TIMEOUT=1 "$a11y_driver" text "Meeting title")" = "$1" ]; }
 settled() { sleep 1.5; }
-# Asks the window manager to maximise ("add") or restore ("remove") the window $2, as a panel's
-# window menu does: an EWMH _NET_WM_STATE message to the root window.
-ask_maximized() {
-  /usr/bin/python3 - "$1" "$2" <<'PY'
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XDefaultRootWindow.restype = ctypes.c_ulong
-x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-class Message(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
-display = x.XOpenDisplay(None)
-atom = lambda name: x.XInternAtom(display, name.encode(), 0)
-message = Message(type=33, send_event=1, display=display, window=int(sys.argv[2]),
-                  message_type=atom("_NET_WM_STATE"), format=32)
-message.data[0] = 1 if sys.argv[1] == "add" else 0
-message.data[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT")
-message.data[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ")
-message.data[3] = 1
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-# SubstructureRedirectMask | SubstructureNotifyMask
-x.XSendEvent(display, x.XDefaultRootWindow(display), 0, (1 << 20) | (1 << 19), ctypes.byref(message))
-x.XFlush(display)
-x.XCloseDisplay(display)
-PY
-}
 new_meeting() {
   press "File"
   press "New Meeting" --role "menu item"
@@ -145,5 +98,15 @@ rm -f "$XDG_STATE_HOME/Nolt/logs/running.json"
 start_app
 window="$(main_window)"
 wait_until "came back where the killed run left it ($moved)" has_frame "$window" "$moved"
+
+# The newest meeting, open when the app quits, is open again at the next start: the library's
+# read selects it by itself, and the window still shows it rather than Home.
+new_meeting
+type_into "Meeting title" "Newest"
+wait_until "listed the newest meeting" row_of "Newest"
+settled
+stop_app
+start_app
+wait_until "showed the newest meeting that was open" shows_meeting "Newest"
 stop_app
 echo "app-window-place: meeting, frame and maximised state restored; screenshots in $artifacts/e2e-window-place-*.png"

@@ -7,7 +7,8 @@
 # inside a private D-Bus session, a private sound server (tests/support/services/sound-server.sh)
 # and Xvfb, and exits with its status. Inside (NOLT_E2E_INSIDE set) it does nothing. With
 # NOLT_E2E_BUS_CONFIG set, the D-Bus session uses that configuration file; NOLT_E2E_SCREEN
-# (WIDTHxHEIGHT, 1280x800 by default) is the size of the screen. A system bus
+# (WIDTHxHEIGHT, 1280x800 by default) is the size of the screen, and inside it holds the size
+# in force, which the screenshots take. A system bus
 # (DBUS_SYSTEM_BUS_ADDRESS) and the sides of tests/support/services/network-pair.sh
 # (NETWORK_PAIR) pass through, so the session can sit in one side of a network pair.
 

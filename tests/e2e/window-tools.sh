@@ -16,7 +16,16 @@
 #   a11y COMMAND [ARGUMENT...]    any other command of a11y.py, failing the script when it fails
 #   a11y_ask WAIT COMMAND [ARG...] the same, waiting WAIT seconds, with its status instead
 #   read_names [--hidden]         prints the shown names into $XDG_RUNTIME_DIR/accessible-names.txt
-#   screenshot FILE               writes the screen to $artifacts/FILE
+#   main_window                   the X window of the app's main window, once it is mapped
+#   frame_of WINDOW               "X Y WIDTH HEIGHT" of the X window WINDOW
+#   maximized WINDOW              whether the window manager shows WINDOW maximised
+#   ask_maximized add|remove WINDOW
+#                                 asks the window manager to maximise or restore WINDOW, as a
+#                                 panel's window menu does
+#   buttons_fit WHAT [OPTION...]  fails unless every shown button (of what --within names) lies
+#                                 inside the screen (NOLT_E2E_SCREEN) and none overlaps another;
+#                                 WHAT names the view
+#   screenshot FILE               writes the screen (NOLT_E2E_SCREEN's size) to $artifacts/FILE
 #   import_into_new_meeting FILE  File → "New Meeting", then "Add" → "Import audio…" with FILE
 #                                 typed into the app's file panel; waits until the panel closes
 #   open_demo_meeting             File → "Open Demo Meeting" (which installs the demo the first time)
@@ -139,7 +148,7 @@ a11y_ask() {
     wait "$a11y_server" 2>/dev/null || ended=$?
     cat "$a11y_folder/errors" >&2 2>/dev/null || true
     echo "a11y.py ended with status $ended without answering $2" >&2
-    case "$2" in names | wait | wait-prefix | wait-next | gone | actions | text | focused) ;; *) asked=1 ;; esac
+    case "$2" in names | wait | wait-prefix | wait-next | gone | actions | text | focused | extents) ;; *) asked=1 ;; esac
     [ $((asked++)) -eq 0 ] || fail "a11y.py ended without answering $2"
     a11y_server=""
   done
@@ -180,6 +189,82 @@ tab_to() {
     sleep 0.2
   done
   wait_for_focus "$1"
+}
+
+# The app's main window, once it is mapped.
+main_window() {
+  local found=""
+  for _ in $(seq $((window_wait * 10))); do
+    found="$(xdotool search --onlyvisible --pid "$app" --name "^Nolt$" 2>/dev/null | sed -n 1p || true)"
+    [ -n "$found" ] && { echo "$found"; return; }
+    sleep 0.1
+  done
+  fail "no window of nolt is shown"
+}
+# "X Y WIDTH HEIGHT" of the window $1.
+frame_of() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+has_frame() { [ "$(frame_of "$1")" = "$2" ]; }
+maximized() { xprop -id "$1" _NET_WM_STATE | grep _NET_WM_STATE_MAXIMIZED_HORZ >/dev/null; }
+# Asks the window manager to maximise ("add") or restore ("remove") the window $2, as a panel's
+# window menu does: an EWMH _NET_WM_STATE message to the root window.
+ask_maximized() {
+  /usr/bin/python3 - "$1" "$2" <<'PY'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+class Message(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+display = x.XOpenDisplay(None)
+atom = lambda name: x.XInternAtom(display, name.encode(), 0)
+message = Message(type=33, send_event=1, display=display, window=int(sys.argv[2]),
+                  message_type=atom("_NET_WM_STATE"), format=32)
+message.data[0] = 1 if sys.argv[1] == "add" else 0
+message.data[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT")
+message.data[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ")
+message.data[3] = 1
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+# SubstructureRedirectMask | SubstructureNotifyMask
+x.XSendEvent(display, x.XDefaultRootWindow(display), 0, (1 << 20) | (1 << 19), ctypes.byref(message))
+x.XFlush(display)
+x.XCloseDisplay(display)
+PY
+}
+buttons_fit() {
+  local placed what="$1"
+  shift
+  placed="$(a11y extents "$@")"
+  PLACED="$placed" /usr/bin/python3 - "${NOLT_E2E_SCREEN:-1280x800}" "$what" <<'PY' || fail "the buttons of $what do not fit the screen"
+import os
+import sys
+width, height = (int(v) for v in sys.argv[1].split("x"))
+buttons = []
+for line in os.environ["PLACED"].splitlines():
+    box, role, name = line.split("\t", 2)
+    x, y, w, h = (int(v) for v in box.split())
+    buttons.append((x, y, w, h, name))
+wrong = []
+for x, y, w, h, name in buttons:
+    if x < 0 or y < 0 or x + w > width or y + h > height or w <= 0 or h <= 0:
+        wrong.append(f"\"{name}\" at {x},{y} {w}x{h} lies outside the {width}x{height} screen")
+for i, (x, y, w, h, name) in enumerate(buttons):
+    for x2, y2, w2, h2, name2 in buttons[i + 1:]:
+        if x < x2 + w2 and x2 < x + w and y < y2 + h2 and y2 < y + h:
+            wrong.append(f"\"{name}\" at {x},{y} {w}x{h} overlaps \"{name2}\" at {x2},{y2} {w2}x{h2}")
+print(f"{sys.argv[2]}: {len(buttons)} buttons", file=sys.stderr)
+if wrong:
+    print(f"{sys.argv[2]}:", *wrong, sep="\n  ", file=sys.stderr)
+    sys.exit(1)
+PY
 }
 
 screenshot() {

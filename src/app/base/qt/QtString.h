@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/UUID.h"
+
 namespace nolt {
 
 inline QString qtString(std::string_view text) {
@@ -19,5 +21,8 @@ inline QString qtString(std::string_view text) {
 inline QString qtStringOrEmpty(const std::optional<std::string>& text) { return text ? qtString(*text) : QString(); }
 
 inline std::string plainString(const QString& text) { return text.toStdString(); }
+
+// The identifier a view hands back as text; none for an empty or malformed one.
+inline std::optional<UUID> uuidOf(const QString& text) { return UUID::parse(text.toStdString()); }
 
 }  // namespace nolt

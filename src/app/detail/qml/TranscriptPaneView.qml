@@ -101,8 +101,10 @@ ColumnLayout {
                 font.pixelSize: DetailTheme.captionSize
                 font.weight: Font.DemiBold
             }
-            RowLayout {
+            // The switch goes under the choice where the column is narrow.
+            Flow {
                 spacing: 8
+                Layout.fillWidth: true
                 SegmentRow {
                     objectName: "captureMode"
                     titles: Array.from(column.info.captureModes)
@@ -140,6 +142,9 @@ ColumnLayout {
                 textRole: "label"
                 currentIndex: column.info.languageIndex
                 implicitContentWidthPolicy: ComboBox.WidestText
+                // As wide as its widest language where the column has room, else what is left.
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
                 font.pixelSize: DetailTheme.captionSize
                 Accessible.name: "Transcription language"
                 ToolTip.visible: hovered

@@ -1,24 +1,22 @@
-// The "Send Feedback" window: one column at a fixed 560 by 740 that scrolls, hidden until the
-// Help menu's "Send Feedback…" or the crash prompt's "Send Report…" asks for it; each showing
-// takes fresh system details. Every control is disabled while a report is being sent. Escape or
+// The "Send Feedback" window: one column that scrolls, 560 by 740 where the screen has room,
+// hidden until the Help menu's "Send Feedback…" or the crash prompt's "Send Report…" asks for it;
+// each showing takes fresh system details. Every control is disabled while a report is being sent. Escape or
 // Ctrl+W closes it; Return sends.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-ApplicationWindow {
+FittedWindow {
     id: feedbackWindow
 
     readonly property var feedback: App.feedback
 
     title: "Send Feedback"
-    width: 560
-    height: 740
-    minimumWidth: 560
-    minimumHeight: 740
-    maximumWidth: 560
-    maximumHeight: 740
+    wantedWidth: 560
+    wantedHeight: 740
+    leastWidth: 480
+    leastHeight: 400
     visible: false
 
     onVisibleChanged: {
@@ -40,6 +38,7 @@ ApplicationWindow {
         sequences: ["Escape", "Ctrl+W"]
         onActivated: feedbackWindow.close()
     }
+    AppShortcuts {}
 
     FocusScrollView {
         id: scroller

@@ -8,15 +8,6 @@
 
 namespace nolt {
 
-namespace {
-
-std::optional<UUID> idOf(const QString& text) {
-    if (text.isEmpty()) return std::nullopt;
-    return UUID::parse(text.toStdString());
-}
-
-}  // namespace
-
 QHash<int, QByteArray> ImportJobListModel::roleNames() const {
     return {{jobIDRole, "jobID"},       {nameRole, "name"},           {stateRole, "state"},
             {detailRole, "detail"},     {finishedRole, "finished"},   {againLabelRole, "againLabel"},
@@ -76,15 +67,15 @@ QString ImportCenterFacade::processCaption() const {
 }
 
 void ImportCenterFacade::dismiss(const QString& jobID) {
-    if (std::optional<UUID> id = idOf(jobID)) center_.dismiss(*id);
+    if (std::optional<UUID> id = uuidOf(jobID)) center_.dismiss(*id);
 }
 
 void ImportCenterFacade::open(const QString& meetingID) {
-    if (std::optional<UUID> id = idOf(meetingID)) center_.open(*id);
+    if (std::optional<UUID> id = uuidOf(meetingID)) center_.open(*id);
 }
 
 void ImportCenterFacade::importAgain(const QString& jobID) {
-    const std::optional<UUID> id = idOf(jobID);
+    const std::optional<UUID> id = uuidOf(jobID);
     if (!id) return;
     tasks_.spawn([this, job = *id]() -> Task<void> { co_await center_.importAnyway(job); });
 }
@@ -94,12 +85,12 @@ void ImportCenterFacade::importDropped(const QList<QUrl>& urls, const QString& m
     for (const QUrl& url : urls) {
         if (url.isLocalFile()) files.emplace_back(url.toLocalFile().toStdString());
     }
-    center_.importDropped(std::move(files), idOf(meetingID));
+    center_.importDropped(std::move(files), uuidOf(meetingID));
 }
 
 void ImportCenterFacade::importDroppedData(const QByteArray& data, const QString& format, const QString& meetingID) {
     const QString suffix = QMimeDatabase().mimeTypeForName(format).preferredSuffix();
-    center_.importDroppedData(data.toStdString(), {}, suffix.toStdString(), idOf(meetingID));
+    center_.importDroppedData(data.toStdString(), {}, suffix.toStdString(), uuidOf(meetingID));
 }
 
 void ImportCenterFacade::setWatching(bool on) {

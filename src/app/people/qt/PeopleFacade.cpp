@@ -11,7 +11,6 @@ namespace nolt {
 namespace {
 
 std::string s(const QString& text) { return text.toStdString(); }
-std::optional<UUID> idOf(const QString& text) { return UUID::parse(s(text)); }
 
 }  // namespace
 
@@ -68,7 +67,7 @@ QString PeopleFacade::selectedID() const {
     const std::optional<UUID>& id = services_.page.personID();
     return id ? qtString(id->text()) : QString();
 }
-void PeopleFacade::setSelectedID(const QString& id) { services_.page.show(idOf(id)); }
+void PeopleFacade::setSelectedID(const QString& id) { services_.page.show(uuidOf(id)); }
 QString PeopleFacade::emptyTitle() const { return qtString(PeopleBrowser::emptyTitle); }
 QString PeopleFacade::emptyDescription() const { return qtString(PeopleBrowser::emptyDescription); }
 
@@ -255,15 +254,15 @@ QString PeopleFacade::linkerFooter() const { return linker_ ? qtString(linker_->
 QString PeopleFacade::noNamedSpeakers() const { return qtString(PersonConversationsEditor::noNamedSpeakers); }
 
 void PeopleFacade::setMeetingLinked(const QString& meetingID, bool linked) {
-    const std::optional<UUID> id = idOf(meetingID);
+    const std::optional<UUID> id = uuidOf(meetingID);
     if (!linker_ || !id) return;
     linker_->setMeetingSelected(*id, linked);
     emit changed();
 }
 
 void PeopleFacade::setSpeakerLinked(const QString& meetingID, const QString& speakerID, bool linked) {
-    const std::optional<UUID> meeting = idOf(meetingID);
-    const std::optional<UUID> speaker = idOf(speakerID);
+    const std::optional<UUID> meeting = uuidOf(meetingID);
+    const std::optional<UUID> speaker = uuidOf(speakerID);
     if (!linker_ || !meeting || !speaker) return;
     linker_->setSpeakerSelected(*meeting, *speaker, linked);
     emit changed();
@@ -323,7 +322,7 @@ void PeopleFacade::copyPreparation() {
 }
 void PeopleFacade::showAllHistory() { services_.page.showAllHistory(); }
 void PeopleFacade::openMeeting(const QString& meetingID) {
-    if (const std::optional<UUID> id = idOf(meetingID)) services_.page.openConversation(*id);
+    if (const std::optional<UUID> id = uuidOf(meetingID)) services_.page.openConversation(*id);
 }
 
 void PeopleFacade::openItem(const QString& section, int index) {

@@ -16,8 +16,6 @@ namespace {
 
 QString idText(const UUID& id) { return qtString(id.text()); }
 
-std::optional<UUID> storyID(const QString& text) { return UUID::parse(text.toStdString()); }
-
 QString counted(std::size_t count, const char* noun) { return qtString(CountText::counted(count, noun)); }
 
 }  // namespace
@@ -177,27 +175,27 @@ QList<StoryCopyPhotoValue> StoryChaptersFacade::copyPhotos() const {
 }
 
 void StoryChaptersFacade::edit(const QString& chapterID) {
-    if (const std::optional<UUID> id = storyID(chapterID)) sheet_.edit(*id);
+    if (const std::optional<UUID> id = uuidOf(chapterID)) sheet_.edit(*id);
 }
 
 void StoryChaptersFacade::exportChapter(const QString& chapterID) {
-    if (const std::optional<UUID> id = storyID(chapterID)) sheet_.exportChapter(*id);
+    if (const std::optional<UUID> id = uuidOf(chapterID)) sheet_.exportChapter(*id);
 }
 
 void StoryChaptersFacade::askToRemove(const QString& chapterID) {
-    if (const std::optional<UUID> id = storyID(chapterID)) sheet_.askToRemove(*id);
+    if (const std::optional<UUID> id = uuidOf(chapterID)) sheet_.askToRemove(*id);
 }
 
 void StoryChaptersFacade::choosePassage(const QString& segmentID, bool chosen) {
-    if (const std::optional<UUID> id = storyID(segmentID)) sheet_.choosePassage(*id, chosen);
+    if (const std::optional<UUID> id = uuidOf(segmentID)) sheet_.choosePassage(*id, chosen);
 }
 
 void StoryChaptersFacade::choosePhoto(const QString& attachmentID, bool chosen) {
-    if (const std::optional<UUID> id = storyID(attachmentID)) sheet_.choosePhoto(*id, chosen);
+    if (const std::optional<UUID> id = uuidOf(attachmentID)) sheet_.choosePhoto(*id, chosen);
 }
 
 void StoryChaptersFacade::listen(const QString& segmentID) {
-    if (const std::optional<UUID> id = storyID(segmentID)) sheet_.listen(*id);
+    if (const std::optional<UUID> id = uuidOf(segmentID)) sheet_.listen(*id);
 }
 
 }  // namespace nolt

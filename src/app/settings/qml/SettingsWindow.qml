@@ -1,22 +1,20 @@
-// The Settings window: a window of its own at the fixed size of 760 by 740, hidden until a
+// The Settings window: a window of its own of 760 by 740 where the screen has room (less on a
+// smaller screen, where its page scrolls above the save row), hidden until a
 // request asks for it (the Settings command, or a route that names a tab), then shown in front on
 // the tab asked for, else its first tab, with the keyboard on that tab's title; each showing
 // reloads the draft from the saved settings.
 // Escape or the window's close button hides it again; Ctrl+S saves.
 import QtQuick
-import QtQuick.Controls
 import Nolt
 
-ApplicationWindow {
+FittedWindow {
     id: settingsWindow
 
     title: App.settings ? App.settings.title : "Settings"
-    width: 760
-    height: 740
-    minimumWidth: 760
-    minimumHeight: 740
-    maximumWidth: 760
-    maximumHeight: 740
+    wantedWidth: 760
+    wantedHeight: 740
+    leastWidth: 640
+    leastHeight: 420
     visible: false
 
     // The tab the last request asked for.
@@ -43,6 +41,7 @@ ApplicationWindow {
         sequences: ["Escape", "Ctrl+W"]
         onActivated: settingsWindow.close()
     }
+    AppShortcuts {}
 
     Shortcut {
         sequence: "Ctrl+S"

@@ -3,14 +3,14 @@ import QtQuick
 import QtQuick.Controls
 import Nolt
 
-ApplicationWindow {
+FittedWindow {
     id: window
 
     title: "Nolt"
-    width: 1180
-    height: 760
-    minimumWidth: 980
-    minimumHeight: 640
+    wantedWidth: 1180
+    wantedHeight: 760
+    leastWidth: 980
+    leastHeight: 640
     visible: true
     menuBar: AppMenuBar {}
 
@@ -68,7 +68,9 @@ ApplicationWindow {
     Connections {
         target: App.shell
         function onActivationRequested() {
-            window.show()
+            // In front as it is: show() would put a maximised window back to its normal size.
+            if (window.visibility === Window.Minimized) window.showNormal()
+            else if (!window.visible) window.visible = true
             window.raise()
             window.requestActivate()
         }

@@ -607,7 +607,10 @@ int AppComposition::serve(QGuiApplication& app, Platform platform, SignalDescrip
             auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
             if (window && parts.services) libraryFrame.emplace(*window, parts.services->store().loading(), startedAt);
             std::optional<MainWindowPlacement> placement;
-            if (window) placement.emplace(*window, parts.platform.defaults, parts.services ? &parts.services->store() : nullptr);
+            if (window) {
+                placement.emplace(*window, parts.platform.defaults, parts.services ? &parts.services->store() : nullptr,
+                                  parts.window ? &parts.window->library().window : nullptr);
+            }
             parts.handle(request);
             status = app.exec();
         }

@@ -124,6 +124,15 @@ QString CommandsFacade::withShortcut(const QString& name, const QString& hint, c
     return QString::fromStdString(AppCommands::withShortcut(*command, hint.toStdString(), rest.toStdString()));
 }
 
+QStringList CommandsFacade::keyed() const {
+    QStringList names;
+    for (AppCommand command : AppCommands::all) {
+        const CommandFacade& face = *commands_.at(command);
+        if (face.available() && !face.shortcut().isEmpty()) names.push_back(face.name());
+    }
+    return names;
+}
+
 QString CommandsFacade::menuTitle(const QString& menu) const {
     const std::optional<AppCommands::Menu> which = menuNamed(menu);
     return which ? qtString(AppCommands::menuTitle(*which)) : QString();

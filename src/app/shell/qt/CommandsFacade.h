@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -32,6 +33,9 @@ class CommandsFacade : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Reached through App.commands.")
+    // The names of the offered commands that have keys, in menu order: what each window of the
+    // app answers to from the keyboard.
+    Q_PROPERTY(QStringList keyed READ keyed CONSTANT)
 
 public:
     struct Sources {
@@ -51,6 +55,7 @@ public:
 
     // The command named `name` ("newMeeting", ...); null for an unknown name.
     Q_INVOKABLE nolt::CommandFacade* command(const QString& name) const;
+    QStringList keyed() const;
     // A tool tip naming the shortcut of the command named `name`: `text (Ctrl+N)` then `rest`
     // (see AppCommands::withShortcut); `text` then `rest` for an unknown name.
     Q_INVOKABLE QString withShortcut(const QString& name, const QString& text, const QString& rest = QString()) const;

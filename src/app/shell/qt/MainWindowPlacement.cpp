@@ -4,9 +4,11 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QVariant>
 
 #include <vector>
 
+#include "app/people/MeetingOpener.h"
 #include "app/store/MeetingStore.h"
 
 namespace nolt {
@@ -23,8 +25,9 @@ bool enlarged(QWindow::Visibility visibility) {
 
 }  // namespace
 
-MainWindowPlacement::MainWindowPlacement(QQuickWindow& window, Defaults& defaults, MeetingStore* store)
-    : window_(window), defaults_(defaults), store_(store), normal_(frameOf(window.geometry())) {
+MainWindowPlacement::MainWindowPlacement(QQuickWindow& window, Defaults& defaults, MeetingStore* store,
+                                         MeetingOpener* opener)
+    : window_(window), defaults_(defaults), store_(store), opener_(opener), normal_(frameOf(window.geometry())) {
     settle_.setSingleShot(true);
     settle_.setInterval(settleMilliseconds);
     connect(&settle_, &QTimer::timeout, this, &MainWindowPlacement::save);
@@ -34,7 +37,7 @@ MainWindowPlacement::MainWindowPlacement(QQuickWindow& window, Defaults& default
     }
     connect(&window_, &QWindow::visibilityChanged, this, &MainWindowPlacement::changed);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindowPlacement::save);
-    if (!store_) return;
+    if (!store_ || !opener_) return;
     meetingToReopen_ = WindowPlacement::load(defaults_).meeting;
     subscriptions_ += store_->selectedID().observe([this](const std::optional<UUID>& id) {
         // The newest meeting a finished read selects is the library's choice, not the person's.
@@ -54,7 +57,12 @@ MainWindowPlacement::~MainWindowPlacement() { save(); }
 
 void MainWindowPlacement::restore() {
     const WindowPlacement::Remembered remembered = WindowPlacement::load(defaults_);
-    if (remembered.frame) {
+    const QVariant roomWidth = window_.property("roomWidth");
+    const QVariant roomHeight = window_.property("roomHeight");
+    // A size left on a larger screen would put the window's edge and its buttons off this one.
+    const bool fits = remembered.frame && (!roomWidth.isValid() || remembered.frame->width <= roomWidth.toInt()) &&
+                      (!roomHeight.isValid() || remembered.frame->height <= roomHeight.toInt());
+    if (fits) {
         std::vector<WindowPlacement::Frame> screens;
         for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(frameOf(screen->availableGeometry()));
         const WindowPlacement::Frame& frame = *remembered.frame;
@@ -75,8 +83,10 @@ void MainWindowPlacement::restoreMeeting() {
     // Once: a later read (a restored backup) selects as the library says.
     const std::optional<UUID> meeting = std::exchange(meetingToReopen_, std::nullopt);
     if (!meeting) return;
+    // Opened, not only selected: the newest meeting is the one a finished read has selected
+    // already, and the window shows it only when it is opened.
     if (store_->meeting(*meeting)) {
-        store_->select(*meeting);
+        opener_->openMeeting(*meeting);
     } else {
         store_->select(std::nullopt);
     }

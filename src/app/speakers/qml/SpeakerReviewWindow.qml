@@ -8,15 +8,15 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-ApplicationWindow {
+FittedWindow {
     id: reviewWindow
     property SpeakerReviewFacade review
 
     title: "Review speakers"
-    width: 980
-    height: 740
-    minimumWidth: 900
-    minimumHeight: 620
+    wantedWidth: 980
+    wantedHeight: 740
+    leastWidth: 900
+    leastHeight: 620
     visible: false
     Component.onCompleted: {
         if (review === null) return
@@ -38,6 +38,7 @@ ApplicationWindow {
         sequences: ["Escape", "Ctrl+W"]
         onActivated: reviewWindow.close()
     }
+    AppShortcuts {}
     Shortcut {
         sequence: "Ctrl+Z"
         enabled: (reviewWindow.review?.canUndo ?? false)

@@ -272,12 +272,13 @@ TestCase {
         grabImage(view).save(TestControl.artifactPath("settings-tab-bar"))
     }
 
-    function test_theWindowHasItsFixedSizeAndOpensOnItsFirstTab() {
+    // 760 by 740 where the screen has room, else the room there is; a person can resize it.
+    function test_theWindowHasItsSizeAndOpensOnItsFirstTab() {
         const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
-        compare(settingsWindow.width, 760)
-        compare(settingsWindow.height, 740)
-        compare(settingsWindow.minimumWidth, settingsWindow.maximumWidth)
-        compare(settingsWindow.minimumHeight, settingsWindow.maximumHeight)
+        compare(settingsWindow.width, Math.min(760, settingsWindow.roomWidth))
+        compare(settingsWindow.height, Math.min(740, settingsWindow.roomHeight))
+        verify(settingsWindow.minimumWidth < settingsWindow.maximumWidth)
+        verify(settingsWindow.minimumHeight < settingsWindow.maximumHeight)
         compare(App.settings.initialTab, "setup")
         compare(Array.from(App.settings.tabs, (tab) => tab.icon), ["emblem-default", "audio-input-microphone",
             "accessories-text-editor", "emblem-favorite", "x-office-calendar", "phone", "security-high", "drive-harddisk", "application-x-addon",

@@ -106,6 +106,32 @@ TestCase {
         compare(TestControl.count("quit"), quits + 1)
     }
 
+    Component { id: settingsWindow; SettingsWindow {} }
+    Component { id: feedbackWindow; FeedbackWindow {} }
+    Component { id: reviewWindow; SpeakerReviewWindow {} }
+
+    // The keys of the menu bar's commands work while another window of the app has the focus,
+    // each once. (The quit path ends this app once, in the test above: Ctrl+Q from the Settings
+    // window is the end-to-end road's, app-window-fit.sh.)
+    function test_shortcutsWorkFromTheOtherWindows_data() {
+        return [
+            { tag: "settings", component: settingsWindow },
+            { tag: "feedback", component: feedbackWindow },
+            { tag: "speaker review", component: reviewWindow },
+        ]
+    }
+    function test_shortcutsWorkFromTheOtherWindows(data) {
+        createTemporaryObject(mainWindow, testCase)
+        const other = createTemporaryObject(data.component, testCase)
+        other.show()
+        other.requestActivate()
+        tryVerify(() => other.active)
+        const meetings = TestControl.count("newMeeting")
+        keyClick(Qt.Key_N, Qt.ControlModifier)
+        compare(TestControl.count("newMeeting"), meetings + 1)
+        other.close()
+    }
+
     function find(item, test) {
         if (!item) return null
         if (test(item)) return item

@@ -38,7 +38,8 @@ TestCase {
         const window = createTemporaryObject(mainWindow, testCase)
         verify(window)
         compare(window.title, "Nolt")
-        verify(window.minimumWidth >= 980 && window.minimumHeight >= 640)
+        // Its least size, or on a smaller screen the room there is.
+        verify(window.minimumWidth >= Math.min(980, window.roomWidth) && window.minimumHeight >= Math.min(640, window.roomHeight))
         compare(TestControl.count("startSteps"), before + 1)
 
         const newMeeting = findText(window.contentItem, "New Meeting")
@@ -54,6 +55,21 @@ TestCase {
         mouseClick(newMeeting)
         TestControl.settle()
         tryCompare(list, "count", meetings + 1)
+    }
+
+    // Asked to come to the front (a notes alert's "Open AI & cost", a nudge, a second launch),
+    // the window keeps its state: maximised stays maximised, and a minimised one shows again.
+    function test_comingToTheFrontKeepsTheWindowsState() {
+        const window = createTemporaryObject(mainWindow, testCase)
+        window.showMaximized()
+        tryCompare(window, "visibility", Window.Maximized)
+        TestControl.requestActivation()
+        wait(50)
+        compare(window.visibility, Window.Maximized)
+        window.showMinimized()
+        tryCompare(window, "visibility", Window.Minimized)
+        TestControl.requestActivation()
+        tryVerify(() => window.visible && window.visibility !== Window.Minimized)
     }
 
     function test_toolTipsShowTheirTextAsWritten() {

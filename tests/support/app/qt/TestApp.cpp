@@ -24,6 +24,7 @@
 #include "app/shell/AppServices.h"
 #include "app/updates/AppUpdater.h"
 #include "app/updates/qt/UpdateSettingsFacade.h"
+#include "app/shell/qt/ShellFacade.h"
 #include "app/shell/qt/WindowParts.h"
 #include "app/speech/LocalModelStore.h"
 #include "app/store/LibraryBackupController.h"
@@ -126,6 +127,8 @@ bool TestControl::performAccessibleAction(QObject* item, const QString& action) 
     QAccessible::queryAccessibleInterface(item)->actionInterface()->doAction(action);
     return true;
 }
+
+void TestControl::requestActivation() { AppRoot::create(nullptr, nullptr)->shell()->requestActivation(); }
 
 void TestControl::settle() { current->loop().runUntilIdle(); }
 

@@ -84,6 +84,8 @@ public:
     Q_INVOKABLE bool accessibleInTree(QObject* item) const;
     Q_INVOKABLE bool performAccessibleAction(QObject* item, const QString& action);
 
+    // The app is asked to come to the front, as a nudge or a notes alert's button asks it.
+    Q_INVOKABLE void requestActivation();
     // Runs what is ready on the app's loop; moves its clock by `seconds`, firing timers.
     Q_INVOKABLE void settle();
     Q_INVOKABLE void advance(double seconds);

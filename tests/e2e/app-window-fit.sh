@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The app on a laptop's screen with the keyboard, under openbox on an X screen of the size given
+# (NOLT_E2E_SCREEN: 1024x700, 1280x800), on a fresh home: past the welcome ("Skip for now") a new
+# meeting shows in the main window, normal and then maximised through the window manager, and in
+# the Settings window on each of its ten tabs; each time every button the accessibility tree
+# shows lies inside the screen and none overlaps another, and on every tab "Save settings" is
+# on the screen. Ctrl+Q, typed while the Settings window has the keyboard, ends the app.
+# Screenshots of each view go to the artifacts as e2e-fit-<size>-*.png.
+#   app-window-fit.sh <nolt program> <artifacts folder>
+# Runs itself again in a private desktop session (desktop-session.sh).
+set -euo pipefail
+
+nolt="$1"
+artifacts="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+. "$here/desktop-session.sh" "$here/app-window-fit.sh" "$nolt" "$artifacts"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() {
+  echo "app-window-fit: $*" >&2
+  [ -f "$XDG_RUNTIME_DIR/nolt.out" ] && tail -30 "$XDG_RUNTIME_DIR/nolt.out" >&2
+  exit 1
+}
+. "$here/window-tools.sh"
+
+screen="$NOLT_E2E_SCREEN"
+openbox --sm-disable >"$XDG_RUNTIME_DIR/openbox.out" 2>&1 &
+manager=$!
+trap 'kill "$manager" 2>/dev/null || true' EXIT
+
+# The window $1 (an X window), title bar and borders included, lies inside the screen; $2 names it.
+framed_inside() {
+  local window="$1" what="$2" x y width height left right top bottom
+  x="$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')"
+  y="$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')"
+  width="$(xwininfo -id "$window" | sed -n 's/.*Width: *//p')"
+  height="$(xwininfo -id "$window" | sed -n 's/.*Height: *//p')"
+  read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  local screen_width="${screen%x*}" screen_height="${screen#*x}"
+  [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] && [ $((x + width + right)) -le "$screen_width" ] &&
+    [ $((y + height + bottom)) -le "$screen_height" ] ||
+    fail "$what lies outside the $screen screen: ${width}x$height at $x,$y within a frame of $left $right $top $bottom"
+}
+settings_window() { xdotool search --onlyvisible --pid "$app" --name "^Settings$" 2>/dev/null | sed -n 1p; }
+
+start_app
+press "Skip for now"
+wait_for_names "Your conversations, connected."
+press "File"
+press "New Meeting" --role "menu item"
+wait_for_names "Start recording"
+window="$(main_window)"
+wait_until "framed the main window" xprop -id "$window" _NET_FRAME_EXTENTS
+sleep 1
+framed_inside "$window" "the main window"
+buttons_fit "the main window"
+screenshot "e2e-fit-$screen-main.png"
+
+ask_maximized add "$window"
+wait_until "was maximised" maximized "$window"
+sleep 1
+framed_inside "$window" "the maximised main window"
+buttons_fit "the maximised main window"
+screenshot "e2e-fit-$screen-main-maximised.png"
+
+open_settings_tab "Setup"
+settings="$(settings_window)"
+[ -n "$settings" ] || fail "no Settings window is shown"
+framed_inside "$settings" "the Settings window"
+number=0
+for tab in "Setup" "Recording" "Templates" "AI & cost" "Calendar" "Devices" "Privacy" "Storage" "Assistant" "Help"; do
+  settings_tab "$tab"
+  wait_for_settings_tab "$tab"
+  wait_for_names "Save settings"
+  sleep 0.5
+  # Only the Settings window's own buttons: the main window lies behind it.
+  buttons_fit "the Settings tab $tab" --within "Settings"
+  read -r x y width height _ < <(a11y extents --within "Settings" | grep $'\tSave settings$' | sed -n 1p | tr '\t' ' ')
+  [ -n "${height:-}" ] || fail "\"Save settings\" is not on the screen on the tab $tab"
+  number=$((number + 1))
+  screenshot "e2e-fit-$screen-settings-$number.png"
+done
+
+# The keyboard in the Settings window: Ctrl+Q, a real key event through the X server.
+a11y activate "Settings"
+xdotool key --clearmodifiers ctrl+q
+status=0
+for _ in $(seq $((window_wait * 10))); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app" 2>/dev/null && fail "Ctrl+Q in the Settings window did not end the app"
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "the app ended with $status after Ctrl+Q"
+grep -q '"event":"quit"' "$log" || fail "no quit in the log after Ctrl+Q"
+echo "app-window-fit: every window and button inside the $screen screen; screenshots in $artifacts/e2e-fit-$screen-*.png"
