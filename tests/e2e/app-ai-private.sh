@@ -74,7 +74,7 @@ wait_for_names "Library"
 
 # The Recording tab's spelling helper row under whisper.cpp: its download fetches the speech
 # model the helper is, which then transcribes the library's meetings in PocketSphinx's place.
-press "Edit"
+press "Edit" --role "menu bar"
 press "Settings…" --role "menu item"
 settings_tab "Recording"
 a11y focus "Provider" --role "combo box"

@@ -117,7 +117,7 @@ screenshot e2e-people-history.png
 press "Done"
 wait_gone "0 shown · 1 notes in scope"
 
-press "Edit"
+press "Edit" --role "menu bar"
 press "Project History…" --role "menu item"
 wait_for_names "Choose a project" "0 shown · 0 notes in scope"
 keys Escape

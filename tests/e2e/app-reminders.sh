@@ -186,9 +186,9 @@ click_tray_row
 wait_for_log '"event":"calendar.startNotes"' $((started + 1))
 # The recording setup was answered once already, so the row starts the meeting's recording.
 wait_for_log '"event":"recording.start"'
-wait_for_names "Recording: Launch review"
+# The meeting's draft was open when the app quit, so it is open again and records there.
+wait_for_names "Launch review" "Recording in progress"
 screenshot reminders-tray-start.png
-press "Open recording"
 press "Stop recording" --within "Nolt"
 wait_for_log '"event":"recording.stop"'
 end_call 1

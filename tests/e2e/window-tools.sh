@@ -462,7 +462,7 @@ close_settings() {
 }
 
 open_settings_tab() {
-  press "Edit"
+  press "Edit" --role "menu bar"
   press "Settings…" --role "menu item"
   # The window opens on its first tab: only then is another chosen.
   wait_for_settings_tab "Setup"
