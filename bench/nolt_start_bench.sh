@@ -48,7 +48,7 @@ own() { sed -n "s/.*\"$1\",\"sinceStartSeconds\":\([0-9.]*\).*/\1/p" "$2"; }
 
 work="$(mktemp -d -t nolt-start-bench.XXXXXX)"
 loader=""
-trap '[ -z "$loader" ] || kill "$loader" 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -z "$loader" ] || stop_disk_load; rm -rf "$work"' EXIT
 
 # The writer of the generated library of 1,000 meetings.
 writer="$bin/test_e2e_library_writer"
@@ -169,7 +169,14 @@ start_disk_load() {
   ( while :; do dd if=/dev/zero of="$work/disk-load" bs=1M count=256 conv=fsync status=none; done ) &
   loader=$!
 }
-stop_disk_load() { kill "$loader" 2>/dev/null || true; wait "$loader" 2>/dev/null || true; rm -f "$work/disk-load"; }
+# Ends the writer and the dd it is running, so nothing writes into the benchmark's folder after.
+stop_disk_load() {
+  pkill -P "$loader" 2>/dev/null || true
+  kill "$loader" 2>/dev/null || true
+  wait "$loader" 2>/dev/null || true
+  loader=""
+  rm -f "$work/disk-load"
+}
 
 # without_audio LIBRARY LOAD: LIBRARY with every recording removed, opened twice on one home (the
 # first open marks each meeting, the second finds the marks on disk), beside the disk writer when
