@@ -8,7 +8,7 @@
 # back to its button on Escape. Screenshots go to the artifacts.
 #   app-keyboard-only.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh) on a screen of
-# NOLT_E2E_SCREEN (1024x700 unless set).
+# NOLT_E2E_SCREEN (1024x700 unless set), under a window manager.
 set -euo pipefail
 
 nolt="$1"
@@ -24,6 +24,7 @@ fail() { echo "app-keyboard-only: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2;
 window_wait=120
 shot() { screenshot "e2e-keyboard-$NOLT_E2E_SCREEN-$1.png"; }
 
+start_window_manager
 start_app
 a11y activate "Nolt"
 

@@ -28,9 +28,7 @@ fail() { echo "app-recording-guards: $*" >&2; [ -f "$log" ] && tail -50 "$log" >
 disclosure="Heads up: Nolt records {meeting} for my notes."
 tracks() { find "$library/meetings" -name "$1-*.m4a" 2>/dev/null | sort; }
 
-openbox --sm-disable >"$XDG_RUNTIME_DIR/openbox.out" 2>&1 &
-manager=$!
-trap 'kill "$manager" 2>/dev/null || true' EXIT
+start_window_manager
 
 start_app
 press "Skip for now"

@@ -25,9 +25,7 @@ fail() {
 . "$here/window-tools.sh"
 
 screen="$NOLT_E2E_SCREEN"
-openbox --sm-disable >"$XDG_RUNTIME_DIR/openbox.out" 2>&1 &
-manager=$!
-trap 'kill "$manager" 2>/dev/null || true' EXIT
+start_window_manager
 
 # The window $1 (an X window), title bar and borders included, lies inside the screen; $2 names it.
 framed_inside() {

@@ -28,9 +28,7 @@ fail() {
 
 kept_title="Budget review"
 
-openbox --sm-disable >"$XDG_RUNTIME_DIR/openbox.out" 2>&1 &
-manager=$!
-trap 'kill "$manager" 2>/dev/null || true' EXIT
+start_window_manager
 
 shows_meeting() { [ "$(A11Y_PID="$app" A11Y_TIMEOUT=1 "$a11y_driver" text "Meeting title")" = "$1" ]; }
 settled() { sleep 1.5; }

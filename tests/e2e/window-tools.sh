@@ -60,6 +60,8 @@
 #                                 parent, names FOLDER and presses "Back Up"; waits for the end
 #   process_spoken_standup        imports a spoken sentence about the standup into a new meeting
 #                                 and chooses "Process audio"; waits for the notes' "Summary"
+#   start_window_manager          starts openbox, which places, focuses and maximises windows as a
+#                                 person's desktop does ($manager; it ends with the road)
 #   start_app                     starts $nolt with its accessibility on (its output in
 #                                 $XDG_RUNTIME_DIR/nolt.out) and waits for its first frame
 #   stop_app                      sends nolt SIGTERM and fails unless it ends with 0
@@ -582,6 +584,12 @@ handoff_keys() { secret-tool search --all service app.nolt.Nolt.handoff 2>/dev/n
 
 # awk, not bc: a minimal Debian has no bc.
 seconds_since() { awk -v start="$1" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f\n", now - start }'; }
+
+start_window_manager() {
+  openbox --sm-disable >"$XDG_RUNTIME_DIR/openbox.out" 2>&1 &
+  manager=$!
+  trap 'kill "$manager" 2>/dev/null || true' EXIT
+}
 
 start_app() {
   [ -n "$a11y_server" ] || start_a11y_driver
