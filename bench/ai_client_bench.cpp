@@ -70,16 +70,20 @@ struct Client {
 
 void BM_WritingRequestOverLoopback(benchmark::State& state) {
     test::LoopbackHTTPServer server;
-    server.route("POST", "/v1/chat/completions",
-                 test::HTTPReplies::json(200, R"({"choices":[{"message":{"content":"Notes"}}],"usage":{"prompt_tokens":9,"completion_tokens":2}})"));
+    server.route(
+        "POST", "/v1/chat/completions",
+        test::HTTPReplies::json(
+            200, R"({"choices":[{"message":{"content":"Notes"}}],"usage":{"prompt_tokens":9,"completion_tokens":2}})"));
     Client bench(server.url("/v1"));
     const std::string transcript(20'000, 'w');
     std::vector<double> milliseconds;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto result = test::finishTask(bench.loop, bench.client->complete("Write notes.", transcript,
-                                                                          ModelChoice(AIProvider::openAI, "gpt-4.1-mini")));
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        auto result = test::finishTask(
+            bench.loop,
+            bench.client->complete("Write notes.", transcript, ModelChoice(AIProvider::openAI, "gpt-4.1-mini")));
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (!result) state.SkipWithError(result.error().message().c_str());
     }
     std::ranges::sort(milliseconds);

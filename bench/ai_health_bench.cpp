@@ -87,8 +87,9 @@ void BM_HealthProbe(benchmark::State& state) {
     std::ofstream(models / "ggml-base.bin") << "speech model";
     std::ofstream(models / "gemma-4-E2B_q4_0-it.gguf") << "writer model";
     writeExecutable(folder / "nolt-llm", "#!/bin/sh\nexit 0\n");
-    writeExecutable(folder / "claude",
-                    "#!/bin/sh\necho '{\"loggedIn\":true,\"authMethod\":\"claude.ai\",\"subscriptionType\":\"max\"}'\n");
+    writeExecutable(
+        folder / "claude",
+        "#!/bin/sh\necho '{\"loggedIn\":true,\"authMethod\":\"claude.ai\",\"subscriptionType\":\"max\"}'\n");
 
     test::LoopbackHTTPServer ollama;
     ollama.route("GET", "/api/version", test::HTTPReplies::json(200, R"({"version":"0.12.0"})"));
@@ -105,10 +106,14 @@ void BM_HealthProbe(benchmark::State& state) {
     const ModelRecommendations& table = ModelRecommendations::compiledIn();
     std::vector<EmbeddedLlamaRuntime::Model> writers;
     for (const ModelRecommendations::Engine& engine : table.embeddedWriters()) {
-        writers.push_back({.id = engine.id, .displayName = engine.displayName, .fileName = engine.gguf->fileName,
-                           .sizeBytes = engine.gguf->sizeBytes, .residentGB = engine.residentGB});
+        writers.push_back({.id = engine.id,
+                           .displayName = engine.displayName,
+                           .fileName = engine.gguf->fileName,
+                           .sizeBytes = engine.gguf->sizeBytes,
+                           .residentGB = engine.residentGB});
     }
-    EmbeddedLlamaRuntime builtIn(loop, files, {.helper = folder / "nolt-llm", .modelsRoot = models, .writers = writers});
+    EmbeddedLlamaRuntime builtIn(loop, files,
+                                 {.helper = folder / "nolt-llm", .modelsRoot = models, .writers = writers});
     SubscriptionClient tools(pool, files);
     NoKeys keyring;
     ProviderKeyStore keys(keyring);
@@ -131,8 +136,10 @@ void BM_HealthProbe(benchmark::State& state) {
     for (auto _ : state) {
         for (const AppSettings& settings : choices) {
             const auto start = std::chrono::steady_clock::now();
-            const AIHealthFacts facts = test::finishTask(loop, AIHealthProbe::gather(sources, settings, keys, validator));
-            probes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            const AIHealthFacts facts =
+                test::finishTask(loop, AIHealthProbe::gather(sources, settings, keys, validator));
+            probes.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             if (!facts.speechModelDownloaded || !facts.freeDiskGB) state.SkipWithError("a local check found nothing");
             benchmark::DoNotOptimize(facts);
         }

@@ -52,9 +52,9 @@ constexpr int kPassages = 40;
 constexpr int kStatementsPerSection = 4;
 
 const std::vector<std::string_view> kWords{
-    "pricing", "launch", "budget",  "timeline", "hiring",  "customer", "design",  "roadmap", "release", "metrics",
+    "pricing", "launch", "budget",  "timeline", "hiring",  "customer", "design",  "roadmap", "release",  "metrics",
     "quarter", "review", "partner", "contract", "support", "feedback", "mobile",  "backend", "security", "travel",
-    "office",  "vendor", "trial",   "churn",    "revenue", "forecast", "onboard", "survey",  "legal",   "invoice"};
+    "office",  "vendor", "trial",   "churn",    "revenue", "forecast", "onboard", "survey",  "legal",    "invoice"};
 
 class Sequence {
 public:
@@ -271,11 +271,16 @@ void BM_InstantIndexWork(benchmark::State& state) {
     const std::string topic = AskQuery(question(state.range(0))).topic;
     measure(state, state.range(2) == 1, [&](LibraryAsk&) {
         for (const IndexedClaim::Kind kind : {IndexedClaim::Kind::decision, IndexedClaim::Kind::action}) {
-            const LibraryIndex::ClaimOptions options{
-                kind, topic, std::nullopt, std::nullopt, {IndexedClaim::State::confirmed, IndexedClaim::State::unverified},
-                {}, 400};
+            const LibraryIndex::ClaimOptions options{kind,
+                                                     topic,
+                                                     std::nullopt,
+                                                     std::nullopt,
+                                                     {IndexedClaim::State::confirmed, IndexedClaim::State::unverified},
+                                                     {},
+                                                     400};
             const std::vector<LibraryIndex::Claim> claims =
-                literalSQL ? literal::claims(*database, options) : (*index)->claims(options).value_or(std::vector<LibraryIndex::Claim>());
+                literalSQL ? literal::claims(*database, options)
+                           : (*index)->claims(options).value_or(std::vector<LibraryIndex::Claim>());
             for (std::size_t i = 0; i < std::min<std::size_t>(40, claims.size()); ++i) {
                 if (literalSQL) {
                     benchmark::DoNotOptimize(literal::suggestedPassage(*database, claims[i].meetingID, claims[i].text));
@@ -347,9 +352,9 @@ void BM_PublishedInstantAnswer(benchmark::State& state) {
             return true;
         };
         for (auto _ : state) {
-            bench::reportPair(state,
-                              fmt::format("Published instant answer, {}-word question, vs the engine's", state.range(0)),
-                              bench::timePair(40, publishedAnswer, engineAnswer), 1.15);
+            bench::reportPair(
+                state, fmt::format("Published instant answer, {}-word question, vs the engine's", state.range(0)),
+                bench::timePair(40, publishedAnswer, engineAnswer), 1.15);
         }
     }
     std::filesystem::remove_all(empty);
@@ -359,8 +364,9 @@ void BM_PublishedInstantAnswer(benchmark::State& state) {
 // instant search does first.
 void BM_SyncWithNothingToDo(benchmark::State& state) {
     Library& shared = library();
-    auto index = LibraryIndex::open(LibraryReader(shared.root, 0, 0, shared.files), shared.root / "local" / "index.sqlite",
-                                    false, std::make_shared<StatementVerifier>());
+    auto index =
+        LibraryIndex::open(LibraryReader(shared.root, 0, 0, shared.files), shared.root / "local" / "index.sqlite",
+                           false, std::make_shared<StatementVerifier>());
     if (!index || !(*index)->sync()) {
         state.SkipWithError("cannot open the index");
         return;

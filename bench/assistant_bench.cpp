@@ -1,8 +1,8 @@
 // The assistant tools through the MCP server's line handling on a generated library of 1,000
-// meetings (60 passages and 10 statements each, a vocabulary of common words and a long tail): the latency of a "tools/call" of
-// search_meetings and of get_meeting (the meeting's Markdown with its transcript), each
-// reported with its p50 and p95 in milliseconds. The index is opened and synchronised once
-// before the measurement, as it is after nolt-mcp's first call.
+// meetings (60 passages and 10 statements each, a vocabulary of common words and a long tail): the latency of a
+// "tools/call" of search_meetings and of get_meeting (the meeting's Markdown with its transcript), each reported with
+// its p50 and p95 in milliseconds. The index is opened and synchronised once before the measurement, as it is after
+// nolt-mcp's first call.
 //
 // The library is generated once into the temporary folder and removed at exit.
 
@@ -38,8 +38,8 @@ constexpr int kStatements = 10;
 
 // Twenty common words and a long tail of rarer ones, drawn with falling frequencies, so that a
 // query matches some passages of many meetings, as in a real library.
-const std::vector<std::string> kCommon{"project", "update", "budget", "review", "launch",  "customer", "team",
-                                       "design",  "plan",   "release", "hiring", "roadmap", "quarter", "metrics",
+const std::vector<std::string> kCommon{"project", "update", "budget",  "review", "launch",  "customer", "team",
+                                       "design",  "plan",   "release", "hiring", "roadmap", "quarter",  "metrics",
                                        "pricing", "beta",   "support", "churn",  "partner", "contract"};
 const std::vector<std::string>& words() {
     static const std::vector<std::string> list = [] {
@@ -73,7 +73,8 @@ struct Library {
                 segment.audioArtifactID = recording.id;
                 segment.startSeconds = p * 10.0;
                 segment.endSeconds = p * 10.0 + 8;
-                segment.text = fmt::format("We talked about the {} {} with the {} and the {}.", word(), word(), word(), word());
+                segment.text =
+                    fmt::format("We talked about the {} {} with the {} and the {}.", word(), word(), word(), word());
                 meeting.transcriptSegments.push_back(segment);
             }
             for (int s = 0; s < kStatements; ++s) {
@@ -97,7 +98,8 @@ Library& library() {
 
 void measure(benchmark::State& state, const std::function<std::string(std::size_t)>& line) {
     PosixFileSystem files;
-    AssistantTools tools(LibraryReader(library().root, 3, 0.02, files), 1.0, TimeZone::utc(), nullptr, std::make_shared<bench::NoteLineVerifier>());
+    AssistantTools tools(LibraryReader(library().root, 3, 0.02, files), 1.0, TimeZone::utc(), nullptr,
+                         std::make_shared<bench::NoteLineVerifier>());
     MCPServer server(tools, "1.1.0", [](std::string_view) {});
     // Opens and synchronises the index, as nolt-mcp's first call does.
     benchmark::DoNotOptimize(server.handle(std::string_view(line(0))));

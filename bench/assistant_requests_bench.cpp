@@ -56,8 +56,11 @@ void BM_RequestFileToResult(benchmark::State& state) {
             state.SkipWithError("the library did not open");
             return;
         }
-        AssistantRequestService requests(AssistantRequestService::Services{
-            .loop = services.loop, .workers = services.workers, .store = *store, .files = services.files, .log = services.log});
+        AssistantRequestService requests(AssistantRequestService::Services{.loop = services.loop,
+                                                                           .workers = services.workers,
+                                                                           .store = *store,
+                                                                           .files = services.files,
+                                                                           .log = services.log});
         requests.start();
         services.loop.runUntil([&] { return !requests.busy(); }, 10);
         const AssistantRequestQueue queue(root, services.files);
@@ -66,8 +69,8 @@ void BM_RequestFileToResult(benchmark::State& state) {
         int n = 0;
         for (auto _ : state) {
             const Timestamp now = services.loop.clock().now();
-            const AssistantRequest request = AssistantRequest::setTitle(fmt::format("Planning {}", ++n), planning.id,
-                                                                        "Claude", UUID::random(), now);
+            const AssistantRequest request =
+                AssistantRequest::setTitle(fmt::format("Planning {}", ++n), planning.id, "Claude", UUID::random(), now);
             SteadyClock::time_point start = SteadyClock::now();
             if (!queue.enqueue(request)) {
                 state.SkipWithError("the request could not be filed");
@@ -82,8 +85,8 @@ void BM_RequestFileToResult(benchmark::State& state) {
             services.loop.runUntil([&] { return !requests.busy(); }, 10);
 
             // The applier's own work on the same meeting, once more under another title.
-            const AssistantRequest direct = AssistantRequest::setTitle(fmt::format("Direct {}", n), planning.id,
-                                                                       "Claude", UUID::random(), now);
+            const AssistantRequest direct =
+                AssistantRequest::setTitle(fmt::format("Direct {}", n), planning.id, "Claude", UUID::random(), now);
             start = SteadyClock::now();
             Meeting meeting = *store->meeting(planning.id);
             const bool applied = AssistantRequestApplier::apply(direct, meeting, now, true).has_value() &&

@@ -59,9 +59,9 @@ const std::vector<fs::path>& hundredFiles() {
         std::vector<fs::path> list;
         const char* formats[][2] = {{"wav", "wav"}, {"flac", "flac"}, {"mp3", "mp3"}, {"m4a", "ipod"}};
         for (auto [extension, muxer] : formats) {
-            const fs::path one = made(std::string("probe-source.") + extension,
-                                      {"-f", "lavfi", "-i", "sine=frequency=440:duration=30:sample_rate=48000", "-f",
-                                       muxer});
+            const fs::path one =
+                made(std::string("probe-source.") + extension,
+                     {"-f", "lavfi", "-i", "sine=frequency=440:duration=30:sample_rate=48000", "-f", muxer});
             for (int copy = 0; copy < 25; ++copy) {
                 const fs::path path = fixtureFolder() / ("probe-" + std::to_string(copy) + "." + extension);
                 if (!fs::exists(path)) fs::copy_file(one, path);
@@ -94,7 +94,8 @@ bool ffprobeAll(const std::vector<fs::path>& files) {
 void BM_ProbeHundredFilesAgainstFFprobe(benchmark::State& state) {
     const std::vector<fs::path>& files = hundredFiles();
     for (auto _ : state) {
-        const bench::PairRuns runs = bench::timePair(3, [&] { return probeAll(files); }, [&] { return ffprobeAll(files); });
+        const bench::PairRuns runs = bench::timePair(
+            3, [&] { return probeAll(files); }, [&] { return ffprobeAll(files); });
         bench::reportPair(state, "Probe of 100 recordings vs ffprobe", runs, 1.2);
     }
 }
@@ -121,10 +122,30 @@ void BM_ConvertAnHourOfWaveAgainstFFmpeg(benchmark::State& state) {
     // The converter's settings: native AAC-LC, fast coder, one channel at 64 kbit/s and 48 kHz,
     // fragmented M4A with the writer's fragment length.
     auto ffmpeg = [&] {
-        return run("ffmpeg", {"-loglevel", "error", "-y", "-i", source.string(), "-c:a", "aac", "-aac_coder", "fast",
-                              "-b:a", std::to_string(FragmentedM4AWriter::monoBitRate), "-ar", "48000", "-ac", "1",
-                              "-threads", "1", "-f", "ipod", "-movflags", "+empty_moov+default_base_moof+frag_custom",
-                              "-frag_duration", std::to_string(std::llround(AACAudioFile::kFragmentSeconds * 1e6)), theirs.string()});
+        return run("ffmpeg", {"-loglevel",
+                              "error",
+                              "-y",
+                              "-i",
+                              source.string(),
+                              "-c:a",
+                              "aac",
+                              "-aac_coder",
+                              "fast",
+                              "-b:a",
+                              std::to_string(FragmentedM4AWriter::monoBitRate),
+                              "-ar",
+                              "48000",
+                              "-ac",
+                              "1",
+                              "-threads",
+                              "1",
+                              "-f",
+                              "ipod",
+                              "-movflags",
+                              "+empty_moov+default_base_moof+frag_custom",
+                              "-frag_duration",
+                              std::to_string(std::llround(AACAudioFile::kFragmentSeconds * 1e6)),
+                              theirs.string()});
     };
     for (auto _ : state) {
         bench::reportPair(state, "Conversion of an hour of WAVE to M4A vs ffmpeg", bench::timePair(3, convert, ffmpeg),

@@ -26,13 +26,17 @@ constexpr int kDescriptions = 10000;
 
 using Sequence = bench::DeterministicSequence;
 
-constexpr const char* kTitles[] = {"Weekly Sync with Acme Corp", "Q3 OKR review", "1:1 Ana / Bo", "Design review",
-                                   "Customer call: Zentrik",     "Standup",       "Planning Zürich offsite"};
-constexpr const char* kSentences[] = {
-    "Please review the roadmap before the call.", "We will go through the budget and the hiring plan.",
-    "Dial-in numbers are listed below.",          "Spellings: Quorvex = Kwor-vex; Zentrik",
-    "Agenda: status, risks, next steps",           "Products: Vantage+, Nolt",
-    "Notes from last week are in the shared folder.", "Bring your questions about the release."};
+constexpr const char* kTitles[] = {
+    "Weekly Sync with Acme Corp", "Q3 OKR review", "1:1 Ana / Bo",           "Design review",
+    "Customer call: Zentrik",     "Standup",       "Planning Zürich offsite"};
+constexpr const char* kSentences[] = {"Please review the roadmap before the call.",
+                                      "We will go through the budget and the hiring plan.",
+                                      "Dial-in numbers are listed below.",
+                                      "Spellings: Quorvex = Kwor-vex; Zentrik",
+                                      "Agenda: status, risks, next steps",
+                                      "Products: Vantage+, Nolt",
+                                      "Notes from last week are in the shared folder.",
+                                      "Bring your questions about the release."};
 constexpr const char* kLinks[] = {
     "https://us02web.zoom.us/j/81234567890?pwd=QWxhZGRpbjpvcGVu", "https://meet.google.com/abc-defg-hij",
     "https://teams.microsoft.com/l/meetup-join/19%3ameeting_N2E%40thread.v2/0?context=%7b%7d",
@@ -49,14 +53,9 @@ std::string description(Sequence& random) {
     }
     switch (random.below(6)) {
         case 0:
-        case 1:
-            text += std::string("Join: ") + kLinks[random.below(std::size(kLinks))];
-            break;
-        case 2:
-            text += "Docs: https://docs.example.com/d/1a2b3c/edit?usp=sharing";
-            break;
-        default:
-            break;
+        case 1: text += std::string("Join: ") + kLinks[random.below(std::size(kLinks))]; break;
+        case 2: text += "Docs: https://docs.example.com/d/1a2b3c/edit?usp=sharing"; break;
+        default: break;
     }
     return text;
 }
@@ -90,9 +89,8 @@ std::string googlePage() {
             R"("start":{{"dateTime":"2024-05-{:02}T{:02}:00:00+02:00","timeZone":"Europe/Berlin"}},)"
             R"("end":{{"dateTime":"2024-05-{:02}T{:02}:30:00+02:00","timeZone":"Europe/Berlin"}},)"
             R"("iCalUID":"evt{}@google.com","organizer":{{"email":"person0@example.com"}},"attendees":[{}]{}}})",
-            i ? "," : "", i, kTitles[random.below(std::size(kTitles))], escaped(description(random)), i % 9, day,
-            hour, day, hour, i, attendees,
-            i % 3 == 0 ? R"(,"hangoutLink":"https://meet.google.com/abc-defg-hij")" : "");
+            i ? "," : "", i, kTitles[random.below(std::size(kTitles))], escaped(description(random)), i % 9, day, hour,
+            day, hour, i, attendees, i % 3 == 0 ? R"(,"hangoutLink":"https://meet.google.com/abc-defg-hij")" : "");
     }
     return body + "]}";
 }
@@ -118,8 +116,8 @@ std::string graphPage() {
             R"("location":{{"displayName":"Room {}"}},"responseStatus":{{"response":"accepted"}},)"
             R"("organizer":{{"emailAddress":{{"name":"Person 0","address":"person0@contoso.com"}}}},)"
             R"("attendees":[{}]{}}})",
-            i ? "," : "", i, kTitles[random.below(std::size(kTitles))], escaped(description(random)), i % 40, day,
-            hour, day, hour, i % 9, attendees,
+            i ? "," : "", i, kTitles[random.below(std::size(kTitles))], escaped(description(random)), i % 40, day, hour,
+            day, hour, i % 9, attendees,
             i % 3 == 0 ? R"(,"onlineMeeting":{"joinUrl":"https://teams.microsoft.com/l/meetup-join/19%3am/0"})" : "");
     }
     return body + "]}";
@@ -150,8 +148,8 @@ void BM_GraphCalendarView(benchmark::State& state) {
     std::vector<double> runs;
     for (auto _ : state) {
         const bench::SteadyClock::time_point start = bench::SteadyClock::now();
-        auto page = MicrosoftGraphCalendarAPI::events(body, "microsoft:me@contoso.com", "me@contoso.com", "AAMk=",
-                                                      "Calendar", zone);
+        auto page = MicrosoftGraphCalendarAPI::events(body, "microsoft:me@contoso.com", "me@contoso.com",
+                                                      "AAMk=", "Calendar", zone);
         if (!page || page->items.size() != kEvents) {
             std::abort();
         }

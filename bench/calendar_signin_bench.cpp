@@ -39,10 +39,11 @@ std::string linkValue(const std::string& link, std::string_view name) {
 void redirect(const std::string& redirectURI, const std::string& state) {
     const std::uint16_t port = static_cast<std::uint16_t>(std::stoi(redirectURI.substr(redirectURI.rfind(':') + 1)));
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+    sockaddr_in address{
+        .sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
     if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) std::abort();
-    const std::string request = "GET /?code=bench-code&state=" + PercentEncoding::encoded(state) +
-                                " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string request =
+        "GET /?code=bench-code&state=" + PercentEncoding::encoded(state) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     if (::send(socket, request.data(), request.size(), MSG_NOSIGNAL) < 0) std::abort();
     char buffer[2048];
     while (::recv(socket, buffer, sizeof buffer, 0) > 0) {
@@ -60,9 +61,7 @@ void BM_RedirectToGrant(benchmark::State& state) {
     for (auto _ : state) {
         std::optional<CalendarResult<OAuthGrant>> grant;
         TaskScope scope(loop);
-        scope.spawn([&]() -> Task<void> {
-            grant = co_await authorizer.authorize(client);
-        });
+        scope.spawn([&]() -> Task<void> { grant = co_await authorizer.authorize(client); });
         loop.runUntil([&] { return !link.empty(); }, 10);
         const bench::SteadyClock::time_point start = bench::SteadyClock::now();
         redirect(linkValue(link, "redirect_uri"), linkValue(link, "state"));
@@ -75,7 +74,8 @@ void BM_RedirectToGrant(benchmark::State& state) {
     state.counters["p50_ms"] = bench::percentile(latencies, 0.5);
     state.counters["p95_ms"] = bench::percentile(latencies, 0.95);
     state.counters["descriptors_left"] = left;
-    bench::summaryBound("Calendar sign-in: browser redirect to grant p95", bench::percentile(latencies, 0.95), 10, "ms");
+    bench::summaryBound("Calendar sign-in: browser redirect to grant p95", bench::percentile(latencies, 0.95), 10,
+                        "ms");
     bench::summaryBound("Calendar sign-in: descriptors left open after 200 sign-ins", left, 0, "");
 }
 BENCHMARK(BM_RedirectToGrant)->Unit(benchmark::kMillisecond)->Iterations(kSignIns);

@@ -31,12 +31,14 @@ class ThirtyStreams final : public AudioSystem {
 public:
     ThirtyStreams() {
         for (std::uint32_t index = 0; index < 30; ++index) {
-            streams_.push_back({.index = index, .pid = static_cast<pid_t>(1000 + index),
-                                .binary = "recorder-" + std::to_string(index), .applicationName = "Recorder"});
+            streams_.push_back({.index = index,
+                                .pid = static_cast<pid_t>(1000 + index),
+                                .binary = "recorder-" + std::to_string(index),
+                                .applicationName = "Recorder"});
         }
         streams_[7] = {.index = 7, .pid = 2000, .binary = "zoom", .applicationName = "ZOOM VoiceEngine"};
-        streams_[19] = {.index = 19, .pid = 2001, .binary = "", .applicationName = "Firefox",
-                        .flatpakID = "org.mozilla.firefox"};
+        streams_[19] = {
+            .index = 19, .pid = 2001, .binary = "", .applicationName = "Firefox", .flatpakID = "org.mozilla.firefox"};
     }
     AudioRoute route() const override { return {}; }
     std::vector<AudioDevice> inputs() const override { return {}; }

@@ -145,10 +145,13 @@ void recordTwoTracks(benchmark::State& state, bool hog) {
         speakers.terminate(std::chrono::seconds(1));
 
         const std::vector<double> latencies = queue.latencies();
-        const auto at = [&](double share) { return latencies.empty() ? 0.0 : bench::percentile(latencies, share) * 1000; };
+        const auto at = [&](double share) {
+            return latencies.empty() ? 0.0 : bench::percentile(latencies, share) * 1000;
+        };
         std::int64_t gaps = 0;
         for (const auto& event : health.timeline.events)
-            gaps += event.kind == CaptureTimeline::Event::Kind::gap || event.kind == CaptureTimeline::Event::Kind::droppedBuffers;
+            gaps += event.kind == CaptureTimeline::Event::Kind::gap ||
+                    event.kind == CaptureTimeline::Event::Kind::droppedBuffers;
         state.counters["p50_ms"] = at(0.5);
         state.counters["p99_ms"] = at(0.99);
         state.counters["max_ms"] = at(1.0);

@@ -48,10 +48,26 @@ const fs::path& recording() {
         fs::create_directories(folder);
         const fs::path made = folder / "microphone-run-001.m4a";
         if (!fs::exists(made)) {
-            (void)run("ffmpeg", {"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
-                                 "sine=frequency=440:duration=3600:sample_rate=48000", "-ac", "1", "-c:a", "aac", "-b:a",
-                                 "64k", "-movflags", "+empty_moov+default_base_moof", "-frag_duration", std::to_string(kFragmentMicroseconds),
-                                 "-f", "mp4", made.string()});
+            (void)run("ffmpeg", {"-nostdin",
+                                 "-loglevel",
+                                 "error",
+                                 "-f",
+                                 "lavfi",
+                                 "-i",
+                                 "sine=frequency=440:duration=3600:sample_rate=48000",
+                                 "-ac",
+                                 "1",
+                                 "-c:a",
+                                 "aac",
+                                 "-b:a",
+                                 "64k",
+                                 "-movflags",
+                                 "+empty_moov+default_base_moof",
+                                 "-frag_duration",
+                                 std::to_string(kFragmentMicroseconds),
+                                 "-f",
+                                 "mp4",
+                                 made.string()});
         }
         return made;
     }();
@@ -65,9 +81,17 @@ fs::path clipFolder() {
 }
 
 bool programCut(double at, const fs::path& clip) {
-    return run("ffmpeg", {"-nostdin", "-y", "-loglevel", "error", "-ss", fmt::format("{:.6f}", at - paddingSeconds), "-i",
-                          recording().string(), "-t", fmt::format("{:.6f}", passageSeconds + 2 * paddingSeconds), "-map",
-                          "0:a:0", "-c:a", "aac", "-aac_coder", "fast", "-b:a", "64k", "-f", "ipod", clip.string()});
+    return run("ffmpeg", {"-nostdin",   "-y",
+                          "-loglevel",  "error",
+                          "-ss",        fmt::format("{:.6f}", at - paddingSeconds),
+                          "-i",         recording().string(),
+                          "-t",         fmt::format("{:.6f}", passageSeconds + 2 * paddingSeconds),
+                          "-map",       "0:a:0",
+                          "-c:a",       "aac",
+                          "-aac_coder", "fast",
+                          "-b:a",       "64k",
+                          "-f",         "ipod",
+                          clip.string()});
 }
 
 // The export and the program's cut at `at` seconds as a pair in random interleaved order; both

@@ -88,13 +88,14 @@ void BM_SignalToReraise(benchmark::State& state) {
     state.counters["of"] = kCrashes;
     const std::string crashes = std::to_string(kCrashes);
     if (milliseconds.empty()) {
-        nolt::bench::summaryRow("Crash handler: fault to re-raised death p95", "failed", "", "", "at most 20 ms", false);
+        nolt::bench::summaryRow("Crash handler: fault to re-raised death p95", "failed", "", "", "at most 20 ms",
+                                false);
     } else {
         nolt::bench::summaryBound("Crash handler: fault to re-raised death p95",
                                   nolt::bench::percentile(milliseconds, 0.95), 20, "ms");
     }
-    nolt::bench::summaryRow("Crash handler: records read as a report with frames", std::to_string(found) + " of " + crashes,
-                            "", "", "all " + crashes, found == kCrashes);
+    nolt::bench::summaryRow("Crash handler: records read as a report with frames",
+                            std::to_string(found) + " of " + crashes, "", "", "all " + crashes, found == kCrashes);
 }
 BENCHMARK(BM_SignalToReraise)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -129,8 +130,8 @@ void BM_HangsFound(benchmark::State& state) {
     const std::string hangs = std::to_string(kHangs);
     nolt::bench::summaryRow("Hang watchdog: 3 s stalls reported", std::to_string(stalledFound) + " of " + hangs, "", "",
                             "all " + hangs, stalledFound == kHangs);
-    nolt::bench::summaryBound("Hang watchdog: hangs reported while the loop answers for " + nolt::bench::figure(idle, "s"),
-                              idleFound, 0, "");
+    nolt::bench::summaryBound(
+        "Hang watchdog: hangs reported while the loop answers for " + nolt::bench::figure(idle, "s"), idleFound, 0, "");
 }
 BENCHMARK(BM_HangsFound)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -36,7 +36,8 @@ struct Folder {
             const std::filesystem::path path = root / "Crashes" / ("crash-" + std::to_string(report) + ".json");
             std::ofstream out(path);
             out << R"({"kind":"crash","frames":[)";
-            for (int frame = 0; frame < 64; ++frame) out << (frame ? "," : "") << R"({"address":"0x55d0c0ffee)" << frame << "\"}";
+            for (int frame = 0; frame < 64; ++frame)
+                out << (frame ? "," : "") << R"({"address":"0x55d0c0ffee)" << frame << "\"}";
             out << "]}";
             contents.crashReports.push_back(path);
         }

@@ -34,7 +34,8 @@ struct Library {
             meeting.title = "Weekly sync " + std::to_string(i);
             meeting.startedAt = meeting.createdAt;
             meeting.state = Meeting::State::ready;
-            meeting.enhancedNotes = "## Summary\n\n- The launch moves to Friday.\n\n## Action items\n\n- Dana writes the notes.\n";
+            meeting.enhancedNotes =
+                "## Summary\n\n- The launch moves to Friday.\n\n## Action items\n\n- Dana writes the notes.\n";
             AudioArtifact mic;
             mic.source = AudioArtifact::Source::microphone;
             mic.relativePath = "audio/mic.m4a";

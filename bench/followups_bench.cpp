@@ -33,9 +33,9 @@
 namespace {
 
 using namespace nolt;
-using bench::SteadyClock;
 using bench::milliseconds;
 using bench::percentile;
+using bench::SteadyClock;
 
 Meeting withFiveConfirmedActions(double createdAt) {
     Meeting meeting = DemoMeeting::make(Timestamp(createdAt));
@@ -55,7 +55,8 @@ Meeting withFiveConfirmedActions(double createdAt) {
 
 void BM_ReviewedFollowUpsItems(benchmark::State& state) {
     std::vector<std::shared_ptr<const Meeting>> meetings;
-    for (int i = 0; i < 1000; ++i) meetings.push_back(std::make_shared<const Meeting>(withFiveConfirmedActions(1000.0 + i)));
+    for (int i = 0; i < 1000; ++i)
+        meetings.push_back(std::make_shared<const Meeting>(withFiveConfirmedActions(1000.0 + i)));
     const ReviewedFollowUps::HasAudio playable = [](const TranscriptSegment&, const Meeting&) { return true; };
     // /0: each computation parses every meeting's notes; /1: the window's redraws, whose cache
     // keeps the notes parsed while a meeting stays as it was (warmed by one computation first).
@@ -83,7 +84,8 @@ BENCHMARK(BM_ReviewedFollowUpsItems)->Arg(0)->Arg(1)->Iterations(40)->Unit(bench
 
 void BM_ReviewedFollowUpsMainThread(benchmark::State& state) {
     std::vector<std::shared_ptr<const Meeting>> meetings;
-    for (int i = 0; i < 1000; ++i) meetings.push_back(std::make_shared<const Meeting>(withFiveConfirmedActions(1000.0 + i)));
+    for (int i = 0; i < 1000; ++i)
+        meetings.push_back(std::make_shared<const Meeting>(withFiveConfirmedActions(1000.0 + i)));
     const ReviewedFollowUps::HasAudio playable = [](const TranscriptSegment&, const Meeting&) { return true; };
     const std::vector<ReviewedFollowUps::Candidate> candidates = ReviewedFollowUps::candidates(meetings, false, "");
     std::vector<double> measured;
@@ -110,7 +112,8 @@ void BM_TaskCopyFullScan(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     const Meeting meeting = withFiveConfirmedActions(1000);
     const ReviewedFollowUps::HasAudio playable = [](const TranscriptSegment&, const Meeting&) { return true; };
-    const ReviewedFollowUps::Item item = ReviewedFollowUps::items(std::vector<Meeting>{meeting}, false, "", playable).front();
+    const ReviewedFollowUps::Item item =
+        ReviewedFollowUps::items(std::vector<Meeting>{meeting}, false, "", playable).front();
     for (int i = 0; i < 2000; ++i) {
         ReviewedFollowUps::Item other = item;
         Meeting copy = *item.meeting;
@@ -150,7 +153,8 @@ void BM_TaskCopyFullScan(benchmark::State& state) {
         benchmark::DoNotOptimize(parsed);
     }
     std::filesystem::remove_all(folder);
-    bench::PairRuns runs{.nolt = {measured}, .reference = {floor}, .succeeded = !measured.empty() && floor.size() == measured.size()};
+    bench::PairRuns runs{
+        .nolt = {measured}, .reference = {floor}, .succeeded = !measured.empty() && floor.size() == measured.size()};
     bench::reportPair(state, "Follow-up copied into a folder of 2,000 tasks vs libical parsing them", runs, 1.5,
                       bench::PairRatio::p95s);
     if (!runs.succeeded) return;

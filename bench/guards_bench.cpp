@@ -69,11 +69,12 @@ void removeOtherSide(benchmark::State& state) {
     }
     for (int i = 0; i < 2'880; ++i) {
         const AudioArtifact& part = meeting.audio[static_cast<std::size_t>(i % 2)];
-        meeting.transcriptSegments.push_back(TranscriptSegment{.audioArtifactID = part.id,
-                                                               .source = part.source,
-                                                               .startSeconds = 5.0 * (i / 2),
-                                                               .endSeconds = 5.0 * (i / 2) + 4,
-                                                               .text = "a passage of about ten words said in the call"});
+        meeting.transcriptSegments.push_back(
+            TranscriptSegment{.audioArtifactID = part.id,
+                              .source = part.source,
+                              .startSeconds = 5.0 * (i / 2),
+                              .endSeconds = 5.0 * (i / 2) + 4,
+                              .text = "a passage of about ten words said in the call"});
     }
     const UUID id = meeting.id;
     (void)store->insertImported(meeting, false);
@@ -97,6 +98,10 @@ void removeOtherSide(benchmark::State& state) {
     bench::keptBound("Consent: remove the other side of a two-hour recording, meeting saved, p95", "other side removed",
                      0.95, 50);
 }
-BENCHMARK(removeOtherSide)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(10)->ComputeStatistics("p95", p95);
+BENCHMARK(removeOtherSide)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(10)
+    ->ComputeStatistics("p95", p95);
 
 }  // namespace

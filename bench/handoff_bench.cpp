@@ -77,7 +77,8 @@ const Fixture& hourArchive() {
 }
 
 bool run(const std::string& program, std::vector<std::string> arguments) {
-    auto child = ChildProcess::spawn({.program = program, .arguments = std::move(arguments), .captureErrorOutput = false});
+    auto child =
+        ChildProcess::spawn({.program = program, .arguments = std::move(arguments), .captureErrorOutput = false});
     if (!child) return false;
     auto status = child->wait(std::chrono::minutes(5));
     return status && status->succeeded();

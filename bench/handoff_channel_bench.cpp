@@ -52,7 +52,8 @@ void channelDelivery(benchmark::State& state) {
         auto received = std::async(std::launch::async, [&] {
             auto connection = listener->next(10).value();
             std::size_t bytes = 0;
-            for (int at = 0; at < kSegments; ++at) bytes += LocalMessage::decode(connection->receiveFrame(10).value())->data->size();
+            for (int at = 0; at < kSegments; ++at)
+                bytes += LocalMessage::decode(connection->receiveFrame(10).value())->data->size();
             return bytes;
         });
         auto sender = TLSConnection::connect(client, {"127.0.0.1", listener->port(), std::nullopt}, 10).value();
@@ -76,12 +77,12 @@ void opensslPipe(benchmark::State& state) {
     for (const auto& segment : segments()) payload.append(segment.begin(), segment.end());
     const std::string key = Hex::lowerCase(kBenchKey);
     for (auto _ : state) {
-        auto server = ChildProcess::spawn({.program = "openssl",
-                                           .arguments = {"s_server", "-accept", "127.0.0.1:0", "-nocert", "-naccept", "1",
-                                                         "-psk", key, "-psk_identity", kBenchPair.text(),
-                                                         "-tls1_3", "-ciphersuites", "TLS_AES_128_GCM_SHA256", "-groups",
-                                                         "X25519", "-alpn", "nolt-handoff-v1"},
-                                           .captureErrorOutput = false});
+        auto server = ChildProcess::spawn(
+            {.program = "openssl",
+             .arguments = {"s_server", "-accept", "127.0.0.1:0", "-nocert", "-naccept", "1", "-psk", key,
+                           "-psk_identity", kBenchPair.text(), "-tls1_3", "-ciphersuites", "TLS_AES_128_GCM_SHA256",
+                           "-groups", "X25519", "-alpn", "nolt-handoff-v1"},
+             .captureErrorOutput = false});
         std::string port;
         for (;;) {
             auto line = server->readOutputLine(10s);
@@ -92,12 +93,12 @@ void opensslPipe(benchmark::State& state) {
             }
         }
         const auto started = std::chrono::steady_clock::now();
-        auto client = ChildProcess::spawn({.program = "openssl",
-                                           .arguments = {"s_client", "-nocommands", "-connect", "127.0.0.1:" + port, "-psk", key,
-                                                         "-psk_identity", kBenchPair.text(), "-tls1_3", "-ciphersuites",
-                                                         "TLS_AES_128_GCM_SHA256", "-groups", "X25519", "-alpn",
-                                                         "nolt-handoff-v1"},
-                                           .captureErrorOutput = false});
+        auto client = ChildProcess::spawn(
+            {.program = "openssl",
+             .arguments = {"s_client", "-nocommands", "-connect", "127.0.0.1:" + port, "-psk", key, "-psk_identity",
+                           kBenchPair.text(), "-tls1_3", "-ciphersuites", "TLS_AES_128_GCM_SHA256", "-groups", "X25519",
+                           "-alpn", "nolt-handoff-v1"},
+             .captureErrorOutput = false});
         auto writer = std::async(std::launch::async, [&] {
             (void)client->writeInput(payload, 60s);
             client->closeInput();

@@ -70,7 +70,8 @@ bool rawPasses(const HandoffKey& key) {
         ok = EVP_DecryptUpdate(context.get(), opened.get() + at, &length, sealed.get() + at, count) == 1;
     }
     return ok && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, 16, tag) == 1 &&
-           EVP_DecryptFinal_ex(context.get(), nullptr, &length) == 1 && opened[kArchiveBytes - 1] == in[kArchiveBytes - 1];
+           EVP_DecryptFinal_ex(context.get(), nullptr, &length) == 1 &&
+           opened[kArchiveBytes - 1] == in[kArchiveBytes - 1];
 }
 
 void BM_SealAndOpenOfTheLargestArchiveVsRawAESGCM(benchmark::State& state) {
@@ -79,8 +80,8 @@ void BM_SealAndOpenOfTheLargestArchiveVsRawAESGCM(benchmark::State& state) {
     const UUID id = UUID::random();
     (void)archive();
     for (auto _ : state) {
-        const bench::PairRuns runs =
-            bench::timePair(9, [&] { return sealAndOpen(files, key, id); }, [&] { return rawPasses(key); });
+        const bench::PairRuns runs = bench::timePair(
+            9, [&] { return sealAndOpen(files, key, id); }, [&] { return rawPasses(key); });
         bench::reportPair(state, "Seal + open of 256 MiB vs raw EVP AES-256-GCM, p95", runs, kTargetRatio,
                           bench::PairRatio::p95s);
         if (!runs.succeeded) return;

@@ -48,7 +48,8 @@ const Capture& hourCapture() {
         const CaptureSidecar sidecar =
             CaptureSidecar::make(UUID::random(), CaptureSidecar::DeviceKind::iphone, "Bench iPhone", "1.0",
                                  Timestamp(800'000'000), "Europe/Berlin", CaptureSidecar::AudioDescription::adtsMono());
-        CaptureBundle bundle = *CaptureBundle::create(bench::fixtureFolder("handoff-receiver") / "recorder", sidecar, files);
+        CaptureBundle bundle =
+            *CaptureBundle::create(bench::fixtureFolder("handoff-receiver") / "recorder", sidecar, files);
         bench::DeterministicSequence sequence;
         auto noise = [&](std::size_t size) {
             std::string bytes(size, '\0');
@@ -106,7 +107,8 @@ bool writeAndHash(const Capture& capture, const fs::path& folder) {
         if (!written) return false;
         paths.push_back(path);
     }
-    auto child = ChildProcess::spawn({.program = "sha256sum", .arguments = std::move(paths), .captureErrorOutput = false});
+    auto child =
+        ChildProcess::spawn({.program = "sha256sum", .arguments = std::move(paths), .captureErrorOutput = false});
     if (!child) return false;
     auto status = child->wait(std::chrono::minutes(5));
     return status && status->succeeded();

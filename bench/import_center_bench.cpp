@@ -52,8 +52,8 @@ std::string recordingName(int index) {
     char name[96];
     switch (index % 5) {
         case 0:
-            std::snprintf(name, sizeof name, "Team sync %d_2024%02d%02d_1015%02d.wav", index, index % 12 + 1, index % 28 + 1,
-                          index % 60);
+            std::snprintf(name, sizeof name, "Team sync %d_2024%02d%02d_1015%02d.wav", index, index % 12 + 1,
+                          index % 28 + 1, index % 60);
             break;
         case 1: std::snprintf(name, sizeof name, "ZOOM%04d.WAV", index % 10000); break;
         case 2: std::snprintf(name, sizeof name, "2024-01-%02d Weekly review %d.m4a", index % 28 + 1, index); break;
@@ -182,10 +182,12 @@ BENCHMARK(BM_ReadTenMegabyteGranolaExport)->Unit(benchmark::kMillisecond);
 // python3's csv module on the same file, timed inside the interpreter (its start left out).
 void BM_PythonCSVTenMegabytes(benchmark::State& state) {
     const fs::path& file = granolaExport();
-    const std::string command = "/usr/bin/python3 -c 'import csv, sys, time\n"
-                                "t = time.perf_counter()\n"
-                                "rows = list(csv.reader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\")))\n"
-                                "print(time.perf_counter() - t)' '" + file.string() + "'";
+    const std::string command =
+        "/usr/bin/python3 -c 'import csv, sys, time\n"
+        "t = time.perf_counter()\n"
+        "rows = list(csv.reader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\")))\n"
+        "print(time.perf_counter() - t)' '" +
+        file.string() + "'";
     for (auto _ : state) {
         std::FILE* output = ::popen(command.c_str(), "r");
         double seconds = 0;
@@ -204,7 +206,8 @@ public:
 
     fs::path freshRecording() {
         const fs::path file = library_.path() / ("take-" + std::to_string(++made_) + ".wav");
-        std::ofstream(file, std::ios::binary) << test::WaveFiles::level(1, 0.05f + 0.9f * static_cast<float>(made_ % 10000) / 10000);
+        std::ofstream(file, std::ios::binary)
+            << test::WaveFiles::level(1, 0.05f + 0.9f * static_cast<float>(made_ % 10000) / 10000);
         return file;
     }
     MeetingStore& store() { return *store_; }
@@ -221,7 +224,8 @@ private:
 void reportP95(benchmark::State& state, std::vector<double>& milliseconds) {
     if (milliseconds.empty()) return;
     std::ranges::sort(milliseconds);
-    state.counters["p95_ms"] = milliseconds[static_cast<std::size_t>(0.95 * static_cast<double>(milliseconds.size() - 1))];
+    state.counters["p95_ms"] =
+        milliseconds[static_cast<std::size_t>(0.95 * static_cast<double>(milliseconds.size() - 1))];
 }
 
 void BM_ImportThroughTheCenter(benchmark::State& state) {
@@ -248,8 +252,10 @@ void BM_ImportThroughTheCenter(benchmark::State& state) {
             scope.spawn(test::markDone(center.importURLs({file}, std::nullopt, ImportLedger::Via::picker), done));
             if (!services.loop.runUntil([&] { return done; }, 30)) state.SkipWithError("the import did not end");
         }
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
-        if (center.jobs().get().back().status != ImportCenter::Job::Status::imported) state.SkipWithError("not imported");
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        if (center.jobs().get().back().status != ImportCenter::Job::Status::imported)
+            state.SkipWithError("not imported");
     }
     reportP95(state, milliseconds);
 }
@@ -258,8 +264,11 @@ BENCHMARK(BM_ImportThroughTheCenter)->Iterations(200)->Unit(benchmark::kMillisec
 void BM_ImportThroughTheImporterAlone(benchmark::State& state) {
     Imports imports;
     test::StoreServices& services = imports.services();
-    AudioImporter importer({.store = imports.store(), .files = services.files, .audio = services.audio,
-                            .workers = services.workers, .clock = services.loop.clock()},
+    AudioImporter importer({.store = imports.store(),
+                            .files = services.files,
+                            .audio = services.audio,
+                            .workers = services.workers,
+                            .clock = services.loop.clock()},
                            TimeZone::current());
     const TimeZone zone = TimeZone::current();
     std::vector<double> milliseconds;
@@ -269,9 +278,11 @@ void BM_ImportThroughTheImporterAlone(benchmark::State& state) {
         ImportPlan plan = ImportPlanner::plan({imports.freshRecording()}, zone, services.files).plans.front();
         state.ResumeTiming();
         const auto began = std::chrono::steady_clock::now();
-        auto outcome = test::finishTask(services.loop, importer.perform(std::move(plan), std::nullopt, false,
-                                                                        ImportLedger::Via::picker, [](AudioImporter::Stage) {}));
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        auto outcome =
+            test::finishTask(services.loop, importer.perform(std::move(plan), std::nullopt, false,
+                                                             ImportLedger::Via::picker, [](AudioImporter::Stage) {}));
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
         if (!outcome) state.SkipWithError("not imported");
     }
     reportP95(state, milliseconds);

@@ -70,8 +70,8 @@ private:
 // last ones rare. "quasar" is placed by hand in one passage of every 50th meeting.
 const std::vector<std::string>& vocabulary() {
     static const std::vector<std::string> words = [] {
-        std::vector<std::string> list{"project", "update", "budget", "review", "launch", "customer", "team",
-                                      "design",  "plan",   "release", "hiring", "roadmap", "quarter", "metrics"};
+        std::vector<std::string> list{"project", "update", "budget",  "review", "launch",  "customer", "team",
+                                      "design",  "plan",   "release", "hiring", "roadmap", "quarter",  "metrics"};
         for (int i = 0; i < 2000; ++i) {
             list.push_back(fmt::format("w{}x", i));
         }
@@ -165,8 +165,8 @@ constexpr const char* kFixtureVersion = "index-bench-1";
 const std::filesystem::path& benchFolder() {
     static const std::filesystem::path folder = [] {
         const char* configured = std::getenv("NOLT_INDEX_BENCH_DIR");
-        std::filesystem::path path = configured != nullptr ? std::filesystem::path(configured)
-                                                           : std::filesystem::path("/tmp/nolt-bench-index");
+        std::filesystem::path path =
+            configured != nullptr ? std::filesystem::path(configured) : std::filesystem::path("/tmp/nolt-bench-index");
         std::filesystem::create_directories(path);
         return path;
     }();
@@ -234,8 +234,8 @@ double fileSize(const std::filesystem::path& path) {
 
 void touch(const Library& library, int changed, long round) {
     for (int i = 0; i < changed; ++i) {
-        const std::filesystem::path file = library.root / "meetings" / library.ids[static_cast<std::size_t>(i)].text() /
-                                           "meeting.json";
+        const std::filesystem::path file =
+            library.root / "meetings" / library.ids[static_cast<std::size_t>(i)].text() / "meeting.json";
         const timespec times[2] = {{1'800'000'000 + round, 0}, {1'800'000'000 + round, 0}};
         utimensat(AT_FDCWD, file.c_str(), times, 0);
     }
@@ -416,17 +416,19 @@ void BM_FullTextRewriteAgainstFTS5(benchmark::State& state) {
     SQLiteDatabase reference = *SQLiteDatabase::open(indexFile(lib));
     SQLiteDatabase writer = *SQLiteDatabase::open(indexFile(lib));
     std::string definition;
-    bool ready = writer.forEachRow("SELECT sql FROM sqlite_master WHERE name = 'entries'", {},
-                                   [&](const SQLiteDatabase::Row& row) {
-                                       definition = std::string(row.text(0).value_or(""));
-                                   }).has_value();
+    bool ready =
+        writer
+            .forEachRow("SELECT sql FROM sqlite_master WHERE name = 'entries'", {},
+                        [&](const SQLiteDatabase::Row& row) { definition = std::string(row.text(0).value_or("")); })
+            .has_value();
     for (const char* pragma : IndexSchema::connectionPragmas) {
         ready = ready && writer.execute(pragma).has_value();
     }
     ready = ready && writer.execute(IndexSchema::rebuildCacheSize) &&
             writer.execute(fmt::format("ATTACH '{}' AS copy", copy.string())) &&
-            writer.execute("CREATE TABLE copy.entries AS SELECT rowid AS r, text, kind, ref, state, seconds, source "
-                           "FROM main.entries");
+            writer.execute(
+                "CREATE TABLE copy.entries AS SELECT rowid AS r, text, kind, ref, state, seconds, source "
+                "FROM main.entries");
     if (!ready || definition.empty()) {
         state.SkipWithError("cannot copy the full-text rows");
         return;
@@ -473,8 +475,13 @@ void BM_Statements(benchmark::State& state) {
     state.SetLabel(fmt::format("{}{}", literalSQL ? "literal" : "index", state.range(2) == 1 ? " after a write" : ""));
     std::optional<SQLiteDatabase> database;
     if (literalSQL) database.emplace(*SQLiteDatabase::open(indexFile(lib)));
-    LibraryIndex::ClaimOptions options{IndexedClaim::Kind::note, "hiring roadmap", std::nullopt, std::nullopt,
-                                       {IndexedClaim::State::confirmed, IndexedClaim::State::unverified}, {}, 400};
+    LibraryIndex::ClaimOptions options{IndexedClaim::Kind::note,
+                                       "hiring roadmap",
+                                       std::nullopt,
+                                       std::nullopt,
+                                       {IndexedClaim::State::confirmed, IndexedClaim::State::unverified},
+                                       {},
+                                       400};
     measure(state, lib, state.range(2) == 1, [&] {
         if (database) {
             benchmark::DoNotOptimize(literal::claims(*database, options));

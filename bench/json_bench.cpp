@@ -27,9 +27,9 @@ std::string uuid(Sequence& random) {
                        random.next() & 0xFFF, random.next() & 0xFFF, random.next() & 0xFFFFFFFFFFFF);
 }
 
-constexpr const char* kWords[] = {"the",      "roadmap", "budget",  "Zürich", "décision", "ship",  "release",
-                                  "follow-up", "naïve",   "日本語", "review", "😀",       "owner", "Q3",
-                                  "metrics",  "customer", "señor",  "deadline", "notes",  "café"};
+constexpr const char* kWords[] = {"the",       "roadmap",  "budget", "Zürich",   "décision", "ship",  "release",
+                                  "follow-up", "naïve",    "日本語", "review",   "😀",        "owner", "Q3",
+                                  "metrics",   "customer", "señor",  "deadline", "notes",    "café"};
 
 std::string sentence(Sequence& random, std::size_t words) {
     std::string text;
@@ -46,7 +46,8 @@ std::string sentence(Sequence& random, std::size_t words) {
 std::string longNotes(Sequence& random, std::size_t paragraphs) {
     std::string text;
     for (std::size_t i = 0; i < paragraphs; ++i) {
-        text += fmt::format("## Topic {}\n- {}\n- {} \"quoted\" / path\n\n", i, sentence(random, 12), sentence(random, 9));
+        text +=
+            fmt::format("## Topic {}\n- {}\n- {} \"quoted\" / path\n\n", i, sentence(random, 12), sentence(random, 9));
     }
     return text;
 }
@@ -185,51 +186,51 @@ struct Digest {
 void visitParser(simdjson::dom::element element, Digest& digest) {
     using simdjson::dom::element_type;
     switch (element.type()) {
-    case element_type::OBJECT:
-        ++digest.containers;
-        for (simdjson::dom::key_value_pair member : simdjson::dom::object(element)) {
-            digest.textBytes += member.key.size();
-            visitParser(member.value, digest);
-        }
-        break;
-    case element_type::ARRAY:
-        ++digest.containers;
-        for (simdjson::dom::element child : simdjson::dom::array(element)) {
-            visitParser(child, digest);
-        }
-        break;
-    case element_type::STRING: digest.textBytes += std::string_view(element).size(); break;
-    case element_type::INT64:
-    case element_type::UINT64:
-    case element_type::DOUBLE: digest.numbers += double(element); break;
-    case element_type::BOOL: digest.trues += bool(element) ? 1 : 0; break;
-    case element_type::NULL_VALUE: ++digest.nulls; break;
+        case element_type::OBJECT:
+            ++digest.containers;
+            for (simdjson::dom::key_value_pair member : simdjson::dom::object(element)) {
+                digest.textBytes += member.key.size();
+                visitParser(member.value, digest);
+            }
+            break;
+        case element_type::ARRAY:
+            ++digest.containers;
+            for (simdjson::dom::element child : simdjson::dom::array(element)) {
+                visitParser(child, digest);
+            }
+            break;
+        case element_type::STRING: digest.textBytes += std::string_view(element).size(); break;
+        case element_type::INT64:
+        case element_type::UINT64:
+        case element_type::DOUBLE: digest.numbers += double(element); break;
+        case element_type::BOOL: digest.trues += bool(element) ? 1 : 0; break;
+        case element_type::NULL_VALUE: ++digest.nulls; break;
     }
 }
 
 void visitReader(JSONElement element, Digest& digest) {
     switch (element.kind()) {
-    case JSONKind::object: {
-        ++digest.containers;
-        const JSONObject object = *element.object();
-        for (const JSONObject::Member& member : object) {
-            digest.textBytes += member.key.size();
-            visitReader(member.value, digest);
+        case JSONKind::object: {
+            ++digest.containers;
+            const JSONObject object = *element.object();
+            for (const JSONObject::Member& member : object) {
+                digest.textBytes += member.key.size();
+                visitReader(member.value, digest);
+            }
+            break;
         }
-        break;
-    }
-    case JSONKind::array: {
-        ++digest.containers;
-        const JSONArray array = *element.array();
-        for (JSONElement child : array) {
-            visitReader(child, digest);
+        case JSONKind::array: {
+            ++digest.containers;
+            const JSONArray array = *element.array();
+            for (JSONElement child : array) {
+                visitReader(child, digest);
+            }
+            break;
         }
-        break;
-    }
-    case JSONKind::string: digest.textBytes += element.string()->size(); break;
-    case JSONKind::number: digest.numbers += *element.number(); break;
-    case JSONKind::boolean: digest.trues += *element.boolean() ? 1 : 0; break;
-    case JSONKind::null: ++digest.nulls; break;
+        case JSONKind::string: digest.textBytes += element.string()->size(); break;
+        case JSONKind::number: digest.numbers += *element.number(); break;
+        case JSONKind::boolean: digest.trues += *element.boolean() ? 1 : 0; break;
+        case JSONKind::null: ++digest.nulls; break;
     }
 }
 

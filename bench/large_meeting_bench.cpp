@@ -77,8 +77,12 @@ BenchLibrary& library() {
 LibraryLoad::Result load() {
     static NoAudio audio;
     MeetingRepository repository(library().root, library().files);
-    return LibraryLoad::run({.repository = repository, .deviceID = "BENCH", .now = Timestamp(800'000'000),
-                             .engines = {}, .defaults = AppSettings(), .firstLoad = false},
+    return LibraryLoad::run({.repository = repository,
+                             .deviceID = "BENCH",
+                             .now = Timestamp(800'000'000),
+                             .engines = {},
+                             .defaults = AppSettings(),
+                             .firstLoad = false},
                             library().files, audio);
 }
 
@@ -100,7 +104,8 @@ void measure(benchmark::State& state, const std::string& measure, const std::fun
     double readMilliseconds = 0;
     for (auto _ : state) {
         readMilliseconds = millisecondsOf([] {
-            benchmark::DoNotOptimize(library().files.readFile(library().document, DocumentCoding::maximumDocumentBytes));
+            benchmark::DoNotOptimize(
+                library().files.readFile(library().document, DocumentCoding::maximumDocumentBytes));
         });
         std::int64_t before = 0;
         peak = static_cast<double>(bench::residentPeakOf([&] {
@@ -129,19 +134,24 @@ void measure(benchmark::State& state, const std::string& measure, const std::fun
 // The store's load alone; what it loaded is kept until the peak is read, as the store keeps it.
 void BM_LoadOfALargeMeeting(benchmark::State& state) {
     library();
-    measure(state, "the load", [] { return std::make_shared<LibraryLoad::Result>(load()); }, false);
+    measure(
+        state, "the load", [] { return std::make_shared<LibraryLoad::Result>(load()); }, false);
 }
 
 // The load, then the search's preparation of the meeting it published, both kept as the app
 // keeps them.
 void BM_LoadAndSearchPreparationOfALargeMeeting(benchmark::State& state) {
     library();
-    measure(state, "the load and the search's preparation", [] {
-        auto loaded = std::make_shared<std::pair<LibraryLoad::Result, MeetingSearchDocument>>(load(), MeetingSearchDocument());
-        if (loaded->first.meetings.size() != 1) std::abort();
-        loaded->second = MeetingSearchDocument::of(*loaded->first.meetings.front());
-        return loaded;
-    }, true);
+    measure(
+        state, "the load and the search's preparation",
+        [] {
+            auto loaded = std::make_shared<std::pair<LibraryLoad::Result, MeetingSearchDocument>>(
+                load(), MeetingSearchDocument());
+            if (loaded->first.meetings.size() != 1) std::abort();
+            loaded->second = MeetingSearchDocument::of(*loaded->first.meetings.front());
+            return loaded;
+        },
+        true);
 }
 
 BENCHMARK(BM_LoadOfALargeMeeting)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

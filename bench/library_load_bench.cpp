@@ -135,8 +135,8 @@ void loadAgainstDecoder(benchmark::State& state, const std::string& load, const 
         return true;
     };
     for (auto _ : state) {
-        const bench::PairRuns runs =
-            bench::timePair(9, [&] { return counted(loaded()); }, [&] { return counted(decoded()); }, freed);
+        const bench::PairRuns runs = bench::timePair(
+            9, [&] { return counted(loaded()); }, [&] { return counted(decoded()); }, freed);
         bench::reportPair(state, "Library load through the " + load + " vs the " + decoder + " alone", runs,
                           kDecoderRatio);
         if (runs.succeeded) {

@@ -40,8 +40,8 @@ const std::vector<std::string> kTyped{"budget review", "quasar", "roadmap for th
 
 std::string sentence(bench::DeterministicSequence& random, int words) {
     static const std::vector<std::string> vocabulary = [] {
-        std::vector<std::string> list{"project", "update", "budget", "review", "launch", "customer", "team",
-                                      "design",  "plan",   "release", "hiring", "roadmap", "quarter", "metrics"};
+        std::vector<std::string> list{"project", "update", "budget",  "review", "launch",  "customer", "team",
+                                      "design",  "plan",   "release", "hiring", "roadmap", "quarter",  "metrics"};
         for (int i = 0; i < 2000; ++i) list.push_back(fmt::format("w{}x", i));
         return list;
     }();
@@ -171,7 +171,8 @@ void BM_SearchAsYouType(benchmark::State& state) {
         return;
     }
     std::sort(mainThread.begin(), mainThread.end());
-    state.counters["main_p95_ms"] = mainThread[std::min(mainThread.size() - 1, static_cast<std::size_t>(0.95 * mainThread.size()))];
+    state.counters["main_p95_ms"] =
+        mainThread[std::min(mainThread.size() - 1, static_cast<std::size_t>(0.95 * mainThread.size()))];
     const double p95 = report(state, std::move(milliseconds));
     bench::summaryBound("Library search per keystroke, 5,000 meetings, p95", p95, 50, "ms");
 }
@@ -190,9 +191,8 @@ void BM_SearchAsYouTypeInMemoryOnly(benchmark::State& state) {
         std::chrono::duration<double, std::milli>(SteadyClock::now() - preparing).count();
     std::vector<double> milliseconds;
     for (auto _ : state) {
-        std::vector<double> round = typeEverything([&](const std::string& query) {
-            return MeetingSearch::results(all, query, folders, &cache).size();
-        });
+        std::vector<double> round = typeEverything(
+            [&](const std::string& query) { return MeetingSearch::results(all, query, folders, &cache).size(); });
         milliseconds.insert(milliseconds.end(), round.begin(), round.end());
     }
     report(state, std::move(milliseconds));

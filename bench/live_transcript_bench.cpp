@@ -87,7 +87,8 @@ void BareSwrConvertTenMinutes(benchmark::State& state) {
         swr_alloc_set_opts2(&swr, &mono, AV_SAMPLE_FMT_FLTP, 16000, &in, AV_SAMPLE_FMT_FLTP, kRate, 0, nullptr);
         swr_init(swr);
         for (int i = 0; i < kBlocks; ++i) {
-            const uint8_t* planes[] = {reinterpret_cast<const uint8_t*>(left.data()), reinterpret_cast<const uint8_t*>(right.data())};
+            const uint8_t* planes[] = {reinterpret_cast<const uint8_t*>(left.data()),
+                                       reinterpret_cast<const uint8_t*>(right.data())};
             uint8_t* outPlanes[] = {reinterpret_cast<uint8_t*>(out.data())};
             benchmark::DoNotOptimize(swr_convert(swr, outPlanes, kBlock, planes, kBlock));
         }
@@ -99,8 +100,10 @@ BENCHMARK(BareSwrConvertTenMinutes)->Unit(benchmark::kMillisecond)->Repetitions(
 void PublishOneResultInto1500Rows(benchmark::State& state) {
     std::map<AudioArtifact::Source, LiveTranscript> transcripts;
     for (int i = 0; i < 750; ++i) {
-        transcripts[AudioArtifact::Source::microphone].finalized.push_back({i * 4.0, i * 4.0 + 3, "the meeting will start at ten"});
-        transcripts[AudioArtifact::Source::system].finalized.push_back({i * 4.0 + 2, i * 4.0 + 5, "tomorrow morning then"});
+        transcripts[AudioArtifact::Source::microphone].finalized.push_back(
+            {i * 4.0, i * 4.0 + 3, "the meeting will start at ten"});
+        transcripts[AudioArtifact::Source::system].finalized.push_back(
+            {i * 4.0 + 2, i * 4.0 + 5, "tomorrow morning then"});
     }
     Meeting meeting;
     meeting.startedAt = Timestamp(1000);
@@ -108,17 +111,23 @@ void PublishOneResultInto1500Rows(benchmark::State& state) {
     for (auto _ : state) {
         LiveTranscript& system = transcripts[AudioArtifact::Source::system];
         system.apply({3000, end += 0.1, "and the next words are still"}, false);
-        const std::vector<LiveTranscriptRow> rows = LiveTranscriptRows::merge(transcripts, {}, LiveTranscriptRows::kShownRows);
+        const std::vector<LiveTranscriptRow> rows =
+            LiveTranscriptRows::merge(transcripts, {}, LiveTranscriptRows::kShownRows);
         benchmark::DoNotOptimize(LiveTranscriptPanel::rows(rows, meeting, std::nullopt, Timestamp(1010)));
     }
 }
-BENCHMARK(PublishOneResultInto1500Rows)->Unit(benchmark::kMicrosecond)->Repetitions(20)->ComputeStatistics("p95", p95)->ReportAggregatesOnly();
+BENCHMARK(PublishOneResultInto1500Rows)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(20)
+    ->ComputeStatistics("p95", p95)
+    ->ReportAggregatesOnly();
 
 // `text` spoken by espeak-ng's `voice` at 16 kHz.
 std::vector<float> spoken(const std::string& voice, const std::string& text) {
     const std::string base = "/tmp/nolt-live-bench-" + std::to_string(::getpid());
     const std::string command = "espeak-ng -v " + voice + " -s 140 -w " + base + ".wav '" + text + "'" +
-                                " && ffmpeg -nostdin -loglevel error -y -i " + base + ".wav -ar 16000 -ac 1 -f f32le " + base + ".raw";
+                                " && ffmpeg -nostdin -loglevel error -y -i " + base + ".wav -ar 16000 -ac 1 -f f32le " +
+                                base + ".raw";
     std::vector<float> read;
     if (std::system(command.c_str()) == 0) {
         std::FILE* raw = std::fopen((base + ".raw").c_str(), "rb");
@@ -148,7 +157,11 @@ void LiveRecognizerPerSecond(benchmark::State& state) {
         at += 16000;
     }
 }
-BENCHMARK(LiveRecognizerPerSecond)->Unit(benchmark::kMillisecond)->Repetitions(10)->ComputeStatistics("p95", p95)->ReportAggregatesOnly();
+BENCHMARK(LiveRecognizerPerSecond)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ComputeStatistics("p95", p95)
+    ->ReportAggregatesOnly();
 
 void FileRecognizerPerSecond(benchmark::State& state) {
     PocketSphinxRecognizer recognizer;
@@ -160,7 +173,11 @@ void FileRecognizerPerSecond(benchmark::State& state) {
         at += 16000;
     }
 }
-BENCHMARK(FileRecognizerPerSecond)->Unit(benchmark::kMillisecond)->Repetitions(10)->ComputeStatistics("p95", p95)->ReportAggregatesOnly();
+BENCHMARK(FileRecognizerPerSecond)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ComputeStatistics("p95", p95)
+    ->ReportAggregatesOnly();
 
 // Two voices taking turns, each turn followed by 0.4 s of silence.
 const std::vector<float>& conversation() {
@@ -193,10 +210,14 @@ void LiveSpeakerEngineRealTimeFactor(benchmark::State& state) {
     };
     feed(130);  // the 12 s window and more
     for (auto _ : state) feed(100);
-    state.counters["perAudioSecond"] =
-        benchmark::Counter(10.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["perAudioSecond"] = benchmark::Counter(10.0 * static_cast<double>(state.iterations()),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(LiveSpeakerEngineRealTimeFactor)->Unit(benchmark::kMillisecond)->Repetitions(10)->ComputeStatistics("p95", p95)->ReportAggregatesOnly();
+BENCHMARK(LiveSpeakerEngineRealTimeFactor)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ComputeStatistics("p95", p95)
+    ->ReportAggregatesOnly();
 
 }  // namespace
 }  // namespace nolt

@@ -69,7 +69,8 @@ void BM_LocalEventsFrom2000Items(benchmark::State& state) {
         for (const EventKitEventSnapshot& snapshot : *snapshots) events.push_back(EventKitMapping::event(snapshot));
         benchmark::DoNotOptimize(events);
         count = events.size();
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
     }
     state.counters["events"] = static_cast<double>(count);
     state.counters["first_ms"] = milliseconds.front();
@@ -83,11 +84,15 @@ void BM_ReminderDecisionOver1000Events(benchmark::State& state) {
     const Timestamp now = Timestamp::fromUnixSeconds(1774692000);  // 2026-03-28 10:00 UTC
     std::vector<CalendarEvent> events;
     for (int index = 0; index < 1000; ++index) {
-        CalendarEvent event{.id = fmt::format("event-{}", index), .provider = CalendarProviderKind::eventKit,
-                            .accountID = "eventKit:mac", .calendarID = "work",
+        CalendarEvent event{.id = fmt::format("event-{}", index),
+                            .provider = CalendarProviderKind::eventKit,
+                            .accountID = "eventKit:mac",
+                            .calendarID = "work",
                             .title = fmt::format("Meeting {}", index % 50),
-                            .start = now + 60.0 * (index % 600) - 1800, .end = now + 60.0 * (index % 600)};
-        if (index % 3 == 0) event.conference = ConferenceLink{.url = "https://zoom.us/j/1", .kind = ConferenceLink::Kind::zoom};
+                            .start = now + 60.0 * (index % 600) - 1800,
+                            .end = now + 60.0 * (index % 600)};
+        if (index % 3 == 0)
+            event.conference = ConferenceLink{.url = "https://zoom.us/j/1", .kind = ConferenceLink::Kind::zoom};
         events.push_back(std::move(event));
     }
     const CalendarSchedule::OccurrenceKeys reminded;
@@ -96,7 +101,8 @@ void BM_ReminderDecisionOver1000Events(benchmark::State& state) {
     for (auto _ : state) {
         const auto began = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(CalendarSchedule::nudges(events, now, true, false, reminded, zone));
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
     }
     const double p95ms = p95(std::move(milliseconds));
     state.counters["p95_ms"] = p95ms;

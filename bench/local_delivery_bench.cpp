@@ -83,7 +83,8 @@ const Capture& hourCapture() {
         for (int i = 0; i < kSegments; ++i) {
             std::string bytes(kSegmentBytes, '\0');
             for (char& c : bytes) c = static_cast<char>(sequence.next() & 0xFF);
-            std::ofstream(bundle.segmentsDirectory() / CaptureBundle::segmentFileName(i + 1), std::ios::binary) << bytes;
+            std::ofstream(bundle.segmentsDirectory() / CaptureBundle::segmentFileName(i + 1), std::ios::binary)
+                << bytes;
             all += bytes;
         }
         CaptureSidecar finished = *bundle.readSidecar();
@@ -104,7 +105,8 @@ Task<std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError>> keyF
 
 // The computer's side as its devices center runs it: admit, serve, a refusal on failure.
 Task<Result> computerSide(LocalChannel& channel, std::optional<UUID> presented, LocalCaptureReceiver& receiver) {
-    auto admitted = co_await LocalCaptureClient::admit(channel, presented, std::nullopt, [](UUID id) { return keyFor(id); });
+    auto admitted =
+        co_await LocalCaptureClient::admit(channel, presented, std::nullopt, [](UUID id) { return keyFor(id); });
     if (!admitted) {
         co_await LocalCaptureClient::refuse(channel, admitted.error());
         co_return std::unexpected(admitted.error());
@@ -135,7 +137,8 @@ std::optional<double> deliver(const Capture& capture, LocalListener& listener, c
         LocalChannel channel(std::move(*connection), kTimeout);
         return bench::runToEnd(computerSide(channel, presented, **receiver));
     });
-    auto channel = LocalChannel::outgoing({"127.0.0.1", listener.port(), std::nullopt}, kBenchPair, kBenchKey, kTimeout);
+    auto channel =
+        LocalChannel::outgoing({"127.0.0.1", listener.port(), std::nullopt}, kBenchPair, kBenchKey, kTimeout);
     if (!channel) return std::nullopt;
     auto receipt =
         bench::runToEnd(bench::recorderSends(**channel, kBenchPair, kBenchKey, capture.bundle, capture.manifest));
@@ -149,8 +152,9 @@ std::optional<double> deliver(const Capture& capture, LocalListener& listener, c
 }
 
 std::vector<std::string> tlsArguments() {
-    return {"-psk", Hex::lowerCase(kBenchKey), "-psk_identity", kBenchPair.text(), "-tls1_3", "-ciphersuites",
-            "TLS_AES_128_GCM_SHA256", "-groups", "X25519", "-alpn", "nolt-handoff-v1"};
+    return {"-psk",           Hex::lowerCase(kBenchKey), "-psk_identity", kBenchPair.text(), "-tls1_3",
+            "-ciphersuites",  "TLS_AES_128_GCM_SHA256",  "-groups",       "X25519",          "-alpn",
+            "nolt-handoff-v1"};
 }
 
 struct PipeTimes {
@@ -166,7 +170,8 @@ struct PipeTimes {
 std::optional<PipeTimes> opensslPipe(const Capture& capture) {
     std::vector<std::string> serverArguments = {"s_server", "-accept", "127.0.0.1:0", "-nocert", "-naccept", "1"};
     for (std::string& argument : tlsArguments()) serverArguments.push_back(std::move(argument));
-    auto server = ChildProcess::spawn({.program = "openssl", .arguments = serverArguments, .captureErrorOutput = false});
+    auto server =
+        ChildProcess::spawn({.program = "openssl", .arguments = serverArguments, .captureErrorOutput = false});
     if (!server) return std::nullopt;
     std::string port;
     while (port.empty()) {
@@ -252,11 +257,12 @@ void BM_DeliverAnHourCaptureAgainstOpenSSLPipe(benchmark::State& state) {
         std::snprintf(text, sizeof text, "p50 %s, %.2f× the pipe (receiver on tmpfs, no disk flush)",
                       bench::figure(onTmpfs.median(), "ms").c_str(), onTmpfs.median() / runs.reference.median());
         bench::summaryFigure("The same delivery into a receiver on tmpfs", text);
-        std::printf("Nolt %.0f ms, pipe %.0f ms from its handshake (%.0f ms from starting s_client): %.2f×, target "
-                    "%.1f×: %s; into tmpfs %.0f ms (%.2f×)\n",
-                    runs.nolt.median(), runs.reference.median(), fromStart.median(), runs.medianRatio(), kTargetRatio,
-                    runs.medianRatio() <= kTargetRatio ? "met" : "MISSED", onTmpfs.median(),
-                    onTmpfs.median() / runs.reference.median());
+        std::printf(
+            "Nolt %.0f ms, pipe %.0f ms from its handshake (%.0f ms from starting s_client): %.2f×, target "
+            "%.1f×: %s; into tmpfs %.0f ms (%.2f×)\n",
+            runs.nolt.median(), runs.reference.median(), fromStart.median(), runs.medianRatio(), kTargetRatio,
+            runs.medianRatio() <= kTargetRatio ? "met" : "MISSED", onTmpfs.median(),
+            onTmpfs.median() / runs.reference.median());
     }
 }
 BENCHMARK(BM_DeliverAnHourCaptureAgainstOpenSSLPipe)->Unit(benchmark::kMillisecond)->Iterations(1);

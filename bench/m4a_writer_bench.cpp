@@ -36,7 +36,8 @@ public:
         const double t = static_cast<double>(frame_++) / kRate;
         phase_ += 2 * M_PI * (180 + 60 * std::sin(t * 3.1)) / kRate;
         const double envelope = 0.15 + 0.15 * std::sin(t * 4.3);
-        return static_cast<float>(envelope * std::sin(phase_) + 0.01 * (static_cast<double>(noise_ >> 8) / (1 << 24) - 0.5));
+        return static_cast<float>(envelope * std::sin(phase_) +
+                                  0.01 * (static_cast<double>(noise_ >> 8) / (1 << 24) - 0.5));
     }
 
 private:
@@ -76,7 +77,8 @@ void BM_TwoTracksOfSixtySeconds(benchmark::State& state) {
         fs::remove_all(folder);
         fs::create_directories(folder);
         const std::string session = "bench" + std::to_string(run++);
-        FragmentedM4AWriter microphone(AudioArtifact::Source::microphone, folder, session, SegmentWriterEnvironment::system());
+        FragmentedM4AWriter microphone(AudioArtifact::Source::microphone, folder, session,
+                                       SegmentWriterEnvironment::system());
         FragmentedM4AWriter system(AudioArtifact::Source::system, folder, session, SegmentWriterEnvironment::system());
         const double started = threadCPUSeconds();
         for (int index = 0; index < kSeconds * 100; ++index) {

@@ -30,8 +30,8 @@ constexpr int kLinesPerPage = 40;
 constexpr int kScannedPages = 20;
 constexpr int kLinesPerScan = 30;
 
-const char* const kWords[] = {"budget", "launch", "customer", "timeline", "review", "decision", "owner",
-                              "follow",  "meeting", "quarter",  "design",  "release", "risk",    "support"};
+const char* const kWords[] = {"budget", "launch",  "customer", "timeline", "review",  "decision", "owner",
+                              "follow", "meeting", "quarter",  "design",   "release", "risk",     "support"};
 
 test::PageLines pageLines(int page, int lines) {
     test::PageLines text;
@@ -98,7 +98,8 @@ void BM_PdfTextAgainstPdftotext(benchmark::State& state) {
         return extraction.text.has_value();
     };
     auto pdftotext = [] {
-        return ranTool("pdftotext", {"-l", "100", materials().pdf.string(), (materials().folder / "first.txt").string()});
+        return ranTool("pdftotext",
+                       {"-l", "100", materials().pdf.string(), (materials().folder / "first.txt").string()});
     };
     for (auto _ : state) {
         bench::reportPair(state, "Text of a 200-page PDF vs pdftotext of the 100 pages it reads",
@@ -109,7 +110,8 @@ BENCHMARK(BM_PdfTextAgainstPdftotext)->Iterations(1)->Unit(benchmark::kMilliseco
 
 void BM_PdftotextWholeFile(benchmark::State& state) {
     materials();
-    for (auto _ : state) test::runTool("pdftotext", {materials().pdf.string(), (materials().folder / "all.txt").string()});
+    for (auto _ : state)
+        test::runTool("pdftotext", {materials().pdf.string(), (materials().folder / "all.txt").string()});
 }
 BENCHMARK(BM_PdftotextWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 

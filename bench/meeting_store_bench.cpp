@@ -109,10 +109,13 @@ void BM_LibraryLoadJob(benchmark::State& state) {
     MeetingRepository repository(library().root, test::diskFiles());
     std::size_t meetings = 0;
     for (auto _ : state) {
-        LibraryLoad::Result loaded =
-            LibraryLoad::run({.repository = repository, .deviceID = "BENCH", .now = Timestamp(800'000'000),
-                              .engines = {}, .defaults = AppSettings(), .firstLoad = false},
-                             services.services.files, services.services.audio);
+        LibraryLoad::Result loaded = LibraryLoad::run({.repository = repository,
+                                                       .deviceID = "BENCH",
+                                                       .now = Timestamp(800'000'000),
+                                                       .engines = {},
+                                                       .defaults = AppSettings(),
+                                                       .firstLoad = false},
+                                                      services.services.files, services.services.audio);
         meetings = loaded.meetings.size();
         benchmark::DoNotOptimize(loaded);
     }
@@ -145,7 +148,8 @@ void saveLongMeeting(benchmark::State& state, bool toDisk) {
     // The main thread's part is what must stay under the bound: the write itself is the writer's.
     if (!toDisk) {
         bench::keep(state, "save on the main thread", runs);
-        bench::keptBound("Save of a meeting of 5,000 passages, the main thread's part", "save on the main thread", 0.5, 15);
+        bench::keptBound("Save of a meeting of 5,000 passages, the main thread's part", "save on the main thread", 0.5,
+                         15);
     }
     store->finishWrites();
     if (store->storageError().get()) std::abort();

@@ -37,10 +37,14 @@ std::string notes() {
     std::string text = "## Attendees\n- Alice\n- Bob\n";
     for (int words = 0, i = 0; words < 4'000; ++i) {
         switch (i % 4) {
-            case 0: text += "## Action items\n- Alice will send the Q3 deck " + std::to_string(i) + " by Friday\n"; break;
+            case 0:
+                text += "## Action items\n- Alice will send the Q3 deck " + std::to_string(i) + " by Friday\n";
+                break;
             case 1: text += "## Decisions\n- Use Postgres for storage " + std::to_string(i) + "\n"; break;
             case 2: text += "## Open questions\n- Who owns the migration of table " + std::to_string(i) + "?\n"; break;
-            default: text += "## Summary\nThe team reviewed the launch plan and the budget for step " + std::to_string(i) + ".\n";
+            default:
+                text += "## Summary\nThe team reviewed the launch plan and the budget for step " + std::to_string(i) +
+                        ".\n";
         }
         words += 10;
     }

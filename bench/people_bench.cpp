@@ -37,9 +37,9 @@
 namespace {
 
 using namespace nolt;
-using bench::SteadyClock;
 using bench::milliseconds;
 using bench::percentile;
+using bench::SteadyClock;
 
 void report(benchmark::State& state, const std::vector<double>& measured, const std::vector<double>& floor) {
     if (measured.empty() || floor.size() != measured.size()) return;
@@ -59,7 +59,8 @@ void judge(benchmark::State& state, const std::string& measure, const std::vecto
 }
 
 std::filesystem::path scratch(std::string_view name) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / fmt::format("nolt-bench-{}-{}", name, ::getpid());
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / fmt::format("nolt-bench-{}-{}", name, ::getpid());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "local");
     return root;
@@ -71,17 +72,25 @@ std::vector<ContinuityPerson> linkedPeople() {
     const std::string notes(ContinuityPerson::kMaximumNotesCharacters, 'n');
     std::vector<ContinuityPerson> people;
     for (std::size_t index = 0; index < PeopleStore::mostPeople; ++index) {
-        people.push_back(ContinuityPerson{.id = UUID::random(), .name = fmt::format("Person {:03}", index), .aliases = {},
-                                          .notes = notes, .conversations = {}});
+        people.push_back(ContinuityPerson{.id = UUID::random(),
+                                          .name = fmt::format("Person {:03}", index),
+                                          .aliases = {},
+                                          .notes = notes,
+                                          .conversations = {}});
     }
-    const std::size_t perLink = PeopleStore::encoded({ContinuityPerson{
-        .id = UUID::random(), .name = "x", .aliases = {}, .notes = {},
-        .conversations = {ContinuityPerson::Conversation(UUID::random(), std::vector<MeetingSpeaker>{MeetingSpeaker{
-                                                             .id = UUID::random(), .name = "Speaker", .voices = {}}})}}})
-                                    .size() -
-                                PeopleStore::encoded({ContinuityPerson{.id = UUID::random(), .name = "x", .aliases = {},
-                                                                       .notes = {}, .conversations = {}}})
-                                    .size();
+    const std::size_t perLink =
+        PeopleStore::encoded(
+            {ContinuityPerson{.id = UUID::random(),
+                              .name = "x",
+                              .aliases = {},
+                              .notes = {},
+                              .conversations = {ContinuityPerson::Conversation(
+                                  UUID::random(), std::vector<MeetingSpeaker>{MeetingSpeaker{
+                                                      .id = UUID::random(), .name = "Speaker", .voices = {}}})}}})
+            .size() -
+        PeopleStore::encoded(
+            {ContinuityPerson{.id = UUID::random(), .name = "x", .aliases = {}, .notes = {}, .conversations = {}}})
+            .size();
     const std::size_t room = PeopleStore::mostFileBytes - PeopleStore::encoded(people).size();
     const std::size_t links = room / perLink / people.size();
     for (ContinuityPerson& person : people) {
@@ -101,8 +110,11 @@ std::vector<ContinuityPerson> accentedPeople() {
     for (std::size_t aliases = ContinuityPerson::kMaximumAliases; aliases > 0; --aliases) {
         std::vector<ContinuityPerson> people;
         for (std::size_t index = 0; index < PeopleStore::mostPeople; ++index) {
-            ContinuityPerson person{.id = UUID::random(), .name = fmt::format("Person {:03}", index), .aliases = {},
-                                    .notes = notes, .conversations = {}};
+            ContinuityPerson person{.id = UUID::random(),
+                                    .name = fmt::format("Person {:03}", index),
+                                    .aliases = {},
+                                    .notes = notes,
+                                    .conversations = {}};
             for (std::size_t a = 0; a < aliases; ++a) person.aliases.push_back(fmt::format("{:03}{:0>97}", a, index));
             people.push_back(std::move(person));
         }
@@ -164,8 +176,9 @@ void BM_PeopleLoadAndSave(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
     report(state, store, floor);
     judge(state,
-          state.range(0) == 0 ? "People file of 500 profiles with conversation links: load + save vs its floor, p95"
-                              : "People file of 500 profiles with accented notes and names: load + save vs its floor, p95",
+          state.range(0) == 0
+              ? "People file of 500 profiles with conversation links: load + save vs its floor, p95"
+              : "People file of 500 profiles with accented notes and names: load + save vs its floor, p95",
           store, floor, 2);
 }
 
@@ -192,7 +205,9 @@ void BM_PersonContinuity(benchmark::State& state) {
             passage.endSeconds = p * 4.0 + 3;
             passage.text = fmt::format("Passage {} of meeting {}", p, index);
             meeting.transcriptSegments.push_back(passage);
-            if (p % 2 == 0) meeting.speakerAssignments.push_back(SpeakerAssignment{.segmentID = passage.id, .speakerID = ana.id, .assignedAt = {}});
+            if (p % 2 == 0)
+                meeting.speakerAssignments.push_back(
+                    SpeakerAssignment{.segmentID = passage.id, .speakerID = ana.id, .assignedAt = {}});
         }
         meeting.transcribedArtifactIDs.push_back(recording.id);
         const std::optional<std::filesystem::path> file = repository.audioURL(meeting, recording);
@@ -220,7 +235,8 @@ void BM_PersonContinuity(benchmark::State& state) {
         page.push_back(milliseconds(start));
         benchmark::DoNotOptimize(built);
         start = SteadyClock::now();
-        std::vector<PeopleContinuity::Passage> passages = PeopleContinuity::passages(person, request.meetings, std::nullopt);
+        std::vector<PeopleContinuity::Passage> passages =
+            PeopleContinuity::passages(person, request.meetings, std::nullopt);
         direct.push_back(milliseconds(start));
         benchmark::DoNotOptimize(passages);
         if (built.passages.size() != passages.size()) {
@@ -242,7 +258,8 @@ void BM_PeopleRows(benchmark::State& state) {
             TranscriptSegment passage;
             passage.startSeconds = p * 4.0;
             passage.endSeconds = p * 4.0 + 3;
-            passage.text = fmt::format("Passage {} of meeting {}, long enough to weigh what a transcript weighs.", p, index);
+            passage.text =
+                fmt::format("Passage {} of meeting {}, long enough to weigh what a transcript weighs.", p, index);
             meeting.transcriptSegments.push_back(passage);
         }
         meetings.push_back(std::move(meeting));
@@ -251,9 +268,13 @@ void BM_PeopleRows(benchmark::State& state) {
     const std::set<UUID> demo{library[0].id};
     std::vector<ContinuityPerson> people;
     for (std::size_t index = 0; index < PeopleStore::mostPeople; ++index) {
-        ContinuityPerson person{.id = UUID::random(), .name = fmt::format("Person {:03}", index), .aliases = {}, .notes = {},
+        ContinuityPerson person{.id = UUID::random(),
+                                .name = fmt::format("Person {:03}", index),
+                                .aliases = {},
+                                .notes = {},
                                 .conversations = {}};
-        for (std::size_t link = 0; link < 20; ++link) person.conversations.emplace_back(library[(index * 20 + link) % library.size()].id);
+        for (std::size_t link = 0; link < 20; ++link)
+            person.conversations.emplace_back(library[(index * 20 + link) % library.size()].id);
         people.push_back(std::move(person));
     }
     const Collator order = Collator::fileBrowserOrder("en_US");

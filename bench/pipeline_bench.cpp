@@ -64,8 +64,8 @@ private:
             const double cpuBegin = threadSeconds();
             job();
             longestCPUSeconds = std::max(longestCPUSeconds, threadSeconds() - cpuBegin);
-            longestSeconds = std::max(
-                longestSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+            longestSeconds = std::max(longestSeconds,
+                                      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
         };
     }
     ManualLoop& inner_;
@@ -99,14 +99,15 @@ public:
     InstantEngines() {
         for (double at = 0; at < kHour; at += kPassageSeconds) {
             transcript.timedSpans.push_back(
-                {at, at + kPassageSeconds, "We went through the launch plan and agreed on the next steps for the team."});
+                {at, at + kPassageSeconds,
+                 "We went through the launch plan and agreed on the next steps for the team."});
             transcript.text += transcript.timedSpans.back().text + " ";
         }
         notes.text = "## Summary\n" + std::string(3000, 'x') + "\n## Decisions\n- Ship on Monday.";
     }
     Task<std::expected<TranscriptionResult, AIError>> transcribe(std::filesystem::path, ModelChoice,
-                                                                TranscriptionLanguage,
-                                                                std::vector<std::string>) override {
+                                                                 TranscriptionLanguage,
+                                                                 std::vector<std::string>) override {
         co_return transcript;
     }
     Task<std::expected<AIResult, AIError>> complete(std::string, std::string, ModelChoice) override { co_return notes; }
@@ -181,7 +182,8 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
         id,
         [](Meeting& meeting) {
             meeting.roughNotes = "Launch plan, owners, dates";
-            for (const AudioArtifact::Source& source : {AudioArtifact::Source::microphone, AudioArtifact::Source::system}) {
+            for (const AudioArtifact::Source& source :
+                 {AudioArtifact::Source::microphone, AudioArtifact::Source::system}) {
                 AudioArtifact artifact;
                 artifact.source = source;
                 artifact.relativePath = source.rawValue + "-run-000.m4a";

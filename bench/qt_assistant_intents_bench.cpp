@@ -160,7 +160,8 @@ Served& served() {
     return instance;
 }
 
-constexpr const char* kMeasure = "Meeting search over D-Bus, 1,000 meetings, p95 (bound: in-process p95 + 1.2 × Ping's)";
+constexpr const char* kMeasure =
+    "Meeting search over D-Bus, 1,000 meetings, p95 (bound: in-process p95 + 1.2 × Ping's)";
 
 void BM_SearchMeetingsOverDBusAgainstInProcess(benchmark::State& state) {
     Served& s = served();

@@ -183,9 +183,7 @@ void noteMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     if (qmlWarnings.previous) qmlWarnings.previous(type, context, message);
 }
 
-QQuickItem* findList(QObject* root) {
-    return root->findChild<QQuickItem*>(QStringLiteral("libraryList"));
-}
+QQuickItem* findList(QObject* root) { return root->findChild<QQuickItem*>(QStringLiteral("libraryList")); }
 
 // Whether the library list has rows and has made the delegates of the first of them.
 bool showsRows(QQuickWindow* window) {
@@ -268,8 +266,8 @@ Measured search(const Window& window) {
     std::vector<double> mainThread;
     std::string rowCounts;
     for (int round = 0; round < 5; ++round) {
-        for (const std::string query : {"l", "la", "lau", "laun", "launc", "launch", "launch ", "launch b",
-                                        "launch bi", "launch bil", "launch bill", "launch billing"}) {
+        for (const std::string query : {"l", "la", "lau", "laun", "launc", "launch", "launch ", "launch b", "launch bi",
+                                        "launch bil", "launch bill", "launch billing"}) {
             const auto keyStart = Clock::now();
             const double cpuStart = threadMilliseconds();
             facade.setSearch(QString::fromStdString(query));
@@ -360,7 +358,8 @@ int measureInside(const Options& options, double startedAt, Clock::time_point st
                                                                             LaunchRequest{}, startedAt);
         if (!composition) return report(options, {.problem = "the launch found another Nolt running"});
         if (!composition->startupProblem().isEmpty()) {
-            return report(options, {.problem = "the library did not open: " + composition->startupProblem().toStdString()});
+            return report(options,
+                          {.problem = "the library did not open: " + composition->startupProblem().toStdString()});
         }
         const double builtMs = millisecondsSince(start);
         AppServices& services = *composition->services();
@@ -396,8 +395,8 @@ int measureInside(const Options& options, double startedAt, Clock::time_point st
                 if (loadedMs == 0 && !services.store().loading().get()) loadedMs = millisecondsSince(start);
             }
             if (loadedMs == 0) loadedMs = firstFrameMs;
-            const Window window{.quick = *quickWindow, .library = library, .meetings = options.meetings,
-                                .firstFrameMs = firstFrameMs};
+            const Window window{
+                .quick = *quickWindow, .library = library, .meetings = options.meetings, .firstFrameMs = firstFrameMs};
             if (firstFrameMs == 0) {
                 measured.problem = "the window showed no rows of the library within a minute";
             } else if (options.mode == "start") {
@@ -426,7 +425,8 @@ int measureInside(const Options& options, double startedAt, Clock::time_point st
 
 std::filesystem::path sharedRecording(const std::filesystem::path& scratch) {
     // The demo recording the build makes (a real AAC file), else a stand-in of the same size.
-    const std::filesystem::path demo = std::filesystem::path(NOLT_BINARY_DIR) / "share/nolt/synthetic-launch-meeting.m4a";
+    const std::filesystem::path demo =
+        std::filesystem::path(NOLT_BINARY_DIR) / "share/nolt/synthetic-launch-meeting.m4a";
     if (std::filesystem::exists(demo)) return demo;
     const std::filesystem::path file = scratch / "stand-in.m4a";
     std::ofstream(file, std::ios::binary) << std::string(850'000, '\x55');
@@ -466,7 +466,7 @@ int measureOutside(const std::filesystem::path& self, const Options& options) {
     ::setenv("PULSE_SERVER", ("unix:" + (home / "runtime" / "no-sound-server").string()).c_str(), 1);
     ::setenv(insideVariable, "1", 1);
     const std::string meetings = std::to_string(options.meetings);
-    std::vector<std::string> arguments{"dbus-run-session", "--",        self.string(), "--mode",
+    std::vector<std::string> arguments{"dbus-run-session", "--",         self.string(), "--mode",
                                        options.mode,       "--meetings", meetings};
     if (!options.shot.empty()) {
         arguments.push_back("--shot");

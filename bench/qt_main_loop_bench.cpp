@@ -56,7 +56,8 @@ void reportPercentiles(benchmark::State& state, std::vector<double>& microsecond
     if (microseconds.empty()) return;
     std::sort(microseconds.begin(), microseconds.end());
     auto at = [&](double fraction) {
-        return microseconds[std::min(microseconds.size() - 1, static_cast<std::size_t>(fraction * microseconds.size()))];
+        return microseconds[std::min(microseconds.size() - 1,
+                                     static_cast<std::size_t>(fraction * microseconds.size()))];
     };
     state.counters["p50_us"] = at(0.50);
     state.counters["p99_us"] = at(0.99);

@@ -41,9 +41,9 @@ int callsOf(const QString& method) {
 }
 
 CallNudge zoomCall() {
-    return CallNudge{.call = {.id = UUID::random(), .appKind = CallAppKind::zoom, .bundleID = "zoom",
-                              .startedAt = Timestamp(0)},
-                     .event = std::nullopt};
+    return CallNudge{
+        .call = {.id = UUID::random(), .appKind = CallAppKind::zoom, .bundleID = "zoom", .startedAt = Timestamp(0)},
+        .event = std::nullopt};
 }
 
 void postUntilShown(benchmark::State& state) {
@@ -122,8 +122,8 @@ void thousandCycles(benchmark::State& state) {
         state.counters["idsLeft"] = (callsOf(QStringLiteral("Notify")) - notifiedBefore) -
                                     (callsOf(QStringLiteral("CloseNotification")) - closedBefore);
         // Ours are left when either the notifier still holds one or the service still shows one.
-        bench::summaryBound(kCyclesMeasure, std::max(state.counters["shownLeft"].value, state.counters["idsLeft"].value),
-                            0, "");
+        bench::summaryBound(kCyclesMeasure,
+                            std::max(state.counters["shownLeft"].value, state.counters["idsLeft"].value), 0, "");
     }
 }
 BENCHMARK(thousandCycles)->Unit(benchmark::kSecond)->Iterations(1);

@@ -26,14 +26,17 @@ double pagesOf(const fs::path& pdf) {
     std::ifstream in(pdf, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::regex page(R"(/Type\s*/Page[^s])");
-    return static_cast<double>(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()));
+    return static_cast<double>(
+        std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()));
 }
 
 void BM_PDFPerPage(benchmark::State& state) {
     MeetingExportDocument document{.title = "Weekly sync", .subtitle = "Wednesday, May 1, 2024", .blocks = {}};
     for (int i = 0; i < kParagraphs; ++i) {
-        document.blocks.emplace_back(MeetingExportDocument::Paragraph{
-            {{.text = "We talked about the launch and who writes the release notes.", .bold = false, .italic = false}}});
+        document.blocks.emplace_back(
+            MeetingExportDocument::Paragraph{{{.text = "We talked about the launch and who writes the release notes.",
+                                               .bold = false,
+                                               .italic = false}}});
     }
     PosixFileSystem files;
     const fs::path pdf = fs::temp_directory_path() / "nolt-pdf-bench.pdf";

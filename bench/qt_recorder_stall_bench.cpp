@@ -222,9 +222,7 @@ std::optional<Gaps> deliverAndImport(App& app, const fs::path& outbox, StallProb
         return receipt && *receipt;
     });
     const bool imported = runLoopUntil(
-        [&] {
-            return recorder.wait_for(std::chrono::seconds(0)) == std::future_status::ready && app.holds(capture);
-        },
+        [&] { return recorder.wait_for(std::chrono::seconds(0)) == std::future_status::ready && app.holds(capture); },
         kTimeoutSeconds);
     probe.stop();
     const bool received = recorder.get();
@@ -260,10 +258,11 @@ void BM_MainThreadWhileARecorderDeliversAndTheAppImports(benchmark::State& state
                 const std::optional<Gaps> gaps = deliverAndImport(app, work / "outbox", probe);
                 succeeded = gaps.has_value();
                 if (!gaps) break;
-                std::printf("run %d: longest gap %.1f ms (the main thread ran %.1f ms of it), p99 %.2f ms; most run "
-                            "between two firings %.1f ms; %zu firings over %.1f s\n",
-                            run + 1, gaps->longest, gaps->longestRunning, gaps->p99, gaps->mostRunning,
-                            probe.gaps().size(), gaps->seconds);
+                std::printf(
+                    "run %d: longest gap %.1f ms (the main thread ran %.1f ms of it), p99 %.2f ms; most run "
+                    "between two firings %.1f ms; %zu firings over %.1f s\n",
+                    run + 1, gaps->longest, gaps->longestRunning, gaps->p99, gaps->mostRunning, probe.gaps().size(),
+                    gaps->seconds);
                 worst.longest = std::max(worst.longest, gaps->longest);
                 worst.p99 = std::max(worst.p99, gaps->p99);
                 worst.mostRunning = std::max(worst.mostRunning, gaps->mostRunning);
@@ -276,10 +275,10 @@ void BM_MainThreadWhileARecorderDeliversAndTheAppImports(benchmark::State& state
             state.counters["longest_gap_ms"] = worst.longest;
             state.counters["p99_gap_ms"] = worst.p99;
             state.counters["most_running_ms"] = worst.mostRunning;
-            bench::summaryRow(measure,
-                              "longest " + bench::figure(worst.longest, "ms") + ", p99 " + bench::figure(worst.p99, "ms"),
-                              "", "", "longest gap at most " + bench::figure(kBoundMilliseconds, "ms"),
-                              worst.longest <= kBoundMilliseconds);
+            bench::summaryRow(
+                measure, "longest " + bench::figure(worst.longest, "ms") + ", p99 " + bench::figure(worst.p99, "ms"),
+                "", "", "longest gap at most " + bench::figure(kBoundMilliseconds, "ms"),
+                worst.longest <= kBoundMilliseconds);
         }
     }
     fs::remove_all(work);

@@ -40,7 +40,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 fs::path tone(const std::string& name, double seconds) {
-    const fs::path folder = fs::canonical("/proc/self/exe").parent_path().parent_path() / "fixtures" / "saved-audio-bench";
+    const fs::path folder =
+        fs::canonical("/proc/self/exe").parent_path().parent_path() / "fixtures" / "saved-audio-bench";
     fs::create_directories(folder);
     const fs::path file = folder / name;
     if (!fs::exists(file)) {
@@ -66,7 +67,9 @@ public:
             if (positionChanged) positionChanged(seconds);
         };
     }
-    Task<std::expected<double, AudioPlayerError>> load(std::filesystem::path path) override { return inner_.load(std::move(path)); }
+    Task<std::expected<double, AudioPlayerError>> load(std::filesystem::path path) override {
+        return inner_.load(std::move(path));
+    }
     void play(double from, std::optional<double> to) override {
         playedAt = Clock::now();
         inner_.play(from, to);
@@ -164,10 +167,12 @@ void BM_PartBoundaryGap(benchmark::State& state) {
         reports.push_back(std::chrono::duration<double, std::milli>(next->first - player.endedAt).count());
         spin([&] { return !playback.isPlaying.get(); });
         // The monitor delivers what the sink played a little later.
-        spin([&] {
-            speakers.read();
-            return false;
-        }, 0.3);
+        spin(
+            [&] {
+                speakers.read();
+                return false;
+            },
+            0.3);
         const auto [heard, hole] = soundAndLongestHole(speakers.samples());
         if (heard < 1.1) {
             state.SkipWithError("the speakers did not play both parts");
@@ -199,16 +204,18 @@ void BM_Seek(benchmark::State& state) {
         playback.stop();
         playback.play({file}, recording());
         if (!spin([&] { return playback.isPlaying.get() && playback.position.get() > 0.2; })) {
-            const std::string why = "the recording never played (at " + std::to_string(playback.position.get()) + " of " +
-                                    std::to_string(playback.duration.get()) + ", " + playback.error.get().value_or("no error") +
-                                    (playback.isLoading.get() ? ", opening" : "") + (playback.isPlaying.get() ? ", playing" : "") + ")";
+            const std::string why =
+                "the recording never played (at " + std::to_string(playback.position.get()) + " of " +
+                std::to_string(playback.duration.get()) + ", " + playback.error.get().value_or("no error") +
+                (playback.isLoading.get() ? ", opening" : "") + (playback.isPlaying.get() ? ", playing" : "") + ")";
             state.SkipWithError(why.c_str());
             break;
         }
         player.reports.clear();
         const auto asked = Clock::now();
         playback.seek(4.0);
-        if (!spin([&] { return std::ranges::any_of(player.reports, [](const auto& r) { return r.second >= 3.95; }); })) {
+        if (!spin(
+                [&] { return std::ranges::any_of(player.reports, [](const auto& r) { return r.second >= 3.95; }); })) {
             state.SkipWithError("no position at the seek's target");
             break;
         }

@@ -186,30 +186,38 @@ void typeEverything(benchmark::State& state, Keystroke&& keystroke, const char* 
 }
 
 void BM_GnomeShellQuery(benchmark::State& state) {
-    typeEverything(state, [](Served& s, const std::string& text) {
-        QDBusMessage initial = s.gnome("GetInitialResultSet");
-        initial << termsOf(text);
-        const QDBusMessage ids = roundTrip(s.client, initial);
-        const QStringList found = ids.arguments().isEmpty() ? QStringList{} : ids.arguments().first().toStringList();
-        if (!found.isEmpty()) {
-            QDBusMessage metas = s.gnome("GetResultMetas");
-            metas << found;
-            benchmark::DoNotOptimize(roundTrip(s.client, metas));
-        }
-        return static_cast<std::size_t>(found.size());
-    }, "GNOME Shell's search of 5,000 meetings over D-Bus, per keystroke, p95");
+    typeEverything(
+        state,
+        [](Served& s, const std::string& text) {
+            QDBusMessage initial = s.gnome("GetInitialResultSet");
+            initial << termsOf(text);
+            const QDBusMessage ids = roundTrip(s.client, initial);
+            const QStringList found =
+                ids.arguments().isEmpty() ? QStringList{} : ids.arguments().first().toStringList();
+            if (!found.isEmpty()) {
+                QDBusMessage metas = s.gnome("GetResultMetas");
+                metas << found;
+                benchmark::DoNotOptimize(roundTrip(s.client, metas));
+            }
+            return static_cast<std::size_t>(found.size());
+        },
+        "GNOME Shell's search of 5,000 meetings over D-Bus, per keystroke, p95");
 }
 BENCHMARK(BM_GnomeShellQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_KRunnerMatch(benchmark::State& state) {
-    typeEverything(state, [](Served& s, const std::string& text) {
-        QDBusMessage match = QDBusMessage::createMethodCall(s.server, QString::fromLatin1(DBusSearchProvider::krunnerPath),
-                                                            QStringLiteral("org.kde.krunner1"), QStringLiteral("Match"));
-        match << QString::fromStdString(text);
-        benchmark::DoNotOptimize(roundTrip(s.client, match));
-        // The matches' count is not read back here.
-        return std::size_t{0};
-    }, "KRunner's search of 5,000 meetings over D-Bus, per keystroke, p95");
+    typeEverything(
+        state,
+        [](Served& s, const std::string& text) {
+            QDBusMessage match =
+                QDBusMessage::createMethodCall(s.server, QString::fromLatin1(DBusSearchProvider::krunnerPath),
+                                               QStringLiteral("org.kde.krunner1"), QStringLiteral("Match"));
+            match << QString::fromStdString(text);
+            benchmark::DoNotOptimize(roundTrip(s.client, match));
+            // The matches' count is not read back here.
+            return std::size_t{0};
+        },
+        "KRunner's search of 5,000 meetings over D-Bus, per keystroke, p95");
 }
 BENCHMARK(BM_KRunnerMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -22,15 +22,15 @@ using namespace nolt;
 CalendarOverview today(Timestamp now, int round) {
     CalendarOverview calendar{.hasAccounts = true, .hasRefreshed = true, .hasSelectedCalendars = true};
     for (int index = 0; index < 50; ++index) {
-        calendar.upcoming.push_back(CalendarEvent{.id = "event-" + std::to_string(index),
-                                                  .provider = CalendarProviderKind::google,
-                                                  .accountID = "work",
-                                                  .calendarID = "primary",
-                                                  // Each round differs, so that each one rebuilds.
-                                                  .title = "Meeting " + std::to_string(index) + " of round " +
-                                                           std::to_string(round),
-                                                  .start = now + 600.0 * index - 300,
-                                                  .end = now + 600.0 * index + 1500});
+        calendar.upcoming.push_back(
+            CalendarEvent{.id = "event-" + std::to_string(index),
+                          .provider = CalendarProviderKind::google,
+                          .accountID = "work",
+                          .calendarID = "primary",
+                          // Each round differs, so that each one rebuilds.
+                          .title = "Meeting " + std::to_string(index) + " of round " + std::to_string(round),
+                          .start = now + 600.0 * index - 300,
+                          .end = now + 600.0 * index + 1500});
     }
     return calendar;
 }

@@ -54,11 +54,32 @@ bool convertAndHash(const bench::RecorderCapture& capture, const fs::path& folde
         char name[48];
         std::snprintf(name, sizeof name, "recorder-%04zu.m4a", index + 1);
         const std::string out = (folder / name).string();
-        if (!bench::runTool("ffmpeg", {"-nostdin", "-loglevel", "error", "-i", capture.segments[index].string(), "-ac",
-                                       "1", "-ar", "48000", "-c:a", "aac", "-profile:a", "aac_low", "-aac_coder", "fast",
-                                       "-b:a", "64k", "-threads", "1", "-movflags",
-                                       "+empty_moov+default_base_moof+frag_custom", "-frag_duration", "5000000", "-f",
-                                       "ipod", out})) {
+        if (!bench::runTool("ffmpeg", {"-nostdin",
+                                       "-loglevel",
+                                       "error",
+                                       "-i",
+                                       capture.segments[index].string(),
+                                       "-ac",
+                                       "1",
+                                       "-ar",
+                                       "48000",
+                                       "-c:a",
+                                       "aac",
+                                       "-profile:a",
+                                       "aac_low",
+                                       "-aac_coder",
+                                       "fast",
+                                       "-b:a",
+                                       "64k",
+                                       "-threads",
+                                       "1",
+                                       "-movflags",
+                                       "+empty_moov+default_base_moof+frag_custom",
+                                       "-frag_duration",
+                                       "5000000",
+                                       "-f",
+                                       "ipod",
+                                       out})) {
             return false;
         }
         hashed.push_back(capture.segments[index].string());
@@ -83,7 +104,8 @@ void BM_ImportAnHourCaptureAgainstFFmpegAndSha256sum(benchmark::State& state) {
     std::string failure;
 
     auto import = [&] {
-        Task<AudioImporter::Outcome> run = importer->run(capture.directory, ImportLedger::Via::device, [](std::string) {});
+        Task<AudioImporter::Outcome> run =
+            importer->run(capture.directory, ImportLedger::Via::device, [](std::string) {});
         const AudioImporter::Outcome outcome = test::finishTask(services.loop, std::move(run), 3600);
         if (outcome.kind != AudioImporter::Outcome::Kind::imported) {
             failure = "the import failed: " + outcome.failure;
@@ -118,11 +140,11 @@ void BM_ImportAnHourCaptureAgainstFFmpegAndSha256sum(benchmark::State& state) {
     };
 
     for (auto _ : state) {
-        const bench::PairRuns runs =
-            bench::timePair(repetitions(), import, [&] { return convertAndHash(capture, reference); }, prepare);
+        const bench::PairRuns runs = bench::timePair(
+            repetitions(), import, [&] { return convertAndHash(capture, reference); }, prepare);
         if (!runs.succeeded && !failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
-        bench::reportPair(state, "Importing an hour capture (p95) vs ffmpeg per segment + sha256sum", runs, kTargetRatio,
-                          bench::PairRatio::p95s);
+        bench::reportPair(state, "Importing an hour capture (p95) vs ffmpeg per segment + sha256sum", runs,
+                          kTargetRatio, bench::PairRatio::p95s);
     }
     importer.reset();
     store.reset();

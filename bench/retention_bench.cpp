@@ -118,7 +118,8 @@ void BM_BackupAgainstCopyAndSha256sum(benchmark::State& state) {
         return true;
     };
     for (auto _ : state) {
-        bench::reportPair(state, "Backup of a " + std::to_string(libraryMegabytes()) + " MB library vs cp -a and sha256sum",
+        bench::reportPair(state,
+                          "Backup of a " + std::to_string(libraryMegabytes()) + " MB library vs cp -a and sha256sum",
                           bench::timePair(3, backup, shellCopy, emptied), 1.3);
     }
 }
@@ -169,11 +170,13 @@ void BM_RestoreAgainstCopy(benchmark::State& state) {
     };
     for (auto _ : state) {
         const bench::PairRuns runs = bench::timePair(3, restore, plainCopy, emptied);
-        bench::reportPair(state, "Restore of a " + std::to_string(libraryMegabytes()) + " MB library vs cp -a", runs, 1.5);
+        bench::reportPair(state, "Restore of a " + std::to_string(libraryMegabytes()) + " MB library vs cp -a", runs,
+                          1.5);
         std::vector<double> durable;
         for (int run = 0; run < 3 && emptied(); ++run) {
             const bench::SteadyClock::time_point start = bench::SteadyClock::now();
-            if (shell("cp -a " + quoted(library()) + " " + quoted(durableCopy) + " && sync -f " + quoted(durableCopy)) != 0) {
+            if (shell("cp -a " + quoted(library()) + " " + quoted(durableCopy) + " && sync -f " +
+                      quoted(durableCopy)) != 0) {
                 state.SkipWithError("cp or sync failed");
                 break;
             }
@@ -181,7 +184,8 @@ void BM_RestoreAgainstCopy(benchmark::State& state) {
         }
         if (!durable.empty()) {
             state.counters["copy_then_sync_p50_ms"] = bench::percentile(durable, 0.5);
-            if (runs.succeeded) state.counters["ratio_to_copy_then_sync"] = runs.nolt.median() / bench::percentile(durable, 0.5);
+            if (runs.succeeded)
+                state.counters["ratio_to_copy_then_sync"] = runs.nolt.median() / bench::percentile(durable, 0.5);
         }
         if (runs.succeeded) {
             state.counters["nolt_copying_p50_ms"] = bench::percentile(copying, 0.5);
@@ -211,8 +215,8 @@ std::vector<Meeting> plannedMeetings() {
             }
         }
         for (int link = 0; link < 5; ++link) {
-            meeting.evidenceLinks.push_back(EvidenceLink::make("k", meeting.transcriptSegments[link * 30].id,
-                                                               Timestamp(i * 3600.0 + 60)));
+            meeting.evidenceLinks.push_back(
+                EvidenceLink::make("k", meeting.transcriptSegments[link * 30].id, Timestamp(i * 3600.0 + 60)));
         }
         meetings.push_back(std::move(meeting));
     }
@@ -285,8 +289,10 @@ void BM_UnlinkRecordings(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StorageManagerRows)->Unit(benchmark::kMillisecond)->Repetitions(20)->ComputeStatistics(
-    "p95", [](const std::vector<double>& v) {
+BENCHMARK(BM_StorageManagerRows)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(20)
+    ->ComputeStatistics("p95", [](const std::vector<double>& v) {
         std::vector<double> sorted = v;
         std::sort(sorted.begin(), sorted.end());
         return sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))];

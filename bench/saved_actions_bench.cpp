@@ -25,9 +25,9 @@
 namespace {
 
 using namespace nolt;
-using bench::SteadyClock;
 using bench::milliseconds;
 using bench::percentile;
+using bench::SteadyClock;
 
 // `graphemes` clusters of a letter and `marks` combining acute accents each.
 std::string clusters(std::size_t graphemes, std::size_t marks) {
@@ -135,7 +135,8 @@ void BM_SavedActionsLoadAndSave(benchmark::State& state) {
     state.counters["floor_p50_ms"] = percentile(floor, 0.50);
     state.counters["floor_p95_ms"] = percentile(floor, 0.95);
     state.counters["p95_ratio"] = percentile(store, 0.95) / percentile(floor, 0.95);
-    bench::reportPair(state, measure, bench::PairRuns{.nolt = {store}, .reference = {floor}}, 2, bench::PairRatio::p95s);
+    bench::reportPair(state, measure, bench::PairRuns{.nolt = {store}, .reference = {floor}}, 2,
+                      bench::PairRatio::p95s);
 }
 
 }  // namespace

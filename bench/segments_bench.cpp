@@ -52,7 +52,8 @@ const fs::path& hourSegment() {
             for (float& sample : block) {
                 noise = noise * 1664525u + 1013904223u;
                 phase += 2 * M_PI * frequency / 48000;
-                sample = static_cast<float>(0.3 * std::sin(phase) + 0.02 * (static_cast<double>(noise >> 8) / (1 << 24) - 0.5));
+                sample = static_cast<float>(0.3 * std::sin(phase) +
+                                            0.02 * (static_cast<double>(noise >> 8) / (1 << 24) - 0.5));
             }
             const float* planes[] = {block.data()};
             (void)file->write(planes, static_cast<std::int64_t>(block.size()));
@@ -127,10 +128,11 @@ void BM_FFmpegCopyOfAnHour(benchmark::State& state) {
         state.PauseTiming();
         const fs::path aac = freshCopy(folder);
         state.ResumeTiming();
-        auto child = ChildProcess::spawn({.program = "ffmpeg",
-                                          .arguments = {"-loglevel", "error", "-y", "-i", aac.string(), "-c", "copy",
-                                                        "-bsf:a", "aac_adtstoasc", (folder / "microphone-S-000.m4a").string()},
-                                          .captureErrorOutput = false});
+        auto child =
+            ChildProcess::spawn({.program = "ffmpeg",
+                                 .arguments = {"-loglevel", "error", "-y", "-i", aac.string(), "-c", "copy", "-bsf:a",
+                                               "aac_adtstoasc", (folder / "microphone-S-000.m4a").string()},
+                                 .captureErrorOutput = false});
         if (!child || !child->wait(std::chrono::minutes(5)) || !child->exitStatus()->succeeded()) {
             state.SkipWithError("ffmpeg failed");
         }
@@ -161,11 +163,14 @@ void BM_JournalAppendProducer(benchmark::State& state) {
         const bool sync = ++count % 50 == 0;
         const auto started = std::chrono::steady_clock::now();
         journal.append(entry, sync, sync);
-        latencies.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
+        latencies.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
     }
     journal.close();
     std::sort(latencies.begin(), latencies.end());
-    const auto at = [&](double share) { return latencies[static_cast<std::size_t>(share * static_cast<double>(latencies.size() - 1))]; };
+    const auto at = [&](double share) {
+        return latencies[static_cast<std::size_t>(share * static_cast<double>(latencies.size() - 1))];
+    };
     state.counters["p50_us"] = at(0.50);
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = latencies.back();

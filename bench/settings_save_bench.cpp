@@ -50,7 +50,9 @@ struct Library {
 };
 
 // A change each round, so that every save has something to write.
-void flip(AppSettings& settings) { settings.synced.includeMeetingMaterialsInAI = !settings.synced.includeMeetingMaterialsInAI; }
+void flip(AppSettings& settings) {
+    settings.synced.includeMeetingMaterialsInAI = !settings.synced.includeMeetingMaterialsInAI;
+}
 
 // The full draft's save against the store's write alone, as a pair in random interleaved order.
 // Each side has a store of its own, so that neither side's write reaches the other's draft.

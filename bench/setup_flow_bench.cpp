@@ -21,11 +21,12 @@ using Source = AudioArtifact::Source;
 
 CaptureDiagnosticReport checkReport() {
     auto track = [](const Source& source) {
-        return CaptureDiagnosticTrack{.source = source,
-                                      .buffers = 800,
-                                      .maxLevel = 0.2,
-                                      .file = std::filesystem::path("/tmp/nolt-capture-test-x/" + source.rawValue + ".m4a"),
-                                      .durationSeconds = 8.0};
+        return CaptureDiagnosticTrack{
+            .source = source,
+            .buffers = 800,
+            .maxLevel = 0.2,
+            .file = std::filesystem::path("/tmp/nolt-capture-test-x/" + source.rawValue + ".m4a"),
+            .durationSeconds = 8.0};
     };
     return {.tracks = {track(Source::microphone), track(Source::system)}};
 }
@@ -56,7 +57,8 @@ std::size_t readPage(const RecordingSetupPage& page) {
 }
 
 void BM_SetupRefreshOnDeviceChange(benchmark::State& state) {
-    const AudioRouteSnapshot::Device speakers{"alsa_output.pci-0000_00_1f.3.analog-stereo", "Built-in Audio Analog Stereo"};
+    const AudioRouteSnapshot::Device speakers{"alsa_output.pci-0000_00_1f.3.analog-stereo",
+                                              "Built-in Audio Analog Stereo"};
     const std::vector<AudioRouteSnapshot> routes{
         {AudioRouteSnapshot::Device{"alsa_input.pci-0000_00_1f.3.analog-stereo", "Built-in Audio Analog Stereo"},
          speakers},

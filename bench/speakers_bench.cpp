@@ -34,7 +34,9 @@ constexpr double kTurnSeconds = 3.0;
 
 Meeting diarizedMeeting() {
     std::mt19937_64 random(20'261'101);
-    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
     Meeting meeting;
     meeting.captureMode = MeetingCaptureMode::otherDevice;
     const char* sources[kRecordings] = {"microphone", "system", "imported"};
@@ -90,7 +92,8 @@ std::vector<double> timed(benchmark::State& state, Step&& step) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         step();
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["p95_ms"] = p95(milliseconds);
     return milliseconds;
@@ -177,10 +180,12 @@ Meeting threeHourMeeting() {
         passage.startSeconds = static_cast<double>(index) * 4;
         passage.endSeconds = passage.startSeconds + 3.8;
         passage.text = index % 50 == 0 ? std::string("Hi, I'm ") + names[index % 6] + " from the platform team."
-                       : index % 3 == 0 ? std::string("I think ") + names[index % 6] + " should take the next step, right?"
-                                        : "we will check the numbers and come back to it before friday";
+                       : index % 3 == 0
+                           ? std::string("I think ") + names[index % 6] + " should take the next step, right?"
+                           : "we will check the numbers and come back to it before friday";
     }
-    for (int line = 0; line < 60; ++line) meeting.roughNotes += std::string("Follow up with ") + names[line % 6] + ".\n";
+    for (int line = 0; line < 60; ++line)
+        meeting.roughNotes += std::string("Follow up with ") + names[line % 6] + ".\n";
     meeting.attendees.push_back({.name = "Dana Smith", .email = "dana@example.org"});
     return meeting;
 }
@@ -191,7 +196,8 @@ void BM_NameSuggestionsForAThreeHourMeeting(benchmark::State& state) {
     const CapitalizedNameTagger tagger;
     std::size_t offered = 0;
     const std::vector<double> milliseconds = timed(state, [&] {
-        offered = SpeakerNameSuggestions::suggestions(&roster.speakers().back(), meeting, roster, "Me", 6, tagger).size();
+        offered =
+            SpeakerNameSuggestions::suggestions(&roster.speakers().back(), meeting, roster, "Me", 6, tagger).size();
     });
     bench::keep(state, "names offered", milliseconds);
     bench::keptBound("Names offered for a speaker of a three-hour meeting, p95", "names offered", 0.95, 20);

@@ -47,16 +47,17 @@ struct Served {
         std::string block(kBlock, '\0');
         std::ofstream out(folder / "model.gguf", std::ios::binary);
         for (std::size_t at = 0; at < kBytes; at += kBlock) {
-            for (std::size_t i = 0; i < kBlock; ++i) block[i] = static_cast<char>(((at + i) * 31 + (at + i) / 4093) & 0xFF);
+            for (std::size_t i = 0; i < kBlock; ++i)
+                block[i] = static_cast<char>(((at + i) * 31 + (at + i) / 4093) & 0xFF);
             hash.update(block);
             out.write(block.data(), static_cast<std::streamsize>(block.size()));
         }
         out.close();
         digest = SHA256::hex(hash.finish());
-        auto started = ChildProcess::spawn({.program = "/usr/bin/python3",
-                                            .arguments = {NOLT_MODEL_HOST, "/dev/null",
-                                                          "bench/model/model.gguf=" + (folder / "model.gguf").string()},
-                                            .captureErrorOutput = false});
+        auto started = ChildProcess::spawn(
+            {.program = "/usr/bin/python3",
+             .arguments = {NOLT_MODEL_HOST, "/dev/null", "bench/model/model.gguf=" + (folder / "model.gguf").string()},
+             .captureErrorOutput = false});
         if (!started) return;
         host.emplace(std::move(*started));
         auto port = host->readOutputLine(std::chrono::seconds(60));

@@ -34,8 +34,8 @@ constexpr double kSeconds = 60;
 
 // The script's distinct words, of those `text` holds.
 std::size_t scriptWordsHeard(const std::string& text) {
-    static const std::set<std::string> script{"meeting", "start", "ten", "clock", "tomorrow", "morning", "agreed",
-                                              "ship", "release", "friday", "review", "budget", "next", "week"};
+    static const std::set<std::string> script{"meeting", "start",   "ten",    "clock",  "tomorrow", "morning", "agreed",
+                                              "ship",    "release", "friday", "review", "budget",   "next",    "week"};
     std::set<std::string> heard;
     std::istringstream words(CaseMapping::lowercased(text));
     for (std::string word; words >> word;) {
@@ -60,8 +60,9 @@ void BM_PocketSphinxRealTimeFactor(benchmark::State& state) {
     const std::string speech = (folder / "speech.wav").string();
     std::string script;
     for (int i = 0; i < 12; ++i) {
-        script += "The meeting will start at ten o'clock tomorrow morning. We agreed to ship the release on Friday "
-                  "and to review the budget next week. ";
+        script +=
+            "The meeting will start at ten o'clock tomorrow morning. We agreed to ship the release on Friday "
+            "and to review the budget next week. ";
     }
     if (!run("espeak-ng", {"-v", "en-us+f2", "-s", "140", "-w", voice, script}) ||
         !run("sox", {voice, speech, "trim", "0", std::to_string(kSeconds)})) {
@@ -109,8 +110,8 @@ void BM_PocketSphinxShortRecordings(benchmark::State& state) {
     test::TemporaryDirectory folder;
     const std::string voice = (folder / "voice.wav").string();
     const std::string speech = (folder / "speech.wav").string();
-    if (!run("espeak-ng", {"-v", "en-us+f2", "-s", "140", "-w", voice,
-                           "The meeting will start at ten o'clock tomorrow morning."}) ||
+    if (!run("espeak-ng",
+             {"-v", "en-us+f2", "-s", "140", "-w", voice, "The meeting will start at ten o'clock tomorrow morning."}) ||
         !run("sox", {voice, speech, "pad", "0", "1"})) {
         state.SkipWithError("espeak-ng or sox failed");
         return;

@@ -35,11 +35,11 @@ fs::path benchFolder() {
 
 void makeRecording(const fs::path& file) {
     if (fs::exists(file)) return;
-    auto child = ChildProcess::spawn({.program = "ffmpeg",
-                                      .arguments = {"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
-                                                    "sine=frequency=440:duration=3600", "-ac", "1", "-c:a", "aac",
-                                                    "-b:a", "64k", file.string()},
-                                      .captureErrorOutput = false});
+    auto child = ChildProcess::spawn(
+        {.program = "ffmpeg",
+         .arguments = {"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=3600", "-ac",
+                       "1", "-c:a", "aac", "-b:a", "64k", file.string()},
+         .captureErrorOutput = false});
     if (child) (void)child->wait(std::chrono::minutes(10));
 }
 
@@ -57,8 +57,8 @@ void BM_ExportTenClipChapter(benchmark::State& state) {
                                  .sharePhoto = [](std::string_view) { return std::optional<std::string>(); },
                                  .clips = clips});
     Meeting meeting(Timestamp(0));
-    meeting.audio = {AudioArtifact{.source = AudioArtifact::Source::microphone, .relativePath = "microphone-1.m4a",
-                                   .durationSeconds = 3600}};
+    meeting.audio = {AudioArtifact{
+        .source = AudioArtifact::Source::microphone, .relativePath = "microphone-1.m4a", .durationSeconds = 3600}};
     StoryChapter chapter = StoryChapter::created(loop.clock(), "Ten clips");
     for (int i = 0; i < 10; ++i) {
         meeting.transcriptSegments.push_back(TranscriptSegment{.audioArtifactID = meeting.audio[0].id,
@@ -69,9 +69,7 @@ void BM_ExportTenClipChapter(benchmark::State& state) {
     for (const TranscriptSegment& segment : meeting.transcriptSegments) chapter.sources.emplace_back(segment);
     TaskScope tasks(loop);
     std::optional<std::expected<StoryChapterPackage::Prepared, std::string>> prepared;
-    tasks.spawn([&]() -> Task<void> {
-        prepared = co_await package.prepare(chapter, meeting, folder / "meeting");
-    });
+    tasks.spawn([&]() -> Task<void> { prepared = co_await package.prepare(chapter, meeting, folder / "meeting"); });
     loop.runUntil([&] { return prepared.has_value(); }, 600);
     std::vector<double> seconds;
     auto row = [&] {
@@ -107,7 +105,8 @@ void BM_ExportTenClipChapter(benchmark::State& state) {
     row();
     std::ranges::sort(seconds);
     if (!seconds.empty()) {
-        state.counters["p95_s"] = seconds[std::min(seconds.size() - 1, static_cast<std::size_t>(seconds.size() * 0.95))];
+        state.counters["p95_s"] =
+            seconds[std::min(seconds.size() - 1, static_cast<std::size_t>(seconds.size() * 0.95))];
     }
 }
 BENCHMARK(BM_ExportTenClipChapter)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);

@@ -36,15 +36,15 @@ struct Language {
     std::size_t namesOneIn;
 };
 
-const Language kEnglish = {{"the",      "roadmap",  "budget", "ship",    "release", "we",     "should", "review",
-                            "customer", "numbers",  "and",    "plan",    "quarter", "launch", "team",   "design",
-                            "feedback", "Nolt",     "it's",   "next",    "week",    "meeting", "agenda", "risk",
-                            "action",   "owner",    "I",      "think",   "that",    "is",     "on",     "track"},
+const Language kEnglish = {{"the",      "roadmap", "budget", "ship",  "release", "we",      "should", "review",
+                            "customer", "numbers", "and",    "plan",  "quarter", "launch",  "team",   "design",
+                            "feedback", "Nolt",    "it's",   "next",  "week",    "meeting", "agenda", "risk",
+                            "action",   "owner",   "I",      "think", "that",    "is",      "on",     "track"},
                            {"Zürich", "José", "Müller"},
                            20};
-const Language kFrench = {{"le",       "budget",  "décision", "équipe", "réunion", "prochaine", "semaine", "projet",
-                           "révision", "client",  "et",       "plan",   "trimestre", "lancement", "à",     "été",
-                           "il",       "faut",    "vérifier", "les",    "chiffres", "ça",       "marche", "très"},
+const Language kFrench = {{"le",       "budget", "décision", "équipe", "réunion",   "prochaine", "semaine", "projet",
+                           "révision", "client", "et",       "plan",   "trimestre", "lancement", "à",       "été",
+                           "il",       "faut",   "vérifier", "les",    "chiffres",  "ça",        "marche",  "très"},
                           {"Zürich"},
                           20};
 

@@ -29,9 +29,7 @@ namespace {
 
 constexpr int64_t kTokens = 128;
 
-std::filesystem::path binFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
+std::filesystem::path binFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
 
 std::string modelPath() {
     if (const char* given = std::getenv("NOLT_BENCH_MODEL")) return given;
@@ -39,14 +37,21 @@ std::string modelPath() {
 }
 
 LLMLoadRequest loadRequest() {
-    return {.modelPath = modelPath(), .contextTokens = 1024, .gpuLayers = -1, .captureActive = false,
+    return {.modelPath = modelPath(),
+            .contextTokens = 1024,
+            .gpuLayers = -1,
+            .captureActive = false,
             .expectedResidentBytes = std::nullopt};
 }
 
 LLMGenerateRequest generateRequest() {
     // Stop strings that never occur: every token goes through the matcher and the full count runs.
-    return {.system = "Write meeting notes.", .user = "Write the notes.", .maxTokens = kTokens,
-            .stop = {"\x01never\x01"}, .temperature = 0, .seed = 42};
+    return {.system = "Write meeting notes.",
+            .user = "Write the notes.",
+            .maxTokens = kTokens,
+            .stop = {"\x01never\x01"},
+            .temperature = 0,
+            .seed = 42};
 }
 
 template <class T>
@@ -212,8 +217,8 @@ void clientAgainstDirect(benchmark::State& state) {
         state.counters["slower"] = slower;
         char shown[32];
         std::snprintf(shown, sizeof shown, "%.2f×", slower);
-        bench::summaryRow(measure, bench::figure(clientSpeed, "tokens/s"), bench::figure(directSpeed, "tokens/s"), shown,
-                          "at most 1.02× slower", slower <= 1.02);
+        bench::summaryRow(measure, bench::figure(clientSpeed, "tokens/s"), bench::figure(directSpeed, "tokens/s"),
+                          shown, "at most 1.02× slower", slower <= 1.02);
     }
 }
 BENCHMARK(clientAgainstDirect)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -82,7 +82,8 @@ void build(const std::filesystem::path& bundle, std::string_view input) {
         const std::string_view part = parts[i];
         const std::size_t lineEnd = part.find('\n');
         const std::string_view line = part.substr(0, lineEnd);
-        const std::string_view content = lineEnd == std::string_view::npos ? std::string_view() : part.substr(lineEnd + 1);
+        const std::string_view content =
+            lineEnd == std::string_view::npos ? std::string_view() : part.substr(lineEnd + 1);
         const std::size_t at = line.find('@');
         const std::filesystem::path path = contained(line.substr(0, at));
         if (path.empty()) {

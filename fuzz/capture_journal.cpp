@@ -77,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     nolt::Meeting meeting(nolt::Timestamp(800'000'000));
     NoAudio audio;
-    const nolt::CaptureRecovery::Outcome outcome =
-        nolt::CaptureRecovery::recover(meeting, scratch.path(), "FUZZ-DEVICE", nolt::Timestamp(800'000'100), files, audio);
+    const nolt::CaptureRecovery::Outcome outcome = nolt::CaptureRecovery::recover(
+        meeting, scratch.path(), "FUZZ-DEVICE", nolt::Timestamp(800'000'100), files, audio);
     (void)outcome;
     return 0;
 }

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path inbox = scratch / "inbox";
     fs::create_directories(inbox);
     std::ofstream(inbox / "keep", std::ios::binary) << "k";
-    std::ofstream(archive, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(archive, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     nolt::PosixFileSystem files;
     auto bundle = nolt::CaptureBundle::unzip(archive, inbox, files);

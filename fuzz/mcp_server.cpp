@@ -79,11 +79,13 @@ void writeLibrary(const std::filesystem::path& root) {
     launch.folderID = folder;
     addPassage(launch, "Let us review the launch plan.", 5);
     const nolt::UUID date = addPassage(launch, "We ship the beta on the first of May.", 42);
-    launch.enhancedNotes = "## Decisions\n- Ship the beta on May 1\n\n## Action items\n"
-                           "- Send screenshots to marketing by Friday";
+    launch.enhancedNotes =
+        "## Decisions\n- Ship the beta on May 1\n\n## Action items\n"
+        "- Send screenshots to marketing by Friday";
     launch.roughNotes = "beta May 1";
     const std::string key = nolt::NoteDocument(launch.enhancedNotes).claims().front().key;
-    launch.evidenceLinks.push_back(nolt::EvidenceLink{.claimKey = key, .segmentID = date, .confirmedAt = launch.createdAt});
+    launch.evidenceLinks.push_back(
+        nolt::EvidenceLink{.claimKey = key, .segmentID = date, .confirmedAt = launch.createdAt});
     write(root, launch);
 
     nolt::Meeting standup = sampleMeeting(kStandupID, "Weekly standup", nolt::Timestamp(799'000'000));

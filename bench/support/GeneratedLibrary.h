@@ -26,14 +26,20 @@
 namespace nolt::bench {
 
 // `adjust`, when given, sees each meeting (with its index) before it is written.
-inline void writeGeneratedLibrary(const std::filesystem::path& root, const std::filesystem::path& recording,
-                                  int count, const std::function<void(Meeting&, int)>& adjust = {},
-                                  std::size_t passages = 40) {
-    static const char* const titles[] = {"Weekly planning",     "Design review",        "Customer call with Acme",
-                                         "Budget sync",         "Hiring loop debrief",  "Launch retrospective",
-                                         "One-on-one",          "Roadmap walkthrough",  "Support escalation",
+inline void writeGeneratedLibrary(const std::filesystem::path& root, const std::filesystem::path& recording, int count,
+                                  const std::function<void(Meeting&, int)>& adjust = {}, std::size_t passages = 40) {
+    static const char* const titles[] = {"Weekly planning",
+                                         "Design review",
+                                         "Customer call with Acme",
+                                         "Budget sync",
+                                         "Hiring loop debrief",
+                                         "Launch retrospective",
+                                         "One-on-one",
+                                         "Roadmap walkthrough",
+                                         "Support escalation",
                                          "Quarterly business review"};
-    static const char* const words[] = {"budget", "launch", "roadmap", "hiring", "design", "pricing", "contract", "onboarding"};
+    static const char* const words[] = {"budget", "launch",  "roadmap",  "hiring",
+                                        "design", "pricing", "contract", "onboarding"};
     std::filesystem::create_directories(root);
     const std::filesystem::path shared = root.parent_path() / (root.filename().string() + "-recording.m4a");
     std::filesystem::copy_file(recording, shared, std::filesystem::copy_options::overwrite_existing);

@@ -79,12 +79,11 @@ inline std::vector<LibraryIndex::Claim> claims(SQLiteDatabase& database, const L
         if (!id || options.excludedMeetingIDs.contains(*id) || !state || !options.states.contains(*state) || !kind) {
             return;
         }
-        found.push_back(LibraryIndex::Claim{*id, std::string(row.text(1).value_or("")),
-                                            Timestamp(row.real(2).value_or(0)), std::string(row.text(4).value_or("")),
-                                            *kind, std::string(row.text(6).value_or("")), *state,
-                                            static_cast<int>(row.int64(3).value_or(0)), uuidAt(row, 8), row.real(9),
-                                            textAt(row, 10), textAt(row, 11), -row.real(13).value_or(0),
-                                            row.int64(12).value_or(0) == 1});
+        found.push_back(LibraryIndex::Claim{
+            *id, std::string(row.text(1).value_or("")), Timestamp(row.real(2).value_or(0)),
+            std::string(row.text(4).value_or("")), *kind, std::string(row.text(6).value_or("")), *state,
+            static_cast<int>(row.int64(3).value_or(0)), uuidAt(row, 8), row.real(9), textAt(row, 10), textAt(row, 11),
+            -row.real(13).value_or(0), row.int64(12).value_or(0) == 1});
     });
     if (!read) {
         throw std::runtime_error(read.error().message());
@@ -206,9 +205,13 @@ inline std::vector<LibraryIndex::MeetingHit> search(SQLiteDatabase& database, st
             }
             auto [place, inserted] = byID.try_emplace(*id, found.size());
             if (inserted) {
-                found.push_back(Found{LibraryIndex::MeetingHit{*id, std::string(row.text(4).value_or("")),
-                                                               Timestamp(row.real(5).value_or(0)), 0, {},
-                                                               LibraryIndex::decodeTags(row.text(6)), uuidAt(row, 7)},
+                found.push_back(Found{LibraryIndex::MeetingHit{*id,
+                                                               std::string(row.text(4).value_or("")),
+                                                               Timestamp(row.real(5).value_or(0)),
+                                                               0,
+                                                               {},
+                                                               LibraryIndex::decodeTags(row.text(6)),
+                                                               uuidAt(row, 7)},
                                       {}});
             }
             found[place->second].entries.push_back(
@@ -224,8 +227,9 @@ inline std::vector<LibraryIndex::MeetingHit> search(SQLiteDatabase& database, st
                          [](const Scored& a, const Scored& b) { return a.score > b.score; });
         double score = 0;
         for (std::size_t i = 0; i < meeting.entries.size() && i < 3; ++i) {
-            score += i == 0 ? meeting.entries[i].score
-                            : i == 1 ? meeting.entries[i].score * 0.5 : meeting.entries[i].score / 3;
+            score += i == 0   ? meeting.entries[i].score
+                     : i == 1 ? meeting.entries[i].score * 0.5
+                              : meeting.entries[i].score / 3;
         }
         meeting.hit.score = score;
         const auto whole = [](const Scored& e) { return e.kind == Kind::notes || e.kind == Kind::transcript; };
@@ -257,8 +261,8 @@ inline std::vector<LibraryIndex::MeetingHit> search(SQLiteDatabase& database, st
                     h.score = entry.score;
                     h.text = std::string(row.text(4).value_or(""));
                     h.excerpt = Graphemes::count(h.text) <= 320 ? h.text
-                                : row.text(5)               ? std::string(*row.text(5))
-                                                            : std::string(Graphemes::prefix(h.text, 320));
+                                : row.text(5)                   ? std::string(*row.text(5))
+                                                                : std::string(Graphemes::prefix(h.text, 320));
                     h.state = entry.kind == Kind::notes ? std::optional(IndexedClaim::State::unverified)
                                                         : IndexedClaim::stateFromText(row.text(1).value_or(""));
                     if (entry.kind == Kind::claim) {

@@ -31,7 +31,8 @@ const Timestamp kRecorderStartedAt{794'412'245.0};
 
 // Runs a tool to its end (at most 30 minutes); whether it succeeded.
 inline bool runTool(const std::string& program, std::vector<std::string> arguments) {
-    auto child = ChildProcess::spawn({.program = program, .arguments = std::move(arguments), .captureErrorOutput = false});
+    auto child =
+        ChildProcess::spawn({.program = program, .arguments = std::move(arguments), .captureErrorOutput = false});
     if (!child) return false;
     auto status = child->wait(std::chrono::minutes(30));
     return status && status->succeeded();

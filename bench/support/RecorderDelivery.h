@@ -35,9 +35,9 @@ std::optional<T> runToEnd(Task<T> task, double seconds = 120.0) {
 
 // Opens `channel`, authenticates as the pair `pairID` and sends the bundle; the receipt.
 inline Task<std::expected<LocalCaptureReceipt, HandoffError>> recorderSends(LocalChannel& channel, UUID pairID,
-                                                                           std::vector<std::uint8_t> key,
-                                                                           const CaptureBundle& bundle,
-                                                                           const LocalCaptureManifest& manifest) {
+                                                                            std::vector<std::uint8_t> key,
+                                                                            const CaptureBundle& bundle,
+                                                                            const LocalCaptureManifest& manifest) {
     std::expected<void, HandoffError> opened = co_await channel.open();
     if (!opened) co_return std::unexpected(opened.error());
     std::expected<void, HandoffError> in = co_await LocalCaptureClient::authenticate(channel, pairID, key);

@@ -33,8 +33,8 @@ inline void summaryLine(const std::string& measure, const std::string& nolt, con
     const char* path = std::getenv("NOLT_BENCH_SUMMARY");
     if (path == nullptr || *path == '\0') return;
     if (std::FILE* file = std::fopen(path, "a")) {
-        std::fprintf(file, "%s\t%s\t%s\t%s\t%s\t%s\n", measure.c_str(), nolt.c_str(), reference.c_str(),
-                     ratio.c_str(), target.c_str(), verdict);
+        std::fprintf(file, "%s\t%s\t%s\t%s\t%s\t%s\n", measure.c_str(), nolt.c_str(), reference.c_str(), ratio.c_str(),
+                     target.c_str(), verdict);
         std::fclose(file);
     }
 }
@@ -86,8 +86,8 @@ inline void pairRow(const std::string& measure, const Runs& nolt, const Runs& re
 
 // A compared pair's medians and 95th percentiles as counters and its row (see pairRow), for a
 // benchmark called once.
-inline void reportPair(benchmark::State& state, const std::string& measure, const PairRuns& runs,
-                       double targetRatio, PairRatio of, double p95Bound = 0) {
+inline void reportPair(benchmark::State& state, const std::string& measure, const PairRuns& runs, double targetRatio,
+                       PairRatio of, double p95Bound = 0) {
     if (!runs.succeeded) {
         state.SkipWithError("a run of the pair failed");
         summaryRow(measure, "failed", "", "", "", false);
@@ -101,8 +101,8 @@ inline void reportPair(benchmark::State& state, const std::string& measure, cons
     pairRow(measure, runs.nolt, runs.reference, targetRatio, of, p95Bound);
 }
 
-inline void reportPair(benchmark::State& state, const std::string& measure, const PairRuns& runs,
-                       double targetRatio, double p95Bound = 0) {
+inline void reportPair(benchmark::State& state, const std::string& measure, const PairRuns& runs, double targetRatio,
+                       double p95Bound = 0) {
     reportPair(state, measure, runs, targetRatio, PairRatio::medians, p95Bound);
 }
 

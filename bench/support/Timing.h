@@ -25,7 +25,9 @@ inline double milliseconds(SteadyClock::time_point start) {
 inline double processCPUSeconds() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -64,8 +66,9 @@ struct PairRuns {
 // returns whether its run succeeded. Set-up belongs before the call, or in `prepare`, which runs
 // untimed before every run (of either side) and returns whether it succeeded: only the runs are
 // timed.
-inline PairRuns timePair(int repetitions, const std::function<bool()>& nolt, const std::function<bool()>& reference,
-                         const std::function<bool()>& prepare = [] { return true; }) {
+inline PairRuns timePair(
+    int repetitions, const std::function<bool()>& nolt, const std::function<bool()>& reference,
+    const std::function<bool()>& prepare = [] { return true; }) {
     PairRuns result;
     std::mt19937 random(std::random_device{}());
     auto timed = [&](const std::function<bool()>& run, Runs& into) {

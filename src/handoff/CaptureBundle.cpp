@@ -19,7 +19,8 @@ CaptureBundleError invalidSegment(std::string name) {
 }
 
 // Refuses anything at `path` that is not a real folder; a missing one is the platform's error.
-[[nodiscard]] std::expected<void, HandoffError> requireRealFolder(FileSystem& files, const std::filesystem::path& path) {
+[[nodiscard]] std::expected<void, HandoffError> requireRealFolder(FileSystem& files,
+                                                                  const std::filesystem::path& path) {
     auto status = files.linkStatus(path);
     if (!status) return handoffFailure(status.error());
     if (!status->isDirectory()) return handoffFailure(invalidSegment(path.filename().string()));
@@ -49,7 +50,8 @@ std::expected<CaptureBundle, HandoffError> CaptureBundle::create(const Path& par
     if (auto valid = sidecar.validate(); !valid) return handoffFailure(valid.error());
     CaptureBundle bundle(parent / directoryName(sidecar.captureId), files);
     if (files.exists(bundle.directory())) {
-        return handoffFailure(CaptureBundleError{.kind = CaptureBundleError::Case::alreadyExists, .captureId = sidecar.captureId});
+        return handoffFailure(
+            CaptureBundleError{.kind = CaptureBundleError::Case::alreadyExists, .captureId = sidecar.captureId});
     }
     if (auto made = TransferDisk::createDirectory(files, bundle.segmentsDirectory()); !made) {
         return std::unexpected(made.error());
@@ -64,21 +66,24 @@ std::expected<void, HandoffError> CaptureBundle::writeSidecar(const CaptureSidec
     if (auto valid = sidecar.validate(); !valid) return handoffFailure(valid.error());
     auto bytes = sidecar.encoded();
     if (!bytes) return handoffFailure(bytes.error());
-    if (static_cast<std::int64_t>(bytes->size()) > maximumJSONBytes) return handoffFailure(LocalHandoffError::invalidMessage);
+    if (static_cast<std::int64_t>(bytes->size()) > maximumJSONBytes)
+        return handoffFailure(LocalHandoffError::invalidMessage);
     return TransferDisk::write(*files_, *bytes, sidecarURL());
 }
 
 std::expected<void, HandoffError> CaptureBundle::writeMarkers(const std::vector<CaptureMarker>& markers) const {
     auto bytes = CaptureMarker::encode(markers);
     if (!bytes) return handoffFailure(bytes.error());
-    if (auto replaced = files_->replaceAtomically(markersURL(), *bytes); !replaced) return handoffFailure(replaced.error());
+    if (auto replaced = files_->replaceAtomically(markersURL(), *bytes); !replaced)
+        return handoffFailure(replaced.error());
     return {};
 }
 
 std::expected<void, HandoffError> CaptureBundle::writeConsent(const HandoffConsent& consent) const {
     auto bytes = consent.encoded();
     if (!bytes) return handoffFailure(bytes.error());
-    if (auto replaced = files_->replaceAtomically(consentURL(), *bytes); !replaced) return handoffFailure(replaced.error());
+    if (auto replaced = files_->replaceAtomically(consentURL(), *bytes); !replaced)
+        return handoffFailure(replaced.error());
     return {};
 }
 
@@ -91,7 +96,8 @@ std::expected<void, HandoffError> CaptureBundle::prepareTitleForHandoff(const st
     if (sidecar->handoff) return {};
     if (title) {
         std::optional<std::string> normalized = RecordingNames::normalize(*title);
-        if (!normalized) return handoffFailure(CaptureSidecarError::of(CaptureSidecarError::Case::invalidRecordingTitle));
+        if (!normalized)
+            return handoffFailure(CaptureSidecarError::of(CaptureSidecarError::Case::invalidRecordingTitle));
         sidecar->recordingTitle = std::move(normalized);
     }
     sidecar->handoff = CaptureSidecar::HandoffRecord{.path = path, .sentAt = clock.now()};

@@ -69,8 +69,9 @@ public:
 
     // A new bundle in `parent`: validates the sidecar, refuses an existing target
     // (alreadyExists), creates "segments" and writes the sidecar.
-    [[nodiscard]] static std::expected<CaptureBundle, HandoffError> create(const Path& parent, const CaptureSidecar& sidecar,
-                                                             FileSystem& files);
+    [[nodiscard]] static std::expected<CaptureBundle, HandoffError> create(const Path& parent,
+                                                                           const CaptureSidecar& sidecar,
+                                                                           FileSystem& files);
     // Where the recorder writes its next segment: the index after the highest one present,
     // from firstSegmentIndex ("segments/0001.aac") in a bundle without audio, so that every
     // bundle made here numbers its segments as deliveries require.
@@ -84,15 +85,16 @@ public:
     // finished recording; an unfinished one is LocalHandoffError::incomplete. A sidecar that
     // already has a handoff record is left as it is.
     [[nodiscard]] std::expected<void, HandoffError> prepareTitleForHandoff(const std::optional<std::string>& title,
-                                                             CaptureSidecar::HandoffPath path, const Clock& clock) const;
+                                                                           CaptureSidecar::HandoffPath path,
+                                                                           const Clock& clock) const;
     // Writes a photo's file durably under "photos" (not yet listed in the sidecar).
     [[nodiscard]] std::expected<CapturePhoto, HandoffError> preparePhoto(std::string_view jpeg, double at,
-                                                           std::optional<std::string> caption) const;
+                                                                         std::optional<std::string> caption) const;
     // Lists a prepared photo at the end of the sidecar's photos (schema version 2).
     [[nodiscard]] std::expected<void, HandoffError> commitPhoto(const CapturePhoto& photo) const;
     // preparePhoto, then commitPhoto; a refused commit removes the photo's file again.
     [[nodiscard]] std::expected<CapturePhoto, HandoffError> addPhoto(std::string_view jpeg, double at,
-                                                       std::optional<std::string> caption) const;
+                                                                     std::optional<std::string> caption) const;
     // Validates, then packs the bundle's entries into a new ZIP archive written beside
     // `destination` and renamed over it once complete and synced (a file there is replaced, a
     // folder there refuses the rename and stays): the sidecar, markers, consent, segments
@@ -122,7 +124,7 @@ public:
     // then moves it into place without replacing one that exists (alreadyExists) and syncs
     // `destination`: a bundle that fails validation never appears there.
     [[nodiscard]] static std::expected<CaptureBundle, HandoffError> unzip(const Path& archive, const Path& destination,
-                                                            FileSystem& files);
+                                                                          FileSystem& files);
 
     friend bool operator==(const CaptureBundle& a, const CaptureBundle& b) { return a.directory_ == b.directory_; }
 

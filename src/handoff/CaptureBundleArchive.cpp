@@ -23,8 +23,9 @@ struct StagingFolder {
     }
 };
 
-[[nodiscard]] std::expected<void, HandoffError> extractInto(const ZipArchiveReader& archive, const CaptureArchiveScreen& screen,
-                                              const std::filesystem::path& staging, FileSystem& files) {
+[[nodiscard]] std::expected<void, HandoffError> extractInto(const ZipArchiveReader& archive,
+                                                            const CaptureArchiveScreen& screen,
+                                                            const std::filesystem::path& staging, FileSystem& files) {
     // "segments" always exists in a bundle, even one without audio yet.
     if (auto made = files.createFolder(staging / CaptureBundle::segmentsDirectoryName); !made) {
         return handoffFailure(made.error());
@@ -46,7 +47,8 @@ struct StagingFolder {
 
 // The bundle's folders, innermost first, so that every extracted name survives a power loss.
 [[nodiscard]] std::expected<void, HandoffError> syncFolders(const CaptureBundle& bundle, FileSystem& files) {
-    for (const std::filesystem::path& folder : {bundle.segmentsDirectory(), bundle.photosDirectory(), bundle.directory()}) {
+    for (const std::filesystem::path& folder :
+         {bundle.segmentsDirectory(), bundle.photosDirectory(), bundle.directory()}) {
         if (!files.exists(folder)) continue;
         if (auto synced = files.syncFolder(folder); !synced) return handoffFailure(synced.error());
     }
@@ -65,8 +67,8 @@ std::expected<void, HandoffError> CaptureBundle::zip(const Path& destination) co
     if (!sidecar) return std::unexpected(sidecar.error());
     // Written aside and renamed over the destination, so that a failed or interrupted pack
     // leaves what was there; a folder there is refused by the rename, never removed.
-    const Path partial = destination.parent_path() / ("." + destination.filename().string() + ".partial-" +
-                                                      UUID::random().text());
+    const Path partial =
+        destination.parent_path() / ("." + destination.filename().string() + ".partial-" + UUID::random().text());
     int code = 0;
     std::unique_ptr<zip_t, ArchiveDiscard> archive(zip_open(partial.c_str(), ZIP_CREATE | ZIP_EXCL, &code));
     if (!archive) {

@@ -17,8 +17,8 @@ std::unexpected<CaptureSidecarError> invalidSidecarPhoto() {
 }
 
 bool isLowerHexDigest(std::string_view text) {
-    return text.size() == 64 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == 64 && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 bool looksLikeJPEG(std::string_view bytes) {
@@ -27,7 +27,8 @@ bool looksLikeJPEG(std::string_view bytes) {
 
 }  // namespace
 
-std::expected<CapturePhoto, CaptureSidecarError> CapturePhoto::make(UUID id, double at, std::optional<std::string> caption,
+std::expected<CapturePhoto, CaptureSidecarError> CapturePhoto::make(UUID id, double at,
+                                                                    std::optional<std::string> caption,
                                                                     std::string_view jpeg) {
     CapturePhoto photo{.id = id,
                        .at = at,

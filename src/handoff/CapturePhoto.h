@@ -30,8 +30,9 @@ struct CapturePhoto {
 
     // The entry for `jpeg`: its size and digest taken from the bytes, then validated and
     // verified; invalidPhoto when the bytes are no JPEG or exceed maximumBytes.
-    [[nodiscard]] static std::expected<CapturePhoto, CaptureSidecarError> make(UUID id, double at, std::optional<std::string> caption,
-                                                                 std::string_view jpeg);
+    [[nodiscard]] static std::expected<CapturePhoto, CaptureSidecarError> make(UUID id, double at,
+                                                                               std::optional<std::string> caption,
+                                                                               std::string_view jpeg);
 
     // The entry's rules: `at` finite and not negative, 1 to maximumBytes bytes, a caption of at
     // most 4,000 characters, a digest of 64 lower-case hexadecimal digits. invalidPhoto.

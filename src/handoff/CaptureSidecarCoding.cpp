@@ -157,8 +157,7 @@ std::optional<std::int64_t> namedSchemaVersion(const JSONDocument& document) {
 
 class DateWriter {
 public:
-    explicit DateWriter(const std::string& identifier)
-        : zone_(TimeZone::named(identifier).value_or(TimeZone::utc())) {}
+    explicit DateWriter(const std::string& identifier) : zone_(TimeZone::named(identifier).value_or(TimeZone::utc())) {}
     void operator()(JSONWriter& writer, std::string_view key, Timestamp time) const {
         writer.key(key);
         const std::optional<std::string> text = HandoffDates::string(time, zone_);
@@ -190,8 +189,8 @@ std::string_view pathText(CaptureSidecar::HandoffPath path) {
 std::expected<CaptureSidecar, CaptureSidecarError> CaptureSidecar::decode(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) {
-        return std::unexpected(CaptureSidecarError{.kind = CaptureSidecarError::Case::unreadable,
-                                                   .detail = document.error().message()});
+        return std::unexpected(
+            CaptureSidecarError{.kind = CaptureSidecarError::Case::unreadable, .detail = document.error().message()});
     }
     auto sidecar = read(*document);
     if (!sidecar) {

@@ -4,17 +4,17 @@ namespace nolt {
 
 std::string CaptureSidecarError::message() const {
     switch (kind) {
-    case Case::unsupportedSchemaVersion:
-        return "This recording needs a newer version of Nolt. Update Nolt on this computer and try again. "
-               "The recorder keeps its copy.";
-    case Case::invalidPhoto:
-        return "A photo could not be verified. Keep each image under 4 MB and each recording under 64 photos. "
-               "Your audio is kept.";
-    case Case::photoCaptionsTooLarge:
-        return "The recording\u2019s photo captions are too large. Shorten this caption and try again. "
-               "Your audio is kept.";
-    default:
-        return "This recorder capture has invalid metadata and could not be imported. The recorder keeps its copy.";
+        case Case::unsupportedSchemaVersion:
+            return "This recording needs a newer version of Nolt. Update Nolt on this computer and try again. "
+                   "The recorder keeps its copy.";
+        case Case::invalidPhoto:
+            return "A photo could not be verified. Keep each image under 4 MB and each recording under 64 photos. "
+                   "Your audio is kept.";
+        case Case::photoCaptionsTooLarge:
+            return "The recording\u2019s photo captions are too large. Shorten this caption and try again. "
+                   "Your audio is kept.";
+        default:
+            return "This recorder capture has invalid metadata and could not be imported. The recorder keeps its copy.";
     }
 }
 

@@ -102,7 +102,7 @@ std::expected<CloudCaptureUpload, HandoffError> CloudCaptureUpload::decode(std::
 }
 
 std::expected<std::unique_ptr<CloudCaptureOutbox>, HandoffError> CloudCaptureOutbox::make(FileSystem& files, Path root,
-                                                                                         const Clock& clock) {
+                                                                                          const Clock& clock) {
     if (auto made = TransferDisk::createDirectory(files, root); !made) return std::unexpected(made.error());
     return std::unique_ptr<CloudCaptureOutbox>(new CloudCaptureOutbox(files, std::move(root), clock));
 }
@@ -115,8 +115,9 @@ std::expected<CloudCaptureUpload, HandoffError> CloudCaptureOutbox::read(const U
     if (!upload) return upload;
     const auto& receipt = upload->receipt;
     if (upload->schemaVersion != 1 || upload->captureID != id ||
-        (receipt && (receipt->captureID != id || receipt->keyID != upload->keyID ||
-                     receipt->envelopeSHA256 != upload->envelopeSHA256 || receipt->contentSHA256 != upload->contentSHA256))) {
+        (receipt &&
+         (receipt->captureID != id || receipt->keyID != upload->keyID ||
+          receipt->envelopeSHA256 != upload->envelopeSHA256 || receipt->contentSHA256 != upload->contentSHA256))) {
         return handoffFailure(CloudHandoffError::invalidReceipt);
     }
     return upload;
@@ -172,11 +173,13 @@ std::expected<CloudCaptureUpload, HandoffError> CloudCaptureOutbox::enqueue(cons
 }
 
 std::expected<CloudCaptureUpload, HandoffError> CloudCaptureOutbox::seal(const CaptureBundle& bundle, const UUID& id,
-                                                                         const Path& staging, const CloudHandoffKey& key,
+                                                                         const Path& staging,
+                                                                         const CloudHandoffKey& key,
                                                                          const std::string& accountFingerprint) {
     if (auto checked = LocalCaptureManifest::make(bundle); !checked) return std::unexpected(checked.error());
     const CaptureBundle copy(staging / bundle.directory().filename(), files_);
-    if (auto copied = copyFolder(files_, bundle.directory(), copy.directory()); !copied) return std::unexpected(copied.error());
+    if (auto copied = copyFolder(files_, bundle.directory(), copy.directory()); !copied)
+        return std::unexpected(copied.error());
     std::expected<CaptureSidecar, HandoffError> sidecar = copy.readSidecar();
     if (!sidecar) return std::unexpected(sidecar.error());
     sidecar->handoff = CaptureSidecar::HandoffRecord{CaptureSidecar::HandoffPath::icloud, clock_.now(), std::nullopt};
@@ -191,13 +194,15 @@ std::expected<CloudCaptureUpload, HandoffError> CloudCaptureOutbox::seal(const C
     if (size->size > static_cast<std::uint64_t>(CloudHandoff::maximumArchiveBytes)) {
         return handoffFailure(CloudHandoffError::tooLarge);
     }
-    std::expected<std::string, HandoffError> archiveBytes = TransferDisk::read(files_, archive, CloudHandoff::maximumArchiveBytes);
+    std::expected<std::string, HandoffError> archiveBytes =
+        TransferDisk::read(files_, archive, CloudHandoff::maximumArchiveBytes);
     if (!archiveBytes) return std::unexpected(archiveBytes.error());
     std::expected<std::string, HandoffError> envelope = HandoffEnvelope::seal(*archiveBytes, id, key.key, key.id);
     if (!envelope) return std::unexpected(envelope.error());
     archiveBytes->clear();
     archiveBytes->shrink_to_fit();
-    if (auto room = TransferDisk::checkStorage(files_, root_, envelope->size()); !room) return std::unexpected(room.error());
+    if (auto room = TransferDisk::checkStorage(files_, root_, envelope->size()); !room)
+        return std::unexpected(room.error());
     if (auto written = TransferDisk::write(files_, *envelope, folderOf(id) / HandoffEnvelope::fileName(id)); !written) {
         return std::unexpected(written.error());
     }
@@ -235,7 +240,8 @@ std::expected<int, HandoffError> CloudCaptureOutbox::publishPending(const CloudH
                 std::expected<std::string, HandoffError> request =
                     CloudReceiptRequest::make(id, upload.keyID, upload.envelopeSHA256, now).encoded();
                 if (!request) return std::unexpected(request.error());
-                if (auto made = TransferDisk::createDirectory(files_, location.inbox); !made) return std::unexpected(made.error());
+                if (auto made = TransferDisk::createDirectory(files_, location.inbox); !made)
+                    return std::unexpected(made.error());
                 if (auto sent = inbox.publish(*request, requestURL); !sent) return std::unexpected(sent.error());
                 upload.receiptRequestedAt = now;
                 if (auto saved = save(upload); !saved) return std::unexpected(saved.error());
@@ -244,11 +250,12 @@ std::expected<int, HandoffError> CloudCaptureOutbox::publishPending(const CloudH
             // The request left unanswered: this computer lost the capture, so send it again.
             upload.receiptRequestedAt.reset();
         }
-        std::expected<std::string, HandoffError> envelope =
-            TransferDisk::read(files_, folderOf(id) / HandoffEnvelope::fileName(id), CloudHandoff::maximumEnvelopeBytes);
+        std::expected<std::string, HandoffError> envelope = TransferDisk::read(
+            files_, folderOf(id) / HandoffEnvelope::fileName(id), CloudHandoff::maximumEnvelopeBytes);
         if (!envelope) return std::unexpected(envelope.error());
         if (SHA256::hexDigest(*envelope) != upload.envelopeSHA256) return handoffFailure(CloudHandoffError::conflict);
-        if (auto made = TransferDisk::createDirectory(files_, location.inbox); !made) return std::unexpected(made.error());
+        if (auto made = TransferDisk::createDirectory(files_, location.inbox); !made)
+            return std::unexpected(made.error());
         if (auto sent = inbox.publish(*envelope, envelopeURL); !sent) return std::unexpected(sent.error());
         upload.publishedAt = clock_.now();
         if (auto saved = save(upload); !saved) return std::unexpected(saved.error());
@@ -257,8 +264,8 @@ std::expected<int, HandoffError> CloudCaptureOutbox::publishPending(const CloudH
     return published;
 }
 
-std::expected<CloudReceiptCheck, HandoffError> CloudCaptureOutbox::checkReceipts(const CloudHandoffLocation& location,
-                                                                                 const std::vector<CloudHandoffKey>& keys) {
+std::expected<CloudReceiptCheck, HandoffError> CloudCaptureOutbox::checkReceipts(
+    const CloudHandoffLocation& location, const std::vector<CloudHandoffKey>& keys) {
     std::expected<std::vector<CloudCaptureUpload>, HandoffError> all = uploads();
     if (!all) return std::unexpected(all.error());
     CloudHandoffFiles inbox(files_, location.inbox);

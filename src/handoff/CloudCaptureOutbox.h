@@ -60,7 +60,7 @@ public:
 
     // Creates the folder when missing.
     static std::expected<std::unique_ptr<CloudCaptureOutbox>, HandoffError> make(FileSystem& files, Path root,
-                                                                                const Clock& clock);
+                                                                                 const Clock& clock);
 
     // Every upload record, earliest queuedAt first; one damaged record fails the whole list.
     std::expected<std::vector<CloudCaptureUpload>, HandoffError> uploads();
@@ -86,12 +86,14 @@ public:
                                                                  const std::vector<CloudHandoffKey>& keys);
 
 private:
-    CloudCaptureOutbox(FileSystem& files, Path root, const Clock& clock) : files_(files), root_(std::move(root)), clock_(clock) {}
+    CloudCaptureOutbox(FileSystem& files, Path root, const Clock& clock)
+        : files_(files), root_(std::move(root)), clock_(clock) {}
 
     std::expected<CloudCaptureUpload, HandoffError> read(const UUID& id);
     std::expected<void, HandoffError> save(const CloudCaptureUpload& upload);
-    std::expected<CloudCaptureUpload, HandoffError> seal(const CaptureBundle& bundle, const UUID& id, const Path& staging,
-                                                         const CloudHandoffKey& key, const std::string& accountFingerprint);
+    std::expected<CloudCaptureUpload, HandoffError> seal(const CaptureBundle& bundle, const UUID& id,
+                                                         const Path& staging, const CloudHandoffKey& key,
+                                                         const std::string& accountFingerprint);
     Path folderOf(const UUID& id) const { return root_ / id.text(); }
 
     FileSystem& files_;

@@ -36,14 +36,16 @@ std::uint64_t bodyBytes(std::string_view envelope) {
 
 }  // namespace
 
-std::expected<std::unique_ptr<CloudCaptureReceiver>, HandoffError> CloudCaptureReceiver::make(FileSystem& files, Path root,
-                                                                                             const Clock& clock) {
+std::expected<std::unique_ptr<CloudCaptureReceiver>, HandoffError> CloudCaptureReceiver::make(FileSystem& files,
+                                                                                              Path root,
+                                                                                              const Clock& clock) {
     for (const Path& folder : {root, root / "captures", root / "captures" / "ready"}) {
         if (auto made = TransferDisk::createDirectory(files, folder); !made) return std::unexpected(made.error());
     }
     auto inner = LocalCaptureReceiver::make(files, root / "captures", clock);
     if (!inner) return std::unexpected(inner.error());
-    return std::unique_ptr<CloudCaptureReceiver>(new CloudCaptureReceiver(files, std::move(root), clock, std::move(*inner)));
+    return std::unique_ptr<CloudCaptureReceiver>(
+        new CloudCaptureReceiver(files, std::move(root), clock, std::move(*inner)));
 }
 
 std::expected<CloudCaptureReceiver::State, HandoffError> CloudCaptureReceiver::read(const UUID& id) {
@@ -108,7 +110,8 @@ std::expected<std::vector<CloudCaptureReceiver::Path>, HandoffError> CloudCaptur
 
 std::expected<std::optional<CloudReceivedCapture>, HandoffError> CloudCaptureReceiver::receive(
     const Path& envelopeURL, const CloudHandoffLocation& location, const std::vector<CloudHandoffKey>& keys) {
-    const std::optional<UUID> id = CloudHandoffFiles::captureOf(envelopeURL.filename().string(), HandoffEnvelope::fileExtension);
+    const std::optional<UUID> id =
+        CloudHandoffFiles::captureOf(envelopeURL.filename().string(), HandoffEnvelope::fileExtension);
     if (!id || envelopeURL.parent_path().lexically_normal() != location.inbox.lexically_normal()) {
         return handoffFailure(CloudHandoffError::conflict);
     }
@@ -120,7 +123,8 @@ std::expected<std::optional<CloudReceivedCapture>, HandoffError> CloudCaptureRec
     if (!header) {
         // A sync tool that writes in place shows the file while its bytes still arrive.
         const auto* malformed = std::get_if<HandoffEnvelopeError>(&header.error());
-        if (malformed != nullptr && (malformed->reason == "too short" || malformed->reason == "header length")) return handoffFailure(CloudHandoffError::downloading);
+        if (malformed != nullptr && (malformed->reason == "too short" || malformed->reason == "header length"))
+            return handoffFailure(CloudHandoffError::downloading);
         return std::unexpected(header.error());
     }
     if (bodyBytes(*envelope) < static_cast<std::uint64_t>(std::max<std::int64_t>(header->ciphertextSize, 0))) {
@@ -180,10 +184,13 @@ std::expected<std::optional<CloudReceivedCapture>, HandoffError> CloudCaptureRec
     if (!needed) return std::unexpected(needed.error());
     const std::vector<WatchTransferFile> entries = manifest->transferFiles();
     for (const std::string& name : *needed) {
-        const auto entry = std::find_if(entries.begin(), entries.end(), [&](const WatchTransferFile& f) { return f.name == name; });
+        const auto entry =
+            std::find_if(entries.begin(), entries.end(), [&](const WatchTransferFile& f) { return f.name == name; });
         if (entry == entries.end()) return handoffFailure(LocalHandoffError::invalidMessage);
-        const Path folder = entry->kind == WatchTransferFile::Kind::photo ? bundle->photosDirectory() : bundle->segmentsDirectory();
-        std::expected<std::string, HandoffError> bytes = TransferDisk::read(files_, folder / name, LocalCaptureReceiver::kMaximumFileBytes);
+        const Path folder =
+            entry->kind == WatchTransferFile::Kind::photo ? bundle->photosDirectory() : bundle->segmentsDirectory();
+        std::expected<std::string, HandoffError> bytes =
+            TransferDisk::read(files_, folder / name, LocalCaptureReceiver::kMaximumFileBytes);
         if (!bytes) return std::unexpected(bytes.error());
         if (auto received = inner_->receive(id, name, *bytes); !received) return std::unexpected(received.error());
     }
@@ -225,7 +232,8 @@ std::expected<void, HandoffError> CloudCaptureReceiver::acknowledge(const UUID& 
                                                                     const std::vector<CloudHandoffKey>& keys) {
     std::expected<State, HandoffError> state = read(captureID);
     if (!state) return std::unexpected(state.error());
-    if (state->accountFingerprint != location.accountFingerprint) return handoffFailure(CloudHandoffError::accountChanged);
+    if (state->accountFingerprint != location.accountFingerprint)
+        return handoffFailure(CloudHandoffError::accountChanged);
     const CloudHandoffKey* key = cloudKeyWithID(keys, state->keyID);
     if (key == nullptr) return handoffFailure(CloudHandoffError::keyMissing);
     if (!state->receipt) {
@@ -235,8 +243,8 @@ std::expected<void, HandoffError> CloudCaptureReceiver::acknowledge(const UUID& 
         if (!manifest) return handoffFailure(LocalHandoffError::incomplete);
         std::expected<std::string, HandoffError> content = manifest->contentDigest();
         if (!content || *content != state->contentSHA256) return handoffFailure(LocalHandoffError::incomplete);
-        std::expected<CloudHandoffReceipt, HandoffError> receipt = CloudHandoffReceipt::make(
-            captureID, *key, state->envelopeSHA256, state->contentSHA256, clock_.now());
+        std::expected<CloudHandoffReceipt, HandoffError> receipt =
+            CloudHandoffReceipt::make(captureID, *key, state->envelopeSHA256, state->contentSHA256, clock_.now());
         if (!receipt) return std::unexpected(receipt.error());
         state->receipt = std::move(*receipt);
         state->importedMeetingID = meetingID;
@@ -266,10 +274,12 @@ std::expected<void, HandoffError> CloudCaptureReceiver::acknowledge(const UUID& 
     return inbox.remove(location.inbox / HandoffEnvelope::fileName(captureID));
 }
 
-std::expected<int, HandoffError> CloudCaptureReceiver::removeStaleReceipts(const CloudHandoffLocation& location, double now) {
+std::expected<int, HandoffError> CloudCaptureReceiver::removeStaleReceipts(const CloudHandoffLocation& location,
+                                                                           double now) {
     CloudHandoffFiles inbox(files_, location.inbox);
     int removed = 0;
-    for (const std::string_view extension : {HandoffEnvelope::ackFileExtension, HandoffEnvelope::receiptRequestFileExtension}) {
+    for (const std::string_view extension :
+         {HandoffEnvelope::ackFileExtension, HandoffEnvelope::receiptRequestFileExtension}) {
         std::expected<std::vector<Path>, HandoffError> listed = inbox.list(extension);
         if (!listed) return std::unexpected(listed.error());
         for (const Path& file : *listed) {
@@ -291,7 +301,8 @@ std::vector<std::string> CloudCaptureReceiver::answerReceiptRequests(const Cloud
     std::expected<std::vector<Path>, HandoffError> listed = inbox.list(HandoffEnvelope::receiptRequestFileExtension);
     if (!listed) return {handoffMessage(listed.error())};
     for (const Path& file : *listed) {
-        const std::optional<UUID> id = CloudHandoffFiles::captureOf(file.filename().string(), HandoffEnvelope::receiptRequestFileExtension);
+        const std::optional<UUID> id =
+            CloudHandoffFiles::captureOf(file.filename().string(), HandoffEnvelope::receiptRequestFileExtension);
         if (!id || !files_.exists(statePath(*id))) continue;
         const auto handled = [&]() -> std::expected<void, HandoffError> {
             std::expected<State, HandoffError> state = read(*id);
@@ -332,7 +343,8 @@ std::expected<std::vector<std::string>, HandoffError> CloudCaptureReceiver::retr
             issues.push_back(handoffMessage(state.error()));
             continue;
         }
-        if (!state->receipt || state->accountFingerprint != location.accountFingerprint || inner_->isImported(*id)) continue;
+        if (!state->receipt || state->accountFingerprint != location.accountFingerprint || inner_->isImported(*id))
+            continue;
         if (auto done = acknowledge(*id, *state->importedMeetingID, location, keys); !done) {
             issues.push_back(handoffMessage(done.error()));
         }

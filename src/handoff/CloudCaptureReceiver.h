@@ -52,7 +52,7 @@ public:
 
     // Creates `root`, "captures" and "captures/ready" when missing.
     static std::expected<std::unique_ptr<CloudCaptureReceiver>, HandoffError> make(FileSystem& files, Path root,
-                                                                                  const Clock& clock);
+                                                                                   const Clock& clock);
 
     SerialQueue& queue() { return inner_->queue(); }
 
@@ -77,8 +77,8 @@ public:
     std::vector<std::string> answerReceiptRequests(const CloudHandoffLocation& location,
                                                    const std::vector<CloudHandoffKey>& keys);
     // Completes acknowledgements that a stop cut short; one sentence per failure.
-    std::expected<std::vector<std::string>, HandoffError> retryAcknowledgments(const CloudHandoffLocation& location,
-                                                                               const std::vector<CloudHandoffKey>& keys);
+    std::expected<std::vector<std::string>, HandoffError> retryAcknowledgments(
+        const CloudHandoffLocation& location, const std::vector<CloudHandoffKey>& keys);
 
 private:
     struct State {

@@ -32,12 +32,14 @@ std::expected<void, HandoffError> makeImportDurable(FileSystem& files, const std
     for (const auto& path : normal) {
         // Read-only: an imported file the app may not write (a read-only copy) is still flushed.
         if (auto synced = files.syncFile(path); !synced) return handoffFailure(synced.error());
-        for (std::filesystem::path folder = path.parent_path(); isBelow(folder, rootWithSlash); folder = folder.parent_path()) {
+        for (std::filesystem::path folder = path.parent_path(); isBelow(folder, rootWithSlash);
+             folder = folder.parent_path()) {
             folders.insert(folder.string());
         }
     }
     std::vector<std::string> ordered(folders.begin(), folders.end());
-    std::stable_sort(ordered.begin(), ordered.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     for (const std::string& folder : ordered) {
         if (auto synced = TransferDisk::syncDirectory(files, folder); !synced) return synced;
     }

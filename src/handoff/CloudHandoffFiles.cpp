@@ -7,7 +7,8 @@
 namespace nolt {
 
 std::optional<UUID> CloudHandoffFiles::captureOf(std::string_view name, std::string_view extension) {
-    if (name.size() != 36 + 1 + extension.size() || name[36] != '.' || name.substr(37) != extension) return std::nullopt;
+    if (name.size() != 36 + 1 + extension.size() || name[36] != '.' || name.substr(37) != extension)
+        return std::nullopt;
     return UUID::parse(name.substr(0, 36));
 }
 

@@ -30,8 +30,8 @@ Task<std::expected<std::vector<CloudHandoffKey>, HandoffError>> readAll(KeyStore
             if (secret.error().kind == KeyStoreError::Kind::notFound) continue;
             co_return failure(secret.error());
         }
-        auto key = HandoffKey::fromBytes(
-            std::span(reinterpret_cast<const std::uint8_t*>(secret->data()), secret->size()));
+        auto key =
+            HandoffKey::fromBytes(std::span(reinterpret_cast<const std::uint8_t*>(secret->data()), secret->size()));
         if (!key) co_return std::unexpected(key.error());
         keys.push_back(CloudHandoffKey{*id, *key});
     }
@@ -45,7 +45,8 @@ Task<std::expected<std::vector<CloudHandoffKey>, HandoffError>> enable(KeyStore&
     if (!keys || !keys->empty()) co_return keys;
     const HandoffKey key = HandoffKey::generate();
     std::string secret(key.data.begin(), key.data.end());
-    std::expected<void, KeyStoreError> written = co_await store.write(service(), UUID::random().text(), std::move(secret));
+    std::expected<void, KeyStoreError> written =
+        co_await store.write(service(), UUID::random().text(), std::move(secret));
     if (!written) co_return failure(written.error());
     co_return co_await readAll(store);
 }

@@ -19,7 +19,8 @@ bool isFolder(FileSystem& files, const std::filesystem::path& folder) {
 
 }  // namespace
 
-CloudHandoffLocation CloudHandoffLocation::make(const std::filesystem::path& container, std::string accountFingerprint) {
+CloudHandoffLocation CloudHandoffLocation::make(const std::filesystem::path& container,
+                                                std::string accountFingerprint) {
     return CloudHandoffLocation{container / "Documents" / "Inbox", std::move(accountFingerprint)};
 }
 
@@ -33,7 +34,8 @@ std::expected<CloudHandoffLocation, HandoffError> CloudHandoffLocation::resolve(
     return make(folder, SHA256::hexDigest(*bytes));
 }
 
-std::expected<void, HandoffError> CloudHandoffLocation::makeIdentity(FileSystem& files, const std::filesystem::path& folder) {
+std::expected<void, HandoffError> CloudHandoffLocation::makeIdentity(FileSystem& files,
+                                                                     const std::filesystem::path& folder) {
     if (folder.empty() || !isFolder(files, folder)) return handoffFailure(CloudHandoffError::unavailable);
     const std::filesystem::path identity = folder / kIdentityFileName;
     if (files.exists(identity)) return {};

@@ -29,7 +29,8 @@ struct CloudHandoffLocation {
 
     // The location of the synced folder: CloudHandoffError::unavailable when it is no folder or
     // holds no identity file (not made yet, or not synced here yet). Creates nothing.
-    static std::expected<CloudHandoffLocation, HandoffError> resolve(FileSystem& files, const std::filesystem::path& folder);
+    static std::expected<CloudHandoffLocation, HandoffError> resolve(FileSystem& files,
+                                                                     const std::filesystem::path& folder);
 
     // Makes the identity file unless one is there: random text written aside, flushed, then
     // linked to its name, which never replaces an identity that another device synced in

@@ -17,7 +17,8 @@ std::expected<CloudHandoffPreferences, HandoffError> CloudHandoffPreferences::lo
     return preferences;
 }
 
-std::expected<void, HandoffError> CloudHandoffPreferences::save(FileSystem& files, const std::filesystem::path& path) const {
+std::expected<void, HandoffError> CloudHandoffPreferences::save(FileSystem& files,
+                                                                const std::filesystem::path& path) const {
     std::expected<std::string, HandoffError> bytes = encoded();
     if (!bytes) return std::unexpected(bytes.error());
     return TransferDisk::write(files, *bytes, path);

@@ -28,7 +28,8 @@ struct CloudHandoffPreferences {
 
     // The defaults when no file exists; a read or decoding failure passes through, and another
     // schema version is CloudHandoffError::invalidReceipt. A failed load changes nothing.
-    static std::expected<CloudHandoffPreferences, HandoffError> load(FileSystem& files, const std::filesystem::path& path);
+    static std::expected<CloudHandoffPreferences, HandoffError> load(FileSystem& files,
+                                                                     const std::filesystem::path& path);
     // Durably, through a temporary file and a rename.
     std::expected<void, HandoffError> save(FileSystem& files, const std::filesystem::path& path) const;
 

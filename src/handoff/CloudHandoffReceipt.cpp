@@ -44,14 +44,17 @@ std::expected<JSONDocument, HandoffError> parsed(std::string_view bytes) {
 }  // namespace
 
 bool isDigestText(std::string_view text) {
-    return text.size() == 64 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == 64 && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-std::expected<CloudHandoffReceipt, HandoffError> CloudHandoffReceipt::make(const UUID& captureID, const CloudHandoffKey& key,
+std::expected<CloudHandoffReceipt, HandoffError> CloudHandoffReceipt::make(const UUID& captureID,
+                                                                           const CloudHandoffKey& key,
                                                                            std::string envelopeSHA256,
-                                                                           std::string contentSHA256, Timestamp receivedAt) {
-    CloudHandoffReceipt receipt{1, captureID, key.id, std::move(envelopeSHA256), std::move(contentSHA256), receivedAt, {}};
+                                                                           std::string contentSHA256,
+                                                                           Timestamp receivedAt) {
+    CloudHandoffReceipt receipt{1,          captureID, key.id, std::move(envelopeSHA256), std::move(contentSHA256),
+                                receivedAt, {}};
     std::expected<std::string, HandoffError> message = canonicalMessage(receipt);
     if (!message) return std::unexpected(message.error());
     const HMACSHA256::Code code = HMACSHA256::code(receiptKey(key.key, captureID), bytesOf(*message));

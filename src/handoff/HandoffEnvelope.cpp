@@ -115,7 +115,8 @@ std::expected<UUID, HandoffError> openWith(
     const HandoffEnvelopeHeader& header = parts->header;
     if (header.version != HandoffEnvelope::version) return handoffFailure(Error::unsupportedVersion(header.version));
     if (header.nonce.size() != AESGCM::kNonceSize ||
-        static_cast<std::uint64_t>(header.plaintextSize) > static_cast<std::uint64_t>(CloudHandoff::maximumArchiveBytes) ||
+        static_cast<std::uint64_t>(header.plaintextSize) >
+            static_cast<std::uint64_t>(CloudHandoff::maximumArchiveBytes) ||
         parts->body.size() != static_cast<std::uint64_t>(header.ciphertextSize) ||
         header.plaintextSize + static_cast<std::int64_t>(AESGCM::kTagSize) != header.ciphertextSize) {
         return handoffFailure(Error::malformed("sizes"));
@@ -129,7 +130,8 @@ std::expected<UUID, HandoffError> openWith(
     std::copy(wrapped.end() - AESGCM::kTagSize, wrapped.end(), wrapTag.begin());
     std::optional<std::vector<std::uint8_t>> contentKeyBytes = AESGCM::open(
         wrappingKey(key, header.captureId), wrapNonce,
-        std::span(wrapped).subspan(AESGCM::kNonceSize, wrapped.size() - AESGCM::kNonceSize - AESGCM::kTagSize), wrapTag, {});
+        std::span(wrapped).subspan(AESGCM::kNonceSize, wrapped.size() - AESGCM::kNonceSize - AESGCM::kTagSize), wrapTag,
+        {});
     if (!contentKeyBytes || contentKeyBytes->size() != AESGCM::kKeySize) return handoffFailure(Error::wrongKey());
     AESGCM::Key contentKey{};
     std::copy(contentKeyBytes->begin(), contentKeyBytes->end(), contentKey.begin());
@@ -164,7 +166,8 @@ std::string nameWith(const UUID& captureId, std::string_view extension) {
 HandoffKey HandoffKey::generate() { return HandoffKey{randomBytes<byteCount>()}; }
 
 std::expected<HandoffKey, HandoffError> HandoffKey::fromBytes(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() != byteCount) return handoffFailure(Error::invalidKeyLength(static_cast<std::int64_t>(bytes.size())));
+    if (bytes.size() != byteCount)
+        return handoffFailure(Error::invalidKeyLength(static_cast<std::int64_t>(bytes.size())));
     HandoffKey key;
     std::copy(bytes.begin(), bytes.end(), key.data.begin());
     return key;
@@ -189,7 +192,8 @@ std::expected<std::string, HandoffError> seal(std::string_view plaintext, const 
     header.wrappedKey.resize(AESGCM::kNonceSize + AESGCM::kKeySize + AESGCM::kTagSize);
     std::copy_n(wrapNonce.begin(), AESGCM::kNonceSize, header.wrappedKey.begin());
     std::copy_n(wrapped.ciphertext.begin(), AESGCM::kKeySize, header.wrappedKey.begin() + AESGCM::kNonceSize);
-    std::copy_n(wrapped.tag.begin(), AESGCM::kTagSize, header.wrappedKey.begin() + AESGCM::kNonceSize + AESGCM::kKeySize);
+    std::copy_n(wrapped.tag.begin(), AESGCM::kTagSize,
+                header.wrappedKey.begin() + AESGCM::kNonceSize + AESGCM::kKeySize);
     header.nonce.assign(nonce.begin(), nonce.end());
     header.plaintextSize = static_cast<std::int64_t>(plaintext.size());
     header.ciphertextSize = header.plaintextSize + static_cast<std::int64_t>(AESGCM::kTagSize);
@@ -204,8 +208,8 @@ std::expected<std::string, HandoffError> seal(std::string_view plaintext, const 
     envelope[3] = static_cast<char>(length & 0xFF);
     std::copy(headerBytes->begin(), headerBytes->end(), envelope.begin() + 4);
     auto* out = reinterpret_cast<std::uint8_t*>(envelope.data()) + 4 + length;
-    const AESGCM::Tag tag =
-        AESGCM::sealInto(contentKey, nonce, textBytes(plaintext), textBytes(*headerBytes), std::span(out, plaintext.size()));
+    const AESGCM::Tag tag = AESGCM::sealInto(contentKey, nonce, textBytes(plaintext), textBytes(*headerBytes),
+                                             std::span(out, plaintext.size()));
     OPENSSL_cleanse(contentKey.data(), contentKey.size());
     std::copy(tag.begin(), tag.end(), out + plaintext.size());
     return envelope;

@@ -22,7 +22,9 @@ struct HandoffEnvelopeError {
 
     static HandoffEnvelopeError invalidKeyLength(std::int64_t length) { return {Case::invalidKeyLength, length, {}}; }
     static HandoffEnvelopeError malformed(std::string reason) { return {Case::malformed, 0, std::move(reason)}; }
-    static HandoffEnvelopeError unsupportedVersion(std::int64_t version) { return {Case::unsupportedVersion, version, {}}; }
+    static HandoffEnvelopeError unsupportedVersion(std::int64_t version) {
+        return {Case::unsupportedVersion, version, {}};
+    }
     static HandoffEnvelopeError wrongKey() { return {Case::wrongKey, 0, {}}; }
     static HandoffEnvelopeError tampered() { return {Case::tampered, 0, {}}; }
 

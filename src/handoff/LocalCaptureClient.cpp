@@ -27,7 +27,8 @@ bool askedProperly(const LocalMessage& reply, const std::vector<WatchTransferFil
     std::set<std::string> seen;
     for (const std::string& name : *reply.names) {
         if (!seen.insert(name).second) return false;
-        if (std::none_of(files.begin(), files.end(), [&](const WatchTransferFile& file) { return file.name == name; })) {
+        if (std::none_of(files.begin(), files.end(),
+                         [&](const WatchTransferFile& file) { return file.name == name; })) {
             return false;
         }
     }
@@ -81,7 +82,8 @@ struct Outbox {
 
 }  // namespace
 
-Task<std::expected<void, HandoffError>> authenticate(LocalChannel& channel, UUID pairID, std::vector<std::uint8_t> key) {
+Task<std::expected<void, HandoffError>> authenticate(LocalChannel& channel, UUID pairID,
+                                                     std::vector<std::uint8_t> key) {
     std::expected<LocalMessage, HandoffError> challenge = co_await channel.receive();
     if (!challenge) co_return std::unexpected(challenge.error());
     if (challenge->kind != Kind::challenge || !challenge->data || challenge->data->size() != 32) {
@@ -136,7 +138,8 @@ Task<std::expected<LocalCaptureReceipt, HandoffError>> send(CaptureBundle bundle
         std::expected<LocalMessage, HandoffError> saved =
             co_await channel.exchange(std::move(frame), std::move(readyNext));
         if (!saved) co_return std::unexpected(saved.error());
-        if (saved->kind != Kind::saved || saved->captureID != id || saved->names != std::vector<std::string>{names[at]}) {
+        if (saved->kind != Kind::saved || saved->captureID != id ||
+            saved->names != std::vector<std::string>{names[at]}) {
             co_return invalid();
         }
         if (progress) progress(at + 1, names.size());
@@ -212,7 +215,8 @@ Task<std::expected<void, HandoffError>> serve(LocalChannel& channel, LocalCaptur
         if (message->kind == Kind::hello && message->manifest) {
             const UUID offered = message->manifest->captureID;
             auto job = [store, manifest = std::move(*message->manifest)] { return store->begin(manifest); };
-            std::expected<std::vector<std::string>, HandoffError> missing = co_await runOn(receiver.queue(), std::move(job));
+            std::expected<std::vector<std::string>, HandoffError> missing =
+                co_await runOn(receiver.queue(), std::move(job));
             if (!missing) co_return std::unexpected(missing.error());
             current = offered;
             answer.emplace(Kind::missing);
@@ -221,7 +225,8 @@ Task<std::expected<void, HandoffError>> serve(LocalChannel& channel, LocalCaptur
                    message->names->size() == 1 && message->data) {
             const std::string name = message->names->front();
             auto job = [store, id = *current, name, data = std::move(*message->data)] {
-                return store->receive(id, name, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+                return store->receive(id, name,
+                                      std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
             };
             // `saved` only once the file is durable: it is the recorder's checkpoint.
             std::expected<void, HandoffError> stored = co_await runOn(receiver.queue(), std::move(job));

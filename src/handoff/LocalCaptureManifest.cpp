@@ -30,7 +30,8 @@ std::expected<void, HandoffError> isFolder(FileSystem& files, const std::filesys
     return {};
 }
 
-std::expected<std::optional<std::string>, HandoffError> readIfPresent(FileSystem& files, const std::filesystem::path& path) {
+std::expected<std::optional<std::string>, HandoffError> readIfPresent(FileSystem& files,
+                                                                      const std::filesystem::path& path) {
     if (!files.exists(path)) return std::optional<std::string>();
     auto bytes = TransferDisk::read(files, path, LocalCaptureManifest::kMaximumRecordBytes);
     if (!bytes) return std::unexpected(bytes.error());
@@ -75,9 +76,11 @@ std::expected<std::string, HandoffError> encodedIn(const LocalCaptureManifest& m
 std::expected<void, HandoffError> checkPhotos(const LocalCaptureManifest& manifest, const CaptureSidecar& sidecar) {
     for (const WatchTransferFile& photo : *manifest.photos) {
         if (auto valid = photo.validate(); !valid) return valid;
-        if (photo.kind != WatchTransferFile::Kind::photo || photo.captureID != manifest.captureID) return invalidManifest();
-        const auto listed = std::find_if(sidecar.photos->begin(), sidecar.photos->end(),
-                                         [&](const CapturePhoto& entry) { return entry.id.text() + ".jpg" == photo.name; });
+        if (photo.kind != WatchTransferFile::Kind::photo || photo.captureID != manifest.captureID)
+            return invalidManifest();
+        const auto listed =
+            std::find_if(sidecar.photos->begin(), sidecar.photos->end(),
+                         [&](const CapturePhoto& entry) { return entry.id.text() + ".jpg" == photo.name; });
         if (listed == sidecar.photos->end() || listed->byteCount != photo.byteCount || listed->sha256 != photo.sha256) {
             return invalidManifest();
         }
@@ -98,7 +101,8 @@ std::expected<void, HandoffError> checkSegments(const LocalCaptureManifest& mani
         if (auto valid = sorted[at].validate(); !valid) return valid;
         // Numbered from 0001.aac with no gap, whatever order the list holds them in.
         if (sorted[at].captureID != manifest.captureID || sorted[at].kind != WatchTransferFile::Kind::segment ||
-            sorted[at].name != CaptureBundle::segmentFileName(static_cast<int>(at) + CaptureBundle::firstSegmentIndex)) {
+            sorted[at].name !=
+                CaptureBundle::segmentFileName(static_cast<int>(at) + CaptureBundle::firstSegmentIndex)) {
             return invalidManifest();
         }
     }
@@ -115,7 +119,8 @@ std::expected<void, HandoffError> checkTimes(const LocalCaptureManifest& manifes
     }
     std::expected<std::vector<CaptureMarker>, JSONError> markers = CaptureMarker::decode(manifest.markers);
     if (!markers) return handoffFailure(markers.error());
-    const double duration = sidecar.endedAt->secondsSinceReferenceDate() - sidecar.startedAt.secondsSinceReferenceDate();
+    const double duration =
+        sidecar.endedAt->secondsSinceReferenceDate() - sidecar.startedAt.secondsSinceReferenceDate();
     for (const CaptureMarker& marker : *markers) {
         if (!std::isfinite(marker.at) || marker.at < 0 || marker.at > duration + 1) return invalidManifest();
     }
@@ -157,7 +162,8 @@ std::expected<LocalCaptureManifest, HandoffError> LocalCaptureManifest::make(con
     for (const auto& url : *segmentURLs) {
         auto bytes = TransferDisk::read(files, url, kMaximumSegmentBytes);
         if (!bytes) return std::unexpected(bytes.error());
-        auto file = WatchTransferFile::make(manifest.captureID, WatchTransferFile::Kind::segment, url.filename().string(), *bytes);
+        auto file = WatchTransferFile::make(manifest.captureID, WatchTransferFile::Kind::segment,
+                                            url.filename().string(), *bytes);
         if (!file) return std::unexpected(file.error());
         manifest.segments.push_back(std::move(*file));
     }
@@ -166,7 +172,8 @@ std::expected<LocalCaptureManifest, HandoffError> LocalCaptureManifest::make(con
         for (const CapturePhoto& photo : *sidecar->photos) {
             auto bytes = bundle.readPhoto(photo);
             if (!bytes) return std::unexpected(bytes.error());
-            auto file = WatchTransferFile::make(manifest.captureID, WatchTransferFile::Kind::photo, photo.id.text() + ".jpg", *bytes);
+            auto file = WatchTransferFile::make(manifest.captureID, WatchTransferFile::Kind::photo,
+                                                photo.id.text() + ".jpg", *bytes);
             if (!file) return std::unexpected(file.error());
             manifest.photos->push_back(std::move(*file));
         }
@@ -190,7 +197,8 @@ std::expected<void, HandoffError> LocalCaptureManifest::validate() const {
     }
     const bool listsPhotos = record.photos && !record.photos->empty();
     if (schemaVersion == 1 && (photos || listsPhotos)) return invalidManifest();
-    if (schemaVersion == 2 && (!photos || !listsPhotos || photos->size() != record.photos->size())) return invalidManifest();
+    if (schemaVersion == 2 && (!photos || !listsPhotos || photos->size() != record.photos->size()))
+        return invalidManifest();
     std::set<std::string> names;
     for (const WatchTransferFile& file : transferFiles()) {
         if (!names.insert(file.name).second) return invalidManifest();

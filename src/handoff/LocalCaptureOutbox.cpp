@@ -84,7 +84,8 @@ std::expected<std::set<UUID>, HandoffError> LocalCaptureOutbox::deliveredCapture
         auto receipt = LocalCaptureReceipt::decode(*receiptBytes);
         if (!receipt) return std::unexpected(receipt.error());
         if (auto valid = manifest->validate(); !valid) return std::unexpected(valid.error());
-        if (receipt->captureID != *id || manifest->captureID != *id || !receipt->belongsTo(*manifest)) return invalidOutboxRecord();
+        if (receipt->captureID != *id || manifest->captureID != *id || !receipt->belongsTo(*manifest))
+            return invalidOutboxRecord();
         delivered.insert(*id);
     }
     return delivered;

@@ -34,7 +34,8 @@ public:
     static constexpr std::int64_t kReceiptReadLimit = 1'048'576;
 
     // Creates `root` when missing. `files` and `clock` must outlive the outbox.
-    [[nodiscard]] static std::expected<std::unique_ptr<LocalCaptureOutbox>, HandoffError> open(Path root, FileSystem& files,
+    [[nodiscard]] static std::expected<std::unique_ptr<LocalCaptureOutbox>, HandoffError> open(Path root,
+                                                                                               FileSystem& files,
                                                                                                const Clock& clock);
 
     // The capture's frozen manifest; on the first call the sidecar gets its handoff record and

@@ -48,12 +48,13 @@ std::expected<void, HandoffError> checkFile(std::string_view bytes, const WatchT
 
 std::filesystem::path subfolder(const WatchTransferFile& descriptor) {
     return std::string(descriptor.kind == WatchTransferFile::Kind::photo ? CaptureBundle::photosDirectoryName
-                                                                        : CaptureBundle::segmentsDirectoryName);
+                                                                         : CaptureBundle::segmentsDirectoryName);
 }
 
 // The first file of `files` called `name`, as the manifest's transfer list would find it.
 const WatchTransferFile* named(const std::vector<WatchTransferFile>& files, std::string_view name) {
-    const auto found = std::find_if(files.begin(), files.end(), [&](const WatchTransferFile& file) { return file.name == name; });
+    const auto found =
+        std::find_if(files.begin(), files.end(), [&](const WatchTransferFile& file) { return file.name == name; });
     return found == files.end() ? nullptr : &*found;
 }
 
@@ -66,13 +67,11 @@ std::optional<UUID> bundleID(const std::string& name) {
 }  // namespace
 
 LocalCaptureReceiver::LocalCaptureReceiver(FileSystem& files, Path root, const Clock& clock)
-    : files_(files),
-      root_(std::move(root)),
-      inbox_(root_ / "ready"),
-      clock_(clock),
+    : files_(files), root_(std::move(root)), inbox_(root_ / "ready"), clock_(clock),
       queue_(BundleIdentifier::followedBy(".handoff.receiver")) {}
 
-std::expected<std::unique_ptr<LocalCaptureReceiver>, HandoffError> LocalCaptureReceiver::make(FileSystem& files, Path root,
+std::expected<std::unique_ptr<LocalCaptureReceiver>, HandoffError> LocalCaptureReceiver::make(FileSystem& files,
+                                                                                              Path root,
                                                                                               const Clock& clock) {
     std::unique_ptr<LocalCaptureReceiver> receiver(new LocalCaptureReceiver(files, std::move(root), clock));
     if (auto made = TransferDisk::createDirectory(files, receiver->root_); !made) return std::unexpected(made.error());
@@ -80,7 +79,9 @@ std::expected<std::unique_ptr<LocalCaptureReceiver>, HandoffError> LocalCaptureR
     return receiver;
 }
 
-LocalCaptureReceiver::Path LocalCaptureReceiver::partialFolder(const UUID& id) const { return root_ / "partial" / id.text(); }
+LocalCaptureReceiver::Path LocalCaptureReceiver::partialFolder(const UUID& id) const {
+    return root_ / "partial" / id.text();
+}
 LocalCaptureReceiver::Path LocalCaptureReceiver::statePath(const UUID& id) const {
     return partialFolder(id) / std::string(kStateFileName);
 }
@@ -161,7 +162,8 @@ std::expected<void, HandoffError> LocalCaptureReceiver::save(const State& state)
     return {};
 }
 
-std::expected<void, HandoffError> LocalCaptureReceiver::checkStored(const LocalCaptureManifest& manifest, const Path& bundle,
+std::expected<void, HandoffError> LocalCaptureReceiver::checkStored(const LocalCaptureManifest& manifest,
+                                                                    const Path& bundle,
                                                                     std::vector<std::string>* missing) {
     for (const WatchTransferFile& descriptor : manifest.transferFiles()) {
         const Path path = bundle / subfolder(descriptor) / descriptor.name;
@@ -174,7 +176,8 @@ std::expected<void, HandoffError> LocalCaptureReceiver::checkStored(const LocalC
     return {};
 }
 
-std::expected<std::vector<std::string>, HandoffError> LocalCaptureReceiver::begin(const LocalCaptureManifest& manifest) {
+std::expected<std::vector<std::string>, HandoffError> LocalCaptureReceiver::begin(
+    const LocalCaptureManifest& manifest) {
     if (auto valid = manifest.validate(); !valid) return std::unexpected(valid.error());
     const UUID& id = manifest.captureID;
     if (files_.exists(statePath(id))) {
@@ -189,7 +192,8 @@ std::expected<std::vector<std::string>, HandoffError> LocalCaptureReceiver::begi
         return std::unexpected(saved.error());
     }
     const Path bundle = workingBundle(id);
-    if (auto made = TransferDisk::createDirectory(files_, bundle / std::string(CaptureBundle::segmentsDirectoryName)); !made) {
+    if (auto made = TransferDisk::createDirectory(files_, bundle / std::string(CaptureBundle::segmentsDirectoryName));
+        !made) {
         return std::unexpected(made.error());
     }
     std::vector<std::string> missing;
@@ -239,7 +243,8 @@ std::expected<LocalCaptureReceipt, HandoffError> LocalCaptureReceiver::finish(co
     if (auto valid = bundle.validate(); !valid) return std::unexpected(valid.error());
     if (source != readyPath(captureID)) {
         // Never over an existing entry: then that entry was the source.
-        if (auto moved = files_.renameNoReplace(source, readyPath(captureID)); !moved) return handoffFailure(moved.error());
+        if (auto moved = files_.renameNoReplace(source, readyPath(captureID)); !moved)
+            return handoffFailure(moved.error());
         if (auto synced = TransferDisk::syncDirectory(files_, inbox_); !synced) return std::unexpected(synced.error());
         if (auto synced = TransferDisk::syncDirectory(files_, partialFolder(captureID)); !synced) {
             return std::unexpected(synced.error());

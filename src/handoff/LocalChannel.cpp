@@ -10,9 +10,7 @@ LocalChannel::LocalChannel(std::unique_ptr<TLSConnection> connection, double tim
     : timeout_(timeout), connection_(std::move(connection)), queue_(BundleIdentifier::followedBy(".handoff.channel")) {}
 
 LocalChannel::LocalChannel(TLSContext context, TLSConnection::Endpoint endpoint, double timeout)
-    : context_(std::move(context)),
-      endpoint_(std::move(endpoint)),
-      timeout_(timeout),
+    : context_(std::move(context)), endpoint_(std::move(endpoint)), timeout_(timeout),
       queue_(BundleIdentifier::followedBy(".handoff.channel")) {}
 
 LocalChannel::~LocalChannel() { close(); }
@@ -110,7 +108,8 @@ Task<std::expected<LocalMessage, HandoffError>> LocalChannel::receive() {
 Task<std::expected<LocalMessage, HandoffError>> LocalChannel::answer(LocalMessage reply) {
     const std::stop_token stop = co_await stopToken();
     const std::stop_callback closing(stop, [this] { close(); });
-    auto job = [this, reply = std::move(reply)](const std::stop_token& stopped) -> std::expected<LocalMessage, HandoffError> {
+    auto job = [this,
+                reply = std::move(reply)](const std::stop_token& stopped) -> std::expected<LocalMessage, HandoffError> {
         if (std::expected<void, HandoffError> sent = write(reply); !sent) return std::unexpected(sent.error());
         if (stopped.stop_requested()) return handoffFailure(LocalHandoffError::disconnected);
         return read();

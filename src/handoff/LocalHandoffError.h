@@ -35,7 +35,9 @@ public:
     static const LocalHandoffError codeMismatch;
     static const LocalHandoffError invitationExpired;
     static const LocalHandoffError segmentUnverified;
-    static constexpr LocalHandoffError keychain(std::int32_t status) { return LocalHandoffError(Case::keychain, status); }
+    static constexpr LocalHandoffError keychain(std::int32_t status) {
+        return LocalHandoffError(Case::keychain, status);
+    }
 
     constexpr Case kind() const { return case_; }
     // The case's position in the list above: its code where the error is reported by number.

@@ -44,7 +44,8 @@ std::expected<std::unique_ptr<LocalListener>, HandoffError> LocalListener::liste
         ::close(socket);
         return handoffFailure(NetworkError{"listen", error});
     }
-    return std::unique_ptr<LocalListener>(new LocalListener(std::move(context), socket, wakeup, ntohs(bound.sin6_port)));
+    return std::unique_ptr<LocalListener>(
+        new LocalListener(std::move(context), socket, wakeup, ntohs(bound.sin6_port)));
 }
 
 LocalListener::LocalListener(TLSContext context, int socket, int wakeup, std::uint16_t port)

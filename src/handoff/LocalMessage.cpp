@@ -16,8 +16,8 @@ namespace {
 using Kind = LocalMessage::Kind;
 
 constexpr std::array<std::string_view, 15> kKindNames = {
-    "challenge", "authenticate", "authenticated", "pair", "confirm", "paired",   "hello", "missing",
-    "segment",   "saved",        "done",          "ack",  "unpair",  "error",    "cloudKey",
+    "challenge", "authenticate", "authenticated", "pair", "confirm", "paired", "hello",    "missing",
+    "segment",   "saved",        "done",          "ack",  "unpair",  "error",  "cloudKey",
 };
 
 }  // namespace

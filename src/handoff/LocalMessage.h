@@ -22,8 +22,21 @@ namespace nolt {
 
 struct LocalMessage {
     enum class Kind {
-        challenge, authenticate, authenticated, pair, confirm, paired, hello,
-        missing, segment, saved, done, ack, unpair, error, cloudKey,
+        challenge,
+        authenticate,
+        authenticated,
+        pair,
+        confirm,
+        paired,
+        hello,
+        missing,
+        segment,
+        saved,
+        done,
+        ack,
+        unpair,
+        error,
+        cloudKey,
     };
 
     explicit LocalMessage(Kind kind) : kind(kind) {}

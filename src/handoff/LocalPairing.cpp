@@ -33,10 +33,7 @@ std::vector<std::uint8_t> provenMessage(std::span<const std::uint8_t> challenge,
 
 LocalPairing::LocalPairing(const UUID& deviceID, std::string name, const UUID& pairID, std::optional<std::string> code,
                            Timestamp now)
-    : privateKey_(X25519::generate()),
-      pairID_(pairID),
-      deviceID_(deviceID),
-      name_(std::move(name)),
+    : privateKey_(X25519::generate()), pairID_(pairID), deviceID_(deviceID), name_(std::move(name)),
       code_(code ? std::move(*code) : SixDigitCode::draw()),
       expiresAt_(now.secondsSinceReferenceDate() + kLifetimeSeconds) {}
 

@@ -30,7 +30,8 @@ SSL_SESSION* sessionFor(SSL* ssl, const LocalTransport::Key& key) {
     const SSL_CIPHER* cipher = SSL_CIPHER_find(ssl, kSuite);
     SSL_SESSION* session = SSL_SESSION_new();
     if (cipher == nullptr || session == nullptr || SSL_SESSION_set1_master_key(session, key.data(), key.size()) != 1 ||
-        SSL_SESSION_set_cipher(session, cipher) != 1 || SSL_SESSION_set_protocol_version(session, TLS1_3_VERSION) != 1) {
+        SSL_SESSION_set_cipher(session, cipher) != 1 ||
+        SSL_SESSION_set_protocol_version(session, TLS1_3_VERSION) != 1) {
         SSL_SESSION_free(session);
         return nullptr;
     }

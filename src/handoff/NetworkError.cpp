@@ -15,8 +15,7 @@ std::string describe(int errorNumber) {
 namespace nolt {
 
 std::string NetworkError::message() const {
-    return "The connection to the other device failed (" + std::string(operation) + ": " +
-           describe(errorNumber) + ").";
+    return "The connection to the other device failed (" + std::string(operation) + ": " + describe(errorNumber) + ").";
 }
 
 }  // namespace nolt

@@ -20,8 +20,8 @@ Task<std::expected<std::vector<std::uint8_t>, HandoffError>> open(LocalChannel& 
 }
 
 Task<std::expected<Opened, HandoffError>> connect(std::vector<TLSConnection::Endpoint> routes, UUID pairID,
-                                                 std::vector<std::uint8_t> key, double timeout,
-                                                 double firstRouteTimeout) {
+                                                  std::vector<std::uint8_t> key, double timeout,
+                                                  double firstRouteTimeout) {
     std::expected<Opened, HandoffError> outcome = handoffFailure(LocalHandoffError::timeout);
     for (std::size_t at = 0; at < routes.size(); ++at) {
         const bool last = at + 1 == routes.size();
@@ -33,7 +33,8 @@ Task<std::expected<Opened, HandoffError>> connect(std::vector<TLSConnection::End
             co_return Opened{std::move(*channel), std::move(*challenge)};
         }
         (*channel)->close();
-        if (challenge.error() == HandoffError(LocalHandoffError::codeMismatch)) co_return std::unexpected(challenge.error());
+        if (challenge.error() == HandoffError(LocalHandoffError::codeMismatch))
+            co_return std::unexpected(challenge.error());
         outcome = std::unexpected(challenge.error());
     }
     co_return outcome;

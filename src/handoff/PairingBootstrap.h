@@ -32,8 +32,8 @@ Task<std::expected<std::vector<std::uint8_t>, HandoffError>> open(LocalChannel& 
 // No routes: timeout. A key that is not 32 bytes: notPaired, no route tried. Every route
 // failing otherwise: the last route's error.
 Task<std::expected<Opened, HandoffError>> connect(std::vector<TLSConnection::Endpoint> routes, UUID pairID,
-                                                 std::vector<std::uint8_t> key, double timeout,
-                                                 double firstRouteTimeout);
+                                                  std::vector<std::uint8_t> key, double timeout,
+                                                  double firstRouteTimeout);
 
 }  // namespace PairingBootstrap
 

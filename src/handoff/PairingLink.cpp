@@ -115,7 +115,8 @@ std::optional<PairingLink> PairingLink::read(std::string_view link) {
 
 std::expected<LocalPairing::Key, HandoffError> PairingLink::agree(const LocalPairing& recorder,
                                                                   const PairingHello& computer, Timestamp now) const {
-    if (computer.deviceID != computerID || !std::equal(computer.publicKey.begin(), computer.publicKey.end(), key.begin(), key.end())) {
+    if (computer.deviceID != computerID ||
+        !std::equal(computer.publicKey.begin(), computer.publicKey.end(), key.begin(), key.end())) {
         return handoffFailure(LocalHandoffError::invalidMessage);
     }
     return recorder.agreement(computer, now);

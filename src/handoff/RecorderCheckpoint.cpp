@@ -123,7 +123,8 @@ std::filesystem::path RecorderCheckpoint::url(const UUID& captureID, const std::
     return folder / (captureID.text() + ".json");
 }
 
-std::expected<void, HandoffError> RecorderCheckpoint::write(FileSystem& files, const std::filesystem::path& folder) const {
+std::expected<void, HandoffError> RecorderCheckpoint::write(FileSystem& files,
+                                                            const std::filesystem::path& folder) const {
     if (auto valid = validate(); !valid) return handoffFailure(valid.error());
     JSONWriter writer(TransferDisk::kEncodingStyle);
     writer.beginObject();

@@ -55,7 +55,7 @@ struct RecorderCheckpoint {
 
     static std::filesystem::path url(const UUID& captureID, const std::filesystem::path& folder);
     [[nodiscard]] static std::expected<RecorderCheckpoint, HandoffError> read(FileSystem& files, const UUID& captureID,
-                                                                const std::filesystem::path& folder);
+                                                                              const std::filesystem::path& folder);
 
     bool operator==(const RecorderCheckpoint&) const = default;
 

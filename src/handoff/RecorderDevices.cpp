@@ -45,7 +45,8 @@ PairedRecorder PairedRecorder::make(const UUID& id, const UUID& peerID, std::str
     return PairedRecorder{id, peerID, std::string(Graphemes::prefix(name, kMaximumNameCharacters)), pairedAt};
 }
 
-std::expected<RecorderDevices, HandoffError> RecorderDevices::load(FileSystem& files, const std::filesystem::path& path) {
+std::expected<RecorderDevices, HandoffError> RecorderDevices::load(FileSystem& files,
+                                                                   const std::filesystem::path& path) {
     if (!files.exists(path)) return RecorderDevices{};
     std::expected<std::string, HandoffError> bytes = TransferDisk::read(files, path, kMaximumFileBytes);
     if (!bytes) return std::unexpected(bytes.error());

@@ -47,7 +47,8 @@ public:
     std::optional<std::string> name(const UUID& recordingID) const;
     // Stores the normalised title (invalidRecordingTitle when refused; nothing is written) and
     // returns it. Creates `directory` when missing.
-    [[nodiscard]] std::expected<std::string, HandoffError> rename(const UUID& recordingID, std::string_view title) const;
+    [[nodiscard]] std::expected<std::string, HandoffError> rename(const UUID& recordingID,
+                                                                  std::string_view title) const;
     // Forgets a stored title; nothing to do when none is stored.
     [[nodiscard]] std::expected<void, HandoffError> remove(const UUID& recordingID) const;
 

@@ -98,8 +98,8 @@ TLSConnection::~TLSConnection() {
 }
 
 std::expected<std::unique_ptr<TLSConnection>, HandoffError> TLSConnection::connect(const TLSContext& context,
-                                                                                    const Endpoint& endpoint,
-                                                                                    double timeout) {
+                                                                                   const Endpoint& endpoint,
+                                                                                   double timeout) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -156,7 +156,8 @@ std::expected<std::size_t, HandoffError> TLSConnection::drive(Step step, double 
             return handoffFailure(LocalHandoffError::disconnected);
         } else {
             close();
-            return handoffFailure(NetworkError{step == Step::write ? "send" : "receive", systemError != 0 ? systemError : EPROTO});
+            return handoffFailure(
+                NetworkError{step == Step::write ? "send" : "receive", systemError != 0 ? systemError : EPROTO});
         }
         std::expected<bool, HandoffError> ready = waitFor(socket_, events, timeout);
         if (!ready) {
@@ -171,9 +172,8 @@ std::expected<std::size_t, HandoffError> TLSConnection::drive(Step step, double 
 }
 
 std::expected<void, HandoffError> TLSConnection::handshake(double timeout) {
-    std::expected<std::size_t, HandoffError> done = drive(Step::handshake, timeout, [this](std::size_t*) {
-        return SSL_do_handshake(ssl_);
-    });
+    std::expected<std::size_t, HandoffError> done =
+        drive(Step::handshake, timeout, [this](std::size_t*) { return SSL_do_handshake(ssl_); });
     if (done) {
         const unsigned char* protocol = nullptr;
         unsigned int length = 0;
@@ -212,9 +212,8 @@ std::expected<void, HandoffError> TLSConnection::sendFrame(std::string_view body
 std::expected<void, HandoffError> TLSConnection::readExactly(char* into, std::size_t count, double timeout) {
     std::size_t have = 0;
     while (have < count) {
-        std::expected<std::size_t, HandoffError> read = drive(Step::read, timeout, [&](std::size_t* got) {
-            return SSL_read_ex(ssl_, into + have, count - have, got);
-        });
+        std::expected<std::size_t, HandoffError> read = drive(
+            Step::read, timeout, [&](std::size_t* got) { return SSL_read_ex(ssl_, into + have, count - have, got); });
         if (!read) return std::unexpected(read.error());
         have += *read;
     }
@@ -226,8 +225,8 @@ std::expected<std::string, HandoffError> TLSConnection::receiveFrame(double time
     if (auto read = readExactly(reinterpret_cast<char*>(header), sizeof header, timeout); !read) {
         return std::unexpected(read.error());
     }
-    const std::uint32_t length = std::uint32_t{header[0]} << 24 | std::uint32_t{header[1]} << 16 |
-                                 std::uint32_t{header[2]} << 8 | header[3];
+    const std::uint32_t length =
+        std::uint32_t{header[0]} << 24 | std::uint32_t{header[1]} << 16 | std::uint32_t{header[2]} << 8 | header[3];
     if (length == 0 || length > LocalTransport::maximumFrame) {
         close();
         return handoffFailure(LocalHandoffError::invalidMessage);

@@ -40,7 +40,8 @@ public:
 
     // A TCP connection to the endpoint within `timeout` seconds; the handshake is still to come.
     static std::expected<std::unique_ptr<TLSConnection>, HandoffError> connect(const TLSContext& context,
-                                                                               const Endpoint& endpoint, double timeout);
+                                                                               const Endpoint& endpoint,
+                                                                               double timeout);
     // Takes over a socket a listener accepted.
     static std::unique_ptr<TLSConnection> accepted(const TLSContext& context, int socket);
 

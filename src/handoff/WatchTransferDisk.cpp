@@ -6,7 +6,8 @@
 
 namespace nolt::WatchTransferDisk {
 
-std::expected<void, HandoffError> write(FileSystem& files, std::string_view bytes, const std::filesystem::path& target) {
+std::expected<void, HandoffError> write(FileSystem& files, std::string_view bytes,
+                                        const std::filesystem::path& target) {
     auto written = TransferDisk::write(files, bytes, target);
     if (!written && written.error() == HandoffError(LocalHandoffError::storageFull)) {
         return handoffFailure(WatchTransferError::storageFull);

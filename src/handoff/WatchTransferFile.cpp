@@ -19,24 +19,24 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool validName(Kind kind, std::string_view name) {
     switch (kind) {
-    case Kind::photo: return CapturePhoto::validFileName(name);
-    case Kind::manifest: return name == "manifest.json";
-    case Kind::segment: {
-        if (name.size() != 8 || name.substr(4) != ".aac" || !std::all_of(name.begin(), name.begin() + 4, isDigit)) {
-            return false;
+        case Kind::photo: return CapturePhoto::validFileName(name);
+        case Kind::manifest: return name == "manifest.json";
+        case Kind::segment: {
+            if (name.size() != 8 || name.substr(4) != ".aac" || !std::all_of(name.begin(), name.begin() + 4, isDigit)) {
+                return false;
+            }
+            const int number = (name[0] - '0') * 1000 + (name[1] - '0') * 100 + (name[2] - '0') * 10 + (name[3] - '0');
+            return number >= 1 && number <= 4096;
         }
-        const int number = (name[0] - '0') * 1000 + (name[1] - '0') * 100 + (name[2] - '0') * 10 + (name[3] - '0');
-        return number >= 1 && number <= 4096;
-    }
     }
     return false;
 }
 
 std::int64_t byteLimit(Kind kind) {
     switch (kind) {
-    case Kind::segment: return 8'388'608;
-    case Kind::manifest: return 1'048'576;
-    case Kind::photo: return 4'194'304;
+        case Kind::segment: return 8'388'608;
+        case Kind::manifest: return 1'048'576;
+        case Kind::photo: return 4'194'304;
     }
     return 0;
 }
@@ -50,8 +50,8 @@ bool lowerHexDigest(std::string_view text) {
 
 std::expected<WatchTransferFile, HandoffError> WatchTransferFile::make(const UUID& captureID, Kind kind,
                                                                        std::string name, std::string_view data) {
-    WatchTransferFile file{1, captureID, kind, std::move(name), static_cast<std::int64_t>(data.size()),
-                           SHA256::hexDigest(data)};
+    WatchTransferFile file{
+        1, captureID, kind, std::move(name), static_cast<std::int64_t>(data.size()), SHA256::hexDigest(data)};
     if (auto valid = file.validate(); !valid) return std::unexpected(valid.error());
     return file;
 }

@@ -26,8 +26,8 @@ struct WatchTransferManifest {
 
     std::int64_t schemaVersion = 1;
     UUID captureID;
-    std::string sidecar;  // CaptureSidecar::encoded()
-    std::string markers;  // CaptureMarker::encode()
+    std::string sidecar;                 // CaptureSidecar::encoded()
+    std::string markers;                 // CaptureMarker::encode()
     std::optional<std::string> consent;  // HandoffConsent::encoded(), absent without consent
     std::vector<WatchTransferFile> segments;
 

@@ -7,7 +7,8 @@
 
 namespace nolt {
 
-WatchTransferReceipt WatchTransferReceipt::make(WatchTransferFile file, std::optional<std::string> completedManifestSHA256) {
+WatchTransferReceipt WatchTransferReceipt::make(WatchTransferFile file,
+                                                std::optional<std::string> completedManifestSHA256) {
     return WatchTransferReceipt{1, std::move(file), std::move(completedManifestSHA256)};
 }
 

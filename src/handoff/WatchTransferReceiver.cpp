@@ -23,10 +23,12 @@ bool holds(const std::vector<WatchTransferFile>& files, const WatchTransferFile&
 WatchTransferReceiver::WatchTransferReceiver(Path root, Path captures, FileSystem& files)
     : root_(std::move(root)), captures_(std::move(captures)), files_(&files) {}
 
-std::expected<WatchTransferReceiver, HandoffError> WatchTransferReceiver::open(Path root, Path captures, FileSystem& files) {
+std::expected<WatchTransferReceiver, HandoffError> WatchTransferReceiver::open(Path root, Path captures,
+                                                                               FileSystem& files) {
     WatchTransferReceiver receiver(std::move(root), std::move(captures), files);
     if (auto made = TransferDisk::createDirectory(files, receiver.root_); !made) return std::unexpected(made.error());
-    if (auto made = TransferDisk::createDirectory(files, receiver.captures_); !made) return std::unexpected(made.error());
+    if (auto made = TransferDisk::createDirectory(files, receiver.captures_); !made)
+        return std::unexpected(made.error());
     return receiver;
 }
 
@@ -49,7 +51,7 @@ std::expected<void, HandoffError> WatchTransferReceiver::save(const State& state
 }
 
 std::expected<WatchTransferReceipt, HandoffError> WatchTransferReceiver::receive(const Path& packet,
-                                                                                const WatchTransferFile& descriptor) {
+                                                                                 const WatchTransferFile& descriptor) {
     if (auto valid = descriptor.validate(); !valid) return std::unexpected(valid.error());
     auto bytes = TransferDisk::read(*files_, packet, descriptor.byteCount);
     if (!bytes) return std::unexpected(bytes.error());
@@ -62,15 +64,16 @@ std::expected<WatchTransferReceipt, HandoffError> WatchTransferReceiver::receive
         return handoffFailure(WatchTransferError::missingFile);
     }
     switch (descriptor.kind) {
-    case Kind::photo: return invalidPacket();  // the watch records no photos
-    case Kind::manifest:
-        if (auto accepted = acceptManifest(*bytes, descriptor, *state); !accepted) return std::unexpected(accepted.error());
-        break;
-    case Kind::segment:
-        if (auto accepted = acceptSegment(*bytes, descriptor, wasCompleted, *state); !accepted) {
-            return std::unexpected(accepted.error());
-        }
-        break;
+        case Kind::photo: return invalidPacket();  // the watch records no photos
+        case Kind::manifest:
+            if (auto accepted = acceptManifest(*bytes, descriptor, *state); !accepted)
+                return std::unexpected(accepted.error());
+            break;
+        case Kind::segment:
+            if (auto accepted = acceptSegment(*bytes, descriptor, wasCompleted, *state); !accepted) {
+                return std::unexpected(accepted.error());
+            }
+            break;
     }
     if (auto saved = save(*state); !saved) return std::unexpected(saved.error());
     if (auto published = publishIfComplete(*state); !published) return std::unexpected(published.error());
@@ -127,7 +130,8 @@ std::expected<void, HandoffError> WatchTransferReceiver::publishIfComplete(State
     const bool repeat = files_->exists(published);
     const Path bundle = repeat ? published : stagingURL(state.captureID);
     for (const WatchTransferFile& listed : state.manifest->segments) {
-        auto bytes = TransferDisk::read(*files_, bundle / CaptureBundle::segmentsDirectoryName / listed.name, listed.byteCount);
+        auto bytes =
+            TransferDisk::read(*files_, bundle / CaptureBundle::segmentsDirectoryName / listed.name, listed.byteCount);
         if (!bytes) return std::unexpected(bytes.error());
         if (auto verified = listed.verify(*bytes); !verified) return verified;
     }
@@ -159,14 +163,17 @@ std::expected<void, HandoffError> WatchTransferReceiver::publish(const WatchTran
                                                                  const Path& staging) const {
     const Path segments = staging / CaptureBundle::segmentsDirectoryName;
     if (auto made = TransferDisk::createDirectory(*files_, segments); !made) return made;
-    if (auto written = WatchTransferDisk::write(*files_, manifest.sidecar, staging / CaptureBundle::sidecarFileName); !written) {
+    if (auto written = WatchTransferDisk::write(*files_, manifest.sidecar, staging / CaptureBundle::sidecarFileName);
+        !written) {
         return written;
     }
-    if (auto written = WatchTransferDisk::write(*files_, manifest.markers, staging / CaptureBundle::markersFileName); !written) {
+    if (auto written = WatchTransferDisk::write(*files_, manifest.markers, staging / CaptureBundle::markersFileName);
+        !written) {
         return written;
     }
     if (manifest.consent) {
-        if (auto written = WatchTransferDisk::write(*files_, *manifest.consent, staging / CaptureBundle::consentFileName);
+        if (auto written =
+                WatchTransferDisk::write(*files_, *manifest.consent, staging / CaptureBundle::consentFileName);
             !written) {
             return written;
         }

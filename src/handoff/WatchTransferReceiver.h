@@ -49,12 +49,13 @@ public:
     };
 
     // Creates `root`, then `captures`.
-    [[nodiscard]] static std::expected<WatchTransferReceiver, HandoffError> open(Path root, Path captures, FileSystem& files);
+    [[nodiscard]] static std::expected<WatchTransferReceiver, HandoffError> open(Path root, Path captures,
+                                                                                 FileSystem& files);
 
     // Checks and stores the packet whose bytes lie at `packet` (left where it is), publishes the
     // capture when it is complete, and answers the receipt. A failure gives no receipt.
     [[nodiscard]] std::expected<WatchTransferReceipt, HandoffError> receive(const Path& packet,
-                                                                           const WatchTransferFile& descriptor);
+                                                                            const WatchTransferFile& descriptor);
 
     Path publishedURL(const UUID& id) const { return captures_ / CaptureBundle::directoryName(id); }
 
@@ -66,14 +67,17 @@ private:
 
     [[nodiscard]] std::expected<State, HandoffError> load(const UUID& id) const;
     [[nodiscard]] std::expected<void, HandoffError> save(const State& state) const;
-    [[nodiscard]] std::expected<void, HandoffError> acceptManifest(std::string_view bytes, const WatchTransferFile& descriptor,
+    [[nodiscard]] std::expected<void, HandoffError> acceptManifest(std::string_view bytes,
+                                                                   const WatchTransferFile& descriptor,
                                                                    State& state) const;
-    [[nodiscard]] std::expected<void, HandoffError> acceptSegment(std::string_view bytes, const WatchTransferFile& descriptor,
+    [[nodiscard]] std::expected<void, HandoffError> acceptSegment(std::string_view bytes,
+                                                                  const WatchTransferFile& descriptor,
                                                                   bool wasCompleted, State& state) const;
     [[nodiscard]] std::expected<void, HandoffError> publishIfComplete(State& state) const;
     [[nodiscard]] std::expected<void, HandoffError> matchesPublished(const WatchTransferManifest& manifest,
                                                                      const Path& bundle) const;
-    [[nodiscard]] std::expected<void, HandoffError> publish(const WatchTransferManifest& manifest, const Path& staging) const;
+    [[nodiscard]] std::expected<void, HandoffError> publish(const WatchTransferManifest& manifest,
+                                                            const Path& staging) const;
 
     Path root_;
     Path captures_;

@@ -29,7 +29,8 @@ bool isOneOf(const WatchTransferSender::State& state, const WatchTransferFile& f
 WatchTransferSender::WatchTransferSender(Path root, Path captures, FileSystem& files)
     : root_(std::move(root)), captures_(std::move(captures)), files_(&files) {}
 
-std::expected<WatchTransferSender, HandoffError> WatchTransferSender::open(Path root, Path captures, FileSystem& files) {
+std::expected<WatchTransferSender, HandoffError> WatchTransferSender::open(Path root, Path captures,
+                                                                           FileSystem& files) {
     WatchTransferSender sender(std::move(root), std::move(captures), files);
     if (auto made = TransferDisk::createDirectory(files, sender.root_); !made) return std::unexpected(made.error());
     auto all = sender.states();

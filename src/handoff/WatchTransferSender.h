@@ -61,7 +61,8 @@ public:
     };
 
     // Creates `root` (not `captures`), then loads every state and cleans up after it.
-    [[nodiscard]] static std::expected<WatchTransferSender, HandoffError> open(Path root, Path captures, FileSystem& files);
+    [[nodiscard]] static std::expected<WatchTransferSender, HandoffError> open(Path root, Path captures,
+                                                                               FileSystem& files);
 
     // Adds the bundle's segments so far and seals a finished recording; repeatable.
     [[nodiscard]] std::expected<void, HandoffError> registerCapture(const CaptureBundle& bundle);

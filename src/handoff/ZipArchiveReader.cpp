@@ -26,11 +26,11 @@ CaptureArchiveEntry::Type typeOf(zip_uint8_t system, zip_uint32_t attributes, st
     // Both write a Unix mode in the high half of the attributes.
     if (system == ZIP_OPSYS_UNIX || system == ZIP_OPSYS_OS_X) {
         switch ((attributes >> 16) & S_IFMT) {
-        case 0: return slashed ? Type::folder : Type::file;  // no mode recorded
-        case S_IFREG: return slashed ? Type::folder : Type::file;
-        case S_IFDIR: return Type::folder;
-        case S_IFLNK: return Type::symbolicLink;
-        default: return Type::other;
+            case 0: return slashed ? Type::folder : Type::file;  // no mode recorded
+            case S_IFREG: return slashed ? Type::folder : Type::file;
+            case S_IFDIR: return Type::folder;
+            case S_IFLNK: return Type::symbolicLink;
+            default: return Type::other;
         }
     }
     return slashed || (attributes & kDosDirectory) ? Type::folder : Type::file;

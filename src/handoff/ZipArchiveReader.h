@@ -40,15 +40,16 @@ public:
     // Writes the entry at `index` into `out`: more bytes than `declaredSize`, fewer, or a CRC-32
     // that differs from the central directory's are LocalHandoffError::invalidMessage (the
     // writing stops at the first byte beyond the declared size).
-    [[nodiscard]] std::expected<void, HandoffError> extract(std::uint64_t index, std::uint64_t declaredSize, WritableFile& out) const;
+    [[nodiscard]] std::expected<void, HandoffError> extract(std::uint64_t index, std::uint64_t declaredSize,
+                                                            WritableFile& out) const;
 
     // Hands the entry at `index` to `consume` as it inflates, in chunks of at most 65,536 bytes,
     // so that the caller bounds what it keeps whatever the declared size says. `consume` returns
     // false to stop early, which is success (the caller knows why it stopped). A stream that is
     // corrupt or ends early, and a CRC-32 that differs from the central directory's, are
     // LocalHandoffError::invalidMessage.
-    [[nodiscard]] std::expected<void, HandoffError> read(std::uint64_t index,
-                                           const std::function<bool(std::string_view chunk)>& consume) const;
+    [[nodiscard]] std::expected<void, HandoffError> read(
+        std::uint64_t index, const std::function<bool(std::string_view chunk)>& consume) const;
 
 private:
     struct Close {

@@ -18,9 +18,7 @@ constexpr NameTable<Family, 7> kNames{{{
     {Family::generic, "generic"},
 }}};
 
-bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // Removes every block from `open` to the next `close` after it, or to the end of the text
 // when none follows.
@@ -33,13 +31,9 @@ void removeBlocks(std::string& text, std::string_view open, std::string_view clo
 
 }  // namespace
 
-std::string_view rawValue(Family family) {
-    return kNames.name(family);
-}
+std::string_view rawValue(Family family) { return kNames.name(family); }
 
-std::optional<Family> familyNamed(std::string_view rawValue) {
-    return kNames.named(rawValue);
-}
+std::optional<Family> familyNamed(std::string_view rawValue) { return kNames.named(rawValue); }
 
 Family family(std::string_view architecture, std::string_view chatTemplate) {
     const std::string arch = CaseMapping::lowercased(architecture);
@@ -75,23 +69,20 @@ std::string fallbackPrompt(std::string_view systemText, std::string_view userTex
     const std::string s(systemText);
     const std::string u(userText);
     switch (family) {
-    case Family::gemma4:
-        return "<|turn>system\n" + s + "<turn|>\n<|turn>user\n" + u + "<turn|>\n<|turn>model\n";
-    case Family::gemma:
-        return "<start_of_turn>user\n" + s + "\n\n" + u + "<end_of_turn>\n<start_of_turn>model\n";
-    case Family::qwen:
-    case Family::chatML:
-        return "<|im_start|>system\n" + s + "<|im_end|>\n<|im_start|>user\n" + u +
-               "<|im_end|>\n<|im_start|>assistant\n";
-    case Family::gptOSS:
-        return "<|start|>system<|message|>" + s + "<|end|><|start|>user<|message|>" + u +
-               "<|end|><|start|>assistant";
-    case Family::llama3:
-        return "<|start_header_id|>system<|end_header_id|>\n\n" + s +
-               "<|eot_id|><|start_header_id|>user<|end_header_id|>\n\n" + u +
-               "<|eot_id|><|start_header_id|>assistant<|end_header_id|>\n\n";
-    case Family::generic:
-        break;
+        case Family::gemma4: return "<|turn>system\n" + s + "<turn|>\n<|turn>user\n" + u + "<turn|>\n<|turn>model\n";
+        case Family::gemma: return "<start_of_turn>user\n" + s + "\n\n" + u + "<end_of_turn>\n<start_of_turn>model\n";
+        case Family::qwen:
+        case Family::chatML:
+            return "<|im_start|>system\n" + s + "<|im_end|>\n<|im_start|>user\n" + u +
+                   "<|im_end|>\n<|im_start|>assistant\n";
+        case Family::gptOSS:
+            return "<|start|>system<|message|>" + s + "<|end|><|start|>user<|message|>" + u +
+                   "<|end|><|start|>assistant";
+        case Family::llama3:
+            return "<|start_header_id|>system<|end_header_id|>\n\n" + s +
+                   "<|eot_id|><|start_header_id|>user<|end_header_id|>\n\n" + u +
+                   "<|eot_id|><|start_header_id|>assistant<|end_header_id|>\n\n";
+        case Family::generic: break;
     }
     return s + "\n\n" + u + "\n\n";
 }
@@ -105,13 +96,13 @@ std::string assistantPrefix(Family family, std::string_view chatTemplate) {
 
 std::vector<std::string> extraStops(Family family) {
     switch (family) {
-    case Family::gemma4: return {"<turn|>"};
-    case Family::gemma: return {"<end_of_turn>"};
-    case Family::qwen:
-    case Family::chatML: return {"<|im_end|>"};
-    case Family::gptOSS: return {"<|return|>"};
-    case Family::llama3: return {"<|eot_id|>"};
-    case Family::generic: break;
+        case Family::gemma4: return {"<turn|>"};
+        case Family::gemma: return {"<end_of_turn>"};
+        case Family::qwen:
+        case Family::chatML: return {"<|im_end|>"};
+        case Family::gptOSS: return {"<|return|>"};
+        case Family::llama3: return {"<|eot_id|>"};
+        case Family::generic: break;
     }
     return {};
 }

@@ -2,8 +2,6 @@
 
 namespace nolt {
 
-std::string LLMCodingError::message() const {
-    return description;
-}
+std::string LLMCodingError::message() const { return description; }
 
 }  // namespace nolt

@@ -36,9 +36,7 @@ void writeMembers(JSONWriter& writer, const LLMLoadedInfo& loaded) {
     writer.endObject();
 }
 
-void writeMembers(JSONWriter& writer, const LLMEventBody::Token& token) {
-    member(writer, "text", token.text);
-}
+void writeMembers(JSONWriter& writer, const LLMEventBody::Token& token) { member(writer, "text", token.text); }
 
 void writeMembers(JSONWriter& writer, const LLMEventBody::Done& done) {
     member(writer, "text", done.text);
@@ -156,8 +154,8 @@ void write(JSONWriter& writer, const LLMEvent& event) {
         std::string message;
         reader.required("code", code);
         reader.required("message", message);
-        event.body.value = LLMEventBody::Error{errorCodeNamed(code).value_or(LLMErrorCode::generationFailed),
-                                               std::move(message)};
+        event.body.value =
+            LLMEventBody::Error{errorCodeNamed(code).value_or(LLMErrorCode::generationFailed), std::move(message)};
     } else if (name == "unloaded") {
         event.body.value = LLMEventBody::Unloaded{};
     } else {

@@ -42,9 +42,7 @@ template <typename Message, typename Read>
     return encodeLine(request);
 }
 
-[[nodiscard]] std::expected<std::string, LLMCodingError> encode(const LLMEvent& event) {
-    return encodeLine(event);
-}
+[[nodiscard]] std::expected<std::string, LLMCodingError> encode(const LLMEvent& event) { return encodeLine(event); }
 
 template <>
 [[nodiscard]] std::expected<LLMRequest, LLMCodingError> decode<LLMRequest>(std::string_view line) {

@@ -39,8 +39,8 @@ std::string_view toString(LLMErrorCode code) { return kErrorCodes.name(code); }
 std::optional<LLMErrorCode> errorCodeNamed(std::string_view text) { return kErrorCodes.named(text); }
 
 std::string_view LLMRequestBody::op() const {
-    static constexpr std::array<std::string_view, std::variant_size_v<Value>> kOps{
-        "load", "generate", "health", "cancel", "unload", "shutdown"};
+    static constexpr std::array<std::string_view, std::variant_size_v<Value>> kOps{"load",   "generate", "health",
+                                                                                   "cancel", "unload",   "shutdown"};
     return kOps[value.index()];
 }
 

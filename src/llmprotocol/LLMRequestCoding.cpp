@@ -72,9 +72,7 @@ LLMGenerateRequest readGenerate(RecordReader& reader) {
 
 }  // namespace
 
-LLMCodingError codingError(const JSONError& error) {
-    return LLMCodingError{error.path, error.message()};
-}
+LLMCodingError codingError(const JSONError& error) { return LLMCodingError{error.path, error.message()}; }
 
 void write(JSONWriter& writer, const LLMRequest& request) {
     writer.beginObject();

@@ -8,21 +8,19 @@ namespace nolt::MemoryGuard {
 
 namespace {
 
-std::string gigabytes(int64_t bytes) {
-    return fmt::format("{:.1f} GB", static_cast<double>(bytes) / 1'073'741'824.0);
-}
+std::string gigabytes(int64_t bytes) { return fmt::format("{:.1f} GB", static_cast<double>(bytes) / 1'073'741'824.0); }
 
 }  // namespace
 
 std::optional<std::string> Decision::message() const {
     if (const auto* low = std::get_if<RefuseLowMemory>(&value_)) {
-        return "Not enough free memory to run the note writer right now (needs about " +
-               gigabytes(low->requiredBytes) + ", " + gigabytes(low->availableBytes) +
-               " free). Quit some apps and try again.";
+        return "Not enough free memory to run the note writer right now (needs about " + gigabytes(low->requiredBytes) +
+               ", " + gigabytes(low->availableBytes) + " free). Quit some apps and try again.";
     }
     if (std::holds_alternative<RefuseWhileRecording>(value_)) {
-        return std::string("This computer doesn't have enough memory to write notes while it records. "
-                           "Nolt will write them when recording stops.");
+        return std::string(
+            "This computer doesn't have enough memory to write notes while it records. "
+            "Nolt will write them when recording stops.");
     }
     return std::nullopt;
 }

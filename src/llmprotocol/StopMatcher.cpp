@@ -57,7 +57,8 @@ std::string StopMatcher::feed(std::string_view text) {
     for (const Stop& stop : prepared_) {
         for (size_t j = std::min(characters, stop.prefixBytes.size()); j > keep; --j) {
             const size_t from = boundaries[characters - j];
-            if (std::string_view(held_).substr(from) == std::string_view(stop.text).substr(0, stop.prefixBytes[j - 1])) {
+            if (std::string_view(held_).substr(from) ==
+                std::string_view(stop.text).substr(0, stop.prefixBytes[j - 1])) {
                 keep = j;
                 break;
             }

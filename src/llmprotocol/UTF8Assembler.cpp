@@ -6,9 +6,7 @@ namespace nolt {
 
 namespace {
 
-bool isContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 size_t sequenceLength(unsigned char lead) {
     if (lead < 0x80) {

@@ -33,9 +33,9 @@ std::expected<std::unique_ptr<AACAudioFile>, std::string> AACAudioFile::prepare(
 }
 
 std::expected<std::unique_ptr<AACAudioFile>, std::string> AACAudioFile::create(FileSystem& files,
-                                                                                const std::filesystem::path& path,
-                                                                                int channels, int bitRate,
-                                                                                Container container) {
+                                                                               const std::filesystem::path& path,
+                                                                               int channels, int bitRate,
+                                                                               Container container) {
     std::expected<std::unique_ptr<AACAudioFile>, std::string> made = prepare(channels, bitRate);
     if (!made) return made;
     // The name is taken only now, when nothing but writing can fail any more.
@@ -51,8 +51,8 @@ std::expected<std::unique_ptr<AACAudioFile>, std::string> AACAudioFile::create(F
 }
 
 std::expected<std::unique_ptr<AACAudioFile>, std::string> AACAudioFile::create(std::unique_ptr<WritableFile> file,
-                                                                                int channels, int bitRate,
-                                                                                Container container) {
+                                                                               int channels, int bitRate,
+                                                                               Container container) {
     std::expected<std::unique_ptr<AACAudioFile>, std::string> made = prepare(channels, bitRate);
     if (!made) return made;
     if (std::expected<void, std::string> started = (*made)->start(std::move(file), container); !started) {
@@ -176,7 +176,8 @@ std::expected<std::int64_t, std::string> AACAudioFile::write(const PCMBuffer& bu
         frames = *converted;
     }
     if (frames < 1) return 0;
-    if (std::expected<void, std::string> written = write(planes, frames); !written) return std::unexpected(written.error());
+    if (std::expected<void, std::string> written = write(planes, frames); !written)
+        return std::unexpected(written.error());
     return frames;
 }
 
@@ -187,7 +188,8 @@ std::expected<void, std::string> AACAudioFile::encodeQueued(bool includingPartia
         frame_->nb_samples = count;
         frame_->format = AV_SAMPLE_FMT_FLTP;
         frame_->sample_rate = kSampleRate;
-        if (int error = av_channel_layout_copy(&frame_->ch_layout, &encoder_->ch_layout); error < 0) return failure(error);
+        if (int error = av_channel_layout_copy(&frame_->ch_layout, &encoder_->ch_layout); error < 0)
+            return failure(error);
         if (int error = av_frame_get_buffer(frame_.get(), 0); error < 0) return failure(error);
         if (av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(frame_->data), count) < count) {
             av_frame_unref(frame_.get());
@@ -231,7 +233,8 @@ std::expected<void, std::string> AACAudioFile::close() {
     }
     avio_flush(muxer_->pb);
     if (ended && !writeFailure_.empty()) ended = std::unexpected(writeFailure_);
-    if (std::expected<void, FileError> shut = file_->close(); !shut && ended) ended = std::unexpected(shut.error().message());
+    if (std::expected<void, FileError> shut = file_->close(); !shut && ended)
+        ended = std::unexpected(shut.error().message());
     return ended;
 }
 

@@ -42,15 +42,13 @@ public:
     // Creates the `container` file at `path` for `channels` (1 or 2) channels at `bitRate` bit/s. Fails
     // with the text of the failing step (EEXIST's text when the name is taken). A failed sync
     // of the folder does not fail the file: it is reported in `folderSyncFailure`.
-    [[nodiscard]] static std::expected<std::unique_ptr<AACAudioFile>, std::string> create(FileSystem& files,
-                                                                          const std::filesystem::path& path,
-                                                                          int channels, int bitRate,
-                                                                          Container container = Container::adts);
+    [[nodiscard]] static std::expected<std::unique_ptr<AACAudioFile>, std::string> create(
+        FileSystem& files, const std::filesystem::path& path, int channels, int bitRate,
+        Container container = Container::adts);
 
     // The same on `file`, a new empty file opened for writing that the caller created.
-    [[nodiscard]] static std::expected<std::unique_ptr<AACAudioFile>, std::string> create(std::unique_ptr<WritableFile> file,
-                                                                          int channels, int bitRate,
-                                                                          Container container = Container::adts);
+    [[nodiscard]] static std::expected<std::unique_ptr<AACAudioFile>, std::string> create(
+        std::unique_ptr<WritableFile> file, int channels, int bitRate, Container container = Container::adts);
 
     // The initial padding of the encoder this build uses (for one channel at 64 kbit/s):
     // FFmpeg's native encoder reports 1024. Computed once; 0 if no encoder opens.

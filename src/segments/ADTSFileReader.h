@@ -26,7 +26,8 @@ public:
     int channelCount() const override { return decoder_.channelCount(); }
     std::int64_t length() const override { return length_; }
     std::int64_t framePosition() const override { return position_; }
-    [[nodiscard]] std::expected<std::int64_t, AudioFileError> read(std::span<float* const> planes, std::int64_t frames) override;
+    [[nodiscard]] std::expected<std::int64_t, AudioFileError> read(std::span<float* const> planes,
+                                                                   std::int64_t frames) override;
 
 private:
     ADTSFileReader(std::string bytes, ADTSFrameRuns runs, AudioDecoder decoder);

@@ -44,7 +44,8 @@ ClosedSegment ADTSSegmentWriter::complete(Closing closing) {
             saved = true;
         }
     }
-    const ClosedSegment result{.artifact = artifact, .saved = saved, .salvagedSeconds = saved ? std::nullopt : std::optional(0.0)};
+    const ClosedSegment result{
+        .artifact = artifact, .saved = saved, .salvagedSeconds = saved ? std::nullopt : std::optional(0.0)};
     // The ".aac" of a converted segment goes once the line naming its ".m4a" is durable.
     std::promise<void> reported;
     auto done = [result, notify = closing.notify, silenced = closing.silenced, aac = closing.aac, converted,
@@ -56,21 +57,22 @@ ClosedSegment ADTSSegmentWriter::complete(Closing closing) {
     if (closing.journal && closing.startedAt) {
         const double since = *closing.startedAt - closing.sessionStartedAt;
         closing.journal->append(
-            CaptureJournalEntry{.kind = CaptureJournalEntry::Kind::segmentClose,
-                                .session = closing.session,
-                                .t = since + closing.seconds,
-                                .wallClock = closing.environment.clock.now(),
-                                .segment = CaptureTimeline::Segment{.source = artifact.source,
-                                                                    .index = artifact.segment,
-                                                                    .relativePath = artifact.relativePath,
-                                                                    .startSeconds = since,
-                                                                    .endSeconds = since + closing.seconds,
-                                                                    .receivedSeconds = closing.seconds,
-                                                                    .sampleRate = sampleRate,
-                                                                    .saved = saved,
-                                                                    .savedSeconds = saved ? artifact.durationSeconds : std::nullopt},
-                                .path = closing.aac.filename().string(),
-                                .saved = saved},
+            CaptureJournalEntry{
+                .kind = CaptureJournalEntry::Kind::segmentClose,
+                .session = closing.session,
+                .t = since + closing.seconds,
+                .wallClock = closing.environment.clock.now(),
+                .segment = CaptureTimeline::Segment{.source = artifact.source,
+                                                    .index = artifact.segment,
+                                                    .relativePath = artifact.relativePath,
+                                                    .startSeconds = since,
+                                                    .endSeconds = since + closing.seconds,
+                                                    .receivedSeconds = closing.seconds,
+                                                    .sampleRate = sampleRate,
+                                                    .saved = saved,
+                                                    .savedSeconds = saved ? artifact.durationSeconds : std::nullopt},
+                .path = closing.aac.filename().string(),
+                .saved = saved},
             true, true, {}, std::move(done));
     } else {
         done();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace nolt {
 
 namespace {
@@ -20,8 +19,7 @@ std::vector<std::unique_ptr<AACAudioFile>>& abandonedFiles() {
 }  // namespace
 
 ADTSSegmentWriter::ADTSSegmentWriter(Options options, Environment environment)
-    : options_(std::move(options)),
-      environment_(environment),
+    : options_(std::move(options)), environment_(environment),
       sessionStartedAt_(options_.sessionStartedAt.value_or(environment.clock.now())) {
     options_.segmentSeconds = std::max(options_.segmentSeconds, minimumSegmentSeconds);
 }
@@ -94,22 +92,21 @@ bool ADTSSegmentWriter::open(int channels, std::optional<Timestamp> recordedAt) 
     segmentStartedUptime_ = environment_.clock.monotonicSeconds() - (now - startedAt);
     if (options_.journal) {
         const double start = startedAt - sessionStartedAt_;
-        options_.journal->append(
-            CaptureJournalEntry{.kind = CaptureJournalEntry::Kind::segmentOpen,
-                                .session = options_.sessionID,
-                                .t = start,
-                                .wallClock = now,
-                                .segment = CaptureTimeline::Segment{.source = options_.source,
-                                                                    .index = segment_,
-                                                                    .relativePath = name,
-                                                                    .startSeconds = start,
-                                                                    .endSeconds = start,
-                                                                    .receivedSeconds = 0,
-                                                                    .sampleRate = sampleRate},
-                                .path = name,
-                                .recordedAt = startedAt,
-                                .hostUptimeSeconds = segmentStartedUptime_},
-            true, true);
+        options_.journal->append(CaptureJournalEntry{.kind = CaptureJournalEntry::Kind::segmentOpen,
+                                                     .session = options_.sessionID,
+                                                     .t = start,
+                                                     .wallClock = now,
+                                                     .segment = CaptureTimeline::Segment{.source = options_.source,
+                                                                                         .index = segment_,
+                                                                                         .relativePath = name,
+                                                                                         .startSeconds = start,
+                                                                                         .endSeconds = start,
+                                                                                         .receivedSeconds = 0,
+                                                                                         .sampleRate = sampleRate},
+                                                     .path = name,
+                                                     .recordedAt = startedAt,
+                                                     .hostUptimeSeconds = segmentStartedUptime_},
+                                 true, true);
     }
     return true;
 }
@@ -154,7 +151,8 @@ void ADTSSegmentWriter::closeCurrent() {
     artifact.segment = segment_;
     artifact.recordedAt = startedAt;
     if (startedAt) {
-        artifact.clockAnchor = AudioArtifact::ClockAnchor{.wallClock = *startedAt, .hostUptimeSeconds = segmentStartedUptime_};
+        artifact.clockAnchor =
+            AudioArtifact::ClockAnchor{.wallClock = *startedAt, .hostUptimeSeconds = segmentStartedUptime_};
     }
     if (std::expected<void, std::string> closed = file_->close(); !closed) fail(closed.error());
     const std::int64_t priming = file_->primingFrames();

@@ -69,8 +69,8 @@ std::expected<void, std::string> AudioDecoder::queue(const AVFrame& frame) {
         av_channel_layout_default(&layout, channels_);
         SwrContext* made = nullptr;
         int error = swr_alloc_set_opts2(&made, &layout, AV_SAMPLE_FMT_FLTP, static_cast<int>(sampleRate_),
-                                        const_cast<AVChannelLayout*>(&frame.ch_layout), static_cast<AVSampleFormat>(frame.format),
-                                        frame.sample_rate, 0, nullptr);
+                                        const_cast<AVChannelLayout*>(&frame.ch_layout),
+                                        static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
         resampler_.reset(made);
         if (error >= 0) error = swr_init(resampler_.get());
         if (error < 0) return std::unexpected(ffmpeg::errorText(error));
@@ -83,8 +83,8 @@ std::expected<void, std::string> AudioDecoder::queue(const AVFrame& frame) {
     std::vector<float> samples(static_cast<std::size_t>(room) * static_cast<std::size_t>(channels_));
     std::vector<uint8_t*> planes(static_cast<std::size_t>(channels_));
     for (int channel = 0; channel < channels_; ++channel) {
-        planes[static_cast<std::size_t>(channel)] =
-            reinterpret_cast<uint8_t*>(samples.data() + static_cast<std::size_t>(channel) * static_cast<std::size_t>(room));
+        planes[static_cast<std::size_t>(channel)] = reinterpret_cast<uint8_t*>(
+            samples.data() + static_cast<std::size_t>(channel) * static_cast<std::size_t>(room));
     }
     const int converted = swr_convert(resampler_.get(), planes.data(), room,
                                       const_cast<const uint8_t**>(frame.extended_data), frame.nb_samples);

@@ -36,11 +36,11 @@ int ContainerFileReader::readPacket(void* opaque, uint8_t* buffer, int size) {
 int64_t ContainerFileReader::seek(void* opaque, int64_t offset, int whence) {
     Source& source = *static_cast<Source*>(opaque);
     switch (whence & ~AVSEEK_FORCE) {
-    case AVSEEK_SIZE: return source.limit;
-    case SEEK_SET: break;
-    case SEEK_CUR: offset += source.position; break;
-    case SEEK_END: offset += source.limit; break;
-    default: return AVERROR(EINVAL);
+        case AVSEEK_SIZE: return source.limit;
+        case SEEK_SET: break;
+        case SEEK_CUR: offset += source.position; break;
+        case SEEK_END: offset += source.limit; break;
+        default: return AVERROR(EINVAL);
     }
     if (offset < 0 || offset > source.limit) return AVERROR(EINVAL);
     source.position = offset;
@@ -77,7 +77,8 @@ std::expected<std::unique_ptr<ContainerFileReader>, AudioFileError> ContainerFil
     reader->source_ = std::make_unique<Source>(Source{.descriptor = reader->file_->descriptor(), .limit = limit});
     auto* buffer = static_cast<unsigned char*>(av_malloc(kReadBufferBytes));
     if (!buffer) return openError(ffmpeg::errorText(AVERROR(ENOMEM)));
-    reader->io_.reset(avio_alloc_context(buffer, kReadBufferBytes, 0, reader->source_.get(), &readPacket, nullptr, &seek));
+    reader->io_.reset(
+        avio_alloc_context(buffer, kReadBufferBytes, 0, reader->source_.get(), &readPacket, nullptr, &seek));
     if (!reader->io_) {
         av_free(buffer);
         return openError(ffmpeg::errorText(AVERROR(ENOMEM)));
@@ -99,7 +100,8 @@ std::expected<std::unique_ptr<ContainerFileReader>, AudioFileError> ContainerFil
     reader->packet_.reset(av_packet_alloc());
     if (!reader->packet_) return openError(ffmpeg::errorText(AVERROR(ENOMEM)));
     while (!reader->decoder_->hasFormat() && !reader->ended_) reader->feedNext();
-    if (!reader->decoder_->hasFormat()) return openError(reader->error_.value_or("The file holds no audio that decodes"));
+    if (!reader->decoder_->hasFormat())
+        return openError(reader->error_.value_or("The file holds no audio that decodes"));
     return reader;
 }
 
@@ -144,7 +146,8 @@ std::expected<std::int64_t, AudioFileError> ContainerFileReader::read(std::span<
     while (decoder_->queued() < frames && !ended_) feedNext();
     const std::int64_t taken = decoder_->take(planes, frames);
     position_ += taken;
-    if (taken == 0 && error_) return std::unexpected(AudioFileError{.step = AudioFileError::Step::read, .detail = *error_});
+    if (taken == 0 && error_)
+        return std::unexpected(AudioFileError{.step = AudioFileError::Step::read, .detail = *error_});
     return taken;
 }
 

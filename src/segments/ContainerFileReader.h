@@ -22,13 +22,15 @@ namespace nolt {
 class ContainerFileReader final : public AudioFileReader {
 public:
     // Reads through the file's descriptor, which must be open for the reader's lifetime.
-    [[nodiscard]] static std::expected<std::unique_ptr<ContainerFileReader>, AudioFileError> open(std::shared_ptr<ReadableFile> file);
+    [[nodiscard]] static std::expected<std::unique_ptr<ContainerFileReader>, AudioFileError> open(
+        std::shared_ptr<ReadableFile> file);
 
     double sampleRate() const override { return decoder_->sampleRate(); }
     int channelCount() const override { return decoder_->channelCount(); }
     std::int64_t length() const override { return length_; }
     std::int64_t framePosition() const override { return position_; }
-    [[nodiscard]] std::expected<std::int64_t, AudioFileError> read(std::span<float* const> planes, std::int64_t frames) override;
+    [[nodiscard]] std::expected<std::int64_t, AudioFileError> read(std::span<float* const> planes,
+                                                                   std::int64_t frames) override;
 
 private:
     // Where the I/O callbacks read: the descriptor, up to `limit` bytes.
@@ -40,8 +42,8 @@ private:
 
     ContainerFileReader() = default;
     // Opens the demuxer and decoder and decodes up to the first frame; the length is not set.
-    [[nodiscard]] static std::expected<std::unique_ptr<ContainerFileReader>, AudioFileError> start(std::shared_ptr<ReadableFile> file,
-                                                                                     std::int64_t limit);
+    [[nodiscard]] static std::expected<std::unique_ptr<ContainerFileReader>, AudioFileError> start(
+        std::shared_ptr<ReadableFile> file, std::int64_t limit);
     // The container's length of the stream in frames, when it states one.
     std::optional<std::int64_t> statedLength() const;
     // Reads and decodes the next packet of the stream, or drains the decoder at the end.

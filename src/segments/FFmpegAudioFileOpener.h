@@ -16,7 +16,8 @@ class FFmpegAudioFileOpener final : public AudioFileOpener {
 public:
     explicit FFmpegAudioFileOpener(FileSystem& files);
 
-    [[nodiscard]] std::expected<std::unique_ptr<AudioFileReader>, AudioFileError> open(const std::filesystem::path& path) override;
+    [[nodiscard]] std::expected<std::unique_ptr<AudioFileReader>, AudioFileError> open(
+        const std::filesystem::path& path) override;
 
 private:
     FileSystem& files_;

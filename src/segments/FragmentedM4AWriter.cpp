@@ -26,9 +26,7 @@ std::future<ClosedSegment> ready(ClosedSegment segment) {
 
 FragmentedM4AWriter::FragmentedM4AWriter(AudioArtifact::Source source, std::filesystem::path directory,
                                          std::string sessionID, Environment environment)
-    : source_(std::move(source)),
-      directory_(std::move(directory)),
-      sessionID_(std::move(sessionID)),
+    : source_(std::move(source)), directory_(std::move(directory)), sessionID_(std::move(sessionID)),
       environment_(environment) {}
 
 FragmentedM4AWriter::~FragmentedM4AWriter() {
@@ -96,7 +94,8 @@ bool FragmentedM4AWriter::append(const PCMBuffer& buffer, std::optional<Timestam
     return true;
 }
 
-bool FragmentedM4AWriter::open(const PCMBuffer& buffer, std::optional<double> time, std::optional<Timestamp> recordedAt) {
+bool FragmentedM4AWriter::open(const PCMBuffer& buffer, std::optional<double> time,
+                               std::optional<Timestamp> recordedAt) {
     if (buffer.channelCount() < 1 || !(buffer.sampleRate() > 0)) {
         fail("A sample had no audio format.");
         return false;
@@ -159,8 +158,8 @@ void FragmentedM4AWriter::closeCurrent() {
     artifact.segment = segment_;
     artifact.recordedAt = segmentStartedAt_;
     if (segmentStartedAt_) {
-        artifact.clockAnchor = AudioArtifact::ClockAnchor{.wallClock = *segmentStartedAt_,
-                                                          .hostUptimeSeconds = segmentStartedUptime_};
+        artifact.clockAnchor =
+            AudioArtifact::ClockAnchor{.wallClock = *segmentStartedAt_, .hostUptimeSeconds = segmentStartedUptime_};
     }
     const bool failedBefore = fileError_.has_value();
     std::optional<std::string> error = fileError_;
@@ -182,14 +181,16 @@ void FragmentedM4AWriter::closeCurrent() {
         closings_.push_back(ready(saved));
         return;
     }
-    if (!failedBefore || !failureReason()) fail(error->empty() ? std::string("The audio segment could not finish.") : *error);
+    if (!failedBefore || !failureReason())
+        fail(error->empty() ? std::string("The audio segment could not finish.") : *error);
     // What decodes of an unfinished file is kept: every complete fragment.
     auto salvage = [](AudioArtifact artifact, std::filesystem::path path, AudioFileOpener* audio, ClosedCallback notify,
                       std::shared_ptr<std::atomic<bool>> silenced) {
         const double seconds = CaptureRecovery::decodableSeconds(*audio, path).value_or(0);
         if (seconds > 0) {
             artifact.durationSeconds = seconds;
-            systemLog(fmt::format("Salvaged {:.2f} s of {} audio from a failed segment", seconds, artifact.source.rawValue));
+            systemLog(
+                fmt::format("Salvaged {:.2f} s of {} audio from a failed segment", seconds, artifact.source.rawValue));
         }
         ClosedSegment closed{.artifact = std::move(artifact), .saved = seconds > 0, .salvagedSeconds = seconds};
         if (notify && !silenced->load()) notify(closed);

@@ -10,12 +10,9 @@ std::string ImportError::message() const {
             return "Nolt can't decode " + name + ": it is " + detail +
                    ". Convert it to a standard PCM WAV, M4A or MP3 (for example with the recorder's software, "
                    "Audacity or ffmpeg), then import it again.";
-        case Kind::noAudio:
-            return name + " has no audio track, so there is nothing to transcribe.";
-        case Kind::meetingMissing:
-            return "That meeting no longer exists.";
-        case Kind::meetingRecording:
-            return "Stop recording before adding another recording to this meeting.";
+        case Kind::noAudio: return name + " has no audio track, so there is nothing to transcribe.";
+        case Kind::meetingMissing: return "That meeting no longer exists.";
+        case Kind::meetingRecording: return "Stop recording before adding another recording to this meeting.";
     }
     return {};
 }

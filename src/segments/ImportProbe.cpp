@@ -92,8 +92,9 @@ Task<std::expected<ImportMediaInfo, ImportError>> inspect(std::filesystem::path 
     co_return probed;
 }
 
-[[nodiscard]] std::expected<void, ExportFailure> convert(const std::filesystem::path& from, const std::filesystem::path& to,
-                                           FileSystem& files, AudioFileOpener& audio) {
+[[nodiscard]] std::expected<void, ExportFailure> convert(const std::filesystem::path& from,
+                                                         const std::filesystem::path& to, FileSystem& files,
+                                                         AudioFileOpener& audio) {
     const ImportError unreadable = ImportError::unreadable(nameOf(from));
     // A storage error of the destination passes on as it is; every other failure blames the source.
     auto failed = [&](const std::optional<FileError>& storage) -> std::expected<void, ExportFailure> {

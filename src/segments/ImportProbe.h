@@ -36,8 +36,9 @@ Task<std::expected<ImportMediaInfo, ImportError>> inspect(std::filesystem::path 
 // Writes the M4A of `from`'s audio, decoded through `audio`, to `to`, a new file created
 // exclusively through `files`. The destination is neither removed nor renamed, also not after
 // a failure: that is the caller's.
-[[nodiscard]] std::expected<void, ExportFailure> convert(const std::filesystem::path& from, const std::filesystem::path& to,
-                                           FileSystem& files, AudioFileOpener& audio);
+[[nodiscard]] std::expected<void, ExportFailure> convert(const std::filesystem::path& from,
+                                                         const std::filesystem::path& to, FileSystem& files,
+                                                         AudioFileOpener& audio);
 Task<std::expected<void, ExportFailure>> exportAudio(std::filesystem::path from, std::filesystem::path to,
                                                      FileSystem& files, AudioFileOpener& audio, ThreadPool& pool);
 

@@ -8,14 +8,11 @@ std::optional<ImportStorageFailure> classify(const FileError& error) {
     if (error.reason != FileErrorReason::system) return std::nullopt;
     switch (error.errorNumber) {
         case ENOSPC:
-        case EDQUOT:
-            return ImportStorageFailure::diskFull;
+        case EDQUOT: return ImportStorageFailure::diskFull;
         case EACCES:
         case EPERM:
-        case EROFS:
-            return ImportStorageFailure::noPermission;
-        default:
-            return std::nullopt;
+        case EROFS: return ImportStorageFailure::noPermission;
+        default: return std::nullopt;
     }
 }
 

@@ -56,7 +56,8 @@ std::int64_t decodableBytes(int descriptor, std::int64_t size) {
         } else if (boxBytes == 0) {
             boxBytes = static_cast<std::uint64_t>(size - offset);  // runs to the end of the file
         }
-        if (boxBytes < static_cast<std::uint64_t>(headerBytes) || boxBytes > static_cast<std::uint64_t>(size - offset)) break;
+        if (boxBytes < static_cast<std::uint64_t>(headerBytes) || boxBytes > static_cast<std::uint64_t>(size - offset))
+            break;
         const bool fragmentHeader = std::memcmp(header.data() + 4, "moof", 4) == 0;
         fragmentStart = fragmentHeader ? offset : -1;
         offset += static_cast<std::int64_t>(boxBytes);

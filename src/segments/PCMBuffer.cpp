@@ -5,11 +5,9 @@
 namespace nolt {
 
 PCMBuffer::PCMBuffer(double sampleRate, int channels, std::int64_t frames, Layout layout)
-    : sampleRate_(sampleRate),
-      channels_(std::max(channels, 0)),
-      frames_(std::max<std::int64_t>(frames, 0)),
-      layout_(layout),
-      samples_(std::make_shared<std::vector<float>>(static_cast<std::size_t>(channels_) * static_cast<std::size_t>(frames_))) {}
+    : sampleRate_(sampleRate), channels_(std::max(channels, 0)), frames_(std::max<std::int64_t>(frames, 0)),
+      layout_(layout), samples_(std::make_shared<std::vector<float>>(static_cast<std::size_t>(channels_) *
+                                                                     static_cast<std::size_t>(frames_))) {}
 
 std::span<float> PCMBuffer::buffer(int index) {
     const std::size_t length = static_cast<std::size_t>(frames_) * static_cast<std::size_t>(samplesPerFrame());

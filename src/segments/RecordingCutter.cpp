@@ -130,20 +130,22 @@ std::expected<void, RecordingCutter::Failure> RecordingCutter::cut(double start,
             const std::int64_t wanted = std::min(decoder.queued(), before ? first - decoded : end - decoded);
             PCMBuffer buffer(decoder.sampleRate(), decoder.channelCount(), wanted);
             std::vector<float*> planes;
-            for (int channel = 0; channel < buffer.bufferCount(); ++channel) planes.push_back(buffer.buffer(channel).data());
+            for (int channel = 0; channel < buffer.bufferCount(); ++channel)
+                planes.push_back(buffer.buffer(channel).data());
             const std::int64_t taken = decoder.take(planes, wanted);
             decoded += taken;
             if (before) continue;
             kept += taken;
             if (std::expected<std::int64_t, std::string> written = file.write(buffer); !written) {
-                return std::unexpected(
-                    Failure{.step = Failure::Step::write, .detail = written.error(), .fileFailure = file.fileFailure()});
+                return std::unexpected(Failure{
+                    .step = Failure::Step::write, .detail = written.error(), .fileFailure = file.fileFailure()});
             }
         }
     }
     if (kept == 0) return failure(Failure::Step::read, "The recording ends before the clip's start.");
     if (std::expected<void, std::string> closed = file.close(); !closed) {
-        return std::unexpected(Failure{.step = Failure::Step::write, .detail = closed.error(), .fileFailure = file.fileFailure()});
+        return std::unexpected(
+            Failure{.step = Failure::Step::write, .detail = closed.error(), .fileFailure = file.fileFailure()});
     }
     return {};
 }

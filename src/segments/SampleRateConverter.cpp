@@ -5,15 +5,16 @@
 namespace nolt {
 
 std::expected<std::unique_ptr<SampleRateConverter>, std::string> SampleRateConverter::make(const PCMBuffer& input,
-                                                                                          int outputChannels,
-                                                                                          int outputRate) {
+                                                                                           int outputChannels,
+                                                                                           int outputRate) {
     std::unique_ptr<SampleRateConverter> converter(new SampleRateConverter(
         PCMBuffer(input.sampleRate(), input.channelCount(), 0, input.layout()), outputChannels, outputRate));
     AVChannelLayout inLayout{};
     AVChannelLayout outLayout{};
     av_channel_layout_default(&inLayout, input.channelCount());
     av_channel_layout_default(&outLayout, outputChannels);
-    const AVSampleFormat inFormat = input.layout() == PCMBuffer::Layout::planar ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_FLT;
+    const AVSampleFormat inFormat =
+        input.layout() == PCMBuffer::Layout::planar ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_FLT;
     SwrContext* made = nullptr;
     int error = swr_alloc_set_opts2(&made, &outLayout, AV_SAMPLE_FMT_FLTP, outputRate, &inLayout, inFormat,
                                     static_cast<int>(std::lround(input.sampleRate())), 0, nullptr);
@@ -34,7 +35,8 @@ std::expected<std::int64_t, std::string> SampleRateConverter::convert(const PCMB
     output_.resize(capacity_ * static_cast<std::size_t>(channels_));
     std::vector<uint8_t*> out(static_cast<std::size_t>(channels_));
     for (int channel = 0; channel < channels_; ++channel) {
-        out[static_cast<std::size_t>(channel)] = reinterpret_cast<uint8_t*>(output_.data() + static_cast<std::size_t>(channel) * capacity_);
+        out[static_cast<std::size_t>(channel)] =
+            reinterpret_cast<uint8_t*>(output_.data() + static_cast<std::size_t>(channel) * capacity_);
     }
     std::vector<const uint8_t*> in(static_cast<std::size_t>(buffer.bufferCount()));
     for (int index = 0; index < buffer.bufferCount(); ++index) {

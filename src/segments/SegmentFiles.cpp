@@ -119,8 +119,8 @@ std::optional<std::string> SegmentFiles::writeM4A(const std::string& bytes, cons
 }
 
 std::optional<std::filesystem::path> SegmentFiles::convertToM4A(const std::filesystem::path& aac,
-                                                                std::int64_t contentFrames,
-                                                                std::int64_t primingFrames, Source source) const {
+                                                                std::int64_t contentFrames, std::int64_t primingFrames,
+                                                                Source source) const {
     std::filesystem::path target = aac;
     target.replace_extension(".m4a");
     (void)files_.removeFile(target);

@@ -68,8 +68,10 @@ int main(int argc, char** argv) {
         warnings = 0;
         QQmlComponent component(&engine);
         // A singleton is made by its first use.
-        const QString source = listed.singleton ? QStringLiteral("import QtQml\nimport Nolt\nQtObject { readonly property var made: %1 }\n")
-                                                : QStringLiteral("import Nolt\n%1 {}\n");
+        const QString source =
+            listed.singleton
+                ? QStringLiteral("import QtQml\nimport Nolt\nQtObject { readonly property var made: %1 }\n")
+                : QStringLiteral("import Nolt\n%1 {}\n");
         component.setData(source.arg(type).toUtf8(), QUrl(QStringLiteral("smoke.qml")));
         std::unique_ptr<QObject> object(component.create());
         QCoreApplication::processEvents();

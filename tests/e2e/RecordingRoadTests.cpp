@@ -255,11 +255,13 @@ TEST_F(RecordingRoad, ARecordedMeetingIsTranscribedAndWrittenOnThisComputer) {
     services->shell().stopNotes();
 
     AppModel& model = services->model();
-    pump([&] {
-        const Meeting* meeting = store.meeting(id);
-        return !model.activeID.get() && !model.stoppingID.get() && !model.busyID.get() && meeting &&
-               meeting->state != Meeting::State::recording && meeting->state != Meeting::State::processing;
-    }, 200);
+    pump(
+        [&] {
+            const Meeting* meeting = store.meeting(id);
+            return !model.activeID.get() && !model.stoppingID.get() && !model.busyID.get() && meeting &&
+                   meeting->state != Meeting::State::recording && meeting->state != Meeting::State::processing;
+        },
+        200);
     store.flushPendingSaves();
     store.finishWrites();
 

@@ -30,18 +30,22 @@ int main(int argc, char** argv) {
         const std::size_t passages = argc == 5 ? static_cast<std::size_t>(std::atoi(argv[4])) : 40;
         std::optional<nolt::UUID> newest;
         nolt::MeetingAttachment material;
-        nolt::bench::writeGeneratedLibrary(root, argv[2], count, [&](nolt::Meeting& meeting, int index) {
-            if (index != count - 1) return;
-            material.displayName = "Launch checklist.txt";
-            material.relativePath = "attachments/" + material.id.text() + ".txt";
-            material.byteCount = static_cast<std::int64_t>(materialText.size());
-            material.extractedText = std::string(materialText);
-            material.caption = "From the planning board";
-            meeting.attachments.push_back(material);
-            newest = meeting.id;
-        }, passages);
+        nolt::bench::writeGeneratedLibrary(
+            root, argv[2], count,
+            [&](nolt::Meeting& meeting, int index) {
+                if (index != count - 1) return;
+                material.displayName = "Launch checklist.txt";
+                material.relativePath = "attachments/" + material.id.text() + ".txt";
+                material.byteCount = static_cast<std::int64_t>(materialText.size());
+                material.extractedText = std::string(materialText);
+                material.caption = "From the planning board";
+                meeting.attachments.push_back(material);
+                newest = meeting.id;
+            },
+            passages);
         if (!newest) throw std::runtime_error("no meeting was written");
-        const std::filesystem::path file = nolt::test::MeetingFileWriter(root).meetingFolder(*newest) / material.relativePath;
+        const std::filesystem::path file =
+            nolt::test::MeetingFileWriter(root).meetingFolder(*newest) / material.relativePath;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << materialText;
         std::printf("%s\n", newest->text().c_str());

@@ -40,8 +40,8 @@ TEST_F(CaptureArchive, ZipThenUnzipGivesTheSameBundle) {
     const fs::path archive = root / "capture.zip";
     test::writeFile(archive, "an older file at the destination");
     ASSERT_TRUE(bundle.zip(archive));
-    std::vector<std::string> expected{"capture.json", "markers.json", "consent.json", "segments/0001.aac",
-                                      "segments/0002.aac", "segments/0003.aac"};
+    std::vector<std::string> expected{"capture.json",      "markers.json",      "consent.json",
+                                      "segments/0001.aac", "segments/0002.aac", "segments/0003.aac"};
     for (const CapturePhoto& photo : *sidecar.photos) expected.push_back("photos/" + photo.fileName());
     EXPECT_EQ(entryNames(archive), expected);
 
@@ -55,17 +55,20 @@ TEST_F(CaptureArchive, ZipThenUnzipGivesTheSameBundle) {
     EXPECT_EQ(*received->readMarkers(), *bundle.readMarkers());
     EXPECT_EQ(*received->readConsent(), *bundle.readConsent());
     for (const char* name : {"0001.aac", "0002.aac", "0003.aac"}) {
-        EXPECT_EQ(test::readFile(received->segmentsDirectory() / name), test::readFile(bundle.segmentsDirectory() / name));
+        EXPECT_EQ(test::readFile(received->segmentsDirectory() / name),
+                  test::readFile(bundle.segmentsDirectory() / name));
     }
     for (const CapturePhoto& photo : *sidecar.photos) EXPECT_TRUE(received->readPhoto(photo));
-    EXPECT_EQ(test::namesIn(inbox), (std::vector<std::string>{CaptureBundle::directoryName(sidecar.captureId), "envelope.bin"}));
+    EXPECT_EQ(test::namesIn(inbox),
+              (std::vector<std::string>{CaptureBundle::directoryName(sidecar.captureId), "envelope.bin"}));
 
     // The same capture again is refused and the present one stays as it is.
     auto twice = CaptureBundle::unzip(archive, inbox, files);
     ASSERT_FALSE(twice);
     EXPECT_EQ(twice.error(), HandoffError(CaptureBundleError{.kind = CaptureBundleError::Case::alreadyExists,
                                                              .captureId = sidecar.captureId}));
-    EXPECT_EQ(test::namesIn(inbox), (std::vector<std::string>{CaptureBundle::directoryName(sidecar.captureId), "envelope.bin"}));
+    EXPECT_EQ(test::namesIn(inbox),
+              (std::vector<std::string>{CaptureBundle::directoryName(sidecar.captureId), "envelope.bin"}));
     EXPECT_TRUE(received->validate());
 }
 
@@ -320,8 +323,10 @@ TEST_F(CaptureArchive, HostileArchivesAreRefusedAndLeaveNothingBehind) {
         auto result = CaptureBundle::unzip(archive, inbox, files);
         ASSERT_FALSE(result) << c.what;
         if (std::holds_alternative<CaptureSidecarError>(c.expected)) {
-            ASSERT_TRUE(std::holds_alternative<CaptureSidecarError>(result.error())) << c.what << ": " << handoffMessage(result.error());
-            EXPECT_EQ(std::get<CaptureSidecarError>(result.error()).kind, std::get<CaptureSidecarError>(c.expected).kind)
+            ASSERT_TRUE(std::holds_alternative<CaptureSidecarError>(result.error()))
+                << c.what << ": " << handoffMessage(result.error());
+            EXPECT_EQ(std::get<CaptureSidecarError>(result.error()).kind,
+                      std::get<CaptureSidecarError>(c.expected).kind)
                 << c.what;
         } else {
             EXPECT_EQ(result.error(), c.expected) << c.what << ": " << handoffMessage(result.error());
@@ -334,7 +339,8 @@ TEST_F(CaptureArchive, HostileArchivesAreRefusedAndLeaveNothingBehind) {
 TEST_F(CaptureArchive, LimitsPassAtTheirEdges) {
     using test::ZipEntry;
     HandMade made = handMade(0);
-    std::vector<ZipEntry> entries{{"capture.json", made.sidecar}, {"segments", "", ZipEntry::Kind::folder},
+    std::vector<ZipEntry> entries{{"capture.json", made.sidecar},
+                                  {"segments", "", ZipEntry::Kind::folder},
                                   {"segments/0001.aac", std::string(8'388'608, 'e')}};
     for (int i = 2; i <= 4096; ++i) entries.push_back({"segments/" + CaptureBundle::segmentFileName(i), "x"});
     test::writeZip(root / "edges.zip", entries);

@@ -47,8 +47,8 @@ TEST_F(CaptureBundleFolder, CreateWritesSegmentsAndSidecarAndRefusesAnExistingTa
     EXPECT_TRUE(bundle->validate());
     auto again = CaptureBundle::create(root / "new" / "parent", sidecar, files);
     ASSERT_FALSE(again);
-    EXPECT_EQ(again.error(),
-              HandoffError(CaptureBundleError{.kind = CaptureBundleError::Case::alreadyExists, .captureId = sidecar.captureId}));
+    EXPECT_EQ(again.error(), HandoffError(CaptureBundleError{.kind = CaptureBundleError::Case::alreadyExists,
+                                                             .captureId = sidecar.captureId}));
     CaptureSidecar blank = sidecar;
     blank.deviceName = "";
     blank.captureId = UUID::random();
@@ -91,7 +91,8 @@ TEST_F(CaptureBundleFolder, ReadingTheSidecarRefusesALinkedBundleFolder) {
 
 TEST_F(CaptureBundleFolder, SegmentsInAscendingNameOrderSkippingOthers) {
     const CaptureBundle bundle = *CaptureBundle::create(root.path(), test::sampleSidecar(), files);
-    for (const char* name : {"0010.aac", "0000.aac", ".0005.aac", "0001.aac", "notes.txt", "0002.AAC", "0003.aac.part"}) {
+    for (const char* name :
+         {"0010.aac", "0000.aac", ".0005.aac", "0001.aac", "notes.txt", "0002.AAC", "0003.aac.part"}) {
         test::writeFile(bundle.segmentsDirectory() / name, "x");
     }
     auto urls = bundle.segmentURLs();
@@ -267,10 +268,10 @@ TEST_F(CaptureBundleFolder, PrepareTitleForHandoffOnceAndOnlyWhenFinished) {
     EXPECT_EQ(running.readSidecar()->handoff, std::nullopt);
 
     const CaptureBundle bundle = test::recordBundle(files, root / "b", 1, 0);
-    EXPECT_EQ(bundle.prepareTitleForHandoff("Too  long " + std::string(120, 'x'), CaptureSidecar::HandoffPath::icloud,
-                                            clock)
-                  .error(),
-              HandoffError(CaptureSidecarError::of(CaptureSidecarError::Case::invalidRecordingTitle)));
+    EXPECT_EQ(
+        bundle.prepareTitleForHandoff("Too  long " + std::string(120, 'x'), CaptureSidecar::HandoffPath::icloud, clock)
+            .error(),
+        HandoffError(CaptureSidecarError::of(CaptureSidecarError::Case::invalidRecordingTitle)));
     ASSERT_TRUE(bundle.prepareTitleForHandoff("  Quarterly   review ", CaptureSidecar::HandoffPath::icloud, clock));
     auto sidecar = *bundle.readSidecar();
     EXPECT_EQ(sidecar.recordingTitle, "Quarterly review");

@@ -74,7 +74,8 @@ TEST(CapturePhotoEntry, ValidateAppliesEachRule) {
 
 TEST(CapturePhotoEntry, MakesRecordsUpToFourMebibytes) {
     EXPECT_TRUE(CapturePhoto::make(UUID::random(), 1, std::nullopt, test::jpegBytes(CapturePhoto::maximumBytes)));
-    auto tooLarge = CapturePhoto::make(UUID::random(), 1, std::nullopt, test::jpegBytes(CapturePhoto::maximumBytes + 1));
+    auto tooLarge =
+        CapturePhoto::make(UUID::random(), 1, std::nullopt, test::jpegBytes(CapturePhoto::maximumBytes + 1));
     ASSERT_FALSE(tooLarge);
     EXPECT_EQ(tooLarge.error().kind, CaptureSidecarError::Case::invalidPhoto);
 }
@@ -91,12 +92,12 @@ TEST(CapturePhotoEntry, AnEntryRefusedNamesItsFirstWrongMember) {
         {R"({"id":"photo","at":1,"byteCount":2,"sha256":"d"})", JSONError::Code::typeMismatch, "id"},
         {R"({"id":"6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d","at":"1","byteCount":2.5,"sha256":"d"})",
          JSONError::Code::typeMismatch, "at"},
-        {R"({"id":"6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d","at":1,"caption":3,"sha256":"d"})", JSONError::Code::typeMismatch,
-         "caption"},
+        {R"({"id":"6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d","at":1,"caption":3,"sha256":"d"})",
+         JSONError::Code::typeMismatch, "caption"},
         {R"({"id":"6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d","at":1,"byteCount":2.5,"sha256":"d"})",
          JSONError::Code::notWholeNumber, "byteCount"},
-        {R"({"id":"6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d","at":1,"byteCount":2,"sha256":null})", JSONError::Code::missing,
-         "sha256"},
+        {R"({"id":"6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d","at":1,"byteCount":2,"sha256":null})",
+         JSONError::Code::missing, "sha256"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -107,10 +108,13 @@ TEST(CapturePhotoEntry, AnEntryRefusedNamesItsFirstWrongMember) {
         EXPECT_EQ(photo.error().path, c.path);
     }
     const JSONDocument plain =
-        JSONDocument::parse(R"({"id":"6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d","at":1,"caption":null,"byteCount":2,"sha256":"d"})")
+        JSONDocument::parse(
+            R"({"id":"6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d","at":1,"caption":null,"byteCount":2,"sha256":"d"})")
             .value();
     const CapturePhoto photo = CapturePhoto::fromJSON(plain.root()).value();
-    EXPECT_EQ(photo, (CapturePhoto{.id = *UUID::parse("6B1D3C0A-5E2F-4A8B-9C7D-0E1F2A3B4C5D"), .at = 1, .byteCount = 2, .sha256 = "d"}));
+    EXPECT_EQ(photo,
+              (CapturePhoto{
+                  .id = *UUID::parse("6B1D3C0A-5E2F-4A8B-9C7D-0E1F2A3B4C5D"), .at = 1, .byteCount = 2, .sha256 = "d"}));
 }
 
 TEST(CapturePhotoEntry, OnlyTheCanonicalFileNameIsValid) {

@@ -170,13 +170,15 @@ TEST(CaptureSidecarCoding, ReadingFailuresAndTheNewerVersionSentence) {
     };
     const std::string v3Missing = documentWith("deviceName", "");
     const DecodeCase cases[] = {
-        {"version 3 without device name", [&] {
+        {"version 3 without device name",
+         [&] {
              std::string text = v3Missing;
              text.replace(text.find("\"schemaVersion\" : 1"), 19, "\"schemaVersion\" : 3");
              return text;
          }(),
          Case::unsupportedSchemaVersion, 3},
-        {"version 2 without device name", [&] {
+        {"version 2 without device name",
+         [&] {
              std::string text = v3Missing;
              text.replace(text.find("\"schemaVersion\" : 1"), 19, "\"schemaVersion\" : 2");
              return text;
@@ -293,7 +295,8 @@ TEST(CaptureSidecarValidation, EachRuleInItsOrder) {
          },
          Case::missingDeviceName},
         {"blank app version", [](CaptureSidecar& s) { s.appVersion = "\t"; }, Case::missingAppVersion},
-        {"doubled space in title", [](CaptureSidecar& s) { s.recordingTitle = "Plan  review"; }, Case::invalidRecordingTitle},
+        {"doubled space in title", [](CaptureSidecar& s) { s.recordingTitle = "Plan  review"; },
+         Case::invalidRecordingTitle},
         {"leading space in title", [](CaptureSidecar& s) { s.recordingTitle = " Plan"; }, Case::invalidRecordingTitle},
         {"empty title", [](CaptureSidecar& s) { s.recordingTitle = ""; }, Case::invalidRecordingTitle},
         {"unknown zone", [](CaptureSidecar& s) { s.timezone = "Mars/Olympus"; }, Case::unknownTimezone},
@@ -310,14 +313,26 @@ TEST(CaptureSidecarValidation, EachRuleInItsOrder) {
         {"sample rate 0", [](CaptureSidecar& s) { s.audio.sampleRate = 0; }, Case::unsupportedAudio},
         {"sample rate NaN", [](CaptureSidecar& s) { s.audio.sampleRate = std::nan(""); }, Case::unsupportedAudio},
         {"bitrate 0", [](CaptureSidecar& s) { s.audio.bitrate = 0; }, Case::unsupportedAudio},
-        {"pause over the whole span", [](CaptureSidecar& s) { s.pauses = {{s.startedAt, *s.endedAt}}; }, std::nullopt},
+        {"pause over the whole span",
+         [](CaptureSidecar& s) {
+             s.pauses = {{s.startedAt, *s.endedAt}};
+         },
+         std::nullopt},
         {"empty pause",
-         [](CaptureSidecar& s) { s.pauses = {{kStart + 1, kStart + 2}, {kStart + 5, kStart + 5}}; },
+         [](CaptureSidecar& s) {
+             s.pauses = {{kStart + 1, kStart + 2}, {kStart + 5, kStart + 5}};
+         },
          Case::invalidPause},
         {"overlapping pauses",
-         [](CaptureSidecar& s) { s.pauses = {{kStart + 1, kStart + 9}, {kStart + 5, kStart + 7}}; },
+         [](CaptureSidecar& s) {
+             s.pauses = {{kStart + 1, kStart + 9}, {kStart + 5, kStart + 7}};
+         },
          std::nullopt},
-        {"pause after the end", [](CaptureSidecar& s) { s.pauses = {{kStart + 1, *s.endedAt + 1}}; }, Case::invalidPause},
+        {"pause after the end",
+         [](CaptureSidecar& s) {
+             s.pauses = {{kStart + 1, *s.endedAt + 1}};
+         },
+         Case::invalidPause},
         {"running capture, long pause",
          [](CaptureSidecar& s) {
              s.endedAt.reset();
@@ -325,20 +340,47 @@ TEST(CaptureSidecarValidation, EachRuleInItsOrder) {
          },
          std::nullopt},
         {"duplicate timing names",
-         [](CaptureSidecar& s) { s.segmentTimings = {{{"0001.aac", kStart, 1, {}}, {"0001.aac", kStart + 1, 1, {}}}}; },
+         [](CaptureSidecar& s) {
+             s.segmentTimings = {{{"0001.aac", kStart, 1, {}}, {"0001.aac", kStart + 1, 1, {}}}};
+         },
          Case::unsupportedAudio},
-        {"three-digit name", [](CaptureSidecar& s) { s.segmentTimings = {{{"001.aac", kStart, 1, {}}}}; }, Case::unsupportedAudio},
-        {"upper-case extension", [](CaptureSidecar& s) { s.segmentTimings = {{{"0001.AAC", kStart, 1, {}}}}; }, Case::unsupportedAudio},
-        {"other extension", [](CaptureSidecar& s) { s.segmentTimings = {{{"0001.m4a", kStart, 1, {}}}}; }, Case::unsupportedAudio},
-        {"zero duration", [](CaptureSidecar& s) { s.segmentTimings = {{{"0001.aac", kStart, 0, {}}}}; }, Case::unsupportedAudio},
-        {"timing 1 s early", [](CaptureSidecar& s) { s.segmentTimings = {{{"0001.aac", kStart - 1, 1, {}}}}; }, std::nullopt},
+        {"three-digit name",
+         [](CaptureSidecar& s) {
+             s.segmentTimings = {{{"001.aac", kStart, 1, {}}}};
+         },
+         Case::unsupportedAudio},
+        {"upper-case extension",
+         [](CaptureSidecar& s) {
+             s.segmentTimings = {{{"0001.AAC", kStart, 1, {}}}};
+         },
+         Case::unsupportedAudio},
+        {"other extension",
+         [](CaptureSidecar& s) {
+             s.segmentTimings = {{{"0001.m4a", kStart, 1, {}}}};
+         },
+         Case::unsupportedAudio},
+        {"zero duration",
+         [](CaptureSidecar& s) {
+             s.segmentTimings = {{{"0001.aac", kStart, 0, {}}}};
+         },
+         Case::unsupportedAudio},
+        {"timing 1 s early",
+         [](CaptureSidecar& s) {
+             s.segmentTimings = {{{"0001.aac", kStart - 1, 1, {}}}};
+         },
+         std::nullopt},
         {"timing 1.001 s early",
-         [](CaptureSidecar& s) { s.segmentTimings = {{{"0001.aac", kStart - 1.001, 1, {}}}}; },
+         [](CaptureSidecar& s) {
+             s.segmentTimings = {{{"0001.aac", kStart - 1.001, 1, {}}}};
+         },
          Case::unsupportedAudio},
         {"timing ends 1 s late",
-         [](CaptureSidecar& s) { s.segmentTimings = {{{"0001.aac", *s.endedAt - 9, 10, {}}}}; },
+         [](CaptureSidecar& s) {
+             s.segmentTimings = {{{"0001.aac", *s.endedAt - 9, 10, {}}}};
+         },
          std::nullopt},
-        {"empty timing list", [](CaptureSidecar& s) { s.segmentTimings = std::vector<CaptureSidecar::SegmentTiming>{}; }, std::nullopt},
+        {"empty timing list",
+         [](CaptureSidecar& s) { s.segmentTimings = std::vector<CaptureSidecar::SegmentTiming>{}; }, std::nullopt},
         {"64 photos", withPhotos(photos(64)), std::nullopt},
         {"65 photos", withPhotos(photos(65)), Case::invalidPhoto},
         {"empty photo list", withPhotos({}), Case::invalidPhoto},
@@ -387,10 +429,12 @@ TEST(CaptureSidecarValidation, EachRuleInItsOrder) {
          },
          Case::invalidPhoto},
         {"blank calendar UID", [](CaptureSidecar& s) { s.calendar->icalUID = " "; }, Case::invalidCalendarStamp},
-        {"calendar starts after its end", [](CaptureSidecar& s) { s.calendar->start = s.calendar->end + 1; }, Case::invalidCalendarStamp},
+        {"calendar starts after its end", [](CaptureSidecar& s) { s.calendar->start = s.calendar->end + 1; },
+         Case::invalidCalendarStamp},
         {"empty calendar title", [](CaptureSidecar& s) { s.calendar->title = ""; }, std::nullopt},
         {"received when sent", [](CaptureSidecar& s) { s.handoff->receivedAt = s.handoff->sentAt; }, std::nullopt},
-        {"received before sent", [](CaptureSidecar& s) { s.handoff->receivedAt = s.handoff->sentAt - 1; }, Case::invalidHandoffRecord},
+        {"received before sent", [](CaptureSidecar& s) { s.handoff->receivedAt = s.handoff->sentAt - 1; },
+         Case::invalidHandoffRecord},
     };
     for (const RuleCase& c : cases) {
         CaptureSidecar sidecar = fullSidecar();
@@ -421,8 +465,9 @@ TEST(CaptureSidecarValidation, PhotoSentencesDiffer) {
     EXPECT_EQ(CaptureSidecarError::of(Case::invalidPhoto).message(),
               "A photo could not be verified. Keep each image under 4 MB and each recording under 64 photos. Your "
               "audio is kept.");
-    EXPECT_EQ(CaptureSidecarError::of(Case::photoCaptionsTooLarge).message(),
-              "The recording\u2019s photo captions are too large. Shorten this caption and try again. Your audio is kept.");
+    EXPECT_EQ(
+        CaptureSidecarError::of(Case::photoCaptionsTooLarge).message(),
+        "The recording\u2019s photo captions are too large. Shorten this caption and try again. Your audio is kept.");
 }
 
 }  // namespace

@@ -32,17 +32,17 @@ TEST_F(CloudInbox, OnlyStrictCaptureNamesAreListedNeverASyncToolsTemporaryOrConf
     fs::create_directories(inbox);
     const std::string x = kX;
     const std::vector<std::string> foreign = {
-        ".syncthing." + x + ".noltenc.tmp",                                  // Syncthing, while receiving
-        "~syncthing~" + x + ".noltenc.tmp",                                  // Syncthing, Windows form
-        x + ".sync-conflict-20260305-140405-ABCDEF7.noltenc",                // Syncthing conflict
+        ".syncthing." + x + ".noltenc.tmp",                    // Syncthing, while receiving
+        "~syncthing~" + x + ".noltenc.tmp",                    // Syncthing, Windows form
+        x + ".sync-conflict-20260305-140405-ABCDEF7.noltenc",  // Syncthing conflict
         x + ".noltenc.sync-conflict-20260305-140405-ABCDEF7",
-        x + ".noltenc.3b4c2f1a.partial",                                     // rclone, while copying
+        x + ".noltenc.3b4c2f1a.partial",  // rclone, while copying
         x + ".noltenc.partial",
-        x + " (conflicted copy 2026-03-05).noltenc",                         // Dropbox conflict
+        x + " (conflicted copy 2026-03-05).noltenc",  // Dropbox conflict
         x + " (Léa's conflicted copy 2026-03-05).noltenc",
         ".dropbox.cache",
-        x + " (conflicted copy 2026-03-05 140405).noltenc",                  // Nextcloud conflict
-        "." + x + ".noltenc.~1a2b3c4d",                                      // Nextcloud, while downloading
+        x + " (conflicted copy 2026-03-05 140405).noltenc",  // Nextcloud conflict
+        "." + x + ".noltenc.~1a2b3c4d",                      // Nextcloud, while downloading
         x + ".noltenc.part",
         x + ".noltenc~",
         "{" + x + "}.noltenc",
@@ -53,9 +53,11 @@ TEST_F(CloudInbox, OnlyStrictCaptureNamesAreListedNeverASyncToolsTemporaryOrConf
     for (const std::string& name : foreign) test::writeFile(inbox / name, "x");
     test::writeFile(inbox / (std::string(kY) + ".noltenc"), "y");
     std::string lower = x;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(c)); });
     test::writeFile(inbox / (lower + ".noltenc"), "x");
-    EXPECT_EQ(cloud.list("noltenc").value(), (std::vector<fs::path>{inbox / (lower + ".noltenc"), inbox / (std::string(kY) + ".noltenc")}))
+    EXPECT_EQ(cloud.list("noltenc").value(),
+              (std::vector<fs::path>{inbox / (lower + ".noltenc"), inbox / (std::string(kY) + ".noltenc")}))
         << "an upper-case capture is listed under its own name, a lower-case one too";
     EXPECT_EQ(cloud.list("ack").value(), std::vector<fs::path>{inbox / (x + ".ack")});
     for (const std::string& name : foreign) EXPECT_FALSE(CloudHandoffFiles::captureOf(name, "noltenc")) << name;
@@ -157,8 +159,8 @@ TEST(CloudImportDurability, AFileOutsideTheLibraryIsRefusedBeforeAnythingIsFlush
     fs::create_directories(home / "Library2");
     test::writeFile(library / "m" / "meeting.json", "{}");
     test::writeFile(home / "Library2" / "meeting.json", "{}");
-    for (const fs::path& outside : {home / "Library2" / "meeting.json", library / ".." / "Library2" / "meeting.json",
-                                    home / "elsewhere.json"}) {
+    for (const fs::path& outside :
+         {home / "Library2" / "meeting.json", library / ".." / "Library2" / "meeting.json", home / "elsewhere.json"}) {
         SCOPED_TRACE(outside.string());
         FaultInjectingFileSystem counted(test::diskFiles());
         EXPECT_EQ(CloudHandoff::makeImportDurable(counted, {library / "m" / "meeting.json", outside}, library).error(),

@@ -63,7 +63,8 @@ TEST_F(CloudOutbox, SealsACopyOnceAndLeavesTheRecordersBundleAlone) {
     clock.time = clock.time + 60;
     EXPECT_EQ(outbox->enqueue(bundle, key, kAccount).value(), upload);
     EXPECT_EQ(test::readFile(envelopeCopy()), envelope);
-    EXPECT_EQ(outbox->enqueue(bundle, key, std::string(64, 'b')).error(), HandoffError(CloudHandoffError::accountChanged));
+    EXPECT_EQ(outbox->enqueue(bundle, key, std::string(64, 'b')).error(),
+              HandoffError(CloudHandoffError::accountChanged));
     test::writeFile(bundle.segmentsDirectory() / "0001.aac", std::string(2'000, 'z'));
     EXPECT_EQ(outbox->enqueue(bundle, key, kAccount).error(), HandoffError(CloudHandoffError::conflict));
     EXPECT_EQ(outbox->uploads().value(), std::vector<CloudCaptureUpload>{upload});
@@ -74,8 +75,9 @@ TEST_F(CloudOutbox, OnlyUUIDFoldersWithARecordAreUploads) {
     EXPECT_EQ(outbox->enqueue(CaptureBundle(root / "elsewhere" / "notes.noltcapture", files), key, kAccount).error(),
               HandoffError(LocalHandoffError::invalidMessage));
     fs::create_directories(root / "elsewhere" / (id.text() + ".bundle"));
-    EXPECT_EQ(outbox->enqueue(CaptureBundle(root / "elsewhere" / (id.text() + ".bundle"), files), key, kAccount).error(),
-              HandoffError(LocalHandoffError::invalidMessage));
+    EXPECT_EQ(
+        outbox->enqueue(CaptureBundle(root / "elsewhere" / (id.text() + ".bundle"), files), key, kAccount).error(),
+        HandoffError(LocalHandoffError::invalidMessage));
     EXPECT_EQ(test::namesIn(root / "outbox"), std::vector<std::string>{});
 
     const CaptureBundle second = test::recordBundle(files, root / "captures", 1, 0);

@@ -51,7 +51,8 @@ TEST_F(CloudReceiver, ACompleteEnvelopeIsOfferedOnceThenAcknowledgedWithAVerifie
     const UUID id = idOf(envelope);
     EXPECT_EQ(receiver->incoming(location).value(), std::vector<fs::path>{envelope});
     const CloudReceivedCapture received = receiver->receive(envelope, location, {key}).value().value();
-    EXPECT_EQ(received.capture.directory(), root / ".nolt-cloud-inbox" / "captures" / "ready" / (id.text() + ".noltcapture"));
+    EXPECT_EQ(received.capture.directory(),
+              root / ".nolt-cloud-inbox" / "captures" / "ready" / (id.text() + ".noltcapture"));
     EXPECT_TRUE(received.capture.validate());
     EXPECT_EQ(received.accountFingerprint, location.accountFingerprint);
     EXPECT_EQ(working(), std::vector<std::string>{});
@@ -100,7 +101,8 @@ TEST_F(CloudReceiver, DamagedOrForeignEnvelopesChangeNothing) {
     EXPECT_EQ(receiver->receive(envelope, location, {}).error(), HandoffError(CloudHandoffError::keyMissing));
     const CloudHandoffKey stranger{key.id, HandoffKey::generate()};
     test::writeFile(envelope, whole);
-    EXPECT_EQ(receiver->receive(envelope, location, {stranger}).error(), HandoffError(HandoffEnvelopeError::wrongKey()));
+    EXPECT_EQ(receiver->receive(envelope, location, {stranger}).error(),
+              HandoffError(HandoffEnvelopeError::wrongKey()));
     // Under another capture's name, outside the inbox, or not an envelope's name.
     const fs::path misnamed = location.inbox / HandoffEnvelope::fileName(UUID::random());
     test::writeFile(misnamed, whole);
@@ -113,7 +115,8 @@ TEST_F(CloudReceiver, DamagedOrForeignEnvelopesChangeNothing) {
 
     // Received, then replaced by another envelope for the same capture before its import.
     ASSERT_TRUE(receiver->receive(envelope, location, {key}).value());
-    const std::string other = HandoffEnvelope::seal(HandoffEnvelope::open(whole, key.key)->plaintext, id, key.key, key.id).value();
+    const std::string other =
+        HandoffEnvelope::seal(HandoffEnvelope::open(whole, key.key)->plaintext, id, key.key, key.id).value();
     test::writeFile(envelope, other);
     EXPECT_EQ(receiver->receive(envelope, location, {key}).error(), HandoffError(CloudHandoffError::conflict));
     EXPECT_EQ(working(), std::vector<std::string>{});
@@ -139,7 +142,8 @@ TEST_F(CloudReceiver, AnotherFolderOrIdentityIsAnotherAccount) {
     const UUID id = idOf(envelope);
     ASSERT_TRUE(receiver->receive(envelope, location, {key}).value());
     const CloudHandoffLocation replaced = CloudHandoffLocation::make(root / "Sync", std::string(64, 'b'));
-    EXPECT_EQ(receiver->acknowledge(id, meeting, replaced, {key}).error(), HandoffError(CloudHandoffError::accountChanged));
+    EXPECT_EQ(receiver->acknowledge(id, meeting, replaced, {key}).error(),
+              HandoffError(CloudHandoffError::accountChanged));
     EXPECT_EQ(receiver->receive(envelope, replaced, {key}).error(), HandoffError(CloudHandoffError::conflict));
     EXPECT_EQ(receiver->acknowledge(id, meeting, location, {}).error(), HandoffError(CloudHandoffError::keyMissing));
     EXPECT_TRUE(fs::exists(envelope));
@@ -175,7 +179,8 @@ TEST_F(CloudReceiver, RequestsAreAnsweredAfterTheImportAndOldReceiptsGo) {
     constexpr double kModified = 1'780'000'000;
     ASSERT_TRUE(files.setModified(ack, kModified));
     EXPECT_EQ(receiver->removeStaleReceipts(location, kModified + CloudCaptureReceiver::receiptRetention).value(), 0);
-    EXPECT_EQ(receiver->removeStaleReceipts(location, kModified + CloudCaptureReceiver::receiptRetention + 1).value(), 1);
+    EXPECT_EQ(receiver->removeStaleReceipts(location, kModified + CloudCaptureReceiver::receiptRetention + 1).value(),
+              1);
     EXPECT_FALSE(fs::exists(ack));
 }
 

@@ -28,16 +28,19 @@ CloudHandoffKey cloudKey(std::uint8_t seed, const char* id = "F1E2D3C4-B5A6-4978
 }
 
 CloudHandoffReceipt sampleReceipt(const CloudHandoffKey& key = cloudKey(1)) {
-    return CloudHandoffReceipt::make(kRecordCapture, key, kEnvelopeDigest, kContentDigest, Timestamp(794'412'245.5)).value();
+    return CloudHandoffReceipt::make(kRecordCapture, key, kEnvelopeDigest, kContentDigest, Timestamp(794'412'245.5))
+        .value();
 }
 
 // The receipt's text, its code taken again by Python's hmac over HKDF from python3-cryptography.
 TEST(CloudRecords, AReceiptIsItsFixedEncodingAuthenticatedIndependently) {
     const CloudHandoffReceipt receipt = sampleReceipt();
-    const std::string canonical = "{\"authentication\":\"\",\"captureID\":\"0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3\","
-                                  "\"contentSHA256\":\"" + kContentDigest + "\",\"envelopeSHA256\":\"" + kEnvelopeDigest +
-                                  "\",\"keyID\":\"F1E2D3C4-B5A6-4978-8A9B-0C1D2E3F4A5B\",\"receivedAt\":794412245.5,"
-                                  "\"schemaVersion\":1}";
+    const std::string canonical =
+        "{\"authentication\":\"\",\"captureID\":\"0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3\","
+        "\"contentSHA256\":\"" +
+        kContentDigest + "\",\"envelopeSHA256\":\"" + kEnvelopeDigest +
+        "\",\"keyID\":\"F1E2D3C4-B5A6-4978-8A9B-0C1D2E3F4A5B\",\"receivedAt\":794412245.5,"
+        "\"schemaVersion\":1}";
     constexpr const char* kPython = R"py(
 import hmac, hashlib, sys
 from cryptography.hazmat.primitives import hashes
@@ -46,8 +49,8 @@ key = HKDF(hashes.SHA256(), 32, sys.argv[2].encode(), sys.argv[3].lower().encode
 print(hmac.new(key, sys.argv[4].encode(), hashlib.sha256).hexdigest())
 )py";
     const std::string printed = test::toolOutput(
-        "/usr/bin/python3", {"-c", kPython, Hex::lowerCase(cloudKey(1).key.data), std::string(CloudHandoffReceipt::kReceiptLabel),
-                             kRecordCapture.text(), canonical});
+        "/usr/bin/python3", {"-c", kPython, Hex::lowerCase(cloudKey(1).key.data),
+                             std::string(CloudHandoffReceipt::kReceiptLabel), kRecordCapture.text(), canonical});
     EXPECT_EQ(printed, Hex::lowerCase(receipt.authentication) + "\n");
     EXPECT_EQ(CloudHandoffReceipt::kReceiptLabel.size(), 21u);
 
@@ -129,13 +132,23 @@ TEST(CloudRecords, AReceiptRefusedNamesItsFirstWrongMember) {
          "captureID", "a UUID"},
         {"capture a number", withMember(encoded, "captureID", "7"), JSONError::Code::typeMismatch, "captureID", {}},
         {"capture null", withMember(encoded, "captureID", "null"), JSONError::Code::missing, "captureID", {}},
-        {"digest a number", withMember(encoded, "contentSHA256", "1"), JSONError::Code::typeMismatch, "contentSHA256", {}},
+        {"digest a number",
+         withMember(encoded, "contentSHA256", "1"),
+         JSONError::Code::typeMismatch,
+         "contentSHA256",
+         {}},
         {"key not a UUID", withMember(encoded, "keyID", "\"key\""), JSONError::Code::typeMismatch, "keyID", "a UUID"},
         {"date a text", withMember(encoded, "receivedAt", "\"now\""), JSONError::Code::typeMismatch, "receivedAt", {}},
-        {"version a fraction", withMember(encoded, "schemaVersion", "1.5"), JSONError::Code::notWholeNumber,
-         "schemaVersion", {}},
-        {"first in key order wins", withMember(withMember(encoded, "keyID", "1"), "captureID", "null"),
-         JSONError::Code::missing, "captureID", {}},
+        {"version a fraction",
+         withMember(encoded, "schemaVersion", "1.5"),
+         JSONError::Code::notWholeNumber,
+         "schemaVersion",
+         {}},
+        {"first in key order wins",
+         withMember(withMember(encoded, "keyID", "1"), "captureID", "null"),
+         JSONError::Code::missing,
+         "captureID",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,7 +180,8 @@ TEST(CloudRecords, AReceiptRequestHasItsFixedEncoding) {
     const std::expected<CloudReceiptRequest, HandoffError> wrongKey =
         CloudReceiptRequest::decode(withMember(expected, "keyID", "\"F1E2\""));
     ASSERT_FALSE(wrongKey);
-    EXPECT_EQ(wrongKey.error(), HandoffError(JSONError{.code = JSONError::Code::typeMismatch, .path = "keyID", .expected = "a UUID"}));
+    EXPECT_EQ(wrongKey.error(),
+              HandoffError(JSONError{.code = JSONError::Code::typeMismatch, .path = "keyID", .expected = "a UUID"}));
 }
 
 class CloudPreferences : public ::testing::Test {
@@ -188,8 +202,9 @@ TEST_F(CloudPreferences, MissingMeansOffAndSavingWritesOnlyWhatIsSet) {
     on.accountFingerprint = std::string(64, 'a');
     on.folder = "/home/léa/Sync/Nolt";
     ASSERT_TRUE(on.save(files, path));
-    EXPECT_EQ(test::readFile(path), "{\"accountFingerprint\":\"" + std::string(64, 'a') +
-                                        "\",\"enabled\":true,\"folder\":\"\\/home\\/léa\\/Sync\\/Nolt\",\"schemaVersion\":1}");
+    EXPECT_EQ(test::readFile(path),
+              "{\"accountFingerprint\":\"" + std::string(64, 'a') +
+                  "\",\"enabled\":true,\"folder\":\"\\/home\\/léa\\/Sync\\/Nolt\",\"schemaVersion\":1}");
     EXPECT_EQ(CloudHandoffPreferences::load(files, path).value(), on);
 }
 
@@ -214,8 +229,10 @@ TEST_F(CloudPreferences, TheConfirmedIdentityIsTheOnlyAccountAccepted) {
     const fs::path folder = root / "Sync";
     fs::create_directories(folder);
     EXPECT_EQ(CloudHandoffLocation::resolve(files, folder).error(), HandoffError(CloudHandoffError::unavailable));
-    EXPECT_EQ(CloudHandoffLocation::resolve(files, root / "absent").error(), HandoffError(CloudHandoffError::unavailable));
-    EXPECT_EQ(CloudHandoffLocation::makeIdentity(files, root / "absent").error(), HandoffError(CloudHandoffError::unavailable));
+    EXPECT_EQ(CloudHandoffLocation::resolve(files, root / "absent").error(),
+              HandoffError(CloudHandoffError::unavailable));
+    EXPECT_EQ(CloudHandoffLocation::makeIdentity(files, root / "absent").error(),
+              HandoffError(CloudHandoffError::unavailable));
 
     ASSERT_TRUE(CloudHandoffLocation::makeIdentity(files, folder));
     const std::string identity = test::readFile(folder / ".nolt-cloud-identity");

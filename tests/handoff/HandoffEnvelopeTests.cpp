@@ -98,7 +98,8 @@ TEST(HandoffEnvelope, HeaderIsCompactSortedWithPlainSlashesAndNoAbsentKeyID) {
     EXPECT_EQ(header.find("keyID"), std::string::npos);
     EXPECT_EQ(header.find("\\/"), std::string::npos);
     std::vector<std::size_t> positions;
-    for (const char* key : {"\"captureId\"", "\"ciphertextSize\"", "\"nonce\"", "\"plaintextSize\"", "\"version\"", "\"wrappedKey\""}) {
+    for (const char* key :
+         {"\"captureId\"", "\"ciphertextSize\"", "\"nonce\"", "\"plaintextSize\"", "\"version\"", "\"wrappedKey\""}) {
         positions.push_back(header.find(key));
         EXPECT_NE(positions.back(), std::string::npos) << key;
     }
@@ -122,7 +123,8 @@ TEST(HandoffEnvelope, TheArchiveLimitIsCheckedBeforeAnyCryptography) {
     const std::string envelope = HandoffEnvelope::seal(plaintext, kCapture, keyOf(2), kKeyID).value();
     EXPECT_EQ(HandoffEnvelope::header(envelope)->plaintextSize, CloudHandoff::maximumArchiveBytes);
     plaintext.push_back('a');
-    EXPECT_EQ(HandoffEnvelope::seal(plaintext, kCapture, keyOf(2), kKeyID).error(), HandoffError(CloudHandoffError::tooLarge));
+    EXPECT_EQ(HandoffEnvelope::seal(plaintext, kCapture, keyOf(2), kKeyID).error(),
+              HandoffError(CloudHandoffError::tooLarge));
 }
 
 TEST(HandoffEnvelope, KeysAreExactly32Bytes) {
@@ -160,19 +162,26 @@ TEST(HandoffEnvelope, DamageIsNamedByTheFirstCheckItBreaks) {
         {"a header length of 65,537", withLength(sealed, 65'537), keyOf(4), E::malformed("header length")},
         {"an end inside the tag", sealed.substr(0, 4 + length + 15), keyOf(4), E::malformed("header length")},
         {"a header of 65,536 bytes that is no JSON",
-         withLength("0000" + std::string(65'536, '{') + std::string(16, 't'), 65'536), keyOf(4), E::malformed("header json")},
-        {"captureID for captureId", withHeaderEdit(sealed, "\"captureId\"", "\"captureID\""), keyOf(4), E::malformed("header json")},
-        {"a nonce that is no Base64", withHeaderEdit(sealed, member(header, "nonce"), "\"#\""), keyOf(4), E::malformed("header json")},
+         withLength("0000" + std::string(65'536, '{') + std::string(16, 't'), 65'536), keyOf(4),
+         E::malformed("header json")},
+        {"captureID for captureId", withHeaderEdit(sealed, "\"captureId\"", "\"captureID\""), keyOf(4),
+         E::malformed("header json")},
+        {"a nonce that is no Base64", withHeaderEdit(sealed, member(header, "nonce"), "\"#\""), keyOf(4),
+         E::malformed("header json")},
         {"version 2", withHeaderEdit(sealed, "\"version\":1", "\"version\":2"), keyOf(4), E::unsupportedVersion(2)},
-        {"an 11-byte nonce", withHeaderEdit(sealed, member(header, "nonce"), "\"AAAAAAAAAAAAAAA=\""), keyOf(4), E::malformed("sizes")},
-        {"plaintextSize -5", withHeaderEdit(sealed, member(header, "plaintextSize"), "-5"), keyOf(4), E::malformed("sizes")},
+        {"an 11-byte nonce", withHeaderEdit(sealed, member(header, "nonce"), "\"AAAAAAAAAAAAAAA=\""), keyOf(4),
+         E::malformed("sizes")},
+        {"plaintextSize -5", withHeaderEdit(sealed, member(header, "plaintextSize"), "-5"), keyOf(4),
+         E::malformed("sizes")},
         {"a ciphertextSize that disagrees", withHeaderEdit(sealed, member(header, "ciphertextSize"), "40"), keyOf(4),
          E::malformed("sizes")},
         {"a body one byte short", sealed.substr(0, sealed.size() - 1), keyOf(4), E::malformed("sizes")},
         {"another handoff key", sealed, keyOf(5), E::wrongKey()},
         {"another capture id", withHeaderEdit(sealed, kCapture.text(), other.text()), keyOf(4), E::wrongKey()},
-        {"a damaged wrapped key", withHeaderEdit(sealed, member(header, "wrappedKey"), zeros60), keyOf(4), E::wrongKey()},
-        {"a short wrapped key", withHeaderEdit(sealed, member(header, "wrappedKey"), "\"AAAA\""), keyOf(4), E::wrongKey()},
+        {"a damaged wrapped key", withHeaderEdit(sealed, member(header, "wrappedKey"), zeros60), keyOf(4),
+         E::wrongKey()},
+        {"a short wrapped key", withHeaderEdit(sealed, member(header, "wrappedKey"), "\"AAAA\""), keyOf(4),
+         E::wrongKey()},
         {"another key id", withHeaderEdit(sealed, kKeyID.text(), other.text()), keyOf(4), E::tampered()},
         {"a flipped ciphertext byte", flipped(4 + length), keyOf(4), E::tampered()},
         {"a flipped tag byte", flipped(sealed.size() - 1), keyOf(4), E::tampered()},
@@ -200,9 +209,9 @@ TEST(HandoffEnvelope, AnIndependentImplementationSealsAndOpensTheSameFormat) {
         const std::string plaintext = randomText(size, 11);
         test::writeFile(root / "plain", plaintext);
         for (const bool withKeyID : {true, false}) {
-            (void)test::toolOutput("/usr/bin/python3", {script, "seal", keyHex, kCapture.text(),
-                                                        withKeyID ? kKeyID.text() : "-", (root / "plain").string(),
-                                                        (root / "sealed").string()});
+            (void)test::toolOutput("/usr/bin/python3",
+                                   {script, "seal", keyHex, kCapture.text(), withKeyID ? kKeyID.text() : "-",
+                                    (root / "plain").string(), (root / "sealed").string()});
             const std::string theirs = test::readFile(root / "sealed");
             EXPECT_EQ(HandoffEnvelope::open(theirs, keyOf(6)).value(), (HandoffEnvelope::Opened{kCapture, plaintext}));
             EXPECT_EQ(HandoffEnvelope::header(theirs)->keyID, withKeyID ? std::optional(kKeyID) : std::nullopt);

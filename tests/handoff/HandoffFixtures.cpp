@@ -42,9 +42,9 @@ CaptureBundle recordBundle(FileSystem& files, const std::filesystem::path& paren
         writeFile(*bundle->nextSegmentURL(), audio);
     }
     for (int i = 0; i < photos; ++i) {
-        auto photo = bundle->addPhoto(jpegBytes(photoBytes, static_cast<std::uint32_t>(i + 1)), i * 10.0,
-                                      i % 2 ? std::optional<std::string>("Whiteboard " + std::to_string(i))
-                                            : std::nullopt);
+        auto photo =
+            bundle->addPhoto(jpegBytes(photoBytes, static_cast<std::uint32_t>(i + 1)), i * 10.0,
+                             i % 2 ? std::optional<std::string>("Whiteboard " + std::to_string(i)) : std::nullopt);
         if (!photo) {
             ADD_FAILURE() << handoffMessage(photo.error());
             std::abort();

@@ -63,7 +63,8 @@ TEST_F(LocalCaptureManifestTest, TheContentDigestIgnoresListOrderAndTheHandoffRe
     EXPECT_EQ(travelled.contentDigest(), manifest.contentDigest());
 
     LocalCaptureManifest marked = manifest;
-    marked.markers = *CaptureMarker::encode(std::vector<CaptureMarker>{{1.0, "Decision", CaptureMarker::Source::iphone}});
+    marked.markers =
+        *CaptureMarker::encode(std::vector<CaptureMarker>{{1.0, "Decision", CaptureMarker::Source::iphone}});
     EXPECT_NE(marked.contentDigest(), manifest.contentDigest());
 }
 
@@ -82,9 +83,11 @@ TEST_F(LocalCaptureManifestTest, ValidationRefusesWhatDoesNotDescribeAFinishedCa
     EXPECT_EQ(changed([](auto& m) { m.captureID = UUID::random(); }).error(), invalid);
     EXPECT_EQ(changed([](auto& m) { (*m.photos)[0].byteCount += 1; }).error(), invalid);
     EXPECT_EQ(changed([](auto& m) { m.photos.reset(); }).error(), invalid);
-    EXPECT_EQ(changed([](auto& m) { m.segments[0].sha256 = "ABC"; }).error(), HandoffError(WatchTransferError::invalidPacket));
+    EXPECT_EQ(changed([](auto& m) { m.segments[0].sha256 = "ABC"; }).error(),
+              HandoffError(WatchTransferError::invalidPacket));
     EXPECT_EQ(changed([](auto& m) {
-                  m.markers = *CaptureMarker::encode(std::vector<CaptureMarker>{{1e9, "Late", CaptureMarker::Source::iphone}});
+                  m.markers =
+                      *CaptureMarker::encode(std::vector<CaptureMarker>{{1e9, "Late", CaptureMarker::Source::iphone}});
               }).error(),
               invalid);
     EXPECT_EQ(changed([](auto& m) {
@@ -106,7 +109,8 @@ TEST_F(LocalCaptureManifestTest, ABundleFolderNamedForAnotherCaptureIsRefused) {
 
 TEST_F(LocalCaptureManifestTest, AReceiptBelongsOnlyToTheExactManifest) {
     const LocalCaptureManifest manifest = made(2, 0);
-    const LocalCaptureReceipt receipt = LocalCaptureReceipt::make(manifest.captureID, *manifest.digest(), Timestamp(800'000'000.25));
+    const LocalCaptureReceipt receipt =
+        LocalCaptureReceipt::make(manifest.captureID, *manifest.digest(), Timestamp(800'000'000.25));
     EXPECT_TRUE(receipt.belongsTo(manifest));
     EXPECT_EQ(LocalCaptureReceipt::decode(*receipt.encoded()), receipt);
     LocalCaptureReceipt upper = receipt;
@@ -129,7 +133,8 @@ TEST(LocalCaptureReceiptRecord, ARefusedReceiptNamesItsFirstWrongMember) {
          {.code = JSONError::Code::typeMismatch, .path = "captureID", .expected = "a UUID"}},
         {"{\"schemaVersion\":1," + id + R"(,"manifestSHA256":null,"receivedAt":1})",
          {.code = JSONError::Code::missing, .path = "manifestSHA256"}},
-        {"{\"schemaVersion\":1," + id + R"(,"manifestSHA256":"d"})", {.code = JSONError::Code::missing, .path = "receivedAt"}},
+        {"{\"schemaVersion\":1," + id + R"(,"manifestSHA256":"d"})",
+         {.code = JSONError::Code::missing, .path = "receivedAt"}},
     };
     for (const auto& [text, error] : cases) {
         EXPECT_EQ(LocalCaptureReceipt::decode(text), std::unexpected(HandoffError(error))) << text;

@@ -41,7 +41,8 @@ TEST_F(LocalCaptureOutboxTest, TheFirstSnapshotStampsTheSidecarAndFreezesTheMani
     const LocalCaptureManifest first = *outbox->snapshot(bundle);
     const CaptureSidecar stamped = *bundle.readSidecar();
     ASSERT_TRUE(stamped.handoff);
-    EXPECT_EQ(*stamped.handoff, (CaptureSidecar::HandoffRecord{CaptureSidecar::HandoffPath::local, clock.time, std::nullopt}));
+    EXPECT_EQ(*stamped.handoff,
+              (CaptureSidecar::HandoffRecord{CaptureSidecar::HandoffPath::local, clock.time, std::nullopt}));
     EXPECT_EQ(first.sidecar, *stamped.encoded());
     const std::string stored = test::readFile(folderOf(first.captureID) / "manifest.json");
     EXPECT_EQ(stored, *first.encoded());
@@ -58,8 +59,8 @@ TEST_F(LocalCaptureOutboxTest, TheFirstSnapshotStampsTheSidecarAndFreezesTheMani
 
 TEST_F(LocalCaptureOutboxTest, BundlesNotNamedByAUUIDAreRefused) {
     auto outbox = openOutbox(files);
-    for (const char* name : {"notes.noltcapture", "0B5E7C1A-1111-4222-8333-944455556666.zip",
-                             "0B5E7C1A-1111-4222-8333-944455556666"}) {
+    for (const char* name :
+         {"notes.noltcapture", "0B5E7C1A-1111-4222-8333-944455556666.zip", "0B5E7C1A-1111-4222-8333-944455556666"}) {
         fs::create_directories(root / name);
         EXPECT_EQ(outbox->snapshot(CaptureBundle(root / name, files)).error(), kOutboxInvalid) << name;
     }
@@ -80,8 +81,10 @@ TEST_F(LocalCaptureOutboxTest, OnlyAReceiptNamingExactlyTheManifestIsKept) {
     };
     const Case cases[] = {
         {"upper-case digest", LocalCaptureReceipt::make(manifest.captureID, upper, test::kStart), kOutboxInvalid},
-        {"another digest", LocalCaptureReceipt::make(manifest.captureID, std::string(64, '0'), test::kStart), kOutboxInvalid},
-        {"schema version 2", LocalCaptureReceipt{2, manifest.captureID, good.manifestSHA256, test::kStart}, kOutboxInvalid},
+        {"another digest", LocalCaptureReceipt::make(manifest.captureID, std::string(64, '0'), test::kStart),
+         kOutboxInvalid},
+        {"schema version 2", LocalCaptureReceipt{2, manifest.captureID, good.manifestSHA256, test::kStart},
+         kOutboxInvalid},
         {"a capture never offered", LocalCaptureReceipt::make(UUID::random(), good.manifestSHA256, test::kStart),
          WatchTransferError::invalidPacket},
     };
@@ -126,8 +129,9 @@ TEST_F(LocalCaptureOutboxTest, DeliveredCapturesAreThoseWithAMatchingReceipt) {
 // receipt either absent or whole; snapshot and acknowledge then finish the delivery.
 TEST_F(LocalCaptureOutboxTest, ACrashAtEveryWriteStepLeavesTheOutboxWhole) {
     int crashes = 0;
-    for (FileOperation operation : {FileOperation::open, FileOperation::write, FileOperation::sync, FileOperation::close,
-                                    FileOperation::rename, FileOperation::createFolder, FileOperation::syncFolder}) {
+    for (FileOperation operation :
+         {FileOperation::open, FileOperation::write, FileOperation::sync, FileOperation::close, FileOperation::rename,
+          FileOperation::createFolder, FileOperation::syncFolder}) {
         for (int n = 1;; ++n) {
             test::TemporaryDirectory run;
             const CaptureBundle made = test::recordBundle(files, run.path(), 2, 1);

@@ -25,7 +25,8 @@ Delivery deliveryOf(FileSystem& files, const fs::path& folder, int segments, int
     const CaptureBundle bundle = test::recordBundle(files, folder, segments, photos);
     Delivery delivery{LocalCaptureManifest::make(bundle).value(), {}, {}};
     for (const WatchTransferFile& file : delivery.manifest.transferFiles()) {
-        const fs::path sub = file.kind == WatchTransferFile::Kind::photo ? bundle.photosDirectory() : bundle.segmentsDirectory();
+        const fs::path sub =
+            file.kind == WatchTransferFile::Kind::photo ? bundle.photosDirectory() : bundle.segmentsDirectory();
         delivery.bytes[file.name] = test::readFile(sub / file.name);
         delivery.names.push_back(file.name);
     }
@@ -62,7 +63,8 @@ TEST_F(LocalCaptureReceiverTest, ReceivesAWholeCaptureAndPublishesItOnceWithItsR
     EXPECT_EQ(receiver->inbox(), root.path() / "inbox" / "ready");
     const auto names = receiver->begin(delivery.manifest);
     ASSERT_TRUE(names) << handoffMessage(names.error());
-    EXPECT_EQ(*names, (std::vector<std::string>{"0001.aac", "0002.aac", "0003.aac", delivery.names[3], delivery.names[4]}));
+    EXPECT_EQ(*names,
+              (std::vector<std::string>{"0001.aac", "0002.aac", "0003.aac", delivery.names[3], delivery.names[4]}));
     EXPECT_TRUE(fs::is_regular_file(partial(id) / "state.json"));
     EXPECT_TRUE(fs::is_directory(partial(id) / CaptureBundle::directoryName(id) / "segments"));
     EXPECT_EQ(receiver->partialCaptureIDs(), std::vector<UUID>{id});
@@ -88,7 +90,8 @@ TEST_F(LocalCaptureReceiverTest, ReceivesAWholeCaptureAndPublishesItOnceWithItsR
     clock.time = clock.time + 60;
     EXPECT_EQ(receiver->begin(delivery.manifest), std::vector<std::string>());
     EXPECT_EQ(receiver->finish(id), receipt);
-    EXPECT_TRUE(failsWith(receiver->receive(id, "0001.aac", delivery.bytes["0001.aac"]), LocalHandoffError::invalidMessage));
+    EXPECT_TRUE(
+        failsWith(receiver->receive(id, "0001.aac", delivery.bytes["0001.aac"]), LocalHandoffError::invalidMessage));
 
     const auto bundles = receiver->readyCaptures();
     ASSERT_TRUE(bundles);
@@ -119,7 +122,8 @@ TEST_F(LocalCaptureReceiverTest, AResumedDeliveryAsksOnlyForWhatIsNotStoredAndCh
 TEST_F(LocalCaptureReceiverTest, RefusesWhatDoesNotBelongToTheDelivery) {
     auto receiver = receiverOver(files);
     // Before any begin there is no record: the disk's own refusal.
-    EXPECT_TRUE(failsWith(receiver->receive(id, "0001.aac", delivery.bytes["0001.aac"]), WatchTransferError::invalidPacket));
+    EXPECT_TRUE(
+        failsWith(receiver->receive(id, "0001.aac", delivery.bytes["0001.aac"]), WatchTransferError::invalidPacket));
     EXPECT_TRUE(failsWith(receiver->finish(id), WatchTransferError::invalidPacket));
     ASSERT_TRUE(receiver->begin(delivery.manifest));
     EXPECT_TRUE(failsWith(receiver->receive(id, "0009.aac", "x"), LocalHandoffError::invalidMessage));
@@ -158,7 +162,9 @@ TEST_F(LocalCaptureReceiverTest, AFullVolumeWhileStoringIsStorageFullAndLeavesNo
         const auto stored = receiver->receive(id, "0001.aac", delivery.bytes["0001.aac"]);
         EXPECT_TRUE(failsWith(stored, LocalHandoffError::storageFull));
         EXPECT_EQ(handoffMessage(stored.error()), "There is not enough space to safely save this recording.");
-        EXPECT_TRUE(test::namesIn(scratch.path() / "partial" / id.text() / CaptureBundle::directoryName(id) / "segments").empty());
+        EXPECT_TRUE(
+            test::namesIn(scratch.path() / "partial" / id.text() / CaptureBundle::directoryName(id) / "segments")
+                .empty());
         EXPECT_EQ(receiver->begin(delivery.manifest)->size(), delivery.names.size());
     }
 }
@@ -167,9 +173,9 @@ TEST_F(LocalCaptureReceiverTest, AFullVolumeWhileStoringIsStorageFullAndLeavesNo
 // then what was not yet synced is lost, as at a power cut. A new receiver must then ask for
 // exactly the files that are not on disk, and the delivery must finish with a valid bundle.
 TEST_F(LocalCaptureReceiverTest, ACrashAtAnyStepResumesAskingForExactlyWhatIsNotOnDisk) {
-    const std::vector<FileOperation> kinds = {FileOperation::open,   FileOperation::write,        FileOperation::sync,
-                                              FileOperation::close,  FileOperation::rename,       FileOperation::createFolder,
-                                              FileOperation::syncFolder, FileOperation::status};
+    const std::vector<FileOperation> kinds = {
+        FileOperation::open,   FileOperation::write,        FileOperation::sync,       FileOperation::close,
+        FileOperation::rename, FileOperation::createFolder, FileOperation::syncFolder, FileOperation::status};
     int crashes = 0;
     for (const FileOperation kind : kinds) {
         for (int n = 1;; ++n) {

@@ -111,9 +111,10 @@ TEST(LocalChannel, AnExchangeRunsItsMeanwhileBetweenTheSendAndTheAnswer) {
 }
 
 TEST(LocalChannel, AnOutgoingChannelNeedsAKeyTheListenerHolds) {
-    EXPECT_EQ(LocalChannel::outgoing({"127.0.0.1", 1, std::nullopt}, kChannelTestPair, std::vector<std::uint8_t>(31, 1), 5)
-                  .error(),
-              HandoffError(LocalHandoffError::notPaired));
+    EXPECT_EQ(
+        LocalChannel::outgoing({"127.0.0.1", 1, std::nullopt}, kChannelTestPair, std::vector<std::uint8_t>(31, 1), 5)
+            .error(),
+        HandoffError(LocalHandoffError::notPaired));
     Conversation talk;
     EXPECT_EQ(talk.connect(std::vector<std::uint8_t>(32, 0x22)).error(), HandoffError(LocalHandoffError::notPaired));
 }
@@ -147,7 +148,9 @@ TEST(LocalChannel, StoppingTheWaitingTaskClosesTheChannel) {
     auto keys = std::make_shared<ListenerKeys>();
     ASSERT_TRUE(keys->replace({{kChannelTestPair, kChannelTestKey}}));
     auto silent = LocalListener::listen(TLSContext::server(keys), "127.0.0.1").value();
-    auto opening = LocalChannel::outgoing({"127.0.0.1", silent->port(), std::nullopt}, kChannelTestPair, kChannelTestKey, 60).value();
+    auto opening =
+        LocalChannel::outgoing({"127.0.0.1", silent->port(), std::nullopt}, kChannelTestPair, kChannelTestKey, 60)
+            .value();
     std::optional<std::expected<void, HandoffError>> opened;
     talk.scope.spawn(test::storeResult(opening->open(), opened));
     talk.loop.runUntil([] { return false; }, 0.2);
@@ -165,7 +168,8 @@ TEST(LocalChannel, NoReplyWithinTheTimeOutEndsTheChannel) {
 }
 
 // The computer's half of authentication, as its recorder devices subsystem runs it.
-std::expected<LocalMessage, HandoffError> challengeAndCheck(TLSConnection& connection, std::vector<std::uint8_t> challenge,
+std::expected<LocalMessage, HandoffError> challengeAndCheck(TLSConnection& connection,
+                                                            std::vector<std::uint8_t> challenge,
                                                             const std::vector<std::uint8_t>& storedKey, bool letIn) {
     LocalMessage first(LocalMessage::Kind::challenge);
     first.data = challenge;
@@ -203,9 +207,12 @@ TEST(LocalCaptureClient, AuthenticatesWithAProofOverTheChallengeAndNeedsTheCompu
             return challengeAndCheck(**connection, c.challenge, kChannelTestKey, c.letIn);
         });
         Conversation talk;
-        talk.recorder = LocalChannel::outgoing({"127.0.0.1", listener->port(), std::nullopt}, kChannelTestPair, kChannelTestKey, 5).value();
+        talk.recorder =
+            LocalChannel::outgoing({"127.0.0.1", listener->port(), std::nullopt}, kChannelTestPair, kChannelTestKey, 5)
+                .value();
         ASSERT_TRUE(talk.await(talk.recorder->open()));
-        const auto result = talk.await(LocalCaptureClient::authenticate(*talk.recorder, kChannelTestPair, kChannelTestKey));
+        const auto result =
+            talk.await(LocalCaptureClient::authenticate(*talk.recorder, kChannelTestPair, kChannelTestKey));
         const auto seen = computer.get();
         ASSERT_TRUE(seen) << handoffMessage(seen.error());
         if (c.failure) {

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 using MessageKind = LocalMessage::Kind;
 using Result = std::expected<void, HandoffError>;
 
-Task<std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError>> keyFor(std::optional<UUID> paired, UUID asked) {
+Task<std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError>> keyFor(std::optional<UUID> paired,
+                                                                                   UUID asked) {
     if (paired != asked) co_return std::optional<std::vector<std::uint8_t>>();
     co_return std::optional<std::vector<std::uint8_t>>(test::kLoopbackKey);
 }
@@ -59,14 +60,16 @@ Task<std::expected<LocalCaptureReceipt, HandoffError>> recorderSide(LocalChannel
                                                                     LocalCaptureClient::Progress progress) {
     Result in = co_await LocalCaptureClient::authenticate(channel, test::kLoopbackPair, test::kLoopbackKey);
     if (!in) co_return std::unexpected(in.error());
-    auto receipt = co_await LocalCaptureClient::send(std::move(bundle), std::move(manifest), channel, std::move(progress));
+    auto receipt =
+        co_await LocalCaptureClient::send(std::move(bundle), std::move(manifest), channel, std::move(progress));
     co_return receipt;
 }
 
 // A computer of another build: it authenticates the recorder, then answers with `replies`,
 // one after each message it receives.
 Task<Result> scriptedComputer(LocalChannel& channel, std::optional<UUID> presented, std::vector<LocalMessage> replies) {
-    auto admitted = co_await LocalCaptureClient::admit(channel, presented, std::nullopt, pairedWith(test::kLoopbackPair));
+    auto admitted =
+        co_await LocalCaptureClient::admit(channel, presented, std::nullopt, pairedWith(test::kLoopbackPair));
     if (!admitted) co_return std::unexpected(admitted.error());
     for (LocalMessage& reply : replies) {
         auto received = co_await channel.receive();
@@ -247,8 +250,9 @@ protected:
         EXPECT_TRUE(talk.connect());
         computerResult.reset();
         (computerTasks ? *computerTasks : talk.scope)
-            .spawn(test::storeResult(computerSide(*talk.computer, talk.presented, *receiver, pairedWith(paired), &delivered),
-                              computerResult));
+            .spawn(test::storeResult(
+                computerSide(*talk.computer, talk.presented, *receiver, pairedWith(paired), &delivered),
+                computerResult));
         auto receipt = talk.await(recorderSide(*talk.recorder, bundle, manifest, std::move(progress)));
         EXPECT_TRUE(talk.loop.runUntil([&] { return computerResult.has_value(); }, 30.0));
         return receipt;
@@ -291,7 +295,8 @@ TEST_F(LocalDeliveryTest, AWholeDeliveryAndARepeatEndWithTheSameReceipt) {
 // stored whole in its place, whether the recorder waits for each answer or sends every file
 // first.
 TEST_F(LocalDeliveryTest, EachSavedFollowsItsFileStoredWholeInTheOrderSent) {
-    const fs::path stored = inbox.path() / "partial" / manifest.captureID.text() / CaptureBundle::directoryName(manifest.captureID);
+    const fs::path stored =
+        inbox.path() / "partial" / manifest.captureID.text() / CaptureBundle::directoryName(manifest.captureID);
     std::vector<std::string> order;
     for (const WatchTransferFile& file : manifest.transferFiles()) order.push_back(file.name);
     for (const bool waits : {true, false}) {
@@ -301,7 +306,8 @@ TEST_F(LocalDeliveryTest, EachSavedFollowsItsFileStoredWholeInTheOrderSent) {
         ASSERT_TRUE(talk.connect());
         computerResult.reset();
         talk.scope.spawn(test::storeResult(
-            computerSide(*talk.computer, talk.presented, *receiver, pairedWith(test::kLoopbackPair), &delivered), computerResult));
+            computerSide(*talk.computer, talk.presented, *receiver, pairedWith(test::kLoopbackPair), &delivered),
+            computerResult));
         std::vector<std::string> saved;
         auto check = [&](const std::string& name) {
             saved.push_back(name);
@@ -312,7 +318,8 @@ TEST_F(LocalDeliveryTest, EachSavedFollowsItsFileStoredWholeInTheOrderSent) {
             EXPECT_EQ(test::readFile(kept), test::readFile(folder / name)) << name;
             // With no file after it in flight, nothing is left half written beside it.
             if (!waits) return;
-            for (const std::string& entry : test::entryNames(kept.parent_path())) EXPECT_NE(entry.front(), '.') << entry;
+            for (const std::string& entry : test::entryNames(kept.parent_path()))
+                EXPECT_NE(entry.front(), '.') << entry;
         };
         const Result sent = talk.await(ownSender(*talk.recorder, bundle, manifest, waits, check));
         ASSERT_TRUE(sent) << handoffMessage(sent.error());
@@ -438,7 +445,8 @@ TEST_F(LocalDeliveryTest, TheRecorderRefusesBadAnswers) {
     const auto cut = deliver(talk);
     ASSERT_FALSE(cut);
     EXPECT_EQ(cut.error(), HandoffError(LocalHandoffError::segmentUnverified));
-    EXPECT_EQ(receiver->begin(manifest), (std::vector<std::string>{"0002.aac", "0003.aac", "0004.aac", manifest.photos->front().name}));
+    EXPECT_EQ(receiver->begin(manifest),
+              (std::vector<std::string>{"0002.aac", "0003.aac", "0004.aac", manifest.photos->front().name}));
 }
 
 TEST_F(LocalDeliveryTest, TheComputerRefusesMessagesOutOfTurn) {
@@ -473,9 +481,9 @@ TEST_F(LocalDeliveryTest, TheComputerRefusesMessagesOutOfTurn) {
         test::LoopbackConversation talk;
         ASSERT_TRUE(talk.connect());
         computerResult.reset();
-        talk.scope.spawn(test::storeResult(computerSide(*talk.computer, talk.presented, *receiver, pairedWith(test::kLoopbackPair),
-                                                 &delivered),
-                                    computerResult));
+        talk.scope.spawn(test::storeResult(
+            computerSide(*talk.computer, talk.presented, *receiver, pairedWith(test::kLoopbackPair), &delivered),
+            computerResult));
         const auto sent = talk.await(scriptedRecorder(*talk.recorder, c.messages));
         ASSERT_FALSE(sent);
         EXPECT_EQ(sent.error(), HandoffError(LocalRemoteError{handoffMessage(LocalHandoffError::invalidMessage)}));
@@ -489,9 +497,12 @@ TEST_F(LocalDeliveryTest, TheComputerRefusesMessagesOutOfTurn) {
 TEST_F(LocalDeliveryTest, AStoppedServeEndsQuietlyKeepingWhatItStored) {
     test::LoopbackConversation talk;
     TaskScope computerTasks(talk.loop);
-    const auto stopped = deliver(talk, [&](std::size_t sent, std::size_t) {
-        if (sent == 1) computerTasks.stopAll();
-    }, test::kLoopbackPair, &computerTasks);
+    const auto stopped = deliver(
+        talk,
+        [&](std::size_t sent, std::size_t) {
+            if (sent == 1) computerTasks.stopAll();
+        },
+        test::kLoopbackPair, &computerTasks);
     EXPECT_FALSE(stopped);
     ASSERT_TRUE(computerResult);
     EXPECT_TRUE(*computerResult) << handoffMessage(computerResult->error());

@@ -68,12 +68,12 @@ TEST(LocalMessage, NestsTheManifestAndTheReceiptInTheirOwnEncodings) {
 }
 
 TEST(LocalMessage, DecodingNeedsAVersionAndAKnownKindAndTheRightTypes) {
-    for (const char* text : {R"({"kind":"done"})", R"({"version":1})", R"({"version":"1","kind":"done"})",
-                             R"({"version":1,"kind":"resume"})", R"({"version":1,"kind":"done","data":"Zg="})",
-                             R"({"version":1,"kind":"done","captureID":"not an id"})",
-                             R"({"version":1,"kind":"missing","names":[1]})",
-                             R"({"version":1,"kind":"pair","pairing":{"pairID":"5B7A9C10-1234-4ABC-8DEF-0123456789AB"}})",
-                             "[]", "not json"}) {
+    for (const char* text :
+         {R"({"kind":"done"})", R"({"version":1})", R"({"version":"1","kind":"done"})",
+          R"({"version":1,"kind":"resume"})", R"({"version":1,"kind":"done","data":"Zg="})",
+          R"({"version":1,"kind":"done","captureID":"not an id"})", R"({"version":1,"kind":"missing","names":[1]})",
+          R"({"version":1,"kind":"pair","pairing":{"pairID":"5B7A9C10-1234-4ABC-8DEF-0123456789AB"}})", "[]",
+          "not json"}) {
         const auto decoded = LocalMessage::decode(text);
         ASSERT_FALSE(decoded) << text;
         EXPECT_TRUE(std::holds_alternative<JSONError>(decoded.error())) << text;

@@ -21,7 +21,9 @@ const UUID kComputer = id("0A4F0000-0000-4000-8000-000000000001");
 const UUID kRecorder = id("F1C20000-0000-4000-8000-000000000002");
 const UUID kPair = id("5B7A9C10-1234-4ABC-8DEF-0123456789AB");
 
-std::vector<std::uint8_t> bytes(std::size_t count, std::uint8_t value) { return std::vector<std::uint8_t>(count, value); }
+std::vector<std::uint8_t> bytes(std::size_t count, std::uint8_t value) {
+    return std::vector<std::uint8_t>(count, value);
+}
 
 TEST(LocalPairing, DrawsASixDigitCodeOrKeepsTheGivenOneAndLives120Seconds) {
     const LocalPairing drawn(kComputer, "Desk", kPair, std::nullopt, kNow);
@@ -128,15 +130,17 @@ for key in sys.argv[11:]:
     EXPECT_EQ(transcript, *LocalPairing::transcript(computer, recorder));
     const std::vector<std::vector<std::uint8_t>> keys = {bytes(32, 0), bytes(32, 1), {0xde, 0xad}, bytes(64, 0x5c)};
 
-    std::vector<std::string> arguments = {"-c", kPython, std::string(LocalPairing::kWordList), kPair.text(), "042917",
-                                          std::string(LocalPairing::kTLSLabel)};
+    std::vector<std::string> arguments = {"-c",         kPython,  std::string(LocalPairing::kWordList),
+                                          kPair.text(), "042917", std::string(LocalPairing::kTLSLabel)};
     for (const PairingHello* hello : {&computer, &recorder}) {
         arguments.push_back(hello->deviceID.text());
-        arguments.push_back(Hex::lowerCase(std::span(reinterpret_cast<const std::uint8_t*>(hello->name.data()), hello->name.size())));
+        arguments.push_back(
+            Hex::lowerCase(std::span(reinterpret_cast<const std::uint8_t*>(hello->name.data()), hello->name.size())));
         arguments.push_back(Hex::lowerCase(hello->publicKey));
     }
-    std::vector<std::string> expected = {Hex::lowerCase(std::span(reinterpret_cast<const std::uint8_t*>(transcript.data()), transcript.size())),
-                                         Hex::lowerCase(LocalPairing::bootstrapKey("042917", kPair))};
+    std::vector<std::string> expected = {
+        Hex::lowerCase(std::span(reinterpret_cast<const std::uint8_t*>(transcript.data()), transcript.size())),
+        Hex::lowerCase(LocalPairing::bootstrapKey("042917", kPair))};
     for (const auto& key : keys) {
         arguments.push_back(Hex::lowerCase(key));
         expected.push_back(LocalPairing::confirmationWords(key));

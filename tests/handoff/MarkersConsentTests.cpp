@@ -34,8 +34,8 @@ TEST(CaptureMarkers, OneBadMarkerFailsTheWholeFile) {
         const char* path;
     };
     const Case cases[] = {
-        {R"([{"at":1,"label":"a","source":"watch"},{"at":2,"label":"b","source":"WATCH"}])", JSONError::Code::typeMismatch,
-         "[1].source"},
+        {R"([{"at":1,"label":"a","source":"watch"},{"at":2,"label":"b","source":"WATCH"}])",
+         JSONError::Code::typeMismatch, "[1].source"},
         {R"([{"at":1,"source":"watch"}])", JSONError::Code::missing, "[0].label"},
         {R"([{"at":1,"label":null,"source":"watch"}])", JSONError::Code::missing, "[0].label"},
         {R"([{"at":"1","label":"a","source":"watch"}])", JSONError::Code::typeMismatch, "[0].at"},
@@ -68,9 +68,12 @@ TEST(HandoffConsentRecord, DefaultsAndKeysWritten) {
 
 TEST(HandoffConsentRecord, MarkersKeepTheirFieldsAndUpperCaseIds) {
     const std::string lower = "6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d";
-    auto consent = HandoffConsent::decode(R"({"status":"verbalConsent","statusChangedAt":0.25,"note":"ok","x":1,
-        "markers":[{"id":")" + lower + R"(","createdAt":0,"meetingSeconds":null},
-                   {"id":")" + lower + R"(","createdAt":12.125,"meetingSeconds":3.5,"label":"Consent requested here"}]})");
+    auto consent =
+        HandoffConsent::decode(R"({"status":"verbalConsent","statusChangedAt":0.25,"note":"ok","x":1,
+        "markers":[{"id":")" + lower +
+                               R"(","createdAt":0,"meetingSeconds":null},
+                   {"id":")" + lower +
+                               R"(","createdAt":12.125,"meetingSeconds":3.5,"label":"Consent requested here"}]})");
     ASSERT_TRUE(consent);
     EXPECT_EQ(consent->statusChangedAt, Timestamp(0.25));
     ASSERT_EQ(consent->markers.size(), 2u);
@@ -117,7 +120,8 @@ TEST(HandoffConsentRecord, ARefusedRecordNamesItsFirstWrongMember) {
         {"{\"markers\":[{" + id + "}]}", {JSONError::Code::missing, "markers[0].createdAt"}},
         {"{\"markers\":[{" + id + R"(,"createdAt":1,"meetingSeconds":"x"}]})",
          {JSONError::Code::typeMismatch, "markers[0].meetingSeconds"}},
-        {"{\"markers\":[{" + id + R"(,"createdAt":1,"label":1}]})", {JSONError::Code::typeMismatch, "markers[0].label"}},
+        {"{\"markers\":[{" + id + R"(,"createdAt":1,"label":1}]})",
+         {JSONError::Code::typeMismatch, "markers[0].label"}},
         {R"({"status":1,"markers":{}})", {JSONError::Code::typeMismatch, "status"}},
     };
     for (const auto& [text, c] : cases) {
@@ -130,7 +134,8 @@ TEST(HandoffConsentRecord, ARefusedRecordNamesItsFirstWrongMember) {
     const std::expected<HandoffConsent, JSONError> badID =
         HandoffConsent::decode("{\"markers\":[{" + id + R"(,"createdAt":1},{"id":"nope","createdAt":1}]})");
     ASSERT_FALSE(badID);
-    EXPECT_EQ(badID.error(), (JSONError{.code = JSONError::Code::typeMismatch, .path = "markers[1].id", .expected = "a UUID"}));
+    EXPECT_EQ(badID.error(),
+              (JSONError{.code = JSONError::Code::typeMismatch, .path = "markers[1].id", .expected = "a UUID"}));
 }
 
 }  // namespace

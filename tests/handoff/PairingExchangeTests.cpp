@@ -56,12 +56,11 @@ ComputerSide serve(LocalListener& listener, const LocalPairing& invitation) {
     seen.words = LocalPairing::confirmationWords(*key);
     auto confirm = LocalMessage::decode(tls.receiveFrame(5).value_or("{}"));
     if (!confirm || !confirm->data) return seen;
-    seen.recorderProved = LocalPairing::verifies(*confirm->data, *key,
-                                                 labelled(*challenge.data, LocalPairing::kRecorderConfirmationLabel),
-                                                 invitation.pairID());
+    seen.recorderProved = LocalPairing::verifies(
+        *confirm->data, *key, labelled(*challenge.data, LocalPairing::kRecorderConfirmationLabel), invitation.pairID());
     LocalMessage paired(LocalMessage::Kind::paired);
-    paired.data = vectorOf(
-        LocalPairing::proof(*key, labelled(*challenge.data, LocalPairing::kComputerConfirmationLabel), invitation.pairID()));
+    paired.data = vectorOf(LocalPairing::proof(
+        *key, labelled(*challenge.data, LocalPairing::kComputerConfirmationLabel), invitation.pairID()));
     (void)tls.sendFrame(*paired.encoded(), 5);
     return seen;
 }
@@ -72,7 +71,8 @@ struct RecorderSide {
 };
 
 // The recorder's half, from the link it read.
-Task<std::expected<RecorderSide, HandoffError>> pairFromLink(std::string linkText, std::vector<TLSConnection::Endpoint> routes) {
+Task<std::expected<RecorderSide, HandoffError>> pairFromLink(std::string linkText,
+                                                             std::vector<TLSConnection::Endpoint> routes) {
     const std::optional<PairingLink> link = PairingLink::read(linkText);
     if (!link) co_return handoffFailure(LocalHandoffError::invalidMessage);
     const LocalPairing recorder(kPhone, "Phone", link->pairID, link->code, kPairingNow);
@@ -91,15 +91,16 @@ Task<std::expected<RecorderSide, HandoffError>> pairFromLink(std::string linkTex
     if (!key) co_return std::unexpected(key.error());
     RecorderSide seen{LocalPairing::confirmationWords(*key), false};
     LocalMessage confirm(LocalMessage::Kind::confirm);
-    confirm.data = vectorOf(LocalPairing::proof(
-        *key, labelled(opened->challenge, LocalPairing::kRecorderConfirmationLabel), link->pairID));
+    confirm.data = vectorOf(
+        LocalPairing::proof(*key, labelled(opened->challenge, LocalPairing::kRecorderConfirmationLabel), link->pairID));
     auto confirmed = co_await channel.send(std::move(confirm));
     if (!confirmed) co_return std::unexpected(confirmed.error());
     auto paired = co_await channel.receive();
     if (!paired) co_return std::unexpected(paired.error());
-    seen.computerProved = paired->data && LocalPairing::verifies(*paired->data, *key,
-                                                                 labelled(opened->challenge, LocalPairing::kComputerConfirmationLabel),
-                                                                 link->pairID);
+    seen.computerProved =
+        paired->data &&
+        LocalPairing::verifies(*paired->data, *key,
+                               labelled(opened->challenge, LocalPairing::kComputerConfirmationLabel), link->pairID);
     channel.close();
     co_return seen;
 }
@@ -114,10 +115,9 @@ struct Invitation {
     Invitation() {
         const LocalPairing::Key bootstrap = pairing.bootstrapKey();
         EXPECT_TRUE(keys->replace({{pairing.pairID(), vectorOf(bootstrap)}}));
-        listener = LocalListener::listen(TLSContext::server(keys, [this](std::optional<UUID> id) {
-                       failedHandshakes.push_back(id);
-                   }),
-                                         "127.0.0.1")
+        listener = LocalListener::listen(
+                       TLSContext::server(keys, [this](std::optional<UUID> id) { failedHandshakes.push_back(id); }),
+                       "127.0.0.1")
                        .value();
     }
     TLSConnection::Endpoint route() const { return {"127.0.0.1", listener->port(), std::nullopt}; }
@@ -202,8 +202,9 @@ TEST(PairingExchange, AStoppedBootstrapEndsTheRouteItTriesAndTriesNoOther) {
     SilentRoute first;
     SilentRoute second;
     std::optional<std::expected<PairingBootstrap::Opened, HandoffError>> opened;
-    scope.spawn(test::storeResult(PairingBootstrap::connect({first.route(), second.route()}, kDesk, std::vector<std::uint8_t>(32, 1), 60, 60),
-                     opened));
+    scope.spawn(test::storeResult(
+        PairingBootstrap::connect({first.route(), second.route()}, kDesk, std::vector<std::uint8_t>(32, 1), 60, 60),
+        opened));
     loop.runUntil([] { return false; }, 0.3);
     scope.stopAll();
     ASSERT_TRUE(loop.runUntil([&] { return opened.has_value(); }, 5.0));
@@ -218,14 +219,16 @@ TEST(PairingExchange, BootstrapNeedsRoutesAndA32ByteKey) {
     TaskScope scope(loop);
     std::optional<std::expected<PairingBootstrap::Opened, HandoffError>> none, shortKey;
     scope.spawn(test::storeResult(PairingBootstrap::connect({}, kDesk, std::vector<std::uint8_t>(32, 1), 5, 1), none));
-    scope.spawn(test::storeResult(PairingBootstrap::connect({closedRoute()}, kDesk, std::vector<std::uint8_t>(31, 1), 5, 1), shortKey));
+    scope.spawn(test::storeResult(
+        PairingBootstrap::connect({closedRoute()}, kDesk, std::vector<std::uint8_t>(31, 1), 5, 1), shortKey));
     ASSERT_TRUE(loop.runUntil([&] { return none.has_value() && shortKey.has_value(); }, 60.0));
     EXPECT_EQ(none->error(), HandoffError(LocalHandoffError::timeout));
     EXPECT_EQ(shortKey->error(), HandoffError(LocalHandoffError::notPaired));
 
     // Every route failing otherwise gives the last one's error.
     std::optional<std::expected<PairingBootstrap::Opened, HandoffError>> unreachable;
-    scope.spawn(test::storeResult(PairingBootstrap::connect({closedRoute()}, kDesk, std::vector<std::uint8_t>(32, 1), 5, 1), unreachable));
+    scope.spawn(test::storeResult(
+        PairingBootstrap::connect({closedRoute()}, kDesk, std::vector<std::uint8_t>(32, 1), 5, 1), unreachable));
     ASSERT_TRUE(loop.runUntil([&] { return unreachable.has_value(); }, 60.0));
     EXPECT_TRUE(std::holds_alternative<NetworkError>(unreachable->error()));
 }

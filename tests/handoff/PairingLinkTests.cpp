@@ -18,15 +18,17 @@ PairingLink sample() {
 
 TEST(PairingLink, WritesTheLongSchemeWithEveryValuePercentEncoded) {
     const std::string text = sample().text();
-    EXPECT_EQ(text,
-              "nolt-recorder://pair?mac=0A4F0000-0000-4000-8000-000000000001&pair=5B7A9C10-1234-4ABC-8DEF-0123456789AB"
-              "&code=004217&key=%2B%2Fv7%2B%2Fv7%2B%2Fv7%2B%2Fv7%2B%2Fv7%2B%2Fv7%2B%2Fv7%2B%2Fv7%2B%2Fv7%2B%2Fv7%2B%2Fs%3D");
+    EXPECT_EQ(
+        text,
+        "nolt-recorder://pair?mac=0A4F0000-0000-4000-8000-000000000001&pair=5B7A9C10-1234-4ABC-8DEF-0123456789AB"
+        "&code=004217&key=%2B%2Fv7%2B%2Fv7%2B%2Fv7%2B%2Fv7%2B%2Fv7%2B%2Fv7%2B%2Fv7%2B%2Fv7%2B%2Fv7%2B%2Fv7%2B%2Fs%3D");
     EXPECT_EQ(PairingLink::read(text), sample());
 }
 
 TEST(PairingLink, ReadsTheShortSchemeAndARawPlusAsAPlus) {
-    const std::string raw = "nolt-rec://pair?mac=0a4f0000-0000-4000-8000-000000000001&pair=5B7A9C10-1234-4ABC-8DEF-0123456789AB"
-                            "&code=004217&extra=1&key=+/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v7+/s=";
+    const std::string raw =
+        "nolt-rec://pair?mac=0a4f0000-0000-4000-8000-000000000001&pair=5B7A9C10-1234-4ABC-8DEF-0123456789AB"
+        "&code=004217&extra=1&key=+/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v7+/s=";
     EXPECT_EQ(PairingLink::read(raw), sample());
 }
 
@@ -37,11 +39,12 @@ TEST(PairingLink, RefusesLinksThatAreNotWhole) {
         text.replace(text.find(from), from.size(), to);
         return text;
     };
-    for (const std::string& text : {replaced("nolt-recorder:", "nolt-recorders:"), replaced("://pair?", "://pairs?"),
-                                    replaced("://pair?", "://pair/"), replaced("&code=004217", ""),
-                                    replaced("&code=004217", "&code=004217&code=1"), replaced("mac=0A4F", "mac=XA4F"),
-                                    replaced("%2Fs%3D", ""), replaced("%2Fs%3D", "%2Fs%3"), replaced("%2B%2Fv7", "%2G%2Fv7"),
-                                    std::string("nolt-recorder:pair"), std::string()}) {
+    for (const std::string& text :
+         {replaced("nolt-recorder:", "nolt-recorders:"), replaced("://pair?", "://pairs?"),
+          replaced("://pair?", "://pair/"), replaced("&code=004217", ""),
+          replaced("&code=004217", "&code=004217&code=1"), replaced("mac=0A4F", "mac=XA4F"), replaced("%2Fs%3D", ""),
+          replaced("%2Fs%3D", "%2Fs%3"), replaced("%2B%2Fv7", "%2G%2Fv7"), std::string("nolt-recorder:pair"),
+          std::string()}) {
         EXPECT_FALSE(PairingLink::read(text)) << text;
     }
 }
@@ -57,7 +60,8 @@ TEST(PairingLink, TheRecorderRefusesAComputerHelloWhoseKeyIsNotTheLinks) {
 
     // Someone on the network who learnt the code answers with a hello of its own.
     const LocalPairing stranger(kLinkComputer, "Desk", kLinkPair, computer.code(), kLinkNow);
-    EXPECT_EQ(link.agree(recorder, stranger.hello(), kLinkNow).error(), HandoffError(LocalHandoffError::invalidMessage));
+    EXPECT_EQ(link.agree(recorder, stranger.hello(), kLinkNow).error(),
+              HandoffError(LocalHandoffError::invalidMessage));
     PairingHello otherComputer = computer.hello();
     otherComputer.deviceID = *UUID::parse("0A4F0000-0000-4000-8000-000000000009");
     EXPECT_EQ(link.agree(recorder, otherComputer, kLinkNow).error(), HandoffError(LocalHandoffError::invalidMessage));

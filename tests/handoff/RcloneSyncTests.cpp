@@ -40,7 +40,8 @@ TEST(RcloneSync, ACaptureAndItsReceiptTravelThroughTwoCopiesOfTheFolder) {
     preferences.enabled = true;
     preferences.accountFingerprint = computer.accountFingerprint;
     preferences.folder = computerFolder.string();
-    EXPECT_EQ(CloudHandoffLocation::resolve(files, recorderFolder).error(), HandoffError(CloudHandoffError::unavailable));
+    EXPECT_EQ(CloudHandoffLocation::resolve(files, recorderFolder).error(),
+              HandoffError(CloudHandoffError::unavailable));
     ASSERT_TRUE(rcloneCopy(computerFolder, recorderFolder));
     const CloudHandoffLocation recorder = CloudHandoffLocation::resolve(files, recorderFolder).value();
     EXPECT_EQ(recorder.accountFingerprint, computer.accountFingerprint);

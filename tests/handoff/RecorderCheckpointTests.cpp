@@ -60,12 +60,14 @@ TEST_F(RecorderCheckpointFile, CompactSortedAndReadBack) {
     checkpoint.pause(Timestamp(12.5), Reason::user);
     checkpoint.resume(Timestamp(20));
     ASSERT_TRUE(checkpoint.write(files, root / "checkpoints"));
-    EXPECT_EQ(test::readFile(root / "checkpoints" / (id.text() + ".json")),
-              R"({"captureID":"6B1D3C0A-5E2F-4A8B-9C7D-0E1F2A3B4C5D","lastCheckpointAt":20,"pauses":[{"from":12.5,"to":20}],"schemaVersion":1,"startedAt":10})");
+    EXPECT_EQ(
+        test::readFile(root / "checkpoints" / (id.text() + ".json")),
+        R"({"captureID":"6B1D3C0A-5E2F-4A8B-9C7D-0E1F2A3B4C5D","lastCheckpointAt":20,"pauses":[{"from":12.5,"to":20}],"schemaVersion":1,"startedAt":10})");
     EXPECT_EQ(*RecorderCheckpoint::read(files, id, root / "checkpoints"), checkpoint);
     checkpoint.pause(Timestamp(30), Reason::routeChange);
     ASSERT_TRUE(checkpoint.write(files, root / "checkpoints"));
-    EXPECT_NE(test::readFile(RecorderCheckpoint::url(id, root / "checkpoints")).find(R"("pauseReason":"routeChange","pausedAt":30)"),
+    EXPECT_NE(test::readFile(RecorderCheckpoint::url(id, root / "checkpoints"))
+                  .find(R"("pauseReason":"routeChange","pausedAt":30)"),
               std::string::npos);
     EXPECT_EQ(*RecorderCheckpoint::read(files, id, root / "checkpoints"), checkpoint);
 }
@@ -76,7 +78,8 @@ TEST_F(RecorderCheckpointFile, InvalidRecordsAndFiles) {
     EXPECT_EQ(broken.write(files, root.path()).error(), HandoffError(RecorderCheckpointError::invalidState));
     EXPECT_FALSE(std::filesystem::exists(RecorderCheckpoint::url(id, root.path())));
 
-    const std::string head = R"({"captureID":"6B1D3C0A-5E2F-4A8B-9C7D-0E1F2A3B4C5D","startedAt":10,"lastCheckpointAt":50,)";
+    const std::string head =
+        R"({"captureID":"6B1D3C0A-5E2F-4A8B-9C7D-0E1F2A3B4C5D","startedAt":10,"lastCheckpointAt":50,)";
     struct FileCase {
         const char* what;
         std::string body;
@@ -102,13 +105,15 @@ TEST_F(RecorderCheckpointFile, InvalidRecordsAndFiles) {
     }
     const UUID other = UUID::random();
     test::writeFile(RecorderCheckpoint::url(other, root.path()), head + R"("pauses":[],"schemaVersion":1})");
-    EXPECT_EQ(RecorderCheckpoint::read(files, other, root.path()).error(), HandoffError(RecorderCheckpointError::invalidState));
+    EXPECT_EQ(RecorderCheckpoint::read(files, other, root.path()).error(),
+              HandoffError(RecorderCheckpointError::invalidState));
     // A file far larger than any checkpoint is refused before it is read.
     test::writeFile(RecorderCheckpoint::url(id, root.path()), std::string(2 * 1024 * 1024, ' '));
     auto huge = RecorderCheckpoint::read(files, id, root.path());
     ASSERT_TRUE(std::holds_alternative<FileError>(huge.error()));
     EXPECT_EQ(std::get<FileError>(huge.error()).reason, FileErrorReason::tooLarge);
-    EXPECT_TRUE(std::holds_alternative<FileError>(RecorderCheckpoint::read(files, UUID::random(), root.path()).error()));
+    EXPECT_TRUE(
+        std::holds_alternative<FileError>(RecorderCheckpoint::read(files, UUID::random(), root.path()).error()));
 }
 
 }  // namespace

@@ -38,22 +38,26 @@ TEST_F(RecorderDevicesFile, ASavedListReadsBackEqualInItsSortedForm) {
     devices.deviceID = *UUID::parse("0A4F0000-0000-4000-8000-000000000001");
     devices.enabled = true;
     devices.peers.push_back(PairedRecorder::make(*UUID::parse("5B7A9C10-1234-4ABC-8DEF-0123456789AB"),
-                                                 *UUID::parse("F1C20000-0000-4000-8000-000000000002"), std::string(150, 'p'),
-                                                 Timestamp(789'012'345.678)));
+                                                 *UUID::parse("F1C20000-0000-4000-8000-000000000002"),
+                                                 std::string(150, 'p'), Timestamp(789'012'345.678)));
     EXPECT_EQ(devices.peers[0].name, std::string(100, 'p'));
     ASSERT_TRUE(devices.save(files, path));
     EXPECT_EQ(RecorderDevices::load(files, path), devices);
     std::ifstream in(path);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "{\"deviceID\":\"0A4F0000-0000-4000-8000-000000000001\",\"enabled\":true,\"peers\":[{\"id\":"
-                    "\"5B7A9C10-1234-4ABC-8DEF-0123456789AB\",\"name\":\"" + std::string(100, 'p') +
-                    "\",\"pairedAt\":789012345.678,\"peerID\":\"F1C20000-0000-4000-8000-000000000002\"}],"
-                    "\"schemaVersion\":1}");
+    EXPECT_EQ(text,
+              "{\"deviceID\":\"0A4F0000-0000-4000-8000-000000000001\",\"enabled\":true,\"peers\":[{\"id\":"
+              "\"5B7A9C10-1234-4ABC-8DEF-0123456789AB\",\"name\":\"" +
+                  std::string(100, 'p') +
+                  "\",\"pairedAt\":789012345.678,\"peerID\":\"F1C20000-0000-4000-8000-000000000002\"}],"
+                  "\"schemaVersion\":1}");
 }
 
 TEST_F(RecorderDevicesFile, RefusesOtherVersionsRepeatedIdsAndMissingKeys) {
-    const std::string peerA = R"({"id":"5B7A9C10-1234-4ABC-8DEF-0123456789AB","name":"A","pairedAt":1,"peerID":"F1C20000-0000-4000-8000-000000000002"})";
-    const std::string peerB = R"({"id":"6B7A9C10-1234-4ABC-8DEF-0123456789AB","name":"B","pairedAt":2,"peerID":"F1C20000-0000-4000-8000-000000000002"})";
+    const std::string peerA =
+        R"({"id":"5B7A9C10-1234-4ABC-8DEF-0123456789AB","name":"A","pairedAt":1,"peerID":"F1C20000-0000-4000-8000-000000000002"})";
+    const std::string peerB =
+        R"({"id":"6B7A9C10-1234-4ABC-8DEF-0123456789AB","name":"B","pairedAt":2,"peerID":"F1C20000-0000-4000-8000-000000000002"})";
     const std::string head = R"({"deviceID":"0A4F0000-0000-4000-8000-000000000001","enabled":false,"peers":[)";
     struct Case {
         std::string text;
@@ -65,7 +69,8 @@ TEST_F(RecorderDevicesFile, RefusesOtherVersionsRepeatedIdsAndMissingKeys) {
         {head + peerA + R"(],"schemaVersion":2})", false, true},
         {head + peerA + "," + peerA + R"(],"schemaVersion":1})", false, true},
         {R"({"deviceID":"0A4F0000-0000-4000-8000-000000000001","peers":[],"schemaVersion":1})", false, false},
-        {head + R"({"id":"5B7A9C10-1234-4ABC-8DEF-0123456789AB","name":"A","peerID":"F1C20000-0000-4000-8000-000000000002"}],"schemaVersion":1})",
+        {head +
+             R"({"id":"5B7A9C10-1234-4ABC-8DEF-0123456789AB","name":"A","peerID":"F1C20000-0000-4000-8000-000000000002"}],"schemaVersion":1})",
          false, false},
         {"not json", false, false},
     };

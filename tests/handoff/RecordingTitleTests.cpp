@@ -48,18 +48,18 @@ TEST(RecordingTitleRule, NormalizesOrRefusesAsAWhole) {
 TEST(RecordingTitleDefault, DeviceWordAndStartTimeInTheCaptureZone) {
     // 14:04:05 UTC is 15:04:05 in Berlin, whatever this machine's zone.
     setenv("TZ", "America/Los_Angeles", 1);
-    const std::string watch = RecordingNames::defaultTitle(CaptureSidecar::DeviceKind::watch, test::kStart,
-                                                           "Europe/Berlin", "de_DE");
+    const std::string watch =
+        RecordingNames::defaultTitle(CaptureSidecar::DeviceKind::watch, test::kStart, "Europe/Berlin", "de_DE");
     EXPECT_TRUE(watch.starts_with("Watch \u00B7 ")) << watch;
     EXPECT_NE(watch.find("15:04:05"), std::string::npos) << watch;
-    const std::string phone = RecordingNames::defaultTitle(CaptureSidecar::DeviceKind::iphone, test::kStart,
-                                                           "Europe/Berlin", "en_US");
+    const std::string phone =
+        RecordingNames::defaultTitle(CaptureSidecar::DeviceKind::iphone, test::kStart, "Europe/Berlin", "en_US");
     EXPECT_TRUE(phone.starts_with("Phone \u00B7 ")) << phone;
     EXPECT_NE(phone.find("3:04:05\u202FPM"), std::string::npos) << phone;
     EXPECT_NE(phone.find("2026"), std::string::npos) << phone;
     // No such zone: the current one (06:04:05 in Los Angeles).
-    const std::string fallback = RecordingNames::defaultTitle(CaptureSidecar::DeviceKind::watch, test::kStart,
-                                                              "Mars/Olympus", "de_DE");
+    const std::string fallback =
+        RecordingNames::defaultTitle(CaptureSidecar::DeviceKind::watch, test::kStart, "Mars/Olympus", "de_DE");
     EXPECT_NE(fallback.find("06:04:05"), std::string::npos) << fallback;
     unsetenv("TZ");
 }
@@ -87,8 +87,7 @@ TEST_F(RecordingNameStore, RefusedTitleStoresNothing) {
     ASSERT_TRUE(names.rename(id, "Kept"));
     auto refused = names.rename(id, repeated("y", 121));
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error(),
-              HandoffError(CaptureSidecarError::of(CaptureSidecarError::Case::invalidRecordingTitle)));
+    EXPECT_EQ(refused.error(), HandoffError(CaptureSidecarError::of(CaptureSidecarError::Case::invalidRecordingTitle)));
     EXPECT_EQ(names.name(id), "Kept");
 }
 
@@ -96,9 +95,10 @@ TEST_F(RecordingNameStore, UnreadableNameFilesReadAsNoName) {
     ASSERT_TRUE(names.rename(id, "Kept"));
     const auto file = names.directory() / (id.text() + ".json");
     const std::string longTitle = repeated("\u00E9", 120);  // 120 characters, 240 bytes: fine
-    const std::string huge = "\"" + repeated("e\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301", 120) + "\"";  // over 2,048 bytes
-    for (const std::string& content : {huge, std::string("{\"title\":\"x\"}"),
-                                       std::string("\"Bell\\u0007\""), std::string("not json")}) {
+    const std::string huge = "\"" + repeated("e\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301", 120) +
+                             "\"";  // over 2,048 bytes
+    for (const std::string& content :
+         {huge, std::string("{\"title\":\"x\"}"), std::string("\"Bell\\u0007\""), std::string("not json")}) {
         test::writeFile(file, content);
         EXPECT_EQ(names.name(id), std::nullopt) << content;
     }

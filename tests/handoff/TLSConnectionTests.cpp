@@ -64,8 +64,8 @@ std::vector<std::string> handoffServerArguments(const std::vector<std::uint8_t>&
     return {"-psk", keyHex(key), "-psk_identity", kChannelPair.text(), "-tls1_3", "-alpn", "nolt-handoff-v1"};
 }
 
-std::expected<std::unique_ptr<TLSConnection>, HandoffError> connectTo(std::uint16_t port,
-                                                                      const std::vector<std::uint8_t>& key = kChannelKey) {
+std::expected<std::unique_ptr<TLSConnection>, HandoffError> connectTo(
+    std::uint16_t port, const std::vector<std::uint8_t>& key = kChannelKey) {
     auto context = TLSContext::client(kChannelPair, key);
     if (!context) return std::unexpected(context.error());
     auto connection = TLSConnection::connect(*context, {"127.0.0.1", port, std::nullopt}, 5);
@@ -82,10 +82,9 @@ struct OurListener {
 
     OurListener() {
         EXPECT_TRUE(keys->replace({{kChannelPair, kChannelKey}}));
-        listener = LocalListener::listen(TLSContext::server(keys, [this](std::optional<UUID> identity) {
-                       failures.push_back(identity);
-                   }),
-                                         "127.0.0.1")
+        listener = LocalListener::listen(
+                       TLSContext::server(keys, [this](std::optional<UUID> identity) { failures.push_back(identity); }),
+                       "127.0.0.1")
                        .value();
     }
 
@@ -296,10 +295,10 @@ TEST(TLSConnection, AForgottenRecorderCannotComeBackByResumingAnEarlierSession) 
 TEST(TLSConnection, OurListenerServesGnuTLSsClient) {
     OurListener ours;
     auto accepted = ours.accept();
-    ChildProcess client = spawn("gnutls-cli", {"--pskusername=" + kChannelPair.text(), "--pskkey=" + keyHex(kChannelKey),
-                                               "--priority=NORMAL:-VERS-ALL:+VERS-TLS1.3:-KX-ALL:+ECDHE-PSK:-GROUP-ALL:+GROUP-X25519",
-                                               "--alpn=nolt-handoff-v1", "--port=" + std::to_string(ours.listener->port()),
-                                               "127.0.0.1"});
+    ChildProcess client =
+        spawn("gnutls-cli", {"--pskusername=" + kChannelPair.text(), "--pskkey=" + keyHex(kChannelKey),
+                             "--priority=NORMAL:-VERS-ALL:+VERS-TLS1.3:-KX-ALL:+ECDHE-PSK:-GROUP-ALL:+GROUP-X25519",
+                             "--alpn=nolt-handoff-v1", "--port=" + std::to_string(ours.listener->port()), "127.0.0.1"});
     auto connection = accepted.get();
     ASSERT_TRUE(connection) << handoffMessage(connection.error());
     ASSERT_TRUE(client.writeInput(framed("{\"kind\":\"hello\"}"), 5s));
@@ -405,7 +404,8 @@ TEST(TLSConnection, ARouteWithAnInterfaceUsesThatInterfaceOnly) {
 }
 
 TEST(TLSConnection, ContextsNeedExactly32ByteKeysAndListenerKeysChangeLive) {
-    EXPECT_EQ(TLSContext::client(kChannelPair, std::vector<std::uint8_t>(31, 1)).error(), HandoffError(LocalHandoffError::notPaired));
+    EXPECT_EQ(TLSContext::client(kChannelPair, std::vector<std::uint8_t>(31, 1)).error(),
+              HandoffError(LocalHandoffError::notPaired));
     EXPECT_EQ(TLSContext::client(kChannelPair, {}).error(), HandoffError(LocalHandoffError::notPaired));
     ListenerKeys keys;
     EXPECT_TRUE(keys.empty());

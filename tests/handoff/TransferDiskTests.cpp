@@ -65,7 +65,8 @@ TEST_F(TransferDiskFiles, ATemporaryFileThatCannotBeMadeNamesItsCause) {
         EXPECT_EQ(test::readFile(target), "old");
         EXPECT_EQ(test::namesIn(root.path()), std::vector<std::string>{"c.json"});
     }
-    EXPECT_EQ(handoffMessage(LocalHandoffError::storageFull), "There is not enough space to safely save this recording.");
+    EXPECT_EQ(handoffMessage(LocalHandoffError::storageFull),
+              "There is not enough space to safely save this recording.");
 }
 
 TEST_F(TransferDiskFiles, BoundedReadRefusals) {
@@ -92,12 +93,14 @@ TEST_F(TransferDiskFiles, CreateDirectoryAndStorage) {
     EXPECT_EQ(counting.calls(FileOperation::syncFolder), 2);
     test::writeFile(root / "file", "f");
     EXPECT_TRUE(std::holds_alternative<FileError>(TransferDisk::createDirectory(files, root / "file").error()));
-    EXPECT_EQ(TransferDisk::createDirectory(files, "nowhere/at/all").error(), HandoffError(WatchTransferError::invalidCapture));
+    EXPECT_EQ(TransferDisk::createDirectory(files, "nowhere/at/all").error(),
+              HandoffError(WatchTransferError::invalidCapture));
     EXPECT_FALSE(fs::exists("nowhere"));
     FaultInjectingFileSystem limited(files);
     limited.reportAvailableSpace(TransferDisk::kStorageMargin);
     EXPECT_TRUE(TransferDisk::checkStorage(limited, root.path(), 0));
-    EXPECT_EQ(TransferDisk::checkStorage(limited, root.path(), 1).error(), HandoffError(LocalHandoffError::storageFull));
+    EXPECT_EQ(TransferDisk::checkStorage(limited, root.path(), 1).error(),
+              HandoffError(LocalHandoffError::storageFull));
     EXPECT_TRUE(TransferDisk::checkStorage(files, root.path(), 0));
     EXPECT_EQ(TransferDisk::checkStorage(files, root.path(), std::uint64_t{1} << 62).error(),
               HandoffError(LocalHandoffError::storageFull));

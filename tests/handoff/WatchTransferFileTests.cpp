@@ -79,12 +79,15 @@ TEST(WatchTransferFile, EncodesInSortedKeysAndDecodesWithoutValidating) {
     JSONWriter writer(TransferDisk::kEncodingStyle);
     file.write(writer);
     const std::string text = *std::move(writer).finish();
-    EXPECT_EQ(text, "{\"byteCount\":5,\"captureID\":\"C0FFEE00-1234-4ABC-8DEF-0123456789AB\",\"kind\":\"segment\","
-                    "\"name\":\"9999.aac\",\"schemaVersion\":1,\"sha256\":\"" + SHA256::hexDigest("x") + "\"}");
+    EXPECT_EQ(text,
+              "{\"byteCount\":5,\"captureID\":\"C0FFEE00-1234-4ABC-8DEF-0123456789AB\",\"kind\":\"segment\","
+              "\"name\":\"9999.aac\",\"schemaVersion\":1,\"sha256\":\"" +
+                  SHA256::hexDigest("x") + "\"}");
     auto document = JSONDocument::parse(text);
     EXPECT_EQ(HandoffJSON::decoded(document->root(), WatchTransferFile::read), file);
 
-    auto other = JSONDocument::parse(R"({"byteCount":5,"captureID":"C0FFEE00-1234-4ABC-8DEF-0123456789AB","kind":"video","name":"a","schemaVersion":1,"sha256":"0"})");
+    auto other = JSONDocument::parse(
+        R"({"byteCount":5,"captureID":"C0FFEE00-1234-4ABC-8DEF-0123456789AB","kind":"video","name":"a","schemaVersion":1,"sha256":"0"})");
     const auto refused = HandoffJSON::decoded(other->root(), WatchTransferFile::read);
     ASSERT_FALSE(refused);
     EXPECT_TRUE(std::holds_alternative<JSONError>(refused.error()));

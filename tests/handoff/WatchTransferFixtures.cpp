@@ -12,8 +12,9 @@ namespace nolt::test {
 namespace {
 
 CaptureBundle createWatchBundle(FileSystem& files, const std::filesystem::path& captures, const UUID& id) {
-    const CaptureSidecar sidecar = CaptureSidecar::make(id, CaptureSidecar::DeviceKind::watch, "Ada's Watch", "1.4 (210)",
-                                                        kStart, "Europe/Berlin", CaptureSidecar::AudioDescription::adtsMono());
+    const CaptureSidecar sidecar =
+        CaptureSidecar::make(id, CaptureSidecar::DeviceKind::watch, "Ada's Watch", "1.4 (210)", kStart, "Europe/Berlin",
+                             CaptureSidecar::AudioDescription::adtsMono());
     auto bundle = CaptureBundle::create(captures, sidecar, files);
     if (!bundle) {
         ADD_FAILURE() << handoffMessage(bundle.error());

@@ -34,8 +34,10 @@ protected:
         auto sender = WatchTransferSender::open(root / "watch" / "transfer", root / "watch" / "captures", files);
         EXPECT_TRUE(sender && sender->registerCapture(recording.bundle()));
         const WatchTransferSender::State state = *sender->load(recording.id());
-        SealedWatchCapture capture{recording.id(), {}, {*state.manifest, root / "watch" / "transfer" /
-                                                                              recording.id().text() / "manifest.json"}};
+        SealedWatchCapture capture{
+            recording.id(),
+            {},
+            {*state.manifest, root / "watch" / "transfer" / recording.id().text() / "manifest.json"}};
         for (const WatchTransferFile& file : state.segments) {
             capture.segments.push_back({file, recording.bundle().segmentsDirectory() / file.name});
         }
@@ -46,12 +48,14 @@ protected:
     }
     fs::path published(const UUID& id) const { return root / "phone" / "captures" / CaptureBundle::directoryName(id); }
     WatchTransferReceiver::State stateOf(const UUID& id) const {
-        return *WatchTransferReceiver::State::decode(test::readFile(root / "phone" / "transfer" / id.text() / "state.json"));
+        return *WatchTransferReceiver::State::decode(
+            test::readFile(root / "phone" / "transfer" / id.text() / "state.json"));
     }
 
     test::TemporaryDirectory root;
     PosixFileSystem files;
-    WatchTransferReceiver receiver = *WatchTransferReceiver::open(root / "phone" / "transfer", root / "phone" / "captures", files);
+    WatchTransferReceiver receiver =
+        *WatchTransferReceiver::open(root / "phone" / "transfer", root / "phone" / "captures", files);
 };
 
 TEST_F(WatchTransferReceiverTest, SegmentsThenTheManifestPublishTheCaptureInOneMove) {
@@ -59,7 +63,8 @@ TEST_F(WatchTransferReceiverTest, SegmentsThenTheManifestPublishTheCaptureInOneM
     const WatchTransferReceipt first = *deliver(capture.segments[0]);
     EXPECT_EQ(first, WatchTransferReceipt::make(capture.segments[0].file, std::nullopt));
     const fs::path working = root / "phone" / "transfer" / capture.id.text();
-    EXPECT_EQ(test::namesIn(working), (std::vector<std::string>{CaptureBundle::directoryName(capture.id), "state.json"}));
+    EXPECT_EQ(test::namesIn(working),
+              (std::vector<std::string>{CaptureBundle::directoryName(capture.id), "state.json"}));
     EXPECT_EQ(stateOf(capture.id).segments, std::vector<WatchTransferFile>{capture.segments[0].file});
     EXPECT_FALSE(stateOf(capture.id).completed);
     EXPECT_EQ(*deliver(capture.segments[0]), first) << "a repeat is answered again";
@@ -110,7 +115,8 @@ TEST_F(WatchTransferReceiverTest, PacketsThatDisagreeWithWhatIsHeldAreRefused) {
 
     const fs::path photo = root / (UUID::random().text() + ".jpg");
     test::writeFile(photo, test::jpegBytes(200));
-    auto photoFile = *WatchTransferFile::make(capture.id, Kind::photo, photo.filename().string(), test::readFile(photo));
+    auto photoFile =
+        *WatchTransferFile::make(capture.id, Kind::photo, photo.filename().string(), test::readFile(photo));
     EXPECT_EQ(receiver.receive(photo, photoFile).error(), kReceiverInvalidPacket);
 
     // The other capture's manifest sent as this capture's.
@@ -123,7 +129,8 @@ TEST_F(WatchTransferReceiverTest, PacketsThatDisagreeWithWhatIsHeldAreRefused) {
     const SealedWatchCapture shorter = sealed(1);
     ASSERT_TRUE(deliver(shorter.segments[0]));
     test::writeFile(root / "extra", "audio the manifest never listed");
-    WatchTransferFile extra = *WatchTransferFile::make(shorter.id, Kind::segment, "0002.aac", test::readFile(root / "extra"));
+    WatchTransferFile extra =
+        *WatchTransferFile::make(shorter.id, Kind::segment, "0002.aac", test::readFile(root / "extra"));
     ASSERT_TRUE(receiver.receive(root / "extra", extra));
     EXPECT_EQ(deliver(shorter.manifest).error(), kReceiverConflict);
 
@@ -133,8 +140,9 @@ TEST_F(WatchTransferReceiverTest, PacketsThatDisagreeWithWhatIsHeldAreRefused) {
     changed.markers = "[]";
     const std::string changedBytes = *changed.encoded();
     test::writeFile(root / "changed.json", changedBytes);
-    EXPECT_EQ(receiver.receive(root / "changed.json",
-                               *WatchTransferFile::make(capture.id, Kind::manifest, "manifest.json", changedBytes))
+    EXPECT_EQ(receiver
+                  .receive(root / "changed.json",
+                           *WatchTransferFile::make(capture.id, Kind::manifest, "manifest.json", changedBytes))
                   .error(),
               kReceiverConflict);
     test::writeFile(root / "unlisted", "unlisted");
@@ -147,7 +155,8 @@ TEST_F(WatchTransferReceiverTest, APublishedCaptureAnswersRepeatsOnlyWhileItIsWh
     ASSERT_TRUE(deliver(capture.segments[0]));
     ASSERT_TRUE(deliver(capture.manifest)->completedManifestSHA256);
 
-    test::writeFile(published(capture.id) / "capture.json", test::readFile(published(capture.id) / "capture.json") + " ");
+    test::writeFile(published(capture.id) / "capture.json",
+                    test::readFile(published(capture.id) / "capture.json") + " ");
     EXPECT_EQ(deliver(capture.manifest).error(), kReceiverConflict);
     fs::remove_all(published(capture.id));
     const auto gone = deliver(capture.segments[0]);
@@ -175,8 +184,8 @@ TEST_F(WatchTransferReceiverTest, AManifestWithoutSegmentsIsNeverPublished) {
     empty.segments.clear();
     const std::string bytes = *empty.encoded();
     test::writeFile(root / "manifest.json", bytes);
-    const auto refused =
-        receiver.receive(root / "manifest.json", *WatchTransferFile::make(capture.id, Kind::manifest, "manifest.json", bytes));
+    const auto refused = receiver.receive(root / "manifest.json",
+                                          *WatchTransferFile::make(capture.id, Kind::manifest, "manifest.json", bytes));
     EXPECT_FALSE(fs::exists(published(capture.id)));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), HandoffError(WatchTransferError::invalidCapture));

@@ -25,7 +25,8 @@ WatchTransferManifest sampleWatchManifest(bool consent) {
     manifest.sidecar = watchSidecarBytes(manifest.captureID, CaptureSidecar::DeviceKind::watch, true);
     const CaptureMarker markers[] = {{4.5, "Decision", CaptureMarker::Source::watch}};
     manifest.markers = *CaptureMarker::encode(markers);
-    if (consent) manifest.consent = *HandoffConsent{.status = "verbalConsent", .statusChangedAt = test::kStart}.encoded();
+    if (consent)
+        manifest.consent = *HandoffConsent{.status = "verbalConsent", .statusChangedAt = test::kStart}.encoded();
     for (const char* name : {"0001.aac", "0002.aac"}) {
         manifest.segments.push_back(*WatchTransferFile::make(manifest.captureID, Kind::segment, name, name));
     }
@@ -56,10 +57,14 @@ TEST(WatchTransferManifestTest, ValidationRefusesWhatTheWatchCannotHandOver) {
     };
     const std::vector<Case> cases = {
         {"a phone recording",
-         [](WatchTransferManifest& m) { m.sidecar = watchSidecarBytes(m.captureID, CaptureSidecar::DeviceKind::iphone, true); },
+         [](WatchTransferManifest& m) {
+             m.sidecar = watchSidecarBytes(m.captureID, CaptureSidecar::DeviceKind::iphone, true);
+         },
          invalidPacket},
         {"a recording still running",
-         [](WatchTransferManifest& m) { m.sidecar = watchSidecarBytes(m.captureID, CaptureSidecar::DeviceKind::watch, false); },
+         [](WatchTransferManifest& m) {
+             m.sidecar = watchSidecarBytes(m.captureID, CaptureSidecar::DeviceKind::watch, false);
+         },
          invalidPacket},
         {"another capture's sidecar", [](WatchTransferManifest& m) { m.captureID = UUID::random(); }, invalidPacket},
         {"schema version 2", [](WatchTransferManifest& m) { m.schemaVersion = 2; }, invalidPacket},
@@ -114,7 +119,8 @@ TEST(WatchTransferReceiptTest, TheCompletionDigestIsWrittenOnlyWhenPresent) {
 
     const WatchTransferReceipt completed = WatchTransferReceipt::make(file, std::string(64, 'a'));
     const std::string bytes = *completed.encoded();
-    EXPECT_EQ(bytes.rfind("{\"completedManifestSHA256\":\"" + std::string(64, 'a') + "\",\"file\":{\"byteCount\":5,", 0), 0u)
+    EXPECT_EQ(
+        bytes.rfind("{\"completedManifestSHA256\":\"" + std::string(64, 'a') + "\",\"file\":{\"byteCount\":5,", 0), 0u)
         << bytes;
     EXPECT_EQ(*WatchTransferReceipt::decode(bytes), completed);
 

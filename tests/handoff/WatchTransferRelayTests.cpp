@@ -112,47 +112,47 @@ void relayOneCapture(std::uint32_t seed, RelayKills& kills) {
             sealed = finished;
         }
         switch (random() % 3) {
-        case 0: {  // the watch offers its next due file
-            auto next = sender->nextPacket(now);
-            if (!next) {
-                restartWatch(next.error());
+            case 0: {  // the watch offers its next due file
+                auto next = sender->nextPacket(now);
+                if (!next) {
+                    restartWatch(next.error());
+                    break;
+                }
+                if (!*next) break;
+                const fs::path copy = root / "link" / std::to_string(++copies);
+                test::writeFile(copy, test::readFile((*next)->url));
+                if (auto marked = sender->markSent((*next)->file, now); !marked) {
+                    restartWatch(marked.error());
+                    break;
+                }
+                if (chance(25)) break;  // lost on the way
+                packets.push_back({(*next)->file, copy});
+                if (chance(15)) packets.push_back(packets.back());
                 break;
             }
-            if (!*next) break;
-            const fs::path copy = root / "link" / std::to_string(++copies);
-            test::writeFile(copy, test::readFile((*next)->url));
-            if (auto marked = sender->markSent((*next)->file, now); !marked) {
-                restartWatch(marked.error());
+            case 1: {  // the phone takes any packet that has arrived
+                if (packets.empty()) break;
+                const std::size_t at = random() % packets.size();
+                const WatchTransferPacket packet = packets[at];
+                packets.erase(packets.begin() + static_cast<std::ptrdiff_t>(at));
+                auto receipt = receiver->receive(packet.url, packet.file);
+                if (!receipt) {
+                    restartPhone(receipt.error());
+                    break;
+                }
+                if (chance(25)) break;
+                receipts.push_back(*receipt);
+                if (chance(15)) receipts.push_back(*receipt);
                 break;
             }
-            if (chance(25)) break;  // lost on the way
-            packets.push_back({(*next)->file, copy});
-            if (chance(15)) packets.push_back(packets.back());
-            break;
-        }
-        case 1: {  // the phone takes any packet that has arrived
-            if (packets.empty()) break;
-            const std::size_t at = random() % packets.size();
-            const WatchTransferPacket packet = packets[at];
-            packets.erase(packets.begin() + static_cast<std::ptrdiff_t>(at));
-            auto receipt = receiver->receive(packet.url, packet.file);
-            if (!receipt) {
-                restartPhone(receipt.error());
+            default: {  // the watch applies any receipt that has come back
+                if (receipts.empty()) break;
+                const std::size_t at = random() % receipts.size();
+                const WatchTransferReceipt receipt = receipts[at];
+                receipts.erase(receipts.begin() + static_cast<std::ptrdiff_t>(at));
+                if (auto applied = sender->acknowledge(receipt); !applied) restartWatch(applied.error());
                 break;
             }
-            if (chance(25)) break;
-            receipts.push_back(*receipt);
-            if (chance(15)) receipts.push_back(*receipt);
-            break;
-        }
-        default: {  // the watch applies any receipt that has come back
-            if (receipts.empty()) break;
-            const std::size_t at = random() % receipts.size();
-            const WatchTransferReceipt receipt = receipts[at];
-            receipts.erase(receipts.begin() + static_cast<std::ptrdiff_t>(at));
-            if (auto applied = sender->acknowledge(receipt); !applied) restartWatch(applied.error());
-            break;
-        }
         }
         if (::testing::Test::HasFatalFailure()) return;
     }

@@ -90,11 +90,12 @@ TEST_F(WatchTransferSenderTest, OnlyTheWatchsOwnBundlesAreTaken) {
     recording.addSegment(10, 1);
     const fs::path own = recording.bundle().directory();
     std::string lowerName = CaptureBundle::directoryName(recording.id());
-    std::transform(lowerName.begin(), lowerName.end(), lowerName.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lowerName.begin(), lowerName.end(), lowerName.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     fs::create_directories(root / "elsewhere");
     const fs::path refused[] = {
-        root / "elsewhere" / own.filename(),                    // outside the captures folder
-        captures / lowerName,                                   // named in lower-case text
+        root / "elsewhere" / own.filename(),                      // outside the captures folder
+        captures / lowerName,                                     // named in lower-case text
         captures / CaptureBundle::directoryName(UUID::random()),  // the sidecar names another capture
     };
     for (const fs::path& folder : refused) {

@@ -42,8 +42,8 @@ TEST(ChatFormatting, FamilyFromArchitectureAndTemplate) {
 }
 
 TEST(ChatFormatting, FamilyNamesRoundTrip) {
-    for (Family family : {Family::gemma4, Family::gemma, Family::qwen, Family::gptOSS, Family::chatML,
-                          Family::llama3, Family::generic}) {
+    for (Family family : {Family::gemma4, Family::gemma, Family::qwen, Family::gptOSS, Family::chatML, Family::llama3,
+                          Family::generic}) {
         EXPECT_EQ(ChatFormatting::familyNamed(ChatFormatting::rawValue(family)), family);
     }
     EXPECT_EQ(ChatFormatting::rawValue(Family::gptOSS), "gptOSS");

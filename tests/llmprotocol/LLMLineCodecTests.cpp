@@ -15,7 +15,7 @@ LLMRequest loadRequest(std::optional<int64_t> expected) {
 
 LLMRequest generateRequest(std::vector<std::string> stop) {
     return LLMRequest{"2", LLMRequestBody{LLMGenerateRequest{"Sys \"quoted\"", "line one\nline two", 512,
-                                                               std::move(stop), 0.3, 4'294'967'295u}}};
+                                                             std::move(stop), 0.3, 4'294'967'295u}}};
 }
 
 std::string encoded(const auto& message) {
@@ -40,8 +40,12 @@ TEST(LLMLineCodec, EncodesRequestsWithSortedKeysAndPlainSlashes) {
         {"GenerateWithEmptyStops", generateRequest({}),
          R"js({"generate":{"maxTokens":512,"seed":4294967295,"stop":[],"system":"Sys \"quoted\"","temperature":0.3,"user":"line one\nline two"},"id":"2","op":"generate"})js"
          "\n"},
-        {"Cancel", LLMRequest{"3", LLMRequestBody{LLMRequestBody::Cancel{}}}, R"js({"id":"3","op":"cancel"})js" "\n"},
-        {"Shutdown", LLMRequest{"4", LLMRequestBody{LLMRequestBody::Shutdown{}}}, R"js({"id":"4","op":"shutdown"})js" "\n"},
+        {"Cancel", LLMRequest{"3", LLMRequestBody{LLMRequestBody::Cancel{}}},
+         R"js({"id":"3","op":"cancel"})js"
+         "\n"},
+        {"Shutdown", LLMRequest{"4", LLMRequestBody{LLMRequestBody::Shutdown{}}},
+         R"js({"id":"4","op":"shutdown"})js"
+         "\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(encoded(c.request), c.line) << c.name;
@@ -57,15 +61,20 @@ TEST(LLMLineCodec, EncodesEventsFlat) {
     const LLMGenerationStats stats{12, 40, 0.5, 2, LLMStopReason::stopString, 1'000, 2'048};
     const Case cases[] = {
         {"Ready", LLMEvent{"", LLMEventBody{LLMEventBody::Ready{1, "llama.cpp v0.4.0 (CPU)"}}},
-         R"js({"event":"ready","id":"","protocolVersion":1,"runtime":"llama.cpp v0.4.0 (CPU)"})js" "\n"},
+         R"js({"event":"ready","id":"","protocolVersion":1,"runtime":"llama.cpp v0.4.0 (CPU)"})js"
+         "\n"},
         {"HealthWithoutModel", LLMEvent{"7", LLMEventBody{LLMHealth{std::nullopt, 10, 20, false}}},
-         R"js({"event":"health","health":{"availableMemoryBytes":20,"footprintBytes":10,"generating":false},"id":"7"})js" "\n"},
+         R"js({"event":"health","health":{"availableMemoryBytes":20,"footprintBytes":10,"generating":false},"id":"7"})js"
+         "\n"},
         {"Done", LLMEvent{"2", LLMEventBody{LLMEventBody::Done{"Notes", stats}}},
          R"js({"event":"done","id":"2","stats":{"generateSeconds":2,"generatedTokens":40,"peakFootprintBytes":1000,"peakResidentBytes":2048,"promptSeconds":0.5,"promptTokens":12,"stopReason":"stopString"},"text":"Notes"})js"
          "\n"},
         {"Error", LLMEvent{"", LLMEventBody{LLMEventBody::Error{LLMErrorCode::badRequest, "Unreadable request."}}},
-         R"js({"code":"badRequest","event":"error","id":"","message":"Unreadable request."})js" "\n"},
-        {"Unloaded", LLMEvent{"9", LLMEventBody{LLMEventBody::Unloaded{}}}, R"js({"event":"unloaded","id":"9"})js" "\n"},
+         R"js({"code":"badRequest","event":"error","id":"","message":"Unreadable request."})js"
+         "\n"},
+        {"Unloaded", LLMEvent{"9", LLMEventBody{LLMEventBody::Unloaded{}}},
+         R"js({"event":"unloaded","id":"9"})js"
+         "\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(encoded(c.event), c.line) << c.name;
@@ -74,7 +83,9 @@ TEST(LLMLineCodec, EncodesEventsFlat) {
 
 TEST(LLMLineCodec, EveryMessageRoundTrips) {
     const std::vector<LLMRequest> requests = {
-        loadRequest(std::nullopt), loadRequest(42), generateRequest({"END", "</s>"}),
+        loadRequest(std::nullopt),
+        loadRequest(42),
+        generateRequest({"END", "</s>"}),
         LLMRequest{"h", LLMRequestBody{LLMRequestBody::Health{}}},
         LLMRequest{"u", LLMRequestBody{LLMRequestBody::Unload{}}},
     };
@@ -85,8 +96,7 @@ TEST(LLMLineCodec, EveryMessageRoundTrips) {
         LLMEvent{"1", LLMEventBody{LLMLoadedInfo{4096, 32768, 8'000'000, 0.25, false, "chatML (model template)"}}},
         LLMEvent{"2", LLMEventBody{LLMEventBody::Token{" piece"}}},
         LLMEvent{"3", LLMEventBody{LLMHealth{"/m/x.gguf", 1, 2, true}}},
-        LLMEvent{"4", LLMEventBody{LLMEventBody::Done{
-                          "", {1, 0, 0.1, 0, LLMStopReason::cancelled, 5, std::nullopt}}}},
+        LLMEvent{"4", LLMEventBody{LLMEventBody::Done{"", {1, 0, 0.1, 0, LLMStopReason::cancelled, 5, std::nullopt}}}},
     };
     for (const LLMEvent& event : events) {
         EXPECT_EQ(LLMLineCodec::decode<LLMEvent>(encoded(event)), event) << encoded(event);
@@ -180,7 +190,8 @@ TEST(LLMLineCodec, EventDecodingIsLenientWhereReadersMustBe) {
          LLMEvent{"5", LLMEventBody{LLMEventBody::Error{LLMErrorCode::generationFailed, "Kept."}}}},
         {R"js({"event":"error","id":"5","code":"busy","message":"m"})js",
          LLMEvent{"5", LLMEventBody{LLMEventBody::Error{LLMErrorCode::busy, "m"}}}},
-        {R"js({"event":"token","id":"2","text":"a","extra":true})js", LLMEvent{"2", LLMEventBody{LLMEventBody::Token{"a"}}}},
+        {R"js({"event":"token","id":"2","text":"a","extra":true})js",
+         LLMEvent{"2", LLMEventBody{LLMEventBody::Token{"a"}}}},
         {R"js({"event":"done","id":"2","text":"t","stats":{"promptTokens":1,"generatedTokens":2,"promptSeconds":0,"generateSeconds":0,"stopReason":"tired","peakFootprintBytes":0}})js",
          std::nullopt},
         {R"js({"event":"done","id":"2","text":"t"})js", std::nullopt},

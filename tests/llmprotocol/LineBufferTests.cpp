@@ -15,8 +15,8 @@ struct AppendCase {
     const char* name;
     int64_t limit;
     std::vector<std::string> chunks;
-    Lines lines;         // every line returned, over all chunks
-    std::string pending; // what waits at the end
+    Lines lines;          // every line returned, over all chunks
+    std::string pending;  // what waits at the end
 };
 
 class LineBufferCases : public testing::TestWithParam<AppendCase> {};
@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         AppendCase{"RestAtTheLimitStays", 4, {"1234"}, {}, "1234"},
         AppendCase{"LongLineWithItsFeedComesOutWhole", 4, {"12345\n"}, {"12345"}, ""},
         AppendCase{"TailOfADroppedLineIsALineOfItsOwn", 4, {"12345", "678", "9\nok\n"}, {"6789", "ok"}, ""},
-        AppendCase{"BytesAfterTheLastFeedAreNeverALine", 100, {"{\"id\":\"1\"}\n{\"id\""}, {"{\"id\":\"1\"}"}, "{\"id\""}),
+        AppendCase{
+            "BytesAfterTheLastFeedAreNeverALine", 100, {"{\"id\":\"1\"}\n{\"id\""}, {"{\"id\":\"1\"}"}, "{\"id\""}),
     [](const testing::TestParamInfo<AppendCase>& info) { return std::string(info.param.name); });
 
 TEST(LineBuffer, ProgramLimitDropsARequestLongerThan64MiB) {

@@ -39,10 +39,11 @@ TEST_P(StopMatcherStreams, HoldsBackWhatMayBecomeAStop) {
 INSTANTIATE_TEST_SUITE_P(
     Streams, StopMatcherStreams,
     testing::Values(
-        StreamCase{"StopSplitOverThreeFeeds",
-                   {"END"},
-                   {{"abc E", "abc ", "E", false}, {"N", "", "EN", false}, {"D more", "", "", true}, {"late", "", "", true}},
-                   ""},
+        StreamCase{
+            "StopSplitOverThreeFeeds",
+            {"END"},
+            {{"abc E", "abc ", "E", false}, {"N", "", "EN", false}, {"D more", "", "", true}, {"late", "", "", true}},
+            ""},
         StreamCase{"NoPrefixIsShownAtOnce", {"END"}, {{"Eagle", "Eagle", "", false}}, ""},
         StreamCase{"OnlyTheEndIsHeld", {"END"}, {{"ME", "M", "E", false}}, "E"},
         StreamCase{"EarliestOccurrenceWins", {"xy", "abc"}, {{"abcxy", "", "", true}}, ""},

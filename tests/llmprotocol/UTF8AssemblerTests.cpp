@@ -17,17 +17,18 @@ TEST(UTF8Assembler, JoinsCharactersSplitOverPieces) {
         std::vector<std::string> texts;  // what each append returns
         std::string flushed;
     };
-    const std::string euro = "\xE2\x82\xAC";     // three bytes
+    const std::string euro = "\xE2\x82\xAC";       // three bytes
     const std::string smile = "\xF0\x9F\x98\x80";  // four bytes
     const Case cases[] = {
         {"ThreeByteCharacterInTwoPieces", {"\xE2\x82", "\xAC"}, {"", euro}, ""},
-        {"FourByteCharacterByteByByte",
-         {"\xF0", "\x9F", "\x98", "\x80"},
-         {"", "", "", smile},
-         ""},
+        {"FourByteCharacterByteByByte", {"\xF0", "\x9F", "\x98", "\x80"}, {"", "", "", smile}, ""},
         {"TextBeforeAnUnfinishedCharacterComesOut", {"ab\xE2\x82"}, {"ab"}, kReplacement},
         {"LoneContinuationByteIsReplacedAtOnce", {"\x80"}, {kReplacement}, ""},
-        {"InvalidLeadByteIsReplaced", {"a\xFF" "b"}, {"a" + kReplacement + "b"}, ""},
+        {"InvalidLeadByteIsReplaced",
+         {"a\xFF"
+          "b"},
+         {"a" + kReplacement + "b"},
+         ""},
         {"AsciiPassesThrough", {"plain", " text"}, {"plain", " text"}, ""},
     };
     for (const Case& c : cases) {

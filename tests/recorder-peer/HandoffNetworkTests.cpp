@@ -67,10 +67,11 @@ protected:
             announced = status.state == ServiceAdvertiser::Status::State::announced;
             changed.notify_all();
         };
-        ASSERT_TRUE(advertiser.advertise({LocalTransport::serviceName(UUID::random()),
-                                          std::string(LocalTransport::serviceType), computer.port(),
-                                          {{"name", "Test computer"}, {"version", "1"},
-                                           {"pair", computer.invitationID().text()}}}));
+        ASSERT_TRUE(advertiser.advertise(
+            {LocalTransport::serviceName(UUID::random()),
+             std::string(LocalTransport::serviceType),
+             computer.port(),
+             {{"name", "Test computer"}, {"version", "1"}, {"pair", computer.invitationID().text()}}}));
         std::unique_lock lock(mutex);
         ASSERT_TRUE(changed.wait_for(lock, 20s, [&] { return announced; }));
         lock.unlock();

@@ -38,7 +38,8 @@ void makeCapture(Peer& peer, const std::vector<std::string>& words) {
     for (std::size_t at = 2; at < words.size(); ++at) {
         const std::size_t equals = words[at].find('=');
         if (equals == std::string::npos) return fail("A marker is <seconds>=<label>.");
-        markers.push_back({std::stod(words[at].substr(0, equals)), words[at].substr(equals + 1), CaptureMarker::Source::iphone});
+        markers.push_back(
+            {std::stod(words[at].substr(0, equals)), words[at].substr(equals + 1), CaptureMarker::Source::iphone});
     }
     auto id = recordCapture(peer, peer.capturesFolder(), CaptureSidecar::DeviceKind::iphone, seconds, photos, markers);
     if (!id) return fail(id.error());
@@ -54,7 +55,8 @@ std::expected<UUID, std::string> recordCapture(Peer& peer, const std::filesystem
     std::filesystem::create_directories(work);
     std::filesystem::create_directories(folder);
     const std::string speech = (work / "speech.wav").string();
-    if (!run("espeak-ng -w '" + speech + "' 'Welcome to the planning meeting. We agreed to ship the release on Friday.'")) {
+    if (!run("espeak-ng -w '" + speech +
+             "' 'Welcome to the planning meeting. We agreed to ship the release on Friday.'")) {
         return failure("espeak-ng failed.");
     }
     // Padded with silence to the length asked for, cut into ADTS segments 0001.aac, 0002.aac, ...
@@ -86,7 +88,8 @@ std::expected<UUID, std::string> recordCapture(Peer& peer, const std::filesystem
                  ":s=320x240 -frames:v 1 '" + jpeg.string() + "'")) {
             return failure("FFmpeg could not draw a photo.");
         }
-        auto photo = bundle->addPhoto(readAll(jpeg), std::fmod(index * 7.0, seconds), "Whiteboard " + std::to_string(index + 1));
+        auto photo =
+            bundle->addPhoto(readAll(jpeg), std::fmod(index * 7.0, seconds), "Whiteboard " + std::to_string(index + 1));
         if (!photo) return failure(handoffMessage(photo.error()));
     }
     if (auto written = bundle->writeMarkers(markers); !written) return failure(handoffMessage(written.error()));

@@ -19,8 +19,8 @@ Task<std::expected<LocalCaptureReceipt, HandoffError>> deliver(LocalChannel& cha
     if (!opened) co_return std::unexpected(opened.error());
     std::expected<void, HandoffError> in = co_await LocalCaptureClient::authenticate(channel, key.pairID, key.key);
     if (!in) co_return std::unexpected(in.error());
-    auto receipt = co_await LocalCaptureClient::send(std::move(bundle), std::move(manifest), channel, std::move(progress),
-                                                     std::move(keep));
+    auto receipt = co_await LocalCaptureClient::send(std::move(bundle), std::move(manifest), channel,
+                                                     std::move(progress), std::move(keep));
     co_return receipt;
 }
 
@@ -28,7 +28,8 @@ Task<std::expected<LocalCaptureReceipt, HandoffError>> deliver(LocalChannel& cha
 
 void route(Peer& peer, const std::vector<std::string>& words) {
     std::uint16_t port = 0;
-    if (words.size() < 2 || std::from_chars(words[1].data(), words[1].data() + words[1].size(), port).ec != std::errc()) {
+    if (words.size() < 2 ||
+        std::from_chars(words[1].data(), words[1].data() + words[1].size(), port).ec != std::errc()) {
         return fail("route needs a host and a port.");
     }
     peer.route = TLSConnection::Endpoint{words[0], port, words.size() > 2 ? std::optional(words[2]) : std::nullopt};

@@ -73,7 +73,8 @@ void confirm(Peer& peer) {
     if (!reply) return fail(handoffMessage(reply.error()));
     if (reply->kind != LocalMessage::Kind::paired || !reply->data ||
         !LocalPairing::verifies(*reply->data, pending.key,
-                                labelled(pending.challenge, LocalPairing::kComputerConfirmationLabel), pending.pairID)) {
+                                labelled(pending.challenge, LocalPairing::kComputerConfirmationLabel),
+                                pending.pairID)) {
         return fail(handoffMessage(LocalHandoffError::notPaired));
     }
     peer.savePairKey({pending.pairID, std::vector<std::uint8_t>(pending.key.begin(), pending.key.end())});

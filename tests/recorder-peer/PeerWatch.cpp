@@ -60,7 +60,8 @@ void watchSend(Peer& peer, const std::vector<std::string>& words) {
     }
     // Registering again is harmless, and seals a capture whose first run was killed before.
     if (fs::exists(watchCaptures / CaptureBundle::directoryName(*id))) {
-        if (auto registered = sender->registerCapture(CaptureBundle(watchCaptures / CaptureBundle::directoryName(*id), peer.files));
+        if (auto registered =
+                sender->registerCapture(CaptureBundle(watchCaptures / CaptureBundle::directoryName(*id), peer.files));
             !registered) {
             return fail(handoffMessage(registered.error()));
         }
@@ -83,43 +84,44 @@ void watchSend(Peer& peer, const std::vector<std::string>& words) {
         if (step == kMaximumSteps) return fail("The watch capture did not arrive.");
         now = now + static_cast<double>(random() % 20);
         switch (random() % 3) {
-        case 0: {
-            auto next = sender->nextPacket(now);
-            if (!next) return fail(handoffMessage(next.error()));
-            if (!*next) break;
-            const fs::path copy = link / std::to_string(++copies);
-            fs::copy_file((*next)->url, copy, fs::copy_options::overwrite_existing);
-            if (auto marked = sender->markSent((*next)->file, now); !marked) return fail(handoffMessage(marked.error()));
-            if (chance(25)) break;
-            packets.push_back({(*next)->file, copy});
-            if (chance(15)) packets.push_back(packets.back());
-            break;
-        }
-        case 1: {
-            if (packets.empty()) break;
-            const std::size_t at = random() % packets.size();
-            const WatchTransferPacket packet = packets[at];
-            packets.erase(packets.begin() + static_cast<std::ptrdiff_t>(at));
-            auto receipt = receiver->receive(packet.url, packet.file);
-            if (!receipt) return fail(handoffMessage(receipt.error()));
-            answer("received " + std::to_string(++received));
-            if (received == holdAfter) {
-                std::string line;
-                std::getline(std::cin, line);
+            case 0: {
+                auto next = sender->nextPacket(now);
+                if (!next) return fail(handoffMessage(next.error()));
+                if (!*next) break;
+                const fs::path copy = link / std::to_string(++copies);
+                fs::copy_file((*next)->url, copy, fs::copy_options::overwrite_existing);
+                if (auto marked = sender->markSent((*next)->file, now); !marked)
+                    return fail(handoffMessage(marked.error()));
+                if (chance(25)) break;
+                packets.push_back({(*next)->file, copy});
+                if (chance(15)) packets.push_back(packets.back());
+                break;
             }
-            if (chance(25)) break;
-            receipts.push_back(*receipt);
-            if (chance(15)) receipts.push_back(*receipt);
-            break;
-        }
-        default: {
-            if (receipts.empty()) break;
-            const std::size_t at = random() % receipts.size();
-            const WatchTransferReceipt receipt = receipts[at];
-            receipts.erase(receipts.begin() + static_cast<std::ptrdiff_t>(at));
-            if (auto applied = sender->acknowledge(receipt); !applied) return fail(handoffMessage(applied.error()));
-            break;
-        }
+            case 1: {
+                if (packets.empty()) break;
+                const std::size_t at = random() % packets.size();
+                const WatchTransferPacket packet = packets[at];
+                packets.erase(packets.begin() + static_cast<std::ptrdiff_t>(at));
+                auto receipt = receiver->receive(packet.url, packet.file);
+                if (!receipt) return fail(handoffMessage(receipt.error()));
+                answer("received " + std::to_string(++received));
+                if (received == holdAfter) {
+                    std::string line;
+                    std::getline(std::cin, line);
+                }
+                if (chance(25)) break;
+                receipts.push_back(*receipt);
+                if (chance(15)) receipts.push_back(*receipt);
+                break;
+            }
+            default: {
+                if (receipts.empty()) break;
+                const std::size_t at = random() % receipts.size();
+                const WatchTransferReceipt receipt = receipts[at];
+                receipts.erase(receipts.begin() + static_cast<std::ptrdiff_t>(at));
+                if (auto applied = sender->acknowledge(receipt); !applied) return fail(handoffMessage(applied.error()));
+                break;
+            }
         }
     }
     fs::remove_all(link);

@@ -92,17 +92,28 @@ int main() {
         const std::string command = words.front();
         words.erase(words.begin());
         if (command == "quit") break;
-        if (command == "route") route(peer, words);
-        else if (command == "browse") browse(peer, words);
-        else if (command == "pair") pair(peer, words);
-        else if (command == "confirm") confirm(peer);
-        else if (command == "make-capture") makeCapture(peer, words);
-        else if (command == "send") send(peer, words);
-        else if (command == "watch-send") watchSend(peer, words);
-        else if (command == "cloud-key") cloudKey(peer);
-        else if (command == "cloud-seal") cloudSeal(peer, words);
-        else if (command == "cloud-receipts") cloudReceipts(peer, words);
-        else fail("Unknown command " + command + ".");
+        if (command == "route")
+            route(peer, words);
+        else if (command == "browse")
+            browse(peer, words);
+        else if (command == "pair")
+            pair(peer, words);
+        else if (command == "confirm")
+            confirm(peer);
+        else if (command == "make-capture")
+            makeCapture(peer, words);
+        else if (command == "send")
+            send(peer, words);
+        else if (command == "watch-send")
+            watchSend(peer, words);
+        else if (command == "cloud-key")
+            cloudKey(peer);
+        else if (command == "cloud-seal")
+            cloudSeal(peer, words);
+        else if (command == "cloud-receipts")
+            cloudReceipts(peer, words);
+        else
+            fail("Unknown command " + command + ".");
     }
     return 0;
 }

@@ -112,7 +112,8 @@ TEST_F(RecorderPeerTest, PairsAndDeliversARealCapture) {
     computer.start();
     fs::create_directories(home);
     Peer peer(home);
-    EXPECT_EQ(peer.ask("route 127.0.0.1 " + std::to_string(computer.port())), "route 127.0.0.1 " + std::to_string(computer.port()));
+    EXPECT_EQ(peer.ask("route 127.0.0.1 " + std::to_string(computer.port())),
+              "route 127.0.0.1 " + std::to_string(computer.port()));
     const std::string words = peer.ask("pair " + link);
     ASSERT_EQ(words.rfind("words ", 0), 0u) << words;
     EXPECT_EQ(words, "words " + computer.words());
@@ -123,8 +124,7 @@ TEST_F(RecorderPeerTest, PairsAndDeliversARealCapture) {
     ASSERT_EQ(made.rfind("capture ", 0), 0u) << made;
     const std::string id = made.substr(8);
     const auto lines = sendAll(peer, id);
-    EXPECT_EQ(lines, (std::vector<std::string>{"saved 1 4", "saved 2 4", "saved 3 4", "saved 4 4",
-                                               lines.back()}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"saved 1 4", "saved 2 4", "saved 3 4", "saved 4 4", lines.back()}));
     ASSERT_EQ(lines.back().rfind("sent " + id + " ", 0), 0u) << lines.back();
     computer.stop();
     EXPECT_EQ(computer.receiver().readyCaptureIDs(), std::vector<UUID>{*UUID::parse(id)});
@@ -132,8 +132,9 @@ TEST_F(RecorderPeerTest, PairsAndDeliversARealCapture) {
     EXPECT_EQ(test::readFile(ready / "segments" / "0003.aac"),
               test::readFile(home / "captures" / (id + ".noltcapture") / "segments" / "0003.aac"));
     // A segment the computer holds decodes as 10 s of AAC by an independent reader.
-    const std::string probe = "ffprobe -v error -count_packets -show_entries stream=codec_name,nb_read_packets -of csv=p=0 '" +
-                              (ready / "segments" / "0001.aac").string() + "'";
+    const std::string probe =
+        "ffprobe -v error -count_packets -show_entries stream=codec_name,nb_read_packets -of csv=p=0 '" +
+        (ready / "segments" / "0001.aac").string() + "'";
     FILE* out = popen(probe.c_str(), "r");
     ASSERT_NE(out, nullptr);
     char line[128] = {};

@@ -152,14 +152,15 @@ private:
         if (!confirmation) co_return std::unexpected(confirmation.error());
         if (confirmation->kind != LocalMessage::Kind::confirm || !confirmation->data ||
             !LocalPairing::verifies(*confirmation->data, *key,
-                                    labelled(admitted.challenge, LocalPairing::kRecorderConfirmationLabel), hello.pairID)) {
+                                    labelled(admitted.challenge, LocalPairing::kRecorderConfirmationLabel),
+                                    hello.pairID)) {
             co_return handoffFailure(LocalHandoffError::notPaired);
         }
         invitation_.reset();
         pairedWith(hello.pairID, std::vector<std::uint8_t>(key->begin(), key->end()));
         LocalMessage paired(LocalMessage::Kind::paired);
-        const HMACSHA256::Code proof =
-            LocalPairing::proof(*key, labelled(admitted.challenge, LocalPairing::kComputerConfirmationLabel), hello.pairID);
+        const HMACSHA256::Code proof = LocalPairing::proof(
+            *key, labelled(admitted.challenge, LocalPairing::kComputerConfirmationLabel), hello.pairID);
         paired.data = std::vector<std::uint8_t>(proof.begin(), proof.end());
         auto done = co_await channel.send(std::move(paired));
         co_return done;

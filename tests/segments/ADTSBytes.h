@@ -8,9 +8,9 @@
 namespace nolt::test {
 
 struct ADTSFrame {
-    int length = 100;  // aac_frame_length, header included
-    int frequencyIndex = 3;  // 48 kHz
-    int rawBlocks = 1;       // number_of_raw_data_blocks_in_frame + 1
+    int length = 100;           // aac_frame_length, header included
+    int frequencyIndex = 3;     // 48 kHz
+    int rawBlocks = 1;          // number_of_raw_data_blocks_in_frame + 1
     std::uint8_t byte1 = 0xF1;  // MPEG-4, no CRC
 
     std::string bytes() const {

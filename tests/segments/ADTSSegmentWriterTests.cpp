@@ -31,7 +31,8 @@ PCMBuffer tone(double rate, int channels, std::int64_t frames, PCMBuffer::Layout
     PCMBuffer buffer(rate, channels, frames, layout);
     for (int index = 0; index < buffer.bufferCount(); ++index) {
         std::span<float> samples = buffer.buffer(index);
-        for (std::size_t at = 0; at < samples.size(); ++at) samples[at] = 0.2f * std::sin(static_cast<float>(at) * 0.05f);
+        for (std::size_t at = 0; at < samples.size(); ++at)
+            samples[at] = 0.2f * std::sin(static_cast<float>(at) * 0.05f);
     }
     return buffer;
 }
@@ -60,7 +61,8 @@ protected:
 
     std::vector<std::string> names() {
         std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder / "meeting")) found.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder / "meeting"))
+            found.push_back(entry.path().filename().string());
         std::sort(found.begin(), found.end());
         return found;
     }
@@ -101,12 +103,14 @@ TEST_F(ADTSSegmentWriterTest, ASegmentHoldsExactlyItsInputFramesAndABufferAcross
     EXPECT_EQ(closed[1].artifact.recordedAt, kSessionStart + 3) << "the next segment starts where the first ended";
     EXPECT_NEAR(*closed[0].artifact.durationSeconds, 1.0, 1e-9);
     EXPECT_NEAR(*closed[1].artifact.durationSeconds, 2000.0 / 48000.0, 1e-9);
-    EXPECT_EQ(closed[0].artifact.byteCount, static_cast<std::int64_t>(fs::file_size(folder / "meeting" / "microphone-S-000.m4a")));
+    EXPECT_EQ(closed[0].artifact.byteCount,
+              static_cast<std::int64_t>(fs::file_size(folder / "meeting" / "microphone-S-000.m4a")));
     ASSERT_TRUE(closed[0].artifact.clockAnchor.has_value());
     EXPECT_EQ(closed[0].artifact.clockAnchor->wallClock, kSessionStart + 2);
     // The uptime of the segment's start: now's uptime less the time since it.
     EXPECT_EQ(closed[0].artifact.clockAnchor->hostUptimeSeconds, 5000 - 98);
-    EXPECT_EQ(names(), (std::vector<std::string>{"capture-journal.jsonl", "microphone-S-000.m4a", "microphone-S-001.m4a"}));
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"capture-journal.jsonl", "microphone-S-000.m4a", "microphone-S-001.m4a"}));
 }
 
 TEST_F(ADTSSegmentWriterTest, TheRecordingsAndTheirFolderAreTheOwnersAloneUnderAnOpenUmask) {
@@ -117,7 +121,8 @@ TEST_F(ADTSSegmentWriterTest, TheRecordingsAndTheirFolderAreTheOwnersAloneUnderA
     EXPECT_EQ(test::entriesNotPrivate(folder / "meeting"), std::vector<std::string>{});
     ASSERT_EQ(writer.finish().size(), 2u);
     journal->flush();
-    EXPECT_EQ(names(), (std::vector<std::string>{"capture-journal.jsonl", "microphone-S-000.m4a", "microphone-S-001.m4a"}));
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"capture-journal.jsonl", "microphone-S-000.m4a", "microphone-S-001.m4a"}));
     EXPECT_EQ(test::entriesNotPrivate(folder / "meeting"), std::vector<std::string>{});
 }
 
@@ -326,7 +331,8 @@ TEST_F(ADTSSegmentWriterTest, DiscardRemovesEverySegmentAndReportsNoMore) {
     ASSERT_TRUE(writer.append(tone(48000, 1, 50000), kSessionStart));
     writer.waitForClosedSegments();
     ASSERT_EQ(reports.load(), 1);
-    ASSERT_EQ(names(), (std::vector<std::string>{"capture-journal.jsonl", "microphone-S-000.m4a", "microphone-S-001.aac"}));
+    ASSERT_EQ(names(),
+              (std::vector<std::string>{"capture-journal.jsonl", "microphone-S-000.m4a", "microphone-S-001.aac"}));
     writer.discard();
     EXPECT_EQ(names(), std::vector<std::string>{"capture-journal.jsonl"});
     EXPECT_FALSE(writer.append(tone(48000, 1, 4800), std::nullopt));

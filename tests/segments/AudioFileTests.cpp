@@ -130,8 +130,8 @@ std::filesystem::path fragmented(const test::TemporaryDirectory& folder) {
     encodeADTS(tone, folder / "source.aac");
     const std::filesystem::path path = folder / "fragmented.m4a";
     test::runProgram("ffmpeg", {"-loglevel", "error", "-y", "-i", (folder / "source.aac").string(), "-c", "copy",
-                                "-bsf:a", "aac_adtstoasc", "-movflags", "+frag_keyframe+empty_moov+default_base_moof", "-frag_duration", "500000",
-                                path.string()});
+                                "-bsf:a", "aac_adtstoasc", "-movflags", "+frag_keyframe+empty_moov+default_base_moof",
+                                "-frag_duration", "500000", path.string()});
     return path;
 }
 
@@ -142,7 +142,8 @@ std::vector<std::size_t> boxes(const std::string& bytes, std::string_view type) 
     while (offset + 8 <= bytes.size()) {
         const std::uint32_t size = (std::uint32_t(std::uint8_t(bytes[offset])) << 24) |
                                    (std::uint32_t(std::uint8_t(bytes[offset + 1])) << 16) |
-                                   (std::uint32_t(std::uint8_t(bytes[offset + 2])) << 8) | std::uint8_t(bytes[offset + 3]);
+                                   (std::uint32_t(std::uint8_t(bytes[offset + 2])) << 8) |
+                                   std::uint8_t(bytes[offset + 3]);
         if (bytes.compare(offset + 4, 4, type) == 0) found.push_back(offset);
         if (size < 8) break;
         offset += size;

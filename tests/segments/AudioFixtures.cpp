@@ -60,9 +60,9 @@ std::filesystem::path toneWave(double frequency, double seconds, int rate, int c
     const std::string name =
         fmt::format("tone-{}-{}-{}-{}-{}-exact.wav", frequency, seconds, rate, channels, amplitude);
     return cached(name, [&](const std::filesystem::path& path) {
-        runProgram("sox", {"-D", "-n", "-r", std::to_string(rate), "-c", std::to_string(channels), "-b", "16", path.string(),
-                           "synth", fmt::format("{}", seconds), "sine", fmt::format("{}", frequency), "vol",
-                           fmt::format("{}", amplitude)});
+        runProgram("sox", {"-D", "-n", "-r", std::to_string(rate), "-c", std::to_string(channels), "-b", "16",
+                           path.string(), "synth", fmt::format("{}", seconds), "sine", fmt::format("{}", frequency),
+                           "vol", fmt::format("{}", amplitude)});
     });
 }
 
@@ -79,7 +79,8 @@ Samples decodeAll(const std::filesystem::path& path) {
     std::vector<float*> planes(channels);
     std::int64_t position = 0;
     while (position < (*reader)->length()) {
-        for (std::size_t channel = 0; channel < channels; ++channel) planes[channel] = samples.planes[channel].data() + position;
+        for (std::size_t channel = 0; channel < channels; ++channel)
+            planes[channel] = samples.planes[channel].data() + position;
         std::expected<std::int64_t, AudioFileError> got = (*reader)->read(planes, (*reader)->length() - position);
         if (!got || *got == 0) break;
         position += *got;
@@ -95,7 +96,8 @@ std::int64_t encodeADTS(const Samples& samples, const std::filesystem::path& pat
     if (!file) return 0;
     std::vector<const float*> planes(samples.planes.size());
     for (std::int64_t at = 0; at < samples.frames(); at += block) {
-        for (std::size_t channel = 0; channel < planes.size(); ++channel) planes[channel] = samples.planes[channel].data() + at;
+        for (std::size_t channel = 0; channel < planes.size(); ++channel)
+            planes[channel] = samples.planes[channel].data() + at;
         EXPECT_TRUE((*file)->write(planes, std::min(block, samples.frames() - at)));
     }
     EXPECT_TRUE((*file)->close());

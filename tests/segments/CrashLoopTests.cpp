@@ -67,7 +67,8 @@ TEST(SegmentCrashWriter, RecordsUntilKilled) {
     SystemClock clock;
     const Timestamp started = clock.now();
     auto journal = std::make_shared<CaptureJournal>(files, clock, folder);
-    CaptureJournalEntry start{.kind = CaptureJournalEntry::Kind::sessionStart, .session = session, .t = 0, .wallClock = started};
+    CaptureJournalEntry start{
+        .kind = CaptureJournalEntry::Kind::sessionStart, .session = session, .t = 0, .wallClock = started};
     start.deviceID = "crash-writer";
     start.sources = std::vector<std::string>{"microphone"};
     journal->append(start, true, true);
@@ -97,7 +98,9 @@ TEST(SegmentCrashWriter, RecordsUntilKilled) {
         seconds += kBufferSeconds;
         ++buffers;
         if (seconds >= nextHeartbeat) {
-            CaptureJournalEntry beat{.kind = CaptureJournalEntry::Kind::heartbeat, .session = session, .t = seconds,
+            CaptureJournalEntry beat{.kind = CaptureJournalEntry::Kind::heartbeat,
+                                     .session = session,
+                                     .t = seconds,
                                      .wallClock = started + seconds};
             beat.buffers = CaptureJournalEntry::CountsBySource{{"microphone", buffers}};
             std::vector<fs::path> open;
@@ -108,7 +111,9 @@ TEST(SegmentCrashWriter, RecordsUntilKilled) {
         say(fmt::format("appended {}", seconds));
     }
     writer.finish();
-    CaptureJournalEntry stop{.kind = CaptureJournalEntry::Kind::sessionStop, .session = session, .t = kRunSeconds,
+    CaptureJournalEntry stop{.kind = CaptureJournalEntry::Kind::sessionStop,
+                             .session = session,
+                             .t = kRunSeconds,
                              .wallClock = started + kRunSeconds};
     stop.buffers = CaptureJournalEntry::CountsBySource{{"microphone", buffers}};
     journal->append(stop);

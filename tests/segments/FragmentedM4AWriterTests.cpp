@@ -31,7 +31,8 @@ const Timestamp kStart = Timestamp::fromUnixSeconds(1'700'000'000);
 // frame: a fragment's decoded end lies up to this far past its nominal length.
 constexpr double kFragmentSlack = 3 * 1024 / 48000.0;
 // What one fragment holds: the whole AAC frames that reach its nominal length.
-const auto kFragmentFrames = static_cast<std::int64_t>(std::ceil(AACAudioFile::kFragmentSeconds * 48000.0 / 1024) * 1024);
+const auto kFragmentFrames =
+    static_cast<std::int64_t>(std::ceil(AACAudioFile::kFragmentSeconds * 48000.0 / 1024) * 1024);
 const double kFragment = static_cast<double>(kFragmentFrames) / 48000;
 
 // The seconds of `count` fragments, as a decoder counts them.
@@ -42,7 +43,7 @@ double wholeFragments(double seconds) { return fragments(static_cast<std::int64_
 // `seconds` of a 440 Hz sine at amplitude 0.2, with white noise of amplitude `noise` added,
 // stamped at presentation time `at`.
 PCMBuffer toneAt(double at, double seconds, double rate = 48000, int channels = 1,
-               PCMBuffer::Layout layout = PCMBuffer::Layout::planar, double noise = 0) {
+                 PCMBuffer::Layout layout = PCMBuffer::Layout::planar, double noise = 0) {
     PCMBuffer buffer(rate, channels, std::llround(seconds * rate), layout);
     std::minstd_rand random(7);
     std::uniform_real_distribution<double> spread(-noise, noise);
@@ -104,7 +105,8 @@ protected:
 
     std::vector<std::string> names() const {
         std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder.path())) found.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            found.push_back(entry.path().filename().string());
         std::sort(found.begin(), found.end());
         return found;
     }
@@ -249,7 +251,8 @@ TEST_F(FragmentedM4AWriterTest, FilesDecodeAtFortyEightKilohertzWithTheirBitRate
         EXPECT_EQ(facts.sampleRate, 48000);
         EXPECT_EQ(facts.channels, c.channels);
         // The file's average: the encoder holds it within a few percent of its target.
-        EXPECT_NEAR(static_cast<double>(facts.bitRate), static_cast<double>(c.bitRate), 0.05 * static_cast<double>(c.bitRate));
+        EXPECT_NEAR(static_cast<double>(facts.bitRate), static_cast<double>(c.bitRate),
+                    0.05 * static_cast<double>(c.bitRate));
         EXPECT_NEAR(decodable(path), 4, 0.025);
         // A sine of amplitude 0.2 has the level 0.2 / sqrt(2); the noise adds 0.1 / sqrt(3) in power.
         EXPECT_NEAR(RecordedAudioLevel::measure(audio, path).value().value_or(0), std::sqrt(0.02 + 0.01 / 3), 0.02);
@@ -307,8 +310,8 @@ TEST_F(FragmentedM4AWriterTest, AFileCutAnywhereKeepsEveryCompleteFragment) {
     for (int index = 0; index < 16; ++index) cuts.push_back(offset(random));
     for (std::int64_t cut : cuts) {
         SCOPED_TRACE(cut);
-        const std::int64_t complete = std::count_if(fragmentEnds.begin(), fragmentEnds.end(),
-                                                    [cut](std::int64_t end) { return end <= cut; });
+        const std::int64_t complete =
+            std::count_if(fragmentEnds.begin(), fragmentEnds.end(), [cut](std::int64_t end) { return end <= cut; });
         const fs::path torn = folder / "torn.m4a";
         fs::remove(torn);
         std::ofstream(torn, std::ios::binary).write(bytes.data(), cut);
@@ -366,7 +369,8 @@ TEST_F(FragmentedM4AWriterTest, AFileThatCannotFinishIsSalvagedToItsLastFragment
     EXPECT_NEAR(closed[0].salvagedSeconds.value_or(0), wholeFragments(12), kFragmentSlack);
     EXPECT_EQ(closed[0].artifact.durationSeconds, closed[0].salvagedSeconds);
     EXPECT_EQ(reported, closed);
-    EXPECT_TRUE(writer->failureReason().value_or("").starts_with("Could not save microphone audio: ")) << *writer->failureReason();
+    EXPECT_TRUE(writer->failureReason().value_or("").starts_with("Could not save microphone audio: "))
+        << *writer->failureReason();
     // The failed file is kept.
     EXPECT_TRUE(fs::exists(folder / "microphone-S-000.m4a"));
 }
@@ -395,7 +399,8 @@ TEST_F(FragmentedM4AWriterTest, AnExistingFileIsNeverOverwritten) {
     std::ofstream(folder / "microphone-S-000.m4a") << "earlier audio";
     std::unique_ptr<FragmentedM4AWriter> writer = this->writer();
     EXPECT_FALSE(writer->append(toneAt(0, 1), kStart));
-    EXPECT_EQ(writer->failureReason(), "Could not save microphone audio: " + FileError::system(FileOperation::open, EEXIST, {}).message());
+    EXPECT_EQ(writer->failureReason(),
+              "Could not save microphone audio: " + FileError::system(FileOperation::open, EEXIST, {}).message());
     EXPECT_EQ(test::readFile(folder / "microphone-S-000.m4a"), "earlier audio");
     EXPECT_TRUE(writer->finish().empty());
 }
@@ -413,7 +418,8 @@ TEST_F(FragmentedM4AWriterTest, DiscardRemovesEverySegmentAndReportsNoMore) {
     std::unique_ptr<FragmentedM4AWriter> writer = this->writer();
     int reports = 0;
     writer->setOnClosed([&](const ClosedSegment&) { ++reports; });
-    for (int segment = 0; segment < 3; ++segment) ASSERT_TRUE(writer->append(toneAt(segment * 10, 1), std::nullopt, true));
+    for (int segment = 0; segment < 3; ++segment)
+        ASSERT_TRUE(writer->append(toneAt(segment * 10, 1), std::nullopt, true));
     EXPECT_EQ(reports, 2);
     // Someone else's file at the next number: not this writer's, so it stays.
     writer->closeOpenSegment();

@@ -18,7 +18,8 @@ std::filesystem::path folder() {
 
 std::string littleEndian(std::uint32_t value) {
     std::string bytes(4, '\0');
-    for (int index = 0; index < 4; ++index) bytes[static_cast<std::size_t>(index)] = static_cast<char>(value >> (8 * index));
+    for (int index = 0; index < 4; ++index)
+        bytes[static_cast<std::size_t>(index)] = static_cast<char>(value >> (8 * index));
     return bytes;
 }
 
@@ -32,9 +33,7 @@ void ffmpeg(std::vector<std::string> arguments, const std::filesystem::path& out
 void make(MediaKind kind, const std::filesystem::path& path) {
     const std::string speech = speechWave().string();
     switch (kind) {
-        case MediaKind::wave:
-            std::filesystem::copy_file(speech, path);
-            return;
+        case MediaKind::wave: std::filesystem::copy_file(speech, path); return;
         case MediaKind::broadcastWave:
             ffmpeg({"-i", speech, "-c:a", "pcm_s16le", "-write_bext", "1", "-metadata", "origination_date=2024-03-04",
                     "-metadata", "origination_time=08:30:15", "-f", "wav"},
@@ -43,12 +42,8 @@ void make(MediaKind kind, const std::filesystem::path& path) {
                             "<?xml version=\"1.0\"?><BWFXML><PROJECT>Board</PROJECT><NOTE>Quarterly review</NOTE>"
                             "</BWFXML>");
             return;
-        case MediaKind::flac:
-            ffmpeg({"-i", speech, "-c:a", "flac", "-f", "flac"}, path);
-            return;
-        case MediaKind::mp3:
-            ffmpeg({"-i", speech, "-c:a", "libmp3lame", "-b:a", "64k", "-f", "mp3"}, path);
-            return;
+        case MediaKind::flac: ffmpeg({"-i", speech, "-c:a", "flac", "-f", "flac"}, path); return;
+        case MediaKind::mp3: ffmpeg({"-i", speech, "-c:a", "libmp3lame", "-b:a", "64k", "-f", "mp3"}, path); return;
         case MediaKind::m4a:
             ffmpeg({"-i", speech, "-c:a", "aac", "-b:a", "64k", "-metadata", "title=  Board sync ", "-metadata",
                     "creation_time=2024-03-04T08:30:00Z", "-f", "ipod"},
@@ -83,8 +78,7 @@ const char* fileName(MediaKind kind) {
 std::filesystem::path mediaFile(MediaKind kind) {
     const std::filesystem::path path = folder() / fileName(kind);
     if (std::filesystem::exists(path)) return path;
-    const std::filesystem::path temporary =
-        folder() / (".tmp-" + UUID::random().text() + path.extension().string());
+    const std::filesystem::path temporary = folder() / (".tmp-" + UUID::random().text() + path.extension().string());
     make(kind, temporary);
     std::filesystem::rename(temporary, path);
     return path;

@@ -12,8 +12,8 @@
 namespace nolt::test {
 
 enum class MediaKind {
-    wave,            // 16-bit PCM, 22,050 Hz mono
-    broadcastWave,   // the same with a "bext" chunk dated 2024-03-04 08:30:15 and an "iXML" chunk
+    wave,           // 16-bit PCM, 22,050 Hz mono
+    broadcastWave,  // the same with a "bext" chunk dated 2024-03-04 08:30:15 and an "iXML" chunk
     flac,
     mp3,
     m4a,             // AAC in M4A, titled "  Board sync " and created 2024-03-04T08:30:00Z

@@ -36,7 +36,8 @@ TEST_P(ImportProbeReadsTest, ReadsVideoAndDurationOfEveryImportedFormat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ImportProbeReadsTest,
-                         ::testing::Values(ProbeCase{MediaKind::wave, false}, ProbeCase{MediaKind::broadcastWave, false},
+                         ::testing::Values(ProbeCase{MediaKind::wave, false},
+                                           ProbeCase{MediaKind::broadcastWave, false},
                                            ProbeCase{MediaKind::flac, false}, ProbeCase{MediaKind::mp3, false},
                                            ProbeCase{MediaKind::m4a, false},
                                            ProbeCase{MediaKind::videoWithSound, true}));
@@ -45,7 +46,8 @@ TEST(ImportProbeTest, TakesTheEmbeddedTitleAsStoredAndTheCreationDate) {
     std::expected<ImportMediaInfo, ImportError> info = ImportProbe::read(test::mediaFile(MediaKind::m4a));
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->title, "  Board sync ");
-    EXPECT_EQ(info->creationDate, Timestamp::fromISO8601("2024-03-04T08:30:00Z", Timestamp::FractionalSeconds::forbidden));
+    EXPECT_EQ(info->creationDate,
+              Timestamp::fromISO8601("2024-03-04T08:30:00Z", Timestamp::FractionalSeconds::forbidden));
 
     std::expected<ImportMediaInfo, ImportError> plain = ImportProbe::read(test::mediaFile(MediaKind::wave));
     ASSERT_TRUE(plain.has_value());
@@ -126,7 +128,7 @@ TEST_P(ImportConversionStorageTest, PassesStorageErrorsOnAndBlamesTheSourceForOt
     ASSERT_FALSE(converted.has_value());
     if (GetParam().classified) {
         const FileError* error = std::get_if<FileError>(&converted.error());
-        ASSERT_NE(error, nullptr)<< std::get<ImportError>(converted.error()).message();
+        ASSERT_NE(error, nullptr) << std::get<ImportError>(converted.error()).message();
         EXPECT_EQ(error->errorNumber, GetParam().errorNumber);
         EXPECT_EQ(ImportStorageFailures::classify(*error), GetParam().classified);
     } else {

@@ -134,7 +134,10 @@ TEST_F(SegmentFilesTest, RecoveryKeepsTheFramesAfterADamagedHeader) {
     std::string bytes = test::readFile(aac);
     const ADTSFrameScan whole(bytes);
     const ADTSFrameScan half(std::string_view(bytes).substr(0, bytes.size() / 2));
-    const std::int64_t brokenFrame = ADTSFrameScan(std::string_view(bytes).substr(0, static_cast<std::size_t>(half.completeBytes) + 1000)).completeBytes - half.completeBytes;
+    const std::int64_t brokenFrame =
+        ADTSFrameScan(std::string_view(bytes).substr(0, static_cast<std::size_t>(half.completeBytes) + 1000))
+            .completeBytes -
+        half.completeBytes;
     bytes[static_cast<std::size_t>(half.completeBytes)] = 'x';
     test::writeFile(aac, bytes);
 
@@ -153,7 +156,9 @@ TEST_F(SegmentFilesTest, RecoveryOfFilesWithoutContent) {
     const std::int64_t priming = tenSeconds("whole.aac");
     const std::string bytes = test::readFile(folder / "whole.aac");
     // The first frame's aac_frame_length field.
-    const auto byte = [&](std::size_t index) { return static_cast<std::int64_t>(static_cast<std::uint8_t>(bytes[index])); };
+    const auto byte = [&](std::size_t index) {
+        return static_cast<std::int64_t>(static_cast<std::uint8_t>(bytes[index]));
+    };
     const std::int64_t firstFrame = ((byte(3) & 0x03) << 11) | (byte(4) << 3) | (byte(5) >> 5);
     ASSERT_GT(firstFrame, 7);
 

@@ -54,8 +54,8 @@ inline std::vector<std::string> entriesNotPrivate(const std::filesystem::path& r
         const mode_t expected = S_ISDIR(info.st_mode) ? 0700 : 0600;
         if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) return;
         if ((info.st_mode & 07777) != expected) {
-            found.push_back(fmt::format("{} {:04o}", path.lexically_relative(root.parent_path()).string(),
-                                        info.st_mode & 07777));
+            found.push_back(
+                fmt::format("{} {:04o}", path.lexically_relative(root.parent_path()).string(), info.st_mode & 07777));
         }
     };
     check(root);

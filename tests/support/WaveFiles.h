@@ -20,8 +20,8 @@ inline std::string level(std::uint32_t seconds, float level = 0, std::uint32_t r
     number(36 + dataBytes, 4);
     text("WAVEfmt ");
     number(16, 4);
-    number(1, 2);         // PCM
-    number(1, 2);         // one channel
+    number(1, 2);  // PCM
+    number(1, 2);  // one channel
     number(rate, 4);
     number(rate * 2, 4);  // bytes per second
     number(2, 2);         // bytes per frame

@@ -109,11 +109,11 @@ Task<AIClient::Transcription> AIClient::upload(std::filesystem::path file, Model
     // The size from the file's status: nothing is read before the limit is checked.
     auto status = files_.status(file);
     if (!status) co_return std::unexpected(AIError::file(status.error()));
-    auto request = TranscriptionUpload::request(*options_.endpoints.base(provider), *key, choice.model, file,
-                                                status->size);
+    auto request =
+        TranscriptionUpload::request(*options_.endpoints.base(provider), *key, choice.model, file, status->size);
     if (!request) co_return std::unexpected(std::move(request.error()));
     auto reply = co_await send(std::move(*request), DiagnosticCategory::transcription, provider, std::move(*key),
-                              options_.requestTimeout);
+                               options_.requestTimeout);
     if (!reply) co_return std::unexpected(std::move(reply.error()));
     auto transcript = TranscriptionUpload::result(*reply->root().object());
     if (!transcript) logFailure(DiagnosticCategory::transcription, provider, transcript.error(), 0);
@@ -139,7 +139,8 @@ Task<AIClient::Writing> AIClient::write(std::string instructions, std::string us
     }
     if (!request) co_return std::unexpected(std::move(request.error()));
 
-    auto reply = co_await send(std::move(*request), DiagnosticCategory::writing, provider, std::move(*key), requestTimeout);
+    auto reply =
+        co_await send(std::move(*request), DiagnosticCategory::writing, provider, std::move(*key), requestTimeout);
     if (!reply) co_return std::unexpected(std::move(reply.error()));
     const JSONObject object = *reply->root().object();
     Writing result = provider == AIProvider::anthropic ? AnthropicMessages::result(object)
@@ -150,7 +151,7 @@ Task<AIClient::Writing> AIClient::write(std::string instructions, std::string us
 }
 
 Task<std::expected<JSONDocument, AIError>> AIClient::send(HTTPRequest request, DiagnosticCategory category,
-                                                         AIProvider provider, std::string key, double requestTimeout) {
+                                                          AIProvider provider, std::string key, double requestTimeout) {
     request.requestTimeout = requestTimeout;
     request.resourceTimeout = options_.resourceTimeout;
     auto response = co_await transport_.send(std::move(request));

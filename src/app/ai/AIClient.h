@@ -57,8 +57,7 @@ public:
     };
 
     AIClient(HTTPTransport& transport, ProviderKeyStore& keys, FileSystem& files, DiagnosticLog& log);
-    AIClient(HTTPTransport& transport, ProviderKeyStore& keys, FileSystem& files, DiagnosticLog& log,
-             Options options);
+    AIClient(HTTPTransport& transport, ProviderKeyStore& keys, FileSystem& files, DiagnosticLog& log, Options options);
 
     // Until linked, each makes its choices fail with a sentence saying the engine is not set up.
     // The local Ollama service.
@@ -79,7 +78,7 @@ private:
     Task<std::expected<std::string, AIError>> key(AIProvider provider, DiagnosticCategory category);
     // The one exchange of every cloud request: the reply object, or the request's error.
     Task<std::expected<JSONDocument, AIError>> send(HTTPRequest request, DiagnosticCategory category,
-                                                   AIProvider provider, std::string key, double requestTimeout);
+                                                    AIProvider provider, std::string key, double requestTimeout);
     Task<Transcription> upload(std::filesystem::path file, ModelChoice choice);
     Task<Writing> write(std::string instructions, std::string user, ModelChoice choice);
     void logFailure(DiagnosticCategory category, AIProvider provider, const AIError& error, int status) const;

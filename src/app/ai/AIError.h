@@ -31,11 +31,11 @@ struct AIError {
         invalidResponse,           // the reply lacks what the request needs
         audioTooLarge,             // over the cloud providers' 25 MB upload limit
         noSpeech,
-        transport,                 // see `transportError`
-        keyring,                   // see `keyringError`
-        file,                      // see `fileError`
-        subscription,              // a subscription tool's failure: see `subscriptionError`
-        budgetPaused,              // see `budgetPause`
+        transport,     // see `transportError`
+        keyring,       // see `keyringError`
+        file,          // see `fileError`
+        subscription,  // a subscription tool's failure: see `subscriptionError`
+        budgetPaused,  // see `budgetPause`
     };
 
     Kind kind = Kind::invalidResponse;

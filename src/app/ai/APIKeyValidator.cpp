@@ -79,7 +79,8 @@ APIKeyState APIKeyValidator::interpret(int status, std::string_view body) {
         case 401: return APIKeyState::withReason(Kind::invalid, "not a valid key.");
         case 403: {
             const auto message = errorMessage(reply);
-            if (message) return APIKeyState::withReason(Kind::invalid, std::string(Graphemes::prefix(*message, kReasonLimit)));
+            if (message)
+                return APIKeyState::withReason(Kind::invalid, std::string(Graphemes::prefix(*message, kReasonLimit)));
             return APIKeyState::withReason(Kind::invalid, "this key doesn't have access.");
         }
         case 429: return APIKeyState::of(Kind::rateLimited);

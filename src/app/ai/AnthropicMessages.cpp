@@ -11,8 +11,9 @@ std::optional<std::string_view> betaHeader(std::string_view model) {
     return std::nullopt;
 }
 
-[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
-                                            std::string_view system, std::string_view user) {
+[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key,
+                                                          std::string_view model, std::string_view system,
+                                                          std::string_view user) {
     const std::optional<std::string_view> beta = betaHeader(model);
     JSONWriter writer;
     writer.beginObject();

@@ -30,8 +30,9 @@ inline constexpr std::int64_t kMaximumTokens = 16000;
 std::optional<std::string_view> betaHeader(std::string_view model);
 
 // POST `base` + "/v1/messages" with the key in "x-api-key".
-[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
-                                            std::string_view system, std::string_view user);
+[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key,
+                                                          std::string_view model, std::string_view system,
+                                                          std::string_view user);
 
 // The written text, or the refusal, cut-off or invalidResponse error.
 [[nodiscard]] std::expected<std::string, AIError> text(const JSONObject& reply);

@@ -19,7 +19,8 @@ std::string BridgeError::message() const {
                    ". Check your subscription login and usage limits.";
         case Kind::invalidOutput: return name + " returned an unreadable result. Try updating its CLI.";
         case Kind::promptTooLong:
-            return "The instructions are too long to hand to " + name + " (its limit is 128 KB). Shorten them, then try again.";
+            return "The instructions are too long to hand to " + name +
+                   " (its limit is 128 KB). Shorten them, then try again.";
         case Kind::stopped: return name + " was stopped.";
         case Kind::workingFolder: return fileError ? fileError->message() : "Nolt could not make a working folder.";
         case Kind::launch: return launchError ? launchError->message() : "Nolt could not start " + name + ".";

@@ -18,13 +18,13 @@ struct BridgeError {
         missingCLI,           // no executable found; `name` is the command searched for
         wrongAuthentication,  // not signed in with a subscription
         timedOut,
-        failed,               // the tool ended with `exitCode`
+        failed,  // the tool ended with `exitCode`
         invalidOutput,
         // The instructions exceed what one command-line argument may hold (128 KiB on Linux).
         promptTooLong,
-        stopped,              // the awaiting task was stopped
-        workingFolder,        // see `fileError`
-        launch,               // see `launchError`
+        stopped,        // the awaiting task was stopped
+        workingFolder,  // see `fileError`
+        launch,         // see `launchError`
     };
 
     Kind kind = Kind::invalidOutput;

@@ -6,8 +6,9 @@
 
 namespace nolt::ChatCompletions {
 
-[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
-                                            std::string_view instructions, std::string_view user) {
+[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key,
+                                                          std::string_view model, std::string_view instructions,
+                                                          std::string_view user) {
     JSONWriter writer;
     writer.beginObject();
     writer.key("model");

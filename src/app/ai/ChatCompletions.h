@@ -17,8 +17,9 @@
 namespace nolt::ChatCompletions {
 
 // POST `base` + "/chat/completions" with the key as a bearer token.
-[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
-                                            std::string_view instructions, std::string_view user);
+[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key,
+                                                          std::string_view model, std::string_view instructions,
+                                                          std::string_view user);
 
 [[nodiscard]] std::expected<AIResult, AIError> result(const JSONObject& reply);
 

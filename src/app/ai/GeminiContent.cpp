@@ -22,8 +22,9 @@ void textParts(JSONWriter& writer, std::string_view text) {
 
 }  // namespace
 
-[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
-                                            std::string_view instructions, std::string_view user) {
+[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key,
+                                                          std::string_view model, std::string_view instructions,
+                                                          std::string_view user) {
     JSONWriter writer;
     writer.beginObject();
     writer.key("systemInstruction");
@@ -43,8 +44,8 @@ void textParts(JSONWriter& writer, std::string_view text) {
     HTTPHeaders headers;
     headers.addSecret("x-goog-api-key", std::string(key));
     return WritingRequest::post(
-        std::string(base) + "/v1beta/models/" + ModelName::pathSegment(model) + ":generateContent",
-        std::move(headers), std::move(writer));
+        std::string(base) + "/v1beta/models/" + ModelName::pathSegment(model) + ":generateContent", std::move(headers),
+        std::move(writer));
 }
 
 [[nodiscard]] std::expected<AIResult, AIError> result(const JSONObject& reply) {

@@ -19,8 +19,9 @@ namespace nolt::GeminiContent {
 
 // POST `base` + "/v1beta/models/" + the encoded model + ":generateContent", the key in
 // "x-goog-api-key".
-[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
-                                            std::string_view instructions, std::string_view user);
+[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key,
+                                                          std::string_view model, std::string_view instructions,
+                                                          std::string_view user);
 
 [[nodiscard]] std::expected<AIResult, AIError> result(const JSONObject& reply);
 

@@ -23,12 +23,11 @@ class MeetingAIService {
 public:
     virtual ~MeetingAIService() = default;
 
-    virtual Task<std::expected<TranscriptionResult, AIError>> transcribe(std::filesystem::path file,
-                                                                        ModelChoice choice,
-                                                                        TranscriptionLanguage language,
-                                                                        std::vector<std::string> vocabulary) = 0;
+    virtual Task<std::expected<TranscriptionResult, AIError>> transcribe(std::filesystem::path file, ModelChoice choice,
+                                                                         TranscriptionLanguage language,
+                                                                         std::vector<std::string> vocabulary) = 0;
     virtual Task<std::expected<AIResult, AIError>> complete(std::string instructions, std::string user,
-                                                           ModelChoice choice) = 0;
+                                                            ModelChoice choice) = 0;
 };
 
 }  // namespace nolt

@@ -59,7 +59,8 @@ std::optional<std::string> acceptedOllama(const char* text) {
     const std::optional<std::size_t> host = thisComputerHost(authority);
     if (!host) return std::nullopt;
     const std::string_view port = authority.substr(*host);
-    if (port.size() == 1 || port.substr(port.empty() ? 0 : 1).find_first_not_of("0123456789") != std::string_view::npos) {
+    if (port.size() == 1 ||
+        port.substr(port.empty() ? 0 : 1).find_first_not_of("0123456789") != std::string_view::npos) {
         return std::nullopt;
     }
     std::string base = std::string(plain) + std::string(authority);

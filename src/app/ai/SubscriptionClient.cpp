@@ -28,10 +28,18 @@ using Clock = std::chrono::steady_clock;
 
 // Variables that would make a tool bill an API key or a cloud account instead of the plan.
 constexpr std::array kRemovedVariables = {
-    "ANTHROPIC_API_KEY",       "ANTHROPIC_AUTH_TOKEN",    "ANTHROPIC_BASE_URL",
-    "CLAUDE_CODE_OAUTH_TOKEN", "CLAUDE_CODE_OAUTH_REFRESH_TOKEN", "CLAUDE_CODE_USE_BEDROCK",
-    "CLAUDE_CODE_USE_VERTEX",  "CLAUDE_CODE_USE_FOUNDRY", "OPENAI_API_KEY",
-    "CODEX_API_KEY",           "CODEX_ACCESS_TOKEN",      "OPENAI_BASE_URL",
+    "ANTHROPIC_API_KEY",
+    "ANTHROPIC_AUTH_TOKEN",
+    "ANTHROPIC_BASE_URL",
+    "CLAUDE_CODE_OAUTH_TOKEN",
+    "CLAUDE_CODE_OAUTH_REFRESH_TOKEN",
+    "CLAUDE_CODE_USE_BEDROCK",
+    "CLAUDE_CODE_USE_VERTEX",
+    "CLAUDE_CODE_USE_FOUNDRY",
+    "OPENAI_API_KEY",
+    "CODEX_API_KEY",
+    "CODEX_ACCESS_TOKEN",
+    "OPENAI_BASE_URL",
 };
 
 // Linux takes at most 128 KiB, its terminating NUL included, in one argument (MAX_ARG_STRLEN).
@@ -55,11 +63,32 @@ const Tool& toolFor(AIProvider provider) {
 
 std::vector<std::string> noteArguments(AIProvider provider, const std::string& model, std::string prompt) {
     if (provider == AIProvider::claudeSubscription) {
-        return {"--safe-mode", "--tools",  "",    "--disallowedTools", "mcp__*", "--no-session-persistence",
-                "--output-format", "json", "--model", model, "--max-turns", "1", "-p", std::move(prompt)};
+        return {"--safe-mode",
+                "--tools",
+                "",
+                "--disallowedTools",
+                "mcp__*",
+                "--no-session-persistence",
+                "--output-format",
+                "json",
+                "--model",
+                model,
+                "--max-turns",
+                "1",
+                "-p",
+                std::move(prompt)};
     }
-    return {"exec",   "--ephemeral",         "--skip-git-repo-check", "--sandbox", "read-only",
-            "--ignore-user-config", "--ignore-rules", "--json", "--model", model, std::move(prompt)};
+    return {"exec",
+            "--ephemeral",
+            "--skip-git-repo-check",
+            "--sandbox",
+            "read-only",
+            "--ignore-user-config",
+            "--ignore-rules",
+            "--json",
+            "--model",
+            model,
+            std::move(prompt)};
 }
 
 std::vector<std::string> toolEnvironment() {
@@ -97,8 +126,7 @@ std::optional<std::string_view> textMember(const JSONObject& object, std::string
 // ChildProcess ends and reaps the tool's group on every path before the folder is removed.
 [[nodiscard]] std::expected<SubscriptionClient::CLIOutput, BridgeError> runBlocking(
     FileSystem& files, const std::filesystem::path& executable, const std::string& name,
-    std::vector<std::string> arguments, const std::optional<std::string>& input, double timeout,
-    std::stop_token stop) {
+    std::vector<std::string> arguments, const std::optional<std::string>& input, double timeout, std::stop_token stop) {
     for (const std::string& argument : arguments) {
         if (argument.size() >= kArgumentLimit) return std::unexpected(BridgeError::of(Kind::promptTooLong, name));
     }
@@ -161,13 +189,13 @@ std::optional<std::string_view> textMember(const JSONObject& object, std::string
 SubscriptionClient::SubscriptionClient(ThreadPool& pool, FileSystem& files) : pool_(pool), files_(files) {}
 
 std::expected<std::filesystem::path, BridgeError> SubscriptionClient::resolve(std::string_view command,
-                                                                             const std::string& override) const {
+                                                                              const std::string& override) const {
     std::vector<std::filesystem::path> candidates;
     if (!Whitespace::trimmed(override).empty()) {
         candidates.emplace_back(override.starts_with('~') ? homeFolder() + override.substr(1) : override);
     } else {
-        for (std::string folder : {homeFolder() + "/.local/bin", std::string("/opt/homebrew/bin"),
-                                   std::string("/usr/local/bin")}) {
+        for (std::string folder :
+             {homeFolder() + "/.local/bin", std::string("/opt/homebrew/bin"), std::string("/usr/local/bin")}) {
             candidates.emplace_back(folder + "/" + std::string(command));
         }
         const char* path = std::getenv("PATH");
@@ -260,7 +288,7 @@ std::expected<AIResult, BridgeError> SubscriptionClient::parseCodex(std::string_
 }
 
 Task<std::expected<AIResult, AIError>> SubscriptionClient::enhance(std::string prompt, std::string content,
-                                                                  ModelChoice choice, std::string override) {
+                                                                   ModelChoice choice, std::string override) {
     if (auto checked = ModelName::check(choice.model); !checked) co_return std::unexpected(checked.error());
     const AIProvider provider = choice.provider();
     const Tool& tool = toolFor(provider);
@@ -275,7 +303,8 @@ Task<std::expected<AIResult, AIError>> SubscriptionClient::enhance(std::string p
     auto answer = co_await run(*executable, name, noteArguments(provider, choice.model, std::move(prompt)),
                                std::move(content), noteTimeout);
     if (!answer) co_return std::unexpected(AIError::subscription(answer.error()));
-    if (answer->exitCode != 0) co_return std::unexpected(AIError::subscription(BridgeError::failed(name, answer->exitCode)));
+    if (answer->exitCode != 0)
+        co_return std::unexpected(AIError::subscription(BridgeError::failed(name, answer->exitCode)));
     auto parsed = provider == AIProvider::claudeSubscription ? parseClaude(answer->output) : parseCodex(answer->output);
     if (!parsed) co_return std::unexpected(AIError::subscription(parsed.error()));
     co_return *parsed;

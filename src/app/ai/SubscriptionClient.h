@@ -57,7 +57,7 @@ public:
     // search follows), else the first executable "<folder>/<command>" of ~/.local/bin,
     // /opt/homebrew/bin, /usr/local/bin and the absolute folders of PATH, in that order.
     [[nodiscard]] std::expected<std::filesystem::path, BridgeError> resolve(std::string_view command,
-                                                             const std::string& override) const;
+                                                                            const std::string& override) const;
 
     // Runs the tool once in a fresh working folder; `input`, when given, is written to its
     // standard input, which is closed at once in every case. Past `timeout` seconds the tool is
@@ -74,7 +74,7 @@ public:
     // Writes with the tool of `choice` (Claude Code for claudeSubscription, else Codex);
     // `override` is this computer's path setting for that tool (empty: searched for).
     Task<std::expected<AIResult, AIError>> enhance(std::string prompt, std::string content, ModelChoice choice,
-                                                  std::string override);
+                                                   std::string override);
 
 private:
     ThreadPool& pool_;

@@ -20,7 +20,8 @@ bool containsCaseless(const std::string& text, std::string_view phrase) {
     return CaseMapping::caseFolded(text).find(CaseMapping::caseFolded(phrase)) != std::string::npos;
 }
 
-State mapClaude(const SubscriptionProduct& product, const std::string& path, const SubscriptionClient::CLIOutput& output) {
+State mapClaude(const SubscriptionProduct& product, const std::string& path,
+                const SubscriptionClient::CLIOutput& output) {
     auto document = JSONDocument::parse(output.output);
     std::optional<JSONObject> object;
     if (document) {
@@ -31,7 +32,8 @@ State mapClaude(const SubscriptionProduct& product, const std::string& path, con
         return {State::Unknown{product.name + " gave an unexpected status. Try updating it."}};
     }
     const std::optional<JSONElement> loggedIn = object->find("loggedIn");
-    if (!loggedIn || loggedIn->kind() != JSONKind::boolean || !loggedIn->boolean().value()) return {State::SignedOut{path}};
+    if (!loggedIn || loggedIn->kind() != JSONKind::boolean || !loggedIn->boolean().value())
+        return {State::SignedOut{path}};
     const std::optional<JSONElement> method = object->find("authMethod");
     const std::string_view methodText =
         method && method->kind() == JSONKind::string ? method->string().value() : std::string_view();
@@ -85,8 +87,12 @@ std::vector<SubscriptionProduct> SubscriptionProduct::all() { return {claude(), 
 std::string SubscriptionProduct::headline(const SubscriptionState& state) const {
     struct Visitor {
         std::string operator()(const State::SignedOut&) const { return " — installed, not signed in"; }
-        std::string operator()(const State::WrongSignIn& s) const { return " — signed in with " + s.method + ", not a subscription"; }
-        std::string operator()(const State::SignedIn& s) const { return s.plan ? " — signed in with " + *s.plan : " — signed in"; }
+        std::string operator()(const State::WrongSignIn& s) const {
+            return " — signed in with " + s.method + ", not a subscription";
+        }
+        std::string operator()(const State::SignedIn& s) const {
+            return s.plan ? " — signed in with " + *s.plan : " — signed in";
+        }
         std::string operator()(const State::Unknown&) const { return " — couldn't check"; }
         std::string operator()(const State::Checking&) const { return " — checking…"; }
         std::string operator()(const State::NotInstalled&) const { return " — not installed"; }
@@ -104,7 +110,8 @@ std::optional<std::string> SubscriptionProduct::guidance(const SubscriptionState
         return "Nolt only uses a subscription sign-in, so an API key is never billed by surprise. Sign in again with "
                "your plan:";
     }
-    if (const auto* unknown = std::get_if<State::Unknown>(&state.value)) return unknown->sentence + " Choose Check again.";
+    if (const auto* unknown = std::get_if<State::Unknown>(&state.value))
+        return unknown->sentence + " Choose Check again.";
     if (std::holds_alternative<State::NotInstalled>(state.value)) {
         return "Install it in a terminal, sign in, then choose Check again.";
     }

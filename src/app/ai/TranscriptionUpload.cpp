@@ -49,8 +49,9 @@ HTTPBody body(const std::filesystem::path& file, std::uint64_t size, std::string
     return result;
 }
 
-[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
-                                            const std::filesystem::path& file, std::uint64_t size) {
+[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key,
+                                                          std::string_view model, const std::filesystem::path& file,
+                                                          std::uint64_t size) {
     if (size > kMaximumBytes) return std::unexpected(AIError::of(AIError::Kind::audioTooLarge));
     const std::string boundary = UUID::random().text();
     HTTPRequest request;

@@ -35,13 +35,13 @@ std::string extension(const std::filesystem::path& file);
 std::string_view contentType(std::string_view extension);
 
 // The form: memory parts around the file's first `size` bytes. Each line ends in CR LF.
-HTTPBody body(const std::filesystem::path& file, std::uint64_t size, std::string_view model,
-              std::string_view boundary);
+HTTPBody body(const std::filesystem::path& file, std::uint64_t size, std::string_view model, std::string_view boundary);
 
 // The whole request: POST to `base` + "/audio/transcriptions" with the key as a bearer token,
 // under a fresh upper-case UUID as the boundary. Fails with audioTooLarge above kMaximumBytes.
-[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
-                                            const std::filesystem::path& file, std::uint64_t size);
+[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key,
+                                                          std::string_view model, const std::filesystem::path& file,
+                                                          std::uint64_t size);
 
 // The transcript of a 2xx reply: "text" as it stands (the empty text too), no timed spans, no
 // boosted terms, no language.

@@ -67,7 +67,8 @@ std::string reasonText(const AIError& error, const ModelChoice& failed, const st
     const std::string name = writingName(failed, builtInName);
     if (error.kind == AIError::Kind::subscription && error.subscriptionError) {
         switch (error.subscriptionError->kind) {
-            case Bridge::missingCLI: return name + " isn't installed on this computer. Set it up in Settings → AI & cost.";
+            case Bridge::missingCLI:
+                return name + " isn't installed on this computer. Set it up in Settings → AI & cost.";
             case Bridge::wrongAuthentication:
                 return name + " isn't signed in. Run " +
                        (failed.provider() == AIProvider::claudeSubscription ? "claude auth login" : "codex login") +

@@ -7,8 +7,7 @@ namespace nolt::WritingRequest {
 [[nodiscard]] std::expected<HTTPRequest, AIError> post(std::string url, HTTPHeaders headers, JSONWriter&& body) {
     auto text = std::move(body).finish();
     if (!text) {
-        return std::unexpected(AIError::providerMessage(
-            "The request could not be written: " + text.error().message()));
+        return std::unexpected(AIError::providerMessage("The request could not be written: " + text.error().message()));
     }
     HTTPRequest request;
     request.method = "POST";

@@ -18,9 +18,13 @@ AIHealthItem ollamaItem(std::string id, std::string title, const std::string& mo
                         const AIHealthCheck::VettedTags& vetted) {
     switch (facts.ollama.kind) {
         case LocalRuntimeStatus::Kind::notInstalled:
-            return {id, title, Status::problem, "Ollama isn't installed on this computer.", {fix(FixKind::installOllama)}};
+            return {
+                id, title, Status::problem, "Ollama isn't installed on this computer.", {fix(FixKind::installOllama)}};
         case LocalRuntimeStatus::Kind::notRunning:
-            return {id, title, Status::problem, "Ollama isn't running. Start it and Nolt will find it.",
+            return {id,
+                    title,
+                    Status::problem,
+                    "Ollama isn't running. Start it and Nolt will find it.",
                     {fix(FixKind::recheck)}};
         case LocalRuntimeStatus::Kind::running: break;
     }
@@ -28,7 +32,10 @@ AIHealthItem ollamaItem(std::string id, std::string title, const std::string& mo
         return {id, title, Status::ok, "Ollama is running and the model is downloaded.", {}};
     }
     const bool pullable = vetted.contains(model) || model == "gemma4:e2b-it-qat";
-    return {id, title, Status::problem, "Ollama is running, but " + model + " isn't downloaded.",
+    return {id,
+            title,
+            Status::problem,
+            "Ollama is running, but " + model + " isn't downloaded.",
             {pullable ? fix(FixKind::downloadModel, model) : fix(FixKind::openAISettings)}};
 }
 
@@ -39,7 +46,10 @@ AIHealthItem keyItem(std::string id, std::string title, AIProvider provider, con
     using Kind = APIKeyState::Kind;
     switch (state.kind) {
         case Kind::empty:
-            return {id, title, Status::problem, "There's no " + name + " API key on this computer.",
+            return {id,
+                    title,
+                    Status::problem,
+                    "There's no " + name + " API key on this computer.",
                     {fix(FixKind::openAISettings)}};
         case Kind::valid:
         case Kind::saved: return {id, title, Status::ok, name + " key works.", {}};
@@ -57,14 +67,21 @@ AIHealthItem subscriptionItem(std::string id, std::string title, AIProvider prov
     }
     const SubscriptionState& state = *facts.subscription;
     const std::string headline = product.headline(state);
-    if (std::holds_alternative<SubscriptionState::SignedIn>(state.value)) return {id, title, Status::ok, headline + ".", {}};
+    if (std::holds_alternative<SubscriptionState::SignedIn>(state.value))
+        return {id, title, Status::ok, headline + ".", {}};
     if (std::holds_alternative<SubscriptionState::SignedOut>(state.value) ||
         std::holds_alternative<SubscriptionState::WrongSignIn>(state.value)) {
-        return {id, title, Status::problem, headline + ". Run " + product.signInCommand + " in a terminal.",
+        return {id,
+                title,
+                Status::problem,
+                headline + ". Run " + product.signInCommand + " in a terminal.",
                 {fix(FixKind::copyCommand, product.signInCommand), fix(FixKind::recheck)}};
     }
     if (std::holds_alternative<SubscriptionState::NotInstalled>(state.value)) {
-        return {id, title, Status::problem, product.name + " isn't installed. Install it, then sign in.",
+        return {id,
+                title,
+                Status::problem,
+                product.name + " isn't installed. Install it, then sign in.",
                 {fix(FixKind::copyCommand, product.installCommand), fix(FixKind::recheck)}};
     }
     if (std::holds_alternative<SubscriptionState::Checking>(state.value)) {
@@ -97,19 +114,25 @@ AIHealthItem transcription(const AIHealthFacts& facts, const VettedTags& vetted)
     const std::string id = "transcription";
     switch (choice.provider().value()) {
         case AIProvider::onDevice:
-        case AIProvider::systemSpeechAnalyzer: return {id, title, Status::ok, "Built into Nolt. Needs no download.", {}};
+        case AIProvider::systemSpeechAnalyzer:
+            return {id, title, Status::ok, "Built into Nolt. Needs no download.", {}};
         case AIProvider::whisper:
             if (facts.speechModelDownloaded) return {id, title, Status::ok, "Model downloaded. Works offline.", {}};
-            return {id, title, Status::warning,
+            return {id,
+                    title,
+                    Status::warning,
                     "The model isn't downloaded yet. The first meeting will download it, or do it now.",
                     {Fix{FixKind::prepareTranscription, choice, {}}}};
         case AIProvider::ollama: return ollamaItem(id, std::move(title), choice.model, facts, vetted);
         case AIProvider::openAI:
         case AIProvider::groq: return keyItem(id, std::move(title), choice.provider(), facts);
         default:
-            return {id, title, Status::problem,
-                    std::string(choice.providerName()) + " can't transcribe. Choose a transcription engine in Settings.",
-                    {fix(FixKind::openAISettings)}};
+            return {
+                id,
+                title,
+                Status::problem,
+                std::string(choice.providerName()) + " can't transcribe. Choose a transcription engine in Settings.",
+                {fix(FixKind::openAISettings)}};
     }
 }
 
@@ -121,18 +144,29 @@ AIHealthItem writing(const AIHealthFacts& facts, const VettedTags& vetted, const
         case AIProvider::ollama: return ollamaItem(id, std::move(title), choice.model, facts, vetted);
         case AIProvider::embeddedLlama:
             if (!facts.embeddedAvailable) {
-                return {id, title, Status::problem,
-                        "Nolt's built-in writer is missing from this copy of Nolt. Reinstall Nolt, or pick another writer.",
-                        {fix(FixKind::openAISettings)}};
+                return {
+                    id,
+                    title,
+                    Status::problem,
+                    "Nolt's built-in writer is missing from this copy of Nolt. Reinstall Nolt, or pick another writer.",
+                    {fix(FixKind::openAISettings)}};
             }
             if (facts.embeddedModels.contains(choice.model)) {
-                return {id, title, Status::ok, "Downloaded. Runs inside Nolt with no other app, and unloads after each note.",
+                return {id,
+                        title,
+                        Status::ok,
+                        "Downloaded. Runs inside Nolt with no other app, and unloads after each note.",
                         {}};
             }
-            return {id, title, Status::problem, "The note-writing model isn't downloaded yet, or its download was paused.",
+            return {id,
+                    title,
+                    Status::problem,
+                    "The note-writing model isn't downloaded yet, or its download was paused.",
                     {fix(FixKind::downloadEmbeddedModel, choice.model)}};
         case AIProvider::systemLanguageModel:
-            return {id, title, Status::problem,
+            return {id,
+                    title,
+                    Status::problem,
                     "The platform's on-device writing isn't available on this computer. Pick another writer.",
                     {fix(FixKind::openAISettings)}};
         case AIProvider::openAI:
@@ -142,7 +176,9 @@ AIHealthItem writing(const AIHealthFacts& facts, const VettedTags& vetted, const
         case AIProvider::claudeSubscription:
         case AIProvider::codexSubscription: return subscriptionItem(id, std::move(title), choice.provider(), facts);
         default:
-            return {id, title, Status::problem,
+            return {id,
+                    title,
+                    Status::problem,
                     std::string(choice.providerName()) + " can't write notes. Choose a writer in Settings.",
                     {fix(FixKind::openAISettings)}};
     }
@@ -152,7 +188,9 @@ AIHealthItem disk(const AIHealthFacts& facts) {
     if (!facts.freeDiskGB) return {"disk", "Disk space", Status::warning, "Couldn't measure free space.", {}};
     const std::string size = LocalAIPlan::formatGB(*facts.freeDiskGB) + " free.";
     if (*facts.freeDiskGB < 5) {
-        return {"disk", "Disk space", Status::problem,
+        return {"disk",
+                "Disk space",
+                Status::problem,
                 size + " Recordings and model downloads need room. Free some space or remove old audio.",
                 {fix(FixKind::manageStorage)}};
     }

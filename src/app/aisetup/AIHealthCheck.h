@@ -36,8 +36,14 @@ struct AIHealthFacts {
 
 struct AIHealthFix {
     enum class Kind {
-        prepareTranscription, downloadModel, downloadEmbeddedModel, copyCommand, installOllama, openAISettings,
-        manageStorage, recheck,
+        prepareTranscription,
+        downloadModel,
+        downloadEmbeddedModel,
+        copyCommand,
+        installOllama,
+        openAISettings,
+        manageStorage,
+        recheck,
     };
     Kind kind = Kind::recheck;
     // The transcription choice, the model name or the command, by kind.

@@ -29,7 +29,8 @@ AISetupModel::AISetupModel(Services services)
     selectedWriterID.set(plan.get().defaultWriterID);
     subscriptions_ += services_.store.settings().observe([this] { forgetStaleHealth(); });
     if (services_.runner) {
-        services_.runner->onReady = [this](const ModelChoice& transcription, const std::optional<ModelChoice>& writing) {
+        services_.runner->onReady = [this](const ModelChoice& transcription,
+                                           const std::optional<ModelChoice>& writing) {
             privateSetupReady(transcription, writing);
         };
     }
@@ -100,7 +101,8 @@ void AISetupModel::refreshLocal() { rebuildPlan(services_.engines.localPlan()); 
 void AISetupModel::rebuildPlan(LocalAIPlan fresh) {
     const std::optional<std::string> remembered = selectedWriterID.get();
     bool offered = false;
-    for (const LocalWriterOption& option : fresh.writerOptions) offered = offered || (remembered && option.id == *remembered);
+    for (const LocalWriterOption& option : fresh.writerOptions)
+        offered = offered || (remembered && option.id == *remembered);
     const std::optional<std::string> chosen = offered ? remembered : fresh.defaultWriterID;
     plan.set(std::move(fresh));
     selectedWriterID.set(chosen);
@@ -132,16 +134,16 @@ Task<void> AISetupModel::refreshSubscriptions() {
         SubscriptionState state = co_await services_.health.subscription(AIProvider::codexSubscription, path);
         codex.complete(std::move(state));
     });
-    SubscriptionState claude = co_await services_.health.subscription(AIProvider::claudeSubscription, device.claudeCLIPath);
+    SubscriptionState claude =
+        co_await services_.health.subscription(AIProvider::claudeSubscription, device.claudeCLIPath);
     SubscriptionState codexState = co_await codex;
     setSubscription(AIProvider::claudeSubscription, std::move(claude));
     setSubscription(AIProvider::codexSubscription, std::move(codexState));
 }
 
 void AISetupModel::useSubscription(const SubscriptionProduct& product) {
-    changeSettings([&](AppSettings& settings) {
-        settings.device.writing = AdvancedModelChoice::choose(product.provider);
-    });
+    changeSettings(
+        [&](AppSettings& settings) { settings.device.writing = AdvancedModelChoice::choose(product.provider); });
 }
 
 std::optional<SubscriptionState> AISetupModel::subscription(AIProvider provider) const {
@@ -188,7 +190,8 @@ Task<void> AISetupModel::checkKey(AIProvider provider) {
     }
     {
         KeyStates states = keyStates.get();
-        states[provider.value()] = APIKeyState::of(key.empty() ? APIKeyState::Kind::empty : APIKeyState::Kind::checking);
+        states[provider.value()] =
+            APIKeyState::of(key.empty() ? APIKeyState::Kind::empty : APIKeyState::Kind::checking);
         keyStates.set(std::move(states));
     }
     if (key.empty()) co_return;
@@ -308,8 +311,8 @@ Task<void> AISetupModel::runHealthCheck() {
 
 Task<void> AISetupModel::perform(AIHealthFix fix) {
     using Kind = AIHealthFix::Kind;
-    const bool downloads =
-        fix.kind == Kind::prepareTranscription || fix.kind == Kind::downloadModel || fix.kind == Kind::downloadEmbeddedModel;
+    const bool downloads = fix.kind == Kind::prepareTranscription || fix.kind == Kind::downloadModel ||
+                           fix.kind == Kind::downloadEmbeddedModel;
     if (downloads) {
         co_await services_.engines.downloadFix(std::move(fix));
     }

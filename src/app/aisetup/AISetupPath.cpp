@@ -58,8 +58,7 @@ Promise promise(AISetupPath path, const ModelChoice& transcription, const std::o
     switch (path) {
         case AISetupPath::subscription:
             return {audio + "; note text goes to Anthropic or OpenAI under your plan's limits.", false};
-        case AISetupPath::apiKey:
-            return {audio + "; note text goes to the provider you pick. You pay per use.", false};
+        case AISetupPath::apiKey: return {audio + "; note text goes to the provider you pick. You pay per use.", false};
         case AISetupPath::onThisComputer: break;
     }
     if (!localWriter) return {"Audio never leaves this computer. No account, no cost.", !audioLeaves};

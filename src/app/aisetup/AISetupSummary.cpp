@@ -53,8 +53,7 @@ std::string AISetupSummary::writingName(const ModelChoice& choice, const BuiltIn
 
 AISetupSummary::AISetupSummary(const ModelChoice& transcriptionChoice, const ModelChoice& writingChoice,
                                const BuiltInName& builtInName)
-    : transcription(transcriptionName(transcriptionChoice)),
-      notes(writingName(writingChoice, builtInName)),
+    : transcription(transcriptionName(transcriptionChoice)), notes(writingName(writingChoice, builtInName)),
       audioLeaves(transcriptionChoice.provider().sendsDataOffDevice()),
       textLeaves(writingChoice.provider().sendsDataOffDevice()) {
     const std::string audioTo = receiver(transcriptionChoice);

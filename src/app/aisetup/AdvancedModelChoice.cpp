@@ -25,7 +25,8 @@ std::string writerCaption(AIProvider provider) {
         return "Runs inside Nolt with no other app. Model IDs come from Set up private AI (for example "
                "gemma4-e2b-it-qat); the model loads for each note and unloads afterwards.";
     }
-    if (provider.requiresAPIKey()) return "Enter current rates from your provider. Prices and model availability change.";
+    if (provider.requiresAPIKey())
+        return "Enter current rates from your provider. Prices and model availability change.";
     return "Uses your plan allowance. Check your account for limits or extra-usage billing.";
 }
 

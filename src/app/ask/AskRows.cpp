@@ -27,7 +27,7 @@ void addPassage(AskRow& row, const AskEvidence& item, const LibraryAskModel& mod
     }
     row.canPlay = model.canPlay(passage, item.meetingID);
     row.playing = model.isPlaying(passage);
-    row.playHelp = !row.canPlay                 ? "The recording for this passage is not on this computer"
+    row.playHelp = !row.canPlay           ? "The recording for this passage is not on this computer"
                    : passage.confirmsItem ? "Play the confirmed passage"
                                           : "Play this passage";
 }
@@ -44,12 +44,18 @@ std::vector<AskRow> results(const InstantAnswer& answer, const LibraryAskModel& 
         if (section.groups->empty()) continue;
         std::size_t items = 0;
         for (const AskMeetingGroup& group : *section.groups) items += group.items.size();
-        rows.push_back(AskRow{.id = "section|" + section.title, .kind = AskRow::Kind::section, .title = section.title,
-                              .detail = std::to_string(items), .symbol = section.symbol});
+        rows.push_back(AskRow{.id = "section|" + section.title,
+                              .kind = AskRow::Kind::section,
+                              .title = section.title,
+                              .detail = std::to_string(items),
+                              .symbol = section.symbol});
         for (const AskMeetingGroup& group : *section.groups) {
-            AskRow card{.id = section.symbol + "|" + group.meetingID.text(), .kind = AskRow::Kind::meeting,
-                        .title = group.title, .detail = day(group.date, locale)};
-            if (std::optional<std::string> tag = LibraryAskTexts::templateTag(group.templateKey)) card.tags.push_back(*tag);
+            AskRow card{.id = section.symbol + "|" + group.meetingID.text(),
+                        .kind = AskRow::Kind::meeting,
+                        .title = group.title,
+                        .detail = day(group.date, locale)};
+            if (std::optional<std::string> tag = LibraryAskTexts::templateTag(group.templateKey))
+                card.tags.push_back(*tag);
             if (group.isDemo) card.tags.push_back("Demo");
             card.meetingID = group.meetingID;
             rows.push_back(std::move(card));

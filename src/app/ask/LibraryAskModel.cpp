@@ -21,8 +21,8 @@ namespace {
 using Kind = LibraryAskModel::WrittenState::Kind;
 
 LibraryAskModel::WrittenState stateOf(Kind kind, std::string message = {}) {
-    return LibraryAskModel::WrittenState{.kind = kind, .pending = std::nullopt, .written = std::nullopt,
-                                         .message = std::move(message)};
+    return LibraryAskModel::WrittenState{
+        .kind = kind, .pending = std::nullopt, .written = std::nullopt, .message = std::move(message)};
 }
 
 std::shared_ptr<LibraryAsk> engineFor(LibraryAskModel::Services& services) {
@@ -33,10 +33,8 @@ std::shared_ptr<LibraryAsk> engineFor(LibraryAskModel::Services& services) {
 }  // namespace
 
 LibraryAskModel::LibraryAskModel(Services services)
-    : services_(std::move(services)),
-      engine_(engineFor(services_)),
-      preferencesFile_(services_.files, services_.store.root()),
-      tasks_(services_.loop) {
+    : services_(std::move(services)), engine_(engineFor(services_)),
+      preferencesFile_(services_.files, services_.store.root()), tasks_(services_.loop) {
     preferences.set(preferencesFile_.load());
 }
 
@@ -81,7 +79,8 @@ void LibraryAskModel::scheduleSearch(double delay) {
     if (searchTimer_ != 0) services_.loop.cancel(searchTimer_);
     searchTimer_ = 0;
     const std::optional<SavedAction>& action = activeAction.get();
-    if (action && action->context == SavedAction::Context::recentMeetings && trimmedQuestion() == action->instructions) {
+    if (action && action->context == SavedAction::Context::recentMeetings &&
+        trimmedQuestion() == action->instructions) {
         return;
     }
     searchTimer_ = services_.loop.after(delay, MainLoop::Precision::coarse, [this] {
@@ -143,8 +142,8 @@ Task<void> LibraryAskModel::runWritten(std::uint64_t generation) {
     const bool includeMaterials = settings.synced.includeMeetingMaterialsInAI;
     const ModelChoice choice = settings.device.writing;
     const bool onDevice = choice.provider() == AIProvider::systemLanguageModel;
-    const LibraryAskPrompt::Limits limits = onDevice ? LibraryAskPrompt::Limits{6, 500, 5'000}
-                                                     : LibraryAskPrompt::Limits{10, 700, 9'000};
+    const LibraryAskPrompt::Limits limits =
+        onDevice ? LibraryAskPrompt::Limits{6, 500, 5'000} : LibraryAskPrompt::Limits{10, 700, 9'000};
     std::optional<SavedAction> action = activeAction.get();
     if (action && action->instructions != asked) action.reset();
 
@@ -174,8 +173,10 @@ Task<void> LibraryAskModel::runWritten(std::uint64_t generation) {
     const bool asks = choice.provider().sendsDataOffDevice() &&
                       std::find(dismissed.begin(), dismissed.end(), choice.providerName()) == dismissed.end();
     if (asks) {
-        publishWritten(generation, WrittenState{.kind = Kind::confirming, .pending = std::move(pending),
-                                                .written = std::nullopt, .message = {}});
+        publishWritten(
+            generation,
+            WrittenState{
+                .kind = Kind::confirming, .pending = std::move(pending), .written = std::nullopt, .message = {}});
         co_return;
     }
     if (generation != writtenGeneration_) co_return;
@@ -213,8 +214,9 @@ Task<void> LibraryAskModel::send(Pending pending, std::uint64_t generation) {
                  .answer = std::move(*answer),
                  .choice = pending.choice,
                  .askedAt = services_.loop.clock().now()};
-    publishWritten(generation, WrittenState{.kind = Kind::answered, .pending = std::nullopt, .written = std::move(done),
-                                            .message = {}});
+    publishWritten(
+        generation,
+        WrittenState{.kind = Kind::answered, .pending = std::nullopt, .written = std::move(done), .message = {}});
 }
 
 void LibraryAskModel::publishWritten(std::uint64_t generation, WrittenState state) {
@@ -333,9 +335,9 @@ bool LibraryAskModel::isPlaying(const AskPassage& passage) const {
 }
 
 void LibraryAskModel::open(const AskEvidence& evidence) {
-    services_.passageFocus.set(PassageFocus{
-        evidence.meetingID, evidence.passage ? std::optional<UUID>(evidence.passage->id) : std::nullopt,
-        evidence.isStatement()});
+    services_.passageFocus.set(PassageFocus{evidence.meetingID,
+                                            evidence.passage ? std::optional<UUID>(evidence.passage->id) : std::nullopt,
+                                            evidence.isStatement()});
 }
 
 void LibraryAskModel::openMeeting(const UUID& meetingID) {

@@ -64,9 +64,9 @@ public:
     struct WrittenState {
         enum class Kind { idle, gathering, confirming, writing, answered, nothingToSend, failed };
         Kind kind = Kind::idle;
-        std::optional<Pending> pending;   // confirming, writing
-        std::optional<Written> written;   // answered
-        std::string message;              // nothingToSend, failed
+        std::optional<Pending> pending;  // confirming, writing
+        std::optional<Written> written;  // answered
+        std::string message;             // nothingToSend, failed
         bool operator==(const WrittenState&) const = default;
     };
 

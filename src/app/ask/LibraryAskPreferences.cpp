@@ -45,16 +45,19 @@ void LibraryAskPreferences::pin(std::string_view text, const AskFilters& filters
     const std::string trimmed(Whitespace::trimmed(text));
     if (trimmed.empty()) return;
     const std::string folded = CaseMapping::caseFolded(trimmed);
-    std::erase_if(savedQuestions, [&](const SavedLibraryQuestion& saved) { return sameQuestion(saved, folded, filters); });
-    savedQuestions.insert(savedQuestions.begin(),
-                          SavedLibraryQuestion{.id = UUID::random(), .text = trimmed, .filters = filters, .savedAt = now});
+    std::erase_if(savedQuestions,
+                  [&](const SavedLibraryQuestion& saved) { return sameQuestion(saved, folded, filters); });
+    savedQuestions.insert(
+        savedQuestions.begin(),
+        SavedLibraryQuestion{.id = UUID::random(), .text = trimmed, .filters = filters, .savedAt = now});
     if (savedQuestions.size() > mostSavedQuestions) savedQuestions.resize(mostSavedQuestions);
 }
 
 const SavedLibraryQuestion* LibraryAskPreferences::pinned(std::string_view text, const AskFilters& filters) const {
     const std::string folded = CaseMapping::caseFolded(Whitespace::trimmed(text));
-    const auto found = std::find_if(savedQuestions.begin(), savedQuestions.end(),
-                                    [&](const SavedLibraryQuestion& saved) { return sameQuestion(saved, folded, filters); });
+    const auto found =
+        std::find_if(savedQuestions.begin(), savedQuestions.end(),
+                     [&](const SavedLibraryQuestion& saved) { return sameQuestion(saved, folded, filters); });
     return found == savedQuestions.end() ? nullptr : &*found;
 }
 
@@ -95,14 +98,17 @@ LibraryAskPreferences LibraryAskPreferencesFile::load() {
 }
 
 std::expected<void, FileError> LibraryAskPreferencesFile::save(const LibraryAskPreferences& preferences) {
-    if (std::expected<void, FileError> made = files_.createFolderDurably(root_ / "local", FileModes::privateFolder, root_); !made) {
+    if (std::expected<void, FileError> made =
+            files_.createFolderDurably(root_ / "local", FileModes::privateFolder, root_);
+        !made) {
         return made;
     }
     // Written through the opened "local", so a link put in its place meanwhile is never followed.
     std::expected<OpenFolder, FileError> local = files_.openFolder(root_ / "local");
     if (!local) return std::unexpected(local.error());
     if (keepUnreadable_) {
-        std::expected<void, FileError> moved = files_.renameIn(*local, path().filename().string(), asidePath().filename().string());
+        std::expected<void, FileError> moved =
+            files_.renameIn(*local, path().filename().string(), asidePath().filename().string());
         if (!moved && !moved.error().notFound()) return moved;
     }
     keepUnreadable_ = false;

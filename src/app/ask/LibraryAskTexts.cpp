@@ -80,8 +80,10 @@ Label badge(const AskEvidence& item) {
         return {"Unverified", "exclamationmark.triangle", Tone::caution, unchecked};
     }
     switch (item.kind.value()) {
-        case AskEvidence::Kind::roughNote: return {"My note", "pencil", Tone::secondary, "What you typed during the meeting"};
-        case AskEvidence::Kind::attachment: return {"Material", "doc.text", Tone::secondary, "Attached reference material"};
+        case AskEvidence::Kind::roughNote:
+            return {"My note", "pencil", Tone::secondary, "What you typed during the meeting"};
+        case AskEvidence::Kind::attachment:
+            return {"Material", "doc.text", Tone::secondary, "Attached reference material"};
         default: return {"Transcript", "waveform", Tone::secondary, "What was said, from the transcript"};
     }
 }
@@ -107,7 +109,8 @@ Label supportBanner(LibraryAskAnswer::Support support) {
     switch (support) {
         case unanswerable: return {"Not found in your meetings.", "questionmark.circle", Tone::caution, ""};
         case noCitations:
-            return {"Cites no source. Treat this answer as unsupported.", "exclamationmark.triangle", Tone::caution, ""};
+            return {"Cites no source. Treat this answer as unsupported.", "exclamationmark.triangle", Tone::caution,
+                    ""};
         case unverifiedOnly:
             return {"Cites only unverified AI summaries. Confirm them against the recording before relying on this.",
                     "exclamationmark.triangle", Tone::caution, ""};

@@ -32,7 +32,7 @@ struct Label {
 };
 
 inline constexpr std::string_view examples[] = {"Where did we decide the launch date?", "Action items for Maya",
-                                               "pricing"};
+                                                "pricing"};
 
 // "Any time", "Past 30 days", "Past year" or "Since <abbreviated date>".
 std::string dateLabel(const AskFilters& filters, Timestamp now, const TimeZone& zone, std::string_view locale);

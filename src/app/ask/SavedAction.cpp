@@ -115,7 +115,8 @@ std::expected<SavedAction, JSONError> SavedAction::fromJSON(JSONElement element)
     if (context == "search") {
         read->context = Context::search;
     } else if (context != "recentMeetings") {
-        return std::unexpected(JSONError{.code = JSONError::Code::typeMismatch, .path = "context", .expected = "a context"});
+        return std::unexpected(
+            JSONError{.code = JSONError::Code::typeMismatch, .path = "context", .expected = "a context"});
     }
     // Out of range days are refused by validated(); keep them visible to it.
     read->days = days < -1 ? -1 : (days > mostDays + 1 ? mostDays + 1 : static_cast<int>(days));

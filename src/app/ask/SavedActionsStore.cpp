@@ -25,7 +25,8 @@ bool keysWithin(const JSONObject& object, const std::set<std::string_view>& allo
 // The shape before typed decoding: exactly the envelope's and each action's keys.
 bool shapeAllowed(JSONElement root) {
     static const std::set<std::string_view> envelope{"actions", "version"};
-    static const std::set<std::string_view> action{"id", "name", "instructions", "context", "searchText", "days", "filters"};
+    static const std::set<std::string_view> action{"id",         "name", "instructions", "context",
+                                                   "searchText", "days", "filters"};
     static const std::set<std::string_view> filters{"from", "to", "templates", "speaker", "confirmedOnly"};
     std::expected<JSONObject, JSONError> top = root.object();
     if (!top || !keysWithin(*top, envelope, true)) return false;
@@ -51,7 +52,8 @@ std::expected<std::string, FileError> readUnlinked(FileSystem& files, const std:
     std::string bytes(static_cast<std::size_t>(most + 1), '\0');
     std::size_t filled = 0;
     for (;;) {
-        std::expected<std::size_t, FileError> got = (*file)->read(std::span(bytes.data() + filled, bytes.size() - filled));
+        std::expected<std::size_t, FileError> got =
+            (*file)->read(std::span(bytes.data() + filled, bytes.size() - filled));
         if (!got) return std::unexpected(got.error());
         if (*got == 0 || (filled += *got) == bytes.size()) break;
     }
@@ -169,7 +171,8 @@ std::optional<std::string> SavedActionsStore::persist(std::vector<SavedAction> l
     if (!local) {
         return local.error().reason == FileErrorReason::symbolicLink ? std::string(linked) : local.error().message();
     }
-    if (std::expected<void, FileError> written = files_.replaceAtomicallyIn(*local, path().filename().string(), bytes); !written) {
+    if (std::expected<void, FileError> written = files_.replaceAtomicallyIn(*local, path().filename().string(), bytes);
+        !written) {
         return written.error().message();
     }
     loadedData_ = std::move(bytes);

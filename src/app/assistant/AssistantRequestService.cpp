@@ -23,17 +23,18 @@ using Result = AssistantRequestResult;
 // A request file's name: "<UUID>.json", not hidden and not a result.
 bool isRequestName(std::string_view name) {
     constexpr std::string_view extension = ".json";
-    if (name.empty() || name.front() == '.' || name.size() <= extension.size() || !name.ends_with(extension)) return false;
+    if (name.empty() || name.front() == '.' || name.size() <= extension.size() || !name.ends_with(extension))
+        return false;
     return UUID::parse(name.substr(0, name.size() - extension.size())).has_value();
 }
 
 ConstantText eventKind(AssistantRequest::Kind kind) {
     switch (kind) {
-    case AssistantRequest::Kind::appendNote: return "appendNote";
-    case AssistantRequest::Kind::confirmClaim: return "confirmClaim";
-    case AssistantRequest::Kind::addTerm: return "addTerm";
-    case AssistantRequest::Kind::addTag: return "addTag";
-    case AssistantRequest::Kind::setTitle: return "setTitle";
+        case AssistantRequest::Kind::appendNote: return "appendNote";
+        case AssistantRequest::Kind::confirmClaim: return "confirmClaim";
+        case AssistantRequest::Kind::addTerm: return "addTerm";
+        case AssistantRequest::Kind::addTag: return "addTag";
+        case AssistantRequest::Kind::setTitle: return "setTitle";
     }
     return "appendNote";
 }
@@ -74,7 +75,8 @@ std::optional<Entry> readNote(FileSystem& files, const AssistantRequestQueue& qu
 // Removes the notes of requests that are no longer pending: a run stopped between moving an
 // answered request into "done" and removing its note left the note for nobody to read.
 void removeAnsweredNotes(FileSystem& files, const AssistantRequestQueue& queue, const std::set<UUID>& pending) {
-    std::expected<std::vector<std::string>, FileError> names = files.listFolder(queue.directory(), HiddenEntries::include);
+    std::expected<std::vector<std::string>, FileError> names =
+        files.listFolder(queue.directory(), HiddenEntries::include);
     if (!names) return;
     constexpr std::string_view suffix = ".applying";
     for (const std::string_view name : *names) {
@@ -152,12 +154,8 @@ struct AssistantRequestService::Prepared {
 };
 
 AssistantRequestService::AssistantRequestService(Services services)
-    : services_(services),
-      root_(services.store.root()),
-      queue_(root_, services.files),
-      audit_(root_, services.files),
-      allowsChanges_(AssistantAccess::allowsChanges(root_, services.files)),
-      wake_(std::make_shared<Wake>(this)),
+    : services_(services), root_(services.store.root()), queue_(root_, services.files), audit_(root_, services.files),
+      allowsChanges_(AssistantAccess::allowsChanges(root_, services.files)), wake_(std::make_shared<Wake>(this)),
       tasks_(services.loop) {
     Recent recent = readRecent(audit_);
     recentChanges_.set(std::move(recent.changes));
@@ -166,8 +164,8 @@ AssistantRequestService::AssistantRequestService(Services services)
     subscriptions_ += services_.store.loading().observe([this](bool loading) {
         if (!loading && started_) requestDrain();
     });
-    subscriptions_ += services_.store.libraryOperation().observe(
-        [this](const std::optional<LibraryActivity::Operation>& operation) {
+    subscriptions_ +=
+        services_.store.libraryOperation().observe([this](const std::optional<LibraryActivity::Operation>& operation) {
             if (!operation && started_) requestDrain();
         });
 }
@@ -303,7 +301,8 @@ Task<void> AssistantRequestService::drainOnce() {
             DiagnosticCategory::storage, "assistant.request", DiagnosticLevel::info,
             {{DiagnosticField::kind, DiagnosticValue::token(eventKind(outcome.entry.kind))},
              {DiagnosticField::status,
-              DiagnosticValue::token(outcome.result.status == Result::Status::applied ? ConstantText("applied") : ConstantText("rejected"))}});
+              DiagnosticValue::token(outcome.result.status == Result::Status::applied ? ConstantText("applied")
+                                                                                      : ConstantText("rejected"))}});
     }
     if (!plan.steps.empty()) {
         co_await refresh();
@@ -337,8 +336,12 @@ std::variant<AssistantRequestService::Outcome, AssistantRequestService::Prepared
         stored = editableMeeting(*request.meetingID, demoIDs);
         if (!stored) return refuse(request, missingMeeting(*request.meetingID));
     }
-    Prepared prepared{.entry = {.id = UUID::random(), .at = now, .requestID = request.id, .kind = request.kind,
-                                .agent = request.agent, .meetingID = request.meetingID},
+    Prepared prepared{.entry = {.id = UUID::random(),
+                                .at = now,
+                                .requestID = request.id,
+                                .kind = request.kind,
+                                .agent = request.agent,
+                                .meetingID = request.meetingID},
                       .settingsBefore = store.settings().get(),
                       .meetingBefore = stored ? std::optional<Meeting>(*stored) : std::nullopt};
     Entry& entry = prepared.entry;
@@ -391,9 +394,12 @@ Task<AssistantRequestService::Outcome> AssistantRequestService::process(const As
         Prepared prepared = std::get<Prepared>(std::move(worked));
         // The change is noted on disk before it is saved, so that a run stopped between the save
         // and the answer is answered by the next one instead of applied twice.
-        auto note = [queue = queue_, entry = prepared.entry, &files = services_.files]() -> std::expected<void, FileError> {
+        auto note = [queue = queue_, entry = prepared.entry,
+                     &files = services_.files]() -> std::expected<void, FileError> {
             std::expected<std::string, JSONError> bytes = entry.encoded();
-            if (!bytes) return std::unexpected(FileError::system(FileOperation::write, EINVAL, notePath(queue, entry.requestID)));
+            if (!bytes)
+                return std::unexpected(
+                    FileError::system(FileOperation::write, EINVAL, notePath(queue, entry.requestID)));
             return files.replaceAtomically(notePath(queue, entry.requestID), *bytes, 0600);
         };
         const std::expected<void, FileError> noted = co_await runOn(services_.workers, std::move(note));
@@ -414,8 +420,8 @@ Task<AssistantRequestService::Outcome> AssistantRequestService::process(const As
                 co_return refuse(request, notApplied(saved.error()));
             }
         }
-        Result result = Result::make(request.id, Result::Status::applied, std::nullopt, prepared.entry.summary,
-                                     prepared.entry.at);
+        Result result =
+            Result::make(request.id, Result::Status::applied, std::nullopt, prepared.entry.summary, prepared.entry.at);
         co_return Outcome{std::move(prepared.entry), std::move(result)};
     }
 }
@@ -460,12 +466,14 @@ Task<void> AssistantRequestService::undoEntry(Entry entry) {
     bool undone = false;
     if (entry.kind == AssistantRequest::Kind::addTerm) {
         AppSettings settings = store.settings().get();
-        if (AssistantRequestApplier::undo(entry, settings.synced)) undone = store.commitSettings(std::move(settings)).has_value();
+        if (AssistantRequestApplier::undo(entry, settings.synced))
+            undone = store.commitSettings(std::move(settings)).has_value();
     }
     if (entry.meetingID) {
         if (const Meeting* stored = store.meeting(*entry.meetingID)) {
             Meeting meeting = *stored;
-            if (AssistantRequestApplier::undo(entry, meeting)) undone = store.commit(std::move(meeting)).has_value() || undone;
+            if (AssistantRequestApplier::undo(entry, meeting))
+                undone = store.commit(std::move(meeting)).has_value() || undone;
         }
     }
     if (undone) {

@@ -29,17 +29,24 @@ struct Known {
 // in ~/.local/bin or /usr/local/bin and the packages' /usr/bin, /opt or /usr/share.
 const Known& known(Client client) {
     static const std::array<Known, 4> table{{
-        {"Claude Desktop", "claudeDesktop",
+        {"Claude Desktop",
+         "claudeDesktop",
          {{"/usr/bin/claude-desktop", false}, {"/opt/Claude", false}, {".config/Claude", true}},
          ".config/Claude/claude_desktop_config.json"},
-        {"Claude Code", "claudeCode",
-         {{".claude/local/claude", true}, {".local/bin/claude", true}, {"/usr/local/bin/claude", false},
-          {"/usr/bin/claude", false}, {".claude", true}},
+        {"Claude Code",
+         "claudeCode",
+         {{".claude/local/claude", true},
+          {".local/bin/claude", true},
+          {"/usr/local/bin/claude", false},
+          {"/usr/bin/claude", false},
+          {".claude", true}},
          ""},
-        {"Codex CLI", "codex",
+        {"Codex CLI",
+         "codex",
          {{".codex", true}, {"/usr/local/bin/codex", false}, {"/usr/bin/codex", false}, {".local/bin/codex", true}},
          ".codex/config.toml"},
-        {"Cursor", "cursor",
+        {"Cursor",
+         "cursor",
          {{"/usr/share/cursor", false}, {"/opt/Cursor", false}, {"/usr/bin/cursor", false}, {".cursor", true}},
          ".cursor/mcp.json"},
     }};
@@ -72,7 +79,8 @@ Detection detect(Client client, const Environment& environment) {
         detection.alreadyConfigured = text && text->find("nolt-mcp") != std::string::npos;
     }
     for (const Place& place : info.places) {
-        const std::filesystem::path path = place.inHome ? environment.home / place.path : std::filesystem::path(place.path);
+        const std::filesystem::path path =
+            place.inHome ? environment.home / place.path : std::filesystem::path(place.path);
         if (!environment.fileExists(path)) continue;
         detection.installed = true;
         detection.evidence = place.inHome ? "~/" + std::string(place.path) : std::string(place.path);
@@ -98,33 +106,34 @@ std::vector<std::string> helperArguments(const std::filesystem::path& libraryRoo
 
 std::string snippet(Client client, const std::filesystem::path& helper, const std::vector<std::string>& arguments) {
     switch (client) {
-    case Client::claudeDesktop:
-    case Client::cursor: {
-        JSONValue::Array args;
-        for (const std::string& argument : arguments) args.emplace_back(argument);
-        const JSONValue server(JSONValue::Object{{"args", JSONValue(std::move(args))}, {"command", helper.string()}});
-        const JSONValue document(JSONValue::Object{{"mcpServers", JSONValue(JSONValue::Object{{"nolt", server}})}});
-        return JSONWriter::write(document, JSONStyle::prettySortedPlainSlashes).value_or("");
-    }
-    case Client::claudeCode: {
-        std::string line = "claude mcp add --scope user nolt -- " + shellQuoted(helper.string());
-        for (const std::string& argument : arguments) line += " " + shellQuoted(argument);
-        return line;
-    }
-    case Client::codex: {
-        std::string args;
-        for (const std::string& argument : arguments) args += (args.empty() ? "" : ", ") + tomlString(argument);
-        return "[mcp_servers.nolt]\ncommand = " + tomlString(helper.string()) + "\nargs = [" + args + "]";
-    }
+        case Client::claudeDesktop:
+        case Client::cursor: {
+            JSONValue::Array args;
+            for (const std::string& argument : arguments) args.emplace_back(argument);
+            const JSONValue server(
+                JSONValue::Object{{"args", JSONValue(std::move(args))}, {"command", helper.string()}});
+            const JSONValue document(JSONValue::Object{{"mcpServers", JSONValue(JSONValue::Object{{"nolt", server}})}});
+            return JSONWriter::write(document, JSONStyle::prettySortedPlainSlashes).value_or("");
+        }
+        case Client::claudeCode: {
+            std::string line = "claude mcp add --scope user nolt -- " + shellQuoted(helper.string());
+            for (const std::string& argument : arguments) line += " " + shellQuoted(argument);
+            return line;
+        }
+        case Client::codex: {
+            std::string args;
+            for (const std::string& argument : arguments) args += (args.empty() ? "" : ", ") + tomlString(argument);
+            return "[mcp_servers.nolt]\ncommand = " + tomlString(helper.string()) + "\nargs = [" + args + "]";
+        }
     }
     return {};
 }
 
 std::optional<std::filesystem::path> editableConfiguration(Client client, const std::filesystem::path& home) {
     switch (client) {
-    case Client::cursor: return home / ".cursor/mcp.json";
-    case Client::codex: return home / ".codex/config.toml";
-    default: return std::nullopt;
+        case Client::cursor: return home / ".cursor/mcp.json";
+        case Client::codex: return home / ".codex/config.toml";
+        default: return std::nullopt;
     }
 }
 
@@ -145,7 +154,8 @@ std::expected<std::string, std::string> withServer(Client client, std::string_vi
     if (!servers.object()) return std::unexpected(std::string("Its \"mcpServers\" is not a JSON object."));
     JSONValue::Array args;
     for (const std::string& argument : arguments) args.emplace_back(argument);
-    (*servers.object())["nolt"] = JSONValue(JSONValue::Object{{"args", JSONValue(std::move(args))}, {"command", helper.string()}});
+    (*servers.object())["nolt"] =
+        JSONValue(JSONValue::Object{{"args", JSONValue(std::move(args))}, {"command", helper.string()}});
     std::expected<std::string, JSONError> written = JSONWriter::write(document, JSONStyle::prettySortedPlainSlashes);
     if (!written) return std::unexpected(written.error().message());
     return *written + "\n";
@@ -153,15 +163,15 @@ std::expected<std::string, std::string> withServer(Client client, std::string_vi
 
 std::string_view instruction(Client client) {
     switch (client) {
-    case Client::claudeDesktop:
-        return "In Claude Desktop choose Settings → Developer → Edit Config. Add the \"nolt\" entry inside "
-               "\"mcpServers\" of claude_desktop_config.json (keep any servers already there), save, then quit and "
-               "reopen Claude.";
-    case Client::claudeCode: return "Run this once in a terminal. It adds Nolt for all your projects.";
-    case Client::codex: return "Add these lines to ~/.codex/config.toml, then start a new Codex session.";
-    case Client::cursor:
-        return "In Cursor open Settings → MCP → Add new global MCP server (~/.cursor/mcp.json). Add the \"nolt\" "
-               "entry inside \"mcpServers\", then save.";
+        case Client::claudeDesktop:
+            return "In Claude Desktop choose Settings → Developer → Edit Config. Add the \"nolt\" entry inside "
+                   "\"mcpServers\" of claude_desktop_config.json (keep any servers already there), save, then quit and "
+                   "reopen Claude.";
+        case Client::claudeCode: return "Run this once in a terminal. It adds Nolt for all your projects.";
+        case Client::codex: return "Add these lines to ~/.codex/config.toml, then start a new Codex session.";
+        case Client::cursor:
+            return "In Cursor open Settings → MCP → Add new global MCP server (~/.cursor/mcp.json). Add the \"nolt\" "
+                   "entry inside \"mcpServers\", then save.";
     }
     return {};
 }
@@ -170,18 +180,18 @@ std::string tomlString(std::string_view text) {
     std::string quoted = "\"";
     for (const char c : text) {
         switch (c) {
-        case '\t': quoted += "\\t"; break;
-        case '\n': quoted += "\\n"; break;
-        case '"': quoted += "\\\""; break;
-        case '\\': quoted += "\\\\"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 32) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
-                quoted += escaped;
-            } else {
-                quoted += c;
-            }
+            case '\t': quoted += "\\t"; break;
+            case '\n': quoted += "\\n"; break;
+            case '"': quoted += "\\\""; break;
+            case '\\': quoted += "\\\\"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 32) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+                    quoted += escaped;
+                } else {
+                    quoted += c;
+                }
         }
     }
     return quoted + "\"";

@@ -45,7 +45,8 @@ void AssistantSetupModel::detect() {
             return std::move(*read);
         }};
     std::map<AssistantSetup::Client, AssistantSetup::Detection> found;
-    for (AssistantSetup::Client each : AssistantSetup::allClients) found[each] = AssistantSetup::detect(each, environment);
+    for (AssistantSetup::Client each : AssistantSetup::allClients)
+        found[each] = AssistantSetup::detect(each, environment);
     detections_.set(std::move(found));
 }
 
@@ -65,7 +66,9 @@ std::vector<std::string> AssistantSetupModel::arguments() const {
     return AssistantSetup::helperArguments(needs_.libraryRoot, needs_.home);
 }
 
-std::string AssistantSetupModel::snippet() const { return AssistantSetup::snippet(client_.get(), helper(), arguments()); }
+std::string AssistantSetupModel::snippet() const {
+    return AssistantSetup::snippet(client_.get(), helper(), arguments());
+}
 
 std::string AssistantSetupModel::detectionText() const {
     const auto found = detections_.get().find(client_.get());
@@ -134,7 +137,7 @@ void AssistantSetupModel::writeConfiguration() {
         return;
     }
     const std::string kept = backedUp ? "; the file as it was before Nolt first changed it is still kept as "
-                             : "; the earlier file is kept as ";
+                                      : "; the earlier file is kept as ";
     written_.set("Nolt is in " + shown + (existing.empty() && !backedUp ? "." : kept + shown + ".nolt-backup."));
     detect();
 }

@@ -134,8 +134,9 @@ std::expected<std::string, std::string> withServer(std::string_view existing, co
         if (toml::parse(edited) == expected) return edited;
     } catch (const toml::parse_error&) {
     }
-    return std::unexpected(std::string("Nolt could not add its entry without changing others there; add the lines "
-                                       "below by hand."));
+    return std::unexpected(
+        std::string("Nolt could not add its entry without changing others there; add the lines "
+                    "below by hand."));
 }
 
 }  // namespace nolt::CodexConfiguration

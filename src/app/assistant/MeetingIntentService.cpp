@@ -27,9 +27,7 @@ constexpr std::string_view notAMeeting = "That isn't a Nolt meeting.";
 constexpr std::string_view noLongerThere = "That meeting is no longer in the library.";
 constexpr std::string_view noIndex = "Nolt's meeting index is unavailable. Open Nolt and try again.";
 
-MeetingIntentService::Answer refused(std::string_view sentence) {
-    return {.refusal = std::string(sentence)};
-}
+MeetingIntentService::Answer refused(std::string_view sentence) { return {.refusal = std::string(sentence)}; }
 
 // The answer for a start that waits for the recording setup to be finished.
 MeetingIntentService::Answer inSetup(MeetingIntentService::Entity meeting) {
@@ -61,7 +59,8 @@ std::string statementDialog(const std::vector<MeetingIntentService::Statement>& 
                             const std::optional<std::string>& query, bool confirmedOnly) {
     const std::optional<std::string> words = trimmedWords(query);
     const std::string about = words ? " about \"" + *words + "\"" : "";
-    if (found.empty()) return "No " + std::string(confirmedOnly ? "confirmed " : "") + std::string(noun) + "s" + about + ".";
+    if (found.empty())
+        return "No " + std::string(confirmedOnly ? "confirmed " : "") + std::string(noun) + "s" + about + ".";
     const auto unverified = std::ranges::count_if(found, [](const auto& statement) { return !statement.isConfirmed; });
     std::string text = counted(found.size(), noun) + about;
     if (unverified > 0) text += ", " + std::to_string(unverified) + " unverified";
@@ -120,7 +119,9 @@ MeetingIntentService::Answer MeetingIntentService::startNotes(const std::optiona
     if (model.diagnosticRunning.get()) return refused(checkingAudio);
     const std::optional<UUID> created = services_.drafts.createDraft();
     if (!created) return refused(busyLibrary);
-    if (title) store.modify(*created, [&](Meeting& meeting) { meeting.title = *title; }, MeetingStore::SaveTiming::immediate);
+    if (title)
+        store.modify(
+            *created, [&](Meeting& meeting) { meeting.title = *title; }, MeetingStore::SaveTiming::immediate);
     model.alert.set(std::nullopt);
     model.requestStart(*created);
     const Meeting* meeting = store.meeting(*created);
@@ -248,7 +249,8 @@ Task<MeetingIntentService::Answer> MeetingIntentService::searchMeetings(std::str
     co_return answer;
 }
 
-Task<MeetingIntentService::Answer> MeetingIntentService::statements(StatementKind kind, std::optional<std::string> query,
+Task<MeetingIntentService::Answer> MeetingIntentService::statements(StatementKind kind,
+                                                                    std::optional<std::string> query,
                                                                     std::optional<Timestamp> since, bool confirmedOnly,
                                                                     int limit) {
     services_.store.flushPendingSaves();

@@ -50,9 +50,9 @@ public:
 
     // A decision or action item of a meeting's notes.
     struct Statement {
-        std::string id;    // "<meeting ID>#<statement key>"
+        std::string id;  // "<meeting ID>#<statement key>"
         std::string text;
-        std::string kind;  // "decision" or "actionItem"
+        std::string kind;          // "decision" or "actionItem"
         std::string verification;  // "confirmed", "unverified" or "flagged_not_supported"
         bool isConfirmed = false;
         Entity meeting;

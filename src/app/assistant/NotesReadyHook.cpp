@@ -56,7 +56,8 @@ Task<void> NotesReadyHook::runIfEnabled(std::string input) {
 }
 
 std::string NotesReadyHook::recap(const Meeting& meeting, MeetingStore& store, FileSystem& files) {
-    return MeetingRecap::markdown(meeting.id, store, files).value_or("# " + meeting.title + "\n\n" + meeting.enhancedNotes);
+    return MeetingRecap::markdown(meeting.id, store, files)
+        .value_or("# " + meeting.title + "\n\n" + meeting.enhancedNotes);
 }
 
 Task<std::vector<std::string>> NotesReadyHook::available() {
@@ -83,7 +84,8 @@ Task<NotesReadyHook::Outcome> NotesReadyHook::run(std::string name, std::string 
     lastOutcome_.set(outcome);
     log_.log(DiagnosticCategory::app, "shortcut.notesReady",
              outcome.succeeded ? DiagnosticLevel::info : DiagnosticLevel::warning,
-             {{DiagnosticField::result, DiagnosticValue::token(outcome.succeeded ? ConstantText("ok") : ConstantText("failed"))}});
+             {{DiagnosticField::result,
+               DiagnosticValue::token(outcome.succeeded ? ConstantText("ok") : ConstantText("failed"))}});
     if (--runs_ == 0) running_.set(false);
     co_return outcome;
 }
@@ -105,12 +107,14 @@ NotesReadyHook::Outcome NotesReadyHook::launch(FileSystem& files, const std::fil
                                                const std::string& input, milliseconds limit,
                                                const std::atomic<bool>& stop, milliseconds grace) {
     if (std::optional<std::string> refused = refusal(files, program)) return failure(*refused);
-    std::expected<ChildProcess, ChildProcessError> spawned = ChildProcess::spawn(
-        {.program = program.string(), .terminationGrace = grace, .ownProcessGroup = true});
+    std::expected<ChildProcess, ChildProcessError> spawned =
+        ChildProcess::spawn({.program = program.string(), .terminationGrace = grace, .ownProcessGroup = true});
     if (!spawned) return failure("Couldn't run " + program.string() + ": " + spawned.error().message());
     ChildProcess& child = *spawned;
     const Steady::time_point deadline = Steady::now() + limit;
-    auto left = [&] { return std::max(milliseconds(1), std::chrono::duration_cast<milliseconds>(deadline - Steady::now())); };
+    auto left = [&] {
+        return std::max(milliseconds(1), std::chrono::duration_cast<milliseconds>(deadline - Steady::now()));
+    };
     // A child that does not read its input, or has gone, is not waited for.
     (void)child.writeInput(input, std::min(left(), milliseconds(5000)));
     child.closeInput();

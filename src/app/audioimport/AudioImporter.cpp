@@ -63,8 +63,7 @@ std::string AudioImporter::message(const Failure& failure) {
 }
 
 AudioImporter::AudioImporter(Services services, TimeZone timeZone)
-    : services_(services),
-      timeZone_(std::move(timeZone)),
+    : services_(services), timeZone_(std::move(timeZone)),
       ledgerURL_(services.store.root() / "local" / "import-ledger.json") {}
 
 Task<std::expected<std::string, ImportError>> AudioImporter::hash(Path file, ImportLedger& ledger) {
@@ -110,7 +109,8 @@ Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporte
     if (attachTo) {
         const Meeting* target = store.meeting(*attachTo);
         if (!target) co_return std::unexpected(Failure(ImportError::meetingMissing()));
-        if (target->state == Meeting::State::recording) co_return std::unexpected(Failure(ImportError::meetingRecording()));
+        if (target->state == Meeting::State::recording)
+            co_return std::unexpected(Failure(ImportError::meetingRecording()));
     }
 
     ImportLedger ledger = ImportLedger::load(ledgerURL_, files);
@@ -131,7 +131,8 @@ Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporte
         std::optional<WaveMetadata> wave;
         if (lowerExtension(track.url) == "wav") {
             auto readWave = [file = track.url] { return WaveFileReader::read(file); };
-            std::expected<WaveMetadata, WaveReadError> metadata = co_await runOn(services_.workers, std::move(readWave));
+            std::expected<WaveMetadata, WaveReadError> metadata =
+                co_await runOn(services_.workers, std::move(readWave));
             if (metadata) wave = std::move(*metadata);
         }
         std::expected<ImportMediaInfo, ImportError> info = co_await ImportProbe::inspect(track.url, services_.workers);
@@ -176,8 +177,8 @@ Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporte
     if (plan.source != ImportSourceKind::zoom && prepared.size() < 2) {
         embeddedTitle = first.wave && first.wave->title() ? first.wave->title() : first.info.title;
     }
-    const ImportName name = ImportNaming::resolve(planned, waveDate, embeddedTitle, first.info.creationDate, fileDate,
-                                                  timeZone_);
+    const ImportName name =
+        ImportNaming::resolve(planned, waveDate, embeddedTitle, first.info.creationDate, fileDate, timeZone_);
     const Timestamp startDate = name.date ? *name.date : services_.clock.now();
 
     std::vector<Path> made;
@@ -185,9 +186,9 @@ Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporte
     for (std::size_t index = 0; index < prepared.size(); ++index) {
         const Prepared& track = prepared[index];
         const std::string extension = lowerExtension(track.track.url);
-        const bool kept = !track.info.hasVideo && std::find(ImportFileTypes::keptAsIs.begin(),
-                                                             ImportFileTypes::keptAsIs.end(),
-                                                             extension) != ImportFileTypes::keptAsIs.end();
+        const bool kept = !track.info.hasVideo &&
+                          std::find(ImportFileTypes::keptAsIs.begin(), ImportFileTypes::keptAsIs.end(), extension) !=
+                              ImportFileTypes::keptAsIs.end();
         const std::string finalName = "imported-" + UUID::random().text() + "." + (kept ? extension : "m4a");
         const Path finalURL = folder / finalName;
         const Path partialURL = folder / ("." + finalName + ".partial." + (kept ? extension : "m4a"));
@@ -195,13 +196,15 @@ Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporte
         std::optional<Failure> failed;
         if (kept) {
             progress(Stage::copying);
-            auto copy = [from = track.track.url, to = partialURL, files = &files] { return copyFile(from, to, *files); };
+            auto copy = [from = track.track.url, to = partialURL, files = &files] {
+                return copyFile(from, to, *files);
+            };
             std::expected<void, FileError> copied = co_await runOn(services_.workers, std::move(copy));
             if (!copied) failed = Failure(copied.error());
         } else {
             progress(Stage::extracting);
-            std::expected<void, ImportProbe::ExportFailure> converted =
-                co_await ImportProbe::exportAudio(track.track.url, partialURL, files, services_.audio, services_.workers);
+            std::expected<void, ImportProbe::ExportFailure> converted = co_await ImportProbe::exportAudio(
+                track.track.url, partialURL, files, services_.audio, services_.workers);
             if (!converted) {
                 failed = std::visit([](const auto& error) { return Failure(error); }, converted.error());
             }
@@ -254,7 +257,8 @@ Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporte
         const AudioArtifact& artifact = artifacts[index];
         for (const WaveMarkerTime& time : prepared[index].wave->markerTimes()) {
             MomentMarker marker;
-            marker.createdAt = Timestamp(artifact.recordedAt.value_or(startDate).secondsSinceReferenceDate() + time.seconds);
+            marker.createdAt =
+                Timestamp(artifact.recordedAt.value_or(startDate).secondsSinceReferenceDate() + time.seconds);
             marker.meetingSeconds = time.seconds;
             marker.source = artifact.source;
             marker.label = time.label;

@@ -16,8 +16,8 @@ Timestamp timestampOf(const struct statx_timestamp& time) {
 std::optional<FileResourceValues> FileResourceValues::read(const std::filesystem::path& path, SymbolicLinks links) {
     struct statx values {};
     const unsigned wanted = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
-    if (::statx(AT_FDCWD, path.c_str(),
-                (links == SymbolicLinks::refuse ? AT_SYMLINK_NOFOLLOW : 0) | AT_NO_AUTOMOUNT, wanted, &values) != 0) {
+    if (::statx(AT_FDCWD, path.c_str(), (links == SymbolicLinks::refuse ? AT_SYMLINK_NOFOLLOW : 0) | AT_NO_AUTOMOUNT,
+                wanted, &values) != 0) {
         return std::nullopt;
     }
     return from(values);

@@ -29,7 +29,7 @@ std::expected<std::vector<WatchedFileEntry>, FileError> FileSystemFolderListing:
 }
 
 std::expected<std::vector<WatchedFileEntry>, FileError> FileSystemFolderListing::entries(const Path& folder,
-                                                                                          int depth) {
+                                                                                         int depth) {
     std::expected<std::vector<std::string>, FileError> names = files_.listFolder(folder, HiddenEntries::skip);
     if (!names) return std::unexpected(names.error());
     std::vector<WatchedFileEntry> listed;
@@ -64,7 +64,8 @@ WatchedFileEntry FileSystemFolderListing::folderEntry(const Path& folder, const 
         std::expected<std::vector<std::string>, FileError> names = files_.listFolder(current, HiddenEntries::skip);
         if (!names) continue;
         for (const std::string& name : *names) {
-            const std::optional<FileResourceValues> item = FileResourceValues::read(current / name, SymbolicLinks::refuse);
+            const std::optional<FileResourceValues> item =
+                FileResourceValues::read(current / name, SymbolicLinks::refuse);
             if (!item) continue;
             if (item->isRegularFile) entry.size += item->size;
             entry.modifiedAt = std::max(entry.modifiedAt, item->modifiedAt);
@@ -77,7 +78,8 @@ WatchedFileEntry FileSystemFolderListing::folderEntry(const Path& folder, const 
 bool FileSystemFolderListing::isStillConverting(const Path& folder) {
     std::expected<std::vector<std::string>, FileError> names = files_.listFolder(folder, HiddenEntries::include);
     if (!names) return false;
-    return std::any_of(names->begin(), names->end(), [](const std::string& name) { return listedExtension(name) == ".zoom"; });
+    return std::any_of(names->begin(), names->end(),
+                       [](const std::string& name) { return listedExtension(name) == ".zoom"; });
 }
 
 }  // namespace nolt

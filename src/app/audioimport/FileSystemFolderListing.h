@@ -20,9 +20,11 @@ class FileSystemFolderListing final : public WatchedFolderListing {
 public:
     FileSystemFolderListing(FileSystem& files, WatchedFolderRules rules) : files_(files), rules_(std::move(rules)) {}
 
-    [[nodiscard]] std::expected<std::vector<WatchedFileEntry>, FileError> entries(const std::filesystem::path& folder) override;
+    [[nodiscard]] std::expected<std::vector<WatchedFileEntry>, FileError> entries(
+        const std::filesystem::path& folder) override;
     // The entries of `folder` at `depth` (0: the watched folder's children).
-    [[nodiscard]] std::expected<std::vector<WatchedFileEntry>, FileError> entries(const std::filesystem::path& folder, int depth);
+    [[nodiscard]] std::expected<std::vector<WatchedFileEntry>, FileError> entries(const std::filesystem::path& folder,
+                                                                                  int depth);
 
     // Whether the folder's name is that of a recorder card folder ("FOLDER01", "DSS_FLDA",
     // "RECORDINGS", "TASCAM_DR", ...), in any letter case.

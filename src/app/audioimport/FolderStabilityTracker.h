@@ -23,7 +23,9 @@ struct FileObservation {
 // Paths in the order of their bytes, which is much cheaper to keep than a path's own ordering
 // by component: a poll of a large folder compares paths many thousand times.
 struct PathBytesLess {
-    bool operator()(const std::filesystem::path& a, const std::filesystem::path& b) const { return a.native() < b.native(); }
+    bool operator()(const std::filesystem::path& a, const std::filesystem::path& b) const {
+        return a.native() < b.native();
+    }
 };
 
 using FileObservations = std::map<std::filesystem::path, FileObservation, PathBytesLess>;

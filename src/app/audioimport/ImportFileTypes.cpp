@@ -12,7 +12,7 @@ namespace {
 // The media framework this build uses (FFmpeg) reads the formats other platforms refuse (WebM,
 // Matroska, Windows Media, AVI, Flash video, RealMedia), so those import like any other.
 constexpr std::array<std::string_view, 15> convertedAudio = {"aiff", "aif", "aifc", "caf", "flac", "ogg", "oga", "opus",
-                                                             "aac",  "3gp", "3g2",  "amr", "m4b", "wma", "ra"};
+                                                             "aac",  "3gp", "3g2",  "amr", "m4b",  "wma", "ra"};
 constexpr std::array<std::string_view, 11> video = {"mp4", "mov", "m4v", "mpeg", "mpg", "webm",
                                                     "mkv", "wmv", "avi", "flv",  "rm"};
 constexpr std::array<std::string_view, 3> transcripts = {"srt", "vtt", "txt"};

@@ -34,11 +34,13 @@ bool sameDay(Timestamp first, Timestamp second, const TimeZone& zone) {
 
 // Whole-name patterns. Digits are ASCII only: names are matched as recorders write them.
 const Regex& voiceMemo() {
-    static const Regex pattern = constantRegex("^([0-9]{4})([0-9]{2})([0-9]{2}) ([0-9]{2})([0-9]{2})([0-9]{2})(?:-[0-9A-Fa-f]+)?$");
+    static const Regex pattern =
+        constantRegex("^([0-9]{4})([0-9]{2})([0-9]{2}) ([0-9]{2})([0-9]{2})([0-9]{2})(?:-[0-9A-Fa-f]+)?$");
     return pattern;
 }
 const Regex& zoomCloud() {
-    static const Regex pattern = constantRegex("^GMT([0-9]{4})([0-9]{2})([0-9]{2})-([0-9]{2})([0-9]{2})([0-9]{2})(.*)$");
+    static const Regex pattern =
+        constantRegex("^GMT([0-9]{4})([0-9]{2})([0-9]{2})-([0-9]{2})([0-9]{2})([0-9]{2})(.*)$");
     return pattern;
 }
 const Regex& recorderDated() {
@@ -50,14 +52,14 @@ const Regex& recorderDateNumber() {
     return pattern;
 }
 const Regex& leadingDate() {
-    static const Regex pattern = constantRegex(
-        "^([0-9]{4})-([0-9]{2})-([0-9]{2})(?:[ _T]([0-9]{2})[._:\\-]([0-9]{2})[._:\\-]([0-9]{2}))?(.*)$");
+    static const Regex pattern =
+        constantRegex("^([0-9]{4})-([0-9]{2})-([0-9]{2})(?:[ _T]([0-9]{2})[._:\\-]([0-9]{2})[._:\\-]([0-9]{2}))?(.*)$");
     return pattern;
 }
 // The prefix is lazy: the shortest text before a separator that the date and time follow.
 const Regex& compactDateTime() {
-    static const Regex pattern = constantRegex(
-        "^(?:(.*?)[ _-])?([0-9]{4})([0-9]{2})([0-9]{2})[ _-]?([0-9]{2})([0-9]{2})([0-9]{2})(.*)$");
+    static const Regex pattern =
+        constantRegex("^(?:(.*?)[ _-])?([0-9]{4})([0-9]{2})([0-9]{2})[ _-]?([0-9]{2})([0-9]{2})([0-9]{2})(.*)$");
     return pattern;
 }
 const Regex& recorderCounter() {
@@ -123,11 +125,15 @@ std::optional<int> number(std::string_view digits) {
 std::optional<Timestamp> makeDate(std::string_view year, std::string_view month, std::string_view day,
                                   std::string_view hour, std::string_view minute, std::string_view second,
                                   const TimeZone& zone) {
-    const std::optional<int> parts[] = {number(year), number(month), number(day), number(hour), number(minute),
-                                        number(second)};
+    const std::optional<int> parts[] = {number(year), number(month),  number(day),
+                                        number(hour), number(minute), number(second)};
     if (std::ranges::any_of(parts, [](const std::optional<int>& part) { return !part; })) return std::nullopt;
-    const CivilTime time{.year = *parts[0], .month = *parts[1], .day = *parts[2], .hour = *parts[3],
-                         .minute = *parts[4], .second = *parts[5]};
+    const CivilTime time{.year = *parts[0],
+                         .month = *parts[1],
+                         .day = *parts[2],
+                         .hour = *parts[3],
+                         .minute = *parts[4],
+                         .second = *parts[5]};
     if (!time.isValid()) return std::nullopt;
     return zone.instant(time);
 }
@@ -156,7 +162,8 @@ std::optional<ImportName> dated(std::string_view stem, const std::filesystem::pa
     const bool digitFirst = startsWithDigit(stem);
     if (digitFirst) {
         if (const std::optional<Groups> g = wholeMatch(voiceMemo(), stem)) {
-            if (const auto date = makeDate(g->texts[1], g->texts[2], g->texts[3], g->texts[4], g->texts[5], g->texts[6], zone)) {
+            if (const auto date =
+                    makeDate(g->texts[1], g->texts[2], g->texts[3], g->texts[4], g->texts[5], g->texts[6], zone)) {
                 return ImportName{"Voice memo " + formatted(*date, false, zone), date, Kind::voiceMemo, false};
             }
         }
@@ -184,8 +191,8 @@ std::optional<ImportName> dated(std::string_view stem, const std::filesystem::pa
             // Two numbers after the date are a time only in an MP3's name; elsewhere a take counter.
             const bool isTime = lowerExtension(file) == "mp3" && number(g->texts[4]).value_or(99) <= 23 &&
                                 number(g->texts[5]).value_or(99) <= 59;
-            if (const auto date = makeDate(twentieth(g->texts[1]), g->texts[2], g->texts[3], isTime ? g->texts[4] : "00",
-                                           isTime ? g->texts[5] : "00", "00", zone)) {
+            if (const auto date = makeDate(twentieth(g->texts[1]), g->texts[2], g->texts[3],
+                                           isTime ? g->texts[4] : "00", isTime ? g->texts[5] : "00", "00", zone)) {
                 return ImportName{recordingTitle(*date, !isTime, zone), date, Kind::recorder, !isTime};
             }
         }
@@ -204,7 +211,8 @@ std::optional<ImportName> dated(std::string_view stem, const std::filesystem::pa
     }
     if (hasEightDigits(stem)) {
         if (const std::optional<Groups> g = wholeMatch(compactDateTime(), stem)) {
-            if (const auto date = makeDate(g->texts[2], g->texts[3], g->texts[4], g->texts[5], g->texts[6], g->texts[7], zone)) {
+            if (const auto date =
+                    makeDate(g->texts[2], g->texts[3], g->texts[4], g->texts[5], g->texts[6], g->texts[7], zone)) {
                 // A recorder's device or track tag ("DJI 01", "TX1") is no title.
                 for (const std::string& candidate :
                      {clean(g->texts[1]), clean(RecorderPairing::strippingTokens(g->texts[8]))}) {
@@ -260,8 +268,8 @@ std::optional<ImportName> zoomFolder(std::string_view folderName, const TimeZone
     if (!startsWithDigit(folderName)) return std::nullopt;
     const std::optional<Groups> g = wholeMatch(zoomLocal(), folderName);
     if (!g) return std::nullopt;
-    const std::optional<Timestamp> date = makeDate(g->texts[1], g->texts[2], g->texts[3], g->texts[4], g->texts[5],
-                                                   g->texts[6], timeZone);
+    const std::optional<Timestamp> date =
+        makeDate(g->texts[1], g->texts[2], g->texts[3], g->texts[4], g->texts[5], g->texts[6], timeZone);
     if (!date) return std::nullopt;
     std::string title = clean(trailingMeetingID().replacingAll(g->texts[7], ""));
     if (title.empty()) title = "Zoom meeting";
@@ -271,7 +279,10 @@ std::optional<ImportName> zoomFolder(std::string_view folderName, const TimeZone
 ImportName resolve(const ImportName& name, std::optional<Timestamp> waveDate, std::optional<std::string> metadataTitle,
                    std::optional<Timestamp> metadataDate, std::optional<Timestamp> fileDate, const TimeZone& timeZone) {
     const std::string cleaned = metadataTitle ? clean(*metadataTitle) : std::string();
-    std::optional<Timestamp> date = waveDate ? waveDate : name.date ? name.date : metadataDate ? metadataDate : fileDate;
+    std::optional<Timestamp> date = waveDate       ? waveDate
+                                    : name.date    ? name.date
+                                    : metadataDate ? metadataDate
+                                                   : fileDate;
     bool dayOnly = false;
     if (!waveDate && name.date && name.dateIsDayOnly) {
         const std::optional<Timestamp> precise = metadataDate ? metadataDate : fileDate;

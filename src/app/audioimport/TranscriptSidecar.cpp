@@ -190,8 +190,8 @@ std::optional<std::filesystem::path> find(const std::filesystem::path& recording
     return best;
 }
 
-[[nodiscard]] std::expected<std::pair<TranscriptionResult, Format>, SidecarError> load(const std::filesystem::path& path,
-                                                                         FileSystem& files) {
+[[nodiscard]] std::expected<std::pair<TranscriptionResult, Format>, SidecarError> load(
+    const std::filesystem::path& path, FileSystem& files) {
     const std::string name = path.filename().string();
     const SidecarError unreadable{SidecarError::Kind::unreadable, name};
     const std::optional<Format> format = formatOf(path);

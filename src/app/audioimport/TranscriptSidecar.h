@@ -31,8 +31,8 @@ std::optional<Format> formatFromRawValue(std::string_view text);
 std::optional<Format> formatOf(const std::filesystem::path& path);
 
 // The endings after the recording's base name that mark its transcript, in lower case.
-inline constexpr std::string_view suffixes[] = {"", "-transcript", "_transcript", " transcript", ".transcript",
-                                                 " - transcript"};
+inline constexpr std::string_view suffixes[] = {
+    "", "-transcript", "_transcript", " transcript", ".transcript", " - transcript"};
 
 // Transcript files larger than this are refused unread: a subtitle file of a day-long
 // recording is a few megabytes, and a larger one would only be held whole in memory.
@@ -55,8 +55,8 @@ std::optional<std::filesystem::path> find(const std::filesystem::path& recording
 
 // Reads (refusing links to nothing regular and files over maximumBytes), decodes as UTF-8,
 // else UTF-16, else Latin-1, and parses; empty when no text remains.
-[[nodiscard]] std::expected<std::pair<TranscriptionResult, Format>, SidecarError> load(const std::filesystem::path& path,
-                                                                         FileSystem& files);
+[[nodiscard]] std::expected<std::pair<TranscriptionResult, Format>, SidecarError> load(
+    const std::filesystem::path& path, FileSystem& files);
 
 // Parses decoded text; malformed cues are skipped.
 TranscriptionResult parse(std::string_view text, Format format);

@@ -18,7 +18,8 @@ public:
     virtual ~WatchedFolderListing() = default;
 
     // The entries of `folder`; fails only when `folder` itself cannot be listed.
-    [[nodiscard]] virtual std::expected<std::vector<WatchedFileEntry>, FileError> entries(const std::filesystem::path& folder) = 0;
+    [[nodiscard]] virtual std::expected<std::vector<WatchedFileEntry>, FileError> entries(
+        const std::filesystem::path& folder) = 0;
 };
 
 }  // namespace nolt

@@ -47,7 +47,8 @@ std::vector<std::filesystem::path> WatchedFolderScan::poll(const std::vector<Wat
     for (const auto& [file, observation] : observations) {
         if (observation.size < 1 || settledSet.contains(file)) continue;
         const auto state = tracker_.state().find(file);
-        if (state == tracker_.state().end() || !state->second.reported) waiting.insert(RecorderPairing::parse(file).key);
+        if (state == tracker_.state().end() || !state->second.reported)
+            waiting.insert(RecorderPairing::parse(file).key);
     }
     std::vector<std::filesystem::path> ready;
     for (const std::filesystem::path& file : settled) {

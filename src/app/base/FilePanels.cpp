@@ -87,7 +87,8 @@ Task<std::vector<std::filesystem::path>> FilePanels::chooseFiles(FilePanelReques
             co_return std::move(*answer);
         }
         if (answer.error().kind == FileChooserError::Kind::failed) {
-            const std::size_t closed = co_await prompts_.ask(Question<std::size_t>(failure(answer.error().message()), 0));
+            const std::size_t closed =
+                co_await prompts_.ask(Question<std::size_t>(failure(answer.error().message()), 0));
             (void)closed;
             co_return std::vector<std::filesystem::path>{};
         }

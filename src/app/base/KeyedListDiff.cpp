@@ -137,7 +137,8 @@ std::vector<KeyedListStep> steps(std::span<const std::size_t> oldToNew, std::siz
         }
     }
 
-    appendRuns(Kind::insert, newCount, [&](std::size_t j) { return !kept[j]; }, out);
+    appendRuns(
+        Kind::insert, newCount, [&](std::size_t j) { return !kept[j]; }, out);
     std::vector<KeyedListStep> changes;
     appendRuns(
         Kind::change, newCount, [&](std::size_t j) { return kept[j] && changed[j]; }, changes);

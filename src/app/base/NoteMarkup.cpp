@@ -171,7 +171,8 @@ std::vector<Node> parse(const Line& line, std::size_t begin, std::size_t end, st
         if (c == '`') {
             const std::size_t length = std::min(line.runLength(i), end - i);
             if (const std::optional<std::size_t> close = line.codeCloser(length, i + length, end)) {
-                nodes.push_back(Node{.kind = Node::Kind::code, .text = std::string(text.substr(i + length, *close - i - length))});
+                nodes.push_back(
+                    Node{.kind = Node::Kind::code, .text = std::string(text.substr(i + length, *close - i - length))});
                 i = *close + length;
             } else {
                 appendText(nodes, text.substr(i, length));
@@ -185,7 +186,7 @@ std::vector<Node> parse(const Line& line, std::size_t begin, std::size_t end, st
             std::optional<std::size_t> close;
             if (slot && line.canOpen(i, length)) close = line.closer(*slot, i + length, end);
             if (close && *close > i + length) {
-                const Node::Kind kind = c == '~' ? Node::Kind::strike
+                const Node::Kind kind = c == '~'      ? Node::Kind::strike
                                         : length == 2 ? Node::Kind::strong
                                                       : Node::Kind::emphasis;
                 nodes.push_back(Node{.kind = kind, .children = parse(line, i + length, *close, depth + 1)});
@@ -206,7 +207,8 @@ std::vector<Node> parse(const Line& line, std::size_t begin, std::size_t end, st
                     if (std::none_of(address.begin(), address.end(), isSpace)) {
                         std::vector<Node> label = parse(line, i + 1, *bracket, depth + 1);
                         if (allowedAddress(address)) {
-                            nodes.push_back(Node{.kind = Node::Kind::link, .text = std::string(address), .children = std::move(label)});
+                            nodes.push_back(Node{
+                                .kind = Node::Kind::link, .text = std::string(address), .children = std::move(label)});
                         } else {
                             for (Node& node : label) {
                                 if (node.kind == Node::Kind::text) {

@@ -26,7 +26,8 @@ void PromptCenter::show(std::shared_ptr<PendingQuestion> question) {
 }
 
 void PromptCenter::settled(const PendingQuestion* question) {
-    auto found = std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return queued.get() == question; });
+    auto found =
+        std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return queued.get() == question; });
     if (found == queue_.end()) return;
     // Kept alive until current_ lets go of it: the face may still be reading it.
     std::shared_ptr<PendingQuestion> leaving = *found;

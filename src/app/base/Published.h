@@ -23,8 +23,7 @@ namespace nolt {
 template <class T>
 class Published {
 public:
-    Published()
-        requires std::default_initializable<T>
+    Published() requires std::default_initializable<T>
     = default;
     explicit Published(T initial) : value_(std::move(initial)) {}
     Published(const Published&) = delete;
@@ -52,7 +51,7 @@ public:
     }
 
     template <class OnChange>
-        requires std::invocable<OnChange&> || std::invocable<OnChange&, const T&>
+    requires std::invocable<OnChange&> || std::invocable<OnChange&, const T&>
     [[nodiscard]] Subscription observe(OnChange onChange) const {
         auto observer = std::make_shared<Observer>();
         if constexpr (std::invocable<OnChange&, const T&>) {

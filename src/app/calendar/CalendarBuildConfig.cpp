@@ -19,7 +19,8 @@ namespace {
 // The session's value of `name`, else the build's.
 std::optional<std::string> read(const Variable& variable, const char* name, const char* built) {
     const char* value = variable(name);
-    std::optional<std::string> cleaned = CalendarText::clean(value ? std::optional<std::string_view>(value) : std::nullopt);
+    std::optional<std::string> cleaned =
+        CalendarText::clean(value ? std::optional<std::string_view>(value) : std::nullopt);
     if (cleaned) return cleaned;
     return CalendarText::clean(std::optional<std::string_view>(built));
 }

@@ -17,13 +17,13 @@ DiagnosticFields providerFields(const CalendarProviderKind& kind) {
 
 DiagnosticValue reasonToken(CalendarError::Kind kind) {
     switch (kind) {
-    case CalendarError::Kind::http: return DiagnosticValue::token("http");
-    case CalendarError::Kind::unavailable: return DiagnosticValue::token("unavailable");
-    case CalendarError::Kind::keychainUnavailable: return DiagnosticValue::token("keychainUnavailable");
-    case CalendarError::Kind::needsReconnect: return DiagnosticValue::token("needsReconnect");
-    case CalendarError::Kind::accessNotGranted: return DiagnosticValue::token("accessNotGranted");
-    case CalendarError::Kind::offline: return DiagnosticValue::token("offline");
-    case CalendarError::Kind::cancelled: return DiagnosticValue::token("cancelled");
+        case CalendarError::Kind::http: return DiagnosticValue::token("http");
+        case CalendarError::Kind::unavailable: return DiagnosticValue::token("unavailable");
+        case CalendarError::Kind::keychainUnavailable: return DiagnosticValue::token("keychainUnavailable");
+        case CalendarError::Kind::needsReconnect: return DiagnosticValue::token("needsReconnect");
+        case CalendarError::Kind::accessNotGranted: return DiagnosticValue::token("accessNotGranted");
+        case CalendarError::Kind::offline: return DiagnosticValue::token("offline");
+        case CalendarError::Kind::cancelled: return DiagnosticValue::token("cancelled");
     }
     return DiagnosticValue::token("other");
 }
@@ -50,13 +50,9 @@ CalendarAccountRecord* findAccount(CalendarSettings& settings, std::string_view 
 }  // namespace
 
 CalendarCenter::CalendarCenter(Services services, std::vector<std::unique_ptr<CalendarProvider>> providers)
-    : services_(std::move(services)),
-      file_(services_.files, services_.libraryRoot),
-      reminders_(services_.files, services_.libraryRoot),
-      nudged_(reminders_, now()),
-      followUps_(reminders_, now()),
-      connecting_(services_.loop),
-      tasks_(services_.loop) {
+    : services_(std::move(services)), file_(services_.files, services_.libraryRoot),
+      reminders_(services_.files, services_.libraryRoot), nudged_(reminders_, now()), followUps_(reminders_, now()),
+      connecting_(services_.loop), tasks_(services_.loop) {
     for (std::unique_ptr<CalendarProvider>& given : providers) {
         if (given && !provider(given->kind())) providers_.push_back(std::move(given));
     }
@@ -108,14 +104,13 @@ void CalendarCenter::edit(const std::function<void(State&)>& change) {
 
 void CalendarCenter::publishOverview() {
     const State& current = state.get();
-    overview.set(CalendarOverview{
-        .hasAccounts = !current.settings.accounts.empty(),
-        .upcoming = CalendarSchedule::upcomingToday(current.events, now(), services_.zone()),
-        .problems = current.problems,
-        .needsReconnect = current.needsReconnect,
-        .refreshing = current.refreshing,
-        .hasRefreshed = current.hasRefreshed,
-        .hasSelectedCalendars = hasSelectedCalendars()});
+    overview.set(CalendarOverview{.hasAccounts = !current.settings.accounts.empty(),
+                                  .upcoming = CalendarSchedule::upcomingToday(current.events, now(), services_.zone()),
+                                  .problems = current.problems,
+                                  .needsReconnect = current.needsReconnect,
+                                  .refreshing = current.refreshing,
+                                  .hasRefreshed = current.hasRefreshed,
+                                  .hasSelectedCalendars = hasSelectedCalendars()});
 }
 
 void CalendarCenter::save() {
@@ -372,7 +367,8 @@ Task<void> CalendarCenter::connectNow(CalendarProviderKind kind, std::uint64_t a
         });
         save();
         DiagnosticFields fields = providerFields(kind);
-        fields.set(DiagnosticField::count, DiagnosticValue::integer(static_cast<std::int64_t>(connection->calendars.size())));
+        fields.set(DiagnosticField::count,
+                   DiagnosticValue::integer(static_cast<std::int64_t>(connection->calendars.size())));
         services_.log.log(DiagnosticCategory::calendar, "calendar.connect.finished", fields);
         countConnection(kind, "success");
         // The person is still in the browser they signed in with.
@@ -415,7 +411,8 @@ void CalendarCenter::disconnect(const std::string& accountID) {
     const CalendarAccountRecord removed = *found;
     if (state.get().connecting == removed.provider) cancelConnect();
     edit([&](State& next) {
-        std::erase_if(next.settings.accounts, [&](const CalendarAccountRecord& record) { return record.id == accountID; });
+        std::erase_if(next.settings.accounts,
+                      [&](const CalendarAccountRecord& record) { return record.id == accountID; });
         std::erase_if(next.events, [&](const CalendarEvent& event) { return event.accountID == accountID; });
         next.problems.erase(accountID);
         next.needsReconnect.erase(accountID);
@@ -545,7 +542,8 @@ std::optional<CalendarEvent> CalendarCenter::nudgedEvent(std::string_view key,
     for (const CalendarEvent& event : state.get().events) {
         if (event.key() == key && event.end > at) return event;
     }
-    if (const auto remembered = nudgedEvents_.find(key); remembered != nudgedEvents_.end() && remembered->second.end > at) {
+    if (const auto remembered = nudgedEvents_.find(key);
+        remembered != nudgedEvents_.end() && remembered->second.end > at) {
         return remembered->second;
     }
     if (fallback && fallback->end > at) return fallback;

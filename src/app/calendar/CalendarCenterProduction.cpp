@@ -21,9 +21,10 @@ std::unique_ptr<CalendarCenter> makeProductionCalendarCenter(CalendarCenter::Ser
                                                 .zone = services.zone};
     };
     std::vector<std::unique_ptr<CalendarProvider>> providers;
-    providers.push_back(std::make_unique<GoogleCalendarProvider>(signInServices(CalendarBuildConfig::googleClient(signIn.variable))));
     providers.push_back(
-        std::make_unique<MicrosoftCalendarProvider>(signInServices(CalendarBuildConfig::microsoftClient(signIn.variable))));
+        std::make_unique<GoogleCalendarProvider>(signInServices(CalendarBuildConfig::googleClient(signIn.variable))));
+    providers.push_back(std::make_unique<MicrosoftCalendarProvider>(
+        signInServices(CalendarBuildConfig::microsoftClient(signIn.variable))));
     providers.push_back(std::make_unique<LocalCalendarProvider>(std::move(local)));
     auto center = std::make_unique<CalendarCenter>(std::move(services), std::move(providers));
     // A damaged file is already set aside with what it held; only a read the system failed

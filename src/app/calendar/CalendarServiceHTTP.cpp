@@ -7,7 +7,7 @@ namespace nolt {
 namespace {
 
 constexpr std::array<std::string_view, 5> kServiceHosts = {"accounts.google.com", "oauth2.googleapis.com",
-                                                           "www.googleapis.com",  "login.microsoftonline.com",
+                                                           "www.googleapis.com", "login.microsoftonline.com",
                                                            "graph.microsoft.com"};
 
 }  // namespace
@@ -54,7 +54,8 @@ Task<std::expected<HTTPResponse, CalendarError>> CalendarServiceHTTP::send(Calen
     out.maximumResponseBytes = 16 * 1024 * 1024;
     std::expected<HTTPResponse, HTTPError> response = co_await transport_.send(std::move(out));
     if (!response) {
-        if (response.error().kind == HTTPError::Kind::cancelled) co_return std::unexpected(CalendarError::of(CalendarError::Kind::cancelled));
+        if (response.error().kind == HTTPError::Kind::cancelled)
+            co_return std::unexpected(CalendarError::of(CalendarError::Kind::cancelled));
         co_return std::unexpected(CalendarError::of(CalendarError::Kind::offline));
     }
     co_return std::move(*response);

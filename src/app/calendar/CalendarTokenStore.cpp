@@ -32,15 +32,19 @@ Task<std::expected<void, CalendarError>> CalendarTokenStore::save(OAuthTokenSet 
     JSONWriter writer;
     tokens.toJSON(writer);
     std::expected<std::string, JSONError> text = std::move(writer).finish();
-    if (!text) co_return std::unexpected(CalendarError{.message = "Nolt couldn't prepare the calendar sign-in for the keyring."});
-    std::expected<void, KeyStoreError> written = co_await keys_.write(service(), std::move(accountID), std::move(*text));
+    if (!text)
+        co_return std::unexpected(
+            CalendarError{.message = "Nolt couldn't prepare the calendar sign-in for the keyring."});
+    std::expected<void, KeyStoreError> written =
+        co_await keys_.write(service(), std::move(accountID), std::move(*text));
     // Saving is what the person waits on: the keyring's own sentence says what to do.
     if (!written) co_return std::unexpected(CalendarError{.message = written.error().message()});
     co_return std::expected<void, CalendarError>();
 }
 
 Task<void> CalendarTokenStore::remove(std::string accountID) {
-    [[maybe_unused]] std::expected<void, KeyStoreError> removed = co_await keys_.remove(service(), std::move(accountID));
+    [[maybe_unused]] std::expected<void, KeyStoreError> removed =
+        co_await keys_.remove(service(), std::move(accountID));
 }
 
 Task<void> CalendarTokenStore::removeAllBut(std::set<std::string> known) {

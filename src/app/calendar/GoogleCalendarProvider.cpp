@@ -27,7 +27,7 @@ Task<CalendarResult<SignInCalendarProvider::Listing>> GoogleCalendarProvider::li
 }
 
 Task<CalendarResult<std::vector<CalendarEvent>>> GoogleCalendarProvider::events(CalendarAccountRecord account,
-                                                                                 Timestamp start, Timestamp end) {
+                                                                                Timestamp start, Timestamp end) {
     if (!tokens_) co_return std::unexpected(calendarError(OAuthError::of(OAuthError::Case::notConfigured)));
     std::vector<CalendarEvent> events;
     for (const CalendarInfo& calendar : account.calendars) {
@@ -52,11 +52,13 @@ Task<CalendarResult<std::vector<CalendarEvent>>> GoogleCalendarProvider::events(
 
 Task<void> GoogleCalendarProvider::disconnect(CalendarAccountRecord account) {
     if (!tokens_) co_return;
-    std::expected<std::optional<OAuthTokenSet>, CalendarError> stored = co_await services_.signIn->store.load(account.id);
+    std::expected<std::optional<OAuthTokenSet>, CalendarError> stored =
+        co_await services_.signIn->store.load(account.id);
     co_await services_.signIn->store.remove(account.id);
     if (!stored || !*stored) co_return;
     const std::string& token = (*stored)->refreshToken ? *(*stored)->refreshToken : (*stored)->accessToken;
-    [[maybe_unused]] CalendarResult<HTTPResponse> revoked = co_await services_.signIn->http.send(OAuthRequests::googleRevoke(token));
+    [[maybe_unused]] CalendarResult<HTTPResponse> revoked =
+        co_await services_.signIn->http.send(OAuthRequests::googleRevoke(token));
 }
 
 }  // namespace nolt

@@ -77,8 +77,8 @@ Task<CalendarResult<std::vector<CalendarEvent>>> LocalCalendarProvider::events(C
     const std::filesystem::path root = *chosen;
     const std::vector<std::string> selected = account.selectedCalendarIDs;
     // Mapped on the worker too: the join links and vocabulary of many events take a while.
-    auto job = [&files = services_.files, cache = cache_, root, selected, start, end, zone = services_.zone()]()
-        -> std::expected<std::vector<CalendarEvent>, VdirCalendarFolder::ReadError> {
+    auto job = [&files = services_.files, cache = cache_, root, selected, start, end,
+                zone = services_.zone()]() -> std::expected<std::vector<CalendarEvent>, VdirCalendarFolder::ReadError> {
         FolderCalendars calendars = VdirCalendarFolder::calendars(files, root);
         if (!calendars) return std::unexpected(calendars.error());
         std::erase_if(*calendars, [&](const VdirCalendarFolder::Calendar& calendar) {

@@ -43,10 +43,8 @@ std::optional<ModelChoice> MeetingBriefActions::briefWriter() const {
     switch (writing.provider().value()) {
         case AIProvider::ollama:
         case AIProvider::embeddedLlama:
-        case AIProvider::systemLanguageModel:
-            return writing;
-        default:
-            return std::nullopt;
+        case AIProvider::systemLanguageModel: return writing;
+        default: return std::nullopt;
     }
 }
 

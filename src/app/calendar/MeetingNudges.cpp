@@ -156,9 +156,10 @@ std::optional<UUID> MeetingNudges::startNotes(const CalendarEvent& event) {
 
 UUID MeetingNudges::noteNotesStarted(const CalendarEvent& event) {
     const UUID id = prepareNotes(event);
-    services_.log.log(DiagnosticCategory::calendar, "calendar.startNotes",
-                      {{DiagnosticField::count, DiagnosticValue::integer(static_cast<std::int64_t>(event.people().size()))},
-                       {DiagnosticField::provider, CalendarDiagnostics::providerToken(event.provider)}});
+    services_.log.log(
+        DiagnosticCategory::calendar, "calendar.startNotes",
+        {{DiagnosticField::count, DiagnosticValue::integer(static_cast<std::int64_t>(event.people().size()))},
+         {DiagnosticField::provider, CalendarDiagnostics::providerToken(event.provider)}});
     if (NudgeCalendar* center = calendar.get()) center->markNotesStarted(event);
     return id;
 }
@@ -215,7 +216,8 @@ void MeetingNudges::startNotesFromCallNudge(const CallNudgePayload& nudge) {
         return;
     }
     if (busyForNewRecording()) {
-        services_.model.alert.set("Nolt is already recording. Stop that recording before starting notes for this call.");
+        services_.model.alert.set(
+            "Nolt is already recording. Stop that recording before starting notes for this call.");
         return;
     }
     if (services_.model.refuseWhileLibraryBusy(LibraryBusyAction::startRecording)) return;

@@ -11,7 +11,9 @@ namespace {
 
 MeetingPreparation::Card card(const Meeting& meeting, const MeetingBrief::AudioTest& hasAudio) {
     MeetingPreparation::Card card{.meetingID = meeting.id, .title = meeting.title, .createdAt = meeting.createdAt};
-    const EvidenceReview::AudioTest audio = [&](const TranscriptSegment& passage) { return hasAudio(meeting, passage); };
+    const EvidenceReview::AudioTest audio = [&](const TranscriptSegment& passage) {
+        return hasAudio(meeting, passage);
+    };
     for (EvidenceClaim& claim : EvidenceReview::claims(meeting.enhancedNotes)) {
         if (claim.kind == EvidenceClaim::Kind::note) continue;
         std::vector<EvidenceClaim>& list =
@@ -71,8 +73,7 @@ std::string MeetingPreparation::openHelp(const MeetingBrief::Bullet& bullet) {
     return text;
 }
 
-MeetingPreparation::MeetingPreparation(Services services)
-    : services_(std::move(services)), tasks_(services_.loop) {
+MeetingPreparation::MeetingPreparation(Services services) : services_(std::move(services)), tasks_(services_.loop) {
     subscriptions_ += services_.briefs.preparationEvent.observe([this] { eventShown(); });
     subscriptions_ += services_.store.meetings().observe([this] {
         if (event()) rebuild();

@@ -42,7 +42,7 @@ Task<CalendarResult<SignInCalendarProvider::Listing>> MicrosoftCalendarProvider:
 }
 
 Task<CalendarResult<std::vector<CalendarEvent>>> MicrosoftCalendarProvider::events(CalendarAccountRecord account,
-                                                                                    Timestamp start, Timestamp end) {
+                                                                                   Timestamp start, Timestamp end) {
     if (!tokens_) co_return std::unexpected(calendarError(OAuthError::of(OAuthError::Case::notConfigured)));
     // The id is "microsoft:<address>": the address tells the person among the attendees.
     const std::size_t colon = account.id.find(':');

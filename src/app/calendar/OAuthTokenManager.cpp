@@ -107,11 +107,12 @@ Task<CalendarResult<std::string>> OAuthTokenManager::refresh(std::string account
     DiagnosticFields fields{{DiagnosticField::provider, CalendarDiagnostics::providerToken(client_.provider)}};
     if (!response) {
         result = std::unexpected(response.error());
-    } else if (std::expected<OAuthTokenSet, OAuthError> fresh = OAuthRequests::tokens(
-                   response->body, response->status, client_, now_(), tokens.refreshToken);
+    } else if (std::expected<OAuthTokenSet, OAuthError> fresh =
+                   OAuthRequests::tokens(response->body, response->status, client_, now_(), tokens.refreshToken);
                !fresh) {
         fields.set(DiagnosticField::errorCode, DiagnosticValue::integer(fresh.error().code()));
-        if (fresh.error().kind == OAuthError::Case::invalidGrant || fresh.error().kind == OAuthError::Case::missingScopes) {
+        if (fresh.error().kind == OAuthError::Case::invalidGrant ||
+            fresh.error().kind == OAuthError::Case::missingScopes) {
             co_await store_.remove(accountID);
             result = std::unexpected(CalendarError::of(CalendarError::Kind::needsReconnect));
         } else {
@@ -125,7 +126,8 @@ Task<CalendarResult<std::string>> OAuthTokenManager::refresh(std::string account
             result = std::unexpected(saved.error());
         }
     }
-    if (!result) log_.log(DiagnosticCategory::calendar, "calendar.token.refreshFailed", DiagnosticLevel::warning, fields);
+    if (!result)
+        log_.log(DiagnosticCategory::calendar, "calendar.token.refreshFailed", DiagnosticLevel::warning, fields);
     turn.end(result);
     co_return result;
 }
@@ -135,7 +137,8 @@ Task<CalendarResult<HTTPResponse>> OAuthTokenManager::sendGet(const std::string&
     CalendarHTTPRequest request{.url = url};
     request.headers = {{"Authorization", "Bearer " + token}, {"Accept", "application/json"}};
     for (const auto& extra : headers) {
-        auto same = std::ranges::find_if(request.headers, [&](const auto& header) { return header.first == extra.first; });
+        auto same =
+            std::ranges::find_if(request.headers, [&](const auto& header) { return header.first == extra.first; });
         if (same != request.headers.end()) {
             same->second = extra.second;
         } else {

@@ -58,7 +58,8 @@ private:
     // The token of the refresh running for the account.
     Task<CalendarResult<std::string>> joinRefresh(std::string accountID);
     Task<CalendarResult<std::string>> refresh(std::string accountID, OAuthTokenSet tokens);
-    Task<CalendarResult<HTTPResponse>> sendGet(const std::string& url, const std::string& token, const Headers& headers);
+    Task<CalendarResult<HTTPResponse>> sendGet(const std::string& url, const std::string& token,
+                                               const Headers& headers);
 
     OAuthClient client_;
     CalendarTokenStore& store_;

@@ -19,7 +19,9 @@ SignInCalendarProvider::SignInCalendarProvider(CalendarProviderKind kind, Servic
     }
 }
 
-CalendarError SignInCalendarProvider::unreadable() { return calendarError(OAuthError::of(OAuthError::Case::invalidResponse)); }
+CalendarError SignInCalendarProvider::unreadable() {
+    return calendarError(OAuthError::of(OAuthError::Case::invalidResponse));
+}
 
 std::optional<std::string> SignInCalendarProvider::unavailableReason() const {
     if (tokens_) return std::nullopt;
@@ -31,10 +33,12 @@ std::optional<std::string> SignInCalendarProvider::unavailableReason() const {
 Task<CalendarResult<std::string>> SignInCalendarProvider::fetch(std::string url, Access access,
                                                                 OAuthTokenManager::Headers headers) {
     if (!access.token.empty()) {
-        CalendarResult<std::string> body = co_await tokens_->getWithToken(std::move(url), std::move(access.token), std::move(headers));
+        CalendarResult<std::string> body =
+            co_await tokens_->getWithToken(std::move(url), std::move(access.token), std::move(headers));
         co_return body;
     }
-    CalendarResult<std::string> body = co_await tokens_->get(std::move(url), std::move(access.accountID), std::move(headers));
+    CalendarResult<std::string> body =
+        co_await tokens_->get(std::move(url), std::move(access.accountID), std::move(headers));
     co_return body;
 }
 

@@ -27,8 +27,7 @@ namespace nolt {
 struct CalendarSignIn {
     CalendarSignIn(MainLoop& loop, KeyStore& keys, HTTPTransport& transport, std::optional<std::string> origin,
                    std::function<void(const std::string& url)> openBrowser, double timeout = 300)
-        : store(keys),
-          http(transport, std::move(origin)),
+        : store(keys), http(transport, std::move(origin)),
           authorizer({.openBrowser = std::move(openBrowser),
                       .route = [this](std::string_view url) { return http.route(url); },
                       .timeout = timeout}),

@@ -29,7 +29,8 @@ UpcomingBlock UpcomingMeetings::block(const CalendarOverview& calendar, Timestam
     const bool busy = activeID.has_value() || startingID.has_value();
     for (std::size_t index = 0; index < calendar.upcoming.size() && index < limit; ++index) {
         const CalendarEvent& event = calendar.upcoming[index];
-        UpcomingRow row{.id = event.key(), .title = event.meetingTitle(), .span = span(event, now), .started = event.start <= now};
+        UpcomingRow row{
+            .id = event.key(), .title = event.meetingTitle(), .span = span(event, now), .started = event.start <= now};
         if (event.conference) {
             row.joinName = std::string(ConferenceLink::displayName(event.conference->kind));
             row.joinURL = event.conference->url;

@@ -9,9 +9,9 @@
 // caller's thread, entering the queue only for their own steps, so the queue never waits for
 // a source or for a writer's finishing; woke() tells the sources and returns. pause(),
 // resume(), snapshot() and setLiveAudioTap() run their bodies on the queue and return when
-// done; sourceFailed(), systemAudioIssue() and the writers' closed-segment reports are queued. Once stop() has taken the writers, a late
-// buffer is ignored: it can never open a writer again. Made only as a shared_ptr (the sources
-// hold it weakly); the queue, clock, files and log must outlive it.
+// done; sourceFailed(), systemAudioIssue() and the writers' closed-segment reports are queued. Once stop() has taken
+// the writers, a late buffer is ignored: it can never open a writer again. Made only as a shared_ptr (the sources hold
+// it weakly); the queue, clock, files and log must outlive it.
 #pragma once
 
 #include <filesystem>

@@ -33,10 +33,11 @@ struct AudioFingerprint {
     static Task<std::expected<AudioFingerprint, FileError>> compute(std::filesystem::path path, FileSystem& files,
                                                                     AudioFileOpener& audio, ThreadPool& pool);
     // The hash and byte count alone (no duration), on the caller's thread.
-    [[nodiscard]] static std::expected<AudioFingerprint, FileError> content(const std::filesystem::path& path, FileSystem& files);
+    [[nodiscard]] static std::expected<AudioFingerprint, FileError> content(const std::filesystem::path& path,
+                                                                            FileSystem& files);
     // The same work as compute() on the caller's thread.
-    [[nodiscard]] static std::expected<AudioFingerprint, FileError> read(const std::filesystem::path& path, FileSystem& files,
-                                                           AudioFileOpener& audio);
+    [[nodiscard]] static std::expected<AudioFingerprint, FileError> read(const std::filesystem::path& path,
+                                                                         FileSystem& files, AudioFileOpener& audio);
 
     bool operator==(const AudioFingerprint&) const = default;
 };

@@ -28,8 +28,7 @@ public:
     // The call application to record; none when none is chosen.
     using CallApplication = std::function<std::optional<AudioApplication>()>;
 
-    CallAudioSource(AudioSystem& system, DiagnosticLog& log, CallApplication application,
-                    MainLoop* control = nullptr);
+    CallAudioSource(AudioSystem& system, DiagnosticLog& log, CallApplication application, MainLoop* control = nullptr);
     ~CallAudioSource() override;
 
     // Successful rebuilds so far.

@@ -131,13 +131,15 @@ CaptureDiagnosticPresenter::TrackRow CaptureDiagnosticPresenter::trackRow(const 
         row.tone = StatusTone::orange;
     }
     if (track.file) row.playButton = state_.playingSource == track.source ? "Stop playback" : "Play recording";
-    row.status = informational ? "Quiet system audio on this computer is expected when the call plays on another device."
-                               : std::string(sentence(finding));
+    row.status = informational
+                     ? "Quiet system audio on this computer is expected when the call plays on another device."
+                     : std::string(sentence(finding));
     if (!informational) {
         row.advice = track.recovery();
         const bool settings =
-            finding == Finding::noSamples || (track.source == AudioArtifact::Source::system &&
-                                              track.engine == ResolvedSystemAudioEngine::applicationAudio && finding == Finding::silent);
+            finding == Finding::noSamples ||
+            (track.source == AudioArtifact::Source::system &&
+             track.engine == ResolvedSystemAudioEngine::applicationAudio && finding == Finding::silent);
         if (row.advice && settings) {
             row.settings = settingsButton(microphone ? kMicrophoneSection : outputSection(track.engine));
         }
@@ -166,8 +168,8 @@ std::optional<CaptureDiagnosticPresenter::ReportSection> CaptureDiagnosticPresen
     }
     section.summary.passed = otherDevice() ? report.microphonePassed() : report.passed();
     section.summary.text = !section.summary.passed ? "Follow the steps below, then run the check again"
-                           : otherDevice()          ? "Microphone captured sound"
-                                                    : "Both tracks captured sound";
+                           : otherDevice()         ? "Microphone captured sound"
+                                                   : "Both tracks captured sound";
     for (const CaptureDiagnosticTrack& track : report.tracks) section.tracks.push_back(trackRow(track));
     if (report.droppedBuffers >= 1) {
         section.droppedCard = Card{"Some audio could not be saved",
@@ -198,7 +200,8 @@ std::string CaptureDiagnosticPresenter::technicalDetails() const {
     lines.emplace_back("Nolt audio check");
     lines.push_back("System: " + facts_.systemVersion);
     lines.push_back(std::string("Sound server: ") + (facts_.soundServerReachable ? "reachable" : "not reachable"));
-    std::string engine = "System audio engine: " + std::string(displayName(report ? report->engine : state_.systemAudioEngine));
+    std::string engine =
+        "System audio engine: " + std::string(displayName(report ? report->engine : state_.systemAudioEngine));
     if (report && report->fallbackNotice) engine += " (" + *report->fallbackNotice + ")";
     lines.push_back(std::move(engine));
     lines.push_back("Call app audio probe: " + facts_.probeVerdict.value_or("not run"));

@@ -29,7 +29,7 @@ std::string_view sentence(Finding finding) {
 
 std::string_view systemAudioSettingName(ResolvedSystemAudioEngine engine) {
     return engine == ResolvedSystemAudioEngine::applicationAudio ? "the call app's playback stream"
-                                                             : "the output device's monitor";
+                                                                 : "the output device's monitor";
 }
 
 std::optional<std::string> CaptureDiagnosticTrack::recovery() const {
@@ -67,8 +67,7 @@ std::optional<std::string> CaptureDiagnosticTrack::recovery() const {
                        "muted, then retry.";
             }
             return "Check the source audio and retry.";
-        case Finding::signal:
-            return std::nullopt;
+        case Finding::signal: return std::nullopt;
     }
     return std::nullopt;
 }

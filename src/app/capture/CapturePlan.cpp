@@ -21,21 +21,21 @@ std::optional<ResolvedSystemAudioEngine> resolvedSystemAudioEngineFromText(std::
 
 ResolvedSystemAudioEngine resolve(SystemAudioEngine engine) {
     return engine == SystemAudioEngine::applicationAudio ? ResolvedSystemAudioEngine::applicationAudio
-                                                     : ResolvedSystemAudioEngine::outputMonitor;
+                                                         : ResolvedSystemAudioEngine::outputMonitor;
 }
 
 CapturePlan CapturePlan::initial(ResolvedSystemAudioEngine system, bool reduceMicEcho) {
-    Microphone microphone = reduceMicEcho                                         ? Microphone::audioEngine(true)
+    Microphone microphone = reduceMicEcho                                        ? Microphone::audioEngine(true)
                             : system == ResolvedSystemAudioEngine::outputMonitor ? Microphone::standardStream()
-                                                                                  : Microphone::audioEngine(false);
+                                                                                 : Microphone::audioEngine(false);
     return {system, microphone, true};
 }
 
 std::optional<CapturePlan> CapturePlan::fallback() const {
     if (system == ResolvedSystemAudioEngine::outputMonitor) return std::nullopt;
-    return CapturePlan{ResolvedSystemAudioEngine::outputMonitor,
-                       microphone.isVoiceProcessingEngine() ? Microphone::audioEngine(true) : Microphone::standardStream(),
-                       true};
+    return CapturePlan{
+        ResolvedSystemAudioEngine::outputMonitor,
+        microphone.isVoiceProcessingEngine() ? Microphone::audioEngine(true) : Microphone::standardStream(), true};
 }
 
 CapturePlan CapturePlan::microphoneOnly() const {

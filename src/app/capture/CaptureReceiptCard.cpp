@@ -48,15 +48,15 @@ std::vector<CaptureReceiptCard::Detail> CaptureReceiptCard::details() const {
     if (receipt_.contextNote) lines.push_back({"info.circle", *receipt_.contextNote, Style::secondary, true});
     for (const std::string& gap : receipt_.gaps) lines.push_back({"waveform.slash", gap, std::nullopt, false});
     for (const std::string& pause : receipt_.pauses) lines.push_back({"pause.circle", pause, Style::secondary, false});
-    for (const std::string& warning : receipt_.warnings) lines.push_back({std::nullopt, warning, Style::secondary, true});
+    for (const std::string& warning : receipt_.warnings)
+        lines.push_back({std::nullopt, warning, Style::secondary, true});
     if (receipt_.engineNote) lines.push_back({"info.circle", *receipt_.engineNote, Style::secondary, true});
     if (receipt_.nextStep) lines.push_back({"arrow.right.circle", *receipt_.nextStep, Style::emphasised, true});
     return lines;
 }
 
 CaptureTrackStatus::CaptureTrackStatus(AudioArtifact::Source source, const CaptureHealth& health, Timestamp now)
-    : source_(std::move(source)),
-      state_(health.trackState(source_, now)),
+    : source_(std::move(source)), state_(health.trackState(source_, now)),
       level_(source_ == AudioArtifact::Source::microphone ? health.microphoneLevel : health.systemLevel) {}
 
 StatusTone CaptureTrackStatus::tone() const {

@@ -36,7 +36,8 @@ public:
 
     static constexpr std::string_view endedPrefix = "· recording ended ";
 
-    CaptureReceiptCard(CaptureReceipt receipt, std::optional<bool> expanded) : receipt_(std::move(receipt)), expanded_(expanded) {}
+    CaptureReceiptCard(CaptureReceipt receipt, std::optional<bool> expanded)
+        : receipt_(std::move(receipt)), expanded_(expanded) {}
 
     bool hasDetails() const;
     // The stored choice, else open for every status but complete.

@@ -19,8 +19,8 @@ CaptureSourceFactory CaptureSources::production(AudioSystem& system, DiagnosticL
         .applicationAudio = [&system, &log, application = choices.callApplication]() -> std::unique_ptr<CaptureSource> {
             return std::make_unique<CallAudioSource>(system, log, application);
         },
-        .microphone = [&system, &log, microphone = choices.microphone](bool voiceProcessing)
-            -> std::unique_ptr<CaptureSource> {
+        .microphone = [&system, &log,
+                       microphone = choices.microphone](bool voiceProcessing) -> std::unique_ptr<CaptureSource> {
             return std::make_unique<MicrophoneSource>(system, log, voiceProcessing,
                                                       microphone ? microphone() : std::nullopt);
         },

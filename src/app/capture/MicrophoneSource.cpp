@@ -42,8 +42,10 @@ int MicrophoneSource::removeLeftovers(AudioSystem& system, DiagnosticLog& log) {
     if (!modules) return 0;
     std::vector<SystemAudioTapCleanup::Object> objects;
     for (const AudioModule& module : *modules)
-        if (module.name == echoCancelModule) objects.push_back({module.index, argumentValue(module.argument, "source_name")});
-    const auto leftovers = SystemAudioTapCleanup::leftovers(objects, {}, ::getpid(), SystemAudioTapCleanup::isProcessAlive);
+        if (module.name == echoCancelModule)
+            objects.push_back({module.index, argumentValue(module.argument, "source_name")});
+    const auto leftovers =
+        SystemAudioTapCleanup::leftovers(objects, {}, ::getpid(), SystemAudioTapCleanup::isProcessAlive);
     for (const std::uint32_t index : leftovers) (void)system.unloadModule(index);
     if (!leftovers.empty())
         log.log(DiagnosticCategory::capture, "systemAudio.tap.leftoversRemoved", DiagnosticLevel::warning,
@@ -66,8 +68,8 @@ std::expected<void, CaptureStartError> MicrophoneSource::openEchoCancelled(const
     const AudioRoute route = system_.route();
     if (master.empty() || route.output.id.empty()) return std::unexpected(CaptureSourceError{noInputMessage(), {}});
     const std::string name = SystemAudioTapCleanup::uid(::getpid(), UUID::random());
-    const std::string argument = "source_name=" + name + " sink_name=" + name + ".sink source_master=" +
-                                 master + " sink_master=" + route.output.id + " aec_method=webrtc";
+    const std::string argument = "source_name=" + name + " sink_name=" + name + ".sink source_master=" + master +
+                                 " sink_master=" + route.output.id + " aec_method=webrtc";
     std::expected<std::uint32_t, AudioError> loaded = system_.loadModule(std::string(echoCancelModule), argument);
     if (!loaded) return std::unexpected(errorOf(loaded.error()));
     module_ = *loaded;

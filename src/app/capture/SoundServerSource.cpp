@@ -6,8 +6,8 @@
 
 namespace nolt {
 
-SoundServerSource::SoundServerSource(AudioSystem& system, DiagnosticLog& log, std::string label,
-                                     RetryCount retryCount, MainLoop* control)
+SoundServerSource::SoundServerSource(AudioSystem& system, DiagnosticLog& log, std::string label, RetryCount retryCount,
+                                     MainLoop* control)
     : system_(system), log_(log),
       ownControl_(control ? nullptr : std::make_unique<CaptureQueue>(std::move(label), systemClock_)),
       control_(control ? *control : *ownControl_), clock_(control_.clock()), retryCount_(retryCount) {}
@@ -64,8 +64,9 @@ void SoundServerSource::woke() {
 }
 
 CaptureSourceError SoundServerSource::errorOf(const AudioError& error) {
-    return {error.message(), {{DiagnosticField::errorDomain, DiagnosticValue::token("sound server")},
-                              {DiagnosticField::errorCode, DiagnosticValue::integer(static_cast<int>(error.kind))}}};
+    return {error.message(),
+            {{DiagnosticField::errorDomain, DiagnosticValue::token("sound server")},
+             {DiagnosticField::errorCode, DiagnosticValue::integer(static_cast<int>(error.kind))}}};
 }
 
 void SoundServerSource::scheduleRebuild(ConstantText reason, double delay) {

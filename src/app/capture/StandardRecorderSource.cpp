@@ -16,11 +16,11 @@ std::expected<void, CaptureStartError> StandardRecorderSource::open() {
     if (route.output.id.empty())
         return std::unexpected(CaptureSourceError{"No output is available for system audio capture.", {}});
     std::shared_ptr<CaptureSinkReference> sink = sink_;
-    auto output = system_.openRecording(AudioInput::monitorOfSink(route.output.id), {48000, 2},
-                                        [sink](const AudioBlock& block) {
-                                            if (auto buffer = CaptureSampleBuffers::sample(block))
-                                                sink->deliver(std::move(*buffer), AudioArtifact::Source::system);
-                                        });
+    auto output =
+        system_.openRecording(AudioInput::monitorOfSink(route.output.id), {48000, 2}, [sink](const AudioBlock& block) {
+            if (auto buffer = CaptureSampleBuffers::sample(block))
+                sink->deliver(std::move(*buffer), AudioArtifact::Source::system);
+        });
     if (!output) return std::unexpected(errorOf(output.error()));
     if (includeMicrophone_) {
         if (route.input.id.empty()) {

@@ -30,9 +30,9 @@ Verdict run(AudioSystem& system, DiagnosticLog& log, const Clock& clock) {
         inFlight = true;
     }
     std::expected<std::vector<AudioModule>, AudioError> answer = system.modules();
-    const Verdict verdict = answer                                         ? Verdict::granted
+    const Verdict verdict = answer                                              ? Verdict::granted
                             : answer.error().kind == AudioError::Kind::noServer ? Verdict::noCallbacks
-                                                                               : Verdict::notGranted;
+                                                                                : Verdict::notGranted;
     {
         MutexLock lock(lastLock);
         inFlight = false;

@@ -6,8 +6,7 @@
 namespace nolt {
 
 const std::string& TapStallWatchdog::notArrivingMessage() {
-    static const std::string message = "System audio isn't arriving. Nolt restarted it " +
-                                       std::to_string(giveUpAfter) +
+    static const std::string message = "System audio isn't arriving. Nolt restarted it " + std::to_string(giveUpAfter) +
                                        " times without getting any sound and has stopped trying; your microphone is "
                                        "still recording. Changing the output device tries again.";
     return message;

@@ -34,9 +34,10 @@ AudioDeletionConfirmation AudioDeletionConfirmation::of(const RetentionPlanner::
 
     Prompt& prompt = confirmation.prompt;
     prompt.kind = Prompt::Kind::alert;
-    prompt.title = strictCount >= 1 ? fmt::format("Delete {} recording{} ({})?", strictCount, strictCount == 1 ? "" : "s",
-                                                  ByteCountText::file(strict.deletionBytes()))
-                                    : "All of this audio is protected";
+    prompt.title = strictCount >= 1
+                       ? fmt::format("Delete {} recording{} ({})?", strictCount, strictCount == 1 ? "" : "s",
+                                     ByteCountText::file(strict.deletionBytes()))
+                       : "All of this audio is protected";
     std::set<std::string> titles;
     for (const RetentionPlanner::Item& item : full.deletions) titles.insert(item.meetingTitle);
     prompt.message = "Meetings: " + joined(titles, ", ") +
@@ -45,7 +46,8 @@ AudioDeletionConfirmation AudioDeletionConfirmation::of(const RetentionPlanner::
     if (extra >= 1) {
         std::set<std::string> reasons;
         for (const auto& [item, protection] : strict.protectedItems) {
-            if (RetentionPlanner::overridable(protection)) reasons.insert(std::string(RetentionPlanner::explanation(protection)));
+            if (RetentionPlanner::overridable(protection))
+                reasons.insert(std::string(RetentionPlanner::explanation(protection)));
         }
         prompt.message += fmt::format("\n\n{} more recording{} protected: {}", extra, extra == 1 ? " is" : "s are",
                                       joined(reasons, " "));

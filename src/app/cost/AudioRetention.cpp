@@ -31,9 +31,9 @@ AudioRetention::AudioRetention(Services services)
 std::unordered_set<UUID> AudioRetention::busyIDs() const {
     const AppModel& model = services_.model;
     std::unordered_set<UUID> busy;
-    for (const std::optional<UUID>& id : {model.activeID.get(), model.startingID.get(), model.stoppingID.get(),
-                                          model.busyID.get(), model.speakerAnalysisID.get(),
-                                          model.pendingRecordingID.get()}) {
+    for (const std::optional<UUID>& id :
+         {model.activeID.get(), model.startingID.get(), model.stoppingID.get(), model.busyID.get(),
+          model.speakerAnalysisID.get(), model.pendingRecordingID.get()}) {
         if (id) busy.insert(*id);
     }
     return busy;

@@ -44,7 +44,8 @@ std::vector<FileResult> deleteFiles(FileSystem& files, const std::filesystem::pa
 }  // namespace
 
 AudioRetentionRunner::AudioRetentionRunner(Services services)
-    : services_(services), ledger_(RetentionLedger::load(services_.files, RetentionLedger::url(services_.store.root()))) {}
+    : services_(services),
+      ledger_(RetentionLedger::load(services_.files, RetentionLedger::url(services_.store.root()))) {}
 
 void AudioRetentionRunner::persist(RetentionLedger ledger) {
     (void)ledger.save(services_.files, RetentionLedger::url(services_.store.root()), services_.loop.clock().now());

@@ -13,11 +13,11 @@ namespace {
 
 bool paidAPI(const ModelChoice& choice) {
     switch (choice.provider().value()) {
-    case AIProvider::openAI:
-    case AIProvider::anthropic:
-    case AIProvider::gemini:
-    case AIProvider::groq: return !choice.unknownProvider();
-    default: return false;
+        case AIProvider::openAI:
+        case AIProvider::anthropic:
+        case AIProvider::gemini:
+        case AIProvider::groq: return !choice.unknownProvider();
+        default: return false;
     }
 }
 
@@ -34,8 +34,8 @@ MonthlyBudget::MonthlyBudget(Services services) : services_(std::move(services))
 }
 
 CostEstimate MonthlyBudget::monthlyCost() const {
-    return CostEstimator::month(services_.clock.now(), services_.store.meetings().get(), services_.store.settings().get(),
-                                services_.zone());
+    return CostEstimator::month(services_.clock.now(), services_.store.meetings().get(),
+                                services_.store.settings().get(), services_.zone());
 }
 
 // New usage that crosses 80 % of the budget says so once; a month already past it says nothing.
@@ -57,7 +57,7 @@ std::string MonthlyBudget::notice(double spent, double budget) {
 }
 
 Task<std::optional<ProcessingError>> MonthlyBudget::ensureBudgetAllows(ModelChoice choice,
-                                                                        std::shared_ptr<BudgetApproval> approval) {
+                                                                       std::shared_ptr<BudgetApproval> approval) {
     if (approval && approval->approved) co_return std::nullopt;
     const std::optional<double> budget = budgetOf(services_.store);
     if (!budget || !paidAPI(choice)) co_return std::nullopt;

@@ -16,9 +16,9 @@ std::int64_t days(const AudioRetentionPolicy& draft) { return draft.days.value_o
 
 AudioRetentionPolicy policy(Choice choice, const AudioRetentionPolicy& draft) {
     switch (choice) {
-    case Choice::keep: return AudioRetentionPolicy::keepForever();
-    case Choice::days: return AudioRetentionPolicy::deleteAfter(days(draft));
-    case Choice::afterProcessing: return AudioRetentionPolicy::deleteAfterProcessing();
+        case Choice::keep: return AudioRetentionPolicy::keepForever();
+        case Choice::days: return AudioRetentionPolicy::deleteAfter(days(draft));
+        case Choice::afterProcessing: return AudioRetentionPolicy::deleteAfterProcessing();
     }
     return draft;
 }

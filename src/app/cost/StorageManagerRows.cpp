@@ -16,11 +16,11 @@ std::string sizeOrDash(std::int64_t bytes) { return bytes == 0 ? "—" : ByteCou
 // Orders by the column's value; std::ranges::stable_sort keeps ties in measurement order.
 bool before(const MeetingUsage& first, const MeetingUsage& second, Column column) {
     switch (column) {
-    case Column::meeting: return first.title < second.title;
-    case Column::date: return first.createdAt < second.createdAt;
-    case Column::audio: return first.audioBytes < second.audioBytes;
-    case Column::attachments: return first.attachmentBytes < second.attachmentBytes;
-    case Column::total: return first.totalBytes() < second.totalBytes();
+        case Column::meeting: return first.title < second.title;
+        case Column::date: return first.createdAt < second.createdAt;
+        case Column::audio: return first.audioBytes < second.audioBytes;
+        case Column::attachments: return first.attachmentBytes < second.attachmentBytes;
+        case Column::total: return first.totalBytes() < second.totalBytes();
     }
     return false;
 }

@@ -59,7 +59,8 @@ std::string AttachmentDetailsEditor::optionTitle(const AudioArtifact& artifact) 
 
 std::vector<AttachmentDetailsEditor::Option> AttachmentDetailsEditor::options(const Meeting& meeting) {
     std::vector<Option> choices{{std::nullopt, "No audio link"}};
-    for (const AudioArtifact& artifact : meeting.availableAudio()) choices.push_back({artifact.id, optionTitle(artifact)});
+    for (const AudioArtifact& artifact : meeting.availableAudio())
+        choices.push_back({artifact.id, optionTitle(artifact)});
     return choices;
 }
 

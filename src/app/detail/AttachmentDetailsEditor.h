@@ -70,8 +70,8 @@ public:
 private:
     // The link to store (none to remove it), or the refusal's message.
     [[nodiscard]] std::expected<std::optional<AttachmentAudioMoment>, std::string_view> link(const MeetingStore& store,
-                                                                               const Meeting& meeting,
-                                                                               FileSystem& files) const;
+                                                                                             const Meeting& meeting,
+                                                                                             FileSystem& files) const;
 
     UUID meetingID_;
     UUID attachmentID_;

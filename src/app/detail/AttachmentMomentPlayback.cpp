@@ -15,7 +15,8 @@ void AttachmentMomentPlayback::play(const UUID& attachmentID, const UUID& meetin
     }
     const AudioArtifact* recording = nullptr;
     if (material && material->audioMoment && isAvailable(*material->audioMoment, *meeting)) {
-        const auto found = std::ranges::find(meeting->audio, material->audioMoment->audioArtifactID, &AudioArtifact::id);
+        const auto found =
+            std::ranges::find(meeting->audio, material->audioMoment->audioArtifactID, &AudioArtifact::id);
         if (found != meeting->audio.end()) recording = &*found;
     }
     const std::optional<std::filesystem::path> file =

@@ -12,7 +12,8 @@ namespace {
 
 std::string helpText(const ConsentRecord* record, const DateFormatter& dateTimes) {
     std::vector<std::string> pieces{"Recording consent for this meeting."};
-    if (record && record->statusChangedAt) pieces.push_back("Updated " + dateTimes.format(*record->statusChangedAt) + ".");
+    if (record && record->statusChangedAt)
+        pieces.push_back("Updated " + dateTimes.format(*record->statusChangedAt) + ".");
     if (record && record->note) pieces.push_back(*record->note);
     if (record && record->otherParticipantsRemovedAt) {
         pieces.push_back("Other participants' audio removed " + dateTimes.format(*record->otherParticipantsRemovedAt) +
@@ -59,17 +60,19 @@ ConsentHeaderControl ConsentHeaderControl::of(const Meeting& meeting, const Meet
     items.push_back({.id = std::string(editNote),
                      .title = record && record->note ? "Edit note…" : "Add note…",
                      .systemImage = "note.text"});
-    if (recording) items.push_back({.id = std::string(markMoment), .title = "Mark consent moment", .systemImage = "flag"});
+    if (recording)
+        items.push_back({.id = std::string(markMoment), .title = "Mark consent moment", .systemImage = "flag"});
     if (record && !record->markers.empty()) {
         items.push_back({.title = "Consent moments", .enabled = false, .separatorBefore = true});
         for (const ConsentMarker& marker : record->markers) {
-            const std::string time =
-                marker.meetingSeconds ? AudioTimeText::clock(*marker.meetingSeconds) : timesOfDay.format(marker.createdAt);
+            const std::string time = marker.meetingSeconds ? AudioTimeText::clock(*marker.meetingSeconds)
+                                                           : timesOfDay.format(marker.createdAt);
             const std::string label = marker.label && !marker.label->empty() ? *marker.label : "Marker";
-            items.push_back({.id = std::string(replayPrefix) + marker.id.text(),
-                             .title = "Replay " + time + " · " + label,
-                             .systemImage = "play.circle",
-                             .enabled = !recording && MeetingConsent::consentMarkerPlayback(meeting, marker).has_value()});
+            items.push_back(
+                {.id = std::string(replayPrefix) + marker.id.text(),
+                 .title = "Replay " + time + " · " + label,
+                 .systemImage = "play.circle",
+                 .enabled = !recording && MeetingConsent::consentMarkerPlayback(meeting, marker).has_value()});
         }
     }
     items.push_back({.id = std::string(removeOthers),
@@ -78,7 +81,8 @@ ConsentHeaderControl ConsentHeaderControl::of(const Meeting& meeting, const Meet
                      .enabled = !busy && ConsentActions::canRemoveOtherParticipants(meeting),
                      .destructive = true,
                      .separatorBefore = true});
-    items.push_back({.id = std::string(aboutConsent), .title = "About recording consent", .systemImage = "info.circle"});
+    items.push_back(
+        {.id = std::string(aboutConsent), .title = "About recording consent", .systemImage = "info.circle"});
     return control;
 }
 

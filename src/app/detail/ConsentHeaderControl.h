@@ -57,7 +57,6 @@ struct ConsentHeaderControl {
     // The entries while the disclosure was just copied: the same, the copy entry titled "Copied".
     std::vector<ActionItem> copiedItems() const;
 
-
     bool operator==(const ConsentHeaderControl&) const = default;
 };
 

@@ -140,8 +140,9 @@ void MeetingDetailActions::consent(std::string_view key, const UUID& meetingID) 
     } else if (key == ConsentRecordingStrip::stopRemovingOthers || key == ConsentRecordingStrip::stopDiscarding) {
         // Only the recording of this meeting is stopped for an objection in it.
         if (!MeetingActivity::names(services_.model.activeID.get(), meetingID)) return;
-        tasks_.spawn(services_.model.stop(key == ConsentRecordingStrip::stopDiscarding ? RecordingStopIntent::discard
-                                                                                        : RecordingStopIntent::removeOthers,
+        tasks_.spawn(services_.model.stop(key == ConsentRecordingStrip::stopDiscarding
+                                              ? RecordingStopIntent::discard
+                                              : RecordingStopIntent::removeOthers,
                                           true));
     }
 }
@@ -153,7 +154,8 @@ void MeetingDetailActions::setConsentNote(std::string_view note, const UUID& mee
 void MeetingDetailActions::linkCalendarEvent(std::string_view key, const UUID& meetingID) {
     if (!services_.calendar) return;
     const std::vector<CalendarEvent> events = services_.calendar->events();
-    const auto event = std::ranges::find_if(events, [&](const CalendarEvent& candidate) { return candidate.key() == key; });
+    const auto event =
+        std::ranges::find_if(events, [&](const CalendarEvent& candidate) { return candidate.key() == key; });
     if (event == events.end()) return;
     services_.store.modify(
         meetingID, [&](Meeting& meeting) { MeetingCalendarLink::apply(*event, meeting, services_.loop.clock().now()); },
@@ -281,7 +283,8 @@ void MeetingDetailActions::pin(const UUID& segmentID, const UUID& meetingID) {
     const TranscriptSegment* found = passage(segmentID, meetingID);
     if (!meeting || !found) return;
     const TranscriptHit hit{.segment = *found, .meetingSeconds = TranscriptTimeline::meetingSeconds(*found, *meeting)};
-    if (TranscriptEdits::addPassage(services_.store, meetingID, hit, services_.store.settings().get().synced.yourName)) {
+    if (TranscriptEdits::addPassage(services_.store, meetingID, hit,
+                                    services_.store.settings().get().synced.yourName)) {
         services_.window.notesPane.set(MainWindowState::NotesPane::draft);
     }
 }

@@ -74,7 +74,8 @@ MeetingDetailLayout MeetingDetailLayout::of(const Meeting& meeting, const Meetin
     layout.footer.push_back(std::string(inputs.saveFailure ? UnsavedMeetingText::label : savedHere));
     layout.footer.push_back(recordingCountText(inputs.recordingCount));
     if (meeting.lastModel) {
-        layout.footer.push_back("· " + std::string(shownProviderName(*meeting.lastModel)) + " / " + meeting.lastModel->model);
+        layout.footer.push_back("· " + std::string(shownProviderName(*meeting.lastModel)) + " / " +
+                                meeting.lastModel->model);
     }
     if (meeting.inputTokens && meeting.outputTokens) {
         layout.footer.push_back("· " + std::to_string(*meeting.inputTokens) + " in / " +

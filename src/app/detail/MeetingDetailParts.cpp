@@ -12,7 +12,6 @@ std::filesystem::path temporaryFolder() {
     return failed ? std::filesystem::path("/tmp") : folder;
 }
 
-
 }  // namespace
 
 MeetingDetailParts::MeetingDetailParts(Services services)

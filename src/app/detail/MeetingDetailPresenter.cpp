@@ -167,11 +167,13 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
     view.recorder = RecorderImportedHeader::of(meeting, events, dates_);
     if (view.recorder && services_.processingQueue) {
         const ImportProcessingQueue& queue = *services_.processingQueue;
-        view.recorder->processing = RecorderProcessingStatus::of(meeting.id, queue.currentID.get(), queue.pendingIDs.get());
+        view.recorder->processing =
+            RecorderProcessingStatus::of(meeting.id, queue.currentID.get(), queue.pendingIDs.get());
     }
 
     // The band and the footer.
-    const bool recordingBlock = activity.isRecording(meetingID) || MeetingActivity::names(activity.stoppingID, meetingID);
+    const bool recordingBlock =
+        activity.isRecording(meetingID) || MeetingActivity::names(activity.stoppingID, meetingID);
     view.layout = MeetingDetailLayout::of(meeting, activity,
                                           MeetingDetailLayout::Inputs{
                                               .storageError = services_.store.storageError().get(),

@@ -100,7 +100,8 @@ private:
         bool operator==(const PassageInputs&) const = default;
     };
 
-    std::optional<std::filesystem::path> materialFile(const Meeting& meeting, const MeetingAttachment& attachment) const;
+    std::optional<std::filesystem::path> materialFile(const Meeting& meeting,
+                                                      const MeetingAttachment& attachment) const;
     // Why the meeting's last write failed; none while it is saved.
     std::optional<StorageError> saveFailure(const UUID& meetingID) const;
     // The warning of the recording block for the meeting being recorded, as the recording-space

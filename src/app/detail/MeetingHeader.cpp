@@ -69,8 +69,8 @@ MeetingHeader MeetingHeader::of(const Meeting& meeting, const MeetingActivity& a
     for (auto it = firstListed; it != endListed; ++it) {
         const bool same = active && active->id == it->id;
         const bool current = same && *active == *it;
-        header.yours.push_back({it->id.text(), same && !current ? "Use latest " + it->displayTitle() : it->displayTitle(),
-                                current});
+        header.yours.push_back(
+            {it->id.text(), same && !current ? "Use latest " + it->displayTitle() : it->displayTitle(), current});
     }
 
     header.transcriptToggle = inputs.showTranscript ? "Hide transcript" : "Show transcript";

@@ -29,15 +29,18 @@ void useSuggestion(MeetingStore& store, const UUID& meetingID, std::string_view 
 }
 
 void dismissSuggestion(MeetingStore& store, const UUID& meetingID) {
-    store.modify(meetingID, [](Meeting& meeting) { meeting.titleSuggestion.reset(); }, now);
+    store.modify(
+        meetingID, [](Meeting& meeting) { meeting.titleSuggestion.reset(); }, now);
 }
 
 void selectTemplate(MeetingStore& store, const UUID& meetingID, MeetingTemplate preset) {
-    store.modify(meetingID, [&](Meeting& meeting) { meeting.useTemplate(preset); }, now);
+    store.modify(
+        meetingID, [&](Meeting& meeting) { meeting.useTemplate(preset); }, now);
 }
 
 void selectTemplate(MeetingStore& store, const UUID& meetingID, const NoteTemplate& noteTemplate) {
-    store.modify(meetingID, [&](Meeting& meeting) { meeting.useTemplate(noteTemplate); }, now);
+    store.modify(
+        meetingID, [&](Meeting& meeting) { meeting.useTemplate(noteTemplate); }, now);
 }
 
 void commitTags(MeetingStore& store, const UUID& meetingID, std::string_view draft) {

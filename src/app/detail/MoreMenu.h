@@ -1,10 +1,10 @@
 // The meeting header's icon-only "More" menu: draft a follow-up and compare models (once AI
 // notes exist), the meeting's exports (Markdown, PDF, Word, both subtitle kinds and the
-// confirmed notes package: always, even while other work runs) and a meeting bundle, copy the pinned passages as quote candidates (named for interviews); after a
-// separator the meeting's audio retention: keep its audio forever (a switch, always enabled)
-// and delete its audio now (while some is saved and the meeting neither records nor is
-// processed); after another, delete the meeting (not while it records). The other entries but
-// the exports are disabled while the window's action gate is shut.
+// confirmed notes package: always, even while other work runs) and a meeting bundle, copy the pinned passages as quote
+// candidates (named for interviews); after a separator the meeting's audio retention: keep its audio forever (a switch,
+// always enabled) and delete its audio now (while some is saved and the meeting neither records nor is processed);
+// after another, delete the meeting (not while it records). The other entries but the exports are disabled while the
+// window's action gate is shut.
 //
 // A plain value; of() is pure. Any thread.
 #pragma once

@@ -35,9 +35,8 @@ NotesWorkspace NotesWorkspace::of(const Meeting& meeting, const MeetingActivity&
         workspace.showsDraftToolbar = true;
         workspace.insertOutlineEnabled = Whitespace::isBlank(meeting.roughNotes);
         for (const MeetingTermNote& note : meeting.termNotes) {
-            workspace.termRows.push_back(
-                {note.id, note.heardAs + " → " + note.canonical + " · after " +
-                              AudioTimeText::clock(note.effectiveAfterSeconds)});
+            workspace.termRows.push_back({note.id, note.heardAs + " → " + note.canonical + " · after " +
+                                                       AudioTimeText::clock(note.effectiveAfterSeconds)});
         }
     }
     workspace.showsFormattedNotes = pane == Pane::enhanced && !editingEnhanced && hasNotes;

@@ -34,10 +34,12 @@ struct NotesWorkspace {
         bool operator==(const TermRow&) const = default;
     };
 
-    static constexpr std::string_view rewriteHelp = "Preview a rewrite of the note or selected text before accepting it";
+    static constexpr std::string_view rewriteHelp =
+        "Preview a rewrite of the note or selected text before accepting it";
     static constexpr std::string_view summaryHelp =
         "Statements confirmed against a played passage. Click a line in the note to check it.";
-    static constexpr std::string_view draftHint = "Jot the details you want Nolt to prioritize. Your words stay editable.";
+    static constexpr std::string_view draftHint =
+        "Jot the details you want Nolt to prioritize. Your words stay editable.";
     static constexpr std::string_view removeTermHelp = "Remove this spelling hint from future suggestions";
 
     MainWindowState::NotesPane pane = MainWindowState::NotesPane::draft;
@@ -58,9 +60,9 @@ struct NotesWorkspace {
     std::optional<std::string> materialsCount;
 
     // `libraryBusy`: a backup or restore runs; `claims`, `available`: of the AI notes and recordings.
-    static NotesWorkspace of(const Meeting& meeting, const MeetingActivity& activity,
-                             MainWindowState::NotesPane pane, bool editingEnhanced, bool libraryBusy,
-                             const std::vector<EvidenceClaim>& claims, AvailableAudio available);
+    static NotesWorkspace of(const Meeting& meeting, const MeetingActivity& activity, MainWindowState::NotesPane pane,
+                             bool editingEnhanced, bool libraryBusy, const std::vector<EvidenceClaim>& claims,
+                             AvailableAudio available);
 
     static EvidenceSummary evidenceSummary(const Meeting& meeting, const std::vector<EvidenceClaim>& claims,
                                            AvailableAudio available);

@@ -26,31 +26,36 @@ std::string text(const MeetingStore& store, const UUID& meetingID, Note note) {
 void setText(MeetingStore& store, const UUID& meetingID, Note note, std::string_view text) {
     const Meeting* meeting = store.meeting(meetingID);
     if (!meeting || (note == Note::rough ? meeting->roughNotes : meeting->enhancedNotes) == text) return;
-    store.modify(meetingID, [&](Meeting& current) { field(current, note) = std::string(text); },
-                 MeetingStore::SaveTiming::coalesced);
+    store.modify(
+        meetingID, [&](Meeting& current) { field(current, note) = std::string(text); },
+        MeetingStore::SaveTiming::coalesced);
 }
 
 bool insertOutline(MeetingStore& store, const UUID& meetingID) {
     const Meeting* meeting = store.meeting(meetingID);
     if (!meeting || !Whitespace::isBlank(meeting->roughNotes)) return false;
-    store.modify(meetingID, [](Meeting& current) { current.roughNotes = current.chosenTemplateOutline(); }, now);
+    store.modify(
+        meetingID, [](Meeting& current) { current.roughNotes = current.chosenTemplateOutline(); }, now);
     return true;
 }
 
 void removeTermNote(MeetingStore& store, const UUID& meetingID, const UUID& termNoteID) {
     store.modify(
-        meetingID, [&](Meeting& meeting) { std::erase_if(meeting.termNotes, [&](const MeetingTermNote& note) {
-            return note.id == termNoteID;
-        }); },
+        meetingID,
+        [&](Meeting& meeting) {
+            std::erase_if(meeting.termNotes, [&](const MeetingTermNote& note) { return note.id == termNoteID; });
+        },
         now);
 }
 
 void unpin(MeetingStore& store, const UUID& meetingID, const UUID& segmentID) {
-    store.modify(meetingID, [&](Meeting& meeting) { std::erase(meeting.pinnedSegmentIDs, segmentID); }, now);
+    store.modify(
+        meetingID, [&](Meeting& meeting) { std::erase(meeting.pinnedSegmentIDs, segmentID); }, now);
 }
 
 void removeMomentMarker(MeetingStore& store, const UUID& meetingID, const UUID& markerID) {
-    store.modify(meetingID, [&](Meeting& meeting) { MeetingMoments::removeMomentMarker(meeting, markerID); }, now);
+    store.modify(
+        meetingID, [&](Meeting& meeting) { MeetingMoments::removeMomentMarker(meeting, markerID); }, now);
 }
 
 }  // namespace nolt::NotesWorkspaceEdits

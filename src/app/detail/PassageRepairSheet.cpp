@@ -84,7 +84,8 @@ PassageRepairSheet::View PassageRepairSheet::view(const DateFormatter& dates) co
         view.earlierLines.push_back(dates.format(revision.changedAt) + " · " + revision.engine + ": " +
                                     revision.previousText);
     }
-    if (!view.earlierLines.empty()) view.earlierTitle = "Earlier wording (" + std::to_string(view.earlierLines.size()) + ")";
+    if (!view.earlierLines.empty())
+        view.earlierTitle = "Earlier wording (" + std::to_string(view.earlierLines.size()) + ")";
     const bool hasAudio = services_.audio.hasSavedAudio(*passage.segment, meeting);
     view.playEnabled = hasAudio;
     view.engines = {std::string(PassageRepair::kCurrentEngine), std::string(PassageRepair::kBuiltIn),
@@ -119,12 +120,18 @@ void PassageRepairSheet::setRange(double start, double end) {
         f.rangeEnd = end;
     });
 }
-void PassageRepairSheet::setAccepted(std::string text) { change([&](Form& f) { f.accepted = std::move(text); }); }
+void PassageRepairSheet::setAccepted(std::string text) {
+    change([&](Form& f) { f.accepted = std::move(text); });
+}
 void PassageRepairSheet::setVocabularyTerm(std::string term) {
     change([&](Form& f) { f.vocabularyTerm = std::move(term); });
 }
-void PassageRepairSheet::setHeardAs(std::string phrase) { change([&](Form& f) { f.heardAs = std::move(phrase); }); }
-void PassageRepairSheet::setEngine(std::string entry) { change([&](Form& f) { f.engine = std::move(entry); }); }
+void PassageRepairSheet::setHeardAs(std::string phrase) {
+    change([&](Form& f) { f.heardAs = std::move(phrase); });
+}
+void PassageRepairSheet::setEngine(std::string entry) {
+    change([&](Form& f) { f.engine = std::move(entry); });
+}
 void PassageRepairSheet::setLanguage(TranscriptionLanguage language) {
     change([&](Form& f) { f.language = std::move(language); });
 }
@@ -153,7 +160,8 @@ void PassageRepairSheet::retry() {
         f.candidate.clear();
         f.candidateEngine.clear();
     });
-    tasks_.spawn([this, session = session_, started = form.get()]() -> Task<void> { return runRetry(session, started); });
+    tasks_.spawn(
+        [this, session = session_, started = form.get()]() -> Task<void> { return runRetry(session, started); });
 }
 
 Task<void> PassageRepairSheet::runRetry(std::uint64_t session, Form started) {
@@ -176,7 +184,8 @@ Task<std::optional<std::string>> PassageRepairSheet::recognize(std::uint64_t ses
     const ModelChoice used = choice();
     std::optional<std::filesystem::path> recording;
     for (const AudioArtifact& artifact : meeting->audio) {
-        if (artifact.id == segment->audioArtifactID) recording = services_.store.repository().audioURL(*meeting, artifact);
+        if (artifact.id == segment->audioArtifactID)
+            recording = services_.store.repository().audioURL(*meeting, artifact);
     }
     if (!recording) co_return std::string(SavedAudioActions::recordingUnavailable);
     std::vector<std::string> hints = MeetingCalendarLink::transcriptionVocabulary(
@@ -216,7 +225,8 @@ bool PassageRepairSheet::accept() {
     if (!passage.segment || passage.segment->text != current.passageText) {
         return refuse(PassageRepair::kChangedBeforeAccept);
     }
-    const std::string engine = PassageRepair::revisionEngine(current.accepted, current.candidate, current.candidateEngine);
+    const std::string engine =
+        PassageRepair::revisionEngine(current.accepted, current.candidate, current.candidateEngine);
     const std::string term = trimmed(current.vocabularyTerm);
     const std::string misheard = trimmed(current.heardAs);
     const Timestamp now = services_.loop.clock().now();
@@ -225,8 +235,8 @@ bool PassageRepairSheet::accept() {
     Meeting corrected = *passage.meeting;
     const bool changed = MeetingPassages::acceptPassageText(corrected, current.accepted, segmentID, engine, now);
     if (!misheard.empty()) {
-        const bool taught = changed && !term.empty() &&
-                            MeetingTermContext::record(misheard, term, segmentID, corrected, now);
+        const bool taught =
+            changed && !term.empty() && MeetingTermContext::record(misheard, term, segmentID, corrected, now);
         if (!taught) return refuse(PassageRepair::kTeachBothForms);
     }
     // Accepting the wording the passage already has only teaches the term.

@@ -55,10 +55,8 @@ PinnedMoments PinnedMoments::of(const Meeting& meeting, const std::optional<std:
         const auto found = passages.find(id);
         if (found == passages.end()) continue;
         const TranscriptSegment& passage = *found->second;
-        strip.chips.push_back({.id = passage.id,
-                               .systemImage = "play.fill",
-                               .text = passage.text,
-                               .playable = available(passage)});
+        strip.chips.push_back(
+            {.id = passage.id, .systemImage = "play.fill", .text = passage.text, .playable = available(passage)});
     }
     return strip;
 }

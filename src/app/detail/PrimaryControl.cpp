@@ -47,8 +47,7 @@ std::int64_t PrimaryControl::openKeyClaims(const Meeting& meeting, const std::ve
 }
 
 MeetingPrimaryAction PrimaryControl::primaryAction(const Meeting& meeting, const MeetingActivity& activity,
-                                                   const std::vector<EvidenceClaim>& claims,
-                                                   AvailableAudio available) {
+                                                   const std::vector<EvidenceClaim>& claims, AvailableAudio available) {
     const bool recording = activity.isRecording(meeting.id);
     // Counting confirmations only matters for notes that are not blank.
     const bool hasNotes = !Whitespace::isBlank(meeting.enhancedNotes);
@@ -74,7 +73,8 @@ PrimaryControl PrimaryControl::of(const Meeting& meeting, const MeetingActivity&
     control.progress = progressOf(meeting, activity);
     if (control.progress) return control;
     control.action = primaryAction(meeting, activity, claims, available);
-    const bool copied = control.action == MeetingPrimaryAction::copyRecap && MeetingActivity::names(recapCopiedID, meeting.id);
+    const bool copied =
+        control.action == MeetingPrimaryAction::copyRecap && MeetingActivity::names(recapCopiedID, meeting.id);
     control.title = copied ? "Copied" : std::string(control.action.title());
     control.systemImage = copied ? "checkmark" : std::string(control.action.systemImage());
     control.help = helpText(control.action);

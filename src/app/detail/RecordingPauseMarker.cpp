@@ -18,8 +18,8 @@ std::string text(const RecordingPause& pause) {
 }
 
 std::string accessibleName(const RecordingPause& pause) {
-    return "Recording " + CaseMapping::lowercased(pause.label()) + ", from " + CaptureReceipt::clock(pause.startSeconds) +
-           " to " + CaptureReceipt::clock(pause.endSeconds);
+    return "Recording " + CaseMapping::lowercased(pause.label()) + ", from " +
+           CaptureReceipt::clock(pause.startSeconds) + " to " + CaptureReceipt::clock(pause.endSeconds);
 }
 
 }  // namespace nolt::RecordingPauseMarker

@@ -48,8 +48,8 @@ StatusBar StatusBar::of(const Meeting& meeting, const MeetingActivity& activity,
     }
 
     const MeetingPhase phase = MeetingStatus::phase(meeting);
-    const bool checkable = phase == MeetingPhase::prepare ||
-                           (phase == MeetingPhase::noSpeech && !meeting.recorderCapture.has_value());
+    const bool checkable =
+        phase == MeetingPhase::prepare || (phase == MeetingPhase::noSpeech && !meeting.recorderCapture.has_value());
     if (!active && !activity.hasAudioCheckReceipt && checkable) {
         bar.checkRecordingHelp = otherDevice ? "Check the microphone that will hear the meeting on your other device"
                                              : "Run a short test of your microphone and call audio";

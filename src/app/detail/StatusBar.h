@@ -45,8 +45,7 @@ struct StatusBar {
     };
 
     static constexpr std::string_view systemQuietExpected = "System quiet is expected";
-    static constexpr std::string_view trackHelp =
-        "Based on audio buffers reaching Nolt, not on transcription or AI.";
+    static constexpr std::string_view trackHelp = "Based on audio buffers reaching Nolt, not on transcription or AI.";
 
     WorkflowStatus status;
     SymbolTint symbolTint = SymbolTint::plum;

@@ -23,7 +23,8 @@ std::vector<TranscriptLineHeads::Side> sidesOf(const MeetingStore& store, const 
 }  // namespace
 
 void setCaptureMode(MeetingStore& store, const UUID& meetingID, MeetingCaptureMode mode) {
-    store.modify(meetingID, [&](Meeting& meeting) { meeting.captureMode = mode; }, now);
+    store.modify(
+        meetingID, [&](Meeting& meeting) { meeting.captureMode = mode; }, now);
 }
 
 std::string transcript(const MeetingStore& store, const UUID& meetingID) {
@@ -41,13 +42,12 @@ void setTranscript(MeetingStore& store, const UUID& meetingID, std::string_view 
         MeetingStore::SaveTiming::coalesced);
 }
 
-void useSpelling(MeetingStore& store, const UUID& meetingID, const MeetingTermSuggestion& suggestion,
-                 Timestamp at) {
+void useSpelling(MeetingStore& store, const UUID& meetingID, const MeetingTermSuggestion& suggestion, Timestamp at) {
     store.modify(
         meetingID,
         [&](Meeting& meeting) {
-            const auto passage = std::ranges::find(meeting.transcriptSegments, suggestion.segmentID,
-                                                   &TranscriptSegment::id);
+            const auto passage =
+                std::ranges::find(meeting.transcriptSegments, suggestion.segmentID, &TranscriptSegment::id);
             // A passage edited since the suggestion was made keeps its text.
             if (passage == meeting.transcriptSegments.end() || passage->text != suggestion.originalText) return;
             MeetingPassages::acceptPassageText(meeting, suggestion.proposedText, suggestion.segmentID,

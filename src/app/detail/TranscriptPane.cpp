@@ -25,8 +25,8 @@ std::optional<TranscriptPane::ClaimBanner> bannerOf(const std::vector<EvidenceCl
     if (!key) return std::nullopt;
     const auto found = std::ranges::find(claims, *key, &EvidenceClaim::key);
     if (found == claims.end()) return std::nullopt;
-    return TranscriptPane::ClaimBanner{
-        "Link audio to " + CaseMapping::lowercased(EvidenceClaim::title(found->kind)), found->text};
+    return TranscriptPane::ClaimBanner{"Link audio to " + CaseMapping::lowercased(EvidenceClaim::title(found->kind)),
+                                       found->text};
 }
 
 std::optional<double> duration(const SavedRecordingGroup& group) {

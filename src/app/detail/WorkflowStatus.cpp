@@ -54,10 +54,11 @@ WorkflowStatus WorkflowStatus::of(const Meeting& meeting, const MeetingActivity&
     }
     if (MeetingActivity::names(activity.speakerAnalysisID, meeting.id)) {
         return {"Finding speakers",
-                otherDevice ? "Nolt is separating voices in the microphone recording. Check each suggested speaker "
-                              "against the audio."
-                            : "Nolt is separating voices in call audio on this computer. Name each speaker once and every "
-                              "passage follows.",
+                otherDevice
+                    ? "Nolt is separating voices in the microphone recording. Check each suggested speaker "
+                      "against the audio."
+                    : "Nolt is separating voices in call audio on this computer. Name each speaker once and every "
+                      "passage follows.",
                 "person.wave.2"};
     }
     if (meeting.error) {
@@ -88,8 +89,9 @@ WorkflowStatus WorkflowStatus::of(const Meeting& meeting, const MeetingActivity&
     }
     if (!activity.hasAudioCheckReceipt) {
         return {"Check recording before your next call",
-                otherDevice ? "Check that the selected microphone of this computer can hear the meeting on your other device."
-                            : "A short test confirms your microphone and call audio both reach Nolt.",
+                otherDevice
+                    ? "Check that the selected microphone of this computer can hear the meeting on your other device."
+                    : "A short test confirms your microphone and call audio both reach Nolt.",
                 "checkmark.shield"};
     }
     return {"Ready for the conversation",

@@ -6,8 +6,7 @@
 namespace nolt {
 
 LocalMaterialIndexer::LocalMaterialIndexer(FileSystem& files, std::chrono::steady_clock::duration recognitionTime)
-    : files_(files),
-      recognitionTime_(recognitionTime),
+    : files_(files), recognitionTime_(recognitionTime),
       queue_(BundleIdentifier::followedBy(".materials"), SerialQueue::Priority::utility) {}
 
 Task<MeetingMaterialText::Extraction> LocalMaterialIndexer::extract(std::filesystem::path file) {

@@ -42,9 +42,9 @@ constexpr std::string_view kOversizedNote =
 
 constexpr std::string_view kSlidePrefix = "ppt/slides/slide";
 constexpr std::string_view kSheetPrefix = "xl/worksheets/sheet";
-constexpr std::string_view kKnownPaths[] = {"word/document.xml",  "ppt/presentation.xml",
-                                            "ppt/_rels/presentation.xml.rels", "xl/workbook.xml",
-                                            "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml"};
+constexpr std::string_view kKnownPaths[] = {
+    "word/document.xml", "ppt/presentation.xml",       "ppt/_rels/presentation.xml.rels",
+    "xl/workbook.xml",   "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml"};
 
 using Entry = CaptureArchiveEntry;
 using Parts = std::map<std::string, Entry, std::less<>>;
@@ -59,8 +59,8 @@ struct PartList {
     std::string_view kind;
 };
 
-constexpr PartList kSlides{"ppt/presentation.xml", "ppt/_rels/presentation.xml.rels", "sldId", kSlidePrefix, "ppt",
-                           "Slide"};
+constexpr PartList kSlides{
+    "ppt/presentation.xml", "ppt/_rels/presentation.xml.rels", "sldId", kSlidePrefix, "ppt", "Slide"};
 constexpr PartList kSheets{"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "sheet", kSheetPrefix, "xl", "Sheet"};
 
 struct LabelledPart {
@@ -75,7 +75,8 @@ std::optional<std::uint64_t> partNumber(std::string_view path, std::string_view 
         return std::nullopt;
     }
     const std::string_view digits = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
-    if (digits.front() == '0' || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (digits.front() == '0' ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
     std::uint64_t number = 0;
@@ -181,7 +182,8 @@ std::string labelOf(const PartList& list, const std::optional<std::string>& name
 }
 
 // The slides or sheets in the order the package lists them, else by their file numbers.
-[[nodiscard]] Result<std::vector<LabelledPart>> orderedParts(const Parts& parts, Document& document, const PartList& list) {
+[[nodiscard]] Result<std::vector<LabelledPart>> orderedParts(const Parts& parts, Document& document,
+                                                             const PartList& list) {
     const auto metadata = parts.find(list.metadataPath);
     const auto relationshipsPart = parts.find(list.relationshipsPath);
     if (metadata == parts.end() || relationshipsPart == parts.end()) return numberedParts(parts, list);
@@ -212,7 +214,8 @@ struct Assembled {
 
 // "[label]\n<text>" for each of the first 100 parts that has text, joined by blank lines.
 template <class MakeCollector>
-[[nodiscard]] Result<Assembled> blocks(const std::vector<LabelledPart>& parts, Document& document, MakeCollector&& makeCollector) {
+[[nodiscard]] Result<Assembled> blocks(const std::vector<LabelledPart>& parts, Document& document,
+                                       MakeCollector&& makeCollector) {
     std::vector<std::string> blocks;
     const std::size_t read = std::min(parts.size(), kMaximumParts);
     for (std::size_t i = 0; i < read; ++i) {

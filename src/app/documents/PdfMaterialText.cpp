@@ -33,8 +33,7 @@ std::string recognizePage(const poppler::page& page, TextRecognizer& recognizer,
     const poppler::image image = renderer.render_page(&page, dotsPerInch, dotsPerInch);
     if (!image.is_valid()) return {};
     const TextRecognizer::GreyImage grey{reinterpret_cast<const unsigned char*>(image.const_data()), image.width(),
-                                         image.height(), image.bytes_per_row(),
-                                         static_cast<int>(dotsPerInch + 0.5)};
+                                         image.height(), image.bytes_per_row(), static_cast<int>(dotsPerInch + 0.5)};
     return recognizer.recognize(grey, deadline).value_or("");
 }
 
@@ -59,7 +58,8 @@ MeetingMaterialText::Extraction extract(std::string_view bytes, TextRecognizer& 
         const std::unique_ptr<poppler::page> page(document->create_page(index));
         if (!page) continue;
         // Reading order, as pdftotext gives it by default.
-        std::string text(Whitespace::trimmed(utf8(page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout))));
+        std::string text(
+            Whitespace::trimmed(utf8(page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout))));
         if (text.empty()) {
             if (recognised == maximumRecognisedPages) {
                 ++skipped;
@@ -71,15 +71,17 @@ MeetingMaterialText::Extraction extract(std::string_view bytes, TextRecognizer& 
         if (!text.empty()) pages.push_back(fmt::format("[Page {}]\n{}", index + 1, text));
     }
 
-    MeetingMaterialText::Extraction extraction = MeetingMaterialText::finish(
-        fmt::format("{}", fmt::join(pages, "\n\n")), fmt::format("No readable text found in the first {} pages.", limit));
+    MeetingMaterialText::Extraction extraction =
+        MeetingMaterialText::finish(fmt::format("{}", fmt::join(pages, "\n\n")),
+                                    fmt::format("No readable text found in the first {} pages.", limit));
     if (extraction.text && recognised > 0) {
-        extraction.note += fmt::format(" On-device OCR checked {} image-only page{}.", recognised, recognised == 1 ? "" : "s");
+        extraction.note +=
+            fmt::format(" On-device OCR checked {} image-only page{}.", recognised, recognised == 1 ? "" : "s");
     }
     if (skipped > 0) {
-        extraction.note += fmt::format(
-            " {} image-only pages were not indexed because this PDF reached the {}-page OCR limit.", skipped,
-            maximumRecognisedPages);
+        extraction.note +=
+            fmt::format(" {} image-only pages were not indexed because this PDF reached the {}-page OCR limit.",
+                        skipped, maximumRecognisedPages);
     }
     if (pageCount > maximumPages) extraction.note += fmt::format(" Pages after {} were not indexed.", maximumPages);
     return extraction;

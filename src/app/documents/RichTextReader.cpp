@@ -13,28 +13,27 @@ namespace nolt::RichTextReader {
 namespace {
 
 // Windows-1252 at 0x80-0x9F; the other bytes are Latin-1. Unassigned places read as U+FFFD.
-constexpr std::array<char32_t, 32> kWindows1252 = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+constexpr std::array<char32_t, 32> kWindows1252 = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                                   0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
-char32_t fromCodePage(unsigned char byte) {
-    return byte >= 0x80 && byte <= 0x9F ? kWindows1252[byte - 0x80] : byte;
-}
+char32_t fromCodePage(unsigned char byte) { return byte >= 0x80 && byte <= 0x9F ? kWindows1252[byte - 0x80] : byte; }
 
 constexpr std::string_view kSkippedDestinations[] = {
-    "fonttbl", "colortbl",  "stylesheet", "info",     "pict",       "header",   "headerl",    "headerr",
-    "headerf", "footer",    "footerl",    "footerr",  "footerf",    "fldinst",  "object",     "themedata",
-    "datastore", "latentstyles", "listtable", "listoverridetable", "rsidtbl", "generator", "xmlnstbl",
-    "filetbl", "revtbl",    "pgdsctbl",   "nonshppict", "bkmkstart", "bkmkend", "expandedcolortbl"};
+    "fonttbl",   "colortbl",          "stylesheet", "info",      "pict",      "header",
+    "headerl",   "headerr",           "headerf",    "footer",    "footerl",   "footerr",
+    "footerf",   "fldinst",           "object",     "themedata", "datastore", "latentstyles",
+    "listtable", "listoverridetable", "rsidtbl",    "generator", "xmlnstbl",  "filetbl",
+    "revtbl",    "pgdsctbl",          "nonshppict", "bkmkstart", "bkmkend",   "expandedcolortbl"};
 
 // Control words that stand for one character.
 struct SymbolWord {
     std::string_view word;
     char32_t scalar;
 };
-constexpr SymbolWord kSymbolWords[] = {{"emdash", 0x2014}, {"endash", 0x2013},    {"bullet", 0x2022},
-                                       {"lquote", 0x2018}, {"rquote", 0x2019},    {"ldblquote", 0x201C},
+constexpr SymbolWord kSymbolWords[] = {{"emdash", 0x2014},   {"endash", 0x2013}, {"bullet", 0x2022},
+                                       {"lquote", 0x2018},   {"rquote", 0x2019}, {"ldblquote", 0x201C},
                                        {"rdblquote", 0x201D}};
 
 struct Group {
@@ -76,7 +75,8 @@ private:
         if (scalar >= 0xD800 && scalar <= 0xDBFF) {
             highSurrogate_ = scalar;
         } else if (scalar >= 0xDC00 && scalar <= 0xDFFF) {
-            Utf8::append(out_, highSurrogate_ ? 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (scalar - 0xDC00) : 0xFFFD);
+            Utf8::append(out_,
+                         highSurrogate_ ? 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (scalar - 0xDC00) : 0xFFFD);
             highSurrogate_ = 0;
         } else {
             Utf8::append(out_, scalar);
@@ -118,25 +118,25 @@ private:
 
     void symbol(char c) {
         switch (c) {
-        case '\\':
-        case '{':
-        case '}': character(static_cast<unsigned char>(c)); break;
-        case '~': character(0x00A0); break;
-        case '_': character(0x2011); break;
-        case '*': current().skipped = true; break;
-        case '\r':
-        case '\n': emit('\n'); break;
-        case '\'': {
-            if (at_ + 2 > text_.size()) break;
-            unsigned value = 0;
-            const auto [end, error] = std::from_chars(text_.data() + at_, text_.data() + at_ + 2, value, 16);
-            if (error == std::errc() && end == text_.data() + at_ + 2) {
-                at_ += 2;
-                character(fromCodePage(static_cast<unsigned char>(value)));
+            case '\\':
+            case '{':
+            case '}': character(static_cast<unsigned char>(c)); break;
+            case '~': character(0x00A0); break;
+            case '_': character(0x2011); break;
+            case '*': current().skipped = true; break;
+            case '\r':
+            case '\n': emit('\n'); break;
+            case '\'': {
+                if (at_ + 2 > text_.size()) break;
+                unsigned value = 0;
+                const auto [end, error] = std::from_chars(text_.data() + at_, text_.data() + at_ + 2, value, 16);
+                if (error == std::errc() && end == text_.data() + at_ + 2) {
+                    at_ += 2;
+                    character(fromCodePage(static_cast<unsigned char>(value)));
+                }
+                break;
             }
-            break;
-        }
-        default: break;  // \- (optional hyphen) and the rest show nothing
+            default: break;  // \- (optional hyphen) and the rest show nothing
         }
     }
 

@@ -82,7 +82,8 @@ std::optional<std::uint64_t> TextRecognizer::declaredPixels(std::string_view byt
 }
 
 std::optional<std::string> TextRecognizer::run(Deadline deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
         engine_->Clear();
         return std::nullopt;

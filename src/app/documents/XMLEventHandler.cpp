@@ -54,9 +54,8 @@ private:
 bool XMLEventHandler::parse(std::string_view document) {
     pugi::xml_document tree;
     // White-space-only character data is kept: a run of spaces in a text element is text.
-    const pugi::xml_parse_result result =
-        tree.load_buffer(document.data(), document.size(), pugi::parse_default | pugi::parse_ws_pcdata,
-                         pugi::encoding_utf8);
+    const pugi::xml_parse_result result = tree.load_buffer(
+        document.data(), document.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
     if (!result || !tree.document_element()) return false;
     Walk(*this).run(tree);
     return true;
@@ -69,7 +68,7 @@ std::string_view XMLEventHandler::localName(std::string_view name) {
 }
 
 std::optional<std::string_view> XMLEventHandler::attribute(std::span<const Attribute> attributes,
-                                                            std::string_view name) {
+                                                           std::string_view name) {
     for (const Attribute& candidate : attributes) {
         if (candidate.name == name) return candidate.value;
     }

@@ -58,7 +58,7 @@ std::string ClipExport::fileName(std::string_view meetingTitle, double seconds) 
 }
 
 std::optional<ClipExport::Range> ClipExport::timeRange(double start, double end, double padding,
-                                                        std::optional<double> duration) {
+                                                       std::optional<double> duration) {
     if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(padding) || !(start < end)) return std::nullopt;
     const double pad = std::max(padding, 0.0);
     const double lower = std::max(start - pad, 0.0);

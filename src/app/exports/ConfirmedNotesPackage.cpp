@@ -53,7 +53,8 @@ std::expected<void, std::string> checked(std::expected<void, FileError> done) {
 }  // namespace
 
 std::string folderInUse(std::string_view name) {
-    return ExportAlert::quoted(name) + " already exists and was not made by Nolt, so it was left alone. Choose another name.";
+    return ExportAlert::quoted(name) +
+           " already exists and was not made by Nolt, so it was left alone. Choose another name.";
 }
 
 std::string clipName(std::size_t number, std::string_view statement) {
@@ -73,7 +74,8 @@ std::string clipName(std::size_t number, std::string_view statement) {
     return fmt::format("{:02d}-{}.m4a", number, slug.empty() ? "statement" : slug);
 }
 
-std::string readme(std::string_view title, std::string_view dateText, const Result& counts, std::string_view appVersion) {
+std::string readme(std::string_view title, std::string_view dateText, const Result& counts,
+                   std::string_view appVersion) {
     const std::vector<std::string> lines{
         std::string(mark),
         "",
@@ -96,16 +98,18 @@ std::string readme(std::string_view title, std::string_view dateText, const Resu
         "Treat it as a suggestion. It has no clip. " +
             counted(counts.unverifiedCount, "statement", " is", "s are") + " not verified.",
         "",
-        fmt::format("Exported by Nolt {}. Recordings stay on the computer that made them; only these clips were copied.",
-                    appVersion),
+        fmt::format(
+            "Exported by Nolt {}. Recordings stay on the computer that made them; only these clips were copied.",
+            appVersion),
     };
     std::string text;
     for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
     return text;
 }
 
-Task<std::expected<Result, std::string>> exportPackage(Meeting meeting, AudioFile audioFile, MeetingExport::Options options,
-                                                       fs::path folder, Environment environment) {
+Task<std::expected<Result, std::string>> exportPackage(Meeting meeting, AudioFile audioFile,
+                                                       MeetingExport::Options options, fs::path folder,
+                                                       Environment environment) {
     const std::map<std::string, TranscriptSegment> confirming = MeetingExport::confirmedSegments(meeting);
     const std::vector<EvidenceClaim> statements = EvidenceReview::claims(meeting.enhancedNotes);
     std::vector<Planned> confirmed;
@@ -121,27 +125,30 @@ Task<std::expected<Result, std::string>> exportPackage(Meeting meeting, AudioFil
         }
         confirmed.push_back(std::move(planned));
     }
-    Result result{.folder = folder, .confirmedCount = confirmed.size(), .unverifiedCount = statements.size() - confirmed.size()};
+    Result result{
+        .folder = folder, .confirmedCount = confirmed.size(), .unverifiedCount = statements.size() - confirmed.size()};
     FileSystem& files = environment.files;
     const fs::path staging = folder.parent_path() / (".nolt-package-" + UUID::random().text());
     const fs::path clipFolder = staging / "clips";
 
-    std::expected<void, std::string> outcome = co_await runOn(environment.workers, [&]() -> std::expected<void, std::string> {
-        if (std::expected<bool, std::string> earlier = earlierPackage(files, folder); !earlier) {
-            return std::unexpected(std::move(earlier.error()));
-        }
-        if (auto made = checked(files.createFolderDurably(folder.parent_path(), FileModes::documentFolder)); !made) return made;
-        if (auto made = checked(files.createFolder(staging, FileModes::documentFolder)); !made) return made;
-        if (!confirmed.empty()) {
-            if (auto made = checked(files.createFolder(clipFolder, FileModes::documentFolder)); !made) return made;
-        }
-        for (Planned& planned : confirmed) {
-            if (!planned.recording) continue;
-            const std::expected<FileStatus, FileError> status = files.status(*planned.recording);
-            if (!status || !status->isRegular()) planned.recording.reset();
-        }
-        return {};
-    });
+    std::expected<void, std::string> outcome =
+        co_await runOn(environment.workers, [&]() -> std::expected<void, std::string> {
+            if (std::expected<bool, std::string> earlier = earlierPackage(files, folder); !earlier) {
+                return std::unexpected(std::move(earlier.error()));
+            }
+            if (auto made = checked(files.createFolderDurably(folder.parent_path(), FileModes::documentFolder)); !made)
+                return made;
+            if (auto made = checked(files.createFolder(staging, FileModes::documentFolder)); !made) return made;
+            if (!confirmed.empty()) {
+                if (auto made = checked(files.createFolder(clipFolder, FileModes::documentFolder)); !made) return made;
+            }
+            for (Planned& planned : confirmed) {
+                if (!planned.recording) continue;
+                const std::expected<FileStatus, FileError> status = files.status(*planned.recording);
+                if (!status || !status->isRegular()) planned.recording.reset();
+            }
+            return {};
+        });
 
     std::map<std::string, std::string> clips;
     for (std::size_t i = 0; outcome && i < confirmed.size(); ++i) {
@@ -167,7 +174,9 @@ Task<std::expected<Result, std::string>> exportPackage(Meeting meeting, AudioFil
         outcome = co_await runOn(environment.workers, [&]() -> std::expected<void, std::string> {
             const MeetingExportDocument document =
                 MeetingExport::confirmedNotes(meeting, options, clips, &MeetingFileExport::speakers);
-            if (auto written = checked(files.replaceAtomically(staging / "notes.md", document.markdown(), FileModes::documentFile)); !written) {
+            if (auto written = checked(
+                    files.replaceAtomically(staging / "notes.md", document.markdown(), FileModes::documentFile));
+                !written) {
                 return written;
             }
             if (auto written =
@@ -176,13 +185,16 @@ Task<std::expected<Result, std::string>> exportPackage(Meeting meeting, AudioFil
                 return written;
             }
             const std::string text = readme(meeting.title, options.dateText, result, environment.appVersion);
-            if (auto written = checked(files.replaceAtomically(staging / "README.txt", text, FileModes::documentFile)); !written) return written;
+            if (auto written = checked(files.replaceAtomically(staging / "README.txt", text, FileModes::documentFile));
+                !written)
+                return written;
             // Looked at again: the folder may have changed while the clips were cut.
             std::expected<bool, std::string> earlier = earlierPackage(files, folder);
             if (!earlier) return std::unexpected(std::move(earlier.error()));
             if (*earlier) {
                 if (std::expected<fs::path, FileError> trashed = environment.trash.moveToTrash(folder); !trashed) {
-                    return std::unexpected("The earlier package could not be moved to the Trash: " + trashed.error().message());
+                    return std::unexpected("The earlier package could not be moved to the Trash: " +
+                                           trashed.error().message());
                 }
             }
             if (std::expected<void, FileError> moved = files.renameNoReplace(staging, folder); !moved) {

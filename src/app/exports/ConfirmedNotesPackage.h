@@ -73,10 +73,12 @@ std::string folderInUse(std::string_view name);
 // when there are none).
 std::string clipName(std::size_t number, std::string_view statement);
 // The README's text, no line feed at the end.
-std::string readme(std::string_view title, std::string_view dateText, const Result& counts, std::string_view appVersion);
+std::string readme(std::string_view title, std::string_view dateText, const Result& counts,
+                   std::string_view appVersion);
 
 // Writes the package of `meeting` at `folder`; the failure's sentence.
-Task<std::expected<Result, std::string>> exportPackage(Meeting meeting, AudioFile audioFile, MeetingExport::Options options,
-                                                       std::filesystem::path folder, Environment environment);
+Task<std::expected<Result, std::string>> exportPackage(Meeting meeting, AudioFile audioFile,
+                                                       MeetingExport::Options options, std::filesystem::path folder,
+                                                       Environment environment);
 
 }  // namespace nolt::ConfirmedNotesPackage

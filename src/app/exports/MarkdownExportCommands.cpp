@@ -57,7 +57,8 @@ MarkdownExportOptions MarkdownExportCommands::completed(MarkdownExportOptions op
     return options;
 }
 
-Prompt MarkdownExportCommands::optionsPrompt(std::string title, std::string message, const MarkdownExportOptions& options) {
+Prompt MarkdownExportCommands::optionsPrompt(std::string title, std::string message,
+                                             const MarkdownExportOptions& options) {
     return Prompt{.kind = Prompt::Kind::alert,
                   .title = std::move(title),
                   .message = std::move(message),
@@ -76,11 +77,13 @@ std::optional<MarkdownExportOptions> MarkdownExportCommands::chosenOptions(const
     return options;
 }
 
-Task<std::optional<MarkdownExportCommands::Choice>> MarkdownExportCommands::choose(std::string title, std::string message,
-                                                                                  std::string accept) {
+Task<std::optional<MarkdownExportCommands::Choice>> MarkdownExportCommands::choose(std::string title,
+                                                                                   std::string message,
+                                                                                   std::string accept) {
     const std::optional<std::string> stored = services_.common.defaults.get<std::string>(optionsKey);
     MarkdownExportOptions options =
-        stored ? MarkdownExportOptions::fromStoredJSON(*stored).value_or(MarkdownExportOptions{}) : MarkdownExportOptions{};
+        stored ? MarkdownExportOptions::fromStoredJSON(*stored).value_or(MarkdownExportOptions{})
+               : MarkdownExportOptions{};
     Prompt sheet = optionsPrompt(std::move(title), message, options);
     const PromptChoice fallback{kCancel, {options.includeAudio, options.includeAttachments, options.includeTranscript}};
     const PromptChoice answer = co_await services_.prompts.ask(Question<PromptChoice>(std::move(sheet), fallback));
@@ -99,19 +102,20 @@ Task<std::optional<MarkdownExportCommands::Choice>> MarkdownExportCommands::choo
 }
 
 Task<void> MarkdownExportCommands::runOne(Meeting meeting) {
-    std::optional<Choice> choice = co_await choose(
-        "Export as Markdown",
-        "Choose a folder, such as an Obsidian vault, for " + ExportAlert::quoted(meeting.title) + ". Nolt never overwrites a note you edited.",
-        "Export");
+    std::optional<Choice> choice =
+        co_await choose("Export as Markdown",
+                        "Choose a folder, such as an Obsidian vault, for " + ExportAlert::quoted(meeting.title) +
+                            ". Nolt never overwrites a note you edited.",
+                        "Export");
     if (!choice) co_return;
     const fs::path from = services_.common.store.repository().directory(meeting.id);
     auto write = [meeting = std::move(meeting), folder = choice->folder, options = completed(choice->options), from,
-                  &files = services_.common.files,
-                  version = services_.appVersion] {
-        return MarkdownVaultExport::exportMeeting(meeting, from, folder, options,
-                                                  MarkdownVaultExport::Environment{files, version, TimeZone::current()});
+                  &files = services_.common.files, version = services_.appVersion] {
+        return MarkdownVaultExport::exportMeeting(
+            meeting, from, folder, options, MarkdownVaultExport::Environment{files, version, TimeZone::current()});
     };
-    std::expected<MarkdownExportResult, MarkdownExportError> result = co_await runOn(services_.common.workers, std::move(write));
+    std::expected<MarkdownExportResult, MarkdownExportError> result =
+        co_await runOn(services_.common.workers, std::move(write));
     if (!result) {
         services_.common.alert.showAlert("Could not export Markdown: " + result.error().description);
         co_return;
@@ -126,8 +130,9 @@ Task<void> MarkdownExportCommands::runAll() {
     if (listed.empty()) co_return;
     std::optional<Choice> choice = co_await choose(
         "Export All as Markdown",
-        fmt::format("Choose a folder, such as an Obsidian vault, for all {} meetings. Nolt never overwrites a note you edited.",
-                    listed.size()),
+        fmt::format(
+            "Choose a folder, such as an Obsidian vault, for all {} meetings. Nolt never overwrites a note you edited.",
+            listed.size()),
         "Export All");
     if (!choice) co_return;
     services_.common.store.flushPendingSaves();
@@ -144,7 +149,8 @@ Task<void> MarkdownExportCommands::runAll() {
     };
     const MarkdownExportSummary summary = co_await runOn(services_.common.workers, std::move(write));
     Prompt alert = summaryAlert(summary, choice->folder);
-    Task<void> offered = ExportAlert::offerReveal(services_.common, std::move(alert), revealed(summary, choice->folder));
+    Task<void> offered =
+        ExportAlert::offerReveal(services_.common, std::move(alert), revealed(summary, choice->folder));
     co_await std::move(offered);
 }
 
@@ -172,8 +178,8 @@ Prompt MarkdownExportCommands::resultAlert(const MarkdownExportResult& result) {
             break;
         case Outcome::keptEditedCopy:
             title = "Exported a new copy of " + ExportAlert::quoted(result.title);
-            message = "You edited " + result.edited.filename().string() + ", so Nolt left it unchanged and saved " + file +
-                      " beside it.";
+            message = "You edited " + result.edited.filename().string() + ", so Nolt left it unchanged and saved " +
+                      file + " beside it.";
             break;
     }
     if (!result.warnings.empty()) message += "\n\n" + joinedFirst(result.warnings, result.warnings.size());
@@ -192,7 +198,8 @@ Prompt MarkdownExportCommands::summaryAlert(const MarkdownExportSummary& summary
         entries.push_back(fmt::format("{} already up to date.", unchanged));
     }
     if (const auto kept = counted(Outcome::keptEditedCopy); kept > 0) {
-        entries.push_back(fmt::format("{} had been edited, so Nolt kept your version and saved a new copy beside it.", kept));
+        entries.push_back(
+            fmt::format("{} had been edited, so Nolt kept your version and saved a new copy beside it.", kept));
     }
     std::vector<std::string> warnings;
     for (const MarkdownExportResult& result : summary.results) {

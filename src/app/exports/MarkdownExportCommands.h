@@ -61,7 +61,8 @@ public:
     // The alert of the three switches, starting as `options` are.
     static Prompt optionsPrompt(std::string title, std::string message, const MarkdownExportOptions& options);
     // The switches chosen in it; none when it was cancelled.
-    static std::optional<MarkdownExportOptions> chosenOptions(const PromptChoice& choice, MarkdownExportOptions options);
+    static std::optional<MarkdownExportOptions> chosenOptions(const PromptChoice& choice,
+                                                              MarkdownExportOptions options);
     static Prompt summaryAlert(const MarkdownExportSummary& summary, const std::filesystem::path& folder);
     // What "Show in Files" selects after Export All: every note when there are 1 to 100, else
     // the folder.

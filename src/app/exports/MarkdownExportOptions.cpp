@@ -35,7 +35,8 @@ std::optional<MarkdownExportOptions> MarkdownExportOptions::fromStoredJSON(std::
     const std::expected<bool, JSONError> attachments = object->required<bool>(kAttachments);
     const std::expected<bool, JSONError> transcript = object->required<bool>(kTranscript);
     if (!audio || !attachments || !transcript) return std::nullopt;
-    return MarkdownExportOptions{.includeAudio = *audio, .includeAttachments = *attachments, .includeTranscript = *transcript};
+    return MarkdownExportOptions{
+        .includeAudio = *audio, .includeAttachments = *attachments, .includeTranscript = *transcript};
 }
 
 }  // namespace nolt

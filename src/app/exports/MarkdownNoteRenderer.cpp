@@ -145,19 +145,16 @@ std::string obsidianTag(std::string_view tag) {
 }
 
 Renderer::Renderer(const Meeting& meeting, Layout layout, MarkdownExportOptions options)
-    : meeting_(meeting),
-      layout_(std::move(layout)),
-      options_(std::move(options)),
-      claims_(EvidenceReview::claims(meeting.enhancedNotes)),
-      ordered_(TranscriptTimeline::orderedSegments(meeting)),
+    : meeting_(meeting), layout_(std::move(layout)), options_(std::move(options)),
+      claims_(EvidenceReview::claims(meeting.enhancedNotes)), ordered_(TranscriptTimeline::orderedSegments(meeting)),
       roster_(MeetingSpeakers::speakerRoster(meeting, options_.yourName, ordered_)) {
     for (const EvidenceLink& link : EvidenceReview::liveLinks(meeting)) {
         if (confirmed_.contains(link.claimKey)) continue;
         for (const TranscriptSegment& passage : meeting.transcriptSegments) {
             if (passage.id != link.segmentID) continue;
-            const bool recorded = std::any_of(meeting.audio.begin(), meeting.audio.end(), [&](const AudioArtifact& audio) {
-                return audio.id == passage.audioArtifactID;
-            });
+            const bool recorded =
+                std::any_of(meeting.audio.begin(), meeting.audio.end(),
+                            [&](const AudioArtifact& audio) { return audio.id == passage.audioArtifactID; });
             if (recorded) confirmed_.emplace(link.claimKey, passage);
             break;
         }
@@ -165,8 +162,8 @@ Renderer::Renderer(const Meeting& meeting, Layout layout, MarkdownExportOptions 
 }
 
 std::size_t Renderer::unverifiedCount() const {
-    return static_cast<std::size_t>(std::count_if(claims_.begin(), claims_.end(),
-                                                  [&](const EvidenceClaim& claim) { return !confirmed_.contains(claim.key); }));
+    return static_cast<std::size_t>(std::count_if(
+        claims_.begin(), claims_.end(), [&](const EvidenceClaim& claim) { return !confirmed_.contains(claim.key); }));
 }
 
 std::vector<std::string> Renderer::captureConcerns() const {
@@ -176,8 +173,8 @@ std::vector<std::string> Renderer::captureConcerns() const {
     }
     for (const TranscriptionRecord& record : meeting_.transcriptionRecords) {
         if (!record.foundNoSpeech()) continue;
-        concerns.push_back(fmt::format("{} part {}: no speech found. Review the saved recording.", sourceLabel(record.source),
-                                       record.segment + 1));
+        concerns.push_back(fmt::format("{} part {}: no speech found. Review the saved recording.",
+                                       sourceLabel(record.source), record.segment + 1));
     }
     return concerns;
 }
@@ -197,12 +194,14 @@ std::vector<std::string> Renderer::frontMatter(std::string_view appVersion, cons
     if (meeting_.endedAt) out.push_back("ended: " + isoTime(*meeting_.endedAt, timeZone));
     if (meeting_.startedAt && meeting_.endedAt && !(*meeting_.endedAt < *meeting_.startedAt)) {
         const double seconds = *meeting_.endedAt - *meeting_.startedAt;
-        if (std::optional<std::int64_t> minutes = AudioTimeText::integer(seconds / 60, AudioTimeText::Rounding::toNearestOrAwayFromZero)) {
+        if (std::optional<std::int64_t> minutes =
+                AudioTimeText::integer(seconds / 60, AudioTimeText::Rounding::toNearestOrAwayFromZero)) {
             out.push_back(fmt::format("duration_minutes: {}", *minutes));
         }
     }
     const NoteTemplate* active = meeting_.activeNoteTemplate();
-    out.push_back("template: " + yaml(active ? active->displayTitle() : std::string(meeting_.meetingTemplate().title())));
+    out.push_back("template: " +
+                  yaml(active ? active->displayTitle() : std::string(meeting_.meetingTemplate().title())));
     if (meeting_.folderID) {
         if (auto name = options_.folderNames.find(*meeting_.folderID); name != options_.folderNames.end()) {
             out.push_back("folder: " + yaml(name->second));
@@ -220,7 +219,8 @@ std::vector<std::string> Renderer::frontMatter(std::string_view appVersion, cons
         out.emplace_back("audio_sources:");
         std::set<std::string> seen;
         for (const AudioArtifact& recording : meeting_.audio) {
-            if (seen.insert(recording.source.rawValue).second) out.push_back("  - " + tagValue(recording.source.rawValue));
+            if (seen.insert(recording.source.rawValue).second)
+                out.push_back("  - " + tagValue(recording.source.rawValue));
         }
     }
     std::vector<std::string> speakers;
@@ -232,7 +232,8 @@ std::vector<std::string> Renderer::frontMatter(std::string_view appVersion, cons
         out.insert(out.end(), speakers.begin(), speakers.end());
     }
     if (meeting_.lastModel) {
-        out.push_back("notes_model: " + yaml(std::string(meeting_.lastModel->providerName()) + " " + meeting_.lastModel->model));
+        out.push_back("notes_model: " +
+                      yaml(std::string(meeting_.lastModel->providerName()) + " " + meeting_.lastModel->model));
     }
     const std::vector<std::string> concerns = captureConcerns();
     if (!meeting_.captureRuns.empty() || !concerns.empty()) {
@@ -338,7 +339,8 @@ std::string Renderer::annotatedNotes() const {
             }
             const std::string markers = marker(claims_[cursor++]);
             if (trim.ends_with('|') && trim.size() > 1) {
-                const std::string cells(Whitespace::trimmed(std::string_view(trim).substr(0, trim.size() - 1), Whitespace::Set::horizontal));
+                const std::string cells(Whitespace::trimmed(std::string_view(trim).substr(0, trim.size() - 1),
+                                                            Whitespace::Set::horizontal));
                 output.push_back(cells + markers + " |");
             } else {
                 output.push_back(trim + markers);
@@ -353,9 +355,9 @@ std::string Renderer::annotatedNotes() const {
 
 std::string Renderer::questionsSection() const {
     if (meeting_.questions.empty()) return {};
-    std::vector<std::string> out{"## Questions and answers", "",
-                                 "AI answers are suggestions and are marked " + std::string(kUnverified) +
-                                     ". Check the numbered sources."};
+    std::vector<std::string> out{
+        "## Questions and answers", "",
+        "AI answers are suggestions and are marked " + std::string(kUnverified) + ". Check the numbered sources."};
     for (const MeetingQuestion& question : meeting_.questions) {
         out.emplace_back();
         out.push_back("### " + oneLine(question.question));
@@ -367,12 +369,14 @@ std::string Renderer::questionsSection() const {
         int number = 0;
         for (const MeetingAnswerSource& source : question.sources) {
             std::string locator;
-            const auto passage = std::find_if(meeting_.transcriptSegments.begin(), meeting_.transcriptSegments.end(),
-                                              [&](const TranscriptSegment& s) { return source.segmentID && s.id == *source.segmentID; });
+            const auto passage =
+                std::find_if(meeting_.transcriptSegments.begin(), meeting_.transcriptSegments.end(),
+                             [&](const TranscriptSegment& s) { return source.segmentID && s.id == *source.segmentID; });
             if (passage != meeting_.transcriptSegments.end()) {
                 locator = " \u00B7 " + timeLink(*passage).value_or(clockOf(*passage));
             } else if (source.attachmentID) {
-                if (auto copy = layout_.attachmentFiles.find(*source.attachmentID); copy != layout_.attachmentFiles.end()) {
+                if (auto copy = layout_.attachmentFiles.find(*source.attachmentID);
+                    copy != layout_.attachmentFiles.end()) {
                     locator = " \u00B7 [" + linkText(copy->second) + "](" + path("attachments", copy->second) + ")";
                 }
             }
@@ -393,8 +397,9 @@ std::string Renderer::transcriptSection() const {
         for (const TranscriptSegment& passage : ordered_) {
             std::string row = "- " + timeLink(passage).value_or(clockOf(passage)) + " **" + speakerLabel(passage) +
                               ":** " + oneLine(passage.text);
-            const auto recording = std::find_if(meeting_.audio.begin(), meeting_.audio.end(),
-                                                [&](const AudioArtifact& audio) { return audio.id == passage.audioArtifactID; });
+            const auto recording =
+                std::find_if(meeting_.audio.begin(), meeting_.audio.end(),
+                             [&](const AudioArtifact& audio) { return audio.id == passage.audioArtifactID; });
             if (recording != meeting_.audio.end() && recording->isRemoved()) row += " (audio removed)";
             if (std::find(meeting_.pinnedSegmentIDs.begin(), meeting_.pinnedSegmentIDs.end(), passage.id) !=
                 meeting_.pinnedSegmentIDs.end()) {
@@ -434,22 +439,26 @@ std::string Renderer::recordingsSection() const {
 std::string Renderer::body() const {
     std::vector<std::string> sections{"# " + meeting_.title};
     if (const std::size_t unverified = unverifiedCount(); unverified > 0) {
-        sections.push_back(fmt::format("> [!warning] {} unverified statement{}\n> Nolt generated these notes. Statements "
-                                       "marked {} have not been checked against the recording. A check mark (\u2713) "
-                                       "means a person linked the statement to a source passage.",
-                                       unverified, unverified == 1 ? "" : "s", kUnverified));
+        sections.push_back(
+            fmt::format("> [!warning] {} unverified statement{}\n> Nolt generated these notes. Statements "
+                        "marked {} have not been checked against the recording. A check mark (\u2713) "
+                        "means a person linked the statement to a source passage.",
+                        unverified, unverified == 1 ? "" : "s", kUnverified));
     }
     if (!trimmed(meeting_.enhancedNotes).empty()) sections.push_back("## Enhanced notes\n\n" + annotatedNotes());
     std::vector<std::string> decisions;
     for (const EvidenceClaim& claim : claims_) {
-        if (claim.kind == EvidenceClaim::Kind::decision) decisions.push_back("- Decision: " + claim.text + marker(claim));
+        if (claim.kind == EvidenceClaim::Kind::decision)
+            decisions.push_back("- Decision: " + claim.text + marker(claim));
         if (claim.kind == EvidenceClaim::Kind::action) decisions.push_back("- [ ] " + claim.text + marker(claim));
     }
     if (!decisions.empty()) sections.push_back("## Decisions and action items\n\n" + joined(decisions, "\n"));
-    if (const std::string notes = trimmed(meeting_.roughNotes); !notes.empty()) sections.push_back("## My notes\n\n" + notes);
+    if (const std::string notes = trimmed(meeting_.roughNotes); !notes.empty())
+        sections.push_back("## My notes\n\n" + notes);
     if (std::string questions = questionsSection(); !questions.empty()) sections.push_back(std::move(questions));
     if (options_.includeTranscript) {
-        if (std::string transcript = transcriptSection(); !transcript.empty()) sections.push_back(std::move(transcript));
+        if (std::string transcript = transcriptSection(); !transcript.empty())
+            sections.push_back(std::move(transcript));
     }
     if (const std::vector<std::string> concerns = captureConcerns(); !concerns.empty()) {
         std::vector<std::string> rows;
@@ -461,15 +470,17 @@ std::string Renderer::body() const {
         std::vector<std::string> rows;
         for (const MeetingAttachment& attachment : meeting_.attachments) {
             if (auto copy = layout_.attachmentFiles.find(attachment.id); copy != layout_.attachmentFiles.end()) {
-                rows.push_back("- [" + linkText(attachment.displayName) + "](" + path("attachments", copy->second) + ")");
+                rows.push_back("- [" + linkText(attachment.displayName) + "](" + path("attachments", copy->second) +
+                               ")");
             } else {
                 rows.push_back("- " + attachment.displayName + " (not exported)");
             }
         }
         sections.push_back("## Attachments\n\n" + joined(rows, "\n"));
     }
-    sections.emplace_back("<!-- Exported by Nolt. Re-exporting updates this file only while it is unedited; after you "
-                          "edit it, Nolt writes a new copy beside it. -->");
+    sections.emplace_back(
+        "<!-- Exported by Nolt. Re-exporting updates this file only while it is unedited; after you "
+        "edit it, Nolt writes a new copy beside it. -->");
     return joined(sections, "\n\n") + "\n";
 }
 

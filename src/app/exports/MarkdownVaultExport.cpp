@@ -73,7 +73,7 @@ struct Batch {
 };
 
 std::expected<ChosenNote, MarkdownExportError> chooseNote(const Meeting& meeting, const fs::path& folder,
-                                                         const std::string& base, Batch& batch) {
+                                                          const std::string& base, Batch& batch) {
     std::optional<fs::path> edited;
     for (int n = 1; n <= kCandidates; ++n) {
         const std::string stem = n == 1 ? base : fmt::format("{} ({})", base, n);
@@ -218,7 +218,8 @@ std::expected<bool, FileError> place(const fs::path& source, const fs::path& des
     const fs::path partial = StagedFiles::partialIn(folder);
     std::expected<std::unique_ptr<ReadableFile>, FileError> input = files.openForReading(source, SymbolicLinks::refuse);
     if (!input) return std::unexpected(input.error());
-    std::expected<std::unique_ptr<WritableFile>, FileError> output = files.createExclusive(partial, FileModes::documentFile);
+    std::expected<std::unique_ptr<WritableFile>, FileError> output =
+        files.createExclusive(partial, FileModes::documentFile);
     if (!output) return std::unexpected(output.error());
     std::expected<void, FileError> written;
     if (std::expected<std::uint64_t, FileError> copied =
@@ -240,10 +241,12 @@ std::expected<bool, FileError> place(const fs::path& source, const fs::path& des
 namespace {
 
 // Writes the note under a temporary name in its folder, to be named with its copies.
-std::expected<void, FileError> stageNote(const fs::path& file, const std::string& note, Batch& batch, std::size_t group) {
+std::expected<void, FileError> stageNote(const fs::path& file, const std::string& note, Batch& batch,
+                                         std::size_t group) {
     FileSystem& files = batch.files;
     const fs::path partial = StagedFiles::partialIn(file.parent_path());
-    std::expected<std::unique_ptr<WritableFile>, FileError> output = files.createExclusive(partial, FileModes::documentFile);
+    std::expected<std::unique_ptr<WritableFile>, FileError> output =
+        files.createExclusive(partial, FileModes::documentFile);
     if (!output) return std::unexpected(output.error());
     std::expected<void, FileError> written = (*output)->append(note);
     if (written) written = (*output)->close();
@@ -344,13 +347,15 @@ using Exported = std::expected<MarkdownExportResult, MarkdownExportError>;
 std::vector<Exported> exportTogether(const std::vector<Source>& sources, const fs::path& to,
                                      const MarkdownExportOptions& options, const Environment& environment) {
     std::vector<Exported> outcomes;
-    if (std::expected<void, FileError> made = environment.files.createFolderDurably(to, FileModes::documentFolder); !made) {
+    if (std::expected<void, FileError> made = environment.files.createFolderDurably(to, FileModes::documentFolder);
+        !made) {
         outcomes.assign(sources.size(), std::unexpected(fileFailure(made.error())));
         return outcomes;
     }
     Batch batch(environment.files);
     for (std::size_t group = 0; group < sources.size(); ++group) {
-        outcomes.push_back(stageMeeting(sources[group].meeting, sources[group].folder, to, options, environment, batch, group));
+        outcomes.push_back(
+            stageMeeting(sources[group].meeting, sources[group].folder, to, options, environment, batch, group));
         if (!outcomes.back()) batch.staged.discard(group);
     }
     const std::expected<std::map<std::size_t, FileError>, FileError> published = batch.staged.publish(to);

@@ -77,8 +77,9 @@ std::optional<std::filesystem::path> safeSource(std::string_view relativePath, c
                                                 FileSystem& files);
 // Copies `source` to a temporary file staged in `staged` (in `group`) to become `destination`,
 // unless a copy of the same content is there; true when it staged a new copy.
-[[nodiscard]] std::expected<bool, FileError> place(const std::filesystem::path& source, const std::filesystem::path& destination,
-                                                   FileSystem& files, StagedFiles& staged, std::size_t group);
+[[nodiscard]] std::expected<bool, FileError> place(const std::filesystem::path& source,
+                                                   const std::filesystem::path& destination, FileSystem& files,
+                                                   StagedFiles& staged, std::size_t group);
 std::string sha256(std::string_view text);
 
 }  // namespace nolt::MarkdownVaultExport

@@ -36,13 +36,14 @@ MeetingExport::Options MeetingExportCommands::exportOptions(const Meeting& meeti
 
 Task<void> MeetingExportCommands::run(Meeting meeting, MeetingExportFormat format) {
     const TimeZone zone = TimeZone::current();
-    FilePanelRequest request{
-        .kind = FilePanelRequest::Kind::saveFile,
-        .message = "Save " + ExportAlert::quoted(meeting.title) + " as " + std::string(MeetingExportFormats::kindText(format)) + ".",
-        .acceptLabel = "Export",
-        .directory = services_.common.defaults.get<std::string>(lastFolderKey).value_or(""),
-        .suggestedName = MarkdownVaultExport::baseName(meeting, zone) + "." + std::string(MeetingExportFormats::extension(format)),
-        .nameFilters = {std::string(MeetingExportFormats::nameFilter(format))}};
+    FilePanelRequest request{.kind = FilePanelRequest::Kind::saveFile,
+                             .message = "Save " + ExportAlert::quoted(meeting.title) + " as " +
+                                        std::string(MeetingExportFormats::kindText(format)) + ".",
+                             .acceptLabel = "Export",
+                             .directory = services_.common.defaults.get<std::string>(lastFolderKey).value_or(""),
+                             .suggestedName = MarkdownVaultExport::baseName(meeting, zone) + "." +
+                                              std::string(MeetingExportFormats::extension(format)),
+                             .nameFilters = {std::string(MeetingExportFormats::nameFilter(format))}};
     const std::optional<fs::path> chosen = co_await services_.panels.choose(std::move(request));
     if (!chosen) co_return;
     services_.common.defaults.set(lastFolderKey, chosen->parent_path().string());
@@ -63,20 +64,21 @@ Task<void> MeetingExportCommands::run(Meeting meeting, MeetingExportFormat forma
                                          ": " + written.error());
         co_return;
     }
-    Prompt done = ExportAlert::done("Exported " + ExportAlert::quoted(title), "Saved " + chosen->filename().string() + ".");
+    Prompt done =
+        ExportAlert::done("Exported " + ExportAlert::quoted(title), "Saved " + chosen->filename().string() + ".");
     Task<void> offered = ExportAlert::offerReveal(services_.common, std::move(done), {*chosen});
     co_await std::move(offered);
 }
 
 Task<void> MeetingExportCommands::runPackage(Meeting meeting) {
     const TimeZone zone = TimeZone::current();
-    FilePanelRequest request{
-        .kind = FilePanelRequest::Kind::saveFile,
-        .message = "Save a folder with the confirmed statements of " + ExportAlert::quoted(meeting.title) +
-                   " as Markdown and PDF, and an audio clip for each.",
-        .acceptLabel = "Export",
-        .directory = services_.common.defaults.get<std::string>(lastFolderKey).value_or(""),
-        .suggestedName = MarkdownVaultExport::baseName(meeting, zone) + " confirmed notes"};
+    FilePanelRequest request{.kind = FilePanelRequest::Kind::saveFile,
+                             .message = "Save a folder with the confirmed statements of " +
+                                        ExportAlert::quoted(meeting.title) +
+                                        " as Markdown and PDF, and an audio clip for each.",
+                             .acceptLabel = "Export",
+                             .directory = services_.common.defaults.get<std::string>(lastFolderKey).value_or(""),
+                             .suggestedName = MarkdownVaultExport::baseName(meeting, zone) + " confirmed notes"};
     const std::optional<fs::path> chosen = co_await services_.panels.choose(std::move(request));
     if (!chosen) co_return;
     services_.common.defaults.set(lastFolderKey, chosen->parent_path().string());
@@ -95,8 +97,9 @@ Task<void> MeetingExportCommands::runPackage(Meeting meeting) {
         .pdf = services_.pdf,
         .pageSize = PDFPageSize::preferred(Locales::regionCode(services_.locale)),
         .appVersion = services_.appVersion};
-    const std::expected<ConfirmedNotesPackage::Result, std::string> written = co_await ConfirmedNotesPackage::exportPackage(
-        std::move(meeting), std::move(audioFile), options, *chosen, std::move(environment));
+    const std::expected<ConfirmedNotesPackage::Result, std::string> written =
+        co_await ConfirmedNotesPackage::exportPackage(std::move(meeting), std::move(audioFile), options, *chosen,
+                                                      std::move(environment));
     if (!written) {
         services_.common.alert.showAlert("Could not export the confirmed notes package: " + written.error());
         co_return;
@@ -108,9 +111,9 @@ Task<void> MeetingExportCommands::runPackage(Meeting meeting) {
 
 Prompt MeetingExportCommands::packageAlert(std::string_view title, const ConfirmedNotesPackage::Result& result) {
     const auto plural = [](std::size_t count) { return count == 1 ? "" : "s"; };
-    std::string detail = fmt::format("{} confirmed statement{} with {} clip{}; {} not verified.", result.confirmedCount,
-                                     plural(result.confirmedCount), result.clipCount, plural(result.clipCount),
-                                     result.unverifiedCount);
+    std::string detail =
+        fmt::format("{} confirmed statement{} with {} clip{}; {} not verified.", result.confirmedCount,
+                    plural(result.confirmedCount), result.clipCount, plural(result.clipCount), result.unverifiedCount);
     for (std::size_t i = 0; i < std::min(result.warnings.size(), kShownWarnings); ++i) {
         detail += (i == 0 ? "\n\n" : "\n") + result.warnings[i];
     }

@@ -9,11 +9,15 @@ namespace nolt::MeetingFileExport {
 
 namespace {
 
-std::expected<void, std::string> replaced(FileSystem& files, const std::filesystem::path& destination, std::string_view bytes) {
-    if (std::expected<void, FileError> made = files.createFolderDurably(destination.parent_path(), FileModes::documentFolder); !made) {
+std::expected<void, std::string> replaced(FileSystem& files, const std::filesystem::path& destination,
+                                          std::string_view bytes) {
+    if (std::expected<void, FileError> made =
+            files.createFolderDurably(destination.parent_path(), FileModes::documentFolder);
+        !made) {
         return std::unexpected(made.error().message());
     }
-    if (std::expected<void, FileError> written = files.replaceAtomically(destination, bytes, FileModes::documentFile); !written) {
+    if (std::expected<void, FileError> written = files.replaceAtomically(destination, bytes, FileModes::documentFile);
+        !written) {
         return std::unexpected(written.error().message());
     }
     return {};
@@ -41,7 +45,8 @@ MeetingExport::Speakers speakers(const Meeting& meeting, const std::optional<std
 }
 
 std::string dateText(const Meeting& meeting, std::string_view locale, const TimeZone& zone) {
-    return DateFormatter::forUse(DateFormatter::Use::documentHeading, locale, zone).format(meeting.startedAt.value_or(meeting.createdAt));
+    return DateFormatter::forUse(DateFormatter::Use::documentHeading, locale, zone)
+        .format(meeting.startedAt.value_or(meeting.createdAt));
 }
 
 std::expected<void, std::string> write(const Meeting& meeting, MeetingExportFormat format,

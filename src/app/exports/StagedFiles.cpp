@@ -12,7 +12,9 @@ StagedFiles::~StagedFiles() {
     }
 }
 
-StagedFiles::Path StagedFiles::partialIn(const Path& folder) { return folder / (".nolt-partial-" + UUID::random().text()); }
+StagedFiles::Path StagedFiles::partialIn(const Path& folder) {
+    return folder / (".nolt-partial-" + UUID::random().text());
+}
 
 void StagedFiles::add(std::size_t group, Path partial, Path final) {
     moves_.push_back(Move{.group = group, .partial = std::move(partial), .final = std::move(final)});

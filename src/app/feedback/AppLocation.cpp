@@ -10,13 +10,13 @@ bool below(std::string_view path, std::string_view folder, std::string_view chil
 
 ConstantText AppLocation::caseName(Kind kind) {
     switch (kind) {
-    case Kind::applications: return "applications";
-    case Kind::userApplications: return "userApplications";
-    case Kind::translocated: return "translocated";
-    case Kind::diskImage: return "diskImage";
-    case Kind::downloads: return "downloads";
-    case Kind::desktop: return "desktop";
-    case Kind::other: return "other";
+        case Kind::applications: return "applications";
+        case Kind::userApplications: return "userApplications";
+        case Kind::translocated: return "translocated";
+        case Kind::diskImage: return "diskImage";
+        case Kind::downloads: return "downloads";
+        case Kind::desktop: return "desktop";
+        case Kind::other: return "other";
     }
     return "other";
 }
@@ -45,19 +45,19 @@ AppLocation AppLocation::classify(std::string_view bundlePath, std::optional<std
     location.originalPath = std::string(path);
     location.originalKind = effective;
     switch (effective) {
-    case Kind::applications:
-    case Kind::userApplications: break;
-    case Kind::translocated: location.needsMove = true; break;
-    case Kind::diskImage:
-        location.needsMove = true;
-        if (volume) location.volumeToEject = volume(path);
-        break;
-    case Kind::downloads:
-    case Kind::desktop:
-        location.needsMove = true;
-        location.trashOriginal = true;
-        break;
-    case Kind::other: location.needsMove = translocated || bundleKind == Kind::translocated; break;
+        case Kind::applications:
+        case Kind::userApplications: break;
+        case Kind::translocated: location.needsMove = true; break;
+        case Kind::diskImage:
+            location.needsMove = true;
+            if (volume) location.volumeToEject = volume(path);
+            break;
+        case Kind::downloads:
+        case Kind::desktop:
+            location.needsMove = true;
+            location.trashOriginal = true;
+            break;
+        case Kind::other: location.needsMove = translocated || bundleKind == Kind::translocated; break;
     }
     return location;
 }

@@ -27,7 +27,8 @@ std::expected<CrashIncident, JSONError> CrashIncident::fromJSON(JSONElement elem
     } else if (kind == kindText(Kind::crashReport)) {
         incident.kind = Kind::crashReport;
     } else {
-        reader.fail(JSONError{.code = JSONError::Code::typeMismatch, .path = "kind", .expected = "a kind of crash incident"});
+        reader.fail(
+            JSONError{.code = JSONError::Code::typeMismatch, .path = "kind", .expected = "a kind of crash incident"});
     }
     return std::move(reader).finish(incident);
 }
@@ -65,7 +66,8 @@ CrashIncidents::CrashIncidents(FileSystem& files, const std::filesystem::path& f
 }
 
 void CrashIncidents::recordUncleanExit(Timestamp now, bool wasRecording) {
-    state_.pending = CrashIncident{.kind = CrashIncident::Kind::uncleanExit, .detectedAt = now, .wasRecording = wasRecording};
+    state_.pending =
+        CrashIncident{.kind = CrashIncident::Kind::uncleanExit, .detectedAt = now, .wasRecording = wasRecording};
     save();
 }
 

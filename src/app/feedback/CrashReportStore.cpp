@@ -30,8 +30,9 @@ std::optional<std::filesystem::path> CrashReportStore::save(FileSystem& files, s
     std::error_code ignored;
     const auto since = std::chrono::duration<double>(receivedAt.unixSeconds());
     std::filesystem::last_write_time(
-        file, std::filesystem::file_time_type::clock::from_sys(std::chrono::sys_time<std::chrono::nanoseconds>(
-                  std::chrono::duration_cast<std::chrono::nanoseconds>(since))),
+        file,
+        std::filesystem::file_time_type::clock::from_sys(std::chrono::sys_time<std::chrono::nanoseconds>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(since))),
         ignored);
     const std::vector<std::filesystem::path> stored = this->files();
     for (std::size_t index = 0; index + keep < stored.size(); ++index) (void)files.removeFile(stored[index]);

@@ -23,15 +23,16 @@ std::expected<std::string, std::string> bytes(FileSystem& files, const Contents&
             // A file rotated away meanwhile is simply not in the archive.
             if (!text) continue;
             // Both kinds are JSON (a log file one object a line): scrubbed value by value.
-            entries.push_back({folder + path.filename().string(),
-                               DiagnosticRedaction::scrubJSON(*text, contents.homeDirectory)});
+            entries.push_back(
+                {folder + path.filename().string(), DiagnosticRedaction::scrubJSON(*text, contents.homeDirectory)});
         }
     };
     add(std::string(kRoot) + "Logs/", contents.logFiles);
     add(std::string(kRoot) + "Crashes/", contents.crashReports);
     const std::string details =
         contents.systemDetails.empty() ? std::string("System details were not included.") : contents.systemDetails;
-    entries.push_back({std::string(kRoot) + "system-details.txt", DiagnosticRedaction::scrub(details, contents.homeDirectory)});
+    entries.push_back(
+        {std::string(kRoot) + "system-details.txt", DiagnosticRedaction::scrub(details, contents.homeDirectory)});
     std::expected<std::string, DocxPackageError> archive = DocxPackage::archive(entries, contents.madeAt);
     if (!archive) return std::unexpected("The diagnostics zip could not be made.");
     return std::move(*archive);

@@ -53,12 +53,10 @@ constexpr std::string_view kArchiveSuffix = ".zip";
 
 DiagnosticsCenter::DiagnosticsCenter(FileSystem& files, const Clock& clock, DiagnosticLog& log,
                                      std::filesystem::path logsDirectory)
-    : files_(files),
-      clock_(clock),
-      log_(log),
-      logsDirectory_(std::move(logsDirectory)),
-      crashReports_{.folder = logsDirectory_ / CrashReportStore::folderName,
-                    .homeDirectory = DiagnosticRedaction::currentHomeDirectory()} {}
+    : files_(files), clock_(clock), log_(log),
+      logsDirectory_(std::move(logsDirectory)), crashReports_{
+                                                    .folder = logsDirectory_ / CrashReportStore::folderName,
+                                                    .homeDirectory = DiagnosticRedaction::currentHomeDirectory()} {}
 
 std::filesystem::path DiagnosticsCenter::defaultLogsDirectory() {
     return baseDirectoryFolder("XDG_STATE_HOME", ".local/state", "logs");
@@ -150,8 +148,9 @@ void DiagnosticsCenter::crashPromptShown() {
 }
 
 void DiagnosticsCenter::answerCrashPrompt(bool sendReport) {
-    log_.log(DiagnosticCategory::app, "crashPrompt.answered", DiagnosticLevel::info,
-             {{DiagnosticField::result, sendReport ? DiagnosticValue::token("send") : DiagnosticValue::token("notNow")}});
+    log_.log(
+        DiagnosticCategory::app, "crashPrompt.answered", DiagnosticLevel::info,
+        {{DiagnosticField::result, sendReport ? DiagnosticValue::token("send") : DiagnosticValue::token("notNow")}});
     if (launched_ && incidents_) incidents_->acknowledge(clock_.now());
     pendingIncident.set(std::nullopt);
     if (sendReport) feedbackFromCrashPrompt.set(true);
@@ -215,7 +214,8 @@ std::expected<std::string, std::string> DiagnosticsCenter::diagnosticsArchive(st
                                               .madeAt = TimeZone::current().civilTime(clock_.now())});
 }
 
-std::expected<std::filesystem::path, std::string> DiagnosticsCenter::makeDiagnosticsZip(std::string_view systemDetails) {
+std::expected<std::filesystem::path, std::string> DiagnosticsCenter::makeDiagnosticsZip(
+    std::string_view systemDetails) {
     std::expected<std::string, std::string> archive = diagnosticsArchive(systemDetails);
     if (!archive) return std::unexpected(archive.error());
     const std::filesystem::path folder = defaultArchiveDirectory();

@@ -262,8 +262,10 @@ struct AlternateStack {
 void openUnwinder() {
     void* library = ::dlopen("libunwind.so.8", RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) return;
-    prepared.initLocal = reinterpret_cast<decltype(prepared.initLocal)>(::dlsym(library, NOLT_SYMBOL_NAME(unw_init_local2)));
-    prepared.getRegister = reinterpret_cast<decltype(prepared.getRegister)>(::dlsym(library, NOLT_SYMBOL_NAME(unw_get_reg)));
+    prepared.initLocal =
+        reinterpret_cast<decltype(prepared.initLocal)>(::dlsym(library, NOLT_SYMBOL_NAME(unw_init_local2)));
+    prepared.getRegister =
+        reinterpret_cast<decltype(prepared.getRegister)>(::dlsym(library, NOLT_SYMBOL_NAME(unw_get_reg)));
     prepared.step = reinterpret_cast<decltype(prepared.step)>(::dlsym(library, NOLT_SYMBOL_NAME(unw_step)));
 }
 
@@ -339,7 +341,8 @@ std::optional<std::string> sampleThread(pid_t thread, std::chrono::milliseconds 
     for (std::size_t index = 0; index < prepared.moduleCount; ++index) {
         record += "module " + hexText(prepared.bases[index]) + " " + prepared.names[index] + "\n";
     }
-    for (int frame = 0; frame < count; ++frame) record += "frame " + hexText(sampledFrames[static_cast<std::size_t>(frame)]) + "\n";
+    for (int frame = 0; frame < count; ++frame)
+        record += "frame " + hexText(sampledFrames[static_cast<std::size_t>(frame)]) + "\n";
     return record;
 }
 

@@ -29,7 +29,8 @@ std::string osRelease() {
         while (std::getline(file, line)) {
             if (!line.starts_with("PRETTY_NAME=")) continue;
             std::string value = line.substr(12);
-            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')) value = value.substr(1, value.size() - 2);
+            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\''))
+                value = value.substr(1, value.size() - 2);
             return value;
         }
     }
@@ -141,7 +142,8 @@ std::string FeedbackReport::systemDetails() const {
     lines.push_back("Speech recognition: " + std::string(FeedbackPermissions::text(s.speech)));
     if (s.updateChannel) {
         const std::optional<std::string> checked = s.lastUpdateCheck ? s.lastUpdateCheck->iso8601() : std::nullopt;
-        lines.push_back("Updates: " + *s.updateChannel + ", " + (checked ? "last checked " + *checked : "not checked yet"));
+        lines.push_back("Updates: " + *s.updateChannel + ", " +
+                        (checked ? "last checked " + *checked : "not checked yet"));
     }
     lines.push_back("Meetings in library: " + std::to_string(s.meetingCount));
     for (const AppInstallInventory::Copy& copy : s.otherInstalledCopies) {
@@ -174,13 +176,14 @@ std::string FeedbackReport::compose(std::string_view body) const {
 std::string FeedbackReport::mailBody() const {
     const std::string_view message = Whitespace::trimmed(this->message);
     if (Graphemes::count(message) <= mailCharacters) return compose(message);
-    return compose(std::string(Graphemes::prefix(message, mailCharacters)) +
-                   "…\n\n[Message shortened to fit in an email link. Use Copy to Clipboard in Nolt to send all of it.]");
+    return compose(
+        std::string(Graphemes::prefix(message, mailCharacters)) +
+        "…\n\n[Message shortened to fit in an email link. Use Copy to Clipboard in Nolt to send all of it.]");
 }
 
 std::string FeedbackReport::mailtoURL(std::string_view supportAddress) const {
-    return "mailto:" + std::string(supportAddress) + "?subject=" + mailEncoded(subject()) + "&body=" +
-           mailEncoded(mailBody());
+    return "mailto:" + std::string(supportAddress) + "?subject=" + mailEncoded(subject()) +
+           "&body=" + mailEncoded(mailBody());
 }
 
 }  // namespace nolt

@@ -13,8 +13,7 @@ namespace {
 
 bool validReply(std::string_view address) {
     static const std::regex pattern(R"(^[^\s@<>]{1,64}@[^\s@<>]{1,190}\.[^\s@<>]{2,30}$)");
-    return address.size() <= FeedbackSender::replyLimit &&
-           std::regex_match(address.begin(), address.end(), pattern);
+    return address.size() <= FeedbackSender::replyLimit && std::regex_match(address.begin(), address.end(), pattern);
 }
 
 }  // namespace

@@ -13,8 +13,7 @@ constexpr std::string_view zipFailedSentence =
 }  // namespace
 
 FeedbackWindow::FeedbackWindow(Services services)
-    : services_(std::move(services)),
-      sender_(services_.transport, services_.loop.clock(), services_.server),
+    : services_(std::move(services)), sender_(services_.transport, services_.loop.clock(), services_.server),
       tasks_(services_.loop) {
     subscriptions_ += services_.diagnostics.feedbackFromCrashPrompt.observe([this](bool asked) {
         if (asked) applyCrashPreset();
@@ -105,7 +104,8 @@ std::optional<FeedbackReport> FeedbackWindow::report() const {
     if (includePassageText.get()) {
         const std::optional<PassageFeedbackContext>& passage = services_.passageFeedback.get();
         text += "\n\n" + std::string(passageHeading) + "\n" + (passage ? passage->excerpt : std::string());
-        if (std::optional<std::string> hints = passage ? passage->hintsDescription() : std::nullopt) text += "\n" + *hints;
+        if (std::optional<std::string> hints = passage ? passage->hintsDescription() : std::nullopt)
+            text += "\n" + *hints;
     }
     return FeedbackReport{.kind = kind.get(),
                           .message = std::move(text),
@@ -130,7 +130,8 @@ void FeedbackWindow::send() {
                         .replyTo = replyEmail.get(),
                         .includeDiagnostics = attachLog.get()};
     const std::string details = current->systemDetails();
-    FeedbackSender::Diagnostics diagnostics = [this, details]() -> Task<std::expected<std::optional<std::string>, std::string>> {
+    FeedbackSender::Diagnostics diagnostics =
+        [this, details]() -> Task<std::expected<std::optional<std::string>, std::string>> {
         std::expected<std::string, std::string> archive = services_.diagnostics.diagnosticsArchive(details);
         if (!archive) co_return std::optional<std::string>();
         co_return std::optional<std::string>(std::move(*archive));
@@ -146,7 +147,8 @@ std::optional<FeedbackReport> FeedbackWindow::reportWithAttachment(bool& zipFail
     zipFailed = false;
     std::optional<FeedbackReport> current = report();
     if (!current || !current->attachDiagnostics) return current;
-    std::expected<std::filesystem::path, std::string> zip = services_.diagnostics.makeDiagnosticsZip(current->systemDetails());
+    std::expected<std::filesystem::path, std::string> zip =
+        services_.diagnostics.makeDiagnosticsZip(current->systemDetails());
     if (zip) {
         services_.desktop.reveal(*zip);
     } else {
@@ -180,9 +182,10 @@ void FeedbackWindow::openEmail() {
         return;
     }
     noMailApp.set(false);
-    std::string text = Graphemes::count(Whitespace::trimmed(current->message)) > FeedbackReport::mailCharacters
-                           ? "Your email is open. The message was long, so it was shortened; use Copy to Clipboard for all of it."
-                           : "Your email is open in your mail app. Send it from there.";
+    std::string text =
+        Graphemes::count(Whitespace::trimmed(current->message)) > FeedbackReport::mailCharacters
+            ? "Your email is open. The message was long, so it was shortened; use Copy to Clipboard for all of it."
+            : "Your email is open in your mail app. Send it from there.";
     if (current->attachDiagnostics) text += " Drag the Nolt-diagnostics zip from your file manager into it.";
     if (zipFailed) text += zipFailedSentence;
     notice.set(std::move(text));

@@ -17,11 +17,8 @@ struct HangWatchdog::Heartbeat {
 };
 
 HangWatchdog::HangWatchdog(MainLoop& loop, std::function<void(const std::string& record)> hangFound, Settings settings)
-    : loop_(loop),
-      hangFound_(std::move(hangFound)),
-      settings_(settings),
-      mainThread_(static_cast<pid_t>(::syscall(SYS_gettid))),
-      heartbeat_(std::make_shared<Heartbeat>()) {
+    : loop_(loop), hangFound_(std::move(hangFound)), settings_(settings),
+      mainThread_(static_cast<pid_t>(::syscall(SYS_gettid))), heartbeat_(std::make_shared<Heartbeat>()) {
     FatalSignalHandler::prepareSampling();
     thread_ = std::thread([this] { watch(); });
 }
@@ -54,7 +51,8 @@ void HangWatchdog::watch() {
         } else if (!sampled && Clock::now() - sentAt >= silence) {
             sampled = true;
             lock.unlock();
-            if (std::optional<std::string> record = FatalSignalHandler::sampleThread(mainThread_, std::chrono::milliseconds(500))) {
+            if (std::optional<std::string> record =
+                    FatalSignalHandler::sampleThread(mainThread_, std::chrono::milliseconds(500))) {
                 hangFound_(*record);
             }
             lock.lock();

@@ -25,7 +25,8 @@ std::string text(const Meeting& meeting, const EvidenceReview::AudioTest& hasAud
     for (const EvidenceClaim& claim : EvidenceReview::claims(meeting.enhancedNotes)) {
         if (claim.kind == EvidenceClaim::Kind::note || NoteDocument::isFlagged(claim)) continue;
         const bool isAction = claim.kind == EvidenceClaim::Kind::action;
-        if (isAction && std::ranges::find(meeting.completedFollowUpKeys, claim.key) != meeting.completedFollowUpKeys.end()) {
+        if (isAction &&
+            std::ranges::find(meeting.completedFollowUpKeys, claim.key) != meeting.completedFollowUpKeys.end()) {
             continue;
         }
         if (!EvidenceReview::isConfirmed(claim, meeting, hasAudio)) continue;

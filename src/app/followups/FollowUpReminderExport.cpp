@@ -14,7 +14,8 @@ std::string FollowUpReminderExport::Result::message() const {
     std::string text = created ? "Added to " + listName + " in your task folder. Its copy stays separate from Nolt."
                                : "Already in " + listName +
                                      " in your task folder. Nolt left the existing copy and any edits there unchanged.";
-    if (receiptWarning) text += " Nolt could not save the local receipt; the next attempt will check for the existing copy.";
+    if (receiptWarning)
+        text += " Nolt could not save the local receipt; the next attempt will check for the existing copy.";
     return text;
 }
 
@@ -47,7 +48,8 @@ Task<FollowUpReminderExport::Outcome> FollowUpReminderExport::add(FollowUpRemind
     co_return outcome;
 }
 
-Task<std::optional<FollowUpReminderFailure>> FollowUpReminderExport::recheck(const std::function<bool()>& stillCurrent) {
+Task<std::optional<FollowUpReminderFailure>> FollowUpReminderExport::recheck(
+    const std::function<bool()>& stillCurrent) {
     const bool stopped = co_await cancelled();
     if (stopped) co_return failure(FollowUpReminderError::cancelled);
     if (!stillCurrent()) co_return failure(FollowUpReminderError::staleSource);
@@ -103,7 +105,8 @@ Task<FollowUpReminderExport::Outcome> FollowUpReminderExport::attempt(const Foll
 }
 
 FollowUpReminderExport::Outcome FollowUpReminderExport::record(const std::string& token,
-                                                               FollowUpReminderReceipts::Receipt receipt, bool created) {
+                                                               FollowUpReminderReceipts::Receipt receipt,
+                                                               bool created) {
     std::string listName = receipt.listName;
     receipts_.store(token, std::move(receipt));
     receiptRevision_.set(receiptRevision_.get() + 1);

@@ -61,7 +61,8 @@ std::string FollowUpReminderPayload::sha256() const {
 
 bool FollowUpReminderPayload::isValid() const {
     return UUID::parse(token) && Graphemes::count(title) <= maxTitleCharacters &&
-           Graphemes::count(notes) <= maxNotesCharacters && FollowUpReminderLink::refersToSameAction(sourceURL, sourceURL) &&
+           Graphemes::count(notes) <= maxNotesCharacters &&
+           FollowUpReminderLink::refersToSameAction(sourceURL, sourceURL) &&
            (!dueDay || FollowUpDetails::components(*dueDay));
 }
 

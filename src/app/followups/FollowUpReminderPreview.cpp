@@ -5,9 +5,7 @@
 namespace nolt {
 
 FollowUpReminderPreview::FollowUpReminderPreview(ReviewedFollowUps::Item item, Services services)
-    : item_(std::move(item)),
-      services_(std::move(services)),
-      payload_(FollowUpReminderPayload::of(item_)),
+    : item_(std::move(item)), services_(std::move(services)), payload_(FollowUpReminderPayload::of(item_)),
       attempts_(services_.loop) {}
 
 std::string_view FollowUpReminderPreview::title() const {
@@ -36,7 +34,8 @@ void FollowUpReminderPreview::add() {
 }
 
 Task<void> FollowUpReminderPreview::run() {
-    FollowUpReminderExport::Outcome outcome = co_await services_.exporter.add(payload_, [this] { return stillCurrent(); });
+    FollowUpReminderExport::Outcome outcome =
+        co_await services_.exporter.add(payload_, [this] { return stillCurrent(); });
     if (outcome) {
         result_ = std::move(*outcome);
     } else {

@@ -31,8 +31,8 @@ public:
     virtual ~FollowUpReminderProvider() = default;
 
     virtual Task<Outcome<void>> authorize() = 0;
-    virtual Task<Outcome<std::optional<FollowUpReminderSnapshot>>> find(std::string sourceURL,
-                                                                        std::optional<std::string> preferredIdentifier) = 0;
+    virtual Task<Outcome<std::optional<FollowUpReminderSnapshot>>> find(
+        std::string sourceURL, std::optional<std::string> preferredIdentifier) = 0;
     virtual Task<Outcome<FollowUpReminderSnapshot>> create(FollowUpReminderPayload payload) = 0;
 };
 

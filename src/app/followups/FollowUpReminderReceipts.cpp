@@ -39,7 +39,8 @@ void unite(UnknownFields& into, const UnknownFields& file) {
 
 }  // namespace
 
-FollowUpReminderReceipts::FollowUpReminderReceipts(FileSystem& files, std::filesystem::path localFolder, Persist persist)
+FollowUpReminderReceipts::FollowUpReminderReceipts(FileSystem& files, std::filesystem::path localFolder,
+                                                   Persist persist)
     : files_(files), file_(localFolder / fileName), persist_(std::move(persist)) {
     if (!persist_) {
         persist_ = [&files](const std::string& bytes, const std::filesystem::path& file) {
@@ -73,7 +74,8 @@ bool FollowUpReminderReceipts::refresh() {
         if (!receipt) return false;
         read.emplace(std::string(member.key), std::move(*receipt));
     }
-    const std::expected<UnknownFields, JSONError> fields = RecordCoding::unknownFields(document->root(), documentKeys());
+    const std::expected<UnknownFields, JSONError> fields =
+        RecordCoding::unknownFields(document->root(), documentKeys());
     if (!fields) return false;
     for (auto& [token, receipt] : read) {
         if (const auto mine = receipts_.find(token); mine != receipts_.end()) {

@@ -34,7 +34,8 @@ bool isCompleted(const Meeting& meeting, std::string_view key) {
 
 bool matches(const Meeting& meeting, const EvidenceClaim& claim, std::string_view query,
              const TextFolding::FoldOptions& fold) {
-    if (TextFolding::contains(claim.text, query, fold) || TextFolding::contains(meeting.title, query, fold)) return true;
+    if (TextFolding::contains(claim.text, query, fold) || TextFolding::contains(meeting.title, query, fold))
+        return true;
     return std::ranges::any_of(meeting.followUpDetails, [&](const FollowUpDetails& details) {
         return details.claimKey == claim.key && (TextFolding::contains(details.owner.value_or(""), query, fold) ||
                                                  TextFolding::contains(details.waitingOn.value_or(""), query, fold));
@@ -77,7 +78,8 @@ HasAudio savedIn(const PassagePlayer& audio) {
 std::string Item::id() const { return meeting->id.text() + ":" + claim.key; }
 
 bool Item::operator==(const Item& other) const {
-    return *meeting == *other.meeting && claim == other.claim && segment == other.segment && completed == other.completed;
+    return *meeting == *other.meeting && claim == other.claim && segment == other.segment &&
+           completed == other.completed;
 }
 
 std::optional<FollowUpDetails> Item::details() const {
@@ -97,11 +99,12 @@ std::vector<Candidate> candidates(std::span<const std::shared_ptr<const Meeting>
     const std::string_view search = Whitespace::trimmed(query);
     const TextFolding::FoldOptions fold{.locale = locale};
     std::vector<std::shared_ptr<const Meeting>> ordered(meetings.begin(), meetings.end());
-    std::ranges::stable_sort(ordered, [](const std::shared_ptr<const Meeting>& a, const std::shared_ptr<const Meeting>& b) {
-        if (a->createdAt != b->createdAt) return b->createdAt < a->createdAt;
-        // The identifiers' byte order, which is the order of their texts.
-        return a->id < b->id;
-    });
+    std::ranges::stable_sort(ordered,
+                             [](const std::shared_ptr<const Meeting>& a, const std::shared_ptr<const Meeting>& b) {
+                                 if (a->createdAt != b->createdAt) return b->createdAt < a->createdAt;
+                                 // The identifiers' byte order, which is the order of their texts.
+                                 return a->id < b->id;
+                             });
     std::vector<Candidate> result;
     // Parsed actions are moved in; cached ones are copied.
     const auto add = [&](const std::shared_ptr<const Meeting>& meeting, auto&& actions) {
@@ -156,8 +159,8 @@ std::vector<Item> confirmed(std::span<const Candidate> candidates, bool complete
     return confirmedOf(candidates, completed, hasAudio);
 }
 
-std::vector<Item> items(std::span<const std::shared_ptr<const Meeting>> meetings, bool completed, std::string_view query,
-                        const HasAudio& hasAudio, std::string_view locale, ActionCache* cache) {
+std::vector<Item> items(std::span<const std::shared_ptr<const Meeting>> meetings, bool completed,
+                        std::string_view query, const HasAudio& hasAudio, std::string_view locale, ActionCache* cache) {
     std::vector<Candidate> found = candidates(meetings, completed, query, locale, cache);
     return confirmedOf(found, completed, hasAudio);
 }

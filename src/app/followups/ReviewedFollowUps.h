@@ -88,8 +88,9 @@ std::vector<Item> confirmed(std::span<const Candidate> candidates, bool complete
 
 // The store's shared meetings are kept by the items as they are, never copied. With a cache,
 // notes already parsed for the same shared meeting are not parsed again.
-std::vector<Item> items(std::span<const std::shared_ptr<const Meeting>> meetings, bool completed, std::string_view query,
-                        const HasAudio& hasAudio, std::string_view locale = {}, ActionCache* cache = nullptr);
+std::vector<Item> items(std::span<const std::shared_ptr<const Meeting>> meetings, bool completed,
+                        std::string_view query, const HasAudio& hasAudio, std::string_view locale = {},
+                        ActionCache* cache = nullptr);
 std::vector<Item> items(std::span<const Meeting> meetings, bool completed, std::string_view query,
                         const HasAudio& hasAudio, std::string_view locale = {});
 

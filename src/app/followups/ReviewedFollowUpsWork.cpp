@@ -19,7 +19,8 @@ ReviewedFollowUpsWork::ReviewedFollowUpsWork(Services services)
 
 ReviewedFollowUpsWork::~ReviewedFollowUpsWork() = default;
 
-void ReviewedFollowUpsWork::request(Request request, std::function<void(std::vector<ReviewedFollowUps::Item>)> publish) {
+void ReviewedFollowUpsWork::request(Request request,
+                                    std::function<void(std::vector<ReviewedFollowUps::Item>)> publish) {
     tasks_.spawn(compute(++latest_, std::move(request), std::move(publish)));
 }
 
@@ -34,7 +35,8 @@ Task<void> ReviewedFollowUpsWork::compute(std::uint64_t number, Request request,
     if (number != latest_) co_return;
     // Each recording's file is looked at once per computation.
     std::map<std::string, bool> answers;
-    const ReviewedFollowUps::HasAudio cached = [this, &answers](const TranscriptSegment& passage, const Meeting& meeting) {
+    const ReviewedFollowUps::HasAudio cached = [this, &answers](const TranscriptSegment& passage,
+                                                                const Meeting& meeting) {
         const std::string key = meeting.id.text() + ":" + passage.audioArtifactID.text();
         const auto known = answers.find(key);
         if (known != answers.end()) return known->second;

@@ -53,15 +53,15 @@ Task<FollowUpReminderProvider::Outcome<std::optional<FollowUpReminderSnapshot>>>
     const std::optional<std::filesystem::path> chosen = folder();
     if (!chosen) co_return std::unexpected(denied());
     using Found = Outcome<std::optional<FollowUpReminderSnapshot>>;
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(services_.scanLimitSeconds));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(services_.scanLimitSeconds));
     // The first of the scan, the limit and the asking task's stop decides; a read that hangs
     // past the limit is not waited for, and the scan is told to stop at its next file.
     const Completion<Found> done;
     const auto scanStop = std::make_shared<std::stop_source>();
-    services_.workers.submit([done, scanStop, &files = services_.files, folder = *chosen, sourceURL = std::move(sourceURL),
-                              preferred = std::move(preferredIdentifier), deadline] {
+    services_.workers.submit([done, scanStop, &files = services_.files, folder = *chosen,
+                              sourceURL = std::move(sourceURL), preferred = std::move(preferredIdentifier), deadline] {
         done.complete(VdirTaskFolder::find(files, folder, sourceURL, preferred, deadline, scanStop->get_token()));
     });
     const auto giveUp = [done, scanStop](FollowUpReminderError error) {

@@ -39,8 +39,8 @@ public:
     explicit VdirReminderProvider(Services services) : services_(std::move(services)) {}
 
     Task<Outcome<void>> authorize() override;
-    Task<Outcome<std::optional<FollowUpReminderSnapshot>>> find(std::string sourceURL,
-                                                                std::optional<std::string> preferredIdentifier) override;
+    Task<Outcome<std::optional<FollowUpReminderSnapshot>>> find(
+        std::string sourceURL, std::optional<std::string> preferredIdentifier) override;
     Task<Outcome<FollowUpReminderSnapshot>> create(FollowUpReminderPayload payload) override;
 
     // The remembered folder, when one was chosen.

@@ -61,7 +61,8 @@ std::string calendarText(const FollowUpReminderPayload& payload, const std::stri
     icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Nolt//Nolt follow-ups//EN"));
     icalcomponent* task = icalcomponent_new(ICAL_VTODO_COMPONENT);
     icalcomponent_add_property(task, icalproperty_new_uid(uid.c_str()));
-    icalcomponent_add_property(task, icalproperty_new_dtstamp(icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())));
+    icalcomponent_add_property(
+        task, icalproperty_new_dtstamp(icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())));
     icalcomponent_add_property(task, icalproperty_new_summary(payload.title.c_str()));
     icalcomponent_add_property(task, icalproperty_new_description(payload.notes.c_str()));
     icalcomponent_add_property(task, icalproperty_new_url(payload.sourceURL.c_str()));
@@ -115,7 +116,8 @@ std::string listName(FileSystem& files, const std::filesystem::path& folder) {
         const std::string_view name = Whitespace::trimmed(firstLine);
         if (!name.empty()) return std::string(name);
     }
-    const std::string name = folder.filename().empty() ? folder.parent_path().filename().string() : folder.filename().string();
+    const std::string name =
+        folder.filename().empty() ? folder.parent_path().filename().string() : folder.filename().string();
     return name.empty() ? std::string("your list") : name;
 }
 
@@ -157,9 +159,10 @@ std::expected<FollowUpReminderSnapshot, FollowUpReminderFailure> create(FileSyst
     const std::string text = calendarText(payload, uid);
     const std::filesystem::path temporary = folder / ("." + name + ".tmp");
     const auto writeFailed = [](const FileError& error) {
-        return isUnwritable(error) ? failure(FollowUpReminderError::noWritableList)
-                                   : FollowUpReminderFailure{.error = FollowUpReminderError::failed,
-                                                             .detail = "The task could not be saved: " + error.message()};
+        return isUnwritable(error)
+                   ? failure(FollowUpReminderError::noWritableList)
+                   : FollowUpReminderFailure{.error = FollowUpReminderError::failed,
+                                             .detail = "The task could not be saved: " + error.message()};
     };
     std::expected<std::unique_ptr<WritableFile>, FileError> file = files.createExclusive(temporary, 0644);
     if (!file) return std::unexpected(writeFailed(file.error()));
@@ -170,7 +173,8 @@ std::expected<FollowUpReminderSnapshot, FollowUpReminderFailure> create(FileSyst
     (void)files.removeFile(temporary);
     if (!written) return std::unexpected(writeFailed(written.error()));
     (void)files.syncFolder(folder);
-    return FollowUpReminderSnapshot{.identifier = name, .listName = listName(files, folder), .sourceURL = payload.sourceURL};
+    return FollowUpReminderSnapshot{
+        .identifier = name, .listName = listName(files, folder), .sourceURL = payload.sourceURL};
 }
 
 }  // namespace nolt::VdirTaskFolder

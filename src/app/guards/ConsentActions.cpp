@@ -65,7 +65,7 @@ bool eraseWhere(std::vector<T>& values, Predicate predicate) {
 }  // namespace
 
 std::expected<bool, std::string> ConsentActions::deleteFile(const std::string& relativePath,
-                                                           const std::filesystem::path& folder) {
+                                                            const std::filesystem::path& folder) {
     if (!acceptable(relativePath)) return std::unexpected(std::string(kInvalidName));
     const std::expected<bool, FileError> removed = files_.removeFileInside(folder, relativePath);
     if (!removed) return std::unexpected(removed.error().message());
@@ -73,8 +73,9 @@ std::expected<bool, std::string> ConsentActions::deleteFile(const std::string& r
 }
 
 bool ConsentActions::canRemoveOtherParticipants(const Meeting& meeting) {
-    return std::ranges::any_of(meeting.audio,
-                               [](const AudioArtifact& part) { return part.source == Source::system && !part.isRemoved(); }) ||
+    return std::ranges::any_of(
+               meeting.audio,
+               [](const AudioArtifact& part) { return part.source == Source::system && !part.isRemoved(); }) ||
            std::ranges::any_of(meeting.transcriptSegments,
                                [](const TranscriptSegment& passage) { return passage.source == Source::system; }) ||
            std::ranges::any_of(meeting.transcriptionRecords,
@@ -128,7 +129,8 @@ std::vector<std::string> ConsentActions::discardRecording(const std::vector<Audi
     for (const std::string& path : toDelete) {
         if (std::optional<std::string> session = CaptureRecovery::sessionID(path)) sessions.insert(*session);
     }
-    for (const std::string& name : files_.listFolder(folder, HiddenEntries::include).value_or(std::vector<std::string>())) {
+    for (const std::string& name :
+         files_.listFolder(folder, HiddenEntries::include).value_or(std::vector<std::string>())) {
         const std::optional<std::string> session = CaptureRecovery::sessionID(name);
         if (isCaptureName(name) && session && sessions.contains(*session)) toDelete.insert(name);
     }
@@ -219,8 +221,9 @@ std::expected<ConsentRemovalReport, std::string> ConsentActions::removeOtherPart
             report.removedPassages = static_cast<std::int64_t>(passageOrder.size());
             std::erase_if(changed.transcriptSegments,
                           [&](const TranscriptSegment& passage) { return removedPassages.contains(passage.id); });
-            std::erase_if(changed.passageRevisions,
-                          [&](const PassageRevision& revision) { return removedPassages.contains(revision.segmentID); });
+            std::erase_if(changed.passageRevisions, [&](const PassageRevision& revision) {
+                return removedPassages.contains(revision.segmentID);
+            });
             std::erase_if(changed.passageIssues,
                           [&](const PassageIssue& issue) { return removedPassages.contains(issue.segmentID); });
             std::erase_if(changed.termCorrections, [&](const MeetingTermCorrection& correction) {
@@ -231,7 +234,8 @@ std::expected<ConsentRemovalReport, std::string> ConsentActions::removeOtherPart
                 tombstoneKeys.insert(tombstone.kind + "|" + tombstone.id.text());
             }
             for (const UUID& passage : passageOrder) {
-                if (!tombstoneKeys.insert(std::string(RecordTombstone::transcriptSegment) + "|" + passage.text()).second) {
+                if (!tombstoneKeys.insert(std::string(RecordTombstone::transcriptSegment) + "|" + passage.text())
+                         .second) {
                     continue;
                 }
                 changed.tombstones.push_back(RecordTombstone{.kind = std::string(RecordTombstone::transcriptSegment),
@@ -239,13 +243,15 @@ std::expected<ConsentRemovalReport, std::string> ConsentActions::removeOtherPart
                                                              .deletedAt = now,
                                                              .deletedBy = store_.deviceID()});
             }
-            const bool recordsRemoved = eraseWhere(changed.transcriptionRecords, [&](const TranscriptionRecord& record) {
-                return fromCallSide(record.audioArtifactID, record.source);
+            const bool recordsRemoved = eraseWhere(
+                changed.transcriptionRecords,
+                [&](const TranscriptionRecord& record) { return fromCallSide(record.audioArtifactID, record.source); });
+            std::erase_if(changed.speakerAnalyses, [&](const SpeakerAnalysis& analysis) {
+                return removedSystem.contains(analysis.audioArtifactID);
             });
-            std::erase_if(changed.speakerAnalyses,
-                          [&](const SpeakerAnalysis& analysis) { return removedSystem.contains(analysis.audioArtifactID); });
             MeetingSpeakers::removeSpeakers(changed, removedSystem);
-            std::erase_if(changed.pinnedSegmentIDs, [&](const UUID& pinned) { return removedPassages.contains(pinned); });
+            std::erase_if(changed.pinnedSegmentIDs,
+                          [&](const UUID& pinned) { return removedPassages.contains(pinned); });
             std::erase_if(changed.momentMarkers,
                           [](const MomentMarker& marker) { return marker.source == Source::system; });
             for (EvidenceLink& link : changed.evidenceLinks) {

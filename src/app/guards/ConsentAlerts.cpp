@@ -26,8 +26,9 @@ std::string removed(const ConsentRemovalReport& report) {
     if (report.editedTranscriptNeedsReview) {
         text += " Your edited transcript was cleaned of system-audio lines; check it for anything you typed yourself.";
     }
-    text += " If you used speakers instead of headphones, their voices may also be on your microphone track, and "
-            "your notes may still mention what they said.";
+    text +=
+        " If you used speakers instead of headphones, their voices may also be on your microphone track, and "
+        "your notes may still mention what they said.";
     if (!report.failures.empty()) text += " Some files could not be deleted: " + joined(report.failures) + ".";
     return text;
 }

@@ -34,12 +34,13 @@ public:
     virtual ~ConsentRemoval() = default;
 
     // The report, or the refusal's sentence (meetingMissing, busy, …).
-    [[nodiscard]] virtual std::expected<ConsentRemovalReport, std::string> removeOtherParticipants(const UUID& meetingID,
-                                                                                   Timestamp now) = 0;
+    [[nodiscard]] virtual std::expected<ConsentRemovalReport, std::string> removeOtherParticipants(
+        const UUID& meetingID, Timestamp now) = 0;
     // Deletes every file of the run and removes it from the meeting; the files that could not
     // be deleted, each "<name>: <the error's description>".
-    virtual std::vector<std::string> discardRecording(const std::vector<AudioArtifact>& artifacts, const UUID& meetingID,
-                                                      Timestamp sessionStartedAt, Timestamp now) = 0;
+    virtual std::vector<std::string> discardRecording(const std::vector<AudioArtifact>& artifacts,
+                                                      const UUID& meetingID, Timestamp sessionStartedAt,
+                                                      Timestamp now) = 0;
 };
 
 }  // namespace nolt

@@ -81,8 +81,8 @@ void MeetingConsentActions::removeOtherParticipants(const UUID& meetingID) {
     services_.alert.showAlert(report ? ConsentAlerts::removed(*report) : ConsentAlerts::removalFailed(report.error()));
 }
 
-void MeetingConsentActions::finishDiscardedRecording(const std::vector<AudioArtifact>& artifacts,
-                                                     const UUID& meetingID, Timestamp sessionStartedAt) {
+void MeetingConsentActions::finishDiscardedRecording(const std::vector<AudioArtifact>& artifacts, const UUID& meetingID,
+                                                     Timestamp sessionStartedAt) {
     const std::vector<std::string> failures =
         services_.removal.discardRecording(artifacts, meetingID, sessionStartedAt, services_.clock.now());
     services_.alert.showAlert(ConsentAlerts::discarded(failures));

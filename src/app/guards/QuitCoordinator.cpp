@@ -114,12 +114,13 @@ Task<void> QuitCoordinator::stopThenQuit(ConstantText reason) {
     stopTask_.spawn(stopForQuit(finished));
     // When the limit passes first, the stop is stopped and the app ends all the same.
     const double allowed = stopLimitFor(sessionEnding_, services_.host.sessionLimit());
-    DelayedCall limit(services_.loop, allowed, DelayedCall::Restart::never,
-                      [this, finished] {
-                          stopTask_.stopAll();
-                          finished.complete(false);
-                      },
-                      MainLoop::Precision::precise);
+    DelayedCall limit(
+        services_.loop, allowed, DelayedCall::Restart::never,
+        [this, finished] {
+            stopTask_.stopAll();
+            finished.complete(false);
+        },
+        MainLoop::Precision::precise);
     limit.request();
     const bool inTime = co_await finished;
     if (!inTime) services_.log.log(DiagnosticCategory::capture, "quit.stopTimedOut", DiagnosticLevel::warning);

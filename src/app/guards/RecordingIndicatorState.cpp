@@ -19,8 +19,7 @@ RecordingIndicatorState RecordingIndicatorState::of(const Inputs& inputs) {
     if (!inputs.showIndicator) return {};
     if (!inputs.recording) {
         if (!inputs.audioCheckRunning) return {};
-        return {Mode::audioCheck,
-                "Audio check \u00b7 " + std::to_string(inputs.audioCheckSecondsRemaining) + "s left",
+        return {Mode::audioCheck, "Audio check \u00b7 " + std::to_string(inputs.audioCheckSecondsRemaining) + "s left",
                 std::nullopt};
     }
     const std::optional<CaptureHealth>& health = inputs.health;

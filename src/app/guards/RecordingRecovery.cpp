@@ -18,7 +18,8 @@ std::optional<Item> itemOf(const Meeting& meeting, std::string_view query, const
     if (meeting.state == Meeting::State::recording || meeting.state == Meeting::State::processing) return std::nullopt;
     if (!query.empty() && !TextFolding::contains(meeting.title, query)) return std::nullopt;
     const std::vector<AudioArtifact> available = meeting.availableAudio();
-    const std::unordered_set<UUID> transcribed(meeting.transcribedArtifactIDs.begin(), meeting.transcribedArtifactIDs.end());
+    const std::unordered_set<UUID> transcribed(meeting.transcribedArtifactIDs.begin(),
+                                               meeting.transcribedArtifactIDs.end());
     int saved = 0;
     bool hasPending = false;
     bool pendingMissing = false;
@@ -62,7 +63,8 @@ std::optional<Item> itemOf(const Meeting& meeting, std::string_view query, const
 bool sendsOff(const ModelChoice& choice) {
     if (choice.unknownProvider()) return true;
     if (choice.provider().sendsDataOffDevice()) return true;
-    return choice.provider() == AIProvider::ollama && CaseMapping::lowercased(choice.model).find("cloud") != std::string::npos;
+    return choice.provider() == AIProvider::ollama &&
+           CaseMapping::lowercased(choice.model).find("cloud") != std::string::npos;
 }
 
 }  // namespace
@@ -78,7 +80,8 @@ std::string processingDescription(const Item& item, const DevicePreferences& dev
         off = off || sendsOff(*choice);
     }
     return "Uses " + names + ". " +
-           (off ? "This selection can send meeting content off this computer." : "This selection processes on this computer.");
+           (off ? "This selection can send meeting content off this computer."
+                : "This selection processes on this computer.");
 }
 
 std::vector<Item> items(const std::vector<const Meeting*>& meetings, std::string_view query, const HasFile& hasFile) {

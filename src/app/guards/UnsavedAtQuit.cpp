@@ -15,10 +15,10 @@ std::string quoted(const std::string& title) { return "\u201c" + title + "\u201d
 
 std::string why(const StorageError& error) {
     switch (UnsavedMeetingText::cause(error)) {
-    case Cause::full: return "The disk that holds the library is full.";
-    case Cause::denied: return "Nolt may not write to the library folder.";
-    case Cause::file:
-    case Cause::document: break;
+        case Cause::full: return "The disk that holds the library is full.";
+        case Cause::denied: return "Nolt may not write to the library folder.";
+        case Cause::file:
+        case Cause::document: break;
     }
     return error.message();
 }
@@ -61,8 +61,9 @@ Prompt prompt(const std::vector<Entry>& entries) {
         full = full || UnsavedMeetingText::cause(entry.error) == Cause::full;
         denied = denied || UnsavedMeetingText::cause(entry.error) == Cause::denied;
     }
-    prompt.title = entries.size() == 1 ? "Changes to " + names.front() + " could not be saved"
-                                       : "Changes to " + std::to_string(entries.size()) + " meetings could not be saved";
+    prompt.title = entries.size() == 1
+                       ? "Changes to " + names.front() + " could not be saved"
+                       : "Changes to " + std::to_string(entries.size()) + " meetings could not be saved";
     if (entries.size() > 1) prompt.message = "Not saved: " + listed(names) + ".\n";
     for (const std::string& reason : reasons) prompt.message += reason + " ";
     // What the person can do: only what lets the next try succeed.

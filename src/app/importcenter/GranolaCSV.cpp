@@ -99,7 +99,8 @@ std::expected<std::vector<std::vector<std::string>>, CSVError> cells(std::string
             while (!inQuotes && stop < text.size() && !isSpecial(text[stop])) ++stop;
             const std::string_view run = text.substr(at, stop - at);
             cell.append(run);
-            cellCharacters += static_cast<std::size_t>(std::ranges::count_if(run, [](char b) { return !isUTF8Continuation(b); }));
+            cellCharacters +=
+                static_cast<std::size_t>(std::ranges::count_if(run, [](char b) { return !isUTF8Continuation(b); }));
             if (cellCharacters > maximumCellCharacters) return std::unexpected(CSVError::tooLarge);
             at = stop - 1;
             continue;

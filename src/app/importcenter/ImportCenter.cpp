@@ -110,9 +110,7 @@ void ImportCenter::dismissFinished() {
     releaseStaged();
 }
 
-void ImportCenter::open(const UUID& meetingID) {
-    services_.store.select(meetingID);
-}
+void ImportCenter::open(const UUID& meetingID) { services_.store.select(meetingID); }
 
 void ImportCenter::importAudio(std::filesystem::path file, UUID meetingID) {
     tasks_.spawn(importInBackground({std::move(file)}, meetingID, ImportLedger::Via::drop));
@@ -180,8 +178,8 @@ Task<void> ImportCenter::importURLs(std::vector<std::filesystem::path> urls, std
         const std::string refusal = LibraryActivity::busyMessage(*running, LibraryBusyAction::importRecordings);
         std::vector<Job> list = jobs_.get();
         for (const fs::path& url : urls) {
-            list.push_back({.id = UUID::random(), .name = url.filename().string(), .status = Status::failed,
-                            .text = refusal});
+            list.push_back(
+                {.id = UUID::random(), .name = url.filename().string(), .status = Status::failed, .text = refusal});
         }
         jobs_.set(std::move(list));
         co_return;
@@ -195,14 +193,15 @@ Task<void> ImportCenter::importURLs(std::vector<std::filesystem::path> urls, std
         if (imported) {
             append({.name = bundle.filename().string(), .status = Status::imported, .meetingID = imported->id});
         } else {
-            append({.name = bundle.filename().string(), .status = Status::failed,
+            append({.name = bundle.filename().string(),
+                    .status = Status::failed,
                     .text = std::string(bundleFailed) + imported.error().message()});
         }
     }
     std::vector<UUID> queued;
     for (const fs::path& bundle : planned.captureBundles) {
-        queued.push_back(append({.name = std::string(devicePrefix) + bundle.filename().string(), .via = via,
-                                 .captureURL = bundle}));
+        queued.push_back(
+            append({.name = std::string(devicePrefix) + bundle.filename().string(), .via = via, .captureURL = bundle}));
     }
     for (const ImportPlan& plan : planned.plans) {
         queued.push_back(append({.name = plan.displayName, .plan = plan, .attachTo = attachTo, .via = via}));
@@ -271,14 +270,13 @@ Task<AudioImporter::Outcome> ImportCenter::runJob(UUID jobID, bool allowDuplicat
                 });
         }
     } else if (job.plan) {
-        std::expected<AudioImporter::Outcome, AudioImporter::Failure> done =
-            co_await importer_.perform(*job.plan, job.attachTo, allowDuplicate, job.via,
-                                       [this, jobID](AudioImporter::Stage stage) {
-                                           change(jobID, [&](Job& running) {
-                                               running.status = Status::working;
-                                               running.text = std::string(stageText(stage));
-                                           });
-                                       });
+        std::expected<AudioImporter::Outcome, AudioImporter::Failure> done = co_await importer_.perform(
+            *job.plan, job.attachTo, allowDuplicate, job.via, [this, jobID](AudioImporter::Stage stage) {
+                change(jobID, [&](Job& running) {
+                    running.status = Status::working;
+                    running.text = std::string(stageText(stage));
+                });
+            });
         outcome = done ? *done : AudioImporter::Outcome::failed(AudioImporter::message(done.error()));
     } else {
         co_return AudioImporter::Outcome::failed({});

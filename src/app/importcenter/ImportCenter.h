@@ -104,8 +104,7 @@ public:
 
     const Published<std::vector<Job>>& jobs() const { return jobs_; }
     // Plans `urls` into jobs and runs them; completes when they have all finished.
-    Task<void> importURLs(std::vector<std::filesystem::path> urls, std::optional<UUID> attachTo,
-                          ImportLedger::Via via);
+    Task<void> importURLs(std::vector<std::filesystem::path> urls, std::optional<UUID> attachTo, ImportLedger::Via via);
     // Runs a duplicate job again with the duplicate check lifted.
     Task<void> importAnyway(UUID jobID);
     void dismiss(const UUID& jobID);

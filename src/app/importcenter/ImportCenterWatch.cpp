@@ -16,17 +16,20 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = ImportFileTypes::MediaKind::Kind;
 
-bool isCaptureBundle(const fs::path& path) { return CaseMapping::lowercased(path.extension().string()) == ".noltcapture"; }
+bool isCaptureBundle(const fs::path& path) {
+    return CaseMapping::lowercased(path.extension().string()) == ".noltcapture";
+}
 
 }  // namespace
 
 WatchedFolderRules ImportCenter::watchRules() {
     return {.isZoomFolder =
                 [](std::string_view name) { return ImportNaming::zoomFolder(name, TimeZone::current()).has_value(); },
-            .isImportable = [](const fs::path& file) {
-                const Kind kind = ImportFileTypes::kind(file).kind;
-                return kind == Kind::audio || kind == Kind::video || kind == Kind::unsupported;
-            }};
+            .isImportable =
+                [](const fs::path& file) {
+                    const Kind kind = ImportFileTypes::kind(file).kind;
+                    return kind == Kind::audio || kind == Kind::video || kind == Kind::unsupported;
+                }};
 }
 
 WatchedFolderScan ImportCenter::freshScan(std::optional<Timestamp> baseline) const {
@@ -64,7 +67,8 @@ void ImportCenter::setWatchedFolder(std::optional<std::filesystem::path> folder,
     ImportPreferences changed = preferences_.get();
     changed.watchedFolderPath =
         folder ? std::optional<std::string>(fs::absolute(*folder).lexically_normal().string()) : std::nullopt;
-    if (changed.watchedFolderPath && changed.watchedFolderPath->size() > 1 && changed.watchedFolderPath->ends_with('/')) {
+    if (changed.watchedFolderPath && changed.watchedFolderPath->size() > 1 &&
+        changed.watchedFolderPath->ends_with('/')) {
         changed.watchedFolderPath->pop_back();
     }
     changed.watchEnabled = folder.has_value();

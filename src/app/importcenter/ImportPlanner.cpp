@@ -48,7 +48,8 @@ private:
         } else if (extension == "nolt") {
             result_.meetingBundles.push_back(url);
         } else if (isZoomFolder(url)) {
-            if (!zoomPlan(url)) result_.skips.push_back({url.filename().string(), std::string(ZoomRecording::noRecording)});
+            if (!zoomPlan(url))
+                result_.skips.push_back({url.filename().string(), std::string(ZoomRecording::noRecording)});
         } else {
             const std::vector<fs::path> inside = ZoomRecording::sortedContents(url, files_);
             if (inside.empty()) result_.skips.push_back({url.filename().string(), std::string(emptyFolder)});

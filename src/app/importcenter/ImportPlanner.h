@@ -3,7 +3,8 @@
 // recording, or the tracks of a recorder take, with a transcript named like it), the items
 // left out with the sentence that says why, and the meeting and recorder capture bundles
 // among them. A Zoom recording folder, given or met one level down, is one plan, listed first;
-// other given folders are opened one level deep; files are taken once, at their first position. Reads folder listings only, never a file's contents; never fails.
+// other given folders are opened one level deep; files are taken once, at their first position. Reads folder listings
+// only, never a file's contents; never fails.
 //
 // Pure apart from the listings; any thread, one FileSystem call at a time.
 #pragma once

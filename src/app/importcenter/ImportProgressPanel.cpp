@@ -22,8 +22,11 @@ std::string_view stateName(Status status) {
 std::vector<ImportPanelRow> rows(const ImportCenter& center) {
     std::vector<ImportPanelRow> shown;
     for (const ImportCenter::Job& job : center.jobs().get()) {
-        ImportPanelRow row{.id = job.id, .name = job.name, .state = std::string(stateName(job.status)),
-                           .finished = !job.active(), .meetingID = job.meetingID};
+        ImportPanelRow row{.id = job.id,
+                           .name = job.name,
+                           .state = std::string(stateName(job.status)),
+                           .finished = !job.active(),
+                           .meetingID = job.meetingID};
         switch (job.status) {
             case Status::working:
             case Status::failed: row.detail = job.text; break;

@@ -28,8 +28,8 @@ ImportStaging::ImportStaging(FileSystem& files, const std::filesystem::path& lib
     : files_(files), folder_(fs::absolute(library / "local" / "import-staging").lexically_normal()) {}
 
 std::expected<std::filesystem::path, std::string> ImportStaging::stage(std::string_view bytes,
-                                                                      std::string_view suggestedName,
-                                                                      std::string_view extension) {
+                                                                       std::string_view suggestedName,
+                                                                       std::string_view extension) {
     if (std::expected<void, FileError> made = files_.createFolderDurably(folder_); !made) {
         return std::unexpected(std::string(notSaved) + made.error().message());
     }

@@ -14,7 +14,9 @@ namespace {
 
 std::string_view kindWord(EvidenceClaim::Kind kind) { return EvidenceClaim::title(kind); }
 
-bool startsWithNumber(std::string_view marker) { return !marker.empty() && marker.front() >= '0' && marker.front() <= '9'; }
+bool startsWithNumber(std::string_view marker) {
+    return !marker.empty() && marker.front() >= '0' && marker.front() <= '9';
+}
 
 }  // namespace
 
@@ -52,16 +54,15 @@ std::string EnhancedNote::quoteNotFoundHint(const std::vector<std::string>& quot
     return StatementHints::quoteNotFound(quotes);
 }
 
-std::string EnhancedNote::hedgeHint(const std::vector<std::string>& words) {
-    return StatementHints::hedge(words);
-}
+std::string EnhancedNote::hedgeHint(const std::vector<std::string>& words) { return StatementHints::hedge(words); }
 
 std::vector<std::string> EnhancedNote::cells(std::string_view text) {
     std::vector<std::string> pieces;
     std::size_t start = 0;
     for (;;) {
         const std::size_t bar = text.find('|', start);
-        std::string_view piece = text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+        std::string_view piece =
+            text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
         while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t')) piece.remove_prefix(1);
         while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t')) piece.remove_suffix(1);
         pieces.emplace_back(piece);
@@ -103,7 +104,8 @@ std::vector<EnhancedNote::Row> EnhancedNote::rows(const Meeting& meeting, const 
         }
         if (base.kind != Row::Kind::claim) {
             // Code stays verbatim; the others read inline Markdown. Both are escaped.
-            base.text = base.kind == Row::Kind::code ? NoteMarkup::escaped(block.text) : NoteMarkup::styledText(block.text);
+            base.text =
+                base.kind == Row::Kind::code ? NoteMarkup::escaped(block.text) : NoteMarkup::styledText(block.text);
             base.accessibleLabel = base.kind == Row::Kind::code ? block.text : NoteMarkup::plainText(block.text);
             rows.push_back(std::move(base));
             continue;
@@ -130,8 +132,8 @@ std::vector<EnhancedNote::Row> EnhancedNote::rows(const Meeting& meeting, const 
             } else {
                 row.text = NoteMarkup::styledText(text);
             }
-            row.accessibleLabel = std::string(kindWord(claim.kind)) + ", " + std::string(stateWords(row.state)) +
-                                  ": " + NoteMarkup::plainText(text);
+            row.accessibleLabel = std::string(kindWord(claim.kind)) + ", " + std::string(stateWords(row.state)) + ": " +
+                                  NoteMarkup::plainText(text);
             rows.push_back(std::move(row));
         }
     }
@@ -189,7 +191,8 @@ std::optional<std::string> EnhancedNote::move(const Meeting& meeting, const std:
     if (selectedKey) {
         const auto found = std::find_if(claims.begin(), claims.end(),
                                         [&](const EvidenceClaim& claim) { return claim.key == *selectedKey; });
-        if (found != claims.end()) position = std::clamp(static_cast<long>(found - claims.begin()) + delta, 0L, count - 1);
+        if (found != claims.end())
+            position = std::clamp(static_cast<long>(found - claims.begin()) + delta, 0L, count - 1);
     }
     return claims[static_cast<std::size_t>(position)].key;
 }

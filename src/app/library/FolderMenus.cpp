@@ -72,7 +72,8 @@ std::optional<std::vector<std::string>> commit(const std::vector<std::string>& t
     std::size_t start = 0;
     while (start <= draft.size()) {
         const std::size_t comma = draft.find(',', start);
-        const std::string_view piece = draft.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        const std::string_view piece =
+            draft.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         if (!piece.empty()) next.emplace_back(piece);
         if (comma == std::string_view::npos) break;
         start = comma + 1;

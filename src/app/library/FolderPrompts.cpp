@@ -64,9 +64,9 @@ std::string FolderPrompts::deleteTitle() const {
 
 std::string FolderPrompts::deleteMessage() const {
     const std::optional<MeetingFolder>& folder = state_.folderToDelete.get();
-    const std::int64_t count =
-        folder ? LibrarySidebar(store_.meetings().get(), store_.folders().get()).count(SidebarFolderFilter::folder(folder->id))
-               : 0;
+    const std::int64_t count = folder ? LibrarySidebar(store_.meetings().get(), store_.folders().get())
+                                            .count(SidebarFolderFilter::folder(folder->id))
+                                      : 0;
     if (count == 0) return "The folder is empty. No meeting is deleted.";
     return "Its " + std::to_string(count) + " meeting" + (count == 1 ? " stays" : "s stay") +
            " in the library, unfiled. No meeting is deleted.";

@@ -33,8 +33,12 @@ std::vector<FolderRowItem> rows(const MeetingStore& store, const MainWindowState
     auto add = [&](SidebarFolderFilter filter, std::string title, std::string icon, bool dropTarget,
                    std::string help = {}) {
         const std::int64_t count = counts.of(filter);
-        FolderRowItem row{.filter = filter, .title = std::move(title), .icon = std::move(icon), .count = count,
-                          .selected = onMeetings && state.folderFilter.get() == filter, .dropTarget = dropTarget,
+        FolderRowItem row{.filter = filter,
+                          .title = std::move(title),
+                          .icon = std::move(icon),
+                          .count = count,
+                          .selected = onMeetings && state.folderFilter.get() == filter,
+                          .dropTarget = dropTarget,
                           .help = std::move(help)};
         row.accessibleName = accessibleName(row.title, count, store.loading().get());
         rows.push_back(std::move(row));
@@ -57,7 +61,8 @@ void select(MainWindowState& state, const SidebarFolderFilter& filter) {
 }
 
 void drop(MeetingStore& store, const SidebarFolderFilter& filter, const std::vector<UUID>& meetingIDs) {
-    const std::optional<UUID> folder = filter.kind == SidebarFolderFilter::Kind::folder ? filter.folderID : std::nullopt;
+    const std::optional<UUID> folder =
+        filter.kind == SidebarFolderFilter::Kind::folder ? filter.folderID : std::nullopt;
     if (filter.kind != SidebarFolderFilter::Kind::folder && filter.kind != SidebarFolderFilter::Kind::unfiled) return;
     for (const UUID& id : meetingIDs) store.moveMeeting(id, folder);
 }
@@ -97,7 +102,8 @@ std::vector<TagMenuItem> tagMenuItems(const MeetingStore& store, const MainWindo
 void toggleTag(MainWindowState& state, const std::string& tag) {
     std::set<std::string> tags = state.tagFilter.get();
     const std::string key = MeetingTags::key(tag);
-    const auto found = std::find_if(tags.begin(), tags.end(), [&](const std::string& t) { return MeetingTags::key(t) == key; });
+    const auto found =
+        std::find_if(tags.begin(), tags.end(), [&](const std::string& t) { return MeetingTags::key(t) == key; });
     if (found != tags.end()) {
         tags.erase(found);
     } else {

@@ -12,9 +12,7 @@ namespace nolt {
 HomeScreen::HomeScreen() : HomeScreen(Locales::forDates(), TimeZone::current()) {}
 
 HomeScreen::HomeScreen(std::string_view locale, const TimeZone& zone)
-    : created_(DateFormatter::forUse(DateFormatter::Use::dayAndTime, locale, zone)),
-      locale_(locale),
-      zone_(zone) {}
+    : created_(DateFormatter::forUse(DateFormatter::Use::dayAndTime, locale, zone)), locale_(locale), zone_(zone) {}
 
 std::optional<std::string> HomeScreen::recordingBanner(const MeetingStore& store,
                                                        const std::optional<UUID>& activeID) const {
@@ -35,14 +33,14 @@ HomeScreen::Lists HomeScreen::lists(const MeetingStore& store, const std::set<UU
     for (const Meeting& meeting : store.meetings().get()) {
         if (DemoMeeting::isDemo(meeting, demoMeetingIDs)) continue;
         const bool recording = activeID && meeting.id == *activeID;
-        if (!recording && (MeetingStatus::phase(meeting) == MeetingPhase::recover ||
-                           MeetingStatus::hasUntranscribedAudio(meeting))) {
+        if (!recording &&
+            (MeetingStatus::phase(meeting) == MeetingPhase::recover || MeetingStatus::hasUntranscribedAudio(meeting))) {
             if (unfinished < attentionRows) lists.attention.push_back(row(meeting));
             ++unfinished;
         }
-        const auto later = std::upper_bound(newest.begin(), newest.end(), &meeting, [](const Meeting* a, const Meeting* b) {
-            return a->createdAt > b->createdAt;
-        });
+        const auto later =
+            std::upper_bound(newest.begin(), newest.end(), &meeting,
+                             [](const Meeting* a, const Meeting* b) { return a->createdAt > b->createdAt; });
         if (later - newest.begin() < static_cast<std::ptrdiff_t>(recentRows)) {
             newest.insert(later, &meeting);
             if (newest.size() > recentRows) newest.pop_back();

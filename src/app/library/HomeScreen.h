@@ -42,7 +42,7 @@ public:
     struct Lists {
         std::vector<HomeRow> attention;  // at most attentionRows
         bool showsAllUnfinished = false;
-        std::vector<HomeRow> recent;     // at most recentRows
+        std::vector<HomeRow> recent;  // at most recentRows
         // The library is still being read: the page shows its loading state, not what an
         // empty library shows.
         bool loading = false;

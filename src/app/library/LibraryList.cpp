@@ -14,9 +14,7 @@ LibraryRowTexts::LibraryRowTexts() : LibraryRowTexts(Locales::forDates(), TimeZo
 
 LibraryRowTexts::LibraryRowTexts(std::string_view locale, const TimeZone& zone)
     : day_(DateFormatter::forUse(DateFormatter::Use::day, locale, zone)),
-      moment_(DateFormatter::forUse(DateFormatter::Use::recordingMoment, locale, zone)),
-      locale_(locale),
-      zone_(zone) {}
+      moment_(DateFormatter::forUse(DateFormatter::Use::recordingMoment, locale, zone)), locale_(locale), zone_(zone) {}
 
 std::string LibraryRowTexts::date(const Meeting& meeting) const {
     if (meeting.recorderCapture.has_value()) return moment_.format(meeting.startedAt.value_or(meeting.createdAt));
@@ -143,7 +141,8 @@ std::optional<std::vector<LibraryRow>> rowsWithoutScoring(const MeetingStore& st
     MeetingList listed = sidebarMeetings(store, state);
     const std::string& query = state.search.get();
     if (query.empty()) return meetingRows(store, listed, texts, questionID);
-    if (const std::vector<MeetingSearchResult>* results = search.remembered(listed, query)) return resultRows(*results, texts);
+    if (const std::vector<MeetingSearchResult>* results = search.remembered(listed, query))
+        return resultRows(*results, texts);
     search.ask(std::move(listed), query);
     return std::nullopt;
 }
@@ -155,7 +154,9 @@ std::optional<std::string> emptyText(const MeetingStore& store, const MainWindow
     return std::string(state.tagFilter.get().empty() ? "No meetings in this folder" : "No meetings with these tags");
 }
 
-bool noMatches(const MainWindowState& state, std::size_t rowCount) { return !state.search.get().empty() && rowCount == 0; }
+bool noMatches(const MainWindowState& state, std::size_t rowCount) {
+    return !state.search.get().empty() && rowCount == 0;
+}
 
 std::optional<std::string> askTitle(const MainWindowState& state) {
     const std::string& search = state.search.get();

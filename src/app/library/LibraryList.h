@@ -48,8 +48,14 @@ struct LibraryRow {
 
 // One item of the "Library tools" menu.
 struct LibraryToolItem {
-    enum class Action { importRecordings, importBundle, importGranola, reviewedFollowUps, projectHistory,
-                        recordingRecovery };
+    enum class Action {
+        importRecordings,
+        importBundle,
+        importGranola,
+        reviewedFollowUps,
+        projectHistory,
+        recordingRecovery
+    };
     Action action;
     std::string title;
     bool enabled = true;

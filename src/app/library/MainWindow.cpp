@@ -194,9 +194,7 @@ void MainWindow::importerFinished(const std::optional<std::filesystem::path>& fi
 
 // --- Library tools --------------------------------------------------------------------------------
 
-void MainWindow::importRecordings() {
-    services_.model.imports.chooseAndImport();
-}
+void MainWindow::importRecordings() { services_.model.imports.chooseAndImport(); }
 
 void MainWindow::importMeetingBundle() {
     tasks_.spawn([this]() -> Task<void> { return runBundleImport(); });

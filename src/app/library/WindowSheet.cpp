@@ -27,11 +27,12 @@ std::string_view name(WindowSheet sheet) {
 bool hasOwnView(WindowSheet sheet) {
     return sheet == WindowSheet::attachmentDetails || sheet == WindowSheet::passageRepair ||
            sheet == WindowSheet::termNote || sheet == WindowSheet::recordingSetup || sheet == WindowSheet::libraryAsk ||
-           sheet == WindowSheet::granolaImport || sheet == WindowSheet::claimReview || sheet == WindowSheet::comparison ||
-           sheet == WindowSheet::recordingRecovery || sheet == WindowSheet::projectHistory ||
-           sheet == WindowSheet::meetingQuestions || sheet == WindowSheet::noteRewrite ||
-           sheet == WindowSheet::storyChapters || sheet == WindowSheet::followUpDraft ||
-           sheet == WindowSheet::reviewedFollowUps || sheet == WindowSheet::preparation;
+           sheet == WindowSheet::granolaImport || sheet == WindowSheet::claimReview ||
+           sheet == WindowSheet::comparison || sheet == WindowSheet::recordingRecovery ||
+           sheet == WindowSheet::projectHistory || sheet == WindowSheet::meetingQuestions ||
+           sheet == WindowSheet::noteRewrite || sheet == WindowSheet::storyChapters ||
+           sheet == WindowSheet::followUpDraft || sheet == WindowSheet::reviewedFollowUps ||
+           sheet == WindowSheet::preparation;
 }
 
 std::string_view title(WindowSheet sheet) {

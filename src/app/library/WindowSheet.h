@@ -29,11 +29,11 @@ enum class WindowSheet {
 namespace WindowSheets {
 
 inline constexpr WindowSheet all[] = {
-    WindowSheet::comparison,      WindowSheet::claimReview,       WindowSheet::noteRewrite,
-    WindowSheet::meetingQuestions, WindowSheet::followUpDraft,    WindowSheet::granolaImport,
-    WindowSheet::preparation,     WindowSheet::passageRepair,     WindowSheet::storyChapters,
-    WindowSheet::attachmentDetails, WindowSheet::termNote,        WindowSheet::recordingSetup,
-    WindowSheet::libraryAsk,      WindowSheet::projectHistory,    WindowSheet::reviewedFollowUps,
+    WindowSheet::comparison,        WindowSheet::claimReview,    WindowSheet::noteRewrite,
+    WindowSheet::meetingQuestions,  WindowSheet::followUpDraft,  WindowSheet::granolaImport,
+    WindowSheet::preparation,       WindowSheet::passageRepair,  WindowSheet::storyChapters,
+    WindowSheet::attachmentDetails, WindowSheet::termNote,       WindowSheet::recordingSetup,
+    WindowSheet::libraryAsk,        WindowSheet::projectHistory, WindowSheet::reviewedFollowUps,
     WindowSheet::recordingRecovery,
 };
 

@@ -8,7 +8,15 @@
 namespace nolt {
 
 struct LivePauseReason {
-    enum class Kind { unsupportedLanguage, recognizerFailed, modelMissing, fellBehind, stalled, noResults, recognizerStopped };
+    enum class Kind {
+        unsupportedLanguage,
+        recognizerFailed,
+        modelMissing,
+        fellBehind,
+        stalled,
+        noResults,
+        recognizerStopped
+    };
 
     Kind kind = Kind::recognizerFailed;
     // The language identifier for unsupportedLanguage, the error's description for

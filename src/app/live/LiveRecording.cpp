@@ -12,7 +12,7 @@ AudioArtifact::Source LiveRecording::speakerSource(const UUID& meetingID) const 
     // In a call on another device only the microphone hears the others.
     const Meeting* meeting = services_.store.meeting(meetingID);
     return meeting && meeting->captureMode == MeetingCaptureMode::otherDevice ? AudioArtifact::Source::microphone
-                                                                                : AudioArtifact::Source::system;
+                                                                              : AudioArtifact::Source::system;
 }
 
 void LiveRecording::start(AudioCapture& capture, const UUID& meetingID, std::string locale) {
@@ -20,21 +20,22 @@ void LiveRecording::start(AudioCapture& capture, const UUID& meetingID, std::str
     if (!transcript.makesEngine("auto")) return;
     const Timestamp sessionStartedAt = capture.snapshot().startedAt;
     const Meeting* meeting = services_.store.meeting(meetingID);
-    transcript.begin(sessionStartedAt, std::move(locale), meeting ? meeting->captureMode : MeetingCaptureMode::thisComputer);
+    transcript.begin(sessionStartedAt, std::move(locale),
+                     meeting ? meeting->captureMode : MeetingCaptureMode::thisComputer);
     services_.speakers.begin(speakerSource(meetingID), transcript);
     // Runs on the capture's queue for every buffer: it only hands the buffer on, transcript
     // first; a router that is gone is skipped.
-    capture.setLiveAudioTap([transcript = std::weak_ptr<LiveAudioReceiver>(transcript.router()),
-                             speakers = std::weak_ptr<LiveAudioReceiver>(services_.speakers.router())](
-                                const CaptureBuffer& buffer, const AudioArtifact::Source& source, double start,
-                                double duration) {
-        if (const std::shared_ptr<LiveAudioReceiver> router = transcript.lock()) {
-            router->receive(buffer, source, start, duration);
-        }
-        if (const std::shared_ptr<LiveAudioReceiver> router = speakers.lock()) {
-            router->receive(buffer, source, start, duration);
-        }
-    });
+    capture.setLiveAudioTap(
+        [transcript = std::weak_ptr<LiveAudioReceiver>(transcript.router()),
+         speakers = std::weak_ptr<LiveAudioReceiver>(services_.speakers.router())](
+            const CaptureBuffer& buffer, const AudioArtifact::Source& source, double start, double duration) {
+            if (const std::shared_ptr<LiveAudioReceiver> router = transcript.lock()) {
+                router->receive(buffer, source, start, duration);
+            }
+            if (const std::shared_ptr<LiveAudioReceiver> router = speakers.lock()) {
+                router->receive(buffer, source, start, duration);
+            }
+        });
 }
 
 void LiveRecording::stop(AudioCapture& capture) {

@@ -179,27 +179,27 @@ void LiveSpeakerController::receive(LiveSpeakerPipelineEvent event, std::uint64_
 
 void LiveSpeakerController::scheduleWatchdog(std::uint64_t generation, double startedAt) {
     const Configuration& c = services_.configuration;
-    watchdog_ = services_.loop.after(c.watchdogInterval, MainLoop::Precision::coarse,
-                                     [alive = std::weak_ptr(alive_), generation, startedAt] {
-        const std::shared_ptr<LiveSpeakerController*> self = alive.lock();
-        if (!self) return;
-        LiveSpeakerController& controller = **self;
-        if (generation != controller.generation_ || !controller.pipeline_) return;
-        const Configuration& limits = controller.services_.configuration;
-        const double now = controller.services_.loop.clock().monotonicSeconds();
-        const std::optional<double> busy = controller.pipeline_->busySince();
-        if (controller.runsHot()) {
-            return controller.pause(kHot);
-        }
-        if (controller.state_.phase.kind == Kind::preparing && now - startedAt > limits.startTimeoutSeconds) {
-            return controller.pause(kSlowStart);
-        }
-        if ((busy && controller.state_.phase.kind == Kind::live && now - *busy > limits.stallSeconds) ||
-            controller.pipeline_->handoff()->counts().droppedSeconds > limits.droppedSeconds) {
-            return controller.pause(kBehind);
-        }
-        controller.scheduleWatchdog(generation, startedAt);
-    });
+    watchdog_ = services_.loop.after(
+        c.watchdogInterval, MainLoop::Precision::coarse, [alive = std::weak_ptr(alive_), generation, startedAt] {
+            const std::shared_ptr<LiveSpeakerController*> self = alive.lock();
+            if (!self) return;
+            LiveSpeakerController& controller = **self;
+            if (generation != controller.generation_ || !controller.pipeline_) return;
+            const Configuration& limits = controller.services_.configuration;
+            const double now = controller.services_.loop.clock().monotonicSeconds();
+            const std::optional<double> busy = controller.pipeline_->busySince();
+            if (controller.runsHot()) {
+                return controller.pause(kHot);
+            }
+            if (controller.state_.phase.kind == Kind::preparing && now - startedAt > limits.startTimeoutSeconds) {
+                return controller.pause(kSlowStart);
+            }
+            if ((busy && controller.state_.phase.kind == Kind::live && now - *busy > limits.stallSeconds) ||
+                controller.pipeline_->handoff()->counts().droppedSeconds > limits.droppedSeconds) {
+                return controller.pause(kBehind);
+            }
+            controller.scheduleWatchdog(generation, startedAt);
+        });
 }
 
 void LiveSpeakerController::refreshLabels() {

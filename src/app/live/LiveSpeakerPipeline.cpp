@@ -12,9 +12,7 @@ namespace nolt {
 
 LiveSpeakerPipeline::LiveSpeakerPipeline(std::unique_ptr<LiveSpeakerEngine> engine, std::int64_t capacity,
                                          const Clock& clock, Emit emit)
-    : handoff_(std::make_shared<LiveAudioHandoff>(capacity)),
-      engine_(std::move(engine)),
-      clock_(clock),
+    : handoff_(std::make_shared<LiveAudioHandoff>(capacity)), engine_(std::move(engine)), clock_(clock),
       emit_(std::move(emit)) {}
 
 LiveSpeakerPipeline::~LiveSpeakerPipeline() {

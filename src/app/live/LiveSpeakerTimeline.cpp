@@ -30,8 +30,7 @@ void LiveSpeakerTimeline::append(double start, double frameSeconds, std::span<co
                                  const std::string& epoch) {
     if (!std::isfinite(start) || start < 0 || !std::isfinite(frameSeconds) || frameSeconds <= 0) return;
     if (probabilities.size() > kMaxProbabilities || probabilities.size() % kSlots != 0) return;
-    const std::optional<double> storedEnd =
-        frames_.empty() ? std::nullopt : std::optional<double>(frames_.back().end);
+    const std::optional<double> storedEnd = frames_.empty() ? std::nullopt : std::optional<double>(frames_.back().end);
     for (std::size_t i = 0; i < probabilities.size() / kSlots; ++i) {
         const double t = start + frameSeconds * static_cast<double>(i);
         if (storedEnd && t < *storedEnd - kOverlapSlack) continue;

@@ -43,8 +43,6 @@ double LiveTranscript::settledThrough() const {
     return settled;
 }
 
-bool hasWords(const std::string& text) {
-    return !CharacterProperties::alphanumericRuns(text).empty();
-}
+bool hasWords(const std::string& text) { return !CharacterProperties::alphanumericRuns(text).empty(); }
 
 }  // namespace nolt

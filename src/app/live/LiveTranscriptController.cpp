@@ -147,7 +147,8 @@ void LiveTranscriptController::begin(Timestamp sessionStartedAt, std::string loc
                     : LivePauseReason::of(LivePauseReason::Kind::modelMissing);
             for (const Source& source : controller.state_.activeSources) {
                 const LiveTranscriptPhase current = controller.phase(source);
-                if (current.is(Phase::off) || current.is(Phase::stopped)) controller.handle(source, Event::of(Event::Kind::start));
+                if (current.is(Phase::off) || current.is(Phase::stopped))
+                    controller.handle(source, Event::of(Event::Kind::start));
                 controller.handle(source, Event::failed(reason));
                 controller.router_->install(nullptr, source);
             }

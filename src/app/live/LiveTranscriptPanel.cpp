@@ -37,7 +37,8 @@ bool isPinned(const LiveTranscriptRow& row, const Meeting& meeting, double offse
 }
 
 std::vector<LivePanelRow> rows(const std::vector<LiveTranscriptRow>& live, const Meeting& meeting,
-                               const std::optional<std::string>& yourName, const std::optional<Timestamp>& sessionStart) {
+                               const std::optional<std::string>& yourName,
+                               const std::optional<Timestamp>& sessionStart) {
     const double offset = meetingOffset(meeting.startedAt, sessionStart);
     const bool mixed = meeting.captureMode == MeetingCaptureMode::otherDevice;
     std::vector<LivePanelRow> shown;
@@ -46,9 +47,9 @@ std::vector<LivePanelRow> rows(const std::vector<LiveTranscriptRow>& live, const
         LivePanelRow panel{.row = row};
         if (row.kind == LiveTranscriptRow::Kind::passage && row.source) {
             const double time = meetingSeconds(row, offset);
-            panel.speaker = SpeakerRoster::trackName(row.source->rawValue, meeting.speakers,
-                                                     yourName ? std::optional<std::string_view>(*yourName) : std::nullopt,
-                                                     mixed);
+            panel.speaker =
+                SpeakerRoster::trackName(row.source->rawValue, meeting.speakers,
+                                         yourName ? std::optional<std::string_view>(*yourName) : std::nullopt, mixed);
             panel.time = AudioTimeText::clock(time, true);
             panel.pinned = isPinned(row, meeting, offset);
             panel.pinName = (panel.pinned ? "Pinned moment from " : "Pin this moment from ") + panel.speaker;

@@ -38,7 +38,8 @@ std::string spokenClock(double seconds);
 // A marker of the row's source (none for a notice) within 0.5 s of the row's meeting time.
 bool isPinned(const LiveTranscriptRow& row, const Meeting& meeting, double offset);
 std::vector<LivePanelRow> rows(const std::vector<LiveTranscriptRow>& live, const Meeting& meeting,
-                               const std::optional<std::string>& yourName, const std::optional<Timestamp>& sessionStart);
+                               const std::optional<std::string>& yourName,
+                               const std::optional<Timestamp>& sessionStart);
 
 }  // namespace LiveTranscriptPanel
 

@@ -31,9 +31,7 @@ void LiveTranscriptController::receive(LivePipelineEvent event, const Source& so
             }
             break;
         }
-        case LivePipelineEvent::Kind::failed:
-            fail(source, event.reason);
-            break;
+        case LivePipelineEvent::Kind::failed: fail(source, event.reason); break;
         case LivePipelineEvent::Kind::ready:
             accountDrops(source);
             handle(source, Event::of(Event::Kind::ready));
@@ -64,16 +62,16 @@ std::int64_t LiveTranscriptController::accountDrops(const Source& source) {
 
 void LiveTranscriptController::fail(const Source& source, const LivePauseReason& reason) {
     // Two tokens only: never the transcript or the language.
-    DiagnosticLog::event(
-        DiagnosticCategory::transcription, "liveTranscript.failed", DiagnosticLevel::warning,
-        {{DiagnosticField::track, source == Source::microphone ? DiagnosticValue::token("microphone")
-                                                                : DiagnosticValue::token("system")},
-         {DiagnosticField::reason, reason.kind == LivePauseReason::Kind::noResults
-                                       ? DiagnosticValue::token("noResults")
-                                       : DiagnosticValue::token("recognizerFailure")}});
+    DiagnosticLog::event(DiagnosticCategory::transcription, "liveTranscript.failed", DiagnosticLevel::warning,
+                         {{DiagnosticField::track, source == Source::microphone ? DiagnosticValue::token("microphone")
+                                                                                : DiagnosticValue::token("system")},
+                          {DiagnosticField::reason, reason.kind == LivePauseReason::Kind::noResults
+                                                        ? DiagnosticValue::token("noResults")
+                                                        : DiagnosticValue::token("recognizerFailure")}});
     const LiveTranscriptPhase before = phase(source);
     const Action action = handle(source, Event::failed(reason));
-    const double at = state_.sessionStartedAt ? std::max(0.0, services_.loop.clock().now() - *state_.sessionStartedAt) : 0.0;
+    const double at =
+        state_.sessionStartedAt ? std::max(0.0, services_.loop.clock().now() - *state_.sessionStartedAt) : 0.0;
     const std::string label = LiveTranscriptRows::sourceLabel(source);
     auto addNotice = [&](std::string text) {
         state_.notices.push_back({static_cast<std::int64_t>(state_.notices.size()), at, std::move(text)});

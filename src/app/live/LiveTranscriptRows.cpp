@@ -20,7 +20,8 @@ LiveTranscriptPhase phaseOf(const std::map<AudioArtifact::Source, LiveTranscript
 
 bool any(const std::map<AudioArtifact::Source, LiveTranscriptPhase>& phases,
          const std::vector<AudioArtifact::Source>& sources, Phase kind) {
-    return std::ranges::any_of(sources, [&](const AudioArtifact::Source& source) { return phaseOf(phases, source).is(kind); });
+    return std::ranges::any_of(sources,
+                               [&](const AudioArtifact::Source& source) { return phaseOf(phases, source).is(kind); });
 }
 
 }  // namespace
@@ -41,7 +42,8 @@ std::vector<LiveTranscriptRow> merge(const std::map<AudioArtifact::Source, LiveT
     };
     std::vector<Key> keys;
     for (const auto& [source, transcript] : transcripts) {
-        for (const LivePassage& passage : transcript.finalized) keys.push_back({passage.start, false, &source, &passage, nullptr});
+        for (const LivePassage& passage : transcript.finalized)
+            keys.push_back({passage.start, false, &source, &passage, nullptr});
         if (const std::optional<LivePassage>& passage = transcript.volatilePassage) {
             keys.push_back({passage->start, true, &source, &*passage, nullptr});
         }
@@ -67,14 +69,15 @@ std::vector<LiveTranscriptRow> merge(const std::map<AudioArtifact::Source, LiveT
                             .text = key.notice->text});
             continue;
         }
-        rows.push_back({.id = key.source->rawValue +
-                              (key.isVolatile ? "-volatile" : "-" + NumberText::shortestWithFraction(key.passage->start)),
-                        .kind = LiveTranscriptRow::Kind::passage,
-                        .source = *key.source,
-                        .isFinal = !key.isVolatile,
-                        .start = key.passage->start,
-                        .end = key.passage->end,
-                        .text = key.passage->text});
+        rows.push_back(
+            {.id = key.source->rawValue +
+                   (key.isVolatile ? "-volatile" : "-" + NumberText::shortestWithFraction(key.passage->start)),
+             .kind = LiveTranscriptRow::Kind::passage,
+             .source = *key.source,
+             .isFinal = !key.isVolatile,
+             .start = key.passage->start,
+             .end = key.passage->end,
+             .text = key.passage->text});
     }
     return rows;
 }

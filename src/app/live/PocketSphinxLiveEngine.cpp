@@ -36,7 +36,8 @@ public:
 
 private:
     static LivePauseReason reason(const SpeechRecognizerError& error) {
-        if (error.kind == SpeechRecognizerError::Kind::modelMissing) return LivePauseReason::of(LivePauseReason::Kind::modelMissing);
+        if (error.kind == SpeechRecognizerError::Kind::modelMissing)
+            return LivePauseReason::of(LivePauseReason::Kind::modelMissing);
         return {LivePauseReason::Kind::recognizerFailed, "PocketSphinx could not " + error.detail + "."};
     }
 
@@ -55,10 +56,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<LiveTranscriptEngine> PocketSphinxLiveEngine::make(std::string locale, std::filesystem::path modelFolder) {
+std::unique_ptr<LiveTranscriptEngine> PocketSphinxLiveEngine::make(std::string locale,
+                                                                   std::filesystem::path modelFolder) {
     if (!PocketSphinxDecoder::hasModel(modelFolder)) return nullptr;
     std::string language = locale == "auto" ? Locales::current() : std::move(locale);
-    return std::unique_ptr<LiveTranscriptEngine>(new PocketSphinxLiveEngine(std::move(language), std::move(modelFolder)));
+    return std::unique_ptr<LiveTranscriptEngine>(
+        new PocketSphinxLiveEngine(std::move(language), std::move(modelFolder)));
 }
 
 LiveModelAvailability PocketSphinxLiveEngine::checkAvailability() {

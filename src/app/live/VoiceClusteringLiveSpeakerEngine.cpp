@@ -51,7 +51,9 @@ std::vector<std::pair<std::string, VoiceClusteringLiveSpeakerEngine::Slot>> Voic
     for (const SpeakerSegment& segment : segments) {
         auto [entry, added] = votes.try_emplace(segment.speakerID, std::array<std::int64_t, kSlots>{});
         if (added) order.push_back(segment.speakerID);
-        const auto sample = [&](double seconds) { return windowStart_ + static_cast<std::int64_t>(seconds * kSampleRate); };
+        const auto sample = [&](double seconds) {
+            return windowStart_ + static_cast<std::int64_t>(seconds * kSampleRate);
+        };
         const std::int64_t from = std::max(firstSettled, sample(segment.start) / kFrameSamples);
         const std::int64_t to = std::min(settled_, sample(segment.end) / kFrameSamples);
         for (std::int64_t frame = from; frame < to; ++frame) {
@@ -61,7 +63,9 @@ std::vector<std::pair<std::string, VoiceClusteringLiveSpeakerEngine::Slot>> Voic
             settling.insert(segment.speakerID);
         }
         // Remembered speech of a slot, heard after the window's.
-        const auto feature = [](double seconds) { return static_cast<std::int64_t>(seconds / VoiceFeatures::kFrameSeconds); };
+        const auto feature = [](double seconds) {
+            return static_cast<std::int64_t>(seconds / VoiceFeatures::kFrameSeconds);
+        };
         for (std::size_t slot = 0; slot < kSlots; ++slot) {
             const auto begin = static_cast<std::int64_t>(rememberedAt_[slot].first);
             const auto end = static_cast<std::int64_t>(rememberedAt_[slot].second);
@@ -92,7 +96,8 @@ void VoiceClusteringLiveSpeakerEngine::remember(std::int64_t frame, std::size_t 
     const std::int64_t first = (frame * kFrameSamples - windowStart_) / kHopSamples;
     const std::int64_t end = std::min(first + kFrameSamples / kHopSamples, static_cast<std::int64_t>(features_.size()));
     std::deque<VoiceFeatures::Frame>& speech = remembered_[slot];
-    for (std::int64_t at = std::max<std::int64_t>(first, 0); at < end; ++at) speech.push_back(features_[static_cast<std::size_t>(at)]);
+    for (std::int64_t at = std::max<std::int64_t>(first, 0); at < end; ++at)
+        speech.push_back(features_[static_cast<std::size_t>(at)]);
     while (speech.size() > kRememberedFeatures) speech.pop_front();
 }
 

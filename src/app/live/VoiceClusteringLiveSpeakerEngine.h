@@ -1,13 +1,12 @@
 // The live speaker engine of this system, which needs no model: it runs Nolt's own voice
 // clustering (VoiceClusteringEngine) over a rolling window of the latest audio each time
-// two more seconds have come, on voice features made once as the audio comes in, and settles the 0.08 s frames that lie a couple of seconds behind
-// the newest audio, so that a voice has been heard long enough to be told apart. The window's
-// voices are matched to the four slots by the frames already settled inside it, and by the
-// last seconds of speech settled in each slot, which the clustering hears after the window's
-// audio: so one voice keeps its slot from window to window, and one that comes back after
-// more than a window's time finds its slot again. A voice never heard before takes a free
-// slot once its frames settle, and a fifth voice, finding none, stays without one. A frame the clustering gave no voice (silence)
-// has no active slot.
+// two more seconds have come, on voice features made once as the audio comes in, and settles the 0.08 s frames that lie
+// a couple of seconds behind the newest audio, so that a voice has been heard long enough to be told apart. The
+// window's voices are matched to the four slots by the frames already settled inside it, and by the last seconds of
+// speech settled in each slot, which the clustering hears after the window's audio: so one voice keeps its slot from
+// window to window, and one that comes back after more than a window's time finds its slot again. A voice never heard
+// before takes a free slot once its frames settle, and a fifth voice, finding none, stays without one. A frame the
+// clustering gave no voice (silence) has no active slot.
 //
 // Threads: one caller at a time (LiveSpeakerEngine's contract).
 #pragma once

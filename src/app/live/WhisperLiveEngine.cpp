@@ -30,7 +30,8 @@ std::string spokenText(const std::string& text) {
     if (first == std::string::npos) return {};
     const auto last = text.find_last_not_of(" \t\n");
     std::string trimmed = text.substr(first, last - first + 1);
-    if ((trimmed.front() == '[' && trimmed.back() == ']') || (trimmed.front() == '(' && trimmed.back() == ')')) return {};
+    if ((trimmed.front() == '[' && trimmed.back() == ']') || (trimmed.front() == '(' && trimmed.back() == ')'))
+        return {};
     return trimmed;
 }
 
@@ -52,12 +53,14 @@ public:
         const MutexLock lock(needs_.shared->mutex);
         model_ = needs_.shared->loaded.lock();
         if (model_) return {};
-        std::expected<std::shared_ptr<NeuralSpeechModel>, NeuralSpeechError> loaded = needs_.speech.load(needs_.modelFile);
+        std::expected<std::shared_ptr<NeuralSpeechModel>, NeuralSpeechError> loaded =
+            needs_.speech.load(needs_.modelFile);
         if (!loaded) {
             if (loaded.error().kind == NeuralSpeechError::Kind::modelMissing) {
                 return std::unexpected(LivePauseReason::of(LivePauseReason::Kind::modelMissing));
             }
-            return std::unexpected(LivePauseReason{LivePauseReason::Kind::recognizerFailed, "whisper.cpp could not load its model."});
+            return std::unexpected(
+                LivePauseReason{LivePauseReason::Kind::recognizerFailed, "whisper.cpp could not load its model."});
         }
         model_ = std::move(*loaded);
         needs_.shared->loaded = model_;
@@ -119,10 +122,12 @@ private:
         const double heard = static_cast<double>(passage_.size()) / kRate;
         const double began = needs_.seconds();
         std::expected<NeuralRecognition, NeuralSpeechError> recognized = model_->recognize(
-            {.samples = passage_, .language = needs_.language, .prompt = {}, .threads = needs_.threads}, std::stop_token());
+            {.samples = passage_, .language = needs_.language, .prompt = {}, .threads = needs_.threads},
+            std::stop_token());
         const double took = needs_.seconds() - began;
         if (!recognized) {
-            return std::unexpected(LivePauseReason{LivePauseReason::Kind::recognizerFailed, "whisper.cpp could not transcribe the audio."});
+            return std::unexpected(LivePauseReason{LivePauseReason::Kind::recognizerFailed,
+                                                   "whisper.cpp could not transcribe the audio."});
         }
         if (timedRuns_ < WhisperLiveEngine::kTimedRuns && needs_.makeFallback) {
             ++timedRuns_;
@@ -148,7 +153,9 @@ private:
         fallback_ = std::move(*made);
         model_.reset();
         // The words shown while speaking are the fallback's to give again: a final of nothing clears them.
-        if (shownVolatile_) results.push_back({.passage = {passageStart_, clock_, ""}, .isFinal = true, .settledThrough = std::nullopt});
+        if (shownVolatile_)
+            results.push_back(
+                {.passage = {passageStart_, clock_, ""}, .isFinal = true, .settledThrough = std::nullopt});
         std::vector<float> passage = std::move(passage_);
         passage_.clear();
         return fallback_->append(passage, passageStart_, results);
@@ -208,14 +215,14 @@ std::expected<std::unique_ptr<LiveRecognizer>, LivePauseReason> WhisperLiveEngin
         std::shared_ptr<LiveTranscriptEngine> engine = services_.fallback;
         fallback = [engine, source] { return engine->makeRecognizer(source); };
     }
-    return std::make_unique<WhisperLiveRecognizer>(WhisperLiveRecognizer::Needs{
-        .speech = services_.speech,
-        .modelFile = services_.modelFile,
-        .shared = model_,
-        .language = Locales::languageCode(services_.language),
-        .seconds = services_.seconds,
-        .threads = services_.threads,
-        .makeFallback = std::move(fallback)});
+    return std::make_unique<WhisperLiveRecognizer>(
+        WhisperLiveRecognizer::Needs{.speech = services_.speech,
+                                     .modelFile = services_.modelFile,
+                                     .shared = model_,
+                                     .language = Locales::languageCode(services_.language),
+                                     .seconds = services_.seconds,
+                                     .threads = services_.threads,
+                                     .makeFallback = std::move(fallback)});
 }
 
 }  // namespace nolt

@@ -33,8 +33,8 @@ void CallActivityMonitor::poll(Timestamp now) {
         if (active_.contains(kind)) continue;
         const Candidate& candidate = candidates_.try_emplace(kind, Candidate{identity, now}).first->second;
         if (now - candidate.firstSeen < confirmSeconds) continue;
-        ActiveCall call{.id = UUID::random(), .appKind = kind, .bundleID = candidate.identity,
-                        .startedAt = candidate.firstSeen};
+        ActiveCall call{
+            .id = UUID::random(), .appKind = kind, .bundleID = candidate.identity, .startedAt = candidate.firstSeen};
         candidates_.erase(kind);
         active_.insert_or_assign(kind, call);
         started.push_back(std::move(call));

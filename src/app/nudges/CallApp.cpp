@@ -69,13 +69,26 @@ const std::array<CallApp, 7>& table() {
 }
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kBrowsers{{
-    {"com.google.Chrome", "Chrome"},   {"org.chromium.Chromium", "Chromium"}, {"org.mozilla.firefox", "Firefox"},
-    {"com.microsoft.Edge", "Microsoft Edge"}, {"com.brave.Browser", "Brave"}, {"com.vivaldi.Vivaldi", "Vivaldi"},
-    {"chrome", "Chrome"},              {"chromium", "Chromium"},              {"chromium-browser", "Chromium"},
-    {"firefox", "Firefox"},            {"firefox-esr", "Firefox"},            {"brave", "Brave"},
-    {"vivaldi-bin", "Vivaldi"},        {"msedge", "Microsoft Edge"},          {"Google Chrome", "Chrome"},
-    {"Chromium", "Chromium"},          {"Firefox", "Firefox"},                {"Brave", "Brave"},
-    {"Vivaldi", "Vivaldi"},            {"Microsoft Edge", "Microsoft Edge"},
+    {"com.google.Chrome", "Chrome"},
+    {"org.chromium.Chromium", "Chromium"},
+    {"org.mozilla.firefox", "Firefox"},
+    {"com.microsoft.Edge", "Microsoft Edge"},
+    {"com.brave.Browser", "Brave"},
+    {"com.vivaldi.Vivaldi", "Vivaldi"},
+    {"chrome", "Chrome"},
+    {"chromium", "Chromium"},
+    {"chromium-browser", "Chromium"},
+    {"firefox", "Firefox"},
+    {"firefox-esr", "Firefox"},
+    {"brave", "Brave"},
+    {"vivaldi-bin", "Vivaldi"},
+    {"msedge", "Microsoft Edge"},
+    {"Google Chrome", "Chrome"},
+    {"Chromium", "Chromium"},
+    {"Firefox", "Firefox"},
+    {"Brave", "Brave"},
+    {"Vivaldi", "Vivaldi"},
+    {"Microsoft Edge", "Microsoft Edge"},
 }};
 
 }  // namespace

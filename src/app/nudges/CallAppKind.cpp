@@ -6,8 +6,8 @@ namespace nolt {
 
 namespace {
 
-constexpr std::array<CallAppKind, 7> kKinds{CallAppKind::zoom,  CallAppKind::teams,   CallAppKind::faceTime,
-                                            CallAppKind::slack, CallAppKind::webex,   CallAppKind::browser,
+constexpr std::array<CallAppKind, 7> kKinds{CallAppKind::zoom,   CallAppKind::teams, CallAppKind::faceTime,
+                                            CallAppKind::slack,  CallAppKind::webex, CallAppKind::browser,
                                             CallAppKind::discord};
 
 }  // namespace

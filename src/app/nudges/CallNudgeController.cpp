@@ -8,11 +8,11 @@
 
 namespace nolt {
 
-CallNudgeController::CallNudgeController(MainLoop& loop, std::unique_ptr<CallActivitySource> source,
-                                         DiagnosticLog& log)
+CallNudgeController::CallNudgeController(MainLoop& loop, std::unique_ptr<CallActivitySource> source, DiagnosticLog& log)
     : loop_(loop), log_(log), source_(std::move(source)), monitor_(*source_) {
     monitor_.callStarted = [this](const ActiveCall& call) {
-        log_.log(DiagnosticCategory::calendar, "call.detected", {{DiagnosticField::kind, DiagnosticValue::name(call.appKind)}});
+        log_.log(DiagnosticCategory::calendar, "call.detected",
+                 {{DiagnosticField::kind, DiagnosticValue::name(call.appKind)}});
     };
     monitor_.callEnded = [this](const ActiveCall& call, Timestamp at) { ended(call, at); };
 }
@@ -97,8 +97,7 @@ std::optional<ConstantText> CallNudgeController::ignoreReason(const ActiveCall& 
 }
 
 std::optional<CalendarEvent> CallNudgeController::matchingEvent(const CallApp& app,
-                                                                std::span<const CalendarEvent> events,
-                                                                Timestamp now) {
+                                                                std::span<const CalendarEvent> events, Timestamp now) {
     const CalendarEvent* best = nullptr;
     auto belongs = [&app](const CalendarEvent& event) { return app.conferenceKinds.contains(event.conference->kind); };
     auto distance = [now](const CalendarEvent& event) { return std::abs(event.start - now); };

@@ -9,12 +9,14 @@ namespace nolt {
 namespace {
 
 const NotificationAction kStartNotes{"START_NOTES", "Start notes"};
-const std::vector<NotificationAction> kStartActions{
-    kStartNotes, {"SEE_BRIEF", "See brief"}, {"REMIND_IN_FIVE", "Remind in 5 minutes"}, {"SKIP_MEETING", "Skip this meeting"}};
+const std::vector<NotificationAction> kStartActions{kStartNotes,
+                                                    {"SEE_BRIEF", "See brief"},
+                                                    {"REMIND_IN_FIVE", "Remind in 5 minutes"},
+                                                    {"SKIP_MEETING", "Skip this meeting"}};
 const std::vector<NotificationAction> kEndActions{{"STOP_AND_PROCESS", "Stop and process"},
                                                   {"KEEP_RECORDING", "Keep recording"}};
-const std::vector<NotificationAction> kCallActions{kStartNotes, {"NOT_THIS_CALL", "Not this call"},
-                                                   {"SNOOZE_CALL", "Snooze 5 min"}};
+const std::vector<NotificationAction> kCallActions{
+    kStartNotes, {"NOT_THIS_CALL", "Not this call"}, {"SNOOZE_CALL", "Snooze 5 min"}};
 
 bool isStartOrClick(const std::string& action) {
     return action == kStartNotes.key || action == Notification::defaultAction;
@@ -50,13 +52,17 @@ bool MeetingNudgeNotifier::isDenied() const { return notifier_.serverAnswers() =
 void MeetingNudgeNotifier::post(const CalendarEvent& event, bool followUp, const std::optional<MeetingBrief>& brief) {
     if (followUp) {
         show(followUpIdentifier(event),
-             {.title = NudgeTexts::followUpTitle(event), .body = std::string(NudgeTexts::followUpBody), .actions = kStartActions},
+             {.title = NudgeTexts::followUpTitle(event),
+              .body = std::string(NudgeTexts::followUpBody),
+              .actions = kStartActions},
              NudgeTexts::meetingPayload(event));
         return;
     }
     const std::optional<std::string> headline = brief ? brief->headline() : std::nullopt;
     show(startIdentifier(event),
-         {.title = NudgeTexts::startTitle(event), .body = NudgeTexts::startBody(event, headline), .actions = kStartActions},
+         {.title = NudgeTexts::startTitle(event),
+          .body = NudgeTexts::startBody(event, headline),
+          .actions = kStartActions},
          NudgeTexts::meetingPayload(event));
 }
 
@@ -108,8 +114,8 @@ Task<void> MeetingNudgeNotifier::send(std::string identifier, Notification notif
     if (!posted) {
         log_.log(DiagnosticCategory::calendar, "nudge.postFailed",
                  {{DiagnosticField::reason, DiagnosticValue::token(posted.error().kind == NotifyError::Kind::unavailable
-                                                                ? ConstantText("unavailable")
-                                                                : ConstantText("failed"))}});
+                                                                       ? ConstantText("unavailable")
+                                                                       : ConstantText("failed"))}});
         if (current && !found->second.id) shown_.erase(found);
         co_return;
     }

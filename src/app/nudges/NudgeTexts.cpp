@@ -20,8 +20,9 @@ std::string sentence(const std::string& headline) {
         ++count;
     }
     if (count > headlineLimit) {
-        text = std::string(Whitespace::trimmed(std::string_view(headline).substr(0, cut), Whitespace::Set::horizontal)) +
-               "\u2026";
+        text =
+            std::string(Whitespace::trimmed(std::string_view(headline).substr(0, cut), Whitespace::Set::horizontal)) +
+            "\u2026";
     }
     const std::optional<Utf8::Scalar> last = Utf8::lastScalar(text);
     if (!last || std::u32string_view(U".!?\u2026").find(last->value) == std::u32string_view::npos) text += '.';

@@ -55,12 +55,12 @@ std::vector<AudioCheckStep::Line> AudioCheckStep::notices() const {
     }
     if (report.streamError) {
         lines.push_back({"Capture stopped early: " + *report.streamError, std::string(kWarning), Tone::caution});
-        lines.push_back({"Check the sound server and reconnect any audio device that changed, then retry.", "",
-                         Tone::secondary});
+        lines.push_back(
+            {"Check the sound server and reconnect any audio device that changed, then retry.", "", Tone::secondary});
     }
     if (inputs_.mode == MeetingCaptureMode::thisComputer && report.tracks.size() <= 1) {
-        lines.push_back({"The check could not inspect both audio tracks. Run it again.", std::string(kWarning),
-                         Tone::caution});
+        lines.push_back(
+            {"The check could not inspect both audio tracks. Run it again.", std::string(kWarning), Tone::caution});
     }
     return lines;
 }

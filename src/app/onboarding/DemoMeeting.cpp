@@ -14,7 +14,8 @@ const std::vector<Passage>& passages() {
         {0.0, 6.6,
          "Thanks for joining the launch review. The purpose of this meeting is to decide what remains before we can "
          "ship the new dashboard."},
-        {6.72, 12.84, "Priya Raman will own the customer announcement and send the final draft by Tuesday, October sixth."},
+        {6.72, 12.84,
+         "Priya Raman will own the customer announcement and send the final draft by Tuesday, October sixth."},
         {13.08, 22.26,
          "The launch date is tentative. We aim for Friday, October ninth, confirmed only after the accessibility review "
          "and the payment test pass."},
@@ -145,7 +146,8 @@ std::optional<std::filesystem::path> bundledAudio(FileSystem& files, const std::
 }
 
 [[nodiscard]] std::expected<Meeting, std::string> install(MeetingStore& store, FileSystem& files,
-                                            const std::optional<std::filesystem::path>& audio, Timestamp createdAt) {
+                                                          const std::optional<std::filesystem::path>& audio,
+                                                          Timestamp createdAt) {
     if (!audio || !files.exists(*audio)) return std::unexpected(std::string(audioMissing));
     Meeting meeting = make(createdAt);
     const std::filesystem::path folder = store.repository().directory(meeting.id);

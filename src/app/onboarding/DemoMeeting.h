@@ -61,6 +61,7 @@ std::optional<std::filesystem::path> bundledAudio(FileSystem& files, const std::
 // Installs a new demo meeting, selected; the error's sentence on failure, with nothing of the
 // demo left behind.
 [[nodiscard]] std::expected<Meeting, std::string> install(MeetingStore& store, FileSystem& files,
-                                            const std::optional<std::filesystem::path>& audio, Timestamp createdAt);
+                                                          const std::optional<std::filesystem::path>& audio,
+                                                          Timestamp createdAt);
 
 }  // namespace nolt::DemoMeeting

@@ -24,8 +24,8 @@ void FirstRun::skipSetup() {
 }
 
 void FirstRun::finishSetup() {
-    const bool failed = services_.privateSetup &&
-                        services_.privateSetup->phase.get().kind == PrivateAISetupRunner::Phase::Case::failed;
+    const bool failed =
+        services_.privateSetup && services_.privateSetup->phase.get().kind == PrivateAISetupRunner::Phase::Case::failed;
     if (failed) {
         services_.model.recordingSetupError.set(std::string(privateSetupFailed));
         return;

@@ -1,7 +1,8 @@
 // What the main window shows before the first run is over, and what its buttons do: the welcome
 // screen, or the recording setup flow at the record's step, and the ways out. Leaving the setup
 // flow, by skipping it or finishing it, marks recording setup as seen, remembers the current
-// recording choice and throws the flow's audio check away before the record moves to done. The demo meeting, once it opened, shows in the window.
+// recording choice and throws the flow's audio check away before the record moves to done. The demo meeting, once it
+// opened, shows in the window.
 //
 // Threads: the main thread. The services must outlive it.
 #pragma once

@@ -63,7 +63,8 @@ std::set<UUID> OnboardingController::demoMeetingIDs() const {
 
 std::optional<UUID> OnboardingController::demoMeetingID() const {
     const std::vector<UUID>& ids = state_.get().demoMeetingIDs;
-    const auto found = std::find_if(ids.rbegin(), ids.rend(), [this](const UUID& id) { return services_.store.meeting(id) != nullptr; });
+    const auto found = std::find_if(ids.rbegin(), ids.rend(),
+                                    [this](const UUID& id) { return services_.store.meeting(id) != nullptr; });
     if (found != ids.rend()) return *found;
     // A demo installed before its id was recorded is known by its recording.
     for (const Meeting& meeting : services_.store.meetings().get()) {

@@ -36,8 +36,8 @@ std::string_view toRaw(const std::array<std::pair<Enum, std::string_view>, N>& t
 }
 
 const KnownKeys& onboardingStateKeys() {
-    static const KnownKeys keys{"schemaVersion", "stage",         "setupStep", "setupStartedFromWelcome",
-                                "setupCompletedAt", "skippedAt", "demoMeetingIDs", "tourStep",
+    static const KnownKeys keys{"schemaVersion",       "stage",     "setupStep",      "setupStartedFromWelcome",
+                                "setupCompletedAt",    "skippedAt", "demoMeetingIDs", "tourStep",
                                 "requestedSystemAudio"};
     return keys;
 }
@@ -75,7 +75,8 @@ std::expected<OnboardingState, JSONError> OnboardingState::decoded(std::string_v
     std::optional<std::vector<UUID>> ids;
     reader.lenient("demoMeetingIDs", ids);
     for (const UUID& id : ids.value_or(std::vector<UUID>{})) {
-        if (std::ranges::find(state.demoMeetingIDs, id) == state.demoMeetingIDs.end()) state.demoMeetingIDs.push_back(id);
+        if (std::ranges::find(state.demoMeetingIDs, id) == state.demoMeetingIDs.end())
+            state.demoMeetingIDs.push_back(id);
     }
     reader.lenient("tourStep", state.tourStep);
     reader.lenient("requestedSystemAudio", state.requestedSystemAudio, false);

@@ -113,8 +113,8 @@ bool RecordingSetupPage::prepareEnabled() const {
 std::optional<std::string> RecordingSetupPage::otherProviderNote() const {
     const ModelChoice& current = inputs_.transcription;
     if (!current.unknownProvider() && current.provider().isLocalSpeech()) return std::nullopt;
-    const std::string name = current.unknownProvider() ? *current.unknownProvider()
-                                                       : std::string(current.provider().displayName());
+    const std::string name =
+        current.unknownProvider() ? *current.unknownProvider() : std::string(current.provider().displayName());
     return "Your current " + name + " choice remains active. Configure its model and credentials in Settings.";
 }
 
@@ -165,9 +165,8 @@ RecordingSetupPage::SourceRow RecordingSetupPage::systemAudioRow() const {
     } else if (!inputs_.route.output) {
         set("No output", std::string(noOutputAdvice));
     } else {
-        set("Output found · sound untested",
-            "Nolt records what plays on " + inputs_.route.output->name +
-                ". Play sound from another app during the check.");
+        set("Output found · sound untested", "Nolt records what plays on " + inputs_.route.output->name +
+                                                 ". Play sound from another app during the check.");
     }
     row.ready = otherDevice() || systemAudioVerified();
     return row;

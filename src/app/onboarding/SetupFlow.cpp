@@ -12,9 +12,15 @@ namespace {
 
 // Input names that say only what kind of device it is; read into a sentence they sound like a
 // missing word ("Nolt records Microphone.").
-constexpr std::array<std::string_view, 9> kGenericInputs{
-    "microphone", "mic", "input", "default", "built-in microphone", "internal microphone",
-    "built-in audio", "headset microphone", "default input"};
+constexpr std::array<std::string_view, 9> kGenericInputs{"microphone",
+                                                         "mic",
+                                                         "input",
+                                                         "default",
+                                                         "built-in microphone",
+                                                         "internal microphone",
+                                                         "built-in audio",
+                                                         "headset microphone",
+                                                         "default input"};
 
 // The input as a sentence names it: "your microphone" for a generic or empty name, else the
 // device's own name in typographic quotes, so that a name like "Room" reads as a name.
@@ -38,27 +44,29 @@ std::optional<SetupFlow::Message> SetupFlow::message() const {
 
 SetupFlow::Header SetupFlow::header() const {
     switch (inputs_.step) {
-    case SetupStep::microphone:
-        return {"mic.fill", "Let Nolt hear your side of the call",
-                "Nolt records your microphone so your own words are in the transcript. The recording is saved on "
-                "this computer."};
-    case SetupStep::systemAudio:
-        return {"speaker.wave.2.fill", "Let Nolt hear the other people",
+        case SetupStep::microphone:
+            return {"mic.fill", "Let Nolt hear your side of the call",
+                    "Nolt records your microphone so your own words are in the transcript. The recording is saved on "
+                    "this computer."};
+        case SetupStep::systemAudio:
+            return {
+                "speaker.wave.2.fill", "Let Nolt hear the other people",
                 "To record what others say on Zoom, Meet or Teams, Nolt records the sound this computer plays. Nolt "
                 "records audio only. It never records or saves your screen."};
-    case SetupStep::audioCheck:
-        if (inputs_.captureMode == MeetingCaptureMode::otherDevice) {
-            return {"waveform", "Check the microphone hears everyone",
+        case SetupStep::audioCheck:
+            if (inputs_.captureMode == MeetingCaptureMode::otherDevice) {
+                return {
+                    "waveform", "Check the microphone hears everyone",
                     "An eight-second test. Say a few words and play a voice on the other device near this computer. "
                     "Nolt checks the saved microphone track. Quiet system audio on this computer is expected."};
-        }
-        return {"waveform", "Check that both sides are saved",
-                "An eight-second test. Say a few words, and play a short sound from another app, such as a video. "
-                "Nolt saves the test in a temporary folder, measures each track, then deletes it."};
-    case SetupStep::transcription:
-        return {"text.bubble.fill", "Choose how Nolt's AI works",
-                "Nolt turns audio into a transcript, then helps write your notes. Pick where that happens. You can "
-                "change it anytime in Settings."};
+            }
+            return {"waveform", "Check that both sides are saved",
+                    "An eight-second test. Say a few words, and play a short sound from another app, such as a video. "
+                    "Nolt saves the test in a temporary folder, measures each track, then deletes it."};
+        case SetupStep::transcription:
+            return {"text.bubble.fill", "Choose how Nolt's AI works",
+                    "Nolt turns audio into a transcript, then helps write your notes. Pick where that happens. You can "
+                    "change it anytime in Settings."};
     }
     return {};
 }
@@ -89,8 +97,7 @@ SetupFlow::Status SetupFlow::systemAudioStatus() const {
         return {"Confirmed: Nolt saved audible sound from other apps.", true, "checkmark.circle.fill"};
     }
     if (SetupReadiness::failedSource(inputs_.verdict, AudioArtifact::Source::system)) {
-        return {"The last check did not hear other apps. The next screen shows how to fix it.", false,
-                "circle.dashed"};
+        return {"The last check did not hear other apps. The next screen shows how to fix it.", false, "circle.dashed"};
     }
     if (!inputs_.route.output) {
         return {"No sound output is available, so there is no call sound to record.", false, "speaker.slash"};
@@ -126,7 +133,9 @@ bool SetupFlow::offersSkip() const { return inputs_.step != SetupStep::transcrip
 
 bool SetupFlow::offersBack() const { return inputs_.step != SetupStep::microphone || inputs_.canGoBackFromFirst; }
 
-bool SetupFlow::offersDecideLater() const { return inputs_.step == SetupStep::transcription && !inputs_.pendingRecording; }
+bool SetupFlow::offersDecideLater() const {
+    return inputs_.step == SetupStep::transcription && !inputs_.pendingRecording;
+}
 
 std::vector<SetupFlow::Button> SetupFlow::primaryButtons() const {
     if (inputs_.step != SetupStep::transcription) {

@@ -1,6 +1,5 @@
 #include "app/onboarding/SetupFlowModel.h"
 
-
 namespace nolt {
 
 SetupFlowModel::SetupFlowModel(AppModel& model, MainLoop& loop, Host& host)
@@ -9,8 +8,8 @@ SetupFlowModel::SetupFlowModel(AppModel& model, MainLoop& loop, Host& host)
 SetupReadiness::Verdict SetupFlowModel::verdict() const {
     const AudioCheck& check = model_.audioCheck();
     return SetupReadiness::verdict(check.report.get(), check.error.get().has_value(), model_.audioCheckReceipt.get(),
-                                   model_.executableFingerprint(),
-                                   model_.audioRoute.get().identity(), model_.setupCaptureMode.get());
+                                   model_.executableFingerprint(), model_.audioRoute.get().identity(),
+                                   model_.setupCaptureMode.get());
 }
 
 namespace {
@@ -42,17 +41,17 @@ AudioCheckStep SetupFlowModel::check() const {
     const AudioCheck& check = model_.audioCheck();
     const SetupReadiness::Verdict shown = verdict();
     const auto* ready = std::get_if<SetupReadiness::Ready>(&shown);
-    return AudioCheckStep({.mode = model_.setupCaptureMode.get(),
-                           .running = check.running.get(),
-                           .secondsRemaining = check.secondsRemaining.get(),
-                           .report = check.report.get(),
-                           .error = check.error.get(),
-                           .playingSource = check.playingSource.get(),
-                           .verdict = shown,
-                           .checkedAtText = ready && ready->checkedAt ? dates_.format(*ready->checkedAt)
-                                                                      : std::string(),
-                           .meetingBusy = model_.activeID.get() || model_.startingID.get() ||
-                                          model_.stoppingID.get() || model_.busyID.get()});
+    return AudioCheckStep(
+        {.mode = model_.setupCaptureMode.get(),
+         .running = check.running.get(),
+         .secondsRemaining = check.secondsRemaining.get(),
+         .report = check.report.get(),
+         .error = check.error.get(),
+         .playingSource = check.playingSource.get(),
+         .verdict = shown,
+         .checkedAtText = ready && ready->checkedAt ? dates_.format(*ready->checkedAt) : std::string(),
+         .meetingBusy =
+             model_.activeID.get() || model_.startingID.get() || model_.stoppingID.get() || model_.busyID.get()});
 }
 
 void SetupFlowModel::press(SetupFlow::Action action) {

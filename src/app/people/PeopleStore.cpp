@@ -201,12 +201,14 @@ std::optional<std::string> PeopleStore::persist(UUID id, std::optional<Continuit
     std::string bytes = encoded(people.get(), &id, replacement ? &*replacement : nullptr, expected);
     if (bytes.size() > mostFileBytes) return std::string(full);
     if (!local) {
-        if (std::expected<void, FileError> made = files_.createFolderDurably(folder, FileModes::privateFolder, root_); !made) {
+        if (std::expected<void, FileError> made = files_.createFolderDurably(folder, FileModes::privateFolder, root_);
+            !made) {
             return made.error().reason == FileErrorReason::symbolicLink ? std::string(linked) : made.error().message();
         }
         local = files_.openFolder(folder);
         if (!local) {
-            return local.error().reason == FileErrorReason::symbolicLink ? std::string(linked) : local.error().message();
+            return local.error().reason == FileErrorReason::symbolicLink ? std::string(linked)
+                                                                         : local.error().message();
         }
     }
     std::expected<void, FileError> written = files_.replaceAtomicallyIn(*local, std::string(fileName), bytes);

@@ -47,16 +47,17 @@ void PersonConversationsEditor::setMeetingSelected(const UUID& meetingID, bool s
 }
 
 void PersonConversationsEditor::setSpeakerSelected(const UUID& meetingID, const UUID& speakerID, bool selected) {
-    if (selected) speakers_[meetingID].insert(speakerID);
-    else if (auto found = speakers_.find(meetingID); found != speakers_.end()) found->second.erase(speakerID);
+    if (selected)
+        speakers_[meetingID].insert(speakerID);
+    else if (auto found = speakers_.find(meetingID); found != speakers_.end())
+        found->second.erase(speakerID);
 }
 
-const Meeting* PersonConversationsEditor::meeting(const UUID& id) const {
-    return meetings_.find(id);
-}
+const Meeting* PersonConversationsEditor::meeting(const UUID& id) const { return meetings_.find(id); }
 
 std::size_t PersonConversationsEditor::unavailableCount() const {
-    return static_cast<std::size_t>(std::count_if(selected_.begin(), selected_.end(), [this](const UUID& id) { return !meeting(id); }));
+    return static_cast<std::size_t>(
+        std::count_if(selected_.begin(), selected_.end(), [this](const UUID& id) { return !meeting(id); }));
 }
 
 void PersonConversationsEditor::removeUnavailableLinks() {
@@ -80,7 +81,8 @@ std::vector<UUID> PersonConversationsEditor::shownIDs() const {
         if (!query_.empty() && !TextFolding::contains(meeting.title, query_)) continue;
         shown.push_back(&meeting);
     }
-    std::stable_sort(shown.begin(), shown.end(), [](const Meeting* a, const Meeting* b) { return a->createdAt > b->createdAt; });
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const Meeting* a, const Meeting* b) { return a->createdAt > b->createdAt; });
     std::vector<UUID> ids;
     ids.reserve(shown.size());
     for (const Meeting* meeting : shown) ids.push_back(meeting->id);
@@ -105,9 +107,10 @@ std::vector<PersonConversationsEditor::Row> PersonConversationsEditor::rows() co
             const bool matching = candidate != candidates_.end() &&
                                   std::find(candidate->second.speakerIDs.begin(), candidate->second.speakerIDs.end(),
                                             speaker.id) != candidate->second.speakerIDs.end();
-            row.speakers.push_back(Speaker{.id = speaker.id,
-                                           .label = *speaker.name + (matching ? " \u00B7 matching name" : ""),
-                                           .selected = chosen != speakers_.end() && chosen->second.contains(speaker.id)});
+            row.speakers.push_back(
+                Speaker{.id = speaker.id,
+                        .label = *speaker.name + (matching ? " \u00B7 matching name" : ""),
+                        .selected = chosen != speakers_.end() && chosen->second.contains(speaker.id)});
         }
         result.push_back(std::move(row));
     }

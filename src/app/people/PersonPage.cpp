@@ -25,7 +25,8 @@ std::optional<std::string> noFolder(const UUID&) { return std::nullopt; }
 
 }  // namespace
 
-PersonPage::PersonPage(Services services) : services_(std::move(services)), loads_(services_.loop), copies_(services_.loop) {
+PersonPage::PersonPage(Services services)
+    : services_(std::move(services)), loads_(services_.loop), copies_(services_.loop) {
     subscriptions_ += services_.store.meetings().observe([this] { inputsChanged(); });
     subscriptions_ += services_.store.settings().observe([this] { inputsChanged(); });
     subscriptions_ += services_.store.libraryOperation().observe([this] { changed(); });
@@ -156,9 +157,7 @@ void PersonPage::showAllHistory() {
     if (std::optional<ContinuityPerson> shown = person()) services_.history.openProjectHistory(linkedScope(*shown));
 }
 
-void PersonPage::copyPreparation() {
-    copies_.spawn(copy(requestNow()));
-}
+void PersonPage::copyPreparation() { copies_.spawn(copy(requestNow())); }
 
 Task<void> PersonPage::copy(Request request) {
     const std::stop_token stop = co_await stopToken();
@@ -189,8 +188,9 @@ std::string PersonPage::preparation(const ContinuityPerson& person, const std::v
     std::string text = "# Prepare for a conversation with " + person.name + "\n\n";
     if (!person.notes.empty()) text += "Your context:\n" + person.notes + "\n\n";
     text += ProjectHistory::markdown(items, "Conversations linked to " + person.name);
-    text += "\nThese are reviewed statements from linked conversations, not inferred ownership. Only 20 recent items are "
-            "copied.\n";
+    text +=
+        "\nThese are reviewed statements from linked conversations, not inferred ownership. Only 20 recent items are "
+        "copied.\n";
     return text;
 }
 
@@ -219,7 +219,8 @@ void PersonPage::play(const PeopleContinuity::Passage& passage) {
     bool found = false;
     if (stored && *stored == current_.person && meeting) {
         const std::vector<PeopleContinuity::Passage> fresh = PeopleContinuity::passages(
-            *stored, std::vector<Meeting>{*meeting}, services_.store.settings().get().synced.yourName, PeopleContinuity::kMaximumPassages);
+            *stored, std::vector<Meeting>{*meeting}, services_.store.settings().get().synced.yourName,
+            PeopleContinuity::kMaximumPassages);
         found = std::find(fresh.begin(), fresh.end(), passage) != fresh.end();
     }
     if (!found) {

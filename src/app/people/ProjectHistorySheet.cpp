@@ -43,7 +43,8 @@ void ProjectHistorySheet::open(std::optional<ProjectHistory::Scope> initialScope
     loads_.stopAll();
     open_ = true;
     linkedScope_.reset();
-    if (initialScope && std::holds_alternative<ProjectHistory::Scope::Meetings>(initialScope->value)) linkedScope_ = initialScope;
+    if (initialScope && std::holds_alternative<ProjectHistory::Scope::Meetings>(initialScope->value))
+        linkedScope_ = initialScope;
     scope_ = std::move(initialScope);
     query_.clear();
     refresh_ = 0;
@@ -179,9 +180,7 @@ std::string ProjectHistorySheet::footer() const {
            " notes in scope";
 }
 
-bool ProjectHistorySheet::canCopy() const {
-    return !loading_ && loadedRequest_ == requestNow() && !shown().empty();
-}
+bool ProjectHistorySheet::canCopy() const { return !loading_ && loadedRequest_ == requestNow() && !shown().empty(); }
 
 void ProjectHistorySheet::copyShown() {
     if (!scope_ || loadedRequest_ != requestNow()) return;

@@ -96,7 +96,10 @@ public:
     const std::string& query() const { return query_; }
     void setQuery(std::string query);
     void refresh();
-    void showMore() { visibleLimit_ += page; changed(); }
+    void showMore() {
+        visibleLimit_ += page;
+        changed();
+    }
 
     bool loading() const { return loading_; }
     // The entries of the kind filter, and the first visibleLimit of them.

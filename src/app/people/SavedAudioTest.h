@@ -28,7 +28,8 @@ public:
     bool operator()(const Meeting& meeting, const TranscriptSegment& passage) const;
     // This test as ProjectHistory's callback; the copies share the answers.
     ProjectHistory::AudioTest callback() const {
-        return [test = *this](const Meeting& meeting, const TranscriptSegment& passage) { return test(meeting, passage); };
+        return
+            [test = *this](const Meeting& meeting, const TranscriptSegment& passage) { return test(meeting, passage); };
     }
 
 private:

@@ -13,12 +13,12 @@ public:
     explicit AIClientService(AIClient& client) : client_(client) {}
 
     Task<std::expected<TranscriptionResult, AIError>> transcribe(std::filesystem::path file, ModelChoice choice,
-                                                                TranscriptionLanguage language,
-                                                                std::vector<std::string> vocabulary) override {
+                                                                 TranscriptionLanguage language,
+                                                                 std::vector<std::string> vocabulary) override {
         return client_.transcribe(std::move(file), std::move(choice), std::move(language), std::move(vocabulary));
     }
     Task<std::expected<AIResult, AIError>> complete(std::string instructions, std::string user,
-                                                   ModelChoice choice) override {
+                                                    ModelChoice choice) override {
         return client_.complete(std::move(instructions), std::move(user), std::move(choice));
     }
 

@@ -36,9 +36,8 @@ AppModel::AppModel(Services services)
       audioCheck_(audioCheckServices(), std::nullopt), tasks_(services_.loop) {
     // The jobs that start and stop a capture on the workers hold it too, and one of them may
     // let it go last: it still ends on this thread, where its timers and sources are.
-    services_.makeCapture = [make = std::move(services_.makeCapture), &loop = services_.loop](const CaptureRequest& request) {
-        return ownedByLoop(loop, make(request));
-    };
+    services_.makeCapture = [make = std::move(services_.makeCapture), &loop = services_.loop](
+                                const CaptureRequest& request) { return ownedByLoop(loop, make(request)); };
     personPrompts.set(ownPrompts_);
     speechAnalyzer_ = services_.speechAnalyzer;
     if (!speechAnalyzer_) {
@@ -144,7 +143,8 @@ void AppModel::rememberCurrentRecordingChoice(MeetingCaptureMode mode) {
         defaults.remove(RecordingChoiceStore::needsReviewKey);
         return;
     }
-    if (const std::optional<RecordingChoice> choice = recordingChoice(mode)) RecordingChoiceStore::save(*choice, defaults);
+    if (const std::optional<RecordingChoice> choice = recordingChoice(mode))
+        RecordingChoiceStore::save(*choice, defaults);
 }
 
 void AppModel::changeRememberRecordingChoice(bool remember, const UUID& meetingID) {

@@ -362,7 +362,6 @@ public:
     }
     SystemSpeechModel& speechAnalyzer() { return *speechAnalyzer_; }
 
-
     // --- Recording title suggestion ----------------------------------------------------------
 
     // Stores a subject the local writer suggests for a handed-off recording; true when it wrote

@@ -21,9 +21,8 @@ namespace {
 constexpr std::size_t kVocabularyLimit = 100;
 
 bool foundNoSpeech(const Meeting& meeting) {
-    return std::ranges::any_of(meeting.transcriptionRecords, [](const TranscriptionRecord& record) {
-        return record.foundNoSpeech();
-    });
+    return std::ranges::any_of(meeting.transcriptionRecords,
+                               [](const TranscriptionRecord& record) { return record.foundNoSpeech(); });
 }
 
 }  // namespace
@@ -33,8 +32,7 @@ bool AppModel::idleForImports() const {
            !speakerAnalysisID.get() && !diagnosticRunning.get();
 }
 
-Task<void> AppModel::process(UUID id, bool transcribeAudio, std::optional<UUID> retryQuietArtifactID,
-                             bool localOnly) {
+Task<void> AppModel::process(UUID id, bool transcribeAudio, std::optional<UUID> retryQuietArtifactID, bool localOnly) {
     if (busyID.get()) co_return;
     const Meeting* meeting = services_.store.meeting(id);
     if (!meeting) co_return;
@@ -112,7 +110,8 @@ Task<std::expected<AppModel::Transcribed, ProcessingError>> AppModel::transcribe
     if (stopped) co_return std::unexpected(ProcessingError::cancelled());
     const Meeting* meeting = services_.store.meeting(meetingID);
     if (!meeting) co_return Transcribed::meetingGone;
-    if (artifact.isRemoved() || std::ranges::find(meeting->transcribedArtifactIDs, artifact.id) != meeting->transcribedArtifactIDs.end()) {
+    if (artifact.isRemoved() ||
+        std::ranges::find(meeting->transcribedArtifactIDs, artifact.id) != meeting->transcribedArtifactIDs.end()) {
         co_return Transcribed::next;
     }
     // A stored path that would leave the meeting's folder is never opened, and the run says so.
@@ -172,12 +171,13 @@ Task<std::expected<AppModel::Transcribed, ProcessingError>> AppModel::transcribe
          {DiagnosticField::segments,
           DiagnosticValue::integer(noSpeech ? 0 : static_cast<std::int64_t>(result->timedSpans.size()))}});
     countUsage(UsageMetricEvent::transcriptionFinished(choice.provider(), true));
-    const AIUsageRecord usage = usageRecord(AIUsageRecord::Kind::transcription, choice,
-                                            services_.store.settings().get().device.transcriptionPrice, seconds,
-                                            std::nullopt, std::nullopt);
+    const AIUsageRecord usage =
+        usageRecord(AIUsageRecord::Kind::transcription, choice,
+                    services_.store.settings().get().device.transcriptionPrice, seconds, std::nullopt, std::nullopt);
     const Timestamp now = services_.loop.clock().now();
     std::shared_ptr<const TranscriptionResult> heard;
-    if (result && !Whitespace::isBlank(result->text)) heard = std::make_shared<const TranscriptionResult>(std::move(*result));
+    if (result && !Whitespace::isBlank(result->text))
+        heard = std::make_shared<const TranscriptionResult>(std::move(*result));
     auto change = [heard, usage, artifact, choice, language, now, vocabulary](Meeting& stored) {
         stored.aiUsage.push_back(usage);
         if (heard) {
@@ -259,8 +259,7 @@ Task<void> AppModel::retryTranscription(AudioArtifact artifact, UUID meetingID) 
     if (busyID.get() || activeID.get()) co_return;
     bool cleared = false;
     services_.store.modify(
-        meetingID,
-        [&](Meeting& stored) { cleared = MeetingTranscription::clearNoSpeechResult(stored, artifact.id); },
+        meetingID, [&](Meeting& stored) { cleared = MeetingTranscription::clearNoSpeechResult(stored, artifact.id); },
         MeetingStore::SaveTiming::immediate);
     if (!cleared) co_return;
     co_await process(meetingID, true, artifact.id, false);

@@ -8,8 +8,8 @@ namespace nolt {
 
 UpdateActivity AppModel::updateActivity() const {
     UpdateActivity activity;
-    activity.recording = activeID.get() || startingID.get() || stoppingID.get() || diagnosticRunning.get() ||
-                         CaptureActivity::state();
+    activity.recording =
+        activeID.get() || startingID.get() || stoppingID.get() || diagnosticRunning.get() || CaptureActivity::state();
     // Services not made yet are asked nothing: one that does not exist is not busy, and asking
     // must never make one.
     const BackgroundWork* ask = libraryAsk.existing();

@@ -64,11 +64,11 @@ Task<void> AppModel::start(UUID meetingID) {
     startingID.set(meetingID);
     const AudioRouteSnapshot startRoute = currentRoute();
 
-    std::shared_ptr<AudioCapture> capture = services_.makeCapture(
-        {.directory = services_.store.repository().directory(meetingID),
-         .meetingID = meetingID,
-         .deviceID = services_.store.deviceID(),
-         .plan = capturePlan()});
+    std::shared_ptr<AudioCapture> capture =
+        services_.makeCapture({.directory = services_.store.repository().directory(meetingID),
+                               .meetingID = meetingID,
+                               .deviceID = services_.store.deviceID(),
+                               .plan = capturePlan()});
     installSegmentHandler(*capture, meetingID);
     // The capture's start waits for its sources: never on the main thread. Bound before it is
     // awaited: g++ 12 moves a lambda with captures bitwise inside a co_await expression. The job
@@ -95,9 +95,8 @@ Task<void> AppModel::start(UUID meetingID) {
     recordingRoute_ = startRoute;
     const AudioRouteSnapshot route = currentRoute();
     audioRoute.set(route);
-    recordingRouteWarning.set(startRoute.identity() != route.identity()
-                                  ? std::optional<std::string>(routeChangedAtStart)
-                                  : std::nullopt);
+    recordingRouteWarning.set(
+        startRoute.identity() != route.identity() ? std::optional<std::string>(routeChangedAtStart) : std::nullopt);
     services_.live.start(*capture, meetingID, liveTranscriptLocale(meetingID));
     lastLoggedWarning_.reset();
     tasks_.spawn(watchCaptureHealth(++healthGeneration_));
@@ -158,7 +157,8 @@ Task<void> AppModel::watchCaptureHealth(std::uint64_t generation) {
             std::string_view reason = *health.streamError;
             // The reason is a sentence of its own: its full stop would double the one after it.
             while (reason.ends_with('.')) reason.remove_suffix(1);
-            alert.set("Recording stopped unexpectedly: " + std::string(reason) + ". Saved segments are being finalized.");
+            alert.set("Recording stopped unexpectedly: " + std::string(reason) +
+                      ". Saved segments are being finalized.");
             tasks_.spawn(stop(RecordingStopIntent::keep, true));
             co_return;
         }
@@ -196,8 +196,9 @@ Task<void> AppModel::finishStop(UUID meetingID, RecordingStopIntent intent, bool
     std::vector<AudioArtifact> artifacts = co_await runOn(services_.workers, std::move(stopCapture));
     services_.live.stop(*capture);
     if (meetingWasGone) {
-        services_.log.log(DiagnosticCategory::capture, "recording.stoppedWithoutMeeting", DiagnosticLevel::warning,
-                          {{DiagnosticField::segments, DiagnosticValue::integer(static_cast<std::int64_t>(artifacts.size()))}});
+        services_.log.log(
+            DiagnosticCategory::capture, "recording.stoppedWithoutMeeting", DiagnosticLevel::warning,
+            {{DiagnosticField::segments, DiagnosticValue::integer(static_cast<std::int64_t>(artifacts.size()))}});
         co_return;
     }
     for (AudioArtifact& artifact : artifacts) artifact.capturedByDeviceID = services_.store.deviceID();

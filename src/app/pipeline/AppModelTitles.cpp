@@ -39,10 +39,7 @@ Task<bool> AppModel::suggestRecordingTitle(UUID meetingID, ModelChoice choice) {
         co_return false;
     }
     services_.store.modify(
-        meetingID,
-        [&](Meeting& stored) {
-            stored.titleSuggestion = *subject == stored.title ? std::nullopt : subject;
-        },
+        meetingID, [&](Meeting& stored) { stored.titleSuggestion = *subject == stored.title ? std::nullopt : subject; },
         MeetingStore::SaveTiming::immediate);
     co_return true;
 }

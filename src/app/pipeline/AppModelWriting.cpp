@@ -28,9 +28,9 @@ Task<void> AppModel::write(UUID id, WritingInput input) {
         fail(id, Phase::writing, *declined);
         co_return;
     }
-    services_.log.log(DiagnosticCategory::writing, "writing.start",
-                      {{DiagnosticField::provider,
-                        diagnosticValue(services_.store.settings().get().device.writing.provider())}});
+    services_.log.log(
+        DiagnosticCategory::writing, "writing.start",
+        {{DiagnosticField::provider, diagnosticValue(services_.store.settings().get().device.writing.provider())}});
     const double startedAt = services_.loop.clock().monotonicSeconds();
 
     std::expected<WrittenNotes, ProcessingError> written = std::unexpected(ProcessingError::cancelled());
@@ -54,19 +54,18 @@ Task<void> AppModel::write(UUID id, WritingInput input) {
     const AIResult& answer = written->answer;
     const ModelChoice& used = written->used;
     // The request is recorded whether or not its notes are kept.
-    const AIUsageRecord usage = usageRecord(AIUsageRecord::Kind::writing, used,
-                                            services_.store.settings().get().device.writingPrice, std::nullopt,
-                                            answer.inputTokens, answer.outputTokens);
+    const AIUsageRecord usage =
+        usageRecord(AIUsageRecord::Kind::writing, used, services_.store.settings().get().device.writingPrice,
+                    std::nullopt, answer.inputTokens, answer.outputTokens);
     auto recordUsageAlone = [this, &id, &usage] {
         services_.store.modify(
             id, [&](Meeting& meeting) { meeting.aiUsage.push_back(usage); }, MeetingStore::SaveTiming::immediate);
     };
-    services_.log.log(
-        DiagnosticCategory::writing, "writing.finish",
-        {{DiagnosticField::provider, diagnosticValue(used.provider())},
-         {DiagnosticField::durationSeconds,
-          DiagnosticValue::seconds(services_.loop.clock().monotonicSeconds() - startedAt)},
-         {DiagnosticField::count, DiagnosticValue::integer(answer.outputTokens.value_or(-1))}});
+    services_.log.log(DiagnosticCategory::writing, "writing.finish",
+                      {{DiagnosticField::provider, diagnosticValue(used.provider())},
+                       {DiagnosticField::durationSeconds,
+                        DiagnosticValue::seconds(services_.loop.clock().monotonicSeconds() - startedAt)},
+                       {DiagnosticField::count, DiagnosticValue::integer(answer.outputTokens.value_or(-1))}});
     const bool stopped = co_await cancelled();
     if (stopped) {
         recordUsageAlone();
@@ -114,7 +113,8 @@ Task<void> AppModel::write(UUID id, WritingInput input) {
     countUsage(UsageMetricEvent::notesFinished(used.provider(), true));
     co_await suggestRecordingTitle(id, used);
     if (const Meeting* stored = services_.store.meeting(id)) notesReady->notesReady(*stored, services_.store);
-    if (services_.store.settings().get().synced.audioRetention.mode == AudioRetentionPolicy::Mode::deleteAfterProcessing) {
+    if (services_.store.settings().get().synced.audioRetention.mode ==
+        AudioRetentionPolicy::Mode::deleteAfterProcessing) {
         co_await retentionAfterNotes->afterProcessing(id);
     }
     busyID.set(std::nullopt);
@@ -143,10 +143,11 @@ Task<std::expected<AIResult, ProcessingError>> AppModel::attemptWriter(ModelChoi
     std::expected<AIResult, AIError> answer = std::unexpected(AIError::of(AIError::Kind::invalidResponse));
     if (choice.provider() == AIProvider::systemLanguageModel) {
         // The platform's on-device writer assembles its own prompt from the pieces.
-        answer = co_await OnDeviceWriter::write(snapshot->roughNotes, std::move(prompt.transcript), std::move(materials));
+        answer =
+            co_await OnDeviceWriter::write(snapshot->roughNotes, std::move(prompt.transcript), std::move(materials));
     } else {
-        answer = co_await services_.ai.complete(NoteWriterPrompt::instructions(*snapshot), std::move(prompt.user),
-                                                choice);
+        answer =
+            co_await services_.ai.complete(NoteWriterPrompt::instructions(*snapshot), std::move(prompt.user), choice);
     }
     if (!answer) co_return std::unexpected(ProcessingError::of(std::move(answer.error())));
     co_return std::move(*answer);
@@ -180,7 +181,8 @@ Task<std::expected<AppModel::WrittenNotes, ProcessingError>> AppModel::writeWith
         const WriterFallbackAnswer choice = co_await personPrompts->chooseWriterFallback(std::move(decision));
         writerQuestionID.set(std::nullopt);
         if (choice.kind == WriterFallbackAnswer::Kind::openSettings) aiSettings->openAISettings();
-        if (choice.kind == WriterFallbackAnswer::Kind::stop || choice.kind == WriterFallbackAnswer::Kind::openSettings) {
+        if (choice.kind == WriterFallbackAnswer::Kind::stop ||
+            choice.kind == WriterFallbackAnswer::Kind::openSettings) {
             co_return std::unexpected(ProcessingError::writerStopped(reason));
         }
         retriedReason.reset();

@@ -61,7 +61,8 @@ Task<void> AudioCheck::run() {
         for (int tick = 1;; ++tick) {
             co_await sleepFor(1.0, MainLoop::Precision::precise);
             health.set(session->snapshot());
-            inputs.routeChanged = inputs.routeChanged || AudioCheckResult::routeChanged(start, services_.refreshRoute());
+            inputs.routeChanged =
+                inputs.routeChanged || AudioCheckResult::routeChanged(start, services_.refreshRoute());
             if (health.get()->streamError || tick == checkSeconds || requestStop) break;
             secondsRemaining.set(checkSeconds - tick);
         }

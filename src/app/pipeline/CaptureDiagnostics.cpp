@@ -15,10 +15,9 @@ DiagnosticValue count(std::size_t value) { return DiagnosticValue::integer(stati
 
 DiagnosticValue eventsOf(const CaptureRunSummary& run, CaptureTimeline::Event::Kind kind) {
     if (!run.timeline) return count(0);
-    return count(static_cast<std::size_t>(std::count_if(run.timeline->events.begin(), run.timeline->events.end(),
-                                                        [kind](const CaptureTimeline::Event& event) {
-                                                            return event.kind == kind;
-                                                        })));
+    return count(static_cast<std::size_t>(
+        std::count_if(run.timeline->events.begin(), run.timeline->events.end(),
+                      [kind](const CaptureTimeline::Event& event) { return event.kind == kind; })));
 }
 
 ConstantText statusText(CaptureReceipt::Status status) {
@@ -51,7 +50,8 @@ void started(DiagnosticLog& log, AIProvider transcription, std::optional<std::in
 
 void stopped(DiagnosticLog& log, const CaptureRunSummary& run, DiagnosticValue reason) {
     using Kind = CaptureTimeline::Event::Kind;
-    log.log(DiagnosticCategory::capture, "recording.stop", run.streamError ? DiagnosticLevel::error : DiagnosticLevel::info,
+    log.log(DiagnosticCategory::capture, "recording.stop",
+            run.streamError ? DiagnosticLevel::error : DiagnosticLevel::info,
             {{DiagnosticField::reason, std::move(reason)},
              {DiagnosticField::durationSeconds, DiagnosticValue::seconds(run.endedAt - run.startedAt)},
              {DiagnosticField::micBuffers, DiagnosticValue::integer(run.microphoneBuffers)},

@@ -21,9 +21,8 @@ public:
     virtual std::string suggestedFileName(std::string_view meetingTitle, double meetingSeconds) const = 0;
     // Writes start - padding to end + padding of `recording` to `destination`; the failure's
     // sentence for the person.
-    virtual Task<std::expected<void, std::string>> exportClip(std::filesystem::path recording, double start,
-                                                              double end, double padding,
-                                                              std::filesystem::path destination) = 0;
+    virtual Task<std::expected<void, std::string>> exportClip(std::filesystem::path recording, double start, double end,
+                                                              double padding, std::filesystem::path destination) = 0;
 };
 
 }  // namespace nolt

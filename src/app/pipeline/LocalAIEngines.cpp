@@ -80,10 +80,9 @@ EmbeddedLlamaRuntime::Options LocalAIEngines::writerOptions() {
             .writers = writers_,
             .contextTokens = std::nullopt,
             .tierContextTokens = tierContext,
-            .downloader =
-                [this](EmbeddedLlamaRuntime::Model model, std::function<void(int64_t, int64_t)> progress) {
-                    return download(std::move(model), std::move(progress));
-                }};
+            .downloader = [this](EmbeddedLlamaRuntime::Model model, std::function<void(int64_t, int64_t)> progress) {
+                return download(std::move(model), std::move(progress));
+            }};
 }
 
 LocalAIEngines::~LocalAIEngines() {
@@ -133,8 +132,8 @@ Task<AIClient::Writing> LocalAIEngines::write(std::string instructions, std::str
     // The subscription tools: the AI client sends no other provider here.
     const DevicePreferences device = services_.settings.devicePreferences();
     std::string override = provider == AIProvider::claudeSubscription ? device.claudeCLIPath : device.codexCLIPath;
-    auto written =
-        co_await subscriptions_.enhance(std::move(instructions), std::move(user), std::move(choice), std::move(override));
+    auto written = co_await subscriptions_.enhance(std::move(instructions), std::move(user), std::move(choice),
+                                                   std::move(override));
     co_return written;
 }
 

@@ -77,8 +77,9 @@ Task<void> MeetingFiles::importBundle() {
 
 Task<void> MeetingFiles::attachFiles(UUID meetingID) {
     FilePanelRequest panel{.kind = FilePanelRequest::Kind::openFiles,
-                           .message = "Choose local meeting materials. Nolt copies them into this meeting and does not "
-                                      "send them to an AI provider.",
+                           .message =
+                               "Choose local meeting materials. Nolt copies them into this meeting and does not "
+                               "send them to an AI provider.",
                            .acceptLabel = "Attach",
                            .purpose = "attachment"};
     const std::vector<std::filesystem::path> chosen = co_await services_.panels.chooseFiles(std::move(panel));

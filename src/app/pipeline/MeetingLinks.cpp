@@ -11,7 +11,8 @@ namespace nolt::MeetingLinks {
 std::optional<CalendarEvent> briefEvent(const Meeting& meeting) {
     const std::optional<MeetingCalendarEvent>& snapshot = meeting.calendarEvent.optional();
     if (!snapshot) return std::nullopt;
-    CalendarEvent event{.id = snapshot->eventID, .provider = snapshot->provider, .calendarName = snapshot->calendarName};
+    CalendarEvent event{
+        .id = snapshot->eventID, .provider = snapshot->provider, .calendarName = snapshot->calendarName};
     const std::string title = snapshot->title ? std::string(Whitespace::trimmed(*snapshot->title)) : std::string();
     event.title = title.empty() ? meeting.title : title;
     event.start = snapshot->start.value_or(meeting.createdAt);

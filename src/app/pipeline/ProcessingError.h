@@ -1,7 +1,8 @@
 // Why a processing run stopped, as the meeting's `error` shows it: a stop of the task, a paid
 // call declined at the monthly budget, the person's "Not now" to the writer fallback, local-only
 // processing meeting a choice that is not local, notes edited while the writer ran, a recording
-// whose file lies outside the meeting's folder, or an AI engine's own error. Each carries its sentence; the log gets its domain and code. A plain value.
+// whose file lies outside the meeting's folder, or an AI engine's own error. Each carries its sentence; the log gets
+// its domain and code. A plain value.
 #pragma once
 
 #include <optional>

@@ -21,8 +21,8 @@ AppModel::CaptureFactory factory(AudioSystem& system, DiagnosticLog& log, FileSy
     return [&system, &log, &files, &audio, &clock, choices = std::move(choices),
             appVersion = std::move(appVersion)](const AppModel::CaptureRequest& request) {
         auto held = std::make_shared<QueuedCapture>();
-        held->queue = std::make_unique<CaptureQueue>("app.nolt.Nolt.audio.capture", clock,
-                                                     CaptureQueue::Priority::realtime);
+        held->queue =
+            std::make_unique<CaptureQueue>("app.nolt.Nolt.audio.capture", clock, CaptureQueue::Priority::realtime);
         held->capture = AudioCapture::make(
             {.directory = request.directory,
              .meetingID = request.meetingID,

@@ -21,7 +21,9 @@ std::expected<RecordingChoice, JSONError> RecordingChoice::fromJSON(JSONElement 
     if (!read) return read;
     const std::optional<MeetingCaptureMode> knownMode = MeetingCaptureMode::fromText(mode);
     const std::optional<ResolvedSystemAudioEngine> knownEngine = resolvedSystemAudioEngineFromText(engine);
-    if (!knownMode || !knownEngine) return std::unexpected(JSONError{.code = JSONError::Code::typeMismatch, .path = {}, .expected = "a recording choice"});
+    if (!knownMode || !knownEngine)
+        return std::unexpected(
+            JSONError{.code = JSONError::Code::typeMismatch, .path = {}, .expected = "a recording choice"});
     read->mode = *knownMode;
     read->engine = *knownEngine;
     return read;

@@ -12,7 +12,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kClaims{{
     // ProcessingError::writerStopped
     {" Your transcript and rough notes are saved; choose Create notes when ready.", " Choose Create notes when ready."},
     // WriterFallback's question
-    {" Your transcript and rough notes are saved.", " Your transcript and rough notes are not saved yet; Nolt will try again."},
+    {" Your transcript and rough notes are saved.",
+     " Your transcript and rough notes are not saved yet; Nolt will try again."},
     // ProcessingError::cancelled
     {"Your audio, transcript and draft are saved. ", ""},
     // ImportProcessingPolicy::pausedMessage

@@ -76,9 +76,9 @@ void SavedAudioActions::playPassage(const TranscriptSegment& passage, const Meet
 void SavedAudioActions::playRecording(const UUID& artifactID, const UUID& meetingID) {
     const Meeting* meeting = services_.store.meeting(meetingID);
     const AudioArtifact* requested = meeting ? file(*meeting, artifactID) : nullptr;
-    const std::optional<std::filesystem::path> location = requested && !requested->isRemoved()
-                                                              ? services_.store.repository().audioURL(*meeting, *requested)
-                                                              : std::nullopt;
+    const std::optional<std::filesystem::path> location =
+        requested && !requested->isRemoved() ? services_.store.repository().audioURL(*meeting, *requested)
+                                             : std::nullopt;
     const std::optional<SavedAudioVersion> version =
         location ? SavedAudioVersion::of(services_.files, *location) : std::nullopt;
     if (!version) {

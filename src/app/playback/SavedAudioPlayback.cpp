@@ -92,11 +92,10 @@ Task<void> SavedAudioPlayback::open(std::uint64_t generation) {
     const bool loaded = co_await loadPart(first, generation, seekGeneration_);
     if (!loaded) co_return;
     const double length = std::accumulate(lengths_.begin(), lengths_.end(), 0.0);
-    const bool acceptable =
-        std::isfinite(length) && length > 0 &&
-        (request.segment ? length > request.segment->startSeconds &&
-                               request.segment->endSeconds <= length + kShortFileAllowance
-                         : !request.momentSeconds || length > *request.momentSeconds);
+    const bool acceptable = std::isfinite(length) && length > 0 &&
+                            (request.segment ? length > request.segment->startSeconds &&
+                                                   request.segment->endSeconds <= length + kShortFileAllowance
+                                             : !request.momentSeconds || length > *request.momentSeconds);
     if (!acceptable) {
         fail(tooShort);
         co_return;

@@ -81,9 +81,10 @@ std::string markdown(const StoryChapter& chapter, const Meeting& meeting) {
 
 std::string html(const StoryChapter& chapter, const Meeting& meeting) {
     const std::string title = escaped(chapter.title);
-    std::string page = "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
-                       "content=\"width=device-width,initial-scale=1\">\n<meta http-equiv=\"Content-Security-Policy\" "
-                       "content=\"";
+    std::string page =
+        "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+        "content=\"width=device-width,initial-scale=1\">\n<meta http-equiv=\"Content-Security-Policy\" "
+        "content=\"";
     page += contentSecurityPolicy;
     page += "\">\n<title>" + title + "</title><style>";
     page += kStyle;

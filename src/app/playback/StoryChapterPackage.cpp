@@ -53,11 +53,14 @@ std::expected<std::string, std::string> photoBytes(const StoryChapterPhoto& phot
                                                    const fs::path& directory, FileSystem& files) {
     const MeetingAttachment* attachment = attachmentOf(meeting, photo.attachmentID);
     if (!attachment) return refused(Error::unavailableSource);
-    const std::expected<fs::path, Error> file = StoryChapterPackage::safeFile(attachment->relativePath, directory, files);
+    const std::expected<fs::path, Error> file =
+        StoryChapterPackage::safeFile(attachment->relativePath, directory, files);
     if (!file) return refused(file.error());
-    const std::expected<std::int64_t, MeetingAttachmentFile::AttachmentError> size = MeetingAttachmentFile::validatedSize(*file, files);
+    const std::expected<std::int64_t, MeetingAttachmentFile::AttachmentError> size =
+        MeetingAttachmentFile::validatedSize(*file, files);
     if (!size) return std::unexpected(size.error().message());
-    if (static_cast<std::uint64_t>(*size) > StoryChapterPackage::maximumPhotoBytes) return refused(Error::unreadablePhoto);
+    if (static_cast<std::uint64_t>(*size) > StoryChapterPackage::maximumPhotoBytes)
+        return refused(Error::unreadablePhoto);
     std::expected<std::string, FileError> bytes = files.readFile(*file, StoryChapterPackage::maximumPhotoBytes);
     if (!bytes) {
         if (bytes.error().reason == FileErrorReason::tooLarge) return refused(Error::unreadablePhoto);
@@ -87,7 +90,8 @@ std::expected<StoryChapter, std::string> hashRecordings(StoryChapter chapter, co
             }
             continue;
         }
-        const std::expected<fs::path, Error> file = StoryChapterPackage::safeFile(recording->relativePath, directory, files);
+        const std::expected<fs::path, Error> file =
+            StoryChapterPackage::safeFile(recording->relativePath, directory, files);
         if (!file) return refused(file.error());
         total += sizeOf(files, *file);
         if (total > StoryChapterPackage::maximumRecordingBytes) return refused(Error::unavailableSource);
@@ -126,14 +130,15 @@ std::string_view StoryChapterPackage::sentence(ChapterError error) {
 }
 
 std::expected<fs::path, StoryChapterPackage::ChapterError> StoryChapterPackage::safeFile(std::string_view relative,
-                                                                                        const fs::path& directory,
-                                                                                        FileSystem& files) {
+                                                                                         const fs::path& directory,
+                                                                                         FileSystem& files) {
     const auto unavailable = std::unexpected(ChapterError::unavailableSource);
     std::size_t start = 0;
     while (true) {
         const std::size_t slash = relative.find('/', start);
         const std::string_view piece = relative.substr(start, slash == std::string_view::npos ? slash : slash - start);
-        if (piece.empty() || piece == "." || piece == ".." || piece.find('\\') != std::string_view::npos) return unavailable;
+        if (piece.empty() || piece == "." || piece == ".." || piece.find('\\') != std::string_view::npos)
+            return unavailable;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
@@ -149,31 +154,32 @@ std::expected<fs::path, StoryChapterPackage::ChapterError> StoryChapterPackage::
 }
 
 Task<std::expected<StoryChapterPackage::Prepared, std::string>> StoryChapterPackage::prepare(StoryChapter chapter,
-                                                                                            Meeting meeting,
-                                                                                            fs::path directory) {
+                                                                                             Meeting meeting,
+                                                                                             fs::path directory) {
     if (!StoryChapterSelection::hasCurrentSelection(chapter, meeting)) co_return refused(ChapterError::needsReview);
     chapter.reviewedAt.reset();
     chapter.reviewSHA256.reset();
-    std::expected<Prepared, std::string> prepared = co_await runOn(services_.pool, [&]() -> std::expected<Prepared, std::string> {
-        std::expected<StoryChapter, std::string> hashed =
-            hashRecordings(std::move(chapter), meeting, directory, services_.files, services_.audio);
-        if (!hashed) return std::unexpected(std::move(hashed.error()));
-        Prepared result{.chapter = std::move(*hashed)};
-        for (StoryChapterPhoto& photo : result.chapter.photos) {
-            std::expected<std::string, std::string> bytes = photoBytes(photo, meeting, directory, services_.files);
-            if (!bytes) return std::unexpected(std::move(bytes.error()));
-            std::optional<std::string> shared = services_.sharePhoto(*bytes);
-            if (!shared) return refused(ChapterError::unreadablePhoto);
-            photo.imageSHA256 = StoryChapter::digest(*bytes);
-            result.photoData.insert_or_assign(photo.attachmentID, std::move(*shared));
-        }
-        return result;
-    });
+    std::expected<Prepared, std::string> prepared =
+        co_await runOn(services_.pool, [&]() -> std::expected<Prepared, std::string> {
+            std::expected<StoryChapter, std::string> hashed =
+                hashRecordings(std::move(chapter), meeting, directory, services_.files, services_.audio);
+            if (!hashed) return std::unexpected(std::move(hashed.error()));
+            Prepared result{.chapter = std::move(*hashed)};
+            for (StoryChapterPhoto& photo : result.chapter.photos) {
+                std::expected<std::string, std::string> bytes = photoBytes(photo, meeting, directory, services_.files);
+                if (!bytes) return std::unexpected(std::move(bytes.error()));
+                std::optional<std::string> shared = services_.sharePhoto(*bytes);
+                if (!shared) return refused(ChapterError::unreadablePhoto);
+                photo.imageSHA256 = StoryChapter::digest(*bytes);
+                result.photoData.insert_or_assign(photo.attachmentID, std::move(*shared));
+            }
+            return result;
+        });
     co_return prepared;
 }
 
 Task<std::expected<void, std::string>> StoryChapterPackage::exportChapter(StoryChapter chapter, Meeting meeting,
-                                                                         fs::path directory, fs::path destination) {
+                                                                          fs::path directory, fs::path destination) {
     if (!StoryChapterSelection::isReviewed(chapter, meeting)) co_return refused(ChapterError::needsReview);
     FileSystem& files = services_.files;
     if (files.linkStatus(destination)) co_return refused(ChapterError::folderExists);
@@ -184,30 +190,31 @@ Task<std::expected<void, std::string>> StoryChapterPackage::exportChapter(StoryC
     }
     // Each copy's decoded length, read once on the pool rather than on the loop for every clip.
     std::map<UUID, std::optional<double>> durations;
-    std::expected<void, std::string> outcome = co_await runOn(services_.pool, [&]() -> std::expected<void, std::string> {
-        if (std::expected<void, FileError> made = files.createFolder(inputs, 0700); !made) {
-            return std::unexpected(made.error().message());
-        }
-        std::uint64_t total = 0;
-        for (const StoryChapterSource& source : chapter.sources) {
-            if (durations.contains(source.audioArtifactID)) continue;
-            const AudioArtifact* recording = recordingOf(meeting, source.audioArtifactID);
-            if (!recording) return refused(ChapterError::unavailableSource);
-            const std::expected<fs::path, ChapterError> file = safeFile(recording->relativePath, directory, files);
-            if (!file) return refused(file.error());
-            const std::uint64_t size = sizeOf(files, *file);
-            total += size;
-            if (size < 1 || total > maximumRecordingBytes) return refused(ChapterError::unavailableSource);
-            const fs::path copy = inputs / (recording->id.text() + file->extension().string());
-            std::error_code failed;
-            if (!fs::copy_file(*file, copy, failed)) return std::unexpected(failed.message());
-            const std::expected<SHA256::Digest, FileError> digest = files.sha256OfFile(copy);
-            if (!digest) return std::unexpected(digest.error().message());
-            if (SHA256::hex(*digest) != source.audioSHA256) return refused(ChapterError::changedFile);
-            durations.emplace(source.audioArtifactID, durationOf(services_.audio, copy));
-        }
-        return {};
-    });
+    std::expected<void, std::string> outcome =
+        co_await runOn(services_.pool, [&]() -> std::expected<void, std::string> {
+            if (std::expected<void, FileError> made = files.createFolder(inputs, 0700); !made) {
+                return std::unexpected(made.error().message());
+            }
+            std::uint64_t total = 0;
+            for (const StoryChapterSource& source : chapter.sources) {
+                if (durations.contains(source.audioArtifactID)) continue;
+                const AudioArtifact* recording = recordingOf(meeting, source.audioArtifactID);
+                if (!recording) return refused(ChapterError::unavailableSource);
+                const std::expected<fs::path, ChapterError> file = safeFile(recording->relativePath, directory, files);
+                if (!file) return refused(file.error());
+                const std::uint64_t size = sizeOf(files, *file);
+                total += size;
+                if (size < 1 || total > maximumRecordingBytes) return refused(ChapterError::unavailableSource);
+                const fs::path copy = inputs / (recording->id.text() + file->extension().string());
+                std::error_code failed;
+                if (!fs::copy_file(*file, copy, failed)) return std::unexpected(failed.message());
+                const std::expected<SHA256::Digest, FileError> digest = files.sha256OfFile(copy);
+                if (!digest) return std::unexpected(digest.error().message());
+                if (SHA256::hex(*digest) != source.audioSHA256) return refused(ChapterError::changedFile);
+                durations.emplace(source.audioArtifactID, durationOf(services_.audio, copy));
+            }
+            return {};
+        });
     if (outcome && !chapter.sources.empty()) {
         // Encoding is most of an export, so the clips are cut side by side, one lane per worker,
         // each taking the next clip until none is left, the export is stopped or a clip failed.
@@ -256,7 +263,7 @@ Task<std::expected<void, std::string>> StoryChapterPackage::exportChapter(StoryC
                 const std::optional<std::string> shared = services_.sharePhoto(*bytes);
                 if (!shared) return refused(ChapterError::unreadablePhoto);
                 if (auto written = files.replaceAtomically(staging / StoryChapterDocuments::photoName(i), *shared,
-                                                        FileModes::documentFile);
+                                                           FileModes::documentFile);
                     !written) {
                     return std::unexpected(written.error().message());
                 }

@@ -34,7 +34,14 @@ namespace nolt {
 
 class StoryChapterPackage {
 public:
-    enum class ChapterError { needsReview, unavailableSource, changedFile, folderExists, unreadablePhoto, invalidDraft };
+    enum class ChapterError {
+        needsReview,
+        unavailableSource,
+        changedFile,
+        folderExists,
+        unreadablePhoto,
+        invalidDraft
+    };
     // The sentence every caller shows unchanged.
     static std::string_view sentence(ChapterError error);
 

@@ -119,9 +119,15 @@ void StoryChaptersSheet::closeEditor() {
     change([](State& s) { s.editor.reset(); });
 }
 
-void StoryChaptersSheet::setTitle(std::string title) { changeEditor([&](Editor& e) { e.chapter.title = std::move(title); }); }
-void StoryChaptersSheet::setBody(std::string body) { changeEditor([&](Editor& e) { e.chapter.body = std::move(body); }); }
-void StoryChaptersSheet::setQuery(std::string query) { changeEditor([&](Editor& e) { e.query = std::move(query); }); }
+void StoryChaptersSheet::setTitle(std::string title) {
+    changeEditor([&](Editor& e) { e.chapter.title = std::move(title); });
+}
+void StoryChaptersSheet::setBody(std::string body) {
+    changeEditor([&](Editor& e) { e.chapter.body = std::move(body); });
+}
+void StoryChaptersSheet::setQuery(std::string query) {
+    changeEditor([&](Editor& e) { e.query = std::move(query); });
+}
 
 void StoryChaptersSheet::choosePassage(const UUID& segmentID, bool chosen) {
     changeEditor([&](Editor& e) {
@@ -165,13 +171,15 @@ bool StoryChaptersSheet::hasUnavailable() const {
     const std::optional<Editor>& editor = state.get().editor;
     if (!shown || !editor) return false;
     const bool passagesGone = std::ranges::any_of(editor->sourceIDs, [&](const UUID& id) {
-        return std::ranges::find(shown->transcriptSegments, id, &TranscriptSegment::id) == shown->transcriptSegments.end();
+        return std::ranges::find(shown->transcriptSegments, id, &TranscriptSegment::id) ==
+               shown->transcriptSegments.end();
     });
     const bool photosGone = std::ranges::any_of(editor->photoIDs, [&](const UUID& id) {
-        return std::ranges::none_of(shown->attachments, [&](const MeetingAttachment& a) { return a.id == id && a.isImage(); });
+        return std::ranges::none_of(shown->attachments,
+                                    [&](const MeetingAttachment& a) { return a.id == id && a.isImage(); });
     });
-    const bool unreadable = std::ranges::any_of(editor->chapter.unreadableRecords,
-                                                [](const auto& entry) { return !entry.second.empty(); });
+    const bool unreadable =
+        std::ranges::any_of(editor->chapter.unreadableRecords, [](const auto& entry) { return !entry.second.empty(); });
     return passagesGone || photosGone || unreadable;
 }
 
@@ -180,10 +188,12 @@ void StoryChaptersSheet::removeUnavailable() {
     if (!shown) return;
     changeEditor([&](Editor& e) {
         std::erase_if(e.sourceIDs, [&](const UUID& id) {
-            return std::ranges::find(shown->transcriptSegments, id, &TranscriptSegment::id) == shown->transcriptSegments.end();
+            return std::ranges::find(shown->transcriptSegments, id, &TranscriptSegment::id) ==
+                   shown->transcriptSegments.end();
         });
         std::erase_if(e.photoIDs, [&](const UUID& id) {
-            return std::ranges::none_of(shown->attachments, [&](const MeetingAttachment& a) { return a.id == id && a.isImage(); });
+            return std::ranges::none_of(shown->attachments,
+                                        [&](const MeetingAttachment& a) { return a.id == id && a.isImage(); });
         });
         e.chapter.unreadableRecords.erase("sources");
         e.chapter.unreadableRecords.erase("photos");
@@ -267,7 +277,9 @@ void StoryChaptersSheet::backToEditing() {
     });
 }
 
-void StoryChaptersSheet::setAccepted(bool accepted) { changeEditor([&](Editor& e) { e.accepted = accepted; }); }
+void StoryChaptersSheet::setAccepted(bool accepted) {
+    changeEditor([&](Editor& e) { e.accepted = accepted; });
+}
 
 void StoryChaptersSheet::save(bool reviewed) {
     const std::optional<Editor>& editor = state.get().editor;
@@ -340,8 +352,9 @@ void StoryChaptersSheet::exportChapter(const UUID& chapterID) {
 Task<void> StoryChaptersSheet::runExport(UUID meetingID, StoryChapter chapter) {
     FilePanelRequest request{.kind = FilePanelRequest::Kind::saveFile,
                              .title = "Export reviewed chapter",
-                             .message = "Choose a new folder name. It will contain chapter.md, index.html, and only "
-                                        "the selected audio clips and photos.",
+                             .message =
+                                 "Choose a new folder name. It will contain chapter.md, index.html, and only "
+                                 "the selected audio clips and photos.",
                              .acceptLabel = "Export folder",
                              .suggestedName = folderName(chapter.title),
                              .purpose = "chapterExport"};
@@ -356,8 +369,8 @@ Task<void> StoryChaptersSheet::runExport(UUID meetingID, StoryChapter chapter) {
     std::expected<void, std::string> written = std::unexpected(sentence(ChapterError::needsReview));
     if (now && std::ranges::find(now->storyChapters, chapter) != now->storyChapters.end()) {
         const Meeting current = *now;
-        written = co_await services_.package.exportChapter(chapter, current, services_.store.repository().directory(meetingID),
-                                                           *destination);
+        written = co_await services_.package.exportChapter(
+            chapter, current, services_.store.repository().directory(meetingID), *destination);
     }
     if (written) services_.desktop.reveal(*destination);
     change([&](State& s) {

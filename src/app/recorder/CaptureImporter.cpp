@@ -105,7 +105,7 @@ std::string CaptureImporter::initialTitle(const CaptureSidecar& sidecar, std::st
 }
 
 Task<std::expected<double, std::string>> CaptureImporter::decodedSeconds(Path file, AudioFileOpener& audio,
-                                                                        ThreadPool& pool) {
+                                                                         ThreadPool& pool) {
     auto decode = [file = std::move(file), &audio]() -> std::expected<double, std::string> {
         std::expected<std::unique_ptr<AudioFileReader>, AudioFileError> opened = audio.open(file);
         if (!opened) return std::unexpected(opened.error().message());
@@ -132,18 +132,22 @@ Task<std::expected<double, std::string>> CaptureImporter::decodedSeconds(Path fi
 std::vector<CaptureSidecar::SegmentTiming> CaptureImporter::estimatedTimings(
     const CaptureSidecar& sidecar, const std::vector<std::pair<Path, ImportMediaInfo>>& files) {
     std::vector<CaptureSidecar::Pause> pending = sidecar.pauses;
-    std::ranges::stable_sort(pending, {}, [](const CaptureSidecar::Pause& pause) { return pause.from.secondsSinceReferenceDate(); });
+    std::ranges::stable_sort(pending, {},
+                             [](const CaptureSidecar::Pause& pause) { return pause.from.secondsSinceReferenceDate(); });
     double cursor = sidecar.startedAt.secondsSinceReferenceDate();
     std::size_t next = 0;
     std::vector<CaptureSidecar::SegmentTiming> timings;
     for (const auto& [file, info] : files) {
-        while (next < pending.size() && cursor >= pending[next].from.secondsSinceReferenceDate() - estimatedPauseSlack) {
+        while (next < pending.size() &&
+               cursor >= pending[next].from.secondsSinceReferenceDate() - estimatedPauseSlack) {
             cursor = std::max(cursor, pending[next].to.secondsSinceReferenceDate());
             ++next;
         }
         const double duration = info.durationSeconds.value_or(0);
-        timings.push_back({.name = file.filename().string(), .startedAt = Timestamp(cursor),
-                           .durationSeconds = duration, .estimated = true});
+        timings.push_back({.name = file.filename().string(),
+                           .startedAt = Timestamp(cursor),
+                           .durationSeconds = duration,
+                           .estimated = true});
         cursor += duration;
     }
     return timings;
@@ -153,8 +157,9 @@ void CaptureImporter::logStorageFailure(ImportStorageFailure failure, const std:
     DiagnosticFields fields;
     if (error) fields.merge(DiagnosticLog::errorFields(std::error_code(error->errorNumber, std::generic_category())));
     fields.set(DiagnosticField::kind, DiagnosticValue::token("import"));
-    fields.set(DiagnosticField::reason, failure == ImportStorageFailure::diskFull ? DiagnosticValue::token("diskFull")
-                                                                            : DiagnosticValue::token("noPermission"));
+    fields.set(DiagnosticField::reason, failure == ImportStorageFailure::diskFull
+                                            ? DiagnosticValue::token("diskFull")
+                                            : DiagnosticValue::token("noPermission"));
     const std::optional<std::int64_t> free = freeBytes(services_.store.root());
     if (free) fields.set(DiagnosticField::freeBytes, DiagnosticValue::integer(*free));
     services_.log.log(DiagnosticCategory::storage, "save.failed", DiagnosticLevel::error, fields);
@@ -223,7 +228,9 @@ Task<AudioImporter::Outcome> CaptureImporter::runPass(Pass& pass) {
     if (folder) {
         bundle.emplace(pass.url, files);
     } else {
-        auto unpack = [archive = pass.url, into = pass.temporary, &files] { return CaptureBundle::unzip(archive, into, files); };
+        auto unpack = [archive = pass.url, into = pass.temporary, &files] {
+            return CaptureBundle::unzip(archive, into, files);
+        };
         std::expected<CaptureBundle, HandoffError> unpacked = co_await runOn(services_.workers, std::move(unpack));
         if (!unpacked) co_return handoffFailed(unpacked.error());
         bundle.emplace(std::move(*unpacked));
@@ -252,7 +259,8 @@ Task<AudioImporter::Outcome> CaptureImporter::runPass(Pass& pass) {
         }
     }
     if (!existing) {
-        if (std::optional<UUID> recorded = ledgerMeeting(ledger, sidecar.captureId)) existing = store.meeting(*recorded);
+        if (std::optional<UUID> recorded = ledgerMeeting(ledger, sidecar.captureId))
+            existing = store.meeting(*recorded);
     }
     if (existing) {
         if (existing->recorderCapture && existing->recorderCapture->payloadSHA256 == *digest) {
@@ -268,7 +276,8 @@ Task<AudioImporter::Outcome> CaptureImporter::runPass(Pass& pass) {
         const Path& segment = (*segmentFiles)[index];
         std::expected<ImportMediaInfo, ImportError> info = co_await ImportProbe::inspect(segment, services_.workers);
         if (!info) co_return Outcome::failed(unreadableSegmentText(index + 1));
-        std::expected<double, std::string> seconds = co_await decodedSeconds(segment, services_.audio, services_.workers);
+        std::expected<double, std::string> seconds =
+            co_await decodedSeconds(segment, services_.audio, services_.workers);
         if (!seconds || !(*seconds > 0)) co_return Outcome::failed(unreadableSegmentText(index + 1));
         kept.emplace_back(segment, std::move(*info));
     }
@@ -299,10 +308,10 @@ Task<AudioImporter::Outcome> CaptureImporter::runPass(Pass& pass) {
         static constexpr std::array<std::string_view, 3> paths{"local", "airdrop", "icloud"};
         origin.handoffPath = std::string(paths[static_cast<std::size_t>(sidecar.handoff->path)]);
     }
-    const bool estimated = !sidecar.segmentTimings ||
-                           std::ranges::any_of(*sidecar.segmentTimings, [](const CaptureSidecar::SegmentTiming& timing) {
-                               return timing.estimated == true;
-                           });
+    const bool estimated =
+        !sidecar.segmentTimings ||
+        std::ranges::any_of(*sidecar.segmentTimings,
+                            [](const CaptureSidecar::SegmentTiming& timing) { return timing.estimated == true; });
     if (estimated) origin.timingEstimated = true;
     meeting.recorderCapture = origin;
 
@@ -355,7 +364,8 @@ Task<AudioImporter::Outcome> CaptureImporter::runPass(Pass& pass) {
         if (!after) co_return Outcome::failed(failureText(after.error()));
         if (after->sha256 != entry->sha256) co_return Outcome::failed(conflictText());
 
-        std::expected<ImportMediaInfo, ImportError> written = co_await ImportProbe::inspect(partialURL, services_.workers);
+        std::expected<ImportMediaInfo, ImportError> written =
+            co_await ImportProbe::inspect(partialURL, services_.workers);
         if (!written || !written->durationSeconds || !(*written->durationSeconds > 0)) {
             co_return Outcome::failed(segmentFailure(std::nullopt, segment, meetingFolder, number));
         }
@@ -385,15 +395,16 @@ Task<AudioImporter::Outcome> CaptureImporter::runPass(Pass& pass) {
         artifact.label = sidecar.deviceName;
         meeting.audio.push_back(std::move(artifact));
 
-        CaptureTimeline::Segment piece{.source = AudioArtifact::Source::microphone,
-                                       .index = static_cast<std::int64_t>(index),
-                                       .relativePath = name,
-                                       .startSeconds = std::max(0.0, secondsBetween(sidecar.startedAt, timing->startedAt)),
-                                       .endSeconds = 0,
-                                       .receivedSeconds = std::min(timing->durationSeconds, probed),
-                                       .sampleRate = sidecar.audio.sampleRate,
-                                       .saved = true,
-                                       .savedSeconds = probed};
+        CaptureTimeline::Segment piece{
+            .source = AudioArtifact::Source::microphone,
+            .index = static_cast<std::int64_t>(index),
+            .relativePath = name,
+            .startSeconds = std::max(0.0, secondsBetween(sidecar.startedAt, timing->startedAt)),
+            .endSeconds = 0,
+            .receivedSeconds = std::min(timing->durationSeconds, probed),
+            .sampleRate = sidecar.audio.sampleRate,
+            .saved = true,
+            .savedSeconds = probed};
         piece.endSeconds = piece.startSeconds + piece.receivedSeconds;
         timeline.push_back(std::move(piece));
     }
@@ -432,7 +443,8 @@ Task<AudioImporter::Outcome> CaptureImporter::runPass(Pass& pass) {
     }
 
     std::vector<CaptureSidecar::Pause> pauses = sidecar.pauses;
-    std::ranges::stable_sort(pauses, {}, [](const CaptureSidecar::Pause& pause) { return pause.from.secondsSinceReferenceDate(); });
+    std::ranges::stable_sort(pauses, {},
+                             [](const CaptureSidecar::Pause& pause) { return pause.from.secondsSinceReferenceDate(); });
     CaptureHealth health;
     health.startedAt = sidecar.startedAt;
     health.sessionID = sidecar.captureId.text();
@@ -441,11 +453,17 @@ Task<AudioImporter::Outcome> CaptureImporter::runPass(Pass& pass) {
     for (const CaptureSidecar::Pause& pause : pauses) {
         const double from = secondsBetween(sidecar.startedAt, pause.from);
         const double to = secondsBetween(sidecar.startedAt, pause.to);
-        health.timeline.events.push_back({.kind = CaptureTimeline::Event::Kind::paused, .source = std::nullopt,
-                                          .startSeconds = from, .endSeconds = from, .count = std::nullopt,
+        health.timeline.events.push_back({.kind = CaptureTimeline::Event::Kind::paused,
+                                          .source = std::nullopt,
+                                          .startSeconds = from,
+                                          .endSeconds = from,
+                                          .count = std::nullopt,
                                           .detail = std::nullopt});
-        health.timeline.events.push_back({.kind = CaptureTimeline::Event::Kind::resumed, .source = std::nullopt,
-                                          .startSeconds = to, .endSeconds = to, .count = std::nullopt,
+        health.timeline.events.push_back({.kind = CaptureTimeline::Event::Kind::resumed,
+                                          .source = std::nullopt,
+                                          .startSeconds = to,
+                                          .endSeconds = to,
+                                          .count = std::nullopt,
                                           .detail = std::nullopt});
     }
     meeting.captureRuns = {CaptureRunSummaries::summary(health, meeting.audio, endedAt)};

@@ -17,11 +17,13 @@ std::expected<std::vector<MeetingAttachment>, HandoffError> copy(const std::vect
     if (photos.empty()) return attachments;
     FileSystem& files = bundle.files();
     const std::filesystem::path folder = meetingFolder / "attachments";
-    if (std::expected<void, FileError> made = files.createFolderDurably(folder); !made) return handoffFailure(made.error());
+    if (std::expected<void, FileError> made = files.createFolderDurably(folder); !made)
+        return handoffFailure(made.error());
     for (const CapturePhoto& photo : photos) {
         std::expected<std::string, HandoffError> bytes = bundle.readPhoto(photo);
         if (!bytes) return std::unexpected(bytes.error());
-        if (!check.isValidImage(*bytes)) return handoffFailure(CaptureSidecarError::of(CaptureSidecarError::Case::invalidPhoto));
+        if (!check.isValidImage(*bytes))
+            return handoffFailure(CaptureSidecarError::of(CaptureSidecarError::Case::invalidPhoto));
         const std::string relativePath = "attachments/" + photo.id.text() + ".jpg";
         if (std::expected<void, FileError> written = files.replaceAtomically(meetingFolder / relativePath, *bytes);
             !written) {

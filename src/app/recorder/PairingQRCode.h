@@ -16,7 +16,7 @@ struct PairingQRCode {
     // The light margin around the symbol, in modules.
     static constexpr int quietModules = 4;
 
-    int size = 0;  // modules per side, without the margin
+    int size = 0;            // modules per side, without the margin
     std::vector<bool> dark;  // row by row
 
     // None for an empty text or one too long for any QR code.

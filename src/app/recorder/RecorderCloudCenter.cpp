@@ -9,11 +9,8 @@
 namespace nolt {
 
 RecorderCloudCenter::RecorderCloudCenter(Services services)
-    : services_(std::move(services)),
-      preferencesPath_(services_.libraryRoot / "local" / "recorder-cloud.json"),
-      inboxRoot_(inboxFolder(services_.libraryRoot)),
-      loop_(services_.loop),
-      tasks_(services_.loop) {
+    : services_(std::move(services)), preferencesPath_(services_.libraryRoot / "local" / "recorder-cloud.json"),
+      inboxRoot_(inboxFolder(services_.libraryRoot)), loop_(services_.loop), tasks_(services_.loop) {
     auto loaded = CloudHandoffPreferences::load(services_.files, preferencesPath_);
     if (loaded) {
         preferences.set(std::move(*loaded));
@@ -225,8 +222,8 @@ Task<std::expected<bool, HandoffError>> RecorderCloudCenter::cycle(std::optional
 }
 
 Task<std::expected<bool, HandoffError>> RecorderCloudCenter::importReady(const CloudHandoffLocation& location,
-                                                                        const std::vector<CloudHandoffKey>& keys,
-                                                                        std::optional<std::string>& notice) {
+                                                                         const std::vector<CloudHandoffKey>& keys,
+                                                                         std::optional<std::string>& notice) {
     CloudCaptureReceiver* const receiver = receiver_.get();
     auto ready = co_await runOn(receiver->queue(), [receiver] { return receiver->readyCaptures(); });
     if (!ready) co_return std::unexpected(ready.error());

@@ -30,10 +30,8 @@ std::unexpected<HandoffError> notPaired() { return handoffFailure(LocalHandoffEr
 }  // namespace
 
 RecorderDevicesCenter::RecorderDevicesCenter(Services services)
-    : services_(std::move(services)),
-      metadata_(services_.libraryRoot / "local" / "recorder-devices.json"),
-      keys_(std::make_shared<ListenerKeys>()),
-      self_(std::make_shared<RecorderDevicesCenter*>(this)),
+    : services_(std::move(services)), metadata_(services_.libraryRoot / "local" / "recorder-devices.json"),
+      keys_(std::make_shared<ListenerKeys>()), self_(std::make_shared<RecorderDevicesCenter*>(this)),
       tasks_(services_.loop) {
     std::weak_ptr<RecorderDevicesCenter*> weak = self_;
     MainLoop& loop = services_.loop;
@@ -261,14 +259,15 @@ Task<void> RecorderDevicesCenter::applyListener(std::uint64_t generation) {
                 if (alive && *alive) (*alive)->failedHandshake(identity);
             });
         });
-        auto started = RecorderListenerThread::start(
-            std::move(context), services_.listenAddress, handshakeTimeout,
-            [&loop, weak](std::unique_ptr<TLSConnection> connection) {
-                loop.post([weak, connection = std::move(connection)]() mutable {
-                    const auto alive = weak.lock();
-                    if (alive && *alive) (*alive)->tasks_.spawn((*alive)->handle(std::move(connection)));
-                });
-            });
+        auto started =
+            RecorderListenerThread::start(std::move(context), services_.listenAddress, handshakeTimeout,
+                                          [&loop, weak](std::unique_ptr<TLSConnection> connection) {
+                                              loop.post([weak, connection = std::move(connection)]() mutable {
+                                                  const auto alive = weak.lock();
+                                                  if (alive && *alive)
+                                                      (*alive)->tasks_.spawn((*alive)->handle(std::move(connection)));
+                                              });
+                                          });
         if (!started) {
             setError(started.error());
             co_return;
@@ -296,8 +295,10 @@ void RecorderDevicesCenter::closePairingChannels() {
 
 void RecorderDevicesCenter::publishAnnouncement() {
     if (!listener_) return;
-    Announcement next{LocalTransport::serviceName(devices.get().deviceID), std::string(LocalTransport::serviceType),
-                      listener_->port(), {{"name", name()}, {"version", "1"}}};
+    Announcement next{LocalTransport::serviceName(devices.get().deviceID),
+                      std::string(LocalTransport::serviceType),
+                      listener_->port(),
+                      {{"name", name()}, {"version", "1"}}};
     if (const LocalPairing* pairing = currentPairing()) next.text.emplace_back("pair", pairing->pairID().text());
     announce(std::move(next));
 }
@@ -401,7 +402,8 @@ Task<std::expected<void, HandoffError>> RecorderDevicesCenter::sendCloudKeys(Loc
     co_return std::expected<void, HandoffError>{};
 }
 
-Task<std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError>> RecorderDevicesCenter::pairKey(UUID pairID) {
+Task<std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError>> RecorderDevicesCenter::pairKey(
+    UUID pairID) {
     // Only a recorder on the list has a key here, whatever the keyring still holds.
     const std::vector<PairedRecorder>& peers = devices.get().peers;
     if (std::none_of(peers.begin(), peers.end(), [&](const PairedRecorder& peer) { return peer.id == pairID; })) {
@@ -537,7 +539,8 @@ Task<void> RecorderDevicesCenter::importReady() {
         }
         const UUID id = *captureID;
         const UUID meetingID = *meeting;
-        auto marked = co_await runOn(store->queue(), [store, id, meetingID] { return store->markImported(id, meetingID); });
+        auto marked =
+            co_await runOn(store->queue(), [store, id, meetingID] { return store->markImported(id, meetingID); });
         if (!marked) {
             // The rest wait for the next run.
             setError(marked.error());

@@ -198,8 +198,9 @@ private:
     Task<std::expected<void, HandoffError>> sendCloudKeys(LocalChannel& channel);
     // A listed recorder's key from the keyring, none for a recorder not on the list.
     Task<std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError>> pairKey(UUID pairID);
-    Task<std::expected<void, HandoffError>> pair(LocalChannel& channel, const UUID& channelID, const LocalMessage& reply,
-                                                 const std::vector<std::uint8_t>& challenge, std::optional<UUID> identity);
+    Task<std::expected<void, HandoffError>> pair(LocalChannel& channel, const UUID& channelID,
+                                                 const LocalMessage& reply, const std::vector<std::uint8_t>& challenge,
+                                                 std::optional<UUID> identity);
     Task<std::expected<void, HandoffError>> record(const LocalPairing& pairing, const PairingHello& hello,
                                                    const LocalPairing::Key& key);
     void closePairing(const UUID& pairID);

@@ -35,7 +35,8 @@ void RecorderListenerThread::run() {
         // Only closing ends the waiting; a failed handshake is that connection's alone.
         if (closing_.load()) return;
         // A refused accept (no descriptors left) is not retried in a tight loop.
-        if (std::holds_alternative<NetworkError>(connection.error())) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (std::holds_alternative<NetworkError>(connection.error()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 }
 

@@ -23,9 +23,9 @@ public:
     using Accepted = std::function<void(std::unique_ptr<TLSConnection>)>;
 
     static std::expected<std::unique_ptr<RecorderListenerThread>, HandoffError> start(TLSContext context,
-                                                                                     const std::string& address,
-                                                                                     double handshakeTimeout,
-                                                                                     Accepted accepted);
+                                                                                      const std::string& address,
+                                                                                      double handshakeTimeout,
+                                                                                      Accepted accepted);
     ~RecorderListenerThread();
     RecorderListenerThread(const RecorderListenerThread&) = delete;
     RecorderListenerThread& operator=(const RecorderListenerThread&) = delete;

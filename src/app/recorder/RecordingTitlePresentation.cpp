@@ -59,8 +59,7 @@ std::optional<std::string> validatedSuggestion(std::string_view text) {
     // Normalising leaves single spaces between the words.
     const std::size_t words = static_cast<std::size_t>(std::ranges::count(*normalized, ' ')) + 1;
     if (words < kFewestWords || words > kMostWords) return std::nullopt;
-    if (normalized->starts_with("#") || normalized->starts_with("- ") ||
-        normalized->find("://") != std::string::npos) {
+    if (normalized->starts_with("#") || normalized->starts_with("- ") || normalized->find("://") != std::string::npos) {
         return std::nullopt;
     }
     const std::string lowered = CaseMapping::lowercased(*normalized);

@@ -47,7 +47,9 @@ const Meeting* ClaimReviewSheet::meeting() const {
     return id ? services_.store.meeting(*id) : nullptr;
 }
 
-const ClaimReviewQueue::Item* ClaimReviewSheet::current() const { return meeting() ? state.get().queue.current() : nullptr; }
+const ClaimReviewQueue::Item* ClaimReviewSheet::current() const {
+    return meeting() ? state.get().queue.current() : nullptr;
+}
 
 bool ClaimReviewSheet::isConfirmed(const EvidenceClaim& claim, const Meeting& meeting) const {
     return EvidenceReview::isConfirmed(claim, meeting, [this, &meeting](const TranscriptSegment& passage) {
@@ -115,7 +117,9 @@ std::vector<ClaimPassage> ClaimReviewSheet::suggestions() const {
     const Meeting* found = meeting();
     const std::optional<EvidenceClaim> claim = currentClaim();
     if (!found || !claim) return {};
-    auto hasAudio = [this, found](const TranscriptSegment& passage) { return services_.evidence.hasSavedAudio(passage, *found); };
+    auto hasAudio = [this, found](const TranscriptSegment& passage) {
+        return services_.evidence.hasSavedAudio(passage, *found);
+    };
     if (std::optional<ClaimPassage> confirmed = EvidenceReview::passage(*claim, *found, hasAudio);
         confirmed && confirmed->isConfirmed) {
         return {*confirmed};
@@ -250,8 +254,9 @@ void ClaimReviewSheet::chooseNotSupported(bool choosing) {
 }
 
 void ClaimReviewSheet::storeNotes(const std::string& notes) {
-    services_.store.modify(*state.get().meetingID, [&notes](Meeting& meeting) { meeting.enhancedNotes = notes; },
-                           MeetingStore::SaveTiming::immediate);
+    services_.store.modify(
+        *state.get().meetingID, [&notes](Meeting& meeting) { meeting.enhancedNotes = notes; },
+        MeetingStore::SaveTiming::immediate);
 }
 
 void ClaimReviewSheet::markNotSupported(bool remove) {
@@ -281,9 +286,13 @@ void ClaimReviewSheet::startEdit() {
     }
 }
 
-void ClaimReviewSheet::cancelEdit() { change([](State& s) { s.editing = false; }); }
+void ClaimReviewSheet::cancelEdit() {
+    change([](State& s) { s.editing = false; });
+}
 
-void ClaimReviewSheet::setEditText(std::string text) { change([&text](State& s) { s.editText = std::move(text); }); }
+void ClaimReviewSheet::setEditText(std::string text) {
+    change([&text](State& s) { s.editText = std::move(text); });
+}
 
 void ClaimReviewSheet::saveEdit() {
     const std::string text(Whitespace::trimmed(state.get().editText));

@@ -122,8 +122,8 @@ Task<void> EvidenceActions::saveClip(std::filesystem::path recording, Transcript
                                      FilePanelRequest panel) {
     const std::optional<std::filesystem::path> destination = co_await services_.panels.choose(std::move(panel));
     if (!destination) co_return;
-    std::expected<void, std::string> exported = co_await services_.clips.exportClip(
-        recording, passage.startSeconds, passage.endSeconds, padding, *destination);
+    std::expected<void, std::string> exported =
+        co_await services_.clips.exportClip(recording, passage.startSeconds, passage.endSeconds, padding, *destination);
     if (!exported) services_.alert.showAlert(std::string(clipFailedLead) + exported.error());
 }
 

@@ -34,15 +34,15 @@ const PhraseSet hedges{"maybe",    "might",     "perhaps",    "if",         "unl
                        "proposed", "suggested", "considered", "considering"};
 const Phrases editorialVerbs{"document", "summarize", "write", "capture"};
 const Phrases editorialObjects{"discussion", "meeting", "conversation", "notes"};
-const Phrases actionHeadings{"action items", "action item", "actions",   "follow-up",
+const Phrases actionHeadings{"action items", "action item", "actions",    "follow-up",
                              "follow-ups",   "commitments", "next steps", "owners and next steps"};
 const Phrases decisionHeadings{"decision", "decisions", "agreements", "decision log"};
 const Phrases questionHeadings{"open questions", "unresolved questions", "questions"};
 const Phrases attendanceHeadings{"attendees", "participants", "who attended", "people present"};
 const Phrases peopleWords{"participant", "participants", "attendee", "attendees", "people"};
 const Phrases numberWords{"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"};
-const Phrases attendanceVerbs{"identified", "present", "attended", "joined",   "include",   "included", "includes",
-                              "consist",    "consists", "consisted", "comprise", "comprised", "named",   "listed"};
+const Phrases attendanceVerbs{"identified", "present",  "attended",  "joined",   "include",   "included", "includes",
+                              "consist",    "consists", "consisted", "comprise", "comprised", "named",    "listed"};
 
 bool among(const Phrases& list, std::string_view word) { return std::ranges::find(list, word) != list.end(); }
 bool anyAmong(const Phrases& list, const Words& words) {
@@ -57,7 +57,8 @@ public:
     WordIDs ids(const Words& words) {
         WordIDs found;
         found.reserve(words.size());
-        for (const std::string& word : words) found.push_back(ids_.try_emplace(word, static_cast<int>(ids_.size())).first->second);
+        for (const std::string& word : words)
+            found.push_back(ids_.try_emplace(word, static_cast<int>(ids_.size())).first->second);
         std::ranges::sort(found);
         found.erase(std::unique(found.begin(), found.end()), found.end());
         return found;
@@ -72,9 +73,9 @@ private:
 template <class Source, class Key>
 void dropRepeats(std::vector<Source>& sources, Key key) {
     std::sort(sources.begin(), sources.end(), [&](const Source& a, const Source& b) { return key(a) < key(b); });
-    sources.erase(std::unique(sources.begin(), sources.end(),
-                              [&](const Source& a, const Source& b) { return key(a) == key(b); }),
-                  sources.end());
+    sources.erase(
+        std::unique(sources.begin(), sources.end(), [&](const Source& a, const Source& b) { return key(a) == key(b); }),
+        sources.end());
 }
 
 bool contains(const WordIDs& sorted, int word) { return std::ranges::binary_search(sorted, word); }
@@ -140,7 +141,9 @@ std::string finish(std::vector<std::string_view> output, const Phrases& headings
             blank = blank && Whitespace::trimmed(output[next], Whitespace::Set::horizontal).empty();
             ++next;
         }
-        if (blank) output.erase(output.begin() + static_cast<std::ptrdiff_t>(index), output.begin() + static_cast<std::ptrdiff_t>(next));
+        if (blank)
+            output.erase(output.begin() + static_cast<std::ptrdiff_t>(index),
+                         output.begin() + static_cast<std::ptrdiff_t>(next));
     }
     return trimmedText(joined(output));
 }
@@ -194,7 +197,8 @@ ActionSources actionSources(std::string_view roughNotes, std::string_view transc
         if (index < transcript.size() && !endsSentence(transcript[index])) continue;
         const std::string& sentence = forms.of(transcript.substr(start, index - start));
         start = index + 1;
-        if (sentence.empty() || containsPhrase(sentence, actionExclusions) || !containsPhrase(sentence, actionCues)) continue;
+        if (sentence.empty() || containsPhrase(sentence, actionExclusions) || !containsPhrase(sentence, actionCues))
+            continue;
         sources.spoken.push_back(sources.words.ids(contentWords(sentence)));
     }
     dropRepeats(sources.spoken, std::identity{});
@@ -268,14 +272,15 @@ DecisionSources decisionSources(std::string_view roughNotes, std::string_view tr
         const std::string stripped = canonical(stripBullet(line));
         sources.rough.push_back({.strippedCanonical = stripped,
                                  .directive = isEditorialDirective(canonicalWords(line)),
-                                 .decisionLead = stripped.starts_with("decision ") || stripped.starts_with("decisions ") ||
-                                                 stripped.starts_with("decided "),
+                                 .decisionLead = stripped.starts_with("decision ") ||
+                                                 stripped.starts_with("decisions ") || stripped.starts_with("decided "),
                                  .decisionWords = sources.words.ids(decisionWords(line))});
     }
     for (std::string_view line : roughLines) addCandidate(sources, line, forms);
     for (std::string_view sentence : sentences(transcript)) addCandidate(sources, sentence, forms);
-    dropRepeats(sources.candidates,
-                [](const DecisionCandidate& candidate) { return std::tie(candidate.negated, candidate.decisionWords); });
+    dropRepeats(sources.candidates, [](const DecisionCandidate& candidate) {
+        return std::tie(candidate.negated, candidate.decisionWords);
+    });
     return sources;
 }
 
@@ -336,7 +341,8 @@ AskedQuestions askedQuestions(std::string_view roughNotes, std::string_view tran
             sources.asked.push_back({negated(canonicalText), sources.words.ids(contentWords(canonicalText))});
         }
     }
-    dropRepeats(sources.asked, [](const AskedQuestion& question) { return std::tie(question.negated, question.content); });
+    dropRepeats(sources.asked,
+                [](const AskedQuestion& question) { return std::tie(question.negated, question.content); });
     return sources;
 }
 
@@ -357,7 +363,8 @@ bool isAttendanceClaim(std::string_view text) {
     const Words words = canonicalWords(text);
     bool count = false;
     for (std::size_t index = 1; index < words.size(); ++index) {
-        if (among(peopleWords, words[index]) && (among(numberWords, words[index - 1]) || isWholeNumber(words[index - 1]))) {
+        if (among(peopleWords, words[index]) &&
+            (among(numberWords, words[index - 1]) || isWholeNumber(words[index - 1]))) {
             count = true;
         }
     }
@@ -379,8 +386,8 @@ Walked attendees(std::string_view notes, std::string_view roughNotes) {
         }
         const std::string_view stripped = stripBullet(line);
         const std::string key = canonical(stripped);
-        const bool keep = key.empty() || std::ranges::binary_search(roughKeys, key) ||
-                          (!inSection && !isAttendanceClaim(stripped));
+        const bool keep =
+            key.empty() || std::ranges::binary_search(roughKeys, key) || (!inSection && !isAttendanceClaim(stripped));
         if (keep) {
             output.push_back(line);
         } else {
@@ -393,15 +400,17 @@ Walked attendees(std::string_view notes, std::string_view roughNotes) {
 Walked actionItems(std::string_view notes, std::string_view roughNotes, std::string_view transcript,
                    CanonicalForms& forms) {
     ActionSources sources = actionSources(roughNotes, transcript, forms);
-    return walk(notes, actionHeadings,
-                [&](std::string_view line) { return !isNoActionPlaceholder(line) && hasActionEvidence(line, sources); });
+    return walk(notes, actionHeadings, [&](std::string_view line) {
+        return !isNoActionPlaceholder(line) && hasActionEvidence(line, sources);
+    });
 }
 
 Walked decisions(std::string_view notes, std::string_view roughNotes, std::string_view transcript,
                  CanonicalForms& forms) {
     DecisionSources sources = decisionSources(roughNotes, transcript, forms);
-    return walk(notes, decisionHeadings,
-                [&](std::string_view line) { return !isNoDecisionPlaceholder(line) && hasDecisionEvidence(line, sources); });
+    return walk(notes, decisionHeadings, [&](std::string_view line) {
+        return !isNoDecisionPlaceholder(line) && hasDecisionEvidence(line, sources);
+    });
 }
 
 Walked openQuestions(std::string_view notes, std::string_view roughNotes, std::string_view transcript,
@@ -458,9 +467,9 @@ std::string groundAttendees(std::string_view notes, std::string_view roughNotes)
 void logRemovals(const Removals& removed) {
     auto log = [](DiagnosticValue kind, int count) {
         if (count == 0) return;
-        DiagnosticLog::event(DiagnosticCategory::writing, "notes.review.removed",
-                             {{DiagnosticField::kind, std::move(kind)},
-                              {DiagnosticField::count, DiagnosticValue::integer(count)}});
+        DiagnosticLog::event(
+            DiagnosticCategory::writing, "notes.review.removed",
+            {{DiagnosticField::kind, std::move(kind)}, {DiagnosticField::count, DiagnosticValue::integer(count)}});
     };
     log(DiagnosticValue::token("captureLabel"), removed.captureLabels);
     log(DiagnosticValue::token("action"), removed.actions);

@@ -66,8 +66,8 @@ Task<bool> MeetingQuestions::askMeeting(UUID meetingID, std::string question) {
     }
     const std::string_view text = answer ? Whitespace::trimmed(answer->text) : std::string_view();
     if (!answer || text.empty()) {
-        failQuestion(meetingID, "Could not answer: " + (answer ? AIError::of(AIError::Kind::invalidResponse).message()
-                                                               : answer.error()));
+        failQuestion(meetingID, "Could not answer: " +
+                                    (answer ? AIError::of(AIError::Kind::invalidResponse).message() : answer.error()));
         model.askingID.set(std::nullopt);
         co_return false;
     }
@@ -81,15 +81,17 @@ Task<bool> MeetingQuestions::askMeeting(UUID meetingID, std::string question) {
                                  .inputTokens = answer->inputTokens,
                                  .outputTokens = answer->outputTokens};
     // Deleted while the writer answered: the answer goes with it.
-    const bool kept = services_.store.modify(
-        meetingID, [&](Meeting& current) { current.questions.push_back(stored); },
-        MeetingStore::SaveTiming::immediate).has_value();
+    const bool kept = services_.store
+                          .modify(
+                              meetingID, [&](Meeting& current) { current.questions.push_back(stored); },
+                              MeetingStore::SaveTiming::immediate)
+                          .has_value();
     model.askingID.set(std::nullopt);
     co_return kept;
 }
 
 Task<std::expected<AIResult, std::string>> MeetingQuestions::answerQuestion(std::string instructions, std::string user,
-                                                                    ModelChoice choice) {
+                                                                            ModelChoice choice) {
     std::expected<AIResult, AIError> answer =
         co_await WriterAnswer::of(services_.ai, std::move(instructions), std::move(user), std::move(choice));
     if (!answer) co_return std::unexpected(answer.error().message());

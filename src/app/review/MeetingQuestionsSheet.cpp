@@ -61,14 +61,15 @@ std::string MeetingQuestionsSheet::providerNotice() const {
     const ModelChoice& writing = settings.device.writing;
     return std::string(writing.provider().displayName()) + " / " + writing.model + " · " +
            (writing.provider().sendsDataOffDevice() ? "Selected excerpts are sent to this configured writing provider."
-                                                     : "Selected excerpts are processed on this computer.") +
+                                                    : "Selected excerpts are processed on this computer.") +
            " " +
            (settings.synced.includeMeetingMaterialsInAI ? "Indexed meeting materials may be included."
                                                         : "Meeting materials are excluded by your Privacy setting.");
 }
 
 bool MeetingQuestionsSheet::citesNothing(const MeetingQuestion& question) {
-    return MeetingQuestionEvidence::citedSourceNumbers(question.answer, static_cast<int>(question.sources.size())).empty();
+    return MeetingQuestionEvidence::citedSourceNumbers(question.answer, static_cast<int>(question.sources.size()))
+        .empty();
 }
 
 std::string MeetingQuestionsSheet::answerText(const MeetingQuestion& question) {
@@ -89,7 +90,8 @@ std::optional<TranscriptSegment> MeetingQuestionsSheet::passage(const MeetingAns
     return *found;
 }
 
-const MeetingAttachment* MeetingQuestionsSheet::material(const MeetingAnswerSource& source, const Meeting& meeting) const {
+const MeetingAttachment* MeetingQuestionsSheet::material(const MeetingAnswerSource& source,
+                                                         const Meeting& meeting) const {
     if (source.kind != MeetingAnswerSource::Kind::material || !source.attachmentID) return nullptr;
     const auto found = std::ranges::find(meeting.attachments, *source.attachmentID, &MeetingAttachment::id);
     return found == meeting.attachments.end() ? nullptr : &*found;

@@ -30,8 +30,8 @@ Task<void> ModelComparison::compare(UUID meetingID) {
     }
     services_.model.busyID.set(meetingID);
     const DevicePreferences& device = services_.store.settings().get().device;
-    const std::array<ComparisonRun, 2> runs{{{device.writing, device.writingPrice},
-                                             {device.comparison, device.comparisonPrice}}};
+    const std::array<ComparisonRun, 2> runs{
+        {{device.writing, device.writingPrice}, {device.comparison, device.comparisonPrice}}};
     // One "continue" at the budget covers both runs.
     auto approval = std::make_shared<BudgetApproval>();
     for (const ComparisonRun& run : runs) {
@@ -46,8 +46,8 @@ Task<void> ModelComparison::compare(UUID meetingID) {
 }
 
 Task<std::expected<bool, std::string>> ModelComparison::compareWith(UUID meetingID, ModelChoice model,
-                                                                   PriceProfile price,
-                                                                   std::shared_ptr<BudgetApproval> approval) {
+                                                                    PriceProfile price,
+                                                                    std::shared_ptr<BudgetApproval> approval) {
     const Meeting* found = services_.store.meeting(meetingID);
     if (!found) co_return false;
     const Meeting snapshot = *found;
@@ -87,9 +87,11 @@ Task<std::expected<bool, std::string>> ModelComparison::compareWith(UUID meeting
         .elapsedSeconds = services_.loop.clock().monotonicSeconds() - startedAt,
         .qualityRating = 0};
     // Deleted meanwhile: the result is dropped.
-    const bool kept = services_.store.modify(
-        meetingID, [&](Meeting& meeting) { meeting.benchmarks.push_back(std::move(result)); },
-        MeetingStore::SaveTiming::immediate).has_value();
+    const bool kept = services_.store
+                          .modify(
+                              meetingID, [&](Meeting& meeting) { meeting.benchmarks.push_back(std::move(result)); },
+                              MeetingStore::SaveTiming::immediate)
+                          .has_value();
     co_return kept;
 }
 

@@ -37,7 +37,7 @@ private:
     // One run of a comparison: false when the meeting was deleted, the failure's sentence when
     // it failed.
     Task<std::expected<bool, std::string>> compareWith(UUID meetingID, ModelChoice model, PriceProfile price,
-                                                      std::shared_ptr<BudgetApproval> approval);
+                                                       std::shared_ptr<BudgetApproval> approval);
 
     Services services_;
     ModelComparisonResults results_;

@@ -16,7 +16,8 @@ std::optional<double> ModelComparisonResults::estimatedCost(const ModelChoice& c
 
 void ModelComparisonResults::rate(const UUID& meetingID, const UUID& resultID, std::int64_t rating) {
     const Meeting* meeting = store_.meeting(meetingID);
-    if (!meeting || std::ranges::find(meeting->benchmarks, resultID, &BenchmarkResult::id) == meeting->benchmarks.end()) {
+    if (!meeting ||
+        std::ranges::find(meeting->benchmarks, resultID, &BenchmarkResult::id) == meeting->benchmarks.end()) {
         return;
     }
     store_.modify(

@@ -33,7 +33,8 @@ public:
     // Makes the result's text the meeting's AI notes (and its model their writer) while the
     // notes are still `shownNotes`; the refusal's sentence otherwise. An unknown meeting or
     // result does nothing.
-    [[nodiscard]] std::expected<void, std::string> use(const UUID& meetingID, const UUID& resultID, std::string_view shownNotes);
+    [[nodiscard]] std::expected<void, std::string> use(const UUID& meetingID, const UUID& resultID,
+                                                       std::string_view shownNotes);
 
 private:
     MeetingStore& store_;

@@ -31,23 +31,23 @@ private:
 bool isArticle(std::string_view word) { return word == "the" || word == "a" || word == "an"; }
 
 const WordSet& contentStopWords() {
-    static const WordSet words{"i",   "we",  "you", "he",  "she", "they", "it",   "is",   "are",
-                               "was", "were", "will", "ll", "to",  "for",  "by",   "of",   "and",
-                               "or",  "on",  "in",  "with", "from", "that", "this", "said", "says"};
+    static const WordSet words{"i",   "we",   "you",  "he",   "she",  "they", "it",   "is",   "are",
+                               "was", "were", "will", "ll",   "to",   "for",  "by",   "of",   "and",
+                               "or",  "on",   "in",   "with", "from", "that", "this", "said", "says"};
     return words;
 }
 
 const WordSet& decisionStopWords() {
-    static const WordSet words{"do",     "did",      "does",    "use",      "used",      "choose",  "chose",
-                               "chosen", "select",   "selected", "decide",  "decided",   "decision", "decisions",
-                               "agree",  "agreed",   "approve", "approved", "confirm",   "confirmed"};
+    static const WordSet words{"do",     "did",    "does",     "use",      "used",    "choose",   "chose",
+                               "chosen", "select", "selected", "decide",   "decided", "decision", "decisions",
+                               "agree",  "agreed", "approve",  "approved", "confirm", "confirmed"};
     return words;
 }
 
 const WordSet& dateWords() {
-    static const WordSet words{"monday",  "tuesday",  "wednesday", "thursday", "friday",   "saturday", "sunday",
-                               "january", "february", "march",     "april",    "may",      "june",     "july",
-                               "august",  "september", "october",  "november", "december"};
+    static const WordSet words{"monday",  "tuesday",   "wednesday", "thursday", "friday",  "saturday", "sunday",
+                               "january", "february",  "march",     "april",    "may",     "june",     "july",
+                               "august",  "september", "october",   "november", "december"};
     return words;
 }
 
@@ -186,8 +186,9 @@ std::string_view stripBullet(std::string_view line) {
 bool isDateWord(std::string_view word) { return dateWords().contains(word); }
 
 bool hasDigit(std::string_view word) {
-    return std::ranges::any_of(Utf8::scalars(word),
-                               [](const Utf8::Scalar& scalar) { return CharacterProperties::isDecimalDigit(scalar.value); });
+    return std::ranges::any_of(Utf8::scalars(word), [](const Utf8::Scalar& scalar) {
+        return CharacterProperties::isDecimalDigit(scalar.value);
+    });
 }
 
 bool isWholeNumber(std::string_view word) {

@@ -63,8 +63,8 @@ std::size_t NoteRewriteModel::selectionLimit(AIProvider provider) {
     return provider == AIProvider::systemLanguageModel ? 2'500 : 6'000;
 }
 
-std::string NoteRewriteModel::userText(std::string_view request, std::string_view selected,
-                                       std::string_view roughNotes, std::string_view transcript) {
+std::string NoteRewriteModel::userText(std::string_view request, std::string_view selected, std::string_view roughNotes,
+                                       std::string_view transcript) {
     std::string text = "REQUEST:\n";
     text += request;
     text += "\n\nNOTE TEXT TO REPLACE:\n";
@@ -106,7 +106,8 @@ Task<void> NoteRewriteModel::generate(std::string request, std::string original,
     }
     const std::vector<std::size_t> at = boundaries(original);
     const std::size_t characters = at.size() - 1;
-    const NoteRewriteRange range = selection.value_or(NoteRewriteRange{.lower = 0, .upper = static_cast<std::int64_t>(characters)});
+    const NoteRewriteRange range =
+        selection.value_or(NoteRewriteRange{.lower = 0, .upper = static_cast<std::int64_t>(characters)});
     if (!fits(range, characters)) {
         fail(token, AIError::of(AIError::Kind::invalidResponse).message());
         co_return;
@@ -125,7 +126,8 @@ Task<void> NoteRewriteModel::generate(std::string request, std::string original,
     }
     const std::size_t limit = selectionLimit(choice.provider());
     const std::string_view selected = std::string_view(original).substr(
-        at[static_cast<std::size_t>(range.lower)], at[static_cast<std::size_t>(range.upper)] - at[static_cast<std::size_t>(range.lower)]);
+        at[static_cast<std::size_t>(range.lower)],
+        at[static_cast<std::size_t>(range.upper)] - at[static_cast<std::size_t>(range.lower)]);
     if (static_cast<std::size_t>(range.upper - range.lower) > limit) {
         fail(token, "Select a smaller part of the original note (up to " + std::to_string(limit) +
                         " characters) for this writer.");

@@ -11,7 +11,8 @@ std::string lastSentLine(const std::optional<std::string>& lastSent) {
 
 std::string exampleLine(const UsageMetrics::Build& build) {
     const UsageMetricEvent event{.kind = UsageMetricEvent::Kind::notesFinished, .engine = "local", .success = true};
-    return "Example: " + UsageMetrics::body(UsageMetrics::payload(event, build), JSONStyle{.sortedKeys = true}).value_or("");
+    return "Example: " +
+           UsageMetrics::body(UsageMetrics::payload(event, build), JSONStyle{.sortedKeys = true}).value_or("");
 }
 
 }  // namespace nolt::PrivacySettingsText

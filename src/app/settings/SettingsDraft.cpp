@@ -17,7 +17,7 @@ struct StoreOwned {
     CallDetectionPreferences callDetection;
 
     static StoreOwned of(const AppSettings& settings) {
-        return {settings.device.writing, settings.device.transcription, settings.transcriptionLanguage(),
+        return {settings.device.writing,      settings.device.transcription,    settings.transcriptionLanguage(),
                 settings.device.writingPrice, settings.synced.monthlyBudgetUSD, settings.device.callDetection};
     }
     void applyTo(AppSettings& settings) const {

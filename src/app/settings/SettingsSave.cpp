@@ -24,9 +24,9 @@ std::optional<std::string> prepare(AppSettings& draft, std::string_view vocabula
     std::optional<std::vector<NoteTemplate>> templates = NoteTemplate::validatedForSaving(synced.noteTemplates);
     if (!templates) return std::string(NoteTemplate::limitsMessage);
     synced.noteTemplates = std::move(*templates);
-    if (synced.defaultNoteTemplateID &&
-        std::ranges::none_of(synced.noteTemplates,
-                             [&](const NoteTemplate& kept) { return kept.id == *synced.defaultNoteTemplateID; })) {
+    if (synced.defaultNoteTemplateID && std::ranges::none_of(synced.noteTemplates, [&](const NoteTemplate& kept) {
+            return kept.id == *synced.defaultNoteTemplateID;
+        })) {
         synced.defaultNoteTemplateID.reset();
     }
 

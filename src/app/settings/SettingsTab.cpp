@@ -32,16 +32,16 @@ Row row(SettingsTab tab) {
 
 bool holdsSection(SettingsTab tab, const Contents& contents) {
     switch (tab) {
-    case SettingsTab::recording: return contents.recording;
-    case SettingsTab::templates: return contents.templates;
-    case SettingsTab::privacy: return contents.usageCounts;
-    case SettingsTab::storage: return contents.storage;
-    case SettingsTab::assistant: return contents.assistant || contents.assistantRequests;
-    case SettingsTab::help: return contents.updater || contents.help;
-    case SettingsTab::ai: return contents.aiSetup;
-    case SettingsTab::setup: return contents.recordingSetup;
-    case SettingsTab::calendar: return contents.callDetection || contents.calendars;
-    case SettingsTab::devices: return contents.recorderDevices;
+        case SettingsTab::recording: return contents.recording;
+        case SettingsTab::templates: return contents.templates;
+        case SettingsTab::privacy: return contents.usageCounts;
+        case SettingsTab::storage: return contents.storage;
+        case SettingsTab::assistant: return contents.assistant || contents.assistantRequests;
+        case SettingsTab::help: return contents.updater || contents.help;
+        case SettingsTab::ai: return contents.aiSetup;
+        case SettingsTab::setup: return contents.recordingSetup;
+        case SettingsTab::calendar: return contents.callDetection || contents.calendars;
+        case SettingsTab::devices: return contents.recorderDevices;
     }
     return false;
 }

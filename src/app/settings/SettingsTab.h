@@ -17,9 +17,8 @@ enum class SettingsTab { setup, recording, templates, ai, calendar, devices, pri
 namespace SettingsTabs {
 
 inline constexpr std::array<SettingsTab, 10> all{
-    SettingsTab::setup,   SettingsTab::recording, SettingsTab::templates, SettingsTab::ai,
-    SettingsTab::calendar, SettingsTab::devices,  SettingsTab::privacy,   SettingsTab::storage,
-    SettingsTab::assistant, SettingsTab::help};
+    SettingsTab::setup,   SettingsTab::recording, SettingsTab::templates, SettingsTab::ai,        SettingsTab::calendar,
+    SettingsTab::devices, SettingsTab::privacy,   SettingsTab::storage,   SettingsTab::assistant, SettingsTab::help};
 
 // The sections that exist in this copy, each of which puts its tab on the bar.
 struct Contents {

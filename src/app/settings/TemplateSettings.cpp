@@ -27,7 +27,8 @@ void chooseForNewMeetings(SyncedPreferences& synced, std::string_view value) {
         return;
     }
     if (value.starts_with(presetPrefix)) {
-        if (const std::optional<MeetingTemplate> preset = MeetingTemplate::fromRawValue(value.substr(presetPrefix.size()))) {
+        if (const std::optional<MeetingTemplate> preset =
+                MeetingTemplate::fromRawValue(value.substr(presetPrefix.size()))) {
             synced.setDefaultMeetingTemplate(*preset);
             synced.defaultNoteTemplateID.reset();
         }

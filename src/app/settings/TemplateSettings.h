@@ -28,7 +28,8 @@ inline constexpr std::string_view blankTitle = "Blank template";
 inline constexpr std::string_view pickerTitle = "Use for new meetings";
 inline constexpr std::string_view deleteTitle = "Delete template";
 inline constexpr std::string_view nameTitle = "Name";
-inline constexpr std::string_view outlineCaption = "Outline: starts your draft and sets the sections of the generated note";
+inline constexpr std::string_view outlineCaption =
+    "Outline: starts your draft and sets the sections of the generated note";
 inline constexpr std::string_view closingCaption =
     "Template guidance changes note structure. It does not change recording permissions, AI provider, privacy "
     "settings, or evidence checks. Save settings before selecting a new template in a meeting.";

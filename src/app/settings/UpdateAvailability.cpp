@@ -25,7 +25,8 @@ bool usableFeed(std::string_view url) {
 }
 
 bool usableKey(std::string_view key) {
-    return key.size() == 64 && std::all_of(key.begin(), key.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    return key.size() == 64 &&
+           std::all_of(key.begin(), key.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace

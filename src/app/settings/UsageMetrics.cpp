@@ -15,7 +15,8 @@ namespace {
 constexpr std::string_view installEvent = "installation_opted_in";
 }  // namespace
 
-UsageMetrics::UsageMetrics(MainLoop& loop, Defaults& defaults, HTTPTransport& transport, Build build, std::string locale)
+UsageMetrics::UsageMetrics(MainLoop& loop, Defaults& defaults, HTTPTransport& transport, Build build,
+                           std::string locale)
     : loop_(loop), defaults_(defaults), transport_(transport), build_(std::move(build)), locale_(std::move(locale)),
       sends_(loop) {
     enabled.set(defaults_.get<bool>(enabledKey).value_or(false));
@@ -24,10 +25,10 @@ UsageMetrics::UsageMetrics(MainLoop& loop, Defaults& defaults, HTTPTransport& tr
 
 std::string UsageMetrics::eventName(const UsageMetricEvent& event) {
     switch (event.kind) {
-    case UsageMetricEvent::Kind::recordingFinished: return "recording_finished";
-    case UsageMetricEvent::Kind::transcriptionFinished: return "transcription_finished";
-    case UsageMetricEvent::Kind::notesFinished: return "notes_finished";
-    case UsageMetricEvent::Kind::calendarConnection: return "calendar_connection";
+        case UsageMetricEvent::Kind::recordingFinished: return "recording_finished";
+        case UsageMetricEvent::Kind::transcriptionFinished: return "transcription_finished";
+        case UsageMetricEvent::Kind::notesFinished: return "notes_finished";
+        case UsageMetricEvent::Kind::calendarConnection: return "calendar_connection";
     }
     return {};
 }
@@ -38,21 +39,21 @@ UsageMetrics::Payload UsageMetrics::payload(const UsageMetricEvent& event, const
                  {"build", build.build.empty() ? "0" : build.build}};
     const std::string outcome = event.success ? "success" : "failure";
     switch (event.kind) {
-    case UsageMetricEvent::Kind::recordingFinished:
-        body.emplace_back("outcome", event.needsAttention ? "needs_attention" : "ready");
-        break;
-    case UsageMetricEvent::Kind::transcriptionFinished:
-        body.emplace_back("engine", std::string(event.engine));
-        body.emplace_back("outcome", outcome);
-        break;
-    case UsageMetricEvent::Kind::notesFinished:
-        body.emplace_back("writer", std::string(event.engine));
-        body.emplace_back("outcome", outcome);
-        break;
-    case UsageMetricEvent::Kind::calendarConnection:
-        body.emplace_back("provider", std::string(event.engine));
-        body.emplace_back("outcome", std::string(event.outcome));
-        break;
+        case UsageMetricEvent::Kind::recordingFinished:
+            body.emplace_back("outcome", event.needsAttention ? "needs_attention" : "ready");
+            break;
+        case UsageMetricEvent::Kind::transcriptionFinished:
+            body.emplace_back("engine", std::string(event.engine));
+            body.emplace_back("outcome", outcome);
+            break;
+        case UsageMetricEvent::Kind::notesFinished:
+            body.emplace_back("writer", std::string(event.engine));
+            body.emplace_back("outcome", outcome);
+            break;
+        case UsageMetricEvent::Kind::calendarConnection:
+            body.emplace_back("provider", std::string(event.engine));
+            body.emplace_back("outcome", std::string(event.outcome));
+            break;
     }
     return body;
 }

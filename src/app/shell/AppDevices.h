@@ -1,9 +1,9 @@
 // The platform layers of the app that reach a server or a device: the audio file reader, the
 // sound server, the HTTP transport, the keyring, this computer's speech engines, the audio
-// players, the desktop (links, the file manager, the clipboard), its file chooser and its notifications. The composition fills it with the Linux layers (LinuxPlatform::connect), tests with
-// fakes; it is made only once a launch is the running app, since a launch that only forwards its
-// request must connect to nothing. None is null. Main thread; the layers keep their own
-// thread contracts.
+// players, the desktop (links, the file manager, the clipboard), its file chooser and its notifications. The
+// composition fills it with the Linux layers (LinuxPlatform::connect), tests with fakes; it is made only once a launch
+// is the running app, since a launch that only forwards its request must connect to nothing. None is null. Main thread;
+// the layers keep their own thread contracts.
 #pragma once
 
 #include <functional>

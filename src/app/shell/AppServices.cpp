@@ -259,13 +259,13 @@ NotBuiltList AppServices::notBuilt() const {
 
 void AppServices::installHooks() {
     model_.recorderDevices.setMaker([this] {
-        auto center = std::make_unique<RecorderDevicesCenter>(RecorderDevicesCenter::Services{
-            .loop = platform_.loop,
-            .files = platform_.files,
-            .keys = *platform_.devices.keychain,
-            .libraryRoot = libraryFolder_,
-            .hostName = computerName(),
-            .advertiser = std::make_unique<AvahiAdvertiser>()});
+        auto center = std::make_unique<RecorderDevicesCenter>(
+            RecorderDevicesCenter::Services{.loop = platform_.loop,
+                                            .files = platform_.files,
+                                            .keys = *platform_.devices.keychain,
+                                            .libraryRoot = libraryFolder_,
+                                            .hostName = computerName(),
+                                            .advertiser = std::make_unique<AvahiAdvertiser>()});
         center->library.set(receivedCaptures_);
         // A paired recorder gets the cloud key on its connections while cloud handoff is on.
         center->cloudHandoff.set(cloudHandoff_);

@@ -8,8 +8,7 @@
 
 namespace nolt {
 
-AppShellModel::AppShellModel(Services services)
-    : services_(std::move(services)), tasks_(services_.loop) {}
+AppShellModel::AppShellModel(Services services) : services_(std::move(services)), tasks_(services_.loop) {}
 
 namespace {
 

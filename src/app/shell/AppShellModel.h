@@ -27,7 +27,8 @@ namespace nolt {
 class AppShellModel final : public ShellModel, public DraftMeetings {
 public:
     static constexpr std::string_view alreadyRecording = "Nolt is already recording.";
-    static constexpr std::string_view checkingAudio = "Nolt is running its recording check. Try again when it finishes.";
+    static constexpr std::string_view checkingAudio =
+        "Nolt is running its recording check. Try again when it finishes.";
     static constexpr std::string_view notAMeetingLink = "Nolt can't open that link. It isn't a link to a Nolt meeting.";
     static constexpr std::string_view meetingNotInLibrary =
         "Nolt can't open that link. Its meeting isn't in this library; it may have been deleted.";

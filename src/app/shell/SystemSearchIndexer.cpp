@@ -78,8 +78,9 @@ SystemSearchIndexer::Difference SystemSearchIndexer::difference(const Snapshot& 
         // The indexer is going away: nobody reads the result.
         if (stop.stop_requested()) return {};
         if (snapshot.demos.contains(meeting.id)) continue;
-        const bool demoAudio = std::any_of(meeting.audio.begin(), meeting.audio.end(),
-                                           [](const AudioArtifact& audio) { return audio.relativePath == demoRecording; });
+        const bool demoAudio = std::any_of(meeting.audio.begin(), meeting.audio.end(), [](const AudioArtifact& audio) {
+            return audio.relativePath == demoRecording;
+        });
         if (demoAudio) continue;
         current->emplace(meeting.id, entry(meeting));
     }

@@ -71,7 +71,8 @@ std::vector<SearchResultMeta> SystemSearchProvider::metas(const std::vector<std:
         const auto found = entries_.find(*id);
         if (found == entries_.end()) continue;
         const SystemSearchIndexer::Entry& entry = found->second;
-        metas.push_back(SearchResultMeta{id->text(), entry.title.empty() ? "Untitled meeting" : entry.title, entry.summary});
+        metas.push_back(
+            SearchResultMeta{id->text(), entry.title.empty() ? "Untitled meeting" : entry.title, entry.summary});
     }
     return metas;
 }

@@ -9,13 +9,16 @@ namespace {
 // command does.
 std::string keysOf(TrayRow::Action action) {
     switch (action) {
-    case TrayRow::Action::pauseOrResume: return std::string(AppCommands::shortcut(AppCommand::pauseOrResumeRecording));
-    case TrayRow::Action::stop: return std::string(AppCommands::shortcut(AppCommand::stopRecording));
-    default: return {};
+        case TrayRow::Action::pauseOrResume:
+            return std::string(AppCommands::shortcut(AppCommand::pauseOrResumeRecording));
+        case TrayRow::Action::stop: return std::string(AppCommands::shortcut(AppCommand::stopRecording));
+        default: return {};
     }
 }
 
-TrayRow text(std::string title) { return TrayRow{TrayRow::Kind::text, TrayRow::Action::none, std::move(title), false, {}}; }
+TrayRow text(std::string title) {
+    return TrayRow{TrayRow::Kind::text, TrayRow::Action::none, std::move(title), false, {}};
+}
 TrayRow action(TrayRow::Action which, std::string title, bool enabled = true) {
     return TrayRow{TrayRow::Kind::action, which, std::move(title), enabled, {}, keysOf(which)};
 }
@@ -31,7 +34,8 @@ void addUpcoming(std::vector<TrayRow>& rows, const UpcomingMenu& menu) {
     if (!menu.stale.empty()) rows.push_back(text(menu.stale));
     rows.push_back(text("Start notes for"));
     for (const UpcomingMenuItem& item : menu.items) {
-        rows.push_back(TrayRow{TrayRow::Kind::action, TrayRow::Action::startNotesFor, item.title, item.enabled, item.id});
+        rows.push_back(
+            TrayRow{TrayRow::Kind::action, TrayRow::Action::startNotesFor, item.title, item.enabled, item.id});
     }
 }
 }  // namespace
@@ -80,15 +84,15 @@ std::vector<TrayRow> rows(const TrayInputs& inputs) {
 
 std::string_view actionName(TrayRow::Action action) {
     switch (action) {
-    case TrayRow::Action::none: return "";
-    case TrayRow::Action::pauseOrResume: return "pauseOrResume";
-    case TrayRow::Action::stop: return "stop";
-    case TrayRow::Action::copyDisclosure: return "copyDisclosure";
-    case TrayRow::Action::markConsent: return "markConsent";
-    case TrayRow::Action::newMeeting: return "newMeeting";
-    case TrayRow::Action::startNotesFor: return "startNotesFor";
-    case TrayRow::Action::recordingSetup: return "recordingSetup";
-    case TrayRow::Action::openApp: return "openApp";
+        case TrayRow::Action::none: return "";
+        case TrayRow::Action::pauseOrResume: return "pauseOrResume";
+        case TrayRow::Action::stop: return "stop";
+        case TrayRow::Action::copyDisclosure: return "copyDisclosure";
+        case TrayRow::Action::markConsent: return "markConsent";
+        case TrayRow::Action::newMeeting: return "newMeeting";
+        case TrayRow::Action::startNotesFor: return "startNotesFor";
+        case TrayRow::Action::recordingSetup: return "recordingSetup";
+        case TrayRow::Action::openApp: return "openApp";
     }
     return "";
 }

@@ -39,7 +39,16 @@ struct TrayRow {
     enum class Kind { text, action, separator };
     // The actions' stable names.
     enum class Action {
-        none, pauseOrResume, stop, copyDisclosure, markConsent, newMeeting, startNotesFor, recordingSetup, openApp };
+        none,
+        pauseOrResume,
+        stop,
+        copyDisclosure,
+        markConsent,
+        newMeeting,
+        startNotesFor,
+        recordingSetup,
+        openApp
+    };
 
     Kind kind = Kind::text;
     Action action = Action::none;

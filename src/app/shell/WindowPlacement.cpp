@@ -62,11 +62,11 @@ bool onScreen(const Frame& frame, std::span<const Frame> screens) {
     const std::int64_t needHeight = std::min(visibleHeight, frame.height);
     return std::ranges::any_of(screens, [&](const Frame& screen) {
         const std::int64_t left = std::max<std::int64_t>(frame.x, screen.x);
-        const std::int64_t right = std::min<std::int64_t>(std::int64_t{frame.x} + frame.width,
-                                                          std::int64_t{screen.x} + screen.width);
+        const std::int64_t right =
+            std::min<std::int64_t>(std::int64_t{frame.x} + frame.width, std::int64_t{screen.x} + screen.width);
         const std::int64_t top = std::max<std::int64_t>(frame.y, screen.y);
-        const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{frame.y} + frame.height,
-                                                           std::int64_t{screen.y} + screen.height);
+        const std::int64_t bottom =
+            std::min<std::int64_t>(std::int64_t{frame.y} + frame.height, std::int64_t{screen.y} + screen.height);
         return right - left >= needWidth && bottom - top >= needHeight && needWidth > 0 && needHeight > 0;
     });
 }

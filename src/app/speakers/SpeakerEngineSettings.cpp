@@ -12,7 +12,8 @@ bool nemotronHere() { return LocalSpeakerDiarizer::modelIsDownloaded(SpeakerEngi
 // the picker shows what Find speakers will try.
 std::vector<SpeakerEnginePreference> choices(SpeakerEnginePreference stored) {
     if (nemotronHere() || stored == SpeakerEnginePreference::nemotron3) {
-        return {SpeakerEnginePreference::automatic, SpeakerEnginePreference::nemotron3, SpeakerEnginePreference::offlineVBx};
+        return {SpeakerEnginePreference::automatic, SpeakerEnginePreference::nemotron3,
+                SpeakerEnginePreference::offlineVBx};
     }
     return {SpeakerEnginePreference::automatic, SpeakerEnginePreference::offlineVBx};
 }
@@ -58,12 +59,14 @@ SpeakerEngineSettings SpeakerEngineSettings::of(SpeakerEnginePreference preferen
     section.explanation = explanationOf(preference);
     for (SpeakerEngine engine : {SpeakerEngine::nemotron3, SpeakerEngine::offlineVBx}) {
         if (!LocalSpeakerDiarizer::modelIsDownloaded(engine)) continue;
-        section.rows.push_back({.name = std::string(displayName(engine)), .status = "On this computer", .available = true});
+        section.rows.push_back(
+            {.name = std::string(displayName(engine)), .status = "On this computer", .available = true});
     }
     const SpeakerEngine effective = engineFor(preference, nemotronHere());
-    section.footnote = "Find speakers runs on this computer and keeps no voiceprints. With the current choice it uses " +
-                       std::string(displayName(effective)) +
-                       (LocalSpeakerDiarizer::modelIsDownloaded(effective) ? "." : ", which is not available here.");
+    section.footnote =
+        "Find speakers runs on this computer and keeps no voiceprints. With the current choice it uses " +
+        std::string(displayName(effective)) +
+        (LocalSpeakerDiarizer::modelIsDownloaded(effective) ? "." : ", which is not available here.");
     return section;
 }
 

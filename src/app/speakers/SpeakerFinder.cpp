@@ -24,8 +24,8 @@ std::string recordingName(const AudioArtifact& artifact) {
 
 std::string separatingMessage(std::size_t number, std::size_t count) {
     if (count == 1) return "Separating voices on this computer\u2026";
-    return "Separating voices on this computer: recording " + std::to_string(number + 1) + " of " + std::to_string(count) +
-           "\u2026";
+    return "Separating voices on this computer: recording " + std::to_string(number + 1) + " of " +
+           std::to_string(count) + "\u2026";
 }
 
 std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
@@ -40,13 +40,11 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
 }  // namespace
 
 SpeakerFinder::SpeakerFinder(Services services)
-    : services_(std::move(services)),
-      speakerDiarizer_(services_.audio, services_.engines),
+    : services_(std::move(services)), speakerDiarizer_(services_.audio, services_.engines),
       speakerModels_({.loop = services_.loop,
                       .diarizer = speakerDiarizer_,
                       .findingSpeakers = [this] { return services_.model.speakerAnalysisID.get().has_value(); }}),
-      alive_(std::make_shared<SpeakerFinder*>(this)),
-      tasks_(services_.loop) {}
+      alive_(std::make_shared<SpeakerFinder*>(this)), tasks_(services_.loop) {}
 
 SpeakerFinder::~SpeakerFinder() { alive_.reset(); }
 
@@ -110,9 +108,9 @@ Task<void> SpeakerFinder::analyzeSpeakers(UUID meetingID) {
 
     const SpeakerEngine engine = speakerEngineForFindSpeakers();
     const bool modelWasOnDisk = LocalSpeakerDiarizer::modelIsDownloaded(engine);
-    speakerAnalysisProgress.set(SpeakerAnalysisProgress{
-        .message = modelWasOnDisk ? SpeakerModelProgress::loadingMessage(engine)
-                                  : SpeakerModelProgress::downloadingMessage(engine)});
+    speakerAnalysisProgress.set(
+        SpeakerAnalysisProgress{.message = modelWasOnDisk ? SpeakerModelProgress::loadingMessage(engine)
+                                                          : SpeakerModelProgress::downloadingMessage(engine)});
     const std::expected<void, SpeakerDiarizationError> prepared = speakerDiarizer_.prepare(engine);
     const bool stoppedPreparing = co_await cancelled();
     if (stoppedPreparing || !prepared) {
@@ -133,9 +131,9 @@ Task<void> SpeakerFinder::analyzeSpeakers(UUID meetingID) {
             break;
         }
         const AudioArtifact& artifact = candidates[number];
-        speakerAnalysisProgress.set(SpeakerAnalysisProgress{
-            .message = separatingMessage(number, candidates.size()),
-            .fraction = static_cast<double>(number) / static_cast<double>(candidates.size())});
+        speakerAnalysisProgress.set(
+            SpeakerAnalysisProgress{.message = separatingMessage(number, candidates.size()),
+                                    .fraction = static_cast<double>(number) / static_cast<double>(candidates.size())});
         // A recording whose path or link leads out of the meeting's folder is never read.
         const std::optional<std::filesystem::path> file = services_.store.repository().audioURL(meeting, artifact);
         if (!file) {

@@ -49,16 +49,16 @@ std::vector<std::string_view> lines(std::string_view text) {
 
 const std::unordered_set<std::string>& notNames() {
     static const std::unordered_set<std::string> words = {
-        "hi",       "hello",    "hey",       "thanks",   "thank",     "great",    "okay",    "ok",       "yes",
-        "yeah",     "no",       "sorry",     "wait",     "right",     "sure",     "well",    "so",       "and",
-        "but",      "also",     "please",    "good",     "nice",      "cool",     "perfect", "actually", "maybe",
-        "let",      "just",     "today",     "tomorrow", "yesterday", "team",     "everyone", "all",     "folks",
-        "agenda",   "notes",    "action",    "decision", "summary",   "todo",     "next",    "q1",       "q2",
-        "q3",       "q4",       "mon",       "tue",      "tues",      "wed",      "thu",     "thur",     "thurs",
-        "fri",      "sat",      "sun",       "monday",   "tuesday",   "wednesday", "thursday", "friday",  "saturday",
-        "sunday",   "jan",      "feb",       "mar",      "apr",       "jun",      "jul",     "aug",      "sep",
-        "sept",     "oct",      "nov",       "dec",      "january",   "february", "march",   "april",    "june",
-        "july",     "august",   "september", "october",  "november",  "december", "fine",    "true",     "sounds",
+        "hi",     "hello",  "hey",       "thanks",   "thank",     "great",     "okay",     "ok",       "yes",
+        "yeah",   "no",     "sorry",     "wait",     "right",     "sure",      "well",     "so",       "and",
+        "but",    "also",   "please",    "good",     "nice",      "cool",      "perfect",  "actually", "maybe",
+        "let",    "just",   "today",     "tomorrow", "yesterday", "team",      "everyone", "all",      "folks",
+        "agenda", "notes",  "action",    "decision", "summary",   "todo",      "next",     "q1",       "q2",
+        "q3",     "q4",     "mon",       "tue",      "tues",      "wed",       "thu",      "thur",     "thurs",
+        "fri",    "sat",    "sun",       "monday",   "tuesday",   "wednesday", "thursday", "friday",   "saturday",
+        "sunday", "jan",    "feb",       "mar",      "apr",       "jun",       "jul",      "aug",      "sep",
+        "sept",   "oct",    "nov",       "dec",      "january",   "february",  "march",    "april",    "june",
+        "july",   "august", "september", "october",  "november",  "december",  "fine",     "true",     "sounds",
         "welcome"};
     return words;
 }
@@ -208,7 +208,7 @@ std::vector<Candidate> invitees(const Meeting& meeting, const SpeakerRoster::Spe
         if (attendee.isSelf != you) continue;
         if (const std::optional<std::string> name = attendee.displayName()) {
             found.push_back({*name, attendee.nameIsFromEmail() ? "Invited (name read from their email address)"
-                                                              : "In the calendar invite"});
+                                                               : "In the calendar invite"});
         } else if (attendee.email) {
             // The first piece between at signs: an ordinary address's local part.
             const std::string_view address = *attendee.email;
@@ -303,9 +303,9 @@ std::vector<SpeakerNameSuggestion> SpeakerNameSuggestions::suggestions(const Spe
     for (const std::string& label : labels) candidates.push_back({label, "Imported track label"});
     candidates.insert(candidates.end(), invited.begin(), invited.end());
     for (const Counted& entry : merged) {
-        candidates.push_back({entry.name, entry.count == 1 ? std::string("Mentioned in this meeting")
-                                                           : "Mentioned " + std::to_string(entry.count) +
-                                                                 " times in this meeting"});
+        candidates.push_back({entry.name, entry.count == 1
+                                              ? std::string("Mentioned in this meeting")
+                                              : "Mentioned " + std::to_string(entry.count) + " times in this meeting"});
     }
 
     std::vector<SpeakerNameSuggestion> result;
@@ -314,7 +314,8 @@ std::vector<SpeakerNameSuggestion> SpeakerNameSuggestions::suggestions(const Spe
         SpeakerNameSuggestion suggestion{full(candidate.name, known), candidate.reason};
         if (taken.contains(normalized(suggestion.name))) continue;
         const std::string plain = normalized(suggestion.name);
-        if (std::ranges::any_of(result, [&](const SpeakerNameSuggestion& earlier) { return earlier.id() == plain; })) continue;
+        if (std::ranges::any_of(result, [&](const SpeakerNameSuggestion& earlier) { return earlier.id() == plain; }))
+            continue;
         result.push_back(std::move(suggestion));
     }
     return result;

@@ -32,7 +32,8 @@ struct SpeakerPassageGroup {
     static constexpr std::string_view unassignedName = "Unassigned passages";
 
     // `ordered`: the meeting's passages in transcript order.
-    static std::vector<SpeakerPassageGroup> groups(const SpeakerRoster& roster, std::span<const TranscriptSegment> ordered);
+    static std::vector<SpeakerPassageGroup> groups(const SpeakerRoster& roster,
+                                                   std::span<const TranscriptSegment> ordered);
 };
 
 }  // namespace nolt

@@ -139,7 +139,8 @@ std::expected<void, SpeakerReviewError> SpeakerReviewEditing::undo(const Speaker
     if (blocked()) return std::unexpected(SpeakerReviewError::busy);
     const Meeting* stored = store_.meeting(change.after.meetingID);
     if (!stored) return std::unexpected(SpeakerReviewError::missing);
-    if (SpeakerReviewSnapshot::of(*stored, yourName()) != change.after) return std::unexpected(SpeakerReviewError::changed);
+    if (SpeakerReviewSnapshot::of(*stored, yourName()) != change.after)
+        return std::unexpected(SpeakerReviewError::changed);
     save(change.after.meetingID, change.before.captureMode, change.before.people, change.before.assignments);
     return {};
 }

@@ -153,8 +153,8 @@ SpeakerReviewPresentation SpeakerReviewPresentation::build(const Meeting& meetin
     return {.roster = std::move(roster), .groups = std::move(groups)};
 }
 
-const SpeakerReviewPresentation& SpeakerReviewPresentationCache::presentation(const Meeting& meeting,
-                                                                              const std::optional<std::string>& yourName) {
+const SpeakerReviewPresentation& SpeakerReviewPresentationCache::presentation(
+    const Meeting& meeting, const std::optional<std::string>& yourName) {
     const bool sameBasis = key_ && sameRecordings(*key_, meeting);
     if (sameBasis && sameChoices(*key_, meeting, yourName)) return *value_;
     if (sameBasis) {

@@ -44,9 +44,8 @@ void SpeakerReviewWindow::open(const UUID& meetingID) {
     const SpeakerReviewPresentation* shown = presentation();
     if (!shown || shown->groups.empty()) return;
     // The group with the most passages to review; the earliest of equals.
-    const auto most = std::ranges::max_element(shown->groups, std::less<>(), [](const SpeakerReviewGroup& group) {
-        return group.needsReviewCount;
-    });
+    const auto most = std::ranges::max_element(shown->groups, std::less<>(),
+                                               [](const SpeakerReviewGroup& group) { return group.needsReviewCount; });
     const auto first = std::ranges::find(shown->groups, most->needsReviewCount, &SpeakerReviewGroup::needsReviewCount);
     choose(first->group.id);
 }
@@ -60,7 +59,8 @@ const SpeakerReviewPresentation* SpeakerReviewWindow::presentation() {
     if (!stored) return nullptr;
     const SpeakerReviewPresentation& shown = cache_.presentation(*stored, yourName());
     // A group that went (merged away, say) gives way to the first.
-    if (!std::ranges::any_of(shown.groups, [&](const SpeakerReviewGroup& group) { return group.group.id == groupID_; })) {
+    if (!std::ranges::any_of(shown.groups,
+                             [&](const SpeakerReviewGroup& group) { return group.group.id == groupID_; })) {
         const std::string first = shown.groups.empty() ? std::string() : shown.groups.front().group.id;
         if (first != groupID_) choose(first);
     }
@@ -78,7 +78,8 @@ std::vector<const SpeakerReviewPassage*> SpeakerReviewWindow::visible(const Spea
     std::vector<const SpeakerReviewPassage*> shown;
     if (!group) return shown;
     const std::string folded = TextFolding::folded(query_);
-    const bool searching = std::ranges::any_of(folded, [](char c) { return c != ' ' && c != '\n' && c != '\t' && c != '\r'; });
+    const bool searching =
+        std::ranges::any_of(folded, [](char c) { return c != ' ' && c != '\n' && c != '\t' && c != '\r'; });
     std::string trimmed = folded;
     if (searching) {
         trimmed.erase(0, trimmed.find_first_not_of(" \t\r\n"));
@@ -130,8 +131,9 @@ SpeakerReviewWindow::View SpeakerReviewWindow::view() {
     view.findingMessage = finding.progressMessage;
     view.findError = finding.error.value_or("");
     if (blocked && !finding.running) view.status = "Finish recording or processing before changing speakers.";
-    view.showsMicrophone = std::ranges::any_of(
-        stored->audio, [](const AudioArtifact& artifact) { return artifact.source == AudioArtifact::Source::microphone; });
+    view.showsMicrophone = std::ranges::any_of(stored->audio, [](const AudioArtifact& artifact) {
+        return artifact.source == AudioArtifact::Source::microphone;
+    });
     view.separatesMicrophone = stored->captureMode == MeetingCaptureMode::otherDevice;
     view.prioritizeReview = prioritizeReview_;
     const SpeakerReviewGroup* group = current(*shown);
@@ -380,7 +382,8 @@ void SpeakerReviewWindow::useSuggestedSpeakers() {
 void SpeakerReviewWindow::separateVoices() {
     const std::optional<SpeakerReviewSnapshot> shown = shownSnapshot();
     if (!shown) return;
-    apply(SeparateVoices{groupID_}, *shown, "Combined voices separated. Passages you assigned individually keep your choice.");
+    apply(SeparateVoices{groupID_}, *shown,
+          "Combined voices separated. Passages you assigned individually keep your choice.");
 }
 
 void SpeakerReviewWindow::undo() {

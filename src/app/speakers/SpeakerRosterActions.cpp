@@ -17,8 +17,7 @@ void SpeakerRosterActions::edit(const UUID& meetingID, const Edit& change) {
         MeetingStore::SaveTiming::immediate);
 }
 
-void SpeakerRosterActions::rename(const Speaker& speaker, std::optional<std::string_view> name,
-                                  const UUID& meetingID) {
+void SpeakerRosterActions::rename(const Speaker& speaker, std::optional<std::string_view> name, const UUID& meetingID) {
     edit(meetingID, [&](People& people, Assignments& assignments) {
         SpeakerRosterEdit::rename(speaker, name, people, assignments);
     });
@@ -67,7 +66,8 @@ void SpeakerRosterActions::assignToName(const UUID& passageID, std::string_view 
     }
 }
 
-const SpeakerRosterActions::Speaker* SpeakerRosterActions::named(const SpeakerRoster& roster, std::string_view cleanedName) {
+const SpeakerRosterActions::Speaker* SpeakerRosterActions::named(const SpeakerRoster& roster,
+                                                                 std::string_view cleanedName) {
     const std::string folded = CaseMapping::caseFolded(cleanedName);
     for (const Speaker& speaker : roster.speakers()) {
         if (CaseMapping::caseFolded(speaker.name) == folded) return &speaker;

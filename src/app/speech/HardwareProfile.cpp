@@ -20,7 +20,8 @@ std::string cpuinfoValue(std::string_view cpuinfo, std::string_view key) {
     for (std::string_view line : Whitespace::split(cpuinfo, Whitespace::Set::newline)) {
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        if (Whitespace::trimmed(line.substr(0, colon)) == key) return std::string(Whitespace::trimmed(line.substr(colon + 1)));
+        if (Whitespace::trimmed(line.substr(0, colon)) == key)
+            return std::string(Whitespace::trimmed(line.substr(colon + 1)));
     }
     return {};
 }
@@ -33,7 +34,8 @@ HardwareFacts HardwareFacts::read(FileSystem& files) {
     if (::uname(&name) == 0) facts.machine = name.machine;
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0) facts.memoryBytes = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+    if (pages > 0 && pageSize > 0)
+        facts.memoryBytes = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
     const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
     facts.processors = online > 0 ? static_cast<unsigned>(online) : 0;
     const std::filesystem::path home = homeFolder();

@@ -21,8 +21,8 @@ struct HardwareFacts {
     std::string machine;  // uname's machine: "x86_64", "aarch64"
     std::uint64_t memoryBytes = 0;
     std::optional<std::uint64_t> freeDiskBytes;  // available to the user on the home folder's volume
-    std::string cpuinfo;  // the text of /proc/cpuinfo
-    unsigned processors = 0;  // online processors
+    std::string cpuinfo;                         // the text of /proc/cpuinfo
+    unsigned processors = 0;                     // online processors
 
     // This computer's facts now; a reading that fails is left empty.
     static HardwareFacts read(FileSystem& files);
@@ -42,7 +42,7 @@ struct HardwareProfile {
     // The major version of macOS; 0 on Linux, which the recommendations treat as a system
     // without the platform's speech analyzer and on-device language model.
     int macOSMajor = 0;
-    std::string chipName;  // the processor's model name; empty when unknown
+    std::string chipName;              // the processor's model name; empty when unknown
     std::optional<double> freeDiskGB;  // decimal gigabytes
     unsigned processorCount = 0;
     std::set<std::string> cpuFeatures;  // the processor's flags ("avx2", "fma", "asimd")

@@ -21,9 +21,11 @@ struct Transcription {
     double downloadGB = 0;
 };
 
-Transcription transcriptionFor(const std::string& speechID, double size, bool older, const LocalAIEnvironment& environment) {
+Transcription transcriptionFor(const std::string& speechID, double size, bool older,
+                               const LocalAIEnvironment& environment) {
     if (speechID == "parakeet-v3-coreml" || speechID == "parakeet-ultra-coreml") {
-        return {ModelChoice(AIProvider::whisper, "v3"), std::string(WhisperModelName::v3), environment.whisperV3Downloaded ? 0 : size};
+        return {ModelChoice(AIProvider::whisper, "v3"), std::string(WhisperModelName::v3),
+                environment.whisperV3Downloaded ? 0 : size};
     }
     if (speechID == "apple-speechtranscriber" && (!older || environment.speechAnalyzerAvailable)) {
         return {ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"), "PocketSphinx speech (built in)", size};
@@ -70,11 +72,12 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
     if (optionalID) candidates.push_back(*optionalID);
     candidates.insert(candidates.end(), tier.writerFallbacks.begin(), tier.writerFallbacks.end());
 
-    const std::set<std::string> ollamaTags = environment.ollamaModels
-                                                 ? std::set<std::string>(environment.ollamaModels->begin(),
-                                                                         environment.ollamaModels->end())
-                                                 : std::set<std::string>{};
-    const bool systemWriterAllowed = profile.architecture == HardwareProfile::Architecture::arm64 && profile.macOSMajor >= 26;
+    const std::set<std::string> ollamaTags =
+        environment.ollamaModels
+            ? std::set<std::string>(environment.ollamaModels->begin(), environment.ollamaModels->end())
+            : std::set<std::string>{};
+    const bool systemWriterAllowed =
+        profile.architecture == HardwareProfile::Architecture::arm64 && profile.macOSMajor >= 26;
     const bool runtimeUsable = environment.embeddedRuntimeAvailable;
     auto fits = [&](double downloadGB) {
         const double total = transcription.downloadGB + downloadGB;
@@ -91,8 +94,15 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
         const ModelRecommendations::Engine& engine = engineAt->second;
         const bool isDefault = defaultID && id == *defaultID;
         if (id == kSystemWriterModel && systemWriterAllowed) {
-            options.push_back({id, {Case::systemBuiltIn, {}}, engine.displayName, 0, true, isDefault,
-                               !environment.systemLanguageModelAvailable, true, std::nullopt});
+            options.push_back({id,
+                               {Case::systemBuiltIn, {}},
+                               engine.displayName,
+                               0,
+                               true,
+                               isDefault,
+                               !environment.systemLanguageModelAvailable,
+                               true,
+                               std::nullopt});
             continue;
         }
         const bool builtIn = runtimeUsable && engine.gguf;
@@ -102,10 +112,11 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
             option.isTierDefault = isDefault;
             if (!option.alreadyInstalled) {
                 const auto partial = environment.embeddedPartialBytes.find(id);
-                const std::int64_t kept =
-                    std::min(partial == environment.embeddedPartialBytes.end() ? 0 : partial->second, engine.gguf->sizeBytes);
+                const std::int64_t kept = std::min(
+                    partial == environment.embeddedPartialBytes.end() ? 0 : partial->second, engine.gguf->sizeBytes);
                 option.downloadGB = static_cast<double>(engine.gguf->sizeBytes - kept) / 1e9;
-                if (kept > 0) option.resumeFraction = static_cast<double>(kept) / static_cast<double>(engine.gguf->sizeBytes);
+                if (kept > 0)
+                    option.resumeFraction = static_cast<double>(kept) / static_cast<double>(engine.gguf->sizeBytes);
             }
             option.fitsOnDisk = fits(option.downloadGB);
             options.push_back(std::move(option));
@@ -115,18 +126,33 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
         const bool inOllama = ollamaTags.contains(tag);
         if (builtIn) {
             if (inOllama) {
-                options.push_back({"ollama:" + tag, {Case::ollama, tag}, engine.displayName, 0, true, false, false, true,
+                options.push_back({"ollama:" + tag,
+                                   {Case::ollama, tag},
+                                   engine.displayName,
+                                   0,
+                                   true,
+                                   false,
+                                   false,
+                                   true,
                                    std::nullopt});
             }
             continue;
         }
         const double downloadGB = inOllama ? 0 : engine.downloadGB;
-        options.push_back({id, {Case::ollama, tag}, engine.displayName, downloadGB, inOllama, isDefault, false,
-                           fits(downloadGB), std::nullopt});
+        options.push_back({id,
+                           {Case::ollama, tag},
+                           engine.displayName,
+                           downloadGB,
+                           inOllama,
+                           isDefault,
+                           false,
+                           fits(downloadGB),
+                           std::nullopt});
     }
 
     std::vector<std::string> preferred{std::string(kSystemWriterModel)};
-    if (const auto other = std::find_if(candidates.begin(), candidates.end(), [](const std::string& id) { return id != kSystemWriterModel; });
+    if (const auto other = std::find_if(candidates.begin(), candidates.end(),
+                                        [](const std::string& id) { return id != kSystemWriterModel; });
         other != candidates.end()) {
         preferred.push_back(*other);
     }
@@ -143,11 +169,11 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
                      [&](const LocalWriterOption& a, const LocalWriterOption& b) { return position(a) < position(b); });
 
     auto isSystemBuiltIn = [](const LocalWriterOption& o) { return o.kind.kind == Case::systemBuiltIn; };
-    std::optional<std::string> chosen = firstWhere(options, [](const LocalWriterOption& o) {
-        return o.kind.kind == Case::embedded && o.alreadyInstalled;
-    });
+    std::optional<std::string> chosen = firstWhere(
+        options, [](const LocalWriterOption& o) { return o.kind.kind == Case::embedded && o.alreadyInstalled; });
     if (!chosen && defaultID == kSystemWriterModel) {
-        chosen = firstWhere(options, [&](const LocalWriterOption& o) { return isSystemBuiltIn(o) && !o.needsSystemLanguageModel; });
+        chosen = firstWhere(
+            options, [&](const LocalWriterOption& o) { return isSystemBuiltIn(o) && !o.needsSystemLanguageModel; });
     }
     if (!chosen) {
         chosen = firstWhere(options, [](const LocalWriterOption& o) {
@@ -155,11 +181,17 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
         });
     }
     if (!chosen && !runtimeUsable) {
-        chosen = firstWhere(options, [&](const LocalWriterOption& o) { return !isSystemBuiltIn(o) && o.alreadyInstalled; });
+        chosen =
+            firstWhere(options, [&](const LocalWriterOption& o) { return !isSystemBuiltIn(o) && o.alreadyInstalled; });
     }
-    if (!chosen) chosen = firstWhere(options, [&](const LocalWriterOption& o) { return isSystemBuiltIn(o) && !o.needsSystemLanguageModel; });
-    if (!chosen) chosen = firstWhere(options, [&](const LocalWriterOption& o) { return !isSystemBuiltIn(o) && o.alreadyInstalled; });
-    if (!chosen) chosen = firstWhere(options, [&](const LocalWriterOption& o) { return !isSystemBuiltIn(o) && o.fitsOnDisk; });
+    if (!chosen)
+        chosen = firstWhere(
+            options, [&](const LocalWriterOption& o) { return isSystemBuiltIn(o) && !o.needsSystemLanguageModel; });
+    if (!chosen)
+        chosen =
+            firstWhere(options, [&](const LocalWriterOption& o) { return !isSystemBuiltIn(o) && o.alreadyInstalled; });
+    if (!chosen)
+        chosen = firstWhere(options, [&](const LocalWriterOption& o) { return !isSystemBuiltIn(o) && o.fitsOnDisk; });
     if (!chosen && !options.empty()) chosen = options.front().id;
 
     return LocalAIPlan{tier.id,
@@ -181,12 +213,13 @@ std::string LocalWriterOption::label(bool sized) const {
     std::string base = displayName;
     if (base.ends_with(')')) {
         const std::size_t open = base.find('(');
-        if (open != std::string::npos) base = std::string(Whitespace::trimmed(base.substr(0, open), Whitespace::Set::whiteSpace));
+        if (open != std::string::npos)
+            base = std::string(Whitespace::trimmed(base.substr(0, open), Whitespace::Set::whiteSpace));
     }
     switch (kind.kind) {
         case Case::systemBuiltIn:
             return needsSystemLanguageModel ? "The platform's built-in model (not turned on)"
-                                          : "The platform's built-in model (no download)";
+                                            : "The platform's built-in model (no download)";
         case Case::ollama:
             if (id.starts_with("ollama:")) return base + " in my Ollama (already downloaded)";
             if (alreadyInstalled) return base + " (already downloaded)";
@@ -212,8 +245,9 @@ std::string LocalAIPlan::formatGB(double gigabytes) {
 std::string LocalAIPlan::recommendationLine() const {
     std::string line = "For your computer (" + machine + ") we recommend: Transcription — " + transcriptionName +
                        (transcriptionDownloadGB > 0 ? "" : " (no download)");
-    const auto systemWriter = std::find_if(writerOptions.begin(), writerOptions.end(),
-                                    [](const LocalWriterOption& o) { return o.kind.kind == Case::systemBuiltIn; });
+    const auto systemWriter = std::find_if(writerOptions.begin(), writerOptions.end(), [](const LocalWriterOption& o) {
+        return o.kind.kind == Case::systemBuiltIn;
+    });
     const auto other = std::find_if(writerOptions.begin(), writerOptions.end(),
                                     [](const LocalWriterOption& o) { return o.kind.kind != Case::systemBuiltIn; });
     line += " · Notes — ";

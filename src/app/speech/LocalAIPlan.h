@@ -25,8 +25,8 @@ struct LocalAIEnvironment {
     bool speechAnalyzerAvailable = false;       // the platform's speech analyzer: never on Linux
     bool whisperV3Downloaded = false;           // the neural speech model is in place
     std::optional<std::vector<std::string>> ollamaModels;
-    bool embeddedRuntimeAvailable = false;  // nolt-llm is beside the app and executable
-    std::set<std::string> embeddedModels;   // writer ids whose model file is complete
+    bool embeddedRuntimeAvailable = false;                     // nolt-llm is beside the app and executable
+    std::set<std::string> embeddedModels;                      // writer ids whose model file is complete
     std::map<std::string, std::int64_t> embeddedPartialBytes;  // only sizes above 0
 
     // The partial downloads in `store` of the table's built-in writers, by engine id.

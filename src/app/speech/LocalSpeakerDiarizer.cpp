@@ -29,9 +29,7 @@ using Found = std::expected<std::vector<SpeakerTurn>, AudioFileError>;
 }  // namespace
 
 LocalSpeakerDiarizer::LocalSpeakerDiarizer(AudioFileOpener& audio, EngineMaker maker)
-    : audio_(audio),
-      maker_(std::move(maker)),
-      queue_(BundleIdentifier::followedBy(".speakers")) {}
+    : audio_(audio), maker_(std::move(maker)), queue_(BundleIdentifier::followedBy(".speakers")) {}
 
 LocalSpeakerDiarizer::~LocalSpeakerDiarizer() = default;
 
@@ -55,7 +53,8 @@ Task<std::expected<std::vector<SpeakerTurn>, SpeakerDiarizationError>> LocalSpea
     if (!prepared) co_return std::unexpected(prepared.error());
 
     // The job keeps its own reference: a release meanwhile affects only later calls.
-    auto job = [audio = &audio_, file = std::move(file), diarizer = engines_[slot(engine)]](std::stop_token stop) -> Found {
+    auto job = [audio = &audio_, file = std::move(file),
+                diarizer = engines_[slot(engine)]](std::stop_token stop) -> Found {
         auto samples = SpeechSamples::read(*audio, file, kSampleRate);
         if (!samples) return std::unexpected(samples.error());
         const double duration = static_cast<double>(samples->size()) / kSampleRate;

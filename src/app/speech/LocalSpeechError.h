@@ -27,7 +27,9 @@ struct LocalSpeechError {
     static LocalSpeechError unsupportedLocale(std::string identifier) {
         return LocalSpeechError{Kind::unsupportedLocale, std::move(identifier)};
     }
-    static LocalSpeechError audioFile(AudioFileError error) { return LocalSpeechError{Kind::audioFile, {}, std::move(error)}; }
+    static LocalSpeechError audioFile(AudioFileError error) {
+        return LocalSpeechError{Kind::audioFile, {}, std::move(error)};
+    }
 
     std::string message() const;
 

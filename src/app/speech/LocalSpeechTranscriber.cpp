@@ -32,8 +32,8 @@ std::string joined(std::span<const RecognizedWord> words) {
 }
 
 // Decodes the next piece of `reader` and recognizes it.
-[[nodiscard]] PieceWords recognizePiece(SpeechSampleReader& reader, SpeechRecognizer& recognizer, std::span<const std::string> hints,
-                          std::int64_t frames) {
+[[nodiscard]] PieceWords recognizePiece(SpeechSampleReader& reader, SpeechRecognizer& recognizer,
+                                        std::span<const std::string> hints, std::int64_t frames) {
     std::expected<std::vector<float>, AudioFileError> samples = reader.next(frames);
     if (!samples) return std::unexpected(LocalSpeechError::audioFile(samples.error()));
     std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> words = recognizer.recognize(*samples, hints);
@@ -55,7 +55,8 @@ LocalSpeechTranscriber::~LocalSpeechTranscriber() {
 Task<std::expected<TranscriptionResult, LocalSpeechError>> LocalSpeechTranscriber::transcribe(
     std::filesystem::path file, std::string locale, std::vector<std::string> vocabulary) {
     const std::string identifier = locale == "auto" ? Locales::current() : locale;
-    if (!recognizer_.supportsLocale(identifier)) co_return std::unexpected(LocalSpeechError::unsupportedLocale(identifier));
+    if (!recognizer_.supportsLocale(identifier))
+        co_return std::unexpected(LocalSpeechError::unsupportedLocale(identifier));
 
     AudioFileOpener* opener = &opener_;
     // Named before the await: g++ 12 mishandles a lambda made inside a co_await expression.

@@ -38,7 +38,8 @@ namespace nolt {
 class LocalSpeechTranscriber {
 public:
     static constexpr double kPieceSeconds = 50;
-    static constexpr std::int64_t kPieceFrames = static_cast<std::int64_t>(kPieceSeconds * SpeechRecognizer::kSampleRate);
+    static constexpr std::int64_t kPieceFrames =
+        static_cast<std::int64_t>(kPieceSeconds * SpeechRecognizer::kSampleRate);
     static constexpr std::size_t kMaxHints = 100;
     // A sentence end closes a passage once it has lasted this long; any passage closes at this.
     static constexpr double kShortestSentencePassage = 3;
@@ -52,8 +53,9 @@ public:
     // `locale` is "auto" (exactly: the user's current locale) or a locale identifier or
     // language tag ("en-US"). The result's boostedTerms is absent and its language the code
     // of the chosen locale.
-    Task<std::expected<TranscriptionResult, LocalSpeechError>> transcribe(std::filesystem::path file, std::string locale,
-                                                                        std::vector<std::string> vocabulary);
+    Task<std::expected<TranscriptionResult, LocalSpeechError>> transcribe(std::filesystem::path file,
+                                                                          std::string locale,
+                                                                          std::vector<std::string> vocabulary);
 
     // The passages of one piece's words: a passage closes before a word that starts
     // TimedSpanGrouper::kPause seconds or more after the previous word's end (the next voice

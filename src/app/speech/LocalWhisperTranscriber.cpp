@@ -45,28 +45,23 @@ std::string joinedTerms(const std::vector<std::string>& terms) {
 
 }  // namespace
 
-LocalWhisperTranscriber::LocalWhisperTranscriber(NeuralSpeechEngine& engine, AudioFileOpener& audio,
-                                                   DiagnosticLog& log, std::filesystem::path modelsFolder,
-                                                   WhisperModelChoice choice, FetchFile fetch)
-    : engine_(engine),
-      audio_(audio),
-      log_(log),
-      modelsFolder_(std::move(modelsFolder)),
-      choice_(choice),
-      fetch_(std::move(fetch)),
-      queue_(BundleIdentifier::followedBy(".neural-speech")) {}
+LocalWhisperTranscriber::LocalWhisperTranscriber(NeuralSpeechEngine& engine, AudioFileOpener& audio, DiagnosticLog& log,
+                                                 std::filesystem::path modelsFolder, WhisperModelChoice choice,
+                                                 FetchFile fetch)
+    : engine_(engine), audio_(audio), log_(log), modelsFolder_(std::move(modelsFolder)), choice_(choice),
+      fetch_(std::move(fetch)), queue_(BundleIdentifier::followedBy(".neural-speech")) {}
 
 LocalWhisperTranscriber::~LocalWhisperTranscriber() = default;
 
 Task<std::expected<void, AIError>> LocalWhisperTranscriber::prepare(std::string model,
-                                                                     WhisperPreparationProgress progress) {
+                                                                    WhisperPreparationProgress progress) {
     auto loaded = co_await manager(std::move(model), std::move(progress));
     if (!loaded) co_return std::unexpected(loaded.error());
     co_return std::expected<void, AIError>();
 }
 
 Task<std::expected<void, AIError>> LocalWhisperTranscriber::prepareSpellingHelper(std::string model,
-                                                                                WhisperPreparationProgress progress) {
+                                                                                  WhisperPreparationProgress progress) {
     auto prepared = co_await prepare(std::move(model), std::move(progress));
     co_return prepared;
 }
@@ -90,10 +85,10 @@ Task<std::expected<std::shared_ptr<NeuralSpeechModel>, AIError>> LocalWhisperTra
     const bool stop = co_await cancelled();
     if (stop) co_return std::unexpected(stopped());
     if (!loaded) {
-        co_return std::unexpected(AIError::providerMessage(
-            fmt::format("Could not prepare the local whisper.cpp model: {}. Check your connection for the first download, "
-                        "then retry.",
-                        loaded.error().description)));
+        co_return std::unexpected(AIError::providerMessage(fmt::format(
+            "Could not prepare the local whisper.cpp model: {}. Check your connection for the first download, "
+            "then retry.",
+            loaded.error().description)));
     }
     managers_[model] = *loaded;
     co_return *loaded;
@@ -104,8 +99,8 @@ Task<std::expected<NeuralRecognition, NeuralSpeechError>> LocalWhisperTranscribe
     std::optional<std::string> hint, std::string prompt) {
     auto job = [model = std::move(model), samples = std::move(samples), hint = std::move(hint),
                 prompt = std::move(prompt), threads = choice_.threads](std::stop_token stop) {
-        const NeuralRecognitionRequest request{.samples = *samples, .language = hint, .prompt = prompt,
-                                               .threads = threads};
+        const NeuralRecognitionRequest request{
+            .samples = *samples, .language = hint, .prompt = prompt, .threads = threads};
         return model->recognize(request, stop);
     };
     auto recognition = co_await runOn(queue_, std::move(job));
@@ -113,8 +108,8 @@ Task<std::expected<NeuralRecognition, NeuralSpeechError>> LocalWhisperTranscribe
 }
 
 Task<LocalWhisperTranscriber::Transcription> LocalWhisperTranscriber::transcribe(
-    std::filesystem::path file, std::string model, TranscriptionLanguage language,
-    std::vector<std::string> vocabulary, bool boosting, WhisperVocabularyBoost::Tuning tuning) {
+    std::filesystem::path file, std::string model, TranscriptionLanguage language, std::vector<std::string> vocabulary,
+    bool boosting, WhisperVocabularyBoost::Tuning tuning) {
     // "v2" is English only and takes no hint; "v3" takes the language when the engine knows it.
     std::optional<std::string> hint;
     TranscriptionLanguage reported = TranscriptionLanguage::automatic();
@@ -168,9 +163,9 @@ Task<LocalWhisperTranscriber::Transcription> LocalWhisperTranscriber::transcribe
 
 Task<std::expected<std::optional<std::optional<WhisperVocabularyBoost::Outcome>>, AIError>>
 LocalWhisperTranscriber::boost(std::shared_ptr<NeuralSpeechModel> model,
-                                std::shared_ptr<const std::vector<float>> samples, std::optional<std::string> hint,
-                                const NeuralRecognition& first, std::vector<std::string> terms,
-                                WhisperVocabularyBoost::Tuning tuning) {
+                               std::shared_ptr<const std::vector<float>> samples, std::optional<std::string> hint,
+                               const NeuralRecognition& first, std::vector<std::string> terms,
+                               WhisperVocabularyBoost::Tuning tuning) {
     using Boosted = std::optional<std::optional<WhisperVocabularyBoost::Outcome>>;
     const auto started = std::chrono::steady_clock::now();
     auto second = co_await recognize(std::move(model), std::move(samples), std::move(hint), joinedTerms(terms));
@@ -191,7 +186,7 @@ LocalWhisperTranscriber::boost(std::shared_ptr<NeuralSpeechModel> model,
     const std::string_view rescored = Whitespace::trimmed(second->text);
     if (rescored != Whitespace::trimmed(first.text)) {
         outcome = WhisperVocabularyBoost::apply(rescored, WhisperVocabularyBoost::words(tokens), terms,
-                                                 tuning.maximumConfidence);
+                                                tuning.maximumConfidence);
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     log_.log(DiagnosticCategory::transcription, "transcription.spellingHelper",

@@ -44,13 +44,13 @@ public:
 
     // Puts a model file into the models folder when it is not there yet (at once when it is),
     // reporting the fraction received; the error is the person's sentence.
-    using FetchFile = std::function<Task<std::expected<void, AIError>>(std::string fileName,
-                                                                       std::function<void(double)> fraction)>;
+    using FetchFile =
+        std::function<Task<std::expected<void, AIError>>(std::string fileName, std::function<void(double)> fraction)>;
 
     // `engine`, `audio` and `log` must outlive the transcriber; `modelsFolder` holds the model
     // files that `choice` names, which `fetch` (when given) downloads on first use.
     LocalWhisperTranscriber(NeuralSpeechEngine& engine, AudioFileOpener& audio, DiagnosticLog& log,
-                             std::filesystem::path modelsFolder, WhisperModelChoice choice, FetchFile fetch = {});
+                            std::filesystem::path modelsFolder, WhisperModelChoice choice, FetchFile fetch = {});
     ~LocalWhisperTranscriber();
     LocalWhisperTranscriber(const LocalWhisperTranscriber&) = delete;
     LocalWhisperTranscriber& operator=(const LocalWhisperTranscriber&) = delete;
@@ -74,9 +74,9 @@ public:
 private:
     Task<std::expected<std::shared_ptr<NeuralSpeechModel>, AIError>> manager(std::string model,
                                                                              WhisperPreparationProgress progress);
-    Task<std::expected<NeuralRecognition, NeuralSpeechError>> recognize(std::shared_ptr<NeuralSpeechModel> model,
-                                                    std::shared_ptr<const std::vector<float>> samples,
-                                                    std::optional<std::string> hint, std::string prompt);
+    Task<std::expected<NeuralRecognition, NeuralSpeechError>> recognize(
+        std::shared_ptr<NeuralSpeechModel> model, std::shared_ptr<const std::vector<float>> samples,
+        std::optional<std::string> hint, std::string prompt);
     // Absent: the helper did not run; an empty outcome: it ran and changed nothing.
     Task<std::expected<std::optional<std::optional<WhisperVocabularyBoost::Outcome>>, AIError>> boost(
         std::shared_ptr<NeuralSpeechModel> model, std::shared_ptr<const std::vector<float>> samples,

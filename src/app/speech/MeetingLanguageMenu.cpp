@@ -9,7 +9,7 @@ MeetingLanguageMenu MeetingLanguageMenu::of(const Meeting& meeting, const AppSet
     const TranscriptionLanguageOptions options{.provider = transcription.provider(), .model = transcription.model};
     MeetingLanguageMenu menu;
     menu.entries = TranscriptionLanguagePicker::menuEntries(options, system, settings.transcriptionLanguage(),
-                                                           meeting.transcriptionLanguage.optional(), locale);
+                                                            meeting.transcriptionLanguage.optional(), locale);
     for (std::size_t index = 0; index < menu.entries.size(); ++index) {
         const TranscriptionLanguagePicker::Entry& entry = menu.entries[index];
         if (!entry.divider && entry.value == meeting.transcriptionLanguage.optional()) {

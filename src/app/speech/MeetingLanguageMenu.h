@@ -22,7 +22,8 @@ struct MeetingLanguageMenu {
     std::size_t selected = 0;
 
     static MeetingLanguageMenu of(const Meeting& meeting, const AppSettings& settings,
-                                  const TranscriptionLanguagePicker::SystemLanguages& system, const std::string& locale);
+                                  const TranscriptionLanguagePicker::SystemLanguages& system,
+                                  const std::string& locale);
 
     // The language the entry at `index` stands for (none: the settings' language); nothing
     // for a divider or an index past the end.

@@ -28,7 +28,8 @@ struct ModelDownloadHasher::State {
     void hashTo(std::uint64_t written, const std::stop_token& stop) {
         if (error) return;
         if (!file && hashed < written) {
-            std::expected<std::unique_ptr<ReadableFile>, FileError> opened = files.openForReading(path, SymbolicLinks::refuse);
+            std::expected<std::unique_ptr<ReadableFile>, FileError> opened =
+                files.openForReading(path, SymbolicLinks::refuse);
             if (!opened) {
                 error = opened.error();
                 return;

@@ -72,7 +72,8 @@ struct ProgressRelay {
 
 }  // namespace
 
-ModelDownloader::ModelDownloader(LocalModelStore& store, HTTPTransport& transport, const Clock& clock, FreeBytes freeBytes)
+ModelDownloader::ModelDownloader(LocalModelStore& store, HTTPTransport& transport, const Clock& clock,
+                                 FreeBytes freeBytes)
     : store_(store), transport_(transport), clock_(clock), freeBytes_(std::move(freeBytes)) {
     if (!freeBytes_) {
         freeBytes_ = [&store]() -> std::optional<std::int64_t> {
@@ -175,7 +176,8 @@ Task<Outcome> ModelDownloader::attempt(const GGUFFile& file, const ProgressHandl
     ProgressRelay relay{clock_, progress, hasher.get(), size};
     // Named before the await: g++ 12 mishandles a lambda made inside a co_await expression.
     HTTPTransport::ProgressHandler onProgress = [&relay](const HTTPDownloadProgress& arrived) { relay(arrived); };
-    auto downloaded = co_await transport_.download(request, partial, static_cast<std::uint64_t>(kept), std::move(onProgress));
+    auto downloaded =
+        co_await transport_.download(request, partial, static_cast<std::uint64_t>(kept), std::move(onProgress));
     if (!downloaded) {
         if (downloaded.error().kind == HTTPError::Kind::unexpectedRange) {
             // The server answered the range from elsewhere: start over from the first byte.
@@ -199,7 +201,8 @@ Task<Outcome> ModelDownloader::attempt(const GGUFFile& file, const ProgressHandl
     if (downloaded->totalBytes && static_cast<std::int64_t>(*downloaded->totalBytes) != size) {
         // Another file than the table's: its bytes are cut away again, the kept prefix stays.
         (void)files.truncateFile(partial, static_cast<std::uint64_t>(startOffset == 0 ? 0 : kept));
-        co_return std::unexpected(ModelDownloadError::sizeMismatch(size, static_cast<std::int64_t>(*downloaded->totalBytes)));
+        co_return std::unexpected(
+            ModelDownloadError::sizeMismatch(size, static_cast<std::int64_t>(*downloaded->totalBytes)));
     }
     if (received > size) {
         (void)files.removeFile(partial);

@@ -60,7 +60,7 @@ public:
 
 private:
     Task<std::expected<std::filesystem::path, ModelDownloadError>> attempt(const GGUFFile& file,
-                                                                          const ProgressHandler& progress);
+                                                                           const ProgressHandler& progress);
 
     LocalModelStore& store_;
     HTTPTransport& transport_;

@@ -12,8 +12,9 @@ namespace nolt {
 
 namespace {
 
-constexpr std::string_view kUnpublished = "The model host doesn't publish a checksum for this file, so Nolt can't check "
-                                          "a download of it. Update Nolt to get the model's details.";
+constexpr std::string_view kUnpublished =
+    "The model host doesn't publish a checksum for this file, so Nolt can't check "
+    "a download of it. Update Nolt to get the model's details.";
 
 bool isCommit(std::string_view text) {
     return text.size() == 40 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c); });
@@ -98,7 +99,8 @@ std::optional<ModelFileMetadata::Listing> ModelFileMetadata::listing(std::string
     if (!split || !isCommit(split->second[3])) return std::nullopt;
     const auto& [site, parts] = *split;
     std::string path;
-    for (std::size_t index = 4; index < parts.size(); ++index) path += (index > 4 ? "/" : "") + std::string(parts[index]);
+    for (std::size_t index = 4; index < parts.size(); ++index)
+        path += (index > 4 ? "/" : "") + std::string(parts[index]);
     std::string list = std::string(site) + "/api/models/" + std::string(parts[0]) + "/" + std::string(parts[1]) +
                        "/tree/" + std::string(parts[3]);
     const std::size_t folder = path.rfind('/');
@@ -131,7 +133,7 @@ std::expected<ModelFileMetadata, std::string> ModelFileMetadata::read(std::strin
 }
 
 Task<std::expected<ModelFileMetadata, std::string>> ModelFileMetadata::fetch(HTTPTransport& transport,
-                                                                          std::string downloadURL) {
+                                                                             std::string downloadURL) {
     std::string pinned = std::move(downloadURL);
     if (const std::optional<Branch> named = branch(pinned)) {
         auto revision = co_await fetchText(transport, named->revisionURL);

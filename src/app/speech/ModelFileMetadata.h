@@ -51,7 +51,8 @@ struct ModelFileMetadata {
     static std::optional<std::string> commitOf(std::string_view body);
     // The entry for `path` in a file list (without pinnedURL); the error is a sentence for
     // the person.
-    [[nodiscard]] static std::expected<ModelFileMetadata, std::string> read(std::string_view body, std::string_view path);
+    [[nodiscard]] static std::expected<ModelFileMetadata, std::string> read(std::string_view body,
+                                                                            std::string_view path);
     // `url` with its scheme and host replaced by `site` (a deployment's mirror of the host).
     static std::string onSite(std::string_view url, std::string_view site);
     // The pinned address, digest and size of the file at `downloadURL`.

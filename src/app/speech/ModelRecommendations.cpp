@@ -45,7 +45,8 @@ std::optional<GGUFFile> ggufFrom(const JSONObject& object) {
     std::optional<std::string> sha256 = stringAt(object, "sha256");
     const std::optional<JSONElement> size = object.find("size_bytes");
     const std::optional<std::string> file = stringAt(object, "file");
-    if (!url || !url->starts_with("https://") || url->size() <= 8 || url->find_first_of(" \t\r\n") != std::string::npos) {
+    if (!url || !url->starts_with("https://") || url->size() <= 8 ||
+        url->find_first_of(" \t\r\n") != std::string::npos) {
         return std::nullopt;
     }
     // Without a digest of its own the file is checked against what its host publishes for it.
@@ -113,7 +114,8 @@ std::optional<Table::Tier> tierFrom(const JSONObject& object) {
         }
     }
     tier.writerNote = stringAt(*writer, "note");
-    if (const std::optional<JSONElement> context = writer->find("num_ctx"); context && context->kind() == JSONKind::number) {
+    if (const std::optional<JSONElement> context = writer->find("num_ctx");
+        context && context->kind() == JSONKind::number) {
         if (const std::expected<std::int32_t, JSONError> tokens = context->int32()) tier.writerContextTokens = *tokens;
     }
     if (const std::optional<JSONObject> override = objectAt(*writer, "macos15_override")) {
@@ -125,7 +127,8 @@ std::optional<Table::Tier> tierFrom(const JSONObject& object) {
 
 }  // namespace
 
-std::expected<ModelRecommendations, ModelRecommendations::ParseError> ModelRecommendations::parse(std::string_view bytes) {
+std::expected<ModelRecommendations, ModelRecommendations::ParseError> ModelRecommendations::parse(
+    std::string_view bytes) {
     std::expected<JSONDocument, JSONError> document = JSONDocument::parse(bytes);
     if (!document) return std::unexpected(ParseError{document.error().message()});
     const JSONElement root = document->root();

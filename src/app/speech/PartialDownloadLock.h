@@ -28,8 +28,8 @@ public:
 
     // Creates the partial file at `path` when missing and locks it, through `files`. Fails with
     // `busy` (and no FileError) while another holder keeps it.
-    [[nodiscard]] static std::expected<PartialDownloadLock, std::pair<Failure, FileError>> acquire(FileSystem& files,
-                                                                                   const std::filesystem::path& path);
+    [[nodiscard]] static std::expected<PartialDownloadLock, std::pair<Failure, FileError>> acquire(
+        FileSystem& files, const std::filesystem::path& path);
 
     PartialDownloadLock(PartialDownloadLock&& other) noexcept;
     PartialDownloadLock& operator=(PartialDownloadLock&& other) noexcept;

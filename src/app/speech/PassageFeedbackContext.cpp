@@ -30,8 +30,9 @@ PassageFeedbackContext PassageFeedbackContext::make(PassageProblem kind, const T
         context.receipt = receipt.headline();
         if (receipt.trackSummary) *context.receipt += " · " + *receipt.trackSummary;
     }
-    const auto record = std::find_if(meeting.transcriptionRecords.begin(), meeting.transcriptionRecords.end(),
-                                     [&](const TranscriptionRecord& r) { return r.audioArtifactID == segment.audioArtifactID; });
+    const auto record =
+        std::find_if(meeting.transcriptionRecords.begin(), meeting.transcriptionRecords.end(),
+                     [&](const TranscriptionRecord& r) { return r.audioArtifactID == segment.audioArtifactID; });
     if (record != meeting.transcriptionRecords.end()) {
         context.vocabulary = record->vocabulary;
         context.boostedTerms = record->boostedTerms;

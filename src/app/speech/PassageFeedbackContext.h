@@ -17,10 +17,10 @@ namespace nolt {
 
 struct PassageFeedbackContext {
     PassageProblem kind = PassageProblem::wrongWords;
-    std::string source;   // the passage's track ("microphone", "system", "imported")
-    double seconds = 0;   // the passage's start on the meeting clock
-    std::string excerpt;  // the passage's words, verbatim
-    std::optional<std::string> receipt;  // the last capture run's receipt, in one line
+    std::string source;                                    // the passage's track ("microphone", "system", "imported")
+    double seconds = 0;                                    // the passage's start on the meeting clock
+    std::string excerpt;                                   // the passage's words, verbatim
+    std::optional<std::string> receipt;                    // the last capture run's receipt, in one line
     std::optional<std::vector<std::string>> vocabulary;    // the hints the transcription was given
     std::optional<std::vector<std::string>> boostedTerms;  // what the spelling helper wrote in
 

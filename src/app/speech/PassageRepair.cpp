@@ -21,10 +21,12 @@ std::optional<std::string> rangeError(double start, double end) {
 
 std::optional<std::string> offDeviceNotice(const ModelChoice& choice) {
     if (!choice.provider().sendsDataOffDevice()) return std::nullopt;
-    return "Retrying with " + std::string(shownProviderName(choice)) + " sends this selected audio clip to that provider.";
+    return "Retrying with " + std::string(shownProviderName(choice)) +
+           " sends this selected audio clip to that provider.";
 }
 
-std::string revisionEngine(const std::string& accepted, const std::string& candidate, const std::string& candidateEngine) {
+std::string revisionEngine(const std::string& accepted, const std::string& candidate,
+                           const std::string& candidateEngine) {
     if (accepted == candidate && !candidate.empty()) return candidateEngine;
     if (!candidate.empty()) return "manual after " + candidateEngine;
     return "manual";

@@ -46,6 +46,7 @@ std::optional<std::string> offDeviceNotice(const ModelChoice& choice);
 
 // The engine a correction is stored with: the recognizing provider when `accepted` is its
 // text unchanged, "manual after <provider>" when edited after a recognition, else "manual".
-std::string revisionEngine(const std::string& accepted, const std::string& candidate, const std::string& candidateEngine);
+std::string revisionEngine(const std::string& accepted, const std::string& candidate,
+                           const std::string& candidateEngine);
 
 }  // namespace nolt::PassageRepair

@@ -47,8 +47,8 @@ std::string_view displayName(SpeakerEngine engine) {
 }
 
 std::optional<SpeakerEnginePreference> speakerEnginePreferenceFromStoredText(std::string_view text) {
-    for (SpeakerEnginePreference preference :
-         {SpeakerEnginePreference::automatic, SpeakerEnginePreference::nemotron3, SpeakerEnginePreference::offlineVBx}) {
+    for (SpeakerEnginePreference preference : {SpeakerEnginePreference::automatic, SpeakerEnginePreference::nemotron3,
+                                               SpeakerEnginePreference::offlineVBx}) {
         if (storedText(preference) == text) return preference;
     }
     return std::nullopt;

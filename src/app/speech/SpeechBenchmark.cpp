@@ -13,7 +13,9 @@ namespace {
 // A reference transcript is a few kilobytes; anything this large is not one.
 constexpr std::uint64_t kMostReferenceBytes = 1 << 20;
 
-std::string failedSample(std::string_view description) { return "Sample transcription failed: " + std::string(description); }
+std::string failedSample(std::string_view description) {
+    return "Sample transcription failed: " + std::string(description);
+}
 
 }  // namespace
 
@@ -30,7 +32,8 @@ Task<void> SpeechBenchmark::runSpeechBenchmark(SpeechBenchmarkFixture fixture, S
         finishBenchmark(std::string(speechSamplesMissing));
         co_return;
     }
-    const std::expected<std::string, FileError> referenceText = services_.files.readFile(reference, kMostReferenceBytes);
+    const std::expected<std::string, FileError> referenceText =
+        services_.files.readFile(reference, kMostReferenceBytes);
     if (!referenceText) {
         finishBenchmark(failedSample(referenceText.error().message()));
         co_return;
@@ -52,7 +55,8 @@ Task<void> SpeechBenchmark::runSpeechBenchmark(SpeechBenchmarkFixture fixture, S
     const TranscriptionBenchmark score =
         TranscriptionBenchmark::score(*referenceText, transcribed->text, fixture.keyPhrases());
     speechBenchmarkTranscript.set(transcribed->text);
-    finishBenchmark(SpeechBenchmarkText::result(engine, score, static_cast<std::int64_t>(transcribed->timedSpans.size()),
+    finishBenchmark(SpeechBenchmarkText::result(engine, score,
+                                                static_cast<std::int64_t>(transcribed->timedSpans.size()),
                                                 services_.loop.clock().monotonicSeconds() - startedAt));
 }
 

@@ -13,18 +13,24 @@ namespace nolt::SpeechLocaleResolver {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kPreferredRegions = {{
-    {"en", "US"}, {"pt", "BR"}, {"zh", "CN"}, {"es", "ES"}, {"yue", "CN"},
+    {"en", "US"},
+    {"pt", "BR"},
+    {"zh", "CN"},
+    {"es", "ES"},
+    {"yue", "CN"},
 }};
 
 std::string upper(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return out;
 }
 
 std::string lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -65,7 +71,8 @@ Resolution resolve(std::string_view requested, std::string_view current, std::sp
         return {Resolution::Kind::unsupported, std::string(trimmed), {}};
     }
     if (auto match = bestMatch(current, supported)) return {Resolution::Kind::supported, *match, {}};
-    if (auto english = bestMatch("en_US", supported)) return {Resolution::Kind::fellBack, *english, std::string(current)};
+    if (auto english = bestMatch("en_US", supported))
+        return {Resolution::Kind::fellBack, *english, std::string(current)};
     return {Resolution::Kind::unsupported, std::string(current), {}};
 }
 

@@ -14,8 +14,8 @@ namespace nolt::SpeechLocaleResolver {
 
 struct Resolution {
     enum class Kind {
-        supported,  // `identifier` is the supported locale to use
-        fellBack,   // the current locale `from` has no model; `identifier` (US English) is used
+        supported,    // `identifier` is the supported locale to use
+        fellBack,     // the current locale `from` has no model; `identifier` (US English) is used
         unsupported,  // nothing fits `identifier` (the trimmed request, or the current locale)
     };
 

@@ -51,20 +51,20 @@ Task<void> SpeechModelPreparation::prepareWhisper(std::string model) {
     if (whisperPreparation.get().kind == WhisperPreparationState::Kind::preparing) co_return;
     whisperPreparation.set(WhisperPreparationState::preparing(model));
     whisperPreparationStep.set(std::nullopt);
-    WhisperPreparationProgress progress =
-        mainThreadProgress([model](SpeechModelPreparation& self, WhisperPreparationStep step) { self.showWhisperStep(model, step); });
+    WhisperPreparationProgress progress = mainThreadProgress(
+        [model](SpeechModelPreparation& self, WhisperPreparationStep step) { self.showWhisperStep(model, step); });
     // The transcriber keeps what it loaded, so the next transcription with this version finds it.
     const std::expected<void, AIError> prepared = co_await services_.transcriber.prepare(model, std::move(progress));
     whisperPreparation.set(prepared ? WhisperPreparationState::ready(model)
-                                     : WhisperPreparationState::failed(model, prepared.error().message()));
+                                    : WhisperPreparationState::failed(model, prepared.error().message()));
     whisperPreparationStep.set(std::nullopt);
 }
 
 Task<void> SpeechModelPreparation::prepareSpellingHelper(std::string model) {
     if (spellingHelperPreparation.get().kind == SpellingHelperPreparationState::Kind::preparing) co_return;
     spellingHelperPreparation.set(SpellingHelperPreparationState::preparing());
-    WhisperPreparationProgress progress =
-        mainThreadProgress([](SpeechModelPreparation& self, WhisperPreparationStep step) { self.showSpellingHelperStep(step); });
+    WhisperPreparationProgress progress = mainThreadProgress(
+        [](SpeechModelPreparation& self, WhisperPreparationStep step) { self.showSpellingHelperStep(step); });
     const std::expected<void, AIError> prepared =
         co_await services_.transcriber.prepareSpellingHelper(std::move(model), std::move(progress));
     spellingHelperPreparation.set(prepared ? SpellingHelperPreparationState::ready()

@@ -50,7 +50,8 @@ public:
     Task<void> prepareSpellingHelper(std::string model);
 
 private:
-    WhisperPreparationProgress mainThreadProgress(std::function<void(SpeechModelPreparation&, WhisperPreparationStep)> apply);
+    WhisperPreparationProgress mainThreadProgress(
+        std::function<void(SpeechModelPreparation&, WhisperPreparationStep)> apply);
     void showWhisperStep(const std::string& model, const WhisperPreparationStep& step);
     void showSpellingHelperStep(const WhisperPreparationStep& step);
 

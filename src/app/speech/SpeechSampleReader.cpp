@@ -31,7 +31,7 @@ float kernel(double distance, double cutoff, int halfWidth) {
 }  // namespace
 
 std::expected<SpeechSampleReader, AudioFileError> SpeechSampleReader::open(AudioFileOpener& opener,
-                                                                          const std::filesystem::path& path) {
+                                                                           const std::filesystem::path& path) {
     std::expected<std::unique_ptr<AudioFileReader>, AudioFileError> reader = opener.open(path);
     if (!reader) return std::unexpected(reader.error());
     return SpeechSampleReader(std::move(*reader));
@@ -130,7 +130,8 @@ std::expected<std::vector<float>, AudioFileError> SpeechSampleReader::next(std::
     // Input that no later output reaches is dropped, a block at a time.
     const std::int64_t keepFrom = nextOutput_ * down_ / up_ - halfWidth_;
     if (keepFrom - inputBase_ > kDecodeBlock) {
-        const std::int64_t drop = std::min<std::int64_t>(keepFrom - inputBase_, static_cast<std::int64_t>(input_.size()));
+        const std::int64_t drop =
+            std::min<std::int64_t>(keepFrom - inputBase_, static_cast<std::int64_t>(input_.size()));
         input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(drop));
         inputBase_ += drop;
     }

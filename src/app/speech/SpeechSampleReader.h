@@ -22,7 +22,7 @@ class SpeechSampleReader {
 public:
     // Opens `path`; the error is the decoder's.
     [[nodiscard]] static std::expected<SpeechSampleReader, AudioFileError> open(AudioFileOpener& opener,
-                                                                  const std::filesystem::path& path);
+                                                                                const std::filesystem::path& path);
     // The same, held where the tasks that read it piece by piece on a pool can share it.
     [[nodiscard]] static std::expected<std::shared_ptr<SpeechSampleReader>, AudioFileError> openShared(
         AudioFileOpener& opener, const std::filesystem::path& path);
@@ -51,7 +51,7 @@ private:
     int halfWidth_ = 0;  // input samples on either side of an output sample's centre; 0 copies
     std::int64_t phases_ = 1;
     std::vector<float> weights_;  // 2 * halfWidth_ filter taps per phase
-    std::vector<float> input_;  // mono input from input index inputBase_ on
+    std::vector<float> input_;    // mono input from input index inputBase_ on
     std::int64_t inputBase_ = 0;
     std::int64_t nextOutput_ = 0;
     bool inputEnded_ = false;

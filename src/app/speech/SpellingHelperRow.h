@@ -30,7 +30,8 @@ struct SpellingHelperRow {
 
     // `downloaded`: the helper's files were found when the row was shown, or a preparation
     // finished since; `enabled`: the switch; `recording`: a recording runs.
-    static SpellingHelperRow make(const SpellingHelperPreparationState& state, bool downloaded, bool enabled, bool recording);
+    static SpellingHelperRow make(const SpellingHelperPreparationState& state, bool downloaded, bool enabled,
+                                  bool recording);
 
     // `downloaded` after the state changed to `state` while the row is shown.
     static bool downloadedAfter(const SpellingHelperPreparationState& state, bool downloaded) {

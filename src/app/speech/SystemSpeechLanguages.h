@@ -18,7 +18,8 @@ namespace nolt {
 class SystemSpeechLanguages {
 public:
     // `recognizerLocales`: what the on-device recognizer supports ("en_US").
-    explicit SystemSpeechLanguages(std::vector<std::string> recognizerLocales) : recognizerLocales_(std::move(recognizerLocales)) {}
+    explicit SystemSpeechLanguages(std::vector<std::string> recognizerLocales)
+        : recognizerLocales_(std::move(recognizerLocales)) {}
 
     Published<std::vector<std::string>> supported;
     Published<std::optional<std::set<std::string>>> installed;

@@ -28,7 +28,9 @@ struct SystemSpeechModelState {
     bool offline = false;
 
     static SystemSpeechModelState of(Kind kind) { return SystemSpeechModelState{kind}; }
-    static SystemSpeechModelState downloading(double fraction) { return SystemSpeechModelState{Kind::downloading, fraction}; }
+    static SystemSpeechModelState downloading(double fraction) {
+        return SystemSpeechModelState{Kind::downloading, fraction};
+    }
     static SystemSpeechModelState unsupported(std::string identifier) {
         return SystemSpeechModelState{Kind::unsupported, 0, std::move(identifier)};
     }

@@ -42,7 +42,8 @@ std::vector<TimedText> passages(std::span<const TimedToken> tokens, const std::s
             flush(group, duration, out);
         }
         group.push_back(&token);
-        if (endsSentence(token.text) && token.end - group.front()->start >= kShortestSentence) flush(group, duration, out);
+        if (endsSentence(token.text) && token.end - group.front()->start >= kShortestSentence)
+            flush(group, duration, out);
     }
     flush(group, duration, out);
     if (out.empty()) out.push_back({0, duration, fallbackText});

@@ -17,8 +17,8 @@ std::string labelOf(const TranscriptionLanguage& language, const TranscriptionLa
     return label;
 }
 
-std::vector<TranscriptionLanguage> languagesFor(const TranscriptionLanguageOptions& options, const SystemLanguages& system,
-                                                const std::string& locale) {
+std::vector<TranscriptionLanguage> languagesFor(const TranscriptionLanguageOptions& options,
+                                                const SystemLanguages& system, const std::string& locale) {
     return TranscriptionLanguageCatalog::options(options.provider, options.model, system.supported, locale);
 }
 
@@ -30,7 +30,8 @@ std::vector<Entry> pickerEntries(const TranscriptionLanguageOptions& options, co
     const std::vector<TranscriptionLanguage> languages = languagesFor(options, system, locale);
     std::vector<Entry> entries{{options.autoLabel(), TranscriptionLanguage::automatic()}};
     if (!languages.empty()) entries.push_back({{}, std::nullopt, true});
-    for (const TranscriptionLanguage& language : languages) entries.push_back({labelOf(language, options, system, locale), language});
+    for (const TranscriptionLanguage& language : languages)
+        entries.push_back({labelOf(language, options, system, locale), language});
     return entries;
 }
 
@@ -38,11 +39,13 @@ std::vector<Entry> menuEntries(const TranscriptionLanguageOptions& options, cons
                                const TranscriptionLanguage& settingsLanguage,
                                const std::optional<TranscriptionLanguage>& meetingOverride, const std::string& locale) {
     const std::vector<TranscriptionLanguage> languages = languagesFor(options, system, locale);
-    const std::string settingsLabel = settingsLanguage.isAuto() ? options.autoLabel() : settingsLanguage.displayName(locale);
+    const std::string settingsLabel =
+        settingsLanguage.isAuto() ? options.autoLabel() : settingsLanguage.displayName(locale);
     std::vector<Entry> entries{{"Settings: " + settingsLabel, std::nullopt},
                                {{}, std::nullopt, true},
                                {options.autoLabel(), TranscriptionLanguage::automatic()}};
-    for (const TranscriptionLanguage& language : languages) entries.push_back({labelOf(language, options, system, locale), language});
+    for (const TranscriptionLanguage& language : languages)
+        entries.push_back({labelOf(language, options, system, locale), language});
     if (meetingOverride && !meetingOverride->isAuto() &&
         std::find(languages.begin(), languages.end(), *meetingOverride) == languages.end()) {
         entries.push_back({meetingOverride->displayName(locale) + " (not offered by this engine)", *meetingOverride});

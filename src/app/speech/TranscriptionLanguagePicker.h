@@ -16,8 +16,8 @@
 namespace nolt::TranscriptionLanguagePicker {
 
 struct Entry {
-    std::string label;                             // empty for a divider
-    std::optional<TranscriptionLanguage> value;    // none for the settings entry and dividers
+    std::string label;                           // empty for a divider
+    std::optional<TranscriptionLanguage> value;  // none for the settings entry and dividers
     bool divider = false;
 
     bool operator==(const Entry&) const = default;

@@ -261,14 +261,16 @@ struct Alignment {
 
 const std::unordered_set<std::string_view>& commonWords() {
     static const std::unordered_set<std::string_view> words{
-        "a", "an", "the", "and", "or", "but", "of", "to", "in", "on", "at", "for", "with", "from",
-        "by", "as", "is", "are", "was", "were", "be", "been", "am", "it", "its", "this", "that", "these",
-        "those", "we", "you", "i", "he", "she", "they", "them", "us", "our", "your", "my", "me", "his",
-        "her", "their", "so", "if", "then", "than", "not", "no", "yes", "do", "does", "did", "have", "has",
-        "had", "can", "will", "would", "could", "should", "just", "like", "well", "okay", "ok", "um", "uh", "yeah",
-        "right", "what", "when", "where", "who", "how", "why", "there", "here", "also", "all", "any", "some", "one",
-        "two", "get", "got", "go", "going", "know", "think", "say", "said", "see", "up", "out", "about",
-        "into", "over", "more", "very", "really", "now", "new", "next", "first", "last", "own", "still", "only"};
+        "a",     "an",   "the",    "and",  "or",    "but",   "of",     "to",    "in",    "on",    "at",
+        "for",   "with", "from",   "by",   "as",    "is",    "are",    "was",   "were",  "be",    "been",
+        "am",    "it",   "its",    "this", "that",  "these", "those",  "we",    "you",   "i",     "he",
+        "she",   "they", "them",   "us",   "our",   "your",  "my",     "me",    "his",   "her",   "their",
+        "so",    "if",   "then",   "than", "not",   "no",    "yes",    "do",    "does",  "did",   "have",
+        "has",   "had",  "can",    "will", "would", "could", "should", "just",  "like",  "well",  "okay",
+        "ok",    "um",   "uh",     "yeah", "right", "what",  "when",   "where", "who",   "how",   "why",
+        "there", "here", "also",   "all",  "any",   "some",  "one",    "two",   "get",   "got",   "go",
+        "going", "know", "think",  "say",  "said",  "see",   "up",     "out",   "about", "into",  "over",
+        "more",  "very", "really", "now",  "new",   "next",  "first",  "last",  "own",   "still", "only"};
     return words;
 }
 
@@ -379,7 +381,8 @@ std::optional<Outcome> apply(std::string_view rescoredText, const std::vector<Bo
         if (termsSeen.insert(CaseMapping::lowercased(term)).second) outcome.boostedTerms.push_back(std::move(term));
         copied = change.rangeEnd;
     }
-    outcome.words.insert(outcome.words.end(), recognised.begin() + static_cast<std::ptrdiff_t>(copied), recognised.end());
+    outcome.words.insert(outcome.words.end(), recognised.begin() + static_cast<std::ptrdiff_t>(copied),
+                         recognised.end());
 
     std::vector<std::string> texts;
     for (const BoostedWord& word : outcome.words) texts.push_back(word.text);

@@ -4,7 +4,6 @@
 #include "core/json/JSONObject.h"
 #include "core/json/JSONValue.h"
 
-
 namespace nolt {
 
 void AppSettings::setTranscriptionLanguage(const TranscriptionLanguage& language) {

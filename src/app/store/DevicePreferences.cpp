@@ -73,7 +73,8 @@ const KnownKeys& DevicePreferences::deviceKeys() {
 
 bool DevicePreferences::systemSpeechChosen() const {
     if (transcription.unknownProvider()) return false;
-    return transcription.provider() == AIProvider::onDevice || transcription.provider() == AIProvider::systemSpeechAnalyzer;
+    return transcription.provider() == AIProvider::onDevice ||
+           transcription.provider() == AIProvider::systemSpeechAnalyzer;
 }
 
 TranscriptionLanguage DevicePreferences::effectiveLanguage() const {
@@ -84,8 +85,7 @@ std::expected<DevicePreferences, JSONError> DevicePreferences::fromJSON(JSONElem
     RecordReader reader(element);
     DevicePreferences preferences;
     readChoice(reader, "writing", defaultWriting(), preferences.writing, preferences.unknownChoices);
-    readChoice(reader, "transcription", defaultTranscription(), preferences.transcription,
-               preferences.unknownChoices);
+    readChoice(reader, "transcription", defaultTranscription(), preferences.transcription, preferences.unknownChoices);
     readChoice(reader, "comparison", defaultComparison(), preferences.comparison, preferences.unknownChoices);
     if (!preferences.systemSpeechChosen()) {
         reader.lenient("transcriptionLanguage", preferences.storedLanguage, TranscriptionLanguage::automatic());

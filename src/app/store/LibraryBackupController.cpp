@@ -17,8 +17,9 @@ Prompt alert(std::string title, std::string message, std::vector<std::string> la
     Prompt prompt{.kind = Prompt::Kind::alert, .title = std::move(title), .message = std::move(message)};
     for (std::size_t index = 0; index < labels.size(); ++index) {
         const bool last = index + 1 == labels.size();
-        const PromptButton::Role role =
-            index == 0 ? PromptButton::Role::primary : last ? PromptButton::Role::cancel : PromptButton::Role::normal;
+        const PromptButton::Role role = index == 0 ? PromptButton::Role::primary
+                                        : last     ? PromptButton::Role::cancel
+                                                   : PromptButton::Role::normal;
         prompt.buttons.push_back({std::move(labels[index]), role});
     }
     return prompt;

@@ -22,9 +22,7 @@ std::string formatted(Timestamp time, std::string_view locale, DateFormatter::Us
 
 }  // namespace
 
-std::string meetings(std::int64_t count) {
-    return std::to_string(count) + (count == 1 ? " meeting" : " meetings");
-}
+std::string meetings(std::int64_t count) { return std::to_string(count) + (count == 1 ? " meeting" : " meetings"); }
 
 std::string shortened(const Path& path) {
     const std::string home = homeFolder().lexically_normal().string();
@@ -56,9 +54,9 @@ Alert confirmRestore(const LibraryBackupManifest& manifest, std::int64_t current
                           ", then puts the backup in its place. Nolt checks every file first and changes nothing if "
                           "the backup is damaged.\n\nAPI keys stay in your keyring and are not affected. Nolt "
                           "restarts when it's done.";
-    return {"Restore the backup from " + formatted(manifest.createdAt, locale, DateFormatter::Use::headingDayAndTime) +
-                "?",
-            std::move(message)};
+    return {
+        "Restore the backup from " + formatted(manifest.createdAt, locale, DateFormatter::Use::headingDayAndTime) + "?",
+        std::move(message)};
 }
 
 Alert backupDone(const LibraryBackupManifest& manifest, const Path& destination) {
@@ -85,8 +83,9 @@ RestoreFailure restoreFailure(const LibraryBackupError& error) {
     const std::string name = folderName(previous);
     const std::string libraryName = name.substr(0, name.find(" (before restore"));
     return {"Restore failed partway",
-            error.message + "\n\nNolt couldn't put all of your previous library back. Nothing was deleted: what's "
-                            "missing from your library is in " +
+            error.message +
+                "\n\nNolt couldn't put all of your previous library back. Nothing was deleted: what's "
+                "missing from your library is in " +
                 open + name + close + " in " + shortened(previous.parent_path()) +
                 ".\n\nQuit Nolt, then move the items in that folder back into " + open + libraryName + close +
                 ", or restore a backup again.",

@@ -17,7 +17,8 @@ namespace nolt::LibraryLoad {
 namespace {
 
 void loadSettings(const Request& request, FileSystem& files, Result& result) {
-    SettingsDocuments::Loaded loaded = SettingsDocuments::load(request.repository, files, request.engines, request.defaults);
+    SettingsDocuments::Loaded loaded =
+        SettingsDocuments::load(request.repository, files, request.engines, request.defaults);
     result.settings = std::move(loaded.settings);
     std::ranges::move(loaded.notices, std::back_inserter(result.notices));
     result.settingsLegacy = loaded.legacy;

@@ -29,7 +29,8 @@ struct Walk {
     }
 
     void walkInto(const std::filesystem::path& folder) {
-        const std::expected<std::vector<std::string>, FileError> names = files.listFolder(folder, HiddenEntries::include);
+        const std::expected<std::vector<std::string>, FileError> names =
+            files.listFolder(folder, HiddenEntries::include);
         if (!names) {
             complete = false;
             return;

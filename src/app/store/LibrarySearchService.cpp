@@ -112,7 +112,8 @@ std::expected<LibrarySearchService::Synced, LibraryIndex::Failure> LibrarySearch
         if (!opened) return std::unexpected(opened.error());
         state.writer = std::move(*opened);
     }
-    LibraryIndex::Result<LibraryIndex::SyncReport> report = rebuild ? state.writer->rebuild(stop) : state.writer->sync(stop);
+    LibraryIndex::Result<LibraryIndex::SyncReport> report =
+        rebuild ? state.writer->rebuild(stop) : state.writer->sync(stop);
     if (!report) return std::unexpected(report.error());
     if (report->stopped) return stopped();
     // A rebuild or a repair replaced the file's content: the lookup opens it anew.
@@ -125,7 +126,8 @@ std::expected<LibrarySearchService::Synced, LibraryIndex::Failure> LibrarySearch
     if (!dates) return std::unexpected(dates.error());
     LibraryIndex::Result<std::int64_t> indexed = lookup->meetingCount();
     if (!indexed) return std::unexpected(indexed.error());
-    return Synced{std::move(lookup), *report, std::unordered_map<UUID, Timestamp>(dates->begin(), dates->end()), *indexed};
+    return Synced{std::move(lookup), *report, std::unordered_map<UUID, Timestamp>(dates->begin(), dates->end()),
+                  *indexed};
 }
 
 Task<LibrarySearchService::SyncResult> LibrarySearchService::sync(bool rebuild) {

@@ -178,9 +178,10 @@ private:
         std::optional<std::string> yourName;
     };
 
-    [[nodiscard]] static std::expected<Synced, LibraryIndex::Failure> syncOnWorker(WorkerState& state, const LibraryReader& reader,
-                                                                     std::shared_ptr<LibraryIndex> lookup, bool rebuild,
-                                                                     std::stop_token stop);
+    [[nodiscard]] static std::expected<Synced, LibraryIndex::Failure> syncOnWorker(WorkerState& state,
+                                                                                   const LibraryReader& reader,
+                                                                                   std::shared_ptr<LibraryIndex> lookup,
+                                                                                   bool rebuild, std::stop_token stop);
     Task<SyncResult> sync(bool rebuild);
     Task<void> syncInBackground();
     // Prepares, on the worker, the meetings the search has not prepared yet, so that the first

@@ -97,7 +97,9 @@ LibraryUsage measure(FileSystem& files, const Path& root, const MeetingList& mee
 }
 
 Task<LibraryUsage> measureInBackground(ThreadPool& pool, FileSystem& files, Path root, MeetingList meetings) {
-    auto job = [&files, root = std::move(root), meetings = std::move(meetings)] { return measure(files, root, meetings); };
+    auto job = [&files, root = std::move(root), meetings = std::move(meetings)] {
+        return measure(files, root, meetings);
+    };
     co_return co_await runOn(pool, std::move(job));
 }
 

@@ -28,8 +28,8 @@ namespace nolt::LibraryStorage {
 using Path = std::filesystem::path;
 
 // File-name extensions (compared in lower case) that count as recordings.
-inline constexpr std::array<std::string_view, 10> audioExtensions{"m4a", "mp3",  "wav", "mp4", "mpeg",
-                                                                   "mpga", "webm", "aac", "caf", "aiff"};
+inline constexpr std::array<std::string_view, 10> audioExtensions{"m4a",  "mp3",  "wav", "mp4", "mpeg",
+                                                                  "mpga", "webm", "aac", "caf", "aiff"};
 
 struct FileSize {
     std::string relativePath;

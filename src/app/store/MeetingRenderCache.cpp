@@ -6,11 +6,13 @@
 namespace nolt {
 
 MeetingRenderCache::MeetingRenderCache(const Clock& clock, FileSystem& files)
-    : MeetingRenderCache([&clock] { return clock.now(); }, [&files](const Path& file) { return playableVersion(files, file); }) {}
+    : MeetingRenderCache([&clock] { return clock.now(); },
+                         [&files](const Path& file) { return playableVersion(files, file); }) {}
 
 MeetingRenderCache::MeetingRenderCache(Now now, Inspect inspect) : now_(std::move(now)), inspect_(std::move(inspect)) {}
 
-std::optional<MeetingRenderCache::FileVersion> MeetingRenderCache::playableVersion(FileSystem& files, const Path& file) {
+std::optional<MeetingRenderCache::FileVersion> MeetingRenderCache::playableVersion(FileSystem& files,
+                                                                                   const Path& file) {
     std::expected<FileStatus, FileError> status = files.linkStatus(file);
     if (!status || !status->isRegular() || status->size == 0) return std::nullopt;
     return FileVersion{status->size, status->modified};
@@ -28,7 +30,8 @@ const SpeakerRoster& MeetingRenderCache::roster(const Meeting& meeting, const st
     if (!cachedRoster_ || rosterMeeting_ != meeting || rosterName_ != yourName) {
         rosterMeeting_ = meeting;
         rosterName_ = yourName;
-        const std::optional<std::string_view> name = yourName ? std::optional<std::string_view>(*yourName) : std::nullopt;
+        const std::optional<std::string_view> name =
+            yourName ? std::optional<std::string_view>(*yourName) : std::nullopt;
         cachedRoster_.emplace(MeetingSpeakers::speakerRoster(meeting, name));
     }
     return *cachedRoster_;
@@ -59,9 +62,9 @@ const std::set<UUID>& MeetingRenderCache::availableAudio(const Meeting& meeting,
                                                          const std::function<Path(const AudioArtifact&)>& url) {
     const Timestamp checkedAt = now_();
     // A clock that went backwards leaves the entry fresh.
-    const bool fresh = audioCheckedAt_ && audioMeetingID_ == meeting.id && audioArtifacts_ == meeting.audio &&
-                       checkedAt.secondsSinceReferenceDate() - audioCheckedAt_->secondsSinceReferenceDate() <
-                           audioCheckInterval;
+    const bool fresh =
+        audioCheckedAt_ && audioMeetingID_ == meeting.id && audioArtifacts_ == meeting.audio &&
+        checkedAt.secondsSinceReferenceDate() - audioCheckedAt_->secondsSinceReferenceDate() < audioCheckInterval;
     if (fresh) return cachedAudioIDs_;
     audioMeetingID_ = meeting.id;
     audioArtifacts_ = meeting.audio;

@@ -38,7 +38,8 @@ struct QueryWords {
 QueryWords queryWords(std::string_view freeText) {
     QueryWords query;
     query.loweredFreeText = MeetingSearchDocument::lowercased(freeText);
-    for (std::string_view run : CharacterProperties::alphanumericRuns(query.loweredFreeText)) query.words.emplace_back(run);
+    for (std::string_view run : CharacterProperties::alphanumericRuns(query.loweredFreeText))
+        query.words.emplace_back(run);
     std::sort(query.words.begin(), query.words.end());
     query.words.erase(std::unique(query.words.begin(), query.words.end()), query.words.end());
     query.hashes = MeetingSearchDocument::wordHashes(query.loweredFreeText);
@@ -168,7 +169,8 @@ bool containsCaseless(std::string_view text, std::string_view part) {
 std::string filterExcerpt(const Meeting& meeting, const FolderDirectory& folders) {
     std::vector<std::string> parts;
     if (meeting.folderID) {
-        if (std::optional<MeetingFolder> folder = folders.folder(*meeting.folderID)) parts.push_back("Folder: " + folder->name);
+        if (std::optional<MeetingFolder> folder = folders.folder(*meeting.folderID))
+            parts.push_back("Folder: " + folder->name);
     }
     if (!meeting.tags().empty()) {
         std::string joined;
@@ -266,7 +268,8 @@ Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view ty
                 return ranked;
             }
             withDocument(*meeting, [&](const MeetingSearchDocument& document) {
-                if (const std::optional<std::pair<std::size_t, double>> best = bestPlace(document, ranked.words, phrase)) {
+                if (const std::optional<std::pair<std::size_t, double>> best =
+                        bestPlace(document, ranked.words, phrase)) {
                     const MeetingSearchDocument::Place& place = document.places[best->first];
                     ranked.found.push_back({meeting, std::string(document.sourceOf(place)), place.location,
                                             best->second, meeting->createdAt});
@@ -327,8 +330,8 @@ std::vector<MeetingSearchResult> resultsOf(Ranking& ranked, const FolderDirector
         const Meeting& meeting = *each.meeting;
         if (ranked.byFilters) {
             const bool inFolder = ranked.byFolder && meeting.folderID && folders.folder(*meeting.folderID);
-            found.push_back({meeting.id, meeting.title, inFolder ? "Folder" : "Tags", filterExcerpt(meeting, folders), 0,
-                             meeting.createdAt});
+            found.push_back({meeting.id, meeting.title, inFolder ? "Folder" : "Tags", filterExcerpt(meeting, folders),
+                             0, meeting.createdAt});
         } else {
             found.push_back({meeting.id, meeting.title, placeName(meeting, each, yourName),
                              excerpt(shownText(meeting, each.location, yourName), ranked.words.words), each.score,

@@ -8,7 +8,10 @@ const MeetingSearchDocument& MeetingSearchCache::document(const Meeting& meeting
     auto found = documents_.find(meeting.id);
     if (found == documents_.end()) {
         frozen_.reset();
-        found = documents_.emplace(meeting.id, std::make_shared<const MeetingSearchDocument>(MeetingSearchDocument::of(meeting))).first;
+        found =
+            documents_
+                .emplace(meeting.id, std::make_shared<const MeetingSearchDocument>(MeetingSearchDocument::of(meeting)))
+                .first;
     } else if (!found->second->describes(meeting)) {
         frozen_.reset();
         found->second = std::make_shared<const MeetingSearchDocument>(MeetingSearchDocument::of(meeting));

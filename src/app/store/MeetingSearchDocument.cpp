@@ -162,7 +162,8 @@ std::string_view MeetingSearchDocument::textAt(const Meeting& meeting, const Loc
             }
             break;
         case Field::attachmentText:
-            if (const MeetingAttachment* attachment = element(meeting.attachments); attachment && attachment->extractedText) {
+            if (const MeetingAttachment* attachment = element(meeting.attachments);
+                attachment && attachment->extractedText) {
                 field = *attachment->extractedText;
             }
             break;

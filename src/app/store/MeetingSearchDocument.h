@@ -31,7 +31,14 @@ struct MeetingSearchDocument {
     // itself without walking its places again.
     struct Location {
         enum class Field : std::uint8_t {
-            title, tag, enhancedNotes, roughNotes, attachmentName, attachmentCaption, attachmentText, passage,
+            title,
+            tag,
+            enhancedNotes,
+            roughNotes,
+            attachmentName,
+            attachmentCaption,
+            attachmentText,
+            passage,
             transcript,
         };
         Field field = Field::title;

@@ -187,9 +187,7 @@ void MeetingStore::select(std::optional<UUID> id) {
     if (selectedID_.set(id)) writePendingSaves();
 }
 
-const Meeting* MeetingStore::selected() const {
-    return selectedID_.get() ? meeting(*selectedID_.get()) : nullptr;
-}
+const Meeting* MeetingStore::selected() const { return selectedID_.get() ? meeting(*selectedID_.get()) : nullptr; }
 
 void MeetingStore::setSettings(AppSettings settings) {
     settings_.set(std::move(settings));

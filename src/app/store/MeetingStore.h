@@ -204,7 +204,8 @@ public:
     // A new draft meeting with the default template, first in the list, selected, saved.
     Meeting create(MeetingCaptureMode captureMode);
     [[nodiscard]] std::expected<void, StorageError> remove(const UUID& id);
-    [[nodiscard]] std::expected<Meeting, MeetingArchive::ArchiveError> importArchive(const std::filesystem::path& bundle);
+    [[nodiscard]] std::expected<Meeting, MeetingArchive::ArchiveError> importArchive(
+        const std::filesystem::path& bundle);
     // Puts a meeting that MeetingArchive::importMeeting installed in this library's meetings
     // folder first in the list and selects it: for an import whose copying ran off this thread.
     void insertArchived(Meeting meeting);
@@ -219,7 +220,7 @@ public:
                                  const UUID& attachmentID, const UUID& meetingID);
     // Moves the attachment's file to the Trash and removes its record.
     [[nodiscard]] std::expected<void, MeetingAttachmentFile::AttachmentError> removeAttachment(const UUID& attachmentID,
-                                                                                 const UUID& meetingID);
+                                                                                               const UUID& meetingID);
     std::optional<MeetingFolder> createFolder(std::string_view name);
     bool renameFolder(const UUID& id, std::string_view name);
     void deleteFolder(const UUID& id);
@@ -237,9 +238,9 @@ public:
     static constexpr std::string_view rewriteRefusedMessage =
         "The note changed or a library operation is active. Request a fresh rewrite.";
     // Replaces the AI notes with `replacement` only while they are exactly `expected`.
-    [[nodiscard]] std::expected<Meeting, RewriteRefusal> commitNoteRewrite(const UUID& meetingID, std::string_view expected,
-                                                             std::string replacement,
-                                                             std::optional<std::vector<EvidenceLink>> restoringLinks);
+    [[nodiscard]] std::expected<Meeting, RewriteRefusal> commitNoteRewrite(
+        const UUID& meetingID, std::string_view expected, std::string replacement,
+        std::optional<std::vector<EvidenceLink>> restoringLinks);
 
 private:
     // Publishes the notices of a load, and their text one a line.

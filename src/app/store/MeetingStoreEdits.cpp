@@ -113,8 +113,9 @@ int MeetingStore::importExternalMeetings(std::vector<Meeting> meetings) {
         entries.push_back(std::make_shared<const Meeting>(std::move(meeting)));
     }
     if (kept.empty()) return 0;
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const MeetingList::Entry& a, const MeetingList::Entry& b) { return a->createdAt > b->createdAt; });
+    std::stable_sort(entries.begin(), entries.end(), [](const MeetingList::Entry& a, const MeetingList::Entry& b) {
+        return a->createdAt > b->createdAt;
+    });
     meetings_.set(MeetingList(std::move(entries)));
     if (!selectedID_.get()) select(kept.front());
     return static_cast<int>(kept.size());
@@ -139,7 +140,7 @@ void MeetingStore::setAttachmentExtraction(std::optional<std::string> text, std:
 }
 
 std::expected<void, MeetingAttachmentFile::AttachmentError> MeetingStore::removeAttachment(const UUID& attachmentID,
-                                                                                          const UUID& meetingID) {
+                                                                                           const UUID& meetingID) {
     using AttachmentError = MeetingAttachmentFile::AttachmentError;
     const AttachmentError unsafe = AttachmentError::of(AttachmentError::Code::unsafePath);
     const Meeting* current = meeting(meetingID);
@@ -191,18 +192,21 @@ void MeetingStore::deleteFolder(const UUID& id) {
         if (meeting.folderID.optional() == id) filed.push_back(meeting.id);
     }
     for (const UUID& meetingID : filed) {
-        modify(meetingID, [](Meeting& meeting) { meeting.folderID = std::nullopt; }, SaveTiming::immediate);
+        modify(
+            meetingID, [](Meeting& meeting) { meeting.folderID = std::nullopt; }, SaveTiming::immediate);
     }
     saveFolders();
 }
 
 void MeetingStore::moveMeeting(const UUID& meetingID, std::optional<UUID> folderID) {
     if (folderID && !folders_.get().folder(*folderID)) return;
-    modify(meetingID, [&](Meeting& meeting) { meeting.folderID = folderID; }, SaveTiming::immediate);
+    modify(
+        meetingID, [&](Meeting& meeting) { meeting.folderID = folderID; }, SaveTiming::immediate);
 }
 
 void MeetingStore::setTags(const std::vector<std::string>& tags, const UUID& meetingID) {
-    modify(meetingID, [&](Meeting& meeting) { meeting.setTags(tags); }, SaveTiming::immediate);
+    modify(
+        meetingID, [&](Meeting& meeting) { meeting.setTags(tags); }, SaveTiming::immediate);
 }
 
 std::map<UUID, std::string> MeetingStore::folderNames() const {

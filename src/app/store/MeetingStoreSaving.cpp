@@ -140,8 +140,9 @@ void MeetingStore::flushPendingSaves() {
     writeUnsaved();
     finishWrites();
     if (unsaved_.get().empty()) return;
-    services_.log.log(DiagnosticCategory::storage, "save.unsaved", DiagnosticLevel::error,
-                      {{DiagnosticField::count, DiagnosticValue::integer(static_cast<std::int64_t>(unsaved_.get().size()))}});
+    services_.log.log(
+        DiagnosticCategory::storage, "save.unsaved", DiagnosticLevel::error,
+        {{DiagnosticField::count, DiagnosticValue::integer(static_cast<std::int64_t>(unsaved_.get().size()))}});
 }
 
 void MeetingStore::writeUnsaved() {

@@ -10,9 +10,7 @@ namespace nolt {
 
 MeetingWriter::MeetingWriter(MainLoop& loop, MeetingRepository repository,
                              std::function<void(const Outcome&)> delivered)
-    : loop_(loop),
-      repository_(std::move(repository)),
-      outbox_(std::make_shared<Outbox>(std::move(delivered))),
+    : loop_(loop), repository_(std::move(repository)), outbox_(std::make_shared<Outbox>(std::move(delivered))),
       queue_("app.nolt.Nolt.meeting-writer") {}
 
 MeetingWriter::~MeetingWriter() {

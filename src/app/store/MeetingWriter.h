@@ -6,8 +6,8 @@
 //
 // A job holds its meeting as a shared immutable copy, so the store may publish newer copies
 // meanwhile. The queue keeps the document it wrote last, so saving the meeting being edited
-// again does not decode its previous document to back it up. Destroying the writer writes what is still queued, then stops; outcomes not yet
-// delivered are dropped.
+// again does not decode its previous document to back it up. Destroying the writer writes what is still queued, then
+// stops; outcomes not yet delivered are dropped.
 //
 // Threads: every member from the main loop's thread; the jobs run on the writer's queue.
 #pragma once
@@ -91,7 +91,8 @@ private:
     MeetingRepository repository_;
     std::shared_ptr<Outbox> outbox_;
     // Used on the queue only.
-    std::shared_ptr<MeetingRepository::WrittenMeeting> lastWritten_ = std::make_shared<MeetingRepository::WrittenMeeting>();
+    std::shared_ptr<MeetingRepository::WrittenMeeting> lastWritten_ =
+        std::make_shared<MeetingRepository::WrittenMeeting>();
     SerialQueue queue_;
 };
 

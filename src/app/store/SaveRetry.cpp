@@ -6,9 +6,7 @@ namespace nolt {
 
 SaveRetry::SaveRetry(MainLoop& loop, FileSystem& files, std::filesystem::path volume,
                      std::move_only_function<void()> retry)
-    : files_(files),
-      volume_(std::move(volume)),
-      retry_(std::move(retry)),
+    : files_(files), volume_(std::move(volume)), retry_(std::move(retry)),
       check_(loop, checkSeconds, DelayedCall::Restart::never, [this] { check(); }) {}
 
 void SaveRetry::failed() {

@@ -72,8 +72,8 @@ Loaded load(const MeetingRepository& repository, FileSystem& files, const Transc
         }
         legacy = false;
     }
-    if (std::expected<void, FileError> made =
-            files.createFolderDurably(repository.deviceSettingsURL().parent_path(), FileModes::privateFolder, repository.root());
+    if (std::expected<void, FileError> made = files.createFolderDurably(repository.deviceSettingsURL().parent_path(),
+                                                                        FileModes::privateFolder, repository.root());
         !made) {
         return std::unexpected(StorageError::file(made.error()));
     }

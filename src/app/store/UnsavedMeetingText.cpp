@@ -13,10 +13,10 @@ Cause cause(const StorageError& error) {
 
 std::string sentence(const StorageError& error) {
     switch (cause(error)) {
-    case Cause::full: return "Not saved \u2014 the disk is full. Nolt will try again.";
-    case Cause::denied: return "Not saved \u2014 Nolt may not write to the library folder. Nolt will try again.";
-    case Cause::document: return "Not saved \u2014 " + error.message();
-    case Cause::file: break;
+        case Cause::full: return "Not saved \u2014 the disk is full. Nolt will try again.";
+        case Cause::denied: return "Not saved \u2014 Nolt may not write to the library folder. Nolt will try again.";
+        case Cause::document: return "Not saved \u2014 " + error.message();
+        case Cause::file: break;
     }
     return "Not saved \u2014 " + error.message() + " Nolt will try again.";
 }

@@ -20,9 +20,9 @@ AppInstaller::Error systemError(int number, std::string_view what) {
 
 std::string_view AppInstaller::name(Step step) {
     switch (step) {
-    case Step::copy: return "copy";
-    case Step::signature: return "signature";
-    case Step::install: return "install";
+        case Step::copy: return "copy";
+        case Step::signature: return "signature";
+        case Step::install: return "install";
     }
     return {};
 }
@@ -30,9 +30,11 @@ std::string_view AppInstaller::name(Step step) {
 std::string AppInstaller::Failure::message() const {
     std::string sentence;
     switch (step) {
-    case Step::copy: sentence = "Nolt couldn't unpack the update."; break;
-    case Step::signature: sentence = "The update didn't pass its check after unpacking, so Nolt didn't install it."; break;
-    case Step::install: sentence = "Nolt couldn't put the update in place."; break;
+        case Step::copy: sentence = "Nolt couldn't unpack the update."; break;
+        case Step::signature:
+            sentence = "The update didn't pass its check after unpacking, so Nolt didn't install it.";
+            break;
+        case Step::install: sentence = "Nolt couldn't put the update in place."; break;
     }
     if (underlying && !underlying->description.empty()) sentence += " " + underlying->description;
     if (!sentence.ends_with('.')) sentence += '.';
@@ -55,17 +57,17 @@ std::expected<AppInstaller::Outcome, AppInstaller::Failure> AppInstaller::instal
     prepare(staged);
     if (const std::int32_t status = verify(staged); status != 0) {
         removeQuietly(staged);
-        return std::unexpected(Failure{Step::signature, Error{.domain = Error::Domain::status,
-                                                              .code = status,
-                                                              .description = "Its check ended with status " +
-                                                                             std::to_string(status) + "."}});
+        return std::unexpected(Failure{
+            Step::signature, Error{.domain = Error::Domain::status,
+                                   .code = status,
+                                   .description = "Its check ended with status " + std::to_string(status) + "."}});
     }
 
     if (!files.exists(destination)) {
         if (auto moved = files.renameNoReplace(staged, destination); !moved) {
             removeQuietly(staged);
-            return std::unexpected(
-                Failure{Step::install, Error{.code = moved.error().errorNumber, .description = moved.error().message()}});
+            return std::unexpected(Failure{
+                Step::install, Error{.code = moved.error().errorNumber, .description = moved.error().message()}});
         }
         return Outcome{Outcome::Kind::copied};
     }
@@ -75,8 +77,8 @@ std::expected<AppInstaller::Outcome, AppInstaller::Failure> AppInstaller::instal
     if (auto swapped = files.exchange(staged, destination); !swapped) {
         // The exchange is all or nothing: the destination still holds the old copy.
         removeQuietly(staged);
-        return std::unexpected(Failure{Step::install, systemError(swapped.error().errorNumber,
-                                                                  "Nolt could not swap in the new copy")});
+        return std::unexpected(
+            Failure{Step::install, systemError(swapped.error().errorNumber, "Nolt could not swap in the new copy")});
     }
     // The old copy now has the staged name; it waits under the backup name for the Trash.
     const Path backup = folder / (std::string(backupPrefix) + token);

@@ -72,7 +72,8 @@ public:
 
     // Puts a copy of `source` at `destination` (the full path of the copy, inside its folder).
     // `files` removes, renames and swaps; it must be safe on this thread.
-    [[nodiscard]] std::expected<Outcome, Failure> install(FileSystem& files, const Path& source, const Path& destination) const;
+    [[nodiscard]] std::expected<Outcome, Failure> install(FileSystem& files, const Path& source,
+                                                          const Path& destination) const;
 
     static std::string_view name(Step step);
 };

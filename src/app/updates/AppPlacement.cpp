@@ -58,8 +58,8 @@ ReplacePrompt replacePrompt(std::string_view folder, std::string_view home, cons
     const std::string place = abbreviated(folder, home);
     if (compareBuilds(installed.build, incoming.build) == BuildComparison::installedNewer) {
         return ReplacePrompt{"Replace a newer Nolt with an older one?",
-                             place + " already has Nolt " + installed.display() + ", which is newer than this copy, Nolt " +
-                                 incoming.display() +
+                             place + " already has Nolt " + installed.display() +
+                                 ", which is newer than this copy, Nolt " + incoming.display() +
                                  ". Replacing it installs the older version and puts the newer one in the Trash. Your "
                                  "meetings are not affected.",
                              {"Keep Newer Version", "Replace with Older"},

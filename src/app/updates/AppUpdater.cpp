@@ -46,7 +46,8 @@ AppUpdater::AppUpdater(Services services, UpdateAvailability initial, std::uniqu
     canCheckForUpdates.set(framework_->canCheckForUpdates().get());
     lastCheck.set(framework_->lastCheck().get());
     observers_ += framework_->canCheckForUpdates().observe([this](bool can) { canCheckForUpdates.set(can); });
-    observers_ += framework_->lastCheck().observe([this](const std::optional<Timestamp>& when) { lastCheck.set(when); });
+    observers_ +=
+        framework_->lastCheck().observe([this](const std::optional<Timestamp>& when) { lastCheck.set(when); });
 }
 
 AppUpdater::~AppUpdater() {

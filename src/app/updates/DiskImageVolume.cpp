@@ -17,7 +17,8 @@ std::string unescaped(std::string_view field) {
         const bool octal = field[index] == '\\' && index + 3 < field.size() && digit(index + 1, '3') &&
                            digit(index + 2, '7') && digit(index + 3, '7');
         if (octal) {
-            text += static_cast<char>((field[index + 1] - '0') * 64 + (field[index + 2] - '0') * 8 + (field[index + 3] - '0'));
+            text += static_cast<char>((field[index + 1] - '0') * 64 + (field[index + 2] - '0') * 8 +
+                                      (field[index + 3] - '0'));
             index += 3;
         } else {
             text += field[index];

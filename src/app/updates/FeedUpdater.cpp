@@ -21,7 +21,9 @@ UpdateError networkError(const HTTPError& error) {
     return UpdateError{UpdateError::Domain::network, error.transportCode, error.message(), {}};
 }
 
-std::shared_ptr<const UpdateError> shared(UpdateError error) { return std::make_shared<const UpdateError>(std::move(error)); }
+std::shared_ptr<const UpdateError> shared(UpdateError error) {
+    return std::make_shared<const UpdateError>(std::move(error));
+}
 
 }  // namespace
 
@@ -53,7 +55,9 @@ void FeedUpdater::setAutomaticallyChecks(bool on) {
     scheduleNextCheck();
 }
 
-bool FeedUpdater::automaticallyDownloads() const { return defaults_.get<bool>(automaticallyDownloadKey).value_or(false); }
+bool FeedUpdater::automaticallyDownloads() const {
+    return defaults_.get<bool>(automaticallyDownloadKey).value_or(false);
+}
 
 void FeedUpdater::setAutomaticallyDownloads(bool on) { defaults_.set(automaticallyDownloadKey, on); }
 
@@ -175,12 +179,14 @@ Task<std::expected<FeedUpdater::Loaded, UpdateError>> FeedUpdater::load(std::str
     request.headers.add("Cache-Control", "no-cache");
     std::expected<HTTPResponse, HTTPError> response = co_await transport_.send(std::move(request));
     if (!response) {
-        co_return std::unexpected(UpdateError::framework(UpdateError::feedLoadFailed, "The update list could not be loaded.",
+        co_return std::unexpected(UpdateError::framework(UpdateError::feedLoadFailed,
+                                                         "The update list could not be loaded.",
                                                          shared(networkError(response.error()))));
     }
     if (response->status != 200) {
-        co_return std::unexpected(UpdateError::framework(
-            UpdateError::feedLoadFailed, "The update list could not be loaded (" + std::to_string(response->status) + ")"));
+        co_return std::unexpected(
+            UpdateError::framework(UpdateError::feedLoadFailed,
+                                   "The update list could not be loaded (" + std::to_string(response->status) + ")"));
     }
     co_return Loaded{std::move(response->body)};
 }
@@ -193,16 +199,19 @@ Task<std::expected<UpdateItem, UpdateError>> FeedUpdater::findUpdate(CheckKind k
     std::expected<Loaded, UpdateError> signature = co_await load(UpdateSettings::signatureURL(feedURL));
     if (!signature) co_return std::unexpected(signature.error());
     if (!UpdateSignature::verify(config_.publicKey, feed->body, signature->body)) {
-        co_return std::unexpected(
-            UpdateError::framework(UpdateError::signatureFailed, "The update list's signature does not match its key."));
+        co_return std::unexpected(UpdateError::framework(UpdateError::signatureFailed,
+                                                         "The update list's signature does not match its key."));
     }
     std::optional<std::vector<UpdateItem>> items = UpdateFeed::parse(feed->body);
-    if (!items) co_return std::unexpected(UpdateError::framework(UpdateError::feedUnreadable, "The update list is not readable."));
+    if (!items)
+        co_return std::unexpected(
+            UpdateError::framework(UpdateError::feedUnreadable, "The update list is not readable."));
     const std::set<std::string> channels = delegate_->allowedChannels();
     const std::optional<std::string> skipped =
         kind == CheckKind::background ? defaults_.get<std::string>(skippedBuildKey) : std::nullopt;
     std::optional<UpdateItem> newest = UpdateFeed::newest(*items, config_.currentBuild, channels, skipped);
-    if (!newest) co_return std::unexpected(UpdateError::framework(UpdateError::noUpdate, "No newer version is published."));
+    if (!newest)
+        co_return std::unexpected(UpdateError::framework(UpdateError::noUpdate, "No newer version is published."));
     co_return *newest;
 }
 
@@ -226,7 +235,8 @@ Task<std::expected<void, UpdateError>> FeedUpdater::downloadAndVerify(UpdateItem
             co_return failed(UpdateError::downloadFailed,
                              "The update could not be downloaded (" + std::to_string(error.statusCode) + ")");
         }
-        co_return failed(UpdateError::downloadFailed, "The update could not be downloaded.", shared(networkError(error)));
+        co_return failed(UpdateError::downloadFailed, "The update could not be downloaded.",
+                         shared(networkError(error)));
     }
     std::expected<FileStatus, FileError> status = files_.status(partial);
     if (!status || status->size != item.length) {
@@ -307,7 +317,7 @@ Task<void> FeedUpdater::installOnQuit() {
 }
 
 std::optional<std::pair<std::string, std::string>> FeedUpdater::standardAlert(const UpdateError& error,
-                                                                               bool userInitiated) const {
+                                                                              bool userInitiated) const {
     if (!userInitiated || error.domain != UpdateError::Domain::framework || error.code != UpdateError::noUpdate) {
         return std::nullopt;
     }

@@ -34,7 +34,8 @@ class HTTPTransport;
 class FeedUpdater final : public UpdateFramework {
 public:
     // Puts a verified archive in place of the running copy.
-    using Install = std::function<Task<std::expected<void, UpdateError>>(std::filesystem::path archive, UpdateItem item)>;
+    using Install =
+        std::function<Task<std::expected<void, UpdateError>>(std::filesystem::path archive, UpdateItem item)>;
 
     struct Config {
         std::string feedURL;

@@ -51,9 +51,8 @@ std::optional<Path> replaceableRunningCopy(FileSystem& files) {
 
 std::int32_t verify(FileSystem& files, const Path& folder, std::string_view expectedLine) {
     if (!hasLayout(files, folder)) return missingProgram;
-    auto child = ChildProcess::spawn(ChildProcess::Options{.program = (folder / program).string(),
-                                                           .arguments = {"--version"},
-                                                           .captureErrorOutput = false});
+    auto child = ChildProcess::spawn(ChildProcess::Options{
+        .program = (folder / program).string(), .arguments = {"--version"}, .captureErrorOutput = false});
     if (!child) return couldNotRun;
     auto line = child->readOutputLine(checkTimeout);
     auto ended = child->wait(checkTimeout);
@@ -64,9 +63,8 @@ std::int32_t verify(FileSystem& files, const Path& folder, std::string_view expe
 }
 
 BundleVersion version(const Path& folder) {
-    auto child = ChildProcess::spawn(ChildProcess::Options{.program = (folder / program).string(),
-                                                           .arguments = {"--version"},
-                                                           .captureErrorOutput = false});
+    auto child = ChildProcess::spawn(ChildProcess::Options{
+        .program = (folder / program).string(), .arguments = {"--version"}, .captureErrorOutput = false});
     if (!child) return {};
     auto line = child->readOutputLine(versionTimeout);
     if (!line || !*line) return {};

@@ -105,8 +105,8 @@ struct Planned {
     return {};
 }
 
-[[nodiscard]] std::expected<void, Failure> writeFile(FileSystem& files, const ZipArchiveReader& reader, const Planned& item,
-                                       const Path& target) {
+[[nodiscard]] std::expected<void, Failure> writeFile(FileSystem& files, const ZipArchiveReader& reader,
+                                                     const Planned& item, const Path& target) {
     const Path path = target / item.path;
     if (auto folders = makeFolders(files, target, Path(item.path).parent_path()); !folders) return folders;
     const mode_t mode = (item.entry.permissions & 0111) != 0 ? 0755 : 0644;
@@ -120,8 +120,8 @@ struct Planned {
 }
 
 // A link's target: plain names below the link's own folder, so no chain of links leads out.
-[[nodiscard]] std::expected<void, Failure> writeLink(FileSystem& files, const ZipArchiveReader& reader, const Planned& item,
-                                       const Path& target) {
+[[nodiscard]] std::expected<void, Failure> writeLink(FileSystem& files, const ZipArchiveReader& reader,
+                                                     const Planned& item, const Path& target) {
     std::string destination;
     auto read = reader.read(item.entry.index, [&](std::string_view chunk) {
         destination += chunk;
@@ -153,9 +153,9 @@ struct Planned {
     for (const Planned& item : *planned) {
         std::expected<void, Failure> done;
         switch (item.entry.type) {
-        case Entry::Type::folder: done = makeFolders(files, target, Path(item.path)); break;
-        case Entry::Type::symbolicLink: done = writeLink(files, *reader, item, target); break;
-        default: done = writeFile(files, *reader, item, target); break;
+            case Entry::Type::folder: done = makeFolders(files, target, Path(item.path)); break;
+            case Entry::Type::symbolicLink: done = writeLink(files, *reader, item, target); break;
+            default: done = writeFile(files, *reader, item, target); break;
         }
         if (!done) return done;
     }

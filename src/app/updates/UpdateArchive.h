@@ -39,7 +39,7 @@ struct Failure {
 // Unpacks `archive` into the new folder `target` (which must not exist). On failure the
 // partly written folder is left for the caller to remove.
 [[nodiscard]] std::expected<void, Failure> unpack(FileSystem& files, const std::filesystem::path& archive,
-                                    const std::filesystem::path& target);
+                                                  const std::filesystem::path& target);
 
 }  // namespace UpdateArchive
 

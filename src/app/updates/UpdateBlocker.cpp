@@ -15,9 +15,9 @@ ConstantText logReason(UpdateBlocker blocker) {
 
 std::string_view waitingMessage(UpdateBlocker blocker) {
     switch (blocker) {
-    case UpdateBlocker::recording: return "Update ready — installs when this recording ends.";
-    case UpdateBlocker::processing: return "Update ready — installs when Nolt finishes processing.";
-    case UpdateBlocker::privateWriter: return "Update ready — installs when the private note writer finishes.";
+        case UpdateBlocker::recording: return "Update ready — installs when this recording ends.";
+        case UpdateBlocker::processing: return "Update ready — installs when Nolt finishes processing.";
+        case UpdateBlocker::privateWriter: return "Update ready — installs when the private note writer finishes.";
     }
     return {};
 }

@@ -11,11 +11,11 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view caseName(UpdateCheckProblem problem) {
     switch (problem) {
-    case UpdateCheckProblem::cannotConnect: return "cannotConnect";
-    case UpdateCheckProblem::notPublished: return "notPublished";
-    case UpdateCheckProblem::feedUnreadable: return "feedUnreadable";
-    case UpdateCheckProblem::notVerified: return "notVerified";
-    case UpdateCheckProblem::other: return "other";
+        case UpdateCheckProblem::cannotConnect: return "cannotConnect";
+        case UpdateCheckProblem::notPublished: return "notPublished";
+        case UpdateCheckProblem::feedUnreadable: return "feedUnreadable";
+        case UpdateCheckProblem::notVerified: return "notVerified";
+        case UpdateCheckProblem::other: return "other";
     }
     return "other";
 }
@@ -64,16 +64,16 @@ std::optional<UpdateCheckProblem> classify(const UpdateError& error) {
 Presentation presentation(UpdateCheckProblem problem, bool userInitiated, std::string_view host) {
     if (!userInitiated) return Silent{};
     switch (problem) {
-    case UpdateCheckProblem::cannotConnect:
-        return Alert{"Couldn't reach " + std::string(host), "Check your connection and try again."};
-    case UpdateCheckProblem::notPublished:
-        return Alert{"No updates are published yet", "You have the latest version of Nolt."};
-    case UpdateCheckProblem::feedUnreadable:
-        return Alert{"Couldn't read the update list",
-                     "If this Wi-Fi network needs you to sign in, sign in and try again."};
-    case UpdateCheckProblem::notVerified:
-        return Alert{"The update couldn't be verified", "Nolt didn't install it. Try again later."};
-    case UpdateCheckProblem::other: return Alert{"Couldn't check for updates", "Try again later."};
+        case UpdateCheckProblem::cannotConnect:
+            return Alert{"Couldn't reach " + std::string(host), "Check your connection and try again."};
+        case UpdateCheckProblem::notPublished:
+            return Alert{"No updates are published yet", "You have the latest version of Nolt."};
+        case UpdateCheckProblem::feedUnreadable:
+            return Alert{"Couldn't read the update list",
+                         "If this Wi-Fi network needs you to sign in, sign in and try again."};
+        case UpdateCheckProblem::notVerified:
+            return Alert{"The update couldn't be verified", "Nolt didn't install it. Try again later."};
+        case UpdateCheckProblem::other: return Alert{"Couldn't check for updates", "Try again later."};
     }
     return Silent{};
 }

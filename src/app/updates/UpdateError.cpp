@@ -18,10 +18,10 @@ const std::error_category& categoryOf(UpdateError::Domain domain) {
     static const UpdateErrorCategory updater(UpdateError::Domain::updater), network(UpdateError::Domain::network),
         framework(UpdateError::Domain::framework), other(UpdateError::Domain::other);
     switch (domain) {
-    case UpdateError::Domain::updater: return updater;
-    case UpdateError::Domain::network: return network;
-    case UpdateError::Domain::framework: return framework;
-    case UpdateError::Domain::other: return other;
+        case UpdateError::Domain::updater: return updater;
+        case UpdateError::Domain::network: return network;
+        case UpdateError::Domain::framework: return framework;
+        case UpdateError::Domain::other: return other;
     }
     return other;
 }
@@ -37,10 +37,10 @@ UpdateError UpdateError::updater(int code, std::string description) {
 
 std::string_view UpdateError::domainText() const {
     switch (domain) {
-    case Domain::updater: return "app.nolt.Nolt.updater";
-    case Domain::network: return "app.nolt.Nolt.http";
-    case Domain::framework: return "app.nolt.Nolt.update";
-    case Domain::other: return "other";
+        case Domain::updater: return "app.nolt.Nolt.updater";
+        case Domain::network: return "app.nolt.Nolt.http";
+        case Domain::framework: return "app.nolt.Nolt.update";
+        case Domain::other: return "other";
     }
     return "other";
 }

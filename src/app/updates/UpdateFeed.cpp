@@ -63,7 +63,8 @@ std::optional<std::vector<UpdateItem>> parse(std::string_view text) {
 }
 
 std::optional<UpdateItem> newest(const std::vector<UpdateItem>& items, std::string_view currentBuild,
-                                 const std::set<std::string>& channels, const std::optional<std::string>& skippedBuild) {
+                                 const std::set<std::string>& channels,
+                                 const std::optional<std::string>& skippedBuild) {
     const std::optional<std::string> current{std::string(currentBuild)};
     const UpdateItem* best = nullptr;
     for (const UpdateItem& item : items) {

@@ -12,8 +12,8 @@ DownloadSwitch downloadSwitch(bool automaticallyChecks, bool automaticallyDownlo
 }
 
 std::string versionLine(std::string_view version, std::string_view build) {
-    return "Nolt " + std::string(version.empty() ? "?" : version) + " (build " + std::string(build.empty() ? "?" : build) +
-           ")";
+    return "Nolt " + std::string(version.empty() ? "?" : version) + " (build " +
+           std::string(build.empty() ? "?" : build) + ")";
 }
 
 BundleVersion versionOfLine(std::string_view line) {
@@ -61,11 +61,11 @@ std::string lastCheckLine(const std::optional<Timestamp>& lastCheck, Timestamp n
 std::string problemLine(const std::optional<UpdateCheckProblem>& problem, std::string_view host) {
     if (!problem) return {};
     switch (*problem) {
-    case UpdateCheckProblem::cannotConnect: return "Last check failed: couldn't reach " + std::string(host) + ".";
-    case UpdateCheckProblem::notPublished: return "No updates are published yet.";
-    case UpdateCheckProblem::feedUnreadable: return "Last check failed: the update list couldn't be read.";
-    case UpdateCheckProblem::notVerified: return "Last update couldn't be verified and wasn't installed.";
-    case UpdateCheckProblem::other: return "Last check failed.";
+        case UpdateCheckProblem::cannotConnect: return "Last check failed: couldn't reach " + std::string(host) + ".";
+        case UpdateCheckProblem::notPublished: return "No updates are published yet.";
+        case UpdateCheckProblem::feedUnreadable: return "Last check failed: the update list couldn't be read.";
+        case UpdateCheckProblem::notVerified: return "Last update couldn't be verified and wasn't installed.";
+        case UpdateCheckProblem::other: return "Last check failed.";
     }
     return {};
 }

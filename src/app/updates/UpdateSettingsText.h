@@ -20,7 +20,8 @@ inline constexpr std::string_view explanation =
     "arrive earlier and may have more rough edges; turning betas off keeps your current version until the next stable "
     "release is newer.";
 
-inline constexpr std::string_view downloadSwitchTitle = "Download updates in the background and install when Nolt quits";
+inline constexpr std::string_view downloadSwitchTitle =
+    "Download updates in the background and install when Nolt quits";
 inline constexpr std::string_view cannotInstallItself =
     "This copy of Nolt can't install updates itself, so nothing is downloaded in the background.";
 

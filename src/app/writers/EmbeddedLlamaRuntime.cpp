@@ -25,7 +25,8 @@ AIError unknownModel(const std::string& id) {
 }  // namespace
 
 AIError toAIError(const EmbeddedWriterError& error) {
-    if (error.kind == EmbeddedWriterError::Kind::cancelled) return AIError::transport(HTTPError::of(HTTPError::Kind::cancelled));
+    if (error.kind == EmbeddedWriterError::Kind::cancelled)
+        return AIError::transport(HTTPError::of(HTTPError::Kind::cancelled));
     AIError reported = AIError::providerMessage(error.message());
     reported.missingHelper = error.kind == EmbeddedWriterError::Kind::helperMissing;
     if (reported.missingHelper || error.kind == EmbeddedWriterError::Kind::modelNotDownloaded) {
@@ -38,7 +39,7 @@ EmbeddedLlamaRuntime::EmbeddedLlamaRuntime(MainLoop& loop, FileSystem& files, Op
     : loop_(loop), files_(files), options_(std::move(options)), log_(log) {}
 
 std::optional<std::filesystem::path> EmbeddedLlamaRuntime::locateHelper(FileSystem& files,
-                                                                       std::optional<std::filesystem::path> folder) {
+                                                                        std::optional<std::filesystem::path> folder) {
     if (!folder) {
         const std::optional<std::filesystem::path> executable = runningProgram(files);
         if (!executable) return std::nullopt;
@@ -65,8 +66,7 @@ std::string EmbeddedLlamaRuntime::shortName(const std::string& displayName) {
 }
 
 std::pair<std::string, double> EmbeddedLlamaRuntime::downloadProgress(int64_t received, int64_t total) {
-    const double fraction =
-        total < 1 ? 0.0 : std::min(1.0, static_cast<double>(received) / static_cast<double>(total));
+    const double fraction = total < 1 ? 0.0 : std::min(1.0, static_cast<double>(received) / static_cast<double>(total));
     return {fmt::format("Downloading\u2026 {:.1f} GB of {:.1f} GB", static_cast<double>(received) / 1e9,
                         static_cast<double>(total) / 1e9),
             fraction};
@@ -82,9 +82,7 @@ bool EmbeddedLlamaRuntime::isDownloaded(const Model& writer) const {
     return file && file->isRegular() && static_cast<int64_t>(file->size) == writer.sizeBytes;
 }
 
-bool EmbeddedLlamaRuntime::isAvailable() const {
-    return options_.helper && files_.isExecutableFile(*options_.helper);
-}
+bool EmbeddedLlamaRuntime::isAvailable() const { return options_.helper && files_.isExecutableFile(*options_.helper); }
 
 std::vector<std::string> EmbeddedLlamaRuntime::downloadedModels() const {
     std::vector<std::string> downloaded;
@@ -102,7 +100,8 @@ Task<LocalRuntimeStatus> EmbeddedLlamaRuntime::status() {
 Task<std::expected<void, AIError>> EmbeddedLlamaRuntime::download(std::string id, Progress progress) {
     const Model* writer = model(id);
     if (!writer) co_return std::unexpected(unknownModel(id));
-    if (!options_.downloader) co_return std::unexpected(AIError::providerMessage("Nolt can't download models in this copy."));
+    if (!options_.downloader)
+        co_return std::unexpected(AIError::providerMessage("Nolt can't download models in this copy."));
     auto report = [progress = std::move(progress)](int64_t received, int64_t total) {
         if (!progress) return;
         auto [text, fraction] = downloadProgress(received, total);
@@ -113,7 +112,8 @@ Task<std::expected<void, AIError>> EmbeddedLlamaRuntime::download(std::string id
 }
 
 Task<std::expected<EmbeddedLlamaRuntime::Session, AIError>> EmbeddedLlamaRuntime::openSession(std::string id) {
-    if (!options_.helper) co_return std::unexpected(toAIError(EmbeddedWriterError::of(EmbeddedWriterError::Kind::helperMissing)));
+    if (!options_.helper)
+        co_return std::unexpected(toAIError(EmbeddedWriterError::of(EmbeddedWriterError::Kind::helperMissing)));
     const Model* writer = model(id);
     if (!writer) co_return std::unexpected(unknownModel(id));
 

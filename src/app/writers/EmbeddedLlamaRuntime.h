@@ -46,11 +46,11 @@ public:
         int64_t physical = 0;
     };
     // Fetches a model's file into the model folder, reporting the bytes received and the total.
-    using Downloader = std::function<Task<std::expected<void, AIError>>(Model model,
-                                                                        std::function<void(int64_t, int64_t)> progress)>;
+    using Downloader =
+        std::function<Task<std::expected<void, AIError>>(Model model, std::function<void(int64_t, int64_t)> progress)>;
     using TokenCallback = LLMHelperClient::TokenCallback;
-    using Generate = std::function<Task<LLMHelperClient::Result<LLMHelperClient::Generated>>(LLMGenerateRequest,
-                                                                                             TokenCallback)>;
+    using Generate =
+        std::function<Task<LLMHelperClient::Result<LLMHelperClient::Generated>>(LLMGenerateRequest, TokenCallback)>;
     using Writing = std::expected<AIResult, AIError>;
 
     struct Options {
@@ -105,8 +105,8 @@ public:
     // passes) and the notes written from that, with a closing line that says so. The token
     // callback sees only the generation that writes the notes.
     Task<Writing> write(std::string instructions, std::string source, Session session, TokenCallback onToken = {});
-    static Task<Writing> write(std::string instructions, std::string source, int64_t contextTokens,
-                               double temperature, Generate generate, TokenCallback onToken);
+    static Task<Writing> write(std::string instructions, std::string source, int64_t contextTokens, double temperature,
+                               Generate generate, TokenCallback onToken);
     // The AI client's job for this writer: a session for the model, the notes, and the
     // session's helper shut down whatever happened.
     Task<Writing> complete(std::string instructions, std::string user, std::string model);

@@ -17,7 +17,8 @@ std::string EmbeddedWriterError::message() const {
         case Kind::helperMissing:
             return "Nolt's built-in note writer is missing from this copy of Nolt. Reinstall Nolt, or choose another "
                    "writer in Settings.";
-        case Kind::incompatibleHelper: return "Nolt's built-in note writer doesn't match this version of Nolt. Reinstall Nolt.";
+        case Kind::incompatibleHelper:
+            return "Nolt's built-in note writer doesn't match this version of Nolt. Reinstall Nolt.";
         case Kind::launchFailed: return text;
         case Kind::cancelled: return "The note writing was stopped.";
     }

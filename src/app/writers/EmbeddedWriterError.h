@@ -18,7 +18,7 @@ struct EmbeddedWriterError {
         modelNotDownloaded,  // `text`: the model's display name
         helperMissing,
         incompatibleHelper,
-        launchFailed,        // `text`: the system's sentence for the failed start
+        launchFailed,  // `text`: the system's sentence for the failed start
         cancelled,
     };
 
@@ -31,7 +31,9 @@ struct EmbeddedWriterError {
     static EmbeddedWriterError helper(LLMErrorCode code, std::string message) {
         return {Kind::helper, std::move(message), code};
     }
-    static EmbeddedWriterError modelNotDownloaded(std::string name) { return {Kind::modelNotDownloaded, std::move(name)}; }
+    static EmbeddedWriterError modelNotDownloaded(std::string name) {
+        return {Kind::modelNotDownloaded, std::move(name)};
+    }
     static EmbeddedWriterError of(Kind kind) { return {kind, {}}; }
 
     std::string message() const;

@@ -4,9 +4,7 @@
 
 namespace nolt::EmbeddedWriterPlan {
 
-int64_t estimatedTokens(std::string_view text) {
-    return (static_cast<int64_t>(text.size()) + 2) / 3;
-}
+int64_t estimatedTokens(std::string_view text) { return (static_cast<int64_t>(text.size()) + 2) / 3; }
 
 int64_t chunkCharacters(int64_t contextTokens, int64_t systemTokens) {
     const auto budget = static_cast<int64_t>(static_cast<double>(contextTokens) * 0.75);

@@ -107,8 +107,8 @@ Completion<LLMHelperClient::Outcome> LLMHelperClient::send(const std::string& id
         if (exited_ || processID_ < 0) {
             crashed = exitDetail_;
         } else {
-            pending_.emplace(id, Pending{slot, std::move(onToken), loop_.clock().monotonicSeconds(), timeout,
-                                         std::move(what)});
+            pending_.emplace(
+                id, Pending{slot, std::move(onToken), loop_.clock().monotonicSeconds(), timeout, std::move(what)});
         }
     }
     if (crashed) {
@@ -120,7 +120,8 @@ Completion<LLMHelperClient::Outcome> LLMHelperClient::send(const std::string& id
 }
 
 Task<LLMHelperClient::Result<void>> LLMHelperClient::start() {
-    if (!files_.isExecutableFile(executable_)) co_return failed<void>(EmbeddedWriterError::of(EmbeddedWriterError::Kind::helperMissing));
+    if (!files_.isExecutableFile(executable_))
+        co_return failed<void>(EmbeddedWriterError::of(EmbeddedWriterError::Kind::helperMissing));
 
     WriterActivity::increase();
     auto child = ChildProcess::spawn(
@@ -310,7 +311,8 @@ void LLMHelperClient::runIO(ChildProcess child) {
         if (outputEnded) {
             if (auto ended = child.wait(kEndTurn))
                 status = *ended;
-            else if (ended.error().kind != ChildProcessError::Kind::timedOut) status = child.terminate(kKillGrace);
+            else if (ended.error().kind != ChildProcessError::Kind::timedOut)
+                status = child.terminate(kKillGrace);
             continue;
         }
         auto line = child.readOutputLine(turn, wake_.get());
@@ -387,13 +389,16 @@ void LLMHelperClient::helperExited(const ExitStatus& status) {
     }
     const bool clean = status.code == 0;
     DiagnosticFields fields;
-    if (status.signal) fields.set(DiagnosticField::signal, DiagnosticValue::integer(*status.signal));
-    else fields.set(DiagnosticField::exitStatus, DiagnosticValue::integer(status.code.value_or(0)));
+    if (status.signal)
+        fields.set(DiagnosticField::signal, DiagnosticValue::integer(*status.signal));
+    else
+        fields.set(DiagnosticField::exitStatus, DiagnosticValue::integer(status.code.value_or(0)));
     fields.set(DiagnosticField::count, DiagnosticValue::integer(static_cast<int64_t>(waiting.size())));
     log_.log(DiagnosticCategory::writing, "helper.exited", clean ? DiagnosticLevel::info : DiagnosticLevel::error,
              fields);
     if (readySlot) readySlot->complete(failed<void>(EmbeddedWriterError::helperCrashed(detail)));
-    for (auto& [id, entry] : waiting) entry.slot.complete(failed<LLMEventBody>(EmbeddedWriterError::helperCrashed(detail)));
+    for (auto& [id, entry] : waiting)
+        entry.slot.complete(failed<LLMEventBody>(EmbeddedWriterError::helperCrashed(detail)));
 }
 
 }  // namespace nolt

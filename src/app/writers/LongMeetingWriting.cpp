@@ -24,13 +24,15 @@ bool isContextOverflow(const EmbeddedWriterError& error) {
     return error.kind == EmbeddedWriterError::Kind::helper && error.code == LLMErrorCode::contextOverflow;
 }
 
-int64_t characters(std::string_view text) {
-    return static_cast<int64_t>(Graphemes::count(text));
-}
+int64_t characters(std::string_view text) { return static_cast<int64_t>(Graphemes::count(text)); }
 
 LLMGenerateRequest request(std::string system, std::string user, int64_t maxTokens, double temperature) {
-    return {.system = std::move(system), .user = std::move(user), .maxTokens = maxTokens, .stop = {},
-            .temperature = temperature, .seed = kSeed};
+    return {.system = std::move(system),
+            .user = std::move(user),
+            .maxTokens = maxTokens,
+            .stop = {},
+            .temperature = temperature,
+            .seed = kSeed};
 }
 
 }  // namespace
@@ -40,11 +42,12 @@ Task<EmbeddedLlamaRuntime::Writing> EmbeddedLlamaRuntime::write(std::string inst
                                                                 Generate generate, TokenCallback onToken) {
     const auto budget = static_cast<int64_t>(static_cast<double>(contextTokens) * 0.75);
     const int64_t instructionTokens = EmbeddedWriterPlan::estimatedTokens(instructions);
-    auto fits = [&](std::string_view text) { return instructionTokens + EmbeddedWriterPlan::estimatedTokens(text) <= budget; };
+    auto fits = [&](std::string_view text) {
+        return instructionTokens + EmbeddedWriterPlan::estimatedTokens(text) <= budget;
+    };
     const AIError stopped = toAIError(EmbeddedWriterError::of(EmbeddedWriterError::Kind::cancelled));
-    int64_t section =
-        EmbeddedWriterPlan::chunkCharacters(contextTokens,
-                                            EmbeddedWriterPlan::estimatedTokens(SectionCondensing::kInstructions));
+    int64_t section = EmbeddedWriterPlan::chunkCharacters(
+        contextTokens, EmbeddedWriterPlan::estimatedTokens(SectionCondensing::kInstructions));
 
     if (fits(source)) {
         const bool cancelledBefore = co_await cancelled();
@@ -73,10 +76,9 @@ Task<EmbeddedLlamaRuntime::Writing> EmbeddedLlamaRuntime::write(std::string inst
         for (size_t i = 0; i < sections.size(); ++i) {
             const bool cancelledNow = co_await cancelled();
             if (cancelledNow) co_return std::unexpected(stopped);
-            LLMGenerateRequest condense =
-                request(std::string(SectionCondensing::kInstructions),
-                        SectionCondensing::sectionText(i + 1, sections.size(), sections[i]), kSectionOutputTokens,
-                        temperature);
+            LLMGenerateRequest condense = request(std::string(SectionCondensing::kInstructions),
+                                                  SectionCondensing::sectionText(i + 1, sections.size(), sections[i]),
+                                                  kSectionOutputTokens, temperature);
             auto summary = co_await generate(std::move(condense), TokenCallback{});
             if (!summary) {
                 if (!isContextOverflow(summary.error())) co_return std::unexpected(toAIError(summary.error()));
@@ -111,8 +113,7 @@ Task<EmbeddedLlamaRuntime::Writing> EmbeddedLlamaRuntime::write(std::string inst
     if (!notes) co_return std::unexpected(toAIError(notes.error()));
     if (notes->text.empty()) co_return std::unexpected(AIError::of(AIError::Kind::invalidResponse));
     co_return AIResult{notes->text + std::string(SectionCondensing::kClosingLine),
-                       promptTotal + notes->stats.promptTokens,
-                       generatedTotal + notes->stats.generatedTokens};
+                       promptTotal + notes->stats.promptTokens, generatedTotal + notes->stats.generatedTokens};
 }
 
 }  // namespace nolt

@@ -13,7 +13,8 @@ namespace nolt {
 
 namespace {
 
-constexpr const char* kNotRunning = "Ollama is not running. Open Ollama, then use Local AI setup in Settings to recheck.";
+constexpr const char* kNotRunning =
+    "Ollama is not running. Open Ollama, then use Local AI setup in Settings to recheck.";
 constexpr const char* kNotVetted =
     "Nolt only downloads the local models it has tested. You can manage other models in Ollama.";
 constexpr const char* kPullRefused = "Ollama could not start the model download.";
@@ -194,9 +195,8 @@ Task<OllamaClient::Result<void>> OllamaClient::requireLocalModel(std::string tag
     if (OllamaModel::isCloudTag(tag)) co_return std::unexpected(AIError::providerMessage(kCloudRefused));
     auto models = co_await installedModels();
     if (!models) co_return std::unexpected(std::move(models.error()));
-    const bool local = std::ranges::any_of(*models, [&](const OllamaModel& model) {
-        return model.name == tag && model.isLocal();
-    });
+    const bool local =
+        std::ranges::any_of(*models, [&](const OllamaModel& model) { return model.name == tag && model.isLocal(); });
     if (!local) {
         co_return std::unexpected(AIError::providerMessage(
             tag + " is not downloaded as a local Ollama model. Open Local AI setup in Settings.",

@@ -50,8 +50,10 @@ Task<void> OllamaSetupSection::check() {
     std::vector<OllamaModel> models;
     if (version) {
         auto listed = co_await client_.installedModels();
-        if (listed) models = std::move(*listed);
-        else failure = std::move(listed.error());
+        if (listed)
+            models = std::move(*listed);
+        else
+            failure = std::move(listed.error());
     } else {
         failure = std::move(version.error());
     }

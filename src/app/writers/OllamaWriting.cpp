@@ -19,7 +19,7 @@ constexpr int kLastOllamaPass = 3;
 }  // namespace
 
 Task<OllamaClient::Result<AIResult>> OllamaClient::enhance(std::string instructions, std::string source,
-                                                          std::string model) {
+                                                           std::string model) {
     auto allowed = co_await requireLocalModel(model);
     if (!allowed) co_return std::unexpected(std::move(allowed.error()));
 

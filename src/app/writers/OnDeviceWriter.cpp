@@ -8,7 +8,8 @@ namespace nolt::OnDeviceWriter {
 namespace {
 
 // The reason this computer gives for the model being unavailable: there is none to use.
-constexpr const char* kNotEligible = "The platform's built-in model isn't available on this computer. Choose another writing provider.";
+constexpr const char* kNotEligible =
+    "The platform's built-in model isn't available on this computer. Choose another writing provider.";
 constexpr const char* kAnswerUnavailable =
     "The platform's built-in model is unavailable. Check its setup in Settings or choose another writing provider.";
 

@@ -130,7 +130,7 @@ Task<Done> PrivateAISetupRunner::cancellable(Task<Done> action) {
 }
 
 Task<std::expected<PrivateSetupStep::State, AIError>> PrivateAISetupRunner::perform(std::size_t index,
-                                                                                   std::int64_t generation) {
+                                                                                    std::int64_t generation) {
     const PrivateSetupStep::Kind kind = steps.get()[index].kind;
     if (kind.kind == Case::writerRuntime) {
         setState(index, State::running("Looking for Ollama\u2026"));
@@ -173,7 +173,8 @@ Task<std::expected<PrivateSetupStep::State, AIError>> PrivateAISetupRunner::perf
             startText = kCheckingSystemSpeech;
             doneText = "Ready";
             auto progress = [this, index, generation](std::optional<double> fraction) {
-                std::string text = fraction ? "Downloading the system speech model\u2026 " + percent(*fraction) + "%" : kCheckingSystemSpeech;
+                std::string text = fraction ? "Downloading the system speech model\u2026 " + percent(*fraction) + "%"
+                                            : kCheckingSystemSpeech;
                 report(index, generation, std::move(text), fraction);
             };
             action.emplace(actions_.prepareSystemSpeechAnalyzer(std::move(progress)));
@@ -181,17 +182,18 @@ Task<std::expected<PrivateSetupStep::State, AIError>> PrivateAISetupRunner::perf
         }
         case Case::writerModel:
             doneText = "Downloaded";
-            action.emplace(actions_.downloadWriter(kind.name, textProgress(+[](const std::string& status,
-                                                                               std::optional<double> fraction) {
-                return OllamaPullProgress::plainStatus(status) + (fraction ? " " + percent(*fraction) + "%" : std::string());
-            })));
+            action.emplace(actions_.downloadWriter(
+                kind.name, textProgress(+[](const std::string& status, std::optional<double> fraction) {
+                    return OllamaPullProgress::plainStatus(status) +
+                           (fraction ? " " + percent(*fraction) + "%" : std::string());
+                })));
             break;
         case Case::embeddedModel:
             doneText = "Downloaded and checked";
-            action.emplace(actions_.downloadEmbedded(kind.name, textProgress(+[](const std::string& message,
-                                                                                 std::optional<double> fraction) {
-                return message + (fraction ? " (" + percent(*fraction) + "%)" : std::string());
-            })));
+            action.emplace(actions_.downloadEmbedded(
+                kind.name, textProgress(+[](const std::string& message, std::optional<double> fraction) {
+                    return message + (fraction ? " (" + percent(*fraction) + "%)" : std::string());
+                })));
             break;
         case Case::verify:
             startText = "Writing a short test note\u2026";

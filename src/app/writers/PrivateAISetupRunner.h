@@ -34,7 +34,7 @@ class PrivateAISetupRunner {
 public:
     struct Phase {
         enum class Case {
-            idle,         // nothing runs: at first and after reset()
+            idle,  // nothing runs: at first and after reset()
             running,
             needsAction,  // `text`: what the stopping step needs the person to do
             failed,       // `text`: the failed step's error

@@ -61,7 +61,8 @@ std::vector<PrivateSetupStep> steps(const LocalAIPlan& plan, const std::optional
                                  ? "Download " + plan.transcriptionName + " for transcription (" +
                                        LocalAIPlan::formatGB(plan.transcriptionDownloadGB) + ")"
                                  : "Load " + plan.transcriptionName + " for transcription"));
-        if (plan.liveCaptions) steps.push_back(step(kind(Case::systemSpeechAnalyzer), "Get the system speech model for live captions"));
+        if (plan.liveCaptions)
+            steps.push_back(step(kind(Case::systemSpeechAnalyzer), "Get the system speech model for live captions"));
     } else if (transcriber == AIProvider::systemSpeechAnalyzer) {
         steps.push_back(step(kind(Case::systemSpeechAnalyzer), "Get the system speech model"));
     }

@@ -8,8 +8,8 @@ namespace nolt {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kRawValues{"decision", "action", "note", "passage", "rough_note",
-                                                     "attachment"};
+constexpr std::array<std::string_view, 6> kRawValues{"decision", "action",     "note",
+                                                     "passage",  "rough_note", "attachment"};
 
 }  // namespace
 

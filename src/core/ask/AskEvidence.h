@@ -63,9 +63,7 @@ struct AskEvidence {
     double score = 0;
 
     bool isConfirmed() const { return state == VerificationState::confirmed; }
-    bool isStatement() const {
-        return kind == Kind::decision || kind == Kind::action || kind == Kind::note;
-    }
+    bool isStatement() const { return kind == Kind::decision || kind == Kind::action || kind == Kind::note; }
     bool isUnverifiedStatement() const { return isStatement() && !isConfirmed(); }
 
     bool operator==(const AskEvidence&) const = default;

@@ -31,15 +31,15 @@ std::unordered_set<std::string> stemmedSet(const std::vector<std::string>& words
 
 const std::unordered_set<std::string_view>& AskQuery::decisionWords() {
     static const std::unordered_set<std::string_view> words{
-        "decide", "decided", "decides", "deciding", "decision", "decisions", "agree",    "agreed",  "agreement",
-        "agreements", "conclude", "concluded", "settle", "settled", "chose", "chosen", "approve", "approved",
+        "decide",     "decided",  "decides",   "deciding", "decision", "decisions", "agree",  "agreed",  "agreement",
+        "agreements", "conclude", "concluded", "settle",   "settled",  "chose",     "chosen", "approve", "approved",
     };
     return words;
 }
 
 const std::unordered_set<std::string_view>& AskQuery::actionWords() {
     static const std::unordered_set<std::string_view> words{
-        "action", "actions", "todo",     "todos",       "task",        "tasks",     "owner",   "owners",
+        "action", "actions",  "todo",       "todos",       "task",      "tasks",   "owner",    "owners",
         "owns",   "assigned", "commitment", "commitments", "committed", "promise", "promised",
     };
     return words;
@@ -47,13 +47,12 @@ const std::unordered_set<std::string_view>& AskQuery::actionWords() {
 
 const std::unordered_set<std::string_view>& AskQuery::questionWords() {
     static const std::unordered_set<std::string_view> words{
-        "a",     "about", "all",   "an",    "and",   "any",   "are",     "as",       "at",    "be",    "been",
-        "by",    "can",   "did",   "do",    "does",  "for",   "from",    "had",      "has",   "have",  "how",
-        "i",     "in",    "is",    "it",    "its",   "me",    "my",      "of",       "on",    "or",    "our",
-        "said",  "should", "so",   "that",  "the",   "their", "there",   "this",     "to",    "us",    "was",
-        "we",    "were",  "what",  "when",  "where", "which", "who",     "why",      "will",  "with",  "you",
-        "your",  "item",  "items", "made",  "make",  "ever",  "last",    "tell",     "show",  "find",  "list",
-        "meeting", "meetings",
+        "a",     "about", "all",   "an",    "and",  "any",  "are",     "as",       "at",   "be",    "been",   "by",
+        "can",   "did",   "do",    "does",  "for",  "from", "had",     "has",      "have", "how",   "i",      "in",
+        "is",    "it",    "its",   "me",    "my",   "of",   "on",      "or",       "our",  "said",  "should", "so",
+        "that",  "the",   "their", "there", "this", "to",   "us",      "was",      "we",   "were",  "what",   "when",
+        "where", "which", "who",   "why",   "will", "with", "you",     "your",     "item", "items", "made",   "make",
+        "ever",  "last",  "tell",  "show",  "find", "list", "meeting", "meetings",
     };
     return words;
 }

@@ -31,7 +31,6 @@ struct AskQuery {
     // 1 when the topic has no terms. Letter case does not matter.
     double coverage(std::string_view text) const;
 
-
     // The fixed English word lists, compared with whole lower-case words.
     static const std::unordered_set<std::string_view>& decisionWords();
     static const std::unordered_set<std::string_view>& actionWords();

@@ -20,12 +20,9 @@ int statePlace(const AskEvidence& item) {
         return 1;
     }
     switch (item.state->value()) {
-        case VerificationState::confirmed:
-            return 0;
-        case VerificationState::unverified:
-            return 2;
-        case VerificationState::flaggedNotSupported:
-            return 3;
+        case VerificationState::confirmed: return 0;
+        case VerificationState::unverified: return 2;
+        case VerificationState::flaggedNotSupported: return 3;
     }
     return 2;
 }
@@ -112,18 +109,12 @@ std::vector<AskEvidence> writtenOrder(std::vector<AskEvidence> items, const AskQ
 double weight(const AskEvidence& item) {
     const bool confirmed = item.isConfirmed();
     switch (item.kind.value()) {
-        case AskEvidence::Kind::decision:
-            return confirmed ? 3.0 : 1.0;
-        case AskEvidence::Kind::action:
-            return confirmed ? 2.4 : 1.0;
-        case AskEvidence::Kind::note:
-            return confirmed ? 2.0 : 1.0;
-        case AskEvidence::Kind::passage:
-            return 1.5;
-        case AskEvidence::Kind::roughNote:
-            return 1.2;
-        case AskEvidence::Kind::attachment:
-            return 0.8;
+        case AskEvidence::Kind::decision: return confirmed ? 3.0 : 1.0;
+        case AskEvidence::Kind::action: return confirmed ? 2.4 : 1.0;
+        case AskEvidence::Kind::note: return confirmed ? 2.0 : 1.0;
+        case AskEvidence::Kind::passage: return 1.5;
+        case AskEvidence::Kind::roughNote: return 1.2;
+        case AskEvidence::Kind::attachment: return 0.8;
     }
     return 1.0;
 }

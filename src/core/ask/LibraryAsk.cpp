@@ -28,12 +28,9 @@ std::string prefix(const UUID& meetingID) { return meetingID.text() + "|"; }
 
 AskEvidence::Kind statementKind(IndexedClaim::Kind kind) {
     switch (kind) {
-        case IndexedClaim::Kind::decision:
-            return AskEvidence::Kind::decision;
-        case IndexedClaim::Kind::action:
-            return AskEvidence::Kind::action;
-        case IndexedClaim::Kind::note:
-            return AskEvidence::Kind::note;
+        case IndexedClaim::Kind::decision: return AskEvidence::Kind::decision;
+        case IndexedClaim::Kind::action: return AskEvidence::Kind::action;
+        case IndexedClaim::Kind::note: return AskEvidence::Kind::note;
     }
     return AskEvidence::Kind::note;
 }
@@ -53,12 +50,9 @@ std::optional<std::string> wantedSpeaker(const AskFilters& filters) {
 // The statement kind an empty topic lists, or none (intent `any`).
 std::optional<IndexedClaim::Kind> intendedKind(const AskQuery& query) {
     switch (query.intent) {
-        case AskQuery::Intent::decisions:
-            return IndexedClaim::Kind::decision;
-        case AskQuery::Intent::actions:
-            return IndexedClaim::Kind::action;
-        case AskQuery::Intent::any:
-            return std::nullopt;
+        case AskQuery::Intent::decisions: return IndexedClaim::Kind::decision;
+        case AskQuery::Intent::actions: return IndexedClaim::Kind::action;
+        case AskQuery::Intent::any: return std::nullopt;
     }
     return std::nullopt;
 }
@@ -83,8 +77,9 @@ LibraryAsk::SpeakerNames rosterNames(const LibraryMeeting& meeting, const std::o
 LibraryAsk::LibraryAsk(LibraryReader reader, std::shared_ptr<LibraryIndexHandle> handle, std::function<Timestamp()> now,
                        SpeakerNaming speakers)
     : reader_(std::move(reader)),
-      handle_(handle ? std::move(handle) : std::make_shared<LibraryIndexHandle>(reader_, kHandleSyncInterval, nullptr,
-                                                                               std::make_shared<StatementVerifier>())),
+      handle_(handle ? std::move(handle)
+                     : std::make_shared<LibraryIndexHandle>(reader_, kHandleSyncInterval, nullptr,
+                                                            std::make_shared<StatementVerifier>())),
       now_(now ? std::move(now) : [] { return SystemClock().now(); }),
       speakers_(speakers ? std::move(speakers) : rosterNames) {}
 
@@ -146,7 +141,8 @@ std::optional<LibraryAsk::Facts> LibraryAsk::meetingFacts(const UUID& meetingID)
     }
     {
         MutexLock lock(factsLock_);
-        if (const auto cached = facts_.find(meetingID); cached != facts_.end() && cached->second.fingerprint == *fingerprint) {
+        if (const auto cached = facts_.find(meetingID);
+            cached != facts_.end() && cached->second.fingerprint == *fingerprint) {
             return cached->second;
         }
     }
@@ -187,8 +183,8 @@ std::optional<AskEvidence> LibraryAsk::evidence(const LibraryIndex::Hit& hit, co
             }
             item.id += "passage|" + hit.passageID->text();
             item.kind = AskEvidence::Kind::passage;
-            item.passage = AskPassage{*hit.passageID, hit.meetingSeconds, hit.source,
-                                      hit.text,        speakerOf(facts, *hit.passageID), false};
+            item.passage = AskPassage{
+                *hit.passageID, hit.meetingSeconds, hit.source, hit.text, speakerOf(facts, *hit.passageID), false};
             item.score = hit.score / 5;
             break;
         }
@@ -198,8 +194,7 @@ std::optional<AskEvidence> LibraryAsk::evidence(const LibraryIndex::Hit& hit, co
             item.attachmentName = hit.source.value_or(std::string(kUnnamedMaterial));
             item.score = hit.score / 2.5;
             break;
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
     }
     item.text = hit.text;
     setMeeting(item, meeting.meetingID, meeting.title, meeting.date, facts, demo);
@@ -238,8 +233,8 @@ LibraryAsk::Result<AskEvidence> LibraryAsk::statementItem(LibraryIndex& index, c
         }
         if (*passage && (*passage)->id) {
             const LibraryIndex::ClaimPassage& found = **passage;
-            item.passage = AskPassage{*found.id,  found.seconds, found.source, found.text, speakerOf(facts, *found.id),
-                                      found.confirmsClaim};
+            item.passage = AskPassage{
+                *found.id, found.seconds, found.source, found.text, speakerOf(facts, *found.id), found.confirmsClaim};
         }
     }
     item.id = fmt::format("{}||claim|{}", claim.meetingID.text(), claim.order);
@@ -255,13 +250,14 @@ LibraryAsk::Result<AskEvidence> LibraryAsk::statementItem(LibraryIndex& index, c
 LibraryAsk::Result<std::vector<AskEvidence>> LibraryAsk::statements(LibraryIndex& index, const AskQuery& query,
                                                                     const AskFilters& filters,
                                                                     const InstantLimits& limits,
-                                                                    const std::set<UUID>& demo,
-                                                                    IndexedClaim::Kind kind, int& hidden) const {
+                                                                    const std::set<UUID>& demo, IndexedClaim::Kind kind,
+                                                                    int& hidden) const {
     if (query.topic.empty() && intendedKind(query) != kind) {
         return std::vector<AskEvidence>();
     }
-    LibraryIndex::Result<std::vector<LibraryIndex::Claim>> claims = index.claims(claimOptions(
-        kind, query, filters, {VerificationState::confirmed, VerificationState::unverified}, {}, kInstantStatementReads));
+    LibraryIndex::Result<std::vector<LibraryIndex::Claim>> claims =
+        index.claims(claimOptions(kind, query, filters, {VerificationState::confirmed, VerificationState::unverified},
+                                  {}, kInstantStatementReads));
     if (!claims) {
         return std::unexpected(claims.error());
     }
@@ -300,8 +296,12 @@ LibraryAsk::Result<std::vector<AskEvidence>> LibraryAsk::statements(LibraryIndex
         }
         if (*hit && (*hit)->passageID) {
             const LibraryIndex::Hit& found = **hit;
-            item.passage = AskPassage{*found.passageID, found.meetingSeconds, found.source, found.text,
-                                      speakerOf(meetingFacts(item.meetingID), *found.passageID), false};
+            item.passage = AskPassage{*found.passageID,
+                                      found.meetingSeconds,
+                                      found.source,
+                                      found.text,
+                                      speakerOf(meetingFacts(item.meetingID), *found.passageID),
+                                      false};
         }
     }
     return kept;

@@ -66,7 +66,8 @@ public:
         std::unordered_map<UUID, std::string> passageSpeakers;
         std::set<std::string> namedSpeakers;
     };
-    using SpeakerNaming = std::function<SpeakerNames(const LibraryMeeting&, const std::optional<std::string>& yourName)>;
+    using SpeakerNaming =
+        std::function<SpeakerNames(const LibraryMeeting&, const std::optional<std::string>& yourName)>;
 
     // With no handle the engine makes its own over a copy of the reader, synchronising at most
     // once a second. `now` defaults to the system clock; `speakers` to the meeting's speaker
@@ -84,13 +85,14 @@ public:
     void invalidate();
 
     [[nodiscard]] Result<InstantAnswer> instant(std::string_view question, const AskFilters& filters,
-                                  const InstantLimits& limits) const;
+                                                const InstantLimits& limits) const;
 
     // The candidates of a written answer, best first: at most `limits.sources`, at most
     // `limits.perMeeting` of one meeting, never from a demo meeting. `includeAttachmentText`
     // is the library setting that lets material text go to AI.
     [[nodiscard]] Result<std::vector<AskEvidence>> sources(std::string_view question, const AskFilters& filters,
-                                             bool includeAttachmentText, const RetrievalLimits& limits) const;
+                                                           bool includeAttachmentText,
+                                                           const RetrievalLimits& limits) const;
 
     // For a saved action on recent meetings: the rough notes, else AI notes, else transcript
     // (or, with a speaker, that speaker's passages) of the newest meetings that pass the
@@ -126,10 +128,11 @@ private:
     bool passesTemplates(const UUID& meetingID, const AskFilters& filters) const;
     // A statement item of the index's statement search, its confirming passage looked up.
     [[nodiscard]] Result<AskEvidence> statementItem(LibraryIndex& index, const LibraryIndex::Claim& claim,
-                                      const std::set<UUID>& demo) const;
-    [[nodiscard]] Result<std::vector<AskEvidence>> statements(LibraryIndex& index, const AskQuery& query, const AskFilters& filters,
-                                                const InstantLimits& limits, const std::set<UUID>& demo,
-                                                IndexedClaim::Kind kind, int& hidden) const;
+                                                    const std::set<UUID>& demo) const;
+    [[nodiscard]] Result<std::vector<AskEvidence>> statements(LibraryIndex& index, const AskQuery& query,
+                                                              const AskFilters& filters, const InstantLimits& limits,
+                                                              const std::set<UUID>& demo, IndexedClaim::Kind kind,
+                                                              int& hidden) const;
 
     const LibraryReader reader_;
     const std::shared_ptr<LibraryIndexHandle> handle_;

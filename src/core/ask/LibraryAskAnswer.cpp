@@ -21,9 +21,8 @@ constexpr std::string_view kNothingFound = "The meetings do not answer this ques
 constexpr std::int64_t kMaxRangeSpan = 19;
 
 const Regex& citationPattern() {
-    static const Regex pattern =
-        constantRegex(R"(\[\s*(?:sources?\s*)?(\d{1,4}(?:\s*(?:[,;–-]|and)\s*\d{1,4})*)\s*\])",
-                      Regex::Options{.caseInsensitive = true});
+    static const Regex pattern = constantRegex(R"(\[\s*(?:sources?\s*)?(\d{1,4}(?:\s*(?:[,;–-]|and)\s*\d{1,4})*)\s*\])",
+                                               Regex::Options{.caseInsensitive = true});
     return pattern;
 }
 
@@ -33,11 +32,10 @@ std::string replaced(std::string_view text, std::string_view from, std::string_v
     std::string result;
     for (std::size_t at = 0; at < text.size();) {
         const std::string_view rest = text.substr(at, from.size());
-        const bool hit = rest.size() == from.size() &&
-                         (ignoringCase ? std::ranges::equal(rest, from, [](char a, char b) {
-                             return (a | 0x20) == (b | 0x20);
-                         })
-                                       : rest == from);
+        const bool hit =
+            rest.size() == from.size() &&
+            (ignoringCase ? std::ranges::equal(rest, from, [](char a, char b) { return (a | 0x20) == (b | 0x20); })
+                          : rest == from);
         if (hit) {
             result += to;
             at += from.size();
@@ -52,9 +50,8 @@ std::vector<std::string_view> pieces(std::string_view text, std::span<const std:
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     for (std::size_t at = 0; at <= text.size();) {
-        const auto separator = std::ranges::find_if(separators, [&](std::string_view s) {
-            return text.substr(at).starts_with(s);
-        });
+        const auto separator =
+            std::ranges::find_if(separators, [&](std::string_view s) { return text.substr(at).starts_with(s); });
         if (at == text.size() || separator != separators.end()) {
             if (at > start) {
                 parts.push_back(text.substr(start, at - start));
@@ -102,8 +99,9 @@ std::string refusalText(std::string_view trimmed) {
     while (index < characters.size() && isRefusalFiller(characters[index])) {
         ++index;
     }
-    const std::size_t offset =
-        index < characters.size() ? static_cast<std::size_t>(characters[index].data() - trimmed.data()) : trimmed.size();
+    const std::size_t offset = index < characters.size()
+                                   ? static_cast<std::size_t>(characters[index].data() - trimmed.data())
+                                   : trimmed.size();
     const std::string_view rest = Whitespace::trimmed(trimmed.substr(offset));
     return rest.empty() ? std::string(kNothingFound) : std::string(rest);
 }

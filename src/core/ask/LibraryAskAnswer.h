@@ -38,7 +38,7 @@ struct LibraryAskAnswer {
     enum class Support { unanswerable, noCitations, unverifiedOnly, recordedOnly, citesConfirmed };
 
     std::vector<Segment> segments;
-    std::vector<std::int64_t> cited;          // valid numbers, in order of first citation, each once
+    std::vector<std::int64_t> cited;            // valid numbers, in order of first citation, each once
     std::vector<std::string> invalidCitations;  // the whole bracket, once per invalid number in it
     Support support = Support::unanswerable;
 

@@ -88,16 +88,11 @@ const std::string& system() {
 
 std::string label(const AskEvidence& evidence) {
     switch (evidence.kind.value()) {
-        case AskEvidence::Kind::decision:
-            return "Decision" + statePart(evidence);
-        case AskEvidence::Kind::action:
-            return "Action item" + statePart(evidence);
-        case AskEvidence::Kind::note:
-            return "Note statement" + statePart(evidence);
-        case AskEvidence::Kind::passage:
-            return "Transcript passage";
-        case AskEvidence::Kind::roughNote:
-            return "The person's own note";
+        case AskEvidence::Kind::decision: return "Decision" + statePart(evidence);
+        case AskEvidence::Kind::action: return "Action item" + statePart(evidence);
+        case AskEvidence::Kind::note: return "Note statement" + statePart(evidence);
+        case AskEvidence::Kind::passage: return "Transcript passage";
+        case AskEvidence::Kind::roughNote: return "The person's own note";
         case AskEvidence::Kind::attachment:
             return "Meeting material \"" + MarkdownText::line(evidence.attachmentName.value_or("file")) +
                    "\" (reference, not speech)";
@@ -140,8 +135,8 @@ Built build(std::string_view question, std::span<const AskEvidence> sources, con
     std::vector<std::string> blocks;
     long long total = 0;
     for (std::size_t index = 0; index < taken; ++index) {
-        std::string block = render(sources[index], static_cast<long long>(blocks.size()) + 1,
-                                   limits.maxCharactersPerSource, day);
+        std::string block =
+            render(sources[index], static_cast<long long>(blocks.size()) + 1, limits.maxCharactersPerSource, day);
         const long long length = static_cast<long long>(Graphemes::count(block));
         if (total + length > limits.maxTotalCharacters && !blocks.empty()) {
             break;

@@ -65,7 +65,8 @@ std::vector<AskEvidence> LibraryAsk::meetingItems(const LibraryMeeting& meeting,
             continue;
         }
         AskEvidence item = recentItem(meeting, passage.id.text(), AskEvidence::Kind::passage, passage.text);
-        item.passage = AskPassage{passage.id, passage.startSeconds, passage.source, passage.text, speaker->second, false};
+        item.passage =
+            AskPassage{passage.id, passage.startSeconds, passage.source, passage.text, speaker->second, false};
         items.push_back(std::move(item));
     }
     return items;

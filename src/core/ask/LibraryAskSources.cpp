@@ -36,14 +36,16 @@ LibraryAsk::Result<std::vector<AskEvidence>> LibraryAsk::sources(std::string_vie
     if (!query.topic.empty()) {
         kinds = {IndexedClaim::Kind::decision, IndexedClaim::Kind::action};
     } else {
-        kinds = {query.intent == AskQuery::Intent::decisions ? IndexedClaim::Kind::decision : IndexedClaim::Kind::action};
+        kinds = {query.intent == AskQuery::Intent::decisions ? IndexedClaim::Kind::decision
+                                                             : IndexedClaim::Kind::action};
     }
     for (const IndexedClaim::Kind kind : kinds) {
         const std::set<IndexedClaim::State> states =
             filters.confirmedOnly
                 ? std::set<IndexedClaim::State>{VerificationState::confirmed}
                 : std::set<IndexedClaim::State>{VerificationState::confirmed, VerificationState::unverified};
-        LibraryIndex::Result<std::vector<LibraryIndex::Claim>> claims = index.claims(claimOptions(kind, query, filters, states, demo, kStatementReads));
+        LibraryIndex::Result<std::vector<LibraryIndex::Claim>> claims =
+            index.claims(claimOptions(kind, query, filters, states, demo, kStatementReads));
         if (!claims) {
             return std::unexpected(claims.error());
         }
@@ -52,8 +54,9 @@ LibraryAsk::Result<std::vector<AskEvidence>> LibraryAsk::sources(std::string_vie
             if (!item) {
                 return std::unexpected(item.error());
             }
-            if (item->state == VerificationState::flaggedNotSupported || (filters.confirmedOnly && !item->isConfirmed()) ||
-                !passesTemplates(item->meetingID, filters) || !matchesSpeaker(*item, filters)) {
+            if (item->state == VerificationState::flaggedNotSupported ||
+                (filters.confirmedOnly && !item->isConfirmed()) || !passesTemplates(item->meetingID, filters) ||
+                !matchesSpeaker(*item, filters)) {
                 continue;
             }
             if (item->passage && item->passage->confirmsItem) {
@@ -64,7 +67,8 @@ LibraryAsk::Result<std::vector<AskEvidence>> LibraryAsk::sources(std::string_vie
     }
 
     if (!query.topic.empty()) {
-        LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> found = index.search(query.topic, searchOptions(filters, kSearchMeetings, demo, includeAttachmentText));
+        LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> found =
+            index.search(query.topic, searchOptions(filters, kSearchMeetings, demo, includeAttachmentText));
         if (!found) {
             return std::unexpected(found.error());
         }

@@ -32,8 +32,8 @@ bool allowsChanges(const std::filesystem::path& root, FileSystem& files) {
     return !reader.failed() && allow;
 }
 
-[[nodiscard]] std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesystem::path& root, Timestamp at,
-                                                FileSystem& files) {
+[[nodiscard]] std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesystem::path& root,
+                                                              Timestamp at, FileSystem& files) {
     if (auto created = AssistantFiles::createPrivateFolder(files, root, AssistantFiles::localFolder(root)); !created) {
         return created;
     }

@@ -20,7 +20,7 @@ std::filesystem::path url(const std::filesystem::path& root);
 bool allowsChanges(const std::filesystem::path& root, FileSystem& files);
 
 // Writes the document (schemaVersion 1, the value, the time), creating "local" when missing.
-[[nodiscard]] std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesystem::path& root, Timestamp at,
-                                                FileSystem& files);
+[[nodiscard]] std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesystem::path& root,
+                                                              Timestamp at, FileSystem& files);
 
 }  // namespace nolt::AssistantAccess

@@ -29,9 +29,11 @@ struct DateRange {
 };
 
 // The trimmed text; absent only when not required.
-[[nodiscard]] Result<std::optional<std::string>> string(const Arguments& arguments, std::string_view key, bool required);
+[[nodiscard]] Result<std::optional<std::string>> string(const Arguments& arguments, std::string_view key,
+                                                        bool required);
 // An integer from 1 to `max` (higher values lowered), or `fallback` when absent.
-[[nodiscard]] Result<std::int64_t> integer(const Arguments& arguments, std::string_view key, std::int64_t fallback, std::int64_t max);
+[[nodiscard]] Result<std::int64_t> integer(const Arguments& arguments, std::string_view key, std::int64_t fallback,
+                                           std::int64_t max);
 [[nodiscard]] Result<bool> boolean(const Arguments& arguments, std::string_view key, bool fallback);
 [[nodiscard]] Result<UUID> uuid(const Arguments& arguments, std::string_view key);
 // "from" and "to" as days in `zone` or ISO 8601 date-times; "from" must be before "to".

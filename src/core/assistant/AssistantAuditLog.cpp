@@ -141,7 +141,8 @@ AssistantAuditLog::AssistantAuditLog(std::filesystem::path root, FileSystem& fil
 std::filesystem::path AssistantAuditLog::url() const { return AssistantFiles::localFolder(root_) / "agent-log.jsonl"; }
 
 std::expected<void, std::variant<FileError, JSONError>> AssistantAuditLog::append(const Entry& entry) const {
-    if (auto created = AssistantFiles::createPrivateFolder(*files_, root_, AssistantFiles::localFolder(root_)); !created) {
+    if (auto created = AssistantFiles::createPrivateFolder(*files_, root_, AssistantFiles::localFolder(root_));
+        !created) {
         return std::unexpected(created.error());
     }
     std::expected<std::string, JSONError> line = entry.encoded();

@@ -21,8 +21,8 @@ std::optional<std::string> nonEmpty(std::optional<std::string> text) {
     return text && !text->empty() ? std::move(text) : std::nullopt;
 }
 
-[[nodiscard]] Built build(std::string_view name, const AssistantTools::Arguments& arguments, std::optional<std::string> agent,
-            Timestamp now) {
+[[nodiscard]] Built build(std::string_view name, const AssistantTools::Arguments& arguments,
+                          std::optional<std::string> agent, Timestamp now) {
     namespace A = AssistantArguments;
     const UUID id = UUID::random();
     if (name == "append_note") {
@@ -104,25 +104,26 @@ AssistantTools::Result AssistantTools::file(const AssistantRequest& request) {
         if (queue && queue->kind == AssistantRequestQueue::QueueError::Kind::full) {
             return std::unexpected(AssistantToolError::tool(std::string(queueFullMessage)));
         }
-        return std::unexpected(AssistantToolError::tool(
-            "Nolt could not save the request: " + AssistantRequestQueue::describe(filed.error())));
+        return std::unexpected(AssistantToolError::tool("Nolt could not save the request: " +
+                                                        AssistantRequestQueue::describe(filed.error())));
     }
     const std::string id = request.id.text();
     if (std::optional<AssistantRequestResult> result =
             requests_.waitForResult(request.id, writeTimeout, kResultPollInterval, *waitClock, pause)) {
         if (result->status == AssistantRequestResult::Status::rejected) {
-            return std::unexpected(
-                AssistantToolError::tool("Nolt did not apply the change: " + result->reason.value_or("no reason given")));
+            return std::unexpected(AssistantToolError::tool("Nolt did not apply the change: " +
+                                                            result->reason.value_or("no reason given")));
         }
         const std::string summary = result->summary.value_or("Applied.");
         return Output{"Done: " + summary + " The person can undo this in Nolt \u2192 Settings \u2192 Assistant.",
                       MCPValue::object({{"status", "applied"}, {"request_id", id}, {"summary", summary}})};
     }
-    return Output{"Queued. Nolt is not answering right now (it may not be running), so the change is saved and Nolt "
-                  "applies it the next time it runs. The person will see it under Settings \u2192 Assistant \u2192 "
-                  "Recent changes by assistants. Do not file it again. (request_id " +
-                      id + ")",
-                  MCPValue::object({{"status", "queued"}, {"request_id", id}})};
+    return Output{
+        "Queued. Nolt is not answering right now (it may not be running), so the change is saved and Nolt "
+        "applies it the next time it runs. The person will see it under Settings \u2192 Assistant \u2192 "
+        "Recent changes by assistants. Do not file it again. (request_id " +
+            id + ")",
+        MCPValue::object({{"status", "queued"}, {"request_id", id}})};
 }
 
 }  // namespace nolt

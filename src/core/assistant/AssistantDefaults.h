@@ -21,6 +21,6 @@ inline constexpr std::chrono::seconds writeTimeout{10};
 namespace AssistantRequestApplier {
 // The `audioAvailable` argument of apply: every transcript passage counts as having audio.
 inline constexpr bool audioAvailable = true;
-}
+}  // namespace AssistantRequestApplier
 
 }  // namespace nolt::AssistantDefaults

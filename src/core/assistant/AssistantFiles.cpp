@@ -5,7 +5,7 @@ namespace nolt::AssistantFiles {
 std::filesystem::path localFolder(const std::filesystem::path& root) { return root / "local"; }
 
 [[nodiscard]] std::expected<void, FileError> createPrivateFolder(FileSystem& files, const std::filesystem::path& root,
-                                                   const std::filesystem::path& folder) {
+                                                                 const std::filesystem::path& folder) {
     return files.createFolderDurably(folder, 0700, root);
 }
 

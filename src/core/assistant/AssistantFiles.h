@@ -29,7 +29,7 @@ std::filesystem::path localFolder(const std::filesystem::path& root);
 // must be real folders: a symbolic link fails with reason symbolicLink and is never followed,
 // so nothing written there can land outside the library.
 [[nodiscard]] std::expected<void, FileError> createPrivateFolder(FileSystem& files, const std::filesystem::path& root,
-                                                   const std::filesystem::path& folder);
+                                                                 const std::filesystem::path& folder);
 
 // The file's bytes, or none when it is missing, unreadable, not a regular file or larger than
 // `maxBytes`.

@@ -97,9 +97,9 @@ AssistantTools::Result AssistantTools::getPassage(const Arguments& arguments) {
     const auto at = std::find_if(ordered.begin(), ordered.end(),
                                  [&](const LibraryMeeting::Passage& passage) { return passage.id == *passageID; });
     if (at == ordered.end()) {
-        return std::unexpected(AssistantToolError::tool(fmt::format(
-            "Meeting {} has no passage {}. It may have been removed.", MarkdownText::line(meeting->title),
-            passageID->text())));
+        return std::unexpected(
+            AssistantToolError::tool(fmt::format("Meeting {} has no passage {}. It may have been removed.",
+                                                 MarkdownText::line(meeting->title), passageID->text())));
     }
     const LibraryMeeting::Passage& passage = *at;
     const double seconds = meeting->meetingSeconds(passage);
@@ -141,12 +141,14 @@ AssistantTools::Result AssistantTools::getPassage(const Arguments& arguments) {
     if (at != ordered.begin()) {
         const LibraryMeeting::Passage& before = *(at - 1);
         lines.push_back("");
-        lines.push_back(fmt::format("Before ({}): \"{}\"", AudioTimeText::clock(meeting->meetingSeconds(before), /*hours=*/true),
+        lines.push_back(fmt::format("Before ({}): \"{}\"",
+                                    AudioTimeText::clock(meeting->meetingSeconds(before), /*hours=*/true),
                                     MarkdownText::line(before.text)));
     }
     if (at + 1 != ordered.end()) {
         const LibraryMeeting::Passage& after = *(at + 1);
-        lines.push_back(fmt::format("After ({}): \"{}\"", AudioTimeText::clock(meeting->meetingSeconds(after), /*hours=*/true),
+        lines.push_back(fmt::format("After ({}): \"{}\"",
+                                    AudioTimeText::clock(meeting->meetingSeconds(after), /*hours=*/true),
                                     MarkdownText::line(after.text)));
     }
     MCPValue::Array confirms;

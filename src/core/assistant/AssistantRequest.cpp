@@ -117,62 +117,62 @@ std::expected<void, AssistantRequestRejection> AssistantRequest::validate() cons
         return refuse("meeting_id is missing.");
     }
     switch (kind) {
-    case Kind::appendNote: {
-        if (auto text = checkedText(markdown, "markdown", maximumMarkdownLength, OutsideText::Allowed::lineBreaks);
-            !text) {
-            return std::unexpected(text.error());
-        }
-        if (section) {
-            if (auto text = checkedText(section, "section", maximumSectionLength); !text) {
+        case Kind::appendNote: {
+            if (auto text = checkedText(markdown, "markdown", maximumMarkdownLength, OutsideText::Allowed::lineBreaks);
+                !text) {
                 return std::unexpected(text.error());
             }
-        }
-        return {};
-    }
-    case Kind::confirmClaim: {
-        if (auto text = checkedText(claimKey, "claim_key", maximumClaimKeyLength); !text) {
-            return std::unexpected(text.error());
-        }
-        if (!passageID) {
-            return refuse("passage_id is missing.");
-        }
-        return {};
-    }
-    case Kind::addTerm: {
-        auto word = checkedText(term, "term", maximumTermLength);
-        if (!word) {
-            return std::unexpected(word.error());
-        }
-        if (replacement) {
-            auto right = checkedText(replacement, "replacement", maximumTermLength);
-            if (!right) {
-                return std::unexpected(right.error());
+            if (section) {
+                if (auto text = checkedText(section, "section", maximumSectionLength); !text) {
+                    return std::unexpected(text.error());
+                }
             }
-            if (CaseMapping::caseFolded(*word) == CaseMapping::caseFolded(*right)) {
-                return refuse("replacement is the same as term.");
+            return {};
+        }
+        case Kind::confirmClaim: {
+            if (auto text = checkedText(claimKey, "claim_key", maximumClaimKeyLength); !text) {
+                return std::unexpected(text.error());
             }
+            if (!passageID) {
+                return refuse("passage_id is missing.");
+            }
+            return {};
         }
-        return {};
-    }
-    case Kind::addTag: {
-        if (auto text = checkedText(tag, "tag", maximumTagLength); !text) {
-            return std::unexpected(text.error());
+        case Kind::addTerm: {
+            auto word = checkedText(term, "term", maximumTermLength);
+            if (!word) {
+                return std::unexpected(word.error());
+            }
+            if (replacement) {
+                auto right = checkedText(replacement, "replacement", maximumTermLength);
+                if (!right) {
+                    return std::unexpected(right.error());
+                }
+                if (CaseMapping::caseFolded(*word) == CaseMapping::caseFolded(*right)) {
+                    return refuse("replacement is the same as term.");
+                }
+            }
+            return {};
         }
-        return {};
-    }
-    case Kind::setTitle: {
-        auto text = checkedText(title, "title", maximumTitleLength, OutsideText::Allowed::lineBreaks);
-        if (!text) {
-            return std::unexpected(text.error());
+        case Kind::addTag: {
+            if (auto text = checkedText(tag, "tag", maximumTagLength); !text) {
+                return std::unexpected(text.error());
+            }
+            return {};
         }
-        if (text->find('\n') != std::string_view::npos) {
-            return refuse("title must be one line.");
+        case Kind::setTitle: {
+            auto text = checkedText(title, "title", maximumTitleLength, OutsideText::Allowed::lineBreaks);
+            if (!text) {
+                return std::unexpected(text.error());
+            }
+            if (text->find('\n') != std::string_view::npos) {
+                return refuse("title must be one line.");
+            }
+            if (OutsideText::holdsControls(*text)) {
+                return refuse("title must not hold control characters.");
+            }
+            return {};
         }
-        if (OutsideText::holdsControls(*text)) {
-            return refuse("title must not hold control characters.");
-        }
-        return {};
-    }
     }
     return {};
 }

@@ -94,8 +94,9 @@ std::string appendNote(const AssistantRequest& request, Meeting& meeting, Change
     return fmt::format("Added {} at the end of the notes of {}.", lineCount(markdown), curlyQuoted(meeting.title));
 }
 
-[[nodiscard]] std::expected<Change, AssistantRequestRejection> confirmClaim(const AssistantRequest& request, Meeting& meeting,
-                                                              Timestamp now, const AudioAvailable& audioAvailable) {
+[[nodiscard]] std::expected<Change, AssistantRequestRejection> confirmClaim(const AssistantRequest& request,
+                                                                            Meeting& meeting, Timestamp now,
+                                                                            const AudioAvailable& audioAvailable) {
     const std::string key = trimmedText(request.claimKey);
     const NoteDocument notes(meeting.enhancedNotes);
     const auto claim = std::find_if(notes.claims().begin(), notes.claims().end(),
@@ -119,9 +120,8 @@ std::string appendNote(const AssistantRequest& request, Meeting& meeting, Change
     }
     // A current confirmation: the newest live link of the key whose passage still exists.
     for (auto link = meeting.evidenceLinks.rbegin(); link != meeting.evidenceLinks.rend(); ++link) {
-        const bool passageExists =
-            std::any_of(meeting.transcriptSegments.begin(), meeting.transcriptSegments.end(),
-                        [&](const TranscriptSegment& s) { return s.id == link->segmentID; });
+        const bool passageExists = std::any_of(meeting.transcriptSegments.begin(), meeting.transcriptSegments.end(),
+                                               [&](const TranscriptSegment& s) { return s.id == link->segmentID; });
         if (link->claimKey == claim->key && !link->orphanedAt && passageExists) {
             return refuse("That statement is already confirmed; leave the existing confirmation.");
         }
@@ -142,20 +142,22 @@ std::string appendNote(const AssistantRequest& request, Meeting& meeting, Change
                   std::nullopt, id};
 }
 
-[[nodiscard]] std::expected<Change, AssistantRequestRejection> addTermToMeeting(const AssistantRequest& request, Meeting& meeting,
-                                                                  Timestamp now) {
+[[nodiscard]] std::expected<Change, AssistantRequestRejection> addTermToMeeting(const AssistantRequest& request,
+                                                                                Meeting& meeting, Timestamp now) {
     if (!request.replacement) {
         return Change{fmt::format("Nothing to note in {} without a replacement.", curlyQuoted(meeting.title))};
     }
     const std::string term = trimmedText(request.term);
     const std::string replacement = trimmedText(request.replacement);
     if (!MeetingTermContext::recordNote(term, replacement, 0, meeting, now)) {
-        return refuse(fmt::format("Could not note that {} means {}: it is already noted, or the words are not a plain "
-                                  "name or term.",
-                                  curlyQuoted(term), curlyQuoted(replacement)));
+        return refuse(
+            fmt::format("Could not note that {} means {}: it is already noted, or the words are not a plain "
+                        "name or term.",
+                        curlyQuoted(term), curlyQuoted(replacement)));
     }
     // The note's id, not its spelling: undo must not take away a note the person made.
-    return Change{fmt::format("Noted that {} means {} in {}.", curlyQuoted(term), curlyQuoted(replacement), curlyQuoted(meeting.title)),
+    return Change{fmt::format("Noted that {} means {} in {}.", curlyQuoted(term), curlyQuoted(replacement),
+                              curlyQuoted(meeting.title)),
                   std::nullopt, meeting.termNotes.back().id.text()};
 }
 
@@ -164,11 +166,13 @@ std::string caseKey(std::string_view text) {
     return TextFolding::folded(text, {.caseInsensitive = true, .diacriticInsensitive = false});
 }
 
-[[nodiscard]] std::expected<Change, AssistantRequestRejection> addTag(const AssistantRequest& request, Meeting& meeting) {
+[[nodiscard]] std::expected<Change, AssistantRequestRejection> addTag(const AssistantRequest& request,
+                                                                      Meeting& meeting) {
     const std::string tag = trimmedText(request.tag);
     const std::vector<std::string>& tags = AssistantTagAdapter::tags(meeting);
     const std::string wanted = caseKey(tag);
-    if (std::any_of(tags.begin(), tags.end(), [&](const std::string& existing) { return caseKey(existing) == wanted; })) {
+    if (std::any_of(tags.begin(), tags.end(),
+                    [&](const std::string& existing) { return caseKey(existing) == wanted; })) {
         return refuse(fmt::format("{} already has the tag {}.", curlyQuoted(meeting.title), curlyQuoted(tag)));
     }
     std::vector<std::string> updated = tags;
@@ -195,7 +199,9 @@ Insertion insert(std::string_view markdown, const std::optional<std::string>& se
     const std::optional<std::string> key = MeetingNoteHeading::title("## " + *section);
     if (key) {
         std::vector<std::string> lines = linesOf(base);
-        const auto trimmedLine = [&](std::size_t i) { return Whitespace::trimmed(lines[i], Whitespace::Set::horizontal); };
+        const auto trimmedLine = [&](std::size_t i) {
+            return Whitespace::trimmed(lines[i], Whitespace::Set::horizontal);
+        };
         for (std::size_t h = 0; h < lines.size(); ++h) {
             const std::string_view heading = trimmedLine(h);
             if (!heading.starts_with("#") || MeetingNoteHeading::title(heading) != key) {
@@ -224,8 +230,9 @@ Insertion insert(std::string_view markdown, const std::optional<std::string>& se
     return {(base.empty() ? created : base + "\n\n" + created) + "\n" + std::string(markdown), std::nullopt};
 }
 
-[[nodiscard]] std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request, Meeting& meeting, Timestamp now,
-                                                       bool changesAllowed, const AudioAvailable& audioAvailable) {
+[[nodiscard]] std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request, Meeting& meeting,
+                                                                     Timestamp now, bool changesAllowed,
+                                                                     const AudioAvailable& audioAvailable) {
     if (auto valid = request.validate(); !valid) {
         return std::unexpected(valid.error());
     }
@@ -236,36 +243,37 @@ Insertion insert(std::string_view markdown, const std::optional<std::string>& se
         return refuse(std::string(kChangesOffReason));
     }
     switch (request.kind) {
-    case Kind::appendNote: {
-        if (meeting.state == Meeting::State::recording) {
-            return refuse(fmt::format("{} is recording; add the note after it stops.", curlyQuoted(meeting.title)));
+        case Kind::appendNote: {
+            if (meeting.state == Meeting::State::recording) {
+                return refuse(fmt::format("{} is recording; add the note after it stops.", curlyQuoted(meeting.title)));
+            }
+            if (meeting.state == Meeting::State::processing) {
+                return refuse(fmt::format("Nolt is writing notes for {} right now; try again in a minute.",
+                                          curlyQuoted(meeting.title)));
+            }
+            Change change;
+            change.summary = appendNote(request, meeting, change);
+            return change;
         }
-        if (meeting.state == Meeting::State::processing) {
-            return refuse(fmt::format("Nolt is writing notes for {} right now; try again in a minute.",
-                                      curlyQuoted(meeting.title)));
+        case Kind::confirmClaim: return confirmClaim(request, meeting, now, audioAvailable);
+        case Kind::addTerm: return addTermToMeeting(request, meeting, now);
+        case Kind::addTag: return addTag(request, meeting);
+        case Kind::setTitle: {
+            const std::string title = trimmedText(request.title);
+            if (title == meeting.title) {
+                return refuse(fmt::format("The meeting is already titled {}.", curlyQuoted(meeting.title)));
+            }
+            Change change{fmt::format("Renamed {} to {}.", curlyQuoted(meeting.title), curlyQuoted(title)),
+                          meeting.title, title};
+            meeting.title = title;
+            return change;
         }
-        Change change;
-        change.summary = appendNote(request, meeting, change);
-        return change;
-    }
-    case Kind::confirmClaim: return confirmClaim(request, meeting, now, audioAvailable);
-    case Kind::addTerm: return addTermToMeeting(request, meeting, now);
-    case Kind::addTag: return addTag(request, meeting);
-    case Kind::setTitle: {
-        const std::string title = trimmedText(request.title);
-        if (title == meeting.title) {
-            return refuse(fmt::format("The meeting is already titled {}.", curlyQuoted(meeting.title)));
-        }
-        Change change{fmt::format("Renamed {} to {}.", curlyQuoted(meeting.title), curlyQuoted(title)), meeting.title, title};
-        meeting.title = title;
-        return change;
-    }
     }
     return refuse("The request names a different meeting.");
 }
 
-[[nodiscard]] std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request, SyncedPreferences& settings,
-                                                       bool changesAllowed) {
+[[nodiscard]] std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request,
+                                                                     SyncedPreferences& settings, bool changesAllowed) {
     if (auto valid = request.validate(); !valid) {
         return std::unexpected(valid.error());
     }
@@ -283,11 +291,13 @@ Insertion insert(std::string_view markdown, const std::optional<std::string>& se
         return Change{fmt::format("{} is already in the vocabulary.", curlyQuoted(word))};
     }
     if (settings.vocabulary.size() >= maximumVocabularyEntries) {
-        return refuse(fmt::format("The vocabulary is full ({} entries). Remove some in Settings \u2192 Recording first.",
-                                  maximumVocabularyEntries));
+        return refuse(
+            fmt::format("The vocabulary is full ({} entries). Remove some in Settings \u2192 Recording first.",
+                        maximumVocabularyEntries));
     }
     settings.vocabulary.push_back(word);
-    return Change{fmt::format("Remembered the spelling {} for future transcripts.", curlyQuoted(word)), std::nullopt, word};
+    return Change{fmt::format("Remembered the spelling {} for future transcripts.", curlyQuoted(word)), std::nullopt,
+                  word};
 }
 
 bool canUndo(const AssistantAuditLog::Entry& entry, const Meeting& meeting) {
@@ -296,18 +306,18 @@ bool canUndo(const AssistantAuditLog::Entry& entry, const Meeting& meeting) {
     }
     const std::string& value = *entry.newValue;
     switch (entry.kind) {
-    case Kind::appendNote: return meeting.enhancedNotes == value && entry.previousValue.has_value();
-    case Kind::confirmClaim:
-        return std::any_of(meeting.evidenceLinks.begin(), meeting.evidenceLinks.end(),
-                           [&](const EvidenceLink& link) { return link.id.text() == value; });
-    case Kind::addTerm:
-        return std::any_of(meeting.termNotes.begin(), meeting.termNotes.end(),
-                           [&](const MeetingTermNote& note) { return note.id.text() == value; });
-    case Kind::addTag: {
-        const std::vector<std::string>& tags = AssistantTagAdapter::tags(meeting);
-        return std::ranges::find(tags, value) != tags.end();
-    }
-    case Kind::setTitle: return meeting.title == value && entry.previousValue.has_value();
+        case Kind::appendNote: return meeting.enhancedNotes == value && entry.previousValue.has_value();
+        case Kind::confirmClaim:
+            return std::any_of(meeting.evidenceLinks.begin(), meeting.evidenceLinks.end(),
+                               [&](const EvidenceLink& link) { return link.id.text() == value; });
+        case Kind::addTerm:
+            return std::any_of(meeting.termNotes.begin(), meeting.termNotes.end(),
+                               [&](const MeetingTermNote& note) { return note.id.text() == value; });
+        case Kind::addTag: {
+            const std::vector<std::string>& tags = AssistantTagAdapter::tags(meeting);
+            return std::ranges::find(tags, value) != tags.end();
+        }
+        case Kind::setTitle: return meeting.title == value && entry.previousValue.has_value();
     }
     return false;
 }
@@ -318,27 +328,28 @@ bool undo(const AssistantAuditLog::Entry& entry, Meeting& meeting) {
     }
     const std::string& value = *entry.newValue;
     switch (entry.kind) {
-    case Kind::appendNote: meeting.enhancedNotes = *entry.previousValue; break;
-    case Kind::confirmClaim:
-        std::erase_if(meeting.evidenceLinks, [&](const EvidenceLink& link) { return link.id.text() == value; });
-        break;
-    case Kind::addTerm:
-        std::erase_if(meeting.termNotes, [&](const MeetingTermNote& note) { return note.id.text() == value; });
-        break;
-    case Kind::addTag: {
-        std::vector<std::string> tags = AssistantTagAdapter::tags(meeting);
-        std::erase(tags, value);
-        AssistantTagAdapter::setTags(tags, meeting);
-        break;
-    }
-    case Kind::setTitle: meeting.title = *entry.previousValue; break;
+        case Kind::appendNote: meeting.enhancedNotes = *entry.previousValue; break;
+        case Kind::confirmClaim:
+            std::erase_if(meeting.evidenceLinks, [&](const EvidenceLink& link) { return link.id.text() == value; });
+            break;
+        case Kind::addTerm:
+            std::erase_if(meeting.termNotes, [&](const MeetingTermNote& note) { return note.id.text() == value; });
+            break;
+        case Kind::addTag: {
+            std::vector<std::string> tags = AssistantTagAdapter::tags(meeting);
+            std::erase(tags, value);
+            AssistantTagAdapter::setTags(tags, meeting);
+            break;
+        }
+        case Kind::setTitle: meeting.title = *entry.previousValue; break;
     }
     return true;
 }
 
 bool canUndo(const AssistantAuditLog::Entry& entry, const SyncedPreferences& settings) {
     return entry.status == AssistantAuditLog::Entry::Status::applied && entry.kind == Kind::addTerm && entry.newValue &&
-           std::find(settings.vocabulary.begin(), settings.vocabulary.end(), *entry.newValue) != settings.vocabulary.end();
+           std::find(settings.vocabulary.begin(), settings.vocabulary.end(), *entry.newValue) !=
+               settings.vocabulary.end();
 }
 
 bool undo(const AssistantAuditLog::Entry& entry, SyncedPreferences& settings) {

@@ -35,7 +35,6 @@ namespace nolt::AssistantRequestApplier {
 
 inline constexpr std::size_t maximumVocabularyEntries = 100;
 
-
 struct Change {
     std::string summary;
     std::optional<std::string> previousValue;
@@ -52,11 +51,11 @@ inline constexpr std::string_view kChangesOffReason =
 
 // `changesAllowed` is the allow-changes switch at the moment of applying: a request filed while
 // it was on, or put into the queue by anything else, is refused while it is off.
-[[nodiscard]] std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request, Meeting& meeting, Timestamp now,
-                                                       bool changesAllowed,
-                                                       const AudioAvailable& audioAvailable = nullptr);
-[[nodiscard]] std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request, SyncedPreferences& settings,
-                                                       bool changesAllowed);
+[[nodiscard]] std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request, Meeting& meeting,
+                                                                     Timestamp now, bool changesAllowed,
+                                                                     const AudioAvailable& audioAvailable = nullptr);
+[[nodiscard]] std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request,
+                                                                     SyncedPreferences& settings, bool changesAllowed);
 
 bool canUndo(const AssistantAuditLog::Entry& entry, const Meeting& meeting);
 bool canUndo(const AssistantAuditLog::Entry& entry, const SyncedPreferences& settings);

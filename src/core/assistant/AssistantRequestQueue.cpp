@@ -81,8 +81,8 @@ std::size_t AssistantRequestQueue::waiting() const {
     if (!names) {
         return 0;
     }
-    return static_cast<std::size_t>(
-        std::count_if(names->begin(), names->end(), [](const std::string& name) { return pendingID(name).has_value(); }));
+    return static_cast<std::size_t>(std::count_if(names->begin(), names->end(),
+                                                  [](const std::string& name) { return pendingID(name).has_value(); }));
 }
 
 std::expected<void, AssistantRequestQueue::EnqueueError> AssistantRequestQueue::enqueue(
@@ -224,8 +224,8 @@ std::expected<void, std::variant<FileError, JSONError>> AssistantRequestQueue::c
 }
 
 std::optional<AssistantRequestResult> AssistantRequestQueue::waitForResult(const UUID& id, double timeout,
-                                                                          double interval, const Clock& clock,
-                                                                          const Pause& pause) const {
+                                                                           double interval, const Clock& clock,
+                                                                           const Pause& pause) const {
     const double deadline = clock.monotonicSeconds() + timeout;
     for (;;) {
         if (std::optional<AssistantRequestResult> found = result(id)) {

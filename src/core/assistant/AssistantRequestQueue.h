@@ -100,8 +100,8 @@ public:
     std::optional<AssistantRequestResult> waitForResult(const UUID& id, double timeout, double interval,
                                                         const Clock& clock, const Pause& pause) const;
     // Writes the result, then moves the request (when still pending) into "done".
-    [[nodiscard]] std::expected<void, std::variant<FileError, JSONError>> complete(const UUID& id,
-                                                                     const AssistantRequestResult& result) const;
+    [[nodiscard]] std::expected<void, std::variant<FileError, JSONError>> complete(
+        const UUID& id, const AssistantRequestResult& result) const;
     // Removes results and finished requests older than `olderThan` seconds; never a pending one.
     void prune(double olderThan, Timestamp now) const;
 

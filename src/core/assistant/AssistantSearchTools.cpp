@@ -22,7 +22,9 @@ constexpr std::string_view kVerificationLine =
 
 using CountText::counted;
 
-MCPValue texts(const std::vector<std::string>& values) { return MCPValue(MCPValue::Array(values.begin(), values.end())); }
+MCPValue texts(const std::vector<std::string>& values) {
+    return MCPValue(MCPValue::Array(values.begin(), values.end()));
+}
 
 MCPValue matchOf(const LibraryIndex::Hit& hit) {
     using Kind = LibraryIndex::EntryKind;
@@ -149,8 +151,9 @@ AssistantTools::Result AssistantTools::searchMeetings(const Arguments& arguments
     if (meetings.empty()) {
         lines.push_back("No meetings matched. Try other words or a wider date range.");
     }
-    return Output{fmt::format("{}", fmt::join(lines, "\n")),
-                  MCPValue::object({{"results", MCPValue(std::move(results))}, {"attachment_text_included", materials}})};
+    return Output{
+        fmt::format("{}", fmt::join(lines, "\n")),
+        MCPValue::object({{"results", MCPValue(std::move(results))}, {"attachment_text_included", materials}})};
 }
 
 AssistantTools::Result AssistantTools::findClaims(IndexedClaim::Kind kind, const Arguments& arguments) {
@@ -176,16 +179,15 @@ AssistantTools::Result AssistantTools::findClaims(IndexedClaim::Kind kind, const
         return std::unexpected(index.error());
     }
     using State = IndexedClaim::State;
-    LibraryIndex::ClaimOptions options{.kind = kind,
-                                       .query = words,
-                                       .from = range->from,
-                                       .to = range->to,
-                                       .states = *confirmedOnly
-                                                     ? std::set<State>{State::confirmed}
-                                                     : std::set<State>{State::confirmed, State::unverified,
-                                                                       State::flaggedNotSupported},
-                                       .excludedMeetingIDs = (*index)->demoMeetingIDs(),
-                                       .limit = static_cast<int>(*limit)};
+    LibraryIndex::ClaimOptions options{
+        .kind = kind,
+        .query = words,
+        .from = range->from,
+        .to = range->to,
+        .states = *confirmedOnly ? std::set<State>{State::confirmed}
+                                 : std::set<State>{State::confirmed, State::unverified, State::flaggedNotSupported},
+        .excludedMeetingIDs = (*index)->demoMeetingIDs(),
+        .limit = static_cast<int>(*limit)};
     auto claims = (*index)->claims(options);
     if (!claims) {
         return std::unexpected(AssistantToolError::library(claims.error().message()));
@@ -210,7 +212,8 @@ AssistantTools::Result AssistantTools::findClaims(IndexedClaim::Kind kind, const
                               {"text", claim.text},
                               {"kind", std::string(AssistantToolText::kindText(claim.kind))},
                               {"verification", std::string(AssistantToolText::stateText(claim.state))},
-                              {"verification_label", std::string(AssistantToolText::stateMark(claim.state, claim.confirmedByAssistant))}});
+                              {"verification_label",
+                               std::string(AssistantToolText::stateMark(claim.state, claim.confirmedByAssistant))}});
         auto passage = (*index)->sourcePassage(claim);
         if (!passage) {
             return std::unexpected(AssistantToolError::library(passage.error().message()));
@@ -225,14 +228,15 @@ AssistantTools::Result AssistantTools::findClaims(IndexedClaim::Kind kind, const
                                             : "Closest transcript passage (suggested by search, NOT confirmed, ",
                                         AssistantToolText::passageReference(source.seconds, source.source, source.id),
                                         AssistantToolText::oneLine(source.text, 400)));
-            result.set("source_passage",
-                       MCPValue::object({{"passage_id", source.id ? source.id->text() : std::string()},
-                                         {"confirmed", source.confirmsClaim},
-                                         {"timestamp", AudioTimeText::clock(source.seconds.value_or(0), /*hours=*/true)},
-                                         {"seconds", source.seconds.value_or(0)},
-                                         {"audio_source", source.source ? AssistantToolText::sourceLabel(*source.source)
-                                                                        : std::string()},
-                                         {"text", source.text}}));
+            result.set(
+                "source_passage",
+                MCPValue::object(
+                    {{"passage_id", source.id ? source.id->text() : std::string()},
+                     {"confirmed", source.confirmsClaim},
+                     {"timestamp", AudioTimeText::clock(source.seconds.value_or(0), /*hours=*/true)},
+                     {"seconds", source.seconds.value_or(0)},
+                     {"audio_source", source.source ? AssistantToolText::sourceLabel(*source.source) : std::string()},
+                     {"text", source.text}}));
         }
         results.push_back(std::move(result));
     }
@@ -248,13 +252,15 @@ AssistantTools::Result AssistantTools::findClaims(IndexedClaim::Kind kind, const
         heldBack = static_cast<std::int64_t>(more->size());
         if (heldBack > 0) {
             lines.push_back("");
-            lines.push_back(fmt::format("{} more unverified {}{} also match. Call again with confirmed_only=false to "
-                                        "see them, and tell the person they are unverified.",
-                                        heldBack, noun, heldBack == 1 ? "" : "s"));
+            lines.push_back(
+                fmt::format("{} more unverified {}{} also match. Call again with confirmed_only=false to "
+                            "see them, and tell the person they are unverified.",
+                            heldBack, noun, heldBack == 1 ? "" : "s"));
         }
     }
     if (heldBack == 0 && claims->empty()) {
-        lines.push_back("Nothing matched. Try search_meetings, which also covers transcripts and the person's own notes.");
+        lines.push_back(
+            "Nothing matched. Try search_meetings, which also covers transcripts and the person's own notes.");
     }
     return Output{fmt::format("{}", fmt::join(lines, "\n")),
                   MCPValue::object({{"results", MCPValue(std::move(results))}, {"unverified_not_shown", heldBack}})};
@@ -329,7 +335,8 @@ AssistantTools::Result AssistantTools::listRecent(const Arguments& arguments) {
     if (meetings.empty()) {
         lines.push_back("The library has no meetings yet.");
     }
-    return Output{fmt::format("{}", fmt::join(lines, "\n")), MCPValue::object({{"meetings", MCPValue(std::move(list))}})};
+    return Output{fmt::format("{}", fmt::join(lines, "\n")),
+                  MCPValue::object({{"meetings", MCPValue(std::move(list))}})};
 }
 
 }  // namespace nolt

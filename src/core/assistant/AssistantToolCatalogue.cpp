@@ -78,10 +78,9 @@ MCPValue claimTool(std::string_view name, std::string_view title, std::string_vi
         "ones, and say they are unverified when you use them.";
     MCPValue::Object properties{
         {"query", text("Words to match, e.g. \"launch date\". Omit for all.")},
-        {"confirmed_only",
-         MCPValue::object({{"type", "boolean"},
-                           {"default", true},
-                           {"description", "Only statements a person confirmed. Default true."}})},
+        {"confirmed_only", MCPValue::object({{"type", "boolean"},
+                                             {"default", true},
+                                             {"description", "Only statements a person confirmed. Default true."}})},
         {"limit", limit(20, 100)},
     };
     return definition(name, title, description, schema(withDates(std::move(properties)), {}), readAnnotations());
@@ -113,7 +112,8 @@ std::vector<MCPValue> makeDefinitions() {
                {"id"}),
         readAnnotations()));
     tools.push_back(claimTool("find_decisions", "Find decisions", "decisions"));
-    tools.push_back(claimTool("find_action_items", "Find action items", "action items (owners, follow-ups, next steps)"));
+    tools.push_back(
+        claimTool("find_action_items", "Find action items", "action items (owners, follow-ups, next steps)"));
     tools.push_back(definition(
         "get_passage", "Read a transcript passage",
         "One transcript passage with its timestamp, audio source, speaker (when the person named one) and "
@@ -176,11 +176,11 @@ std::vector<MCPValue> makeWriteDefinitions() {
                 {"meeting_id", text("Optional: also note the correction on this meeting.")}},
                {"term"}),
         annotations(false, true)));
-    tools.push_back(definition("add_tag", "Tag a meeting", "Adds one tag to a meeting. Tags already there are kept.",
-                               schema({{"meeting_id", text(kMeetingIDDescription)},
-                                       {"tag", boundedText(AssistantRequest::maximumTagLength)}},
-                                      {"meeting_id", "tag"}),
-                               annotations(false, true)));
+    tools.push_back(definition(
+        "add_tag", "Tag a meeting", "Adds one tag to a meeting. Tags already there are kept.",
+        schema({{"meeting_id", text(kMeetingIDDescription)}, {"tag", boundedText(AssistantRequest::maximumTagLength)}},
+               {"meeting_id", "tag"}),
+        annotations(false, true)));
     return tools;
 }
 

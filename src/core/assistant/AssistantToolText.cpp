@@ -67,29 +67,31 @@ std::string describe(const LibraryIndex::Hit& hit) {
     const std::string x = oneLine(hit.excerpt, 400);
     using Kind = LibraryIndex::EntryKind;
     switch (hit.kind) {
-    case Kind::title: return "[Title] " + x;
-    case Kind::claim: {
-        const IndexedClaim::State state = hit.state.value_or(IndexedClaim::State::unverified);
-        std::string_view label = "Note";
-        if (hit.claimKind == IndexedClaim::Kind::decision) {
-            label = "Decision";
-        } else if (hit.claimKind == IndexedClaim::Kind::action) {
-            label = "Action";
+        case Kind::title: return "[Title] " + x;
+        case Kind::claim: {
+            const IndexedClaim::State state = hit.state.value_or(IndexedClaim::State::unverified);
+            std::string_view label = "Note";
+            if (hit.claimKind == IndexedClaim::Kind::decision) {
+                label = "Decision";
+            } else if (hit.claimKind == IndexedClaim::Kind::action) {
+                label = "Action";
+            }
+            return fmt::format("[AI note \u00B7 {} \u00B7 {}] {} \u2014 {}", label, stateText(state), x,
+                               stateMark(state, hit.confirmedByAssistant));
         }
-        return fmt::format("[AI note \u00B7 {} \u00B7 {}] {} \u2014 {}", label, stateText(state), x,
-                           stateMark(state, hit.confirmedByAssistant));
-    }
-    case Kind::notes: return "[AI notes \u00B7 unverified] " + x;
-    case Kind::roughNote: return "[Person's own notes] " + x;
-    case Kind::passage:
-        return fmt::format("[Transcript {}] \"{}\"", passageReference(hit.meetingSeconds, hit.source, hit.passageID), x);
-    case Kind::transcript: return "[Transcript] " + x;
-    case Kind::question: return "[Question asked in Nolt] " + x;
-    case Kind::answer: return "[AI answer \u00B7 unverified] " + x;
-    case Kind::attachmentName: return "[Meeting material] " + x;
-    case Kind::attachmentText:
-        return fmt::format("[Meeting material text: {}] {}", MarkdownText::line(hit.source.value_or("attachment")), x);
-    case Kind::tag: return "[Tag] " + x;
+        case Kind::notes: return "[AI notes \u00B7 unverified] " + x;
+        case Kind::roughNote: return "[Person's own notes] " + x;
+        case Kind::passage:
+            return fmt::format("[Transcript {}] \"{}\"",
+                               passageReference(hit.meetingSeconds, hit.source, hit.passageID), x);
+        case Kind::transcript: return "[Transcript] " + x;
+        case Kind::question: return "[Question asked in Nolt] " + x;
+        case Kind::answer: return "[AI answer \u00B7 unverified] " + x;
+        case Kind::attachmentName: return "[Meeting material] " + x;
+        case Kind::attachmentText:
+            return fmt::format("[Meeting material text: {}] {}", MarkdownText::line(hit.source.value_or("attachment")),
+                               x);
+        case Kind::tag: return "[Tag] " + x;
     }
     return x;
 }

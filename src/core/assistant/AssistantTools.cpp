@@ -19,10 +19,8 @@ AssistantTools::AssistantTools(LibraryReader reader, double syncInterval, TimeZo
     : writeTimeout(std::chrono::duration<double>(AssistantDefaults::AssistantTools::writeTimeout).count()),
       waitClock(std::make_shared<SystemClock>()),
       pause([](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }),
-      reader_(std::move(reader)),
-      requests_(reader_.root(), reader_.files()),
-      clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()),
-      zone_(std::move(zone)),
+      reader_(std::move(reader)), requests_(reader_.root(), reader_.files()),
+      clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()), zone_(std::move(zone)),
       verifier_(std::move(verifier)),
       indexHandle_(std::make_unique<LibraryIndexHandle>(reader_, syncInterval, clock_, verifier_, false)) {
     writeAccess = [root = reader_.root(), files = &reader_.files()] {

@@ -40,8 +40,8 @@ namespace nolt {
 class AssistantTools {
 public:
     struct Output {
-        std::string text;       // what the assistant reads
-        MCPValue structured;    // always an object
+        std::string text;     // what the assistant reads
+        MCPValue structured;  // always an object
         bool operator==(const Output&) const = default;
     };
     using Arguments = MCPValue::Object;
@@ -58,7 +58,8 @@ public:
 
     // `clock` gives request times and paces index re-syncs (by default the system's); `zone` is
     // the zone of every date argument and date text; `verifier` gives meetings' statements.
-    AssistantTools(LibraryReader reader, double syncInterval, TimeZone zone, std::shared_ptr<const Clock> clock = nullptr,
+    AssistantTools(LibraryReader reader, double syncInterval, TimeZone zone,
+                   std::shared_ptr<const Clock> clock = nullptr,
                    std::shared_ptr<const ClaimVerifier> verifier = nullptr);
     AssistantTools(const AssistantTools&) = delete;
     AssistantTools& operator=(const AssistantTools&) = delete;

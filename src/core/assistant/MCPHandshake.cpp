@@ -63,19 +63,19 @@ MCPValue request(int id, std::string_view method, std::optional<MCPValue> params
 
 std::string Failure::message() const {
     switch (kind) {
-    case Kind::missing: return fmt::format("The Nolt assistant helper is missing at {}. Reinstall Nolt.", text);
-    case Kind::launch: return "The helper could not start: " + text;
-    case Kind::timedOut: return "The helper did not answer in time." + details(standardError);
-    case Kind::exited: return fmt::format("The helper stopped (status {}).", status) + details(standardError);
-    case Kind::badResponse: return "The helper answered unexpectedly: " + text;
+        case Kind::missing: return fmt::format("The Nolt assistant helper is missing at {}. Reinstall Nolt.", text);
+        case Kind::launch: return "The helper could not start: " + text;
+        case Kind::timedOut: return "The helper did not answer in time." + details(standardError);
+        case Kind::exited: return fmt::format("The helper stopped (status {}).", status) + details(standardError);
+        case Kind::badResponse: return "The helper answered unexpectedly: " + text;
     }
     return {};
 }
 
 [[nodiscard]] std::expected<Result, Failure> run(FileSystem& files, const std::filesystem::path& executable,
-                                   const std::vector<std::string>& arguments,
-                                   const std::optional<std::map<std::string, std::string>>& environment,
-                                   std::chrono::milliseconds timeout) {
+                                                 const std::vector<std::string>& arguments,
+                                                 const std::optional<std::map<std::string, std::string>>& environment,
+                                                 std::chrono::milliseconds timeout) {
     const std::expected<FileStatus, FileError> found = files.status(executable);
     if (!found || found->isDirectory() || !files.checkAccess(executable, FileAccess::execute)) {
         return std::unexpected(Failure{.kind = Failure::Kind::missing, .text = executable.string()});
@@ -104,10 +104,11 @@ std::string Failure::message() const {
         return outcome;
     };
     const MCPValue messages[] = {
-        request(1, "initialize",
-                MCPValue::object({{"protocolVersion", "2025-11-25"},
-                                  {"capabilities", MCPValue(MCPValue::Object())},
-                                  {"clientInfo", MCPValue::object({{"name", "nolt-connection-test"}, {"version", "1"}})}})),
+        request(
+            1, "initialize",
+            MCPValue::object({{"protocolVersion", "2025-11-25"},
+                              {"capabilities", MCPValue(MCPValue::Object())},
+                              {"clientInfo", MCPValue::object({{"name", "nolt-connection-test"}, {"version", "1"}})}})),
         request(0, "notifications/initialized", std::nullopt),
         request(2, "tools/list", std::nullopt),
     };
@@ -119,8 +120,8 @@ std::string Failure::message() const {
         standardError = drainedError(child);
         const auto ended = child.wait(std::chrono::milliseconds(0));
         const std::int32_t status = ended && ended->code ? *ended->code : -1;
-        return finish(std::unexpected(
-            Failure{.kind = Failure::Kind::exited, .standardError = standardError, .status = status}));
+        return finish(
+            std::unexpected(Failure{.kind = Failure::Kind::exited, .standardError = standardError, .status = status}));
     }
     const Clock::time_point deadline = Clock::now() + timeout;
     std::map<std::int64_t, MCPValue> answers;

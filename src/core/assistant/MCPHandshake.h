@@ -46,8 +46,8 @@ struct Failure {
 
 // `files` tells whether `executable` is a program this process may start.
 [[nodiscard]] std::expected<Result, Failure> run(FileSystem& files, const std::filesystem::path& executable,
-                                   const std::vector<std::string>& arguments,
-                                   const std::optional<std::map<std::string, std::string>>& environment,
-                                   std::chrono::milliseconds timeout);
+                                                 const std::vector<std::string>& arguments,
+                                                 const std::optional<std::map<std::string, std::string>>& environment,
+                                                 std::chrono::milliseconds timeout);
 
 }  // namespace nolt::MCPHandshake

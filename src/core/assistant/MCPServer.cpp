@@ -36,9 +36,7 @@ MCPValue supportedVersions() {
     return MCPValue(std::move(versions));
 }
 
-MCPValue capabilities() {
-    return MCPValue::object({{"tools", MCPValue::object({{"listChanged", false}})}});
-}
+MCPValue capabilities() { return MCPValue::object({{"tools", MCPValue::object({{"listChanged", false}})}}); }
 
 // A string or integer id as it stands; a double without fraction in the 64-bit range as that
 // integer; nothing for every other id.
@@ -110,8 +108,9 @@ void MCPServer::run(int input, int output) {
             bytes.remove_prefix(end + 1);
             bool open = true;
             if (skipping) {
-                open = write(error(MCPValue(), ErrorCode::parse, "Parse error: the line is not valid JSON.").serialized(),
-                             output);
+                open =
+                    write(error(MCPValue(), ErrorCode::parse, "Parse error: the line is not valid JSON.").serialized(),
+                          output);
                 skipping = false;
             } else {
                 open = respond(buffer, output);
@@ -123,7 +122,8 @@ void MCPServer::run(int input, int output) {
         }
     }
     if (skipping) {
-        (void)write(error(MCPValue(), ErrorCode::parse, "Parse error: the line is not valid JSON.").serialized(), output);
+        (void)write(error(MCPValue(), ErrorCode::parse, "Parse error: the line is not valid JSON.").serialized(),
+                    output);
     } else if (!buffer.empty()) {
         (void)respond(buffer, output);
     }
@@ -245,11 +245,10 @@ MCPServer::Dispatched MCPServer::dispatch(std::string_view method, const MCPValu
         return initialize(params);
     }
     if (method == "server/discover") {
-        return MCPValue::object(
-            {{"supportedVersions", supportedVersions()},
-             {"capabilities", capabilities()},
-             {"_meta", MCPValue::object({{"io.modelcontextprotocol/serverInfo", serverInfo()}})},
-             {"instructions", currentInstructions()}});
+        return MCPValue::object({{"supportedVersions", supportedVersions()},
+                                 {"capabilities", capabilities()},
+                                 {"_meta", MCPValue::object({{"io.modelcontextprotocol/serverInfo", serverInfo()}})},
+                                 {"instructions", currentInstructions()}});
     }
     if (method == "ping") {
         return MCPValue(MCPValue::Object());

@@ -13,34 +13,34 @@ namespace {
 
 void write(JSONWriter& writer, const MCPValue& value) {
     switch (value.kind()) {
-    case MCPValue::Kind::boolean: writer.boolean(*value.boolean()); break;
-    case MCPValue::Kind::integer: writer.integer(*value.integer()); break;
-    case MCPValue::Kind::number: {
-        const double number = *value.number();
-        if (std::isfinite(number)) {
-            writer.number(number);
-        } else {
-            writer.integer(0);
+        case MCPValue::Kind::boolean: writer.boolean(*value.boolean()); break;
+        case MCPValue::Kind::integer: writer.integer(*value.integer()); break;
+        case MCPValue::Kind::number: {
+            const double number = *value.number();
+            if (std::isfinite(number)) {
+                writer.number(number);
+            } else {
+                writer.integer(0);
+            }
+            break;
         }
-        break;
-    }
-    case MCPValue::Kind::string: writer.string(*value.string()); break;
-    case MCPValue::Kind::array:
-        writer.beginArray();
-        for (const MCPValue& element : *value.array()) {
-            write(writer, element);
-        }
-        writer.endArray();
-        break;
-    case MCPValue::Kind::object:
-        writer.beginObject();
-        for (const auto& [key, member] : *value.object()) {
-            writer.key(key);
-            write(writer, member);
-        }
-        writer.endObject();
-        break;
-    case MCPValue::Kind::null: writer.null(); break;
+        case MCPValue::Kind::string: writer.string(*value.string()); break;
+        case MCPValue::Kind::array:
+            writer.beginArray();
+            for (const MCPValue& element : *value.array()) {
+                write(writer, element);
+            }
+            writer.endArray();
+            break;
+        case MCPValue::Kind::object:
+            writer.beginObject();
+            for (const auto& [key, member] : *value.object()) {
+                writer.key(key);
+                write(writer, member);
+            }
+            writer.endObject();
+            break;
+        case MCPValue::Kind::null: writer.null(); break;
     }
 }
 
@@ -105,31 +105,31 @@ std::expected<MCPValue, MCPValue::ParseError> MCPValue::parse(std::string_view b
 
 MCPValue MCPValue::from(JSONElement element) {
     switch (element.kind()) {
-    case JSONKind::boolean: return MCPValue(*element.boolean());
-    case JSONKind::number:
-        if (element.isIntegerLiteral()) {
-            return MCPValue(*element.int64());
+        case JSONKind::boolean: return MCPValue(*element.boolean());
+        case JSONKind::number:
+            if (element.isIntegerLiteral()) {
+                return MCPValue(*element.int64());
+            }
+            return MCPValue(*element.number());
+        case JSONKind::string: return MCPValue(std::string(*element.string()));
+        case JSONKind::array: {
+            Array elements;
+            const JSONArray list = *element.array();
+            for (JSONElement item : list) {
+                elements.push_back(from(item));
+            }
+            return MCPValue(std::move(elements));
         }
-        return MCPValue(*element.number());
-    case JSONKind::string: return MCPValue(std::string(*element.string()));
-    case JSONKind::array: {
-        Array elements;
-        const JSONArray list = *element.array();
-        for (JSONElement item : list) {
-            elements.push_back(from(item));
+        case JSONKind::object: {
+            Object members;
+            const JSONObject object = *element.object();
+            for (const JSONObject::Member& member : object) {
+                // The first of repeated keys wins, as every lookup of the reader does.
+                members.emplace(std::string(member.key), from(member.value));
+            }
+            return MCPValue(std::move(members));
         }
-        return MCPValue(std::move(elements));
-    }
-    case JSONKind::object: {
-        Object members;
-        const JSONObject object = *element.object();
-        for (const JSONObject::Member& member : object) {
-            // The first of repeated keys wins, as every lookup of the reader does.
-            members.emplace(std::string(member.key), from(member.value));
-        }
-        return MCPValue(std::move(members));
-    }
-    case JSONKind::null: return MCPValue();
+        case JSONKind::null: return MCPValue();
     }
     return MCPValue();
 }

@@ -42,8 +42,7 @@ public:
     MCPValue() = default;  // null
     MCPValue(std::nullptr_t) {}
     template <class Bool>
-        requires std::same_as<Bool, bool>
-    MCPValue(Bool flag) : value_(flag) {}
+    requires std::same_as<Bool, bool> MCPValue(Bool flag) : value_(flag) {}
     MCPValue(int number) : value_(static_cast<std::int64_t>(number)) {}
     MCPValue(std::int64_t number) : value_(number) {}
     MCPValue(double number) : value_(number) {}

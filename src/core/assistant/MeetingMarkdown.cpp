@@ -19,12 +19,13 @@ namespace {
 
 std::string mark(const IndexedClaim& claim) {
     switch (claim.state.value()) {
-    case IndexedClaim::State::confirmed:
-        return fmt::format(" \u2713 confirmed {} ({})", AudioTimeText::clock(claim.passageMeetingSeconds.value_or(0), /*hours=*/true),
-                           claim.passage ? AssistantToolText::sourceLabel(claim.passage->source) : std::string());
-    case IndexedClaim::State::unverified:
-        return " " + std::string(claim.confirmedByAssistant ? NoteEvidence::assistantMark : unverifiedMarker);
-    case IndexedClaim::State::flaggedNotSupported: return " \u2717 marked not supported by the recording";
+        case IndexedClaim::State::confirmed:
+            return fmt::format(" \u2713 confirmed {} ({})",
+                               AudioTimeText::clock(claim.passageMeetingSeconds.value_or(0), /*hours=*/true),
+                               claim.passage ? AssistantToolText::sourceLabel(claim.passage->source) : std::string());
+        case IndexedClaim::State::unverified:
+            return " " + std::string(claim.confirmedByAssistant ? NoteEvidence::assistantMark : unverifiedMarker);
+        case IndexedClaim::State::flaggedNotSupported: return " \u2717 marked not supported by the recording";
     }
     return {};
 }
@@ -73,7 +74,8 @@ std::string header(const LibraryMeeting& meeting, const std::vector<IndexedClaim
         }
     }
     if (!speakers.empty()) {
-        lines.push_back("- Speakers (named by the person for this meeting): " + MarkdownText::line(joined(speakers, ", ")));
+        lines.push_back("- Speakers (named by the person for this meeting): " +
+                        MarkdownText::line(joined(speakers, ", ")));
     }
     const auto confirmed = std::count_if(claims.begin(), claims.end(), [](const IndexedClaim& claim) {
         return claim.state == IndexedClaim::State::confirmed;
@@ -110,8 +112,9 @@ std::string materials(const LibraryMeeting& meeting, bool includeAttachmentText)
         lines.push_back("\n  " + fence + "text\n" + MarkdownText::block(shown, "  ") + "\n  " + fence);
     }
     if (withheld) {
-        lines.push_back("\nAttachment text is not shared: the person has not allowed meeting materials in AI (Nolt "
-                        "Settings).");
+        lines.push_back(
+            "\nAttachment text is not shared: the person has not allowed meeting materials in AI (Nolt "
+            "Settings).");
     }
     return joined(lines, "\n");
 }
@@ -132,37 +135,38 @@ std::string annotatedNotes(std::string_view notes, const std::vector<IndexedClai
     std::vector<std::string> lines;
     for (const NoteDocument::Block& block : document.blocks()) {
         switch (block.kind) {
-        case NoteDocument::BlockKind::heading:
-            lines.emplace_back();
-            lines.push_back(std::string(static_cast<std::size_t>(std::min(block.level + 1, 6)), '#') + " " +
-                            MarkdownText::line(block.text));
-            break;
-        case NoteDocument::BlockKind::listItem: {
-            const bool numbered = !block.marker.empty() && block.marker.front() >= '0' && block.marker.front() <= '9';
-            std::string line;
-            for (int i = 0; i < block.indent; ++i) {
-                line += "  ";
+            case NoteDocument::BlockKind::heading:
+                lines.emplace_back();
+                lines.push_back(std::string(static_cast<std::size_t>(std::min(block.level + 1, 6)), '#') + " " +
+                                MarkdownText::line(block.text));
+                break;
+            case NoteDocument::BlockKind::listItem: {
+                const bool numbered =
+                    !block.marker.empty() && block.marker.front() >= '0' && block.marker.front() <= '9';
+                std::string line;
+                for (int i = 0; i < block.indent; ++i) {
+                    line += "  ";
+                }
+                lines.push_back(line + (numbered ? block.marker : "-") + " " + annotated(block, claims));
+                break;
             }
-            lines.push_back(line + (numbered ? block.marker : "-") + " " + annotated(block, claims));
-            break;
-        }
-        case NoteDocument::BlockKind::paragraph:
-            lines.emplace_back();
-            lines.push_back(annotated(block, claims));
-            break;
-        case NoteDocument::BlockKind::tableRow: lines.push_back(annotated(block, claims)); break;
-        case NoteDocument::BlockKind::code: {
-            const std::string fence = MarkdownText::fence(block.text);
-            lines.push_back(fence);
-            lines.push_back(block.text);
-            lines.push_back(fence);
-            break;
-        }
-        case NoteDocument::BlockKind::rule: lines.push_back("---"); break;
-        case NoteDocument::BlockKind::aside:
-            lines.emplace_back();
-            lines.push_back(block.text);
-            break;
+            case NoteDocument::BlockKind::paragraph:
+                lines.emplace_back();
+                lines.push_back(annotated(block, claims));
+                break;
+            case NoteDocument::BlockKind::tableRow: lines.push_back(annotated(block, claims)); break;
+            case NoteDocument::BlockKind::code: {
+                const std::string fence = MarkdownText::fence(block.text);
+                lines.push_back(fence);
+                lines.push_back(block.text);
+                lines.push_back(fence);
+                break;
+            }
+            case NoteDocument::BlockKind::rule: lines.push_back("---"); break;
+            case NoteDocument::BlockKind::aside:
+                lines.emplace_back();
+                lines.push_back(block.text);
+                break;
         }
     }
     return std::string(AssistantText::trimmed(joined(lines, "\n")));
@@ -174,9 +178,10 @@ std::string render(const LibraryMeeting& meeting, const std::vector<IndexedClaim
     const SpeakerRoster speakers = meeting.speakerRoster(yourName);
     std::vector<std::string> sections{header(meeting, claims, date, speakers, folderName)};
     if (!claims.empty()) {
-        sections.push_back("> Nolt's AI wrote the notes below. A statement ending in \"\u2713 confirmed\" was checked "
-                           "by a person against the recording at that time. A statement ending in \"" +
-                           std::string(unverifiedMarker) + "\" was not checked: present it as unverified.");
+        sections.push_back(
+            "> Nolt's AI wrote the notes below. A statement ending in \"\u2713 confirmed\" was checked "
+            "by a person against the recording at that time. A statement ending in \"" +
+            std::string(unverifiedMarker) + "\" was not checked: present it as unverified.");
     }
     if (const std::string notes = annotatedNotes(meeting.enhancedNotes, claims); !notes.empty()) {
         sections.push_back("## Enhanced notes (AI-generated)\n\n" + notes);
@@ -220,9 +225,10 @@ std::string render(const LibraryMeeting& meeting, const std::vector<IndexedClaim
     } else if (includeTranscript && !meeting.transcript.empty()) {
         sections.push_back("## Transcript\n\n" + MarkdownText::block(meeting.transcript, "> "));
     } else if (!includeTranscript && !meeting.passages.empty()) {
-        sections.push_back(fmt::format("_Transcript not included: {} passages. Call get_meeting with "
-                                       "include_transcript=true, or get_passage for one passage._",
-                                       meeting.passages.size()));
+        sections.push_back(
+            fmt::format("_Transcript not included: {} passages. Call get_meeting with "
+                        "include_transcript=true, or get_passage for one passage._",
+                        meeting.passages.size()));
     }
     return joined(sections, "\n\n") + "\n";
 }

@@ -89,7 +89,7 @@ struct RunResultOf {
     using type = std::invoke_result_t<Fn&>;
 };
 template <class Fn>
-    requires kTakesStopToken<Fn>
+requires kTakesStopToken<Fn>
 struct RunResultOf<Fn> {
     using type = std::invoke_result_t<Fn&, std::stop_token>;
 };

@@ -39,8 +39,7 @@ public:
 
     // Stores the value and wakes the waiting task; false when it was completed already.
     template <class... Value>
-        requires(std::is_void_v<T> ? sizeof...(Value) == 0 : sizeof...(Value) == 1)
-    bool complete(Value&&... value) const {
+    requires(std::is_void_v<T> ? sizeof...(Value) == 0 : sizeof...(Value) == 1) bool complete(Value&&... value) const {
         std::shared_ptr<Wakeup> waiter;
         {
             MutexLock lock(state_->mutex);

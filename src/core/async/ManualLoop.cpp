@@ -14,7 +14,8 @@ constexpr double kDueTolerance = 1e-9;
 
 }  // namespace
 
-ManualLoop::ManualLoop() : ownedClock_(std::make_unique<ManualClock>()), clock_(*ownedClock_), thread_(std::this_thread::get_id()) {}
+ManualLoop::ManualLoop()
+    : ownedClock_(std::make_unique<ManualClock>()), clock_(*ownedClock_), thread_(std::this_thread::get_id()) {}
 
 ManualLoop::ManualLoop(ManualClock& clock) : clock_(clock), thread_(std::this_thread::get_id()) {}
 

@@ -57,7 +57,8 @@ private:
 template <class T>
 class Question {
 public:
-    Question(Prompt prompt, T fallback) : state_(std::make_shared<QuestionState<T>>(std::move(prompt), std::move(fallback))) {}
+    Question(Prompt prompt, T fallback)
+        : state_(std::make_shared<QuestionState<T>>(std::move(prompt), std::move(fallback))) {}
 
     const Prompt& prompt() const { return state_->prompt(); }
     // The handle the prompt center queues and its face answers.

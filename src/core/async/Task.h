@@ -145,16 +145,8 @@ public:
             return true;
         }
         // An awaited failure that is dropped is a bug: clang warns where g++ 12 stays silent.
-        [[nodiscard]] T await_resume()
-            requires detail::isExpected<T>
-        {
-            return child_.promise().take();
-        }
-        T await_resume()
-            requires(!detail::isExpected<T>)
-        {
-            return child_.promise().take();
-        }
+        [[nodiscard]] T await_resume() requires detail::isExpected<T> { return child_.promise().take(); }
+        T await_resume() requires(!detail::isExpected<T>) { return child_.promise().take(); }
 
     private:
         Handle child_;

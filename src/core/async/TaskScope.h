@@ -39,10 +39,8 @@ public:
     // runs: so a lambda coroutine may use its captures (a lambda called in place would be
     // destroyed at the end of the statement, leaving its task to read freed captures).
     template <class MakeTask>
-        requires std::same_as<std::invoke_result_t<MakeTask&>, Task<void>>
-    void spawn(MakeTask makeTask) {
-        start(std::move_only_function<Task<void>()>(std::move(makeTask)));
-    }
+    requires std::same_as<std::invoke_result_t<MakeTask&>, Task<void>>
+    void spawn(MakeTask makeTask) { start(std::move_only_function<Task<void>()>(std::move(makeTask))); }
 
     // Requests a stop on every task running now (not on tasks spawned later).
     void stopAll();

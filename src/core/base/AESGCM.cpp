@@ -24,7 +24,8 @@ const EVP_CIPHER* algorithm() {
 Context start(const Key& key, const Nonce& nonce, bool encrypt) {
     Context context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     // GCM's default nonce length is 12 bytes, so no length control is needed.
-    if (!context || EVP_CipherInit_ex2(context.get(), algorithm(), key.data(), nonce.data(), encrypt ? 1 : 0, nullptr) != 1) {
+    if (!context ||
+        EVP_CipherInit_ex2(context.get(), algorithm(), key.data(), nonce.data(), encrypt ? 1 : 0, nullptr) != 1) {
         std::abort();
     }
     return context;

@@ -30,7 +30,8 @@ std::string encode(std::span<const std::uint8_t> bytes) {
     char* to = out.data();
     std::size_t at = 0;
     for (; at + 3 <= bytes.size(); at += 3) {
-        const std::uint32_t group = (std::uint32_t{bytes[at]} << 16) | (std::uint32_t{bytes[at + 1]} << 8) | bytes[at + 2];
+        const std::uint32_t group =
+            (std::uint32_t{bytes[at]} << 16) | (std::uint32_t{bytes[at + 1]} << 8) | bytes[at + 2];
         to[0] = kAlphabet[(group >> 18) & 63];
         to[1] = kAlphabet[(group >> 12) & 63];
         to[2] = kAlphabet[(group >> 6) & 63];
@@ -39,7 +40,8 @@ std::string encode(std::span<const std::uint8_t> bytes) {
     }
     const std::size_t rest = bytes.size() - at;
     if (rest > 0) {
-        const std::uint32_t group = (std::uint32_t{bytes[at]} << 16) | (rest == 2 ? std::uint32_t{bytes[at + 1]} << 8 : 0);
+        const std::uint32_t group =
+            (std::uint32_t{bytes[at]} << 16) | (rest == 2 ? std::uint32_t{bytes[at + 1]} << 8 : 0);
         to[0] = kAlphabet[(group >> 18) & 63];
         to[1] = kAlphabet[(group >> 12) & 63];
         to[2] = rest == 2 ? kAlphabet[(group >> 6) & 63] : '=';
@@ -64,7 +66,8 @@ std::optional<std::vector<std::uint8_t>> decode(std::string_view text) {
     std::uint32_t seen = 0;
     const std::size_t last = text.size() - 4;
     for (std::size_t at = 0; at < last; at += 4) {
-        const std::uint32_t a = kValues[in[at]], b = kValues[in[at + 1]], c = kValues[in[at + 2]], d = kValues[in[at + 3]];
+        const std::uint32_t a = kValues[in[at]], b = kValues[in[at + 1]], c = kValues[in[at + 2]],
+                            d = kValues[in[at + 3]];
         seen |= a | b | c | d;
         const std::uint32_t group = (a << 18) | (b << 12) | (c << 6) | d;
         to[0] = static_cast<std::uint8_t>(group >> 16);

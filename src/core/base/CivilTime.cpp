@@ -75,8 +75,8 @@ std::optional<CivilTime> checked(const CivilTime& time) {
 
 bool CivilTime::isValid() const {
     return year >= -30000 && year <= 30000 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= daysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 &&
-           second >= 0 && second <= 59 && millisecond >= 0 && millisecond <= 999;
+           day <= daysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 &&
+           second <= 59 && millisecond >= 0 && millisecond <= 999;
 }
 
 CivilTime CivilTime::addingDays(int days) const {

@@ -13,8 +13,8 @@ Code code(std::span<const std::uint8_t> key, std::span<const std::uint8_t> messa
     // An empty key is a valid HMAC key; EVP wants a non-null pointer for it.
     static constexpr std::uint8_t kNoKey = 0;
     const std::uint8_t* keyBytes = key.empty() ? &kNoKey : key.data();
-    if (EVP_Q_mac(nullptr, "HMAC", nullptr, "SHA256", nullptr, keyBytes, key.size(), message.data(),
-                  message.size(), result.data(), result.size(), &length) == nullptr ||
+    if (EVP_Q_mac(nullptr, "HMAC", nullptr, "SHA256", nullptr, keyBytes, key.size(), message.data(), message.size(),
+                  result.data(), result.size(), &length) == nullptr ||
         length != kCodeSize) {
         std::abort();
     }

@@ -66,7 +66,8 @@ std::int64_t Timestamp::unixMilliseconds() const {
     const long double exactMilliseconds = static_cast<long double>(seconds_) * 1000.0L;
     const long double halfUlpMilliseconds =
         (static_cast<long double>(std::nextafter(seconds_, std::numeric_limits<double>::infinity())) -
-         static_cast<long double>(seconds_)) * 500.0L;
+         static_cast<long double>(seconds_)) *
+        500.0L;
     const long double milliseconds = std::floor(exactMilliseconds + std::max(halfUlpMilliseconds, 1e-3L));
     return std::clamp(static_cast<std::int64_t>(milliseconds) + kUnixOffsetMilliseconds, -kMillisecondLimit,
                       kMillisecondLimit);

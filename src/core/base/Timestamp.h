@@ -28,9 +28,7 @@ public:
     constexpr explicit Timestamp(double secondsSinceReferenceDate) : seconds_(secondsSinceReferenceDate) {}
 
     // From seconds since 1970 (one subtraction, exact for dates between 1985 and 2031).
-    static constexpr Timestamp fromUnixSeconds(double unixSeconds) {
-        return Timestamp(unixSeconds - kUnixEpochOffset);
-    }
+    static constexpr Timestamp fromUnixSeconds(double unixSeconds) { return Timestamp(unixSeconds - kUnixEpochOffset); }
 
     // The instant `unixMilliseconds` after 1970: the double nearest to it.
     static Timestamp fromUnixMilliseconds(std::int64_t unixMilliseconds);

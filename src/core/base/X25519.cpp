@@ -37,7 +37,8 @@ std::expected<X25519::Bytes, X25519::Error> X25519::sharedSecret(std::span<const
         EVP_PKEY_free);
     if (!peer) return std::unexpected(Error::invalidPublicKey);
     Context context(EVP_PKEY_CTX_new_from_pkey(nullptr, key_.get(), nullptr), EVP_PKEY_CTX_free);
-    if (!context || EVP_PKEY_derive_init(context.get()) != 1 || EVP_PKEY_derive_set_peer(context.get(), peer.get()) != 1) {
+    if (!context || EVP_PKEY_derive_init(context.get()) != 1 ||
+        EVP_PKEY_derive_set_peer(context.get(), peer.get()) != 1) {
         std::abort();
     }
     Bytes secret{};

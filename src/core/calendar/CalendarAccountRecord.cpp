@@ -87,11 +87,10 @@ std::expected<CalendarAccountRecord, JSONError> CalendarAccountRecord::read(JSON
     }
     const JSONObject object = reader.object();
     record.label = memberOrLost<std::string>(object, "label", lostContent).value_or(record.id);
-    record.calendars = memberOrLost<std::vector<CalendarInfo>>(object, "calendars", lostContent)
-                            .value_or(std::vector<CalendarInfo>());
-    record.selectedCalendarIDs =
-        memberOrLost<std::vector<std::string>>(object, "selectedCalendarIDs", lostContent)
-            .value_or(std::vector<std::string>());
+    record.calendars =
+        memberOrLost<std::vector<CalendarInfo>>(object, "calendars", lostContent).value_or(std::vector<CalendarInfo>());
+    record.selectedCalendarIDs = memberOrLost<std::vector<std::string>>(object, "selectedCalendarIDs", lostContent)
+                                     .value_or(std::vector<std::string>());
     record.connectedAt = memberOrLost<Timestamp>(object, "connectedAt", lostContent).value_or(readAt);
     std::expected<UnknownFields, JSONError> unknown = RecordCoding::unknownFields(element, accountRecordKeys());
     if (unknown) {

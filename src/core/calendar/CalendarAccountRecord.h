@@ -52,7 +52,7 @@ struct CalendarAccountRecord {
     // Reads one element of the document's accounts: fails only when it is no object or lacks a
     // readable "id" or "provider". Sets `lostContent` when a present member had to be dropped.
     [[nodiscard]] static std::expected<CalendarAccountRecord, JSONError> read(JSONElement element, Timestamp readAt,
-                                                                bool& lostContent);
+                                                                              bool& lostContent);
     void toJSON(JSONWriter& writer) const;
 
     bool operator==(const CalendarAccountRecord&) const = default;

@@ -7,12 +7,9 @@ namespace nolt {
 
 std::string_view CalendarEvent::statusText(Status status) {
     switch (status) {
-        case Status::confirmed:
-            return "confirmed";
-        case Status::tentative:
-            return "tentative";
-        case Status::cancelled:
-            return "cancelled";
+        case Status::confirmed: return "confirmed";
+        case Status::tentative: return "tentative";
+        case Status::cancelled: return "cancelled";
     }
     return "confirmed";
 }

@@ -40,7 +40,9 @@ std::expected<void, FileError> CalendarReminderFile::setMember(std::string_view 
     const std::filesystem::path path = filePath(libraryRoot_);
     const std::expected<std::string, JSONError> text = JSONWriter::write(JSONValue(members_), JSONStyle::compact);
     if (!text) return std::unexpected(FileError::system(FileOperation::write, EINVAL, path));
-    if (std::expected<void, FileError> made = files_->createFolderDurably(path.parent_path(), FileModes::privateFolder, libraryRoot_); !made) {
+    if (std::expected<void, FileError> made =
+            files_->createFolderDurably(path.parent_path(), FileModes::privateFolder, libraryRoot_);
+        !made) {
         return made;
     }
     return files_->replaceAtomically(path, *text, 0600);

@@ -102,8 +102,9 @@ void forEachObject(JSONObject parent, std::string_view key, Visit visit) {
 // One page of a listing: the array `listKey` of the body, each object element made an item by
 // `read` (JSONObject -> optional<Item>; nothing drops it), and the continuation text `nextKey`.
 template <class Item, class Read>
-[[nodiscard]] std::expected<CalendarPage<Item>, CalendarParseError> page(std::string_view body, std::string_view listKey,
-                                                          std::string_view nextKey, Read read) {
+[[nodiscard]] std::expected<CalendarPage<Item>, CalendarParseError> page(std::string_view body,
+                                                                         std::string_view listKey,
+                                                                         std::string_view nextKey, Read read) {
     const std::expected<JSONDocument, CalendarParseError> document = parse(body);
     if (!document) {
         return std::unexpected(document.error());

@@ -124,8 +124,8 @@ bool inNudgeWindow(const CalendarEvent& event, Timestamp now) {
     return event.start - nudgeLead <= now && now <= event.start + nudgeGrace;
 }
 
-std::vector<CalendarEvent> nudges(std::span<const CalendarEvent> events, Timestamp now, bool enabled,
-                                  bool isRecording, const OccurrenceKeys& alreadyNudged, const TimeZone& zone) {
+std::vector<CalendarEvent> nudges(std::span<const CalendarEvent> events, Timestamp now, bool enabled, bool isRecording,
+                                  const OccurrenceKeys& alreadyNudged, const TimeZone& zone) {
     std::vector<CalendarEvent> due;
     if (!enabled || isRecording) {
         return due;

@@ -44,9 +44,8 @@ bool inNudgeWindow(const CalendarEvent& event, Timestamp now);
 // The upcoming events with a join link, not yet reminded about, whose reminder window
 // (start - nudgeLead ... start + nudgeGrace, inclusive) holds `now`; none while disabled or
 // recording. Records nothing: the caller adds the keys it reminded about to its ledger.
-std::vector<CalendarEvent> nudges(std::span<const CalendarEvent> events, Timestamp now, bool enabled,
-                                  bool isRecording, const OccurrenceKeys& alreadyNudged,
-                                  const TimeZone& zone = TimeZone::current());
+std::vector<CalendarEvent> nudges(std::span<const CalendarEvent> events, Timestamp now, bool enabled, bool isRecording,
+                                  const OccurrenceKeys& alreadyNudged, const TimeZone& zone = TimeZone::current());
 
 // The earliest start - nudgeLead strictly after `after` among the upcoming events with a
 // join link not yet reminded about; none when there is none.

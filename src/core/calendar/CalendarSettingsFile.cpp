@@ -7,8 +7,7 @@
 namespace nolt {
 
 CalendarSettingsFile::CalendarSettingsFile(FileSystem& files, Path libraryRoot)
-    : files_(files),
-      libraryRoot_(std::move(libraryRoot)),
+    : files_(files), libraryRoot_(std::move(libraryRoot)),
       path_(libraryRoot_ / "local" / std::string(CalendarSettings::fileName)) {}
 
 CalendarSettings CalendarSettingsFile::load(Timestamp now) {
@@ -52,7 +51,8 @@ std::expected<void, FileError> CalendarSettingsFile::save(const CalendarSettings
         setAside_ = std::move(*aside);
     }
     damaged_ = false;
-    if (std::expected<void, FileError> made = files_.createFolderDurably(path_.parent_path(), FileModes::privateFolder, libraryRoot_);
+    if (std::expected<void, FileError> made =
+            files_.createFolderDurably(path_.parent_path(), FileModes::privateFolder, libraryRoot_);
         !made) {
         return made;
     }

@@ -9,7 +9,9 @@ namespace nolt {
 
 namespace {
 
-std::string hashOf(const CalendarEvent& event) { return CalendarNudgeLedger::hash(CalendarSchedule::occurrenceKey(event)); }
+std::string hashOf(const CalendarEvent& event) {
+    return CalendarNudgeLedger::hash(CalendarSchedule::occurrenceKey(event));
+}
 
 const JSONValue* memberOf(const JSONValue::Object& object, std::string_view key) {
     const auto found = object.find(key);
@@ -26,9 +28,8 @@ std::optional<CalendarStartFollowUps::Entry> decoded(const JSONValue& value) {
     if (!expires || !expires->number() || !delivered || !delivered->boolean() || !skipped || !skipped->boolean()) {
         return std::nullopt;
     }
-    CalendarStartFollowUps::Entry entry{.expires = Timestamp(*expires->number()),
-                                        .delivered = *delivered->boolean(),
-                                        .skipped = *skipped->boolean()};
+    CalendarStartFollowUps::Entry entry{
+        .expires = Timestamp(*expires->number()), .delivered = *delivered->boolean(), .skipped = *skipped->boolean()};
     if (nextAt && !nextAt->isNull()) {
         if (!nextAt->number()) return std::nullopt;
         entry.nextAt = Timestamp(*nextAt->number());

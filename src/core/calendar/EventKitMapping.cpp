@@ -12,11 +12,11 @@ namespace nolt {
 
 EventKitEventSnapshot::Participant::Kind EventKitEventSnapshot::Participant::kindFromRaw(int raw) {
     switch (raw) {
-    case 1: return Kind::person;
-    case 2: return Kind::room;
-    case 3: return Kind::resource;
-    case 4: return Kind::group;
-    default: return Kind::unknown;
+        case 1: return Kind::person;
+        case 2: return Kind::room;
+        case 3: return Kind::resource;
+        case 4: return Kind::group;
+        default: return Kind::unknown;
     }
 }
 
@@ -26,14 +26,14 @@ namespace {
 
 CalendarResponse response(int status) {
     switch (status) {
-    case 1: return CalendarResponse::needsAction;
-    case 2:
-    case 5:
-    case 6:
-    case 7: return CalendarResponse::accepted;
-    case 3: return CalendarResponse::declined;
-    case 4: return CalendarResponse::tentative;
-    default: return CalendarResponse::unknown;
+        case 1: return CalendarResponse::needsAction;
+        case 2:
+        case 5:
+        case 6:
+        case 7: return CalendarResponse::accepted;
+        case 3: return CalendarResponse::declined;
+        case 4: return CalendarResponse::tentative;
+        default: return CalendarResponse::unknown;
     }
 }
 

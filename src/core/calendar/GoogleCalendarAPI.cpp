@@ -263,8 +263,8 @@ std::string eventsURL(std::string_view calendarID, Timestamp from, Timestamp to,
             if (!id) {
                 return std::nullopt;
             }
-            CalendarInfo info{.id = std::string(*id), .name = {}, .isPrimary = isTrue(item, "primary"),
-                              .selectedByDefault = false};
+            CalendarInfo info{
+                .id = std::string(*id), .name = {}, .isPrimary = isTrue(item, "primary"), .selectedByDefault = false};
             if (info.isPrimary) {
                 primaryID = info.id;
             }
@@ -280,11 +280,9 @@ std::string eventsURL(std::string_view calendarID, Timestamp from, Timestamp to,
     return CalendarList{.page = std::move(*read), .primaryID = std::move(primaryID)};
 }
 
-[[nodiscard]] std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(std::string_view body,
-                                                                      std::string_view accountID,
-                                                                      std::string_view calendarID,
-                                                                      std::optional<std::string_view> calendarName,
-                                                                      const TimeZone& zone) {
+[[nodiscard]] std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(
+    std::string_view body, std::string_view accountID, std::string_view calendarID,
+    std::optional<std::string_view> calendarName, const TimeZone& zone) {
     const Source source{accountID, calendarID, calendarName, zone};
     return page<CalendarEvent>(body, "items", "nextPageToken", [&](JSONObject item) { return event(item, source); });
 }

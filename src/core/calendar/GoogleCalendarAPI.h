@@ -40,10 +40,8 @@ struct CalendarList {
 [[nodiscard]] std::expected<CalendarList, CalendarParseError> calendars(std::string_view body);
 
 // `zone` places all-day dates (the user's zone); timed events carry their own offsets.
-[[nodiscard]] std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(std::string_view body,
-                                                                      std::string_view accountID,
-                                                                      std::string_view calendarID,
-                                                                      std::optional<std::string_view> calendarName,
-                                                                      const TimeZone& zone);
+[[nodiscard]] std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(
+    std::string_view body, std::string_view accountID, std::string_view calendarID,
+    std::optional<std::string_view> calendarName, const TimeZone& zone);
 
 }  // namespace nolt::GoogleCalendarAPI

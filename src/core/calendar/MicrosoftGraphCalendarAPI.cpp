@@ -186,8 +186,8 @@ std::optional<CalendarEvent> event(JSONObject item, const Source& source, Zones&
     }
     const bool organizerListed = std::ranges::any_of(attendees, &CalendarAttendee::isOrganizer);
     if (!attendees.empty() && (organizer.name || organizer.email) && !organizerListed) {
-        const bool organizerIsUser = userOrganizes || (organizerEmail && source.accountEmail &&
-                                                       *organizerEmail == *source.accountEmail);
+        const bool organizerIsUser =
+            userOrganizes || (organizerEmail && source.accountEmail && *organizerEmail == *source.accountEmail);
         attendees.insert(attendees.begin(),
                          CalendarAttendee::normalized(organizer.name, organizerEmail, CalendarResponse::accepted, true,
                                                       organizerIsUser, false));
@@ -230,8 +230,8 @@ std::string calendarsURL() {
 
 std::string calendarViewURL(std::string_view calendarID, Timestamp from, Timestamp to) {
     return std::string(kGraph) + "/me/calendars/" + PercentEncoding::encoded(calendarID, kPathSegmentCharacters) +
-           "/calendarView?startDateTime=" + utcText(from) + "&endDateTime=" + utcText(to) + "&$select=" +
-           std::string(kViewFields) + "&$orderby=start/dateTime&$top=100";
+           "/calendarView?startDateTime=" + utcText(from) + "&endDateTime=" + utcText(to) +
+           "&$select=" + std::string(kViewFields) + "&$orderby=start/dateTime&$top=100";
 }
 
 [[nodiscard]] std::expected<CalendarList, CalendarParseError> calendars(std::string_view body) {
@@ -260,12 +260,9 @@ std::string calendarViewURL(std::string_view calendarID, Timestamp from, Timesta
     return CalendarList{.page = std::move(*read), .ownerEmail = std::move(ownerEmail)};
 }
 
-[[nodiscard]] std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(std::string_view body,
-                                                                      std::string_view accountID,
-                                                                      std::optional<std::string_view> accountEmail,
-                                                                      std::string_view calendarID,
-                                                                      std::optional<std::string_view> calendarName,
-                                                                      const TimeZone& zone) {
+[[nodiscard]] std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(
+    std::string_view body, std::string_view accountID, std::optional<std::string_view> accountEmail,
+    std::string_view calendarID, std::optional<std::string_view> calendarName, const TimeZone& zone) {
     const Source source{accountID, lowered(accountEmail), calendarID, calendarName, zone};
     Zones zones;
     return page<CalendarEvent>(body, "value", "@odata.nextLink",

@@ -41,12 +41,9 @@ struct CalendarList {
 
 // `accountEmail` tells the user among the attendees; `zone` places all-day events (the
 // user's zone).
-[[nodiscard]] std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(std::string_view body,
-                                                                      std::string_view accountID,
-                                                                      std::optional<std::string_view> accountEmail,
-                                                                      std::string_view calendarID,
-                                                                      std::optional<std::string_view> calendarName,
-                                                                      const TimeZone& zone);
+[[nodiscard]] std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(
+    std::string_view body, std::string_view accountID, std::optional<std::string_view> accountEmail,
+    std::string_view calendarID, std::optional<std::string_view> calendarName, const TimeZone& zone);
 
 // A Graph date-time: its first 19 characters "yyyy-MM-ddTHH:mm:ss" read in the zone named
 // `zone`, or in UTC when that names no known zone or none is given.

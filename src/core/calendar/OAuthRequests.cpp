@@ -150,9 +150,9 @@ std::vector<std::string> splitAtSpaces(std::string_view text) {
     return pieces;
 }
 
-[[nodiscard]] std::expected<OAuthTokenSet, OAuthError> successfulTokens(const std::optional<JSONObject>& object,
-                                                          const OAuthClient& client, Timestamp now,
-                                                          std::optional<std::string> previousRefreshToken) {
+[[nodiscard]] std::expected<OAuthTokenSet, OAuthError> successfulTokens(
+    const std::optional<JSONObject>& object, const OAuthClient& client, Timestamp now,
+    std::optional<std::string> previousRefreshToken) {
     const OAuthError unreadable = OAuthError::of(OAuthError::Case::invalidResponse);
     if (!object) {
         return std::unexpected(unreadable);
@@ -165,8 +165,10 @@ std::vector<std::string> splitAtSpaces(std::string_view text) {
     const std::optional<JSONElement> expiresIn = object->find("expires_in");
     const double seconds = (expiresIn ? lifetime(*expiresIn) : std::nullopt).value_or(kDefaultLifetime);
 
-    OAuthTokenSet tokens{.accessToken = std::string(**access), .refreshToken = std::nullopt,
-                         .expiresAt = now + seconds, .scopes = client.scopes};
+    OAuthTokenSet tokens{.accessToken = std::string(**access),
+                         .refreshToken = std::nullopt,
+                         .expiresAt = now + seconds,
+                         .scopes = client.scopes};
     const std::expected<std::optional<std::string_view>, JSONError> scope = object->optional<std::string_view>("scope");
     if (scope && *scope) {
         tokens.scopes = splitAtSpaces(**scope);
@@ -209,7 +211,8 @@ std::string authorizationURL(const OAuthClient& client, std::string_view redirec
     return std::string(endpoint.substr(0, endpoint.find('?'))) + "?" + encodedFields(fields);
 }
 
-[[nodiscard]] std::expected<std::string, OAuthError> codeFromRedirectQuery(std::string_view query, std::string_view expectedState) {
+[[nodiscard]] std::expected<std::string, OAuthError> codeFromRedirectQuery(std::string_view query,
+                                                                           std::string_view expectedState) {
     const std::vector<QueryParameter> found = parameters(query).value_or(std::vector<QueryParameter>());
     const std::optional<std::string>* state = valueOf(found, "state");
     if (!has(state) || (*state)->empty() || **state != expectedState) {
@@ -257,8 +260,9 @@ CalendarHTTPRequest googleRevoke(std::string_view token) {
     return formPost("https://oauth2.googleapis.com/revoke", {{"token", std::string(token)}});
 }
 
-[[nodiscard]] std::expected<OAuthTokenSet, OAuthError> tokens(std::string_view body, int status, const OAuthClient& client,
-                                                Timestamp now, std::optional<std::string> previousRefreshToken) {
+[[nodiscard]] std::expected<OAuthTokenSet, OAuthError> tokens(std::string_view body, int status,
+                                                              const OAuthClient& client, Timestamp now,
+                                                              std::optional<std::string> previousRefreshToken) {
     const std::expected<JSONDocument, JSONError> document = JSONDocument::parse(body);
     std::optional<JSONObject> object;
     if (document) {

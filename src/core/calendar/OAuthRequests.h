@@ -35,7 +35,8 @@ std::string authorizationURL(const OAuthClient& client, std::string_view redirec
 // or different state is stateMismatch, checked first, and so is a query that is not validly
 // percent-encoded; a caller waiting for the real redirect ignores it (canKeepWaiting). Then
 // "error" gives accessDenied or server (400), and a code blank after trimming missingCode.
-[[nodiscard]] std::expected<std::string, OAuthError> codeFromRedirectQuery(std::string_view query, std::string_view expectedState);
+[[nodiscard]] std::expected<std::string, OAuthError> codeFromRedirectQuery(std::string_view query,
+                                                                           std::string_view expectedState);
 
 CalendarHTTPRequest codeExchange(const OAuthClient& client, std::string_view code, std::string_view redirectURI,
                                  std::string_view verifier);
@@ -44,7 +45,8 @@ CalendarHTTPRequest googleRevoke(std::string_view token);
 
 // The token set of a token response, or why there is none. `previousRefreshToken` is kept
 // when the response brings no refresh token.
-[[nodiscard]] std::expected<OAuthTokenSet, OAuthError> tokens(std::string_view body, int status, const OAuthClient& client,
-                                                Timestamp now, std::optional<std::string> previousRefreshToken);
+[[nodiscard]] std::expected<OAuthTokenSet, OAuthError> tokens(std::string_view body, int status,
+                                                              const OAuthClient& client, Timestamp now,
+                                                              std::optional<std::string> previousRefreshToken);
 
 }  // namespace nolt::OAuthRequests

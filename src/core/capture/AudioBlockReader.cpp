@@ -6,8 +6,7 @@
 namespace nolt {
 
 AudioBlockReader::AudioBlockReader(AudioFileReader& reader)
-    : reader_(reader),
-      samples_(static_cast<std::size_t>(std::max(reader.channelCount(), 0)) * kBlockFrames),
+    : reader_(reader), samples_(static_cast<std::size_t>(std::max(reader.channelCount(), 0)) * kBlockFrames),
       planes_(static_cast<std::size_t>(std::max(reader.channelCount(), 0))) {
     for (std::size_t channel = 0; channel < planes_.size(); ++channel) {
         planes_[channel] = samples_.data() + channel * kBlockFrames;

@@ -17,7 +17,8 @@ public:
     virtual ~AudioFileOpener() = default;
 
     // The recording at `path`, positioned at its first frame.
-    [[nodiscard]] virtual std::expected<std::unique_ptr<AudioFileReader>, AudioFileError> open(const std::filesystem::path& path) = 0;
+    [[nodiscard]] virtual std::expected<std::unique_ptr<AudioFileReader>, AudioFileError> open(
+        const std::filesystem::path& path) = 0;
 };
 
 }  // namespace nolt

@@ -34,7 +34,8 @@ public:
     // `frames` samples) and returns how many it delivered: fewer at the end of the audio, 0
     // once it is reached. An error means the file could not be decoded further; frames
     // delivered before it stand.
-    [[nodiscard]] virtual std::expected<std::int64_t, AudioFileError> read(std::span<float* const> planes, std::int64_t frames) = 0;
+    [[nodiscard]] virtual std::expected<std::int64_t, AudioFileError> read(std::span<float* const> planes,
+                                                                           std::int64_t frames) = 0;
 };
 
 }  // namespace nolt

@@ -24,11 +24,11 @@ inline constexpr int descriptor = -1;
 namespace CaptureTimelineBuilder {
 // The `sources` argument of finish.
 inline constexpr std::array<std::string_view, 2> finishSources = {"microphone", "system"};
-}
+}  // namespace CaptureTimelineBuilder
 
 namespace CaptureReceipt {
 // The `captureMode` argument of the constructor.
 inline constexpr std::string_view captureMode = "macCall";
-}
+}  // namespace CaptureReceipt
 
 }  // namespace nolt::CaptureDefaults

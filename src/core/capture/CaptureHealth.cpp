@@ -21,15 +21,16 @@ constexpr double kGraceSeconds = 5;
 constexpr double kBothQuietSeconds = 30;
 
 constexpr std::array<WarningKind, 11> kWarningKinds = {
-    WarningKind::streamError,      WarningKind::droppedBuffers,    WarningKind::clockRestart,
+    WarningKind::streamError,       WarningKind::droppedBuffers,    WarningKind::clockRestart,
     WarningKind::microphoneStalled, WarningKind::microphoneMissing, WarningKind::systemNotRecorded,
     WarningKind::systemNotArriving, WarningKind::systemStalled,     WarningKind::systemMissing,
     WarningKind::bothQuiet,         WarningKind::systemSilent,
 };
 
 constexpr std::array<std::string_view, 11> kWarningTexts = {
-    "streamError",   "droppedBuffers", "clockRestart", "microphoneStalled", "microphoneMissing", "systemNotRecorded",
-    "systemNotArriving", "systemStalled", "systemMissing", "bothQuiet", "systemSilent",
+    "streamError",       "droppedBuffers",    "clockRestart",      "microphoneStalled",
+    "microphoneMissing", "systemNotRecorded", "systemNotArriving", "systemStalled",
+    "systemMissing",     "bothQuiet",         "systemSilent",
 };
 
 constexpr std::array<std::string_view, 6> kStateLabels = {"starting",     "arriving",     "quiet",
@@ -92,22 +93,23 @@ std::optional<std::string> CaptureHealth::warning(std::optional<Timestamp> at) c
     const std::optional<WarningKind> kind = warningKind(at);
     if (!kind) return std::nullopt;
     switch (*kind) {
-    case WarningKind::streamError: return "Capture stopped unexpectedly: " + streamError.value_or("");
-    case WarningKind::droppedBuffers: return fmt::format("{} audio buffer(s) could not be written.", droppedBuffers);
-    case WarningKind::clockRestart:
-        return "Audio timing restarted. Nolt saved a new segment; review the recording for a gap.";
-    case WarningKind::microphoneStalled: return "No microphone buffers received for over 5 seconds.";
-    case WarningKind::microphoneMissing: return "No microphone buffers received yet. Check microphone access.";
-    case WarningKind::systemNotRecorded: return "System audio isn't being recorded — only your microphone.";
-    case WarningKind::systemNotArriving: return systemAudioIssue.value_or("System audio isn't arriving.");
-    case WarningKind::systemStalled: return "No system-audio buffers received for over 5 seconds.";
-    case WarningKind::systemMissing: return "No system-audio buffers received yet. Check system audio access.";
-    case WarningKind::bothQuiet:
-        return "Both audio tracks have been quiet for over 30 seconds. Test the meeting audio.";
-    case WarningKind::systemSilent:
-        return "System audio went completely silent over a minute ago while your microphone still hears sound. If "
-               "the call is still going, check that it plays through this computer and that Nolt is still allowed to "
-               "record system audio.";
+        case WarningKind::streamError: return "Capture stopped unexpectedly: " + streamError.value_or("");
+        case WarningKind::droppedBuffers:
+            return fmt::format("{} audio buffer(s) could not be written.", droppedBuffers);
+        case WarningKind::clockRestart:
+            return "Audio timing restarted. Nolt saved a new segment; review the recording for a gap.";
+        case WarningKind::microphoneStalled: return "No microphone buffers received for over 5 seconds.";
+        case WarningKind::microphoneMissing: return "No microphone buffers received yet. Check microphone access.";
+        case WarningKind::systemNotRecorded: return "System audio isn't being recorded — only your microphone.";
+        case WarningKind::systemNotArriving: return systemAudioIssue.value_or("System audio isn't arriving.");
+        case WarningKind::systemStalled: return "No system-audio buffers received for over 5 seconds.";
+        case WarningKind::systemMissing: return "No system-audio buffers received yet. Check system audio access.";
+        case WarningKind::bothQuiet:
+            return "Both audio tracks have been quiet for over 30 seconds. Test the meeting audio.";
+        case WarningKind::systemSilent:
+            return "System audio went completely silent over a minute ago while your microphone still hears sound. If "
+                   "the call is still going, check that it plays through this computer and that Nolt is still allowed to "
+                   "record system audio.";
     }
     return std::nullopt;
 }
@@ -128,7 +130,8 @@ std::optional<std::string> CaptureHealth::systemAudioProblem() const {
     return microphoneOnly ? systemAudioFallback : systemAudioIssue;
 }
 
-CaptureHealth::TrackState CaptureHealth::trackState(const AudioArtifact::Source& source, std::optional<Timestamp> at) const {
+CaptureHealth::TrackState CaptureHealth::trackState(const AudioArtifact::Source& source,
+                                                    std::optional<Timestamp> at) const {
     const Timestamp now = reference(at);
     const bool microphone = source == AudioArtifact::Source::microphone;
     if (!microphone && microphoneOnly) return TrackState::notRecorded;

@@ -19,11 +19,7 @@ std::string systemText(const FileError& error) {
 
 CaptureJournal::CaptureJournal(FileSystem& files, const Clock& clock, const std::filesystem::path& directory,
                                double syncInterval)
-    : files_(files),
-      clock_(clock),
-      directory_(directory),
-      url_(url(directory)),
-      syncInterval_(syncInterval),
+    : files_(files), clock_(clock), directory_(directory), url_(url(directory)), syncInterval_(syncInterval),
       queue_(BundleIdentifier::followedBy(CaptureDefaults::CaptureJournal::queueLabelSuffix),
              SerialQueue::Priority::utility) {}
 
@@ -31,8 +27,8 @@ CaptureJournal::~CaptureJournal() = default;
 
 std::filesystem::path CaptureJournal::url(const std::filesystem::path& directory) { return directory / filename; }
 
-void CaptureJournal::append(CaptureJournalEntry entry, bool sync, bool force, std::vector<std::filesystem::path> audioFiles,
-                            Completion then) {
+void CaptureJournal::append(CaptureJournalEntry entry, bool sync, bool force,
+                            std::vector<std::filesystem::path> audioFiles, Completion then) {
     bool first;
     {
         MutexLock lock(pendingLock_);
@@ -120,7 +116,8 @@ void CaptureJournal::write(const CaptureJournalEntry& entry) {
     std::expected<std::string, JSONError> line = entry.line();
     if (!line) return recordFailedWrite("could not encode entry", started);
     if (std::expected<void, FileError> appended = file_->append(*line); !appended) {
-        return recordFailedWrite(appended.error().bytesWritten > 0 ? "short write" : systemText(appended.error()), started);
+        return recordFailedWrite(appended.error().bytesWritten > 0 ? "short write" : systemText(appended.error()),
+                                 started);
     }
     const double elapsed = clock_.monotonicSeconds() - started;
     updateStats([&](Stats& stats) {
@@ -135,7 +132,8 @@ void CaptureJournal::syncCheck(bool force, const std::vector<std::filesystem::pa
     if (!force && lastSync_ && now - *lastSync_ < syncInterval_) return;
     lastSync_ = now;
     if (file_) {
-        if (std::expected<void, FileError> synced = file_->sync(); !synced) recordFailedSync(systemText(synced.error()));
+        if (std::expected<void, FileError> synced = file_->sync(); !synced)
+            recordFailedSync(systemText(synced.error()));
     }
     for (const std::filesystem::path& audio : audioFiles) {
         // A file that is not there is skipped; one that is there and does not sync may lose data.

@@ -91,42 +91,44 @@ void apply(CaptureJournal::Replay& replay, const CaptureJournalEntry& entry) {
     using Kind = CaptureJournalEntry::Kind;
     replay.lastEntrySeconds = std::max(replay.lastEntrySeconds, entry.t);
     switch (entry.kind) {
-    case Kind::sessionStart:
-        replay.meetingID = entry.meetingID;
-        replay.deviceID = entry.deviceID;
-        replay.startedAt = entry.wallClock - entry.t;
-        break;
-    case Kind::segmentOpen:
-        if (!entry.segment) break;
-        placeAt(replay.timeline.segments, entry.position, *entry.segment);
-        replay.openings.insert_or_assign(entry.segment->relativePath, entry);
-        break;
-    case Kind::segmentClose: applySegmentClose(replay, entry); break;
-    case Kind::event:
-        if (entry.event) placeAt(replay.timeline.events, entry.position, *entry.event);
-        break;
-    case Kind::heartbeat:
-        if (entry.buffers) replay.buffers = *entry.buffers;
-        if (entry.progress) {
-            for (const CaptureJournalEntry::SegmentProgress& progress : *entry.progress) {
-                if (progress.position < 0 || progress.position >= static_cast<std::int64_t>(replay.timeline.segments.size())) {
-                    continue;
+        case Kind::sessionStart:
+            replay.meetingID = entry.meetingID;
+            replay.deviceID = entry.deviceID;
+            replay.startedAt = entry.wallClock - entry.t;
+            break;
+        case Kind::segmentOpen:
+            if (!entry.segment) break;
+            placeAt(replay.timeline.segments, entry.position, *entry.segment);
+            replay.openings.insert_or_assign(entry.segment->relativePath, entry);
+            break;
+        case Kind::segmentClose: applySegmentClose(replay, entry); break;
+        case Kind::event:
+            if (entry.event) placeAt(replay.timeline.events, entry.position, *entry.event);
+            break;
+        case Kind::heartbeat:
+            if (entry.buffers) replay.buffers = *entry.buffers;
+            if (entry.progress) {
+                for (const CaptureJournalEntry::SegmentProgress& progress : *entry.progress) {
+                    if (progress.position < 0 ||
+                        progress.position >= static_cast<std::int64_t>(replay.timeline.segments.size())) {
+                        continue;
+                    }
+                    CaptureTimeline::Segment& segment =
+                        replay.timeline.segments[static_cast<std::size_t>(progress.position)];
+                    segment.endSeconds = progress.endSeconds;
+                    segment.receivedSeconds = progress.receivedSeconds;
                 }
-                CaptureTimeline::Segment& segment = replay.timeline.segments[static_cast<std::size_t>(progress.position)];
-                segment.endSeconds = progress.endSeconds;
-                segment.receivedSeconds = progress.receivedSeconds;
             }
-        }
-        replay.lastHeartbeatSeconds = std::max(replay.lastHeartbeatSeconds, entry.t);
-        break;
-    case Kind::sessionStop:
-        if (entry.buffers) replay.buffers = *entry.buffers;
-        for (CaptureTimeline::Segment& segment : replay.timeline.segments) {
-            if (!segment.saved) segment.saved = false;
-        }
-        replay.stopped = true;
-        replay.timeline.sessionSeconds = entry.t;
-        break;
+            replay.lastHeartbeatSeconds = std::max(replay.lastHeartbeatSeconds, entry.t);
+            break;
+        case Kind::sessionStop:
+            if (entry.buffers) replay.buffers = *entry.buffers;
+            for (CaptureTimeline::Segment& segment : replay.timeline.segments) {
+                if (!segment.saved) segment.saved = false;
+            }
+            replay.stopped = true;
+            replay.timeline.sessionSeconds = entry.t;
+            break;
     }
 }
 
@@ -137,7 +139,8 @@ std::vector<CaptureJournalEntry> CaptureJournal::read(FileSystem& files, const s
     if (!bytes) return {};
     std::vector<CaptureJournalEntry> entries;
     for (std::string_view line : lines(*bytes)) {
-        if (std::optional<CaptureJournalEntry> entry = CaptureJournalEntry::fromLine(line)) entries.push_back(std::move(*entry));
+        if (std::optional<CaptureJournalEntry> entry = CaptureJournalEntry::fromLine(line))
+            entries.push_back(std::move(*entry));
     }
     return entries;
 }

@@ -31,8 +31,9 @@ std::optional<AttachmentAudioMoment> resolve(double seconds, const std::vector<C
     });
     const CaptureTimeline::Segment* segment = found == usable.end() ? nullptr : *found;
     if (!segment) {
-        auto near = std::find_if(usable.rbegin(), usable.rend(),
-                                 [&](const auto* candidate) { return std::abs(candidate->endSeconds - seconds) <= kEndTolerance; });
+        auto near = std::find_if(usable.rbegin(), usable.rend(), [&](const auto* candidate) {
+            return std::abs(candidate->endSeconds - seconds) <= kEndTolerance;
+        });
         if (near == usable.rend()) return std::nullopt;
         segment = *near;
     }
@@ -42,7 +43,8 @@ std::optional<AttachmentAudioMoment> resolve(double seconds, const std::vector<C
     if (artifact == artifacts.end()) return std::nullopt;
     const std::optional<double> duration = artifact->durationSeconds;
     if (!duration || !std::isfinite(*duration) || !(*duration > 0)) return std::nullopt;
-    const double offset = std::min(std::max(0.0, seconds - segment->startSeconds), std::max(0.0, *duration - kEndMargin));
+    const double offset =
+        std::min(std::max(0.0, seconds - segment->startSeconds), std::max(0.0, *duration - kEndMargin));
     return AttachmentAudioMoment{.audioArtifactID = artifact->id, .seconds = offset};
 }
 

@@ -58,7 +58,8 @@ CaptureReceipt::CaptureReceipt(const CaptureRunSummary& run, MeetingCaptureMode 
     const CaptureTimeline& timeline = *run.timeline;
 
     for (const Range& pause : timeline.pausedRanges()) {
-        if (pause.duration() >= kListedPause) pauses.push_back("Paused " + span(pause) + " (" + briefDuration(pause.duration()) + ")");
+        if (pause.duration() >= kListedPause)
+            pauses.push_back("Paused " + span(pause) + " (" + briefDuration(pause.duration()) + ")");
     }
 
     const std::vector<Source> bothSources = {Source::microphone, Source::system};
@@ -115,7 +116,8 @@ CaptureReceipt::CaptureReceipt(const CaptureRunSummary& run, MeetingCaptureMode 
             warnings.push_back(event.detail.value_or("A write failed") + " (at " + clock(event.startSeconds) + ").");
         }
     }
-    if (run.droppedBuffers >= 1) warnings.push_back(countOf(run.droppedBuffers, "audio buffer") + " could not be saved.");
+    if (run.droppedBuffers >= 1)
+        warnings.push_back(countOf(run.droppedBuffers, "audio buffer") + " could not be saved.");
     for (const CaptureTimeline::Event& event : timeline.events) {
         if (event.kind == Kind::clockRestart) {
             warnings.push_back("Audio timing restarted at " + clock(event.startSeconds) + " (" + name(event.source) +
@@ -141,15 +143,17 @@ CaptureReceipt::CaptureReceipt(const CaptureRunSummary& run, MeetingCaptureMode 
     if (std::optional<std::string> interrupted = interruptionSummary(timeline)) {
         warnings.insert(warnings.begin(), *interrupted);
         if (!timeline.interruption->undecodableSegments.empty()) {
-            warnings.insert(warnings.begin() + 1,
-                            undecodableNote(static_cast<std::int64_t>(timeline.interruption->undecodableSegments.size())));
+            warnings.insert(
+                warnings.begin() + 1,
+                undecodableNote(static_cast<std::int64_t>(timeline.interruption->undecodableSegments.size())));
         }
     }
 
     if (timeline.interruption) {
         status = Status::interrupted;
         const auto& recovered = timeline.interruption->recoveredSeconds;
-        const bool anything = std::any_of(recovered.begin(), recovered.end(), [](const auto& entry) { return entry.second > 0; });
+        const bool anything =
+            std::any_of(recovered.begin(), recovered.end(), [](const auto& entry) { return entry.second > 0; });
         nextStep = anything ? "Process the meeting to transcribe the recovered audio, and add anything said after " +
                                   clock(timeline.interruption->quitAtSeconds) + " to your notes."
                             : "No audio could be recovered; add what you remember to your notes.";
@@ -176,7 +180,8 @@ CaptureReceipt::CaptureReceipt(const CaptureRunSummary& run, MeetingCaptureMode 
         nextStep = name(writeFailure->source) + " audio could not be saved " + place +
                    " — free disk space before the next recording, then replay the saved parts to check what remains.";
     } else if (findings.microphoneMissing) {
-        nextStep = "Choose a working microphone in the sound settings and check its input level, then run Recording setup.";
+        nextStep =
+            "Choose a working microphone in the sound settings and check its input level, then run Recording setup.";
     } else if (run.microphoneOnly == true && !otherDevice) {
         nextStep =
             "Only your microphone was recorded. Make sure a sound server (PulseAudio or PipeWire) is running and the "
@@ -186,8 +191,10 @@ CaptureReceipt::CaptureReceipt(const CaptureRunSummary& run, MeetingCaptureMode 
                    " in the sound settings, then run Recording setup.";
     } else if (findings.firstGap) {
         const auto& [source, gap] = *findings.firstGap;
-        nextStep = name(source) + " audio missing " + span(gap) + " — replay the saved audio around it. If this repeats, check " +
-                   (source == Source::system ? CaptureRunSummaries::systemAudioSourceName(run) : std::string("the microphone input")) +
+        nextStep = name(source) + " audio missing " + span(gap) +
+                   " — replay the saved audio around it. If this repeats, check " +
+                   (source == Source::system ? CaptureRunSummaries::systemAudioSourceName(run)
+                                             : std::string("the microphone input")) +
                    " in Recording setup.";
     } else if (findings.microphoneQuiet) {
         nextStep = "Play the mic recording to confirm your voice was captured; check the input device if it is silent.";
@@ -198,11 +205,11 @@ CaptureReceipt::CaptureReceipt(const CaptureRunSummary& run, MeetingCaptureMode 
 
 std::string CaptureReceipt::headline() const {
     switch (status) {
-    case Status::complete:
-        return captureMode == MeetingCaptureMode::otherDevice ? "Microphone recording saved" : "Both tracks saved";
-    case Status::review: return "Capture needs review";
-    case Status::failed: return "Part of the recording was not saved";
-    case Status::interrupted: return "Recording was interrupted";
+        case Status::complete:
+            return captureMode == MeetingCaptureMode::otherDevice ? "Microphone recording saved" : "Both tracks saved";
+        case Status::review: return "Capture needs review";
+        case Status::failed: return "Part of the recording was not saved";
+        case Status::interrupted: return "Recording was interrupted";
     }
     return "Capture needs review";
 }

@@ -56,7 +56,8 @@ std::optional<std::string> CaptureReceipt::interruptionSummary(const CaptureTime
 
 std::string CaptureReceipt::undecodableNote(std::int64_t count) {
     if (count == 1) return "1 interrupted segment could not be decoded; its file remains in the meeting folder.";
-    return fmt::format("{} interrupted segments could not be decoded; their files remain in the meeting folder.", count);
+    return fmt::format("{} interrupted segments could not be decoded; their files remain in the meeting folder.",
+                       count);
 }
 
 }  // namespace nolt

@@ -70,7 +70,8 @@ AudioArtifact artifactFor(const Context& context, const CaptureJournal::Replay& 
     artifact.recordedAt = recordedAt;
     artifact.durationSeconds = durationSeconds;
     artifact.capturedByDeviceID = replay.deviceID.value_or(context.deviceID);
-    if (recordedAt) artifact.clockAnchor = AudioArtifact::ClockAnchor{.wallClock = *recordedAt, .hostUptimeSeconds = uptime};
+    if (recordedAt)
+        artifact.clockAnchor = AudioArtifact::ClockAnchor{.wallClock = *recordedAt, .hostUptimeSeconds = uptime};
     return artifact;
 }
 
@@ -116,16 +117,17 @@ void recoverStoppedSession(const Context& context, const CaptureJournal::Replay&
         context.meeting.captureRuns.push_back(
             CaptureRunSummaries::summary(health, saved, context.directory, end, context.audio));
         if (!context.meeting.startedAt) context.meeting.startedAt = start;
-        if (!context.meeting.endedAt || context.meeting.state == Meeting::State::recording) context.meeting.endedAt = end;
+        if (!context.meeting.endedAt || context.meeting.state == Meeting::State::recording)
+            context.meeting.endedAt = end;
         context.outcome.changed = true;
     }
     if (missing.empty()) return;
     registerArtifacts(missing, context.meeting);
     context.outcome.changed = true;
     const std::size_t count = missing.size();
-    context.outcome.messages.push_back(fmt::format(
-        "Nolt listed {} saved recording{} that the meeting was missing. Review or retry transcription.", count,
-        count == 1 ? "" : "s"));
+    context.outcome.messages.push_back(
+        fmt::format("Nolt listed {} saved recording{} that the meeting was missing. Review or retry transcription.",
+                    count, count == 1 ? "" : "s"));
 }
 
 void recoverInterruptedSession(const Context& context, const CaptureJournal::Replay& replay,
@@ -188,13 +190,14 @@ void recoverInterruptedSession(const Context& context, const CaptureJournal::Rep
             return event.kind == Kind::missing && event.source == source;
         });
         if (timeline.segmentsFor(source).empty() && !noted) {
-            timeline.events.push_back(
-                CaptureTimeline::Event{.kind = Kind::missing, .source = source, .startSeconds = 0, .endSeconds = length});
+            timeline.events.push_back(CaptureTimeline::Event{
+                .kind = Kind::missing, .source = source, .startSeconds = 0, .endSeconds = length});
         }
     }
 
     CaptureTimeline::SecondsBySource recovered;
-    for (const Source& source : {Source::microphone, Source::system}) recovered[source.rawValue] = timeline.recordedSeconds(source);
+    for (const Source& source : {Source::microphone, Source::system})
+        recovered[source.rawValue] = timeline.recordedSeconds(source);
     timeline.interruption = CaptureTimeline::Interruption{.lastHeartbeatSeconds = replay.lastHeartbeatSeconds,
                                                           .quitAtSeconds = length,
                                                           .recoveredSeconds = std::move(recovered),
@@ -221,7 +224,8 @@ void recoverInterruptedSession(const Context& context, const CaptureJournal::Rep
     if (receipt.nextStep) message += (message.empty() ? "" : " ") + *receipt.nextStep;
     context.outcome.messages.push_back(std::move(message));
     if (!undecodable.empty()) {
-        context.outcome.messages.push_back(CaptureReceipt::undecodableNote(static_cast<std::int64_t>(undecodable.size())));
+        context.outcome.messages.push_back(
+            CaptureReceipt::undecodableNote(static_cast<std::int64_t>(undecodable.size())));
     }
 }
 
@@ -264,7 +268,9 @@ Outcome recover(Meeting& meeting, const std::filesystem::path& directory, const 
     const Context context{meeting, directory, deviceID, now, files, audio, outcome};
     std::set<UUID> known;
     for (const CaptureRunSummary& run : meeting.captureRuns) known.insert(run.id);
-    const auto isKnown = [&](std::string_view session) { return known.contains(CaptureRunSummary::identifierOf(session)); };
+    const auto isKnown = [&](std::string_view session) {
+        return known.contains(CaptureRunSummary::identifierOf(session));
+    };
 
     std::vector<std::string> own;
     if (!listed) own = files.listFolder(directory, HiddenEntries::include).value_or(std::vector<std::string>());

@@ -47,8 +47,7 @@ std::string plural(std::int64_t count, std::string_view word) {
 
 }  // namespace
 
-CaptureRunSummary summary(const CaptureHealth& health, const std::vector<AudioArtifact>& artifacts,
-                          Timestamp endedAt) {
+CaptureRunSummary summary(const CaptureHealth& health, const std::vector<AudioArtifact>& artifacts, Timestamp endedAt) {
     CaptureRunSummary run;
     run.id = runIdentifier(health.sessionID);
     run.startedAt = health.startedAt;

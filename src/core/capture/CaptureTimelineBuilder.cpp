@@ -44,7 +44,9 @@ CaptureTimelineBuilder::Placement CaptureTimelineBuilder::place(const Source& so
     if (found == tracks_.end()) {
         // The first buffer is taken to have ended when it arrived.
         const double start = std::max(elapsed - length, 0.0);
-        tracks_.emplace(source, Track{.offset = pts ? start - *pts : 0, .end = start + length, .sampleRate = sampleRate,
+        tracks_.emplace(source, Track{.offset = pts ? start - *pts : 0,
+                                      .end = start + length,
+                                      .sampleRate = sampleRate,
                                       .channels = channels});
         if (unpausedSeconds(0, start) >= kLateness) {
             append(Event{.kind = Kind::missing, .source = source, .startSeconds = 0, .endSeconds = start});
@@ -132,7 +134,8 @@ void CaptureTimelineBuilder::recordAppend(const Source& source, const Placement&
 }
 
 void CaptureTimelineBuilder::recordStreamError(std::string message, double elapsed) {
-    append(Event{.kind = Kind::streamError, .startSeconds = elapsed, .endSeconds = elapsed, .detail = std::move(message)});
+    append(
+        Event{.kind = Kind::streamError, .startSeconds = elapsed, .endSeconds = elapsed, .detail = std::move(message)});
 }
 
 void CaptureTimelineBuilder::pause(double elapsed) {
@@ -177,8 +180,8 @@ CaptureTimeline CaptureTimelineBuilder::finish(double elapsed, const std::set<st
 
 std::string CaptureTimelineBuilder::describe(double sampleRate, int channels) {
     const double kilohertz = sampleRate / 1000;
-    const std::string number = kilohertz == roundedAwayFromZero(kilohertz) ? fmt::format("{}", kilohertz)
-                                                                            : fmt::format("{:.1f}", kilohertz);
+    const std::string number =
+        kilohertz == roundedAwayFromZero(kilohertz) ? fmt::format("{}", kilohertz) : fmt::format("{:.1f}", kilohertz);
     std::string layout;
     if (channels == 1) {
         layout = "mono";

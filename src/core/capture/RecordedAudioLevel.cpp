@@ -6,7 +6,8 @@
 
 namespace nolt::RecordedAudioLevel {
 
-[[nodiscard]] std::expected<std::optional<double>, AudioFileError> measure(AudioFileOpener& files, const std::filesystem::path& path) {
+[[nodiscard]] std::expected<std::optional<double>, AudioFileError> measure(AudioFileOpener& files,
+                                                                           const std::filesystem::path& path) {
     std::expected<std::unique_ptr<AudioFileReader>, AudioFileError> reader = files.open(path);
     if (!reader) return std::unexpected(std::move(reader.error()));
     const int channels = (*reader)->channelCount();

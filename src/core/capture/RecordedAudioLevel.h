@@ -17,6 +17,7 @@ namespace nolt::RecordedAudioLevel {
 // file whose sampled values are all non-finite, a format without channels). Fails when the
 // file cannot be opened or a block cannot be read; levels found before a failing block are
 // not returned.
-[[nodiscard]] std::expected<std::optional<double>, AudioFileError> measure(AudioFileOpener& files, const std::filesystem::path& path);
+[[nodiscard]] std::expected<std::optional<double>, AudioFileError> measure(AudioFileOpener& files,
+                                                                           const std::filesystem::path& path);
 
 }  // namespace nolt::RecordedAudioLevel

@@ -27,7 +27,8 @@ DiagnosticFields::DiagnosticFields(std::initializer_list<Entry> entries) {
     for (std::size_t at = 0; at < count; ++at) {
         std::size_t slot = at;
         const std::size_t rank = diagnosticFieldTextRank(given[at].first);
-        for (; slot > 0 && rank < diagnosticFieldTextRank(given[order[slot - 1]].first); --slot) order[slot] = order[slot - 1];
+        for (; slot > 0 && rank < diagnosticFieldTextRank(given[order[slot - 1]].first); --slot)
+            order[slot] = order[slot - 1];
         order[slot] = static_cast<std::uint8_t>(at);
     }
     entries_.reserve(count);

@@ -23,15 +23,10 @@ bool isEventNameCharacter(char c) {
 }  // namespace
 
 DiagnosticLog::DiagnosticLog(Settings settings, FileSystem& files, const Clock& clock, DiagnosticMirror& mirror)
-    : files_(files),
-      clock_(clock),
-      mirror_(mirror),
-      homeDirectory_(std::move(settings.homeDirectory)),
+    : files_(files), clock_(clock), mirror_(mirror), homeDirectory_(std::move(settings.homeDirectory)),
       maxFileBytes_(static_cast<std::uint64_t>(std::max(settings.maxFileBytes, kMinimumMaxFileBytes))),
-      maxFiles_(std::max(settings.maxFiles, kMinimumMaxFiles)),
-      mirrorToUnifiedLog_(settings.mirrorToUnifiedLog),
-      unwritable_(std::move(settings.unwritable)),
-      folder_(std::move(settings.directory)),
+      maxFiles_(std::max(settings.maxFiles, kMinimumMaxFiles)), mirrorToUnifiedLog_(settings.mirrorToUnifiedLog),
+      unwritable_(std::move(settings.unwritable)), folder_(std::move(settings.directory)),
       queue_(BundleIdentifier::followedBy(".diagnostic-log"), SerialQueue::Priority::utility) {}
 
 DiagnosticLog& DiagnosticLog::shared() {
@@ -256,8 +251,8 @@ void DiagnosticLog::tellUnwritable(const FileError& error) {
     if (unwritableTold_) return;
     unwritableTold_ = true;
     // The person's own terminal or journal: the folder is named as it is, for them to mend.
-    const std::string sentence = "Nolt's diagnostics are off: its log cannot be written in " + folder_->string() +
-                                 ". " + error.message();
+    const std::string sentence =
+        "Nolt's diagnostics are off: its log cannot be written in " + folder_->string() + ". " + error.message();
     if (unwritable_) {
         unwritable_(sentence);
     } else {

@@ -20,12 +20,11 @@ std::string compactUTC(Timestamp time) {
 
 }  // namespace
 
-bool isDamage(const FileError& readFailure) {
-    return readFailure.reason != FileErrorReason::system;
-}
+bool isDamage(const FileError& readFailure) { return readFailure.reason != FileErrorReason::system; }
 
-[[nodiscard]] std::expected<std::filesystem::path, FileError> setAside(FileSystem& files, const std::filesystem::path& file,
-                                                         Timestamp now) {
+[[nodiscard]] std::expected<std::filesystem::path, FileError> setAside(FileSystem& files,
+                                                                       const std::filesystem::path& file,
+                                                                       Timestamp now) {
     const std::string base = file.stem().string() + ".damaged-" + compactUTC(now);
     const std::string extension = file.extension().string();
     for (int attempt = 1;; ++attempt) {

@@ -20,7 +20,8 @@ namespace nolt::DamagedFile {
 bool isDamage(const FileError& readFailure);
 
 // Renames `file` aside and returns its new path; the rename's failure otherwise.
-[[nodiscard]] std::expected<std::filesystem::path, FileError> setAside(FileSystem& files, const std::filesystem::path& file,
-                                                         Timestamp now);
+[[nodiscard]] std::expected<std::filesystem::path, FileError> setAside(FileSystem& files,
+                                                                       const std::filesystem::path& file,
+                                                                       Timestamp now);
 
 }  // namespace nolt::DamagedFile

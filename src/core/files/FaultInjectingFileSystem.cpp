@@ -95,8 +95,10 @@ struct FaultInjectionState {
     // unless `created` says the name is new.
     void track(const std::filesystem::path& path, std::uint64_t syncedSize, bool created) {
         MutexLock lock(mutex);
-        if (created) syncedSizes[path] = syncedSize;
-        else syncedSizes.try_emplace(path, syncedSize);
+        if (created)
+            syncedSizes[path] = syncedSize;
+        else
+            syncedSizes.try_emplace(path, syncedSize);
     }
 
     // Records a successful sync of a tracked file.
@@ -174,9 +176,8 @@ struct FaultInjectionState {
     template <class Map>
     static void eraseBelow(Map& map, const std::filesystem::path& path) {
         std::string prefix = path.string() + "/";
-        std::erase_if(map, [&](const auto& entry) {
-            return entry.first == path || entry.first.string().starts_with(prefix);
-        });
+        std::erase_if(
+            map, [&](const auto& entry) { return entry.first == path || entry.first.string().starts_with(prefix); });
     }
 };
 
@@ -333,8 +334,8 @@ std::expected<void, FileError> FaultInjectingFileSystem::dropUnsyncedData() {
     return {};
 }
 
-std::expected<std::unique_ptr<ReadableFile>, FileError> FaultInjectingFileSystem::openForReading(
-    const Path& path, SymbolicLinks links) {
+std::expected<std::unique_ptr<ReadableFile>, FileError> FaultInjectingFileSystem::openForReading(const Path& path,
+                                                                                                 SymbolicLinks links) {
     if (auto fault = state_->fault(FileOperation::open, path)) return std::unexpected(*fault);
     auto file = inner_.openForReading(path, links);
     if (!file) return std::unexpected(file.error());
@@ -342,7 +343,7 @@ std::expected<std::unique_ptr<ReadableFile>, FileError> FaultInjectingFileSystem
 }
 
 std::expected<std::unique_ptr<WritableFile>, FileError> FaultInjectingFileSystem::createExclusive(const Path& path,
-                                                                                                 mode_t mode) {
+                                                                                                  mode_t mode) {
     if (auto fault = state_->fault(FileOperation::open, path)) return std::unexpected(*fault);
     auto file = inner_.createExclusive(path, mode);
     if (!file) return std::unexpected(file.error());
@@ -390,8 +391,7 @@ std::expected<void, FileError> FaultInjectingFileSystem::exchange(const Path& fi
     return swapped;
 }
 
-std::expected<void, FileError> FaultInjectingFileSystem::createSymbolicLink(const Path& target,
-                                                                          const Path& linkPath) {
+std::expected<void, FileError> FaultInjectingFileSystem::createSymbolicLink(const Path& target, const Path& linkPath) {
     if (auto fault = state_->fault(FileOperation::link, linkPath)) return std::unexpected(*fault);
     auto made = inner_.createSymbolicLink(target, linkPath);
     if (made) state_->nameMade(linkPath);
@@ -484,7 +484,7 @@ std::expected<void, FileError> FaultInjectingFileSystem::syncFile(const Path& pa
 }
 
 std::expected<std::vector<std::string>, FileError> FaultInjectingFileSystem::listFolder(const Path& path,
-                                                                                       HiddenEntries hidden) {
+                                                                                        HiddenEntries hidden) {
     if (auto fault = state_->fault(FileOperation::listFolder, path)) return std::unexpected(*fault);
     return inner_.listFolder(path, hidden);
 }
@@ -576,7 +576,8 @@ std::expected<void, FileError> FaultInjectingFileSystem::renameIn(const OpenFold
     return moved;
 }
 
-std::expected<void, FileError> FaultInjectingFileSystem::removeFileIn(const OpenFolder& folder, const std::string& name) {
+std::expected<void, FileError> FaultInjectingFileSystem::removeFileIn(const OpenFolder& folder,
+                                                                      const std::string& name) {
     const Path path = folder.path() / name;
     if (auto fault = state_->fault(FileOperation::remove, path)) return std::unexpected(*fault);
     auto removed = inner_.removeFileIn(folder, name);

@@ -61,8 +61,9 @@ public:
     [[nodiscard]] std::expected<void, FileError> dropUnsyncedData();
 
     [[nodiscard]] std::expected<std::unique_ptr<ReadableFile>, FileError> openForReading(const Path& path,
-                                                                           SymbolicLinks links) override;
-    [[nodiscard]] std::expected<std::unique_ptr<WritableFile>, FileError> createExclusive(const Path& path, mode_t mode) override;
+                                                                                         SymbolicLinks links) override;
+    [[nodiscard]] std::expected<std::unique_ptr<WritableFile>, FileError> createExclusive(const Path& path,
+                                                                                          mode_t mode) override;
     [[nodiscard]] std::expected<std::unique_ptr<WritableFile>, FileError> openForAppending(const Path& path) override;
     [[nodiscard]] std::expected<void, FileError> rename(const Path& from, const Path& to) override;
     [[nodiscard]] std::expected<void, FileError> renameNoReplace(const Path& from, const Path& to) override;
@@ -81,21 +82,23 @@ public:
     [[nodiscard]] std::expected<void, FileError> syncFile(const Path& path) override;
     // Counts at `sync`; once it succeeds, every file and name made through this object is durable.
     [[nodiscard]] std::expected<void, FileError> syncFileSystem(const Path& path) override;
-    [[nodiscard]] std::expected<std::vector<std::string>, FileError> listFolder(const Path& path, HiddenEntries hidden) override;
+    [[nodiscard]] std::expected<std::vector<std::string>, FileError> listFolder(const Path& path,
+                                                                                HiddenEntries hidden) override;
     [[nodiscard]] std::expected<FileStatus, FileError> status(const Path& path) override;
     [[nodiscard]] std::expected<FileStatus, FileError> linkStatus(const Path& path) override;
     [[nodiscard]] std::expected<Path, FileError> resolve(const Path& path) override;
     [[nodiscard]] std::expected<Path, FileError> readLink(const Path& path) override;
     // The open-folder operations count and fail by the folder's path joined with the name.
     [[nodiscard]] std::expected<OpenFolder, FileError> openFolder(const Path& path) override;
-    [[nodiscard]] std::expected<std::unique_ptr<ReadableFile>, FileError> openForReadingIn(const OpenFolder& folder,
-                                                                                        const std::string& name) override;
+    [[nodiscard]] std::expected<std::unique_ptr<ReadableFile>, FileError> openForReadingIn(
+        const OpenFolder& folder, const std::string& name) override;
     [[nodiscard]] std::expected<std::unique_ptr<WritableFile>, FileError> createExclusiveIn(const OpenFolder& folder,
-                                                                                         const std::string& name,
-                                                                                         mode_t mode) override;
+                                                                                            const std::string& name,
+                                                                                            mode_t mode) override;
     [[nodiscard]] std::expected<void, FileError> renameIn(const OpenFolder& folder, const std::string& from,
                                                           const std::string& to) override;
-    [[nodiscard]] std::expected<void, FileError> removeFileIn(const OpenFolder& folder, const std::string& name) override;
+    [[nodiscard]] std::expected<void, FileError> removeFileIn(const OpenFolder& folder,
+                                                              const std::string& name) override;
     [[nodiscard]] std::expected<void, FileError> syncOpenFolder(const OpenFolder& folder) override;
     [[nodiscard]] std::expected<std::vector<std::string>, FileError> listFolderIn(const OpenFolder& folder,
                                                                                   HiddenEntries hidden) override;

@@ -43,9 +43,7 @@ std::string FileError::message() const {
     std::string text = "Nolt could not ";
     text += attempted(operation);
     switch (reason) {
-        case FileErrorReason::system:
-            text += ": " + std::system_category().message(errorNumber) + ".";
-            break;
+        case FileErrorReason::system: text += ": " + std::system_category().message(errorNumber) + "."; break;
         case FileErrorReason::symbolicLink: text += " because it is a symbolic link."; break;
         case FileErrorReason::notRegularFile: text += " because it is not a regular file."; break;
         case FileErrorReason::tooLarge: text += " because it is larger than allowed."; break;

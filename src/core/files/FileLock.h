@@ -15,8 +15,7 @@ namespace nolt {
 class FileLock {
 public:
     FileLock(int descriptor, FileStatus status) : descriptor_(descriptor), status_(status) {}
-    FileLock(FileLock&& other) noexcept
-        : descriptor_(std::exchange(other.descriptor_, -1)), status_(other.status_) {}
+    FileLock(FileLock&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)), status_(other.status_) {}
     FileLock& operator=(FileLock&& other) noexcept;
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -175,7 +175,8 @@ std::expected<void, FileError> FileSystem::createFolderDurably(const Path& path,
         if (!found && !found.error().notFound()) return std::unexpected(found.error());
         if (found) {
             if (found->isSymbolicLink() && checked) {
-                return std::unexpected(FileError::refused(FileOperation::createFolder, FileErrorReason::symbolicLink, folder));
+                return std::unexpected(
+                    FileError::refused(FileOperation::createFolder, FileErrorReason::symbolicLink, folder));
             }
             if (found->isSymbolicLink()) found = status(folder);
             if (!found || !found->isDirectory()) {
@@ -196,7 +197,8 @@ std::expected<void, FileError> FileSystem::createFolderDurably(const Path& path,
             std::expected<FileStatus, FileError> made = linkStatus(*folder);
             if (!made) return std::unexpected(made.error());
             if (!made->isDirectory()) {
-                return std::unexpected(FileError::refused(FileOperation::createFolder, FileErrorReason::symbolicLink, *folder));
+                return std::unexpected(
+                    FileError::refused(FileOperation::createFolder, FileErrorReason::symbolicLink, *folder));
             }
         }
         if (std::expected<void, FileError> synced = syncFolder(folderOf(*folder)); !synced) return synced;

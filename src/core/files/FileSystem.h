@@ -60,8 +60,8 @@ public:
     // the open; O_NOFOLLOW with `refuse`), then checks the opened descriptor with fstat: a
     // link (with `refuse`) fails with reason symbolicLink, anything but a regular file with
     // notRegularFile. Use `refuse` for files from outside the library.
-    [[nodiscard]] virtual std::expected<std::unique_ptr<ReadableFile>, FileError> openForReading(const Path& path,
-                                                                                   SymbolicLinks links) = 0;
+    [[nodiscard]] virtual std::expected<std::unique_ptr<ReadableFile>, FileError> openForReading(
+        const Path& path, SymbolicLinks links) = 0;
 
     // Creates a new file for writing (O_WRONLY, O_CREAT, O_EXCL, O_CLOEXEC) with `mode` before
     // the umask; fails with EEXIST when the name exists, whatever it names.
@@ -70,7 +70,8 @@ public:
 
     // Opens for appending (O_WRONLY, O_APPEND, O_CREAT, O_CLOEXEC, private mode), creating the
     // file when it is missing; every write lands at the end. Only Nolt's own records append.
-    [[nodiscard]] virtual std::expected<std::unique_ptr<WritableFile>, FileError> openForAppending(const Path& path) = 0;
+    [[nodiscard]] virtual std::expected<std::unique_ptr<WritableFile>, FileError> openForAppending(
+        const Path& path) = 0;
 
     // rename(2): replaces an existing `to` in one step.
     [[nodiscard]] virtual std::expected<void, FileError> rename(const Path& from, const Path& to) = 0;
@@ -88,7 +89,8 @@ public:
 
     // symlink(2): makes `linkPath` a symbolic link whose text is `target` (not resolved, not
     // checked); fails with EEXIST when the name exists.
-    [[nodiscard]] virtual std::expected<void, FileError> createSymbolicLink(const Path& target, const Path& linkPath) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> createSymbolicLink(const Path& target,
+                                                                            const Path& linkPath) = 0;
 
     // Opens `path` (O_RDWR, O_CREAT, O_NOFOLLOW, private mode, creating the file when missing) and
     // takes an exclusive flock(2) on it without waiting: fails with EWOULDBLOCK while another
@@ -124,7 +126,7 @@ public:
     [[nodiscard]] virtual std::expected<void, FileError> syncFileSystem(const Path& path) = 0;
     // The names in a folder (never "." or ".."), sorted by their bytes.
     [[nodiscard]] virtual std::expected<std::vector<std::string>, FileError> listFolder(const Path& path,
-                                                                          HiddenEntries hidden) = 0;
+                                                                                        HiddenEntries hidden) = 0;
 
     // stat(2), following symbolic links, and lstat(2), describing a link itself.
     [[nodiscard]] virtual std::expected<FileStatus, FileError> status(const Path& path) = 0;
@@ -164,7 +166,8 @@ public:
     [[nodiscard]] virtual std::expected<void, FileError> renameIn(const OpenFolder& folder, const std::string& from,
                                                                   const std::string& to) = 0;
     // unlinkat(2) of the file (or link) `name` in `folder`.
-    [[nodiscard]] virtual std::expected<void, FileError> removeFileIn(const OpenFolder& folder, const std::string& name) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> removeFileIn(const OpenFolder& folder,
+                                                                      const std::string& name) = 0;
     // fsync of the open folder.
     [[nodiscard]] virtual std::expected<void, FileError> syncOpenFolder(const OpenFolder& folder) = 0;
     // listFolder of the open folder itself: every name from the first, however often it was

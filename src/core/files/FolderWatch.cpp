@@ -32,7 +32,8 @@ bool FolderWatch::start(const std::filesystem::path& folder, Filter wanted, Chan
     }
     inotify_ = inotify;
     wake_ = wake;
-    thread_ = std::thread([this, wanted = std::move(wanted), changed = std::move(changed)] { readEvents(wanted, changed); });
+    thread_ =
+        std::thread([this, wanted = std::move(wanted), changed = std::move(changed)] { readEvents(wanted, changed); });
     return true;
 }
 

@@ -96,14 +96,14 @@ std::expected<FileSystem::Path, FileError> FreedesktopTrash::volumeTrash(const P
     if (!checked) return std::unexpected(checked.error());
     if (!checked->isDirectory() || checked->owner != user_) {
         return std::unexpected(FileError::refused(
-            FileOperation::open, checked->isSymbolicLink() ? FileErrorReason::symbolicLink : FileErrorReason::notRegularFile,
-            trash));
+            FileOperation::open,
+            checked->isSymbolicLink() ? FileErrorReason::symbolicLink : FileErrorReason::notRegularFile, trash));
     }
     return trash;
 }
 
 std::expected<FreedesktopTrash::Target, FileError> FreedesktopTrash::targetFor(const Path& item,
-                                                                              const FileStatus& itemStatus) {
+                                                                               const FileStatus& itemStatus) {
     if (auto made = files_.createFolder(homeTrash_, 0700); !made) return std::unexpected(made.error());
     auto home = files_.status(homeTrash_);
     if (!home) return std::unexpected(home.error());

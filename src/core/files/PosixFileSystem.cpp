@@ -46,7 +46,8 @@ int openRetrying(const char* path, int flags, mode_t mode = 0) {
     return fd;
 }
 
-[[nodiscard]] std::expected<std::unique_ptr<WritableFile>, FileError> openWritable(const Path& path, int flags, mode_t mode) {
+[[nodiscard]] std::expected<std::unique_ptr<WritableFile>, FileError> openWritable(const Path& path, int flags,
+                                                                                   mode_t mode) {
     int fd = openRetrying(path.c_str(), O_WRONLY | O_CREAT | flags, mode);
     if (fd < 0) return failure(FileOperation::open, path);
     return std::make_unique<PosixWritableFile>(path, fd);
@@ -127,13 +128,13 @@ int removeTreeAt(int parent, const char* name) {
 }  // namespace
 
 std::expected<std::unique_ptr<ReadableFile>, FileError> PosixFileSystem::openForReading(const Path& path,
-                                                                                       SymbolicLinks links) {
+                                                                                        SymbolicLinks links) {
     int flags = O_RDONLY | O_NONBLOCK | (links == SymbolicLinks::refuse ? O_NOFOLLOW : 0);
     return readableFrom(openRetrying(path.c_str(), flags), path, links);
 }
 
 std::expected<std::unique_ptr<ReadableFile>, FileError> PosixFileSystem::openForReadingIn(const OpenFolder& folder,
-                                                                                         const std::string& name) {
+                                                                                          const std::string& name) {
     if (!plainName(name)) return failure(FileOperation::open, folder.path() / name, EINVAL);
     int fd;
     do {
@@ -143,7 +144,7 @@ std::expected<std::unique_ptr<ReadableFile>, FileError> PosixFileSystem::openFor
 }
 
 std::expected<std::unique_ptr<ReadableFile>, FileError> PosixFileSystem::readableFrom(int fd, const Path& path,
-                                                                                     SymbolicLinks links) {
+                                                                                      SymbolicLinks links) {
     if (fd < 0) {
         if (errno == ELOOP && links == SymbolicLinks::refuse) {
             return std::unexpected(FileError::refused(FileOperation::open, FileErrorReason::symbolicLink, path));
@@ -164,7 +165,7 @@ std::expected<std::unique_ptr<ReadableFile>, FileError> PosixFileSystem::readabl
 }
 
 std::expected<std::unique_ptr<WritableFile>, FileError> PosixFileSystem::createExclusive(const Path& path,
-                                                                                        mode_t mode) {
+                                                                                         mode_t mode) {
     // O_NOFOLLOW as well: with O_EXCL a link at the name already fails, and saying so keeps a
     // file created inside a staging folder from ever landing where a link points.
     return openWritable(path, O_EXCL | O_NOFOLLOW, mode);
@@ -186,8 +187,8 @@ std::expected<void, FileError> PosixFileSystem::renameNoReplace(const Path& from
 }
 
 std::expected<void, FileError> PosixFileSystem::exchange(const Path& first, const Path& second) {
-    return done(::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE),
-                FileOperation::rename, first);
+    return done(::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE), FileOperation::rename,
+                first);
 }
 
 std::expected<void, FileError> PosixFileSystem::createSymbolicLink(const Path& target, const Path& linkPath) {
@@ -231,14 +232,17 @@ std::expected<bool, FileError> PosixFileSystem::removeFileInside(const Path& fol
     bool leaves = relative.is_absolute();
     std::vector<std::string> steps;
     for (const Path& step : relative) {
-        if (step == ".." || step == "." || step.has_root_directory()) leaves = true;
-        else if (!step.empty()) steps.push_back(step.string());
+        if (step == ".." || step == "." || step.has_root_directory())
+            leaves = true;
+        else if (!step.empty())
+            steps.push_back(step.string());
     }
     if (leaves || steps.empty()) return failure(FileOperation::remove, folder / relative, EINVAL);
     auto missingOrFailed = [&](int error) -> std::expected<bool, FileError> {
         if (error == ENOENT) return false;
         if (error == ELOOP) {
-            return std::unexpected(FileError::refused(FileOperation::remove, FileErrorReason::symbolicLink, folder / relative));
+            return std::unexpected(
+                FileError::refused(FileOperation::remove, FileErrorReason::symbolicLink, folder / relative));
         }
         return failure(FileOperation::remove, folder / relative, error);
     };
@@ -294,8 +298,7 @@ std::expected<void, FileError> PosixFileSystem::syncFileSystem(const Path& path)
     return syncPath(path, O_NONBLOCK, FileOperation::sync, ::syncfs);
 }
 
-std::expected<std::vector<std::string>, FileError> PosixFileSystem::listFolder(const Path& path,
-                                                                              HiddenEntries hidden) {
+std::expected<std::vector<std::string>, FileError> PosixFileSystem::listFolder(const Path& path, HiddenEntries hidden) {
     const int folder = openFolderAt(AT_FDCWD, path.c_str(), 0);
     if (folder < 0) return failure(FileOperation::listFolder, path);
     std::expected<std::vector<std::string>, FileError> names = sortedNames(folder, hidden, path);
@@ -381,8 +384,8 @@ std::expected<OpenFolder, FileError> PosixFileSystem::openFolder(const Path& pat
 }
 
 std::expected<std::unique_ptr<WritableFile>, FileError> PosixFileSystem::createExclusiveIn(const OpenFolder& folder,
-                                                                                          const std::string& name,
-                                                                                          mode_t mode) {
+                                                                                           const std::string& name,
+                                                                                           mode_t mode) {
     if (!plainName(name)) return failure(FileOperation::open, folder.path() / name, EINVAL);
     int fd;
     do {

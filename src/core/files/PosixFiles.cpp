@@ -16,9 +16,12 @@ constexpr std::uint64_t kCopyChunk = 1u << 30;
 
 FileStatus fileStatusOf(const struct stat& info) {
     FileStatus status;
-    if (S_ISREG(info.st_mode)) status.type = FileType::regular;
-    else if (S_ISDIR(info.st_mode)) status.type = FileType::directory;
-    else if (S_ISLNK(info.st_mode)) status.type = FileType::symbolicLink;
+    if (S_ISREG(info.st_mode))
+        status.type = FileType::regular;
+    else if (S_ISDIR(info.st_mode))
+        status.type = FileType::directory;
+    else if (S_ISLNK(info.st_mode))
+        status.type = FileType::symbolicLink;
     status.size = static_cast<std::uint64_t>(info.st_size);
     status.modified = static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
     status.device = static_cast<std::uint64_t>(info.st_dev);

@@ -34,7 +34,8 @@ public:
     PosixWritableFile(std::filesystem::path path, int descriptor);
     ~PosixWritableFile() override;
 
-    [[nodiscard]] std::expected<std::uint64_t, FileError> copyFrom(ReadableFile& source, std::uint64_t maxBytes) override;
+    [[nodiscard]] std::expected<std::uint64_t, FileError> copyFrom(ReadableFile& source,
+                                                                   std::uint64_t maxBytes) override;
 
 protected:
     [[nodiscard]] std::expected<std::size_t, int> writeSome(std::string_view bytes) override;

@@ -5,8 +5,7 @@
 
 namespace nolt {
 
-ReadableFile::ReadableFile(std::filesystem::path path, FileStatus status)
-    : path_(std::move(path)), status_(status) {}
+ReadableFile::ReadableFile(std::filesystem::path path, FileStatus status) : path_(std::move(path)), status_(status) {}
 
 std::expected<std::size_t, FileError> ReadableFile::read(std::span<char> buffer) {
     std::size_t done = 0;

@@ -52,7 +52,7 @@ std::optional<std::filesystem::path> joinInside(FileSystem& files, const std::fi
 }
 
 [[nodiscard]] std::expected<bool, FileError> resolvesInside(FileSystem& files, const std::filesystem::path& base,
-                                              const std::filesystem::path& path) {
+                                                            const std::filesystem::path& path) {
     auto resolvedBase = files.resolve(base);
     if (!resolvedBase) return std::unexpected(resolvedBase.error());
     auto resolvedPath = files.resolve(path);

@@ -33,7 +33,7 @@ std::optional<std::filesystem::path> joinInside(FileSystem& files, const std::fi
 // Whether the existing `path`, with every symbolic link resolved, lies strictly inside the
 // resolved `base` (the base itself does not count). Fails when either cannot be resolved.
 [[nodiscard]] std::expected<bool, FileError> resolvesInside(FileSystem& files, const std::filesystem::path& base,
-                                              const std::filesystem::path& path);
+                                                            const std::filesystem::path& path);
 
 }  // namespace SafePath
 

@@ -61,7 +61,8 @@ public:
     // file; returns the number of bytes copied. The source is read through its open
     // descriptor, so it is the file that was checked when it was opened. This default reads
     // and appends in blocks; implementations may copy inside the kernel.
-    [[nodiscard]] virtual std::expected<std::uint64_t, FileError> copyFrom(ReadableFile& source, std::uint64_t maxBytes);
+    [[nodiscard]] virtual std::expected<std::uint64_t, FileError> copyFrom(ReadableFile& source,
+                                                                           std::uint64_t maxBytes);
 
 protected:
     // One write call: the count written (possibly short) or an errno.

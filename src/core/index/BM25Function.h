@@ -42,7 +42,8 @@ inline double rank(std::span<const double> idf, std::span<const double> frequenc
     constexpr double b = 0.75;
     double score = 0.0;
     for (std::size_t i = 0; i < idf.size(); ++i) {
-        score += idf[i] * ((frequencies[i] * (k1 + 1.0)) / (frequencies[i] + k1 * (1 - b + b * length / averageLength)));
+        score +=
+            idf[i] * ((frequencies[i] * (k1 + 1.0)) / (frequencies[i] + k1 * (1 - b + b * length / averageLength)));
     }
     return -1.0 * score;
 }

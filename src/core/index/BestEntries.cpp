@@ -258,38 +258,38 @@ Result<std::vector<Scored>> bestRows(IndexMemory& memory, const Matches& found,
     // A row whose token count is known already is scored at once; the others wait.
     Best<Scored> best(limit);
     std::optional<Failure> failure;
-    int rc = eachRow(found, meetingKeys, [&](std::int64_t rowid, std::int64_t key, Place place,
-                                             std::span<const double> frequencies) {
-        Result<std::optional<std::int64_t>> order = wanted(rowid, key);
-        if (!order) {
-            failure = order.error();
-            return failure->primaryCode();
-        }
-        if (!*order) {
-            return SQLITE_OK;
-        }
-        const PhraseRows& rows = *found.phrases[place.phrase];
-        std::uint32_t known = rows.tokens.empty() ? IndexMemory::kUnknownTokens : rows.tokens[place.position];
-        if (known == IndexMemory::kUnknownTokens) {
-            // Kept from before the file's last commits, when the row's meeting has not changed since.
-            known = memory.keptTokens(rowid);
-            if (known != IndexMemory::kUnknownTokens) {
-                if (rows.tokens.empty()) {
-                    rows.tokens.assign(rows.rowids.size(), IndexMemory::kUnknownTokens);
-                }
-                rows.tokens[place.position] = known;
+    int rc = eachRow(
+        found, meetingKeys,
+        [&](std::int64_t rowid, std::int64_t key, Place place, std::span<const double> frequencies) {
+            Result<std::optional<std::int64_t>> order = wanted(rowid, key);
+            if (!order) {
+                failure = order.error();
+                return failure->primaryCode();
             }
-        }
-        if (known != IndexMemory::kUnknownTokens) {
-            best.offer(Scored{rowid,
-                              BM25Function::rank(found.idf, frequencies, static_cast<double>(known),
-                                                 found.averageLength),
-                              **order});
-        } else {
-            candidates.push_back(Candidate{leastRank(found, frequencies), rowid, place});
-        }
-        return SQLITE_OK;
-    });
+            if (!*order) {
+                return SQLITE_OK;
+            }
+            const PhraseRows& rows = *found.phrases[place.phrase];
+            std::uint32_t known = rows.tokens.empty() ? IndexMemory::kUnknownTokens : rows.tokens[place.position];
+            if (known == IndexMemory::kUnknownTokens) {
+                // Kept from before the file's last commits, when the row's meeting has not changed since.
+                known = memory.keptTokens(rowid);
+                if (known != IndexMemory::kUnknownTokens) {
+                    if (rows.tokens.empty()) {
+                        rows.tokens.assign(rows.rowids.size(), IndexMemory::kUnknownTokens);
+                    }
+                    rows.tokens[place.position] = known;
+                }
+            }
+            if (known != IndexMemory::kUnknownTokens) {
+                best.offer(Scored{
+                    rowid, BM25Function::rank(found.idf, frequencies, static_cast<double>(known), found.averageLength),
+                    **order});
+            } else {
+                candidates.push_back(Candidate{leastRank(found, frequencies), rowid, place});
+            }
+            return SQLITE_OK;
+        });
     if (rc != SQLITE_OK) {
         return std::unexpected(failure.value_or(Failure{rc, "cannot rank the entries"}));
     }
@@ -322,8 +322,9 @@ Result<std::vector<Scored>> bestRows(IndexMemory& memory, const Matches& found,
             for (std::size_t i = 0; i < count; ++i) {
                 const PhraseRows& rows = *found.phrases[i];
                 if (i <= candidate.place.phrase) {
-                    frequencies[i] =
-                        i == candidate.place.phrase ? static_cast<double>(rows.instances[candidate.place.position]) : 0.0;
+                    frequencies[i] = i == candidate.place.phrase
+                                         ? static_cast<double>(rows.instances[candidate.place.position])
+                                         : 0.0;
                     continue;
                 }
                 const auto at = std::ranges::lower_bound(rows.rowids, candidate.rowid);

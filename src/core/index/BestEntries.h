@@ -44,8 +44,9 @@ struct Entry {
 
 // The at most `limit` best entries matching `expression` whose meeting key (row id / 1,000,000)
 // is in `meetingKeys` (ascending), best first.
-[[nodiscard]] Result<std::vector<Entry>> find(SQLiteDatabase& database, IndexMemory& memory, std::string_view expression,
-                                std::span<const std::int64_t> meetingKeys, std::size_t limit);
+[[nodiscard]] Result<std::vector<Entry>> find(SQLiteDatabase& database, IndexMemory& memory,
+                                              std::string_view expression, std::span<const std::int64_t> meetingKeys,
+                                              std::size_t limit);
 
 struct StatementEntry {
     std::int64_t rowid = 0;
@@ -58,8 +59,9 @@ struct StatementEntry {
 // rows of "entries JOIN meetings ... JOIN claims c ON ... c.ord = the entry's ref WHERE entries
 // MATCH ? AND entries.kind = 'claim' AND c.kind = ? ... ORDER BY bm25(entries) LIMIT n".
 [[nodiscard]] Result<std::vector<StatementEntry>> statements(SQLiteDatabase& database, IndexMemory& memory,
-                                               std::string_view expression, std::span<const std::int64_t> meetingKeys,
-                                               std::string_view kind, std::size_t limit);
+                                                             std::string_view expression,
+                                                             std::span<const std::int64_t> meetingKeys,
+                                                             std::string_view kind, std::size_t limit);
 
 // The keys of the meetings with any entry matching `expression`, ascending.
 [[nodiscard]] Result<std::vector<std::int64_t>> meetingKeys(SQLiteDatabase& database, std::string_view expression);

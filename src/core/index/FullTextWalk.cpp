@@ -88,15 +88,16 @@ int addKey(const Fts5ExtensionApi* api, Fts5Context* context, void* keys) {
     return {};
 }
 
-[[nodiscard]] std::expected<bool, Failure> run(SQLiteDatabase& database, std::string_view expression, const Work& work) {
+[[nodiscard]] std::expected<bool, Failure> run(SQLiteDatabase& database, std::string_view expression,
+                                               const Work& work) {
     sqlite3* handle = database.handle();
     if (handle == nullptr) {
         return std::unexpected(Failure{SQLITE_MISUSE, "closed"});
     }
     Request request{&work, false};
     sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(handle, "SELECT nolt_walk(entries, ?2) FROM entries WHERE entries MATCH ?1 LIMIT 1",
-                                -1, &statement, nullptr);
+    int rc = sqlite3_prepare_v2(handle, "SELECT nolt_walk(entries, ?2) FROM entries WHERE entries MATCH ?1 LIMIT 1", -1,
+                                &statement, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_bind_text(statement, 1, expression.data(), static_cast<int>(expression.size()), SQLITE_TRANSIENT);
     }

@@ -64,8 +64,9 @@ std::vector<Entry> of(const LibraryMeeting& meeting, const std::vector<IndexedCl
     for (const LibraryMeeting::Attachment& attachment : meeting.attachments) {
         const std::string ref = attachment.id.text();
         entries.add(Kind::attachmentName, attachment.displayName, ref);
-        entries.add(Kind::attachmentText, attachment.caption ? std::string_view(*attachment.caption) : std::string_view(), ref, std::nullopt, std::nullopt,
-                    attachment.displayName + " caption");
+        entries.add(Kind::attachmentText,
+                    attachment.caption ? std::string_view(*attachment.caption) : std::string_view(), ref, std::nullopt,
+                    std::nullopt, attachment.displayName + " caption");
         if (attachment.extractedText) {
             for (const std::string_view piece : chunks(*attachment.extractedText, kAttachmentPiece)) {
                 entries.add(Kind::attachmentText, piece, ref, std::nullopt, std::nullopt, attachment.displayName);

@@ -84,8 +84,8 @@ std::uint8_t kindCode(const unsigned char* text, int size) {
     if (text == nullptr) {
         return kNoKind;
     }
-    const std::optional<LibraryIndex::EntryKind> kind =
-        LibraryIndex::entryKindFromText(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)));
+    const std::optional<LibraryIndex::EntryKind> kind = LibraryIndex::entryKindFromText(
+        std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)));
     return kind ? static_cast<std::uint8_t>(*kind) : kNoKind;
 }
 
@@ -286,7 +286,8 @@ void IndexMemory::refreshKept() {
     }
     if (eachRow(*record, [&](sqlite3_stmt* row) {
             const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 0));
-            structure = std::string(bytes != nullptr ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+            structure =
+                std::string(bytes != nullptr ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
         }) != SQLITE_OK) {
         distrust();
         return;
@@ -299,15 +300,16 @@ void IndexMemory::refreshKept() {
     };
     const auto read = [&](sqlite3_stmt* query, std::vector<Change>& changes) {
         return eachRow(query, [&](sqlite3_stmt* row) {
-            changes.push_back(Change{sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1), sqlite3_column_int64(row, 2)});
+            changes.push_back(
+                Change{sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1), sqlite3_column_int64(row, 2)});
         });
     };
     bool trusted = false;
     std::vector<Change> changes;
     if (kept.positioned) {
         // The last row read, then every later one: the commits since, if it is still there.
-        Result<sqlite3_stmt*> since = statement(
-            logSince, "SELECT seq, mkey, stamp FROM entries_changes WHERE seq >= ?1 ORDER BY seq LIMIT ?2");
+        Result<sqlite3_stmt*> since =
+            statement(logSince, "SELECT seq, mkey, stamp FROM entries_changes WHERE seq >= ?1 ORDER BY seq LIMIT ?2");
         if (!since) {
             distrust();
             return;
@@ -358,18 +360,20 @@ IndexMemory::Result<std::optional<IndexMemory::MeetingRow>> IndexMemory::meeting
     }
     sqlite3_bind_int64(*query, 1, key);
     const auto text = [](sqlite3_stmt* row, int column) -> std::optional<std::string> {
-        const unsigned char* value = sqlite3_column_type(row, column) == SQLITE_NULL ? nullptr : sqlite3_column_text(row, column);
+        const unsigned char* value =
+            sqlite3_column_type(row, column) == SQLITE_NULL ? nullptr : sqlite3_column_text(row, column);
         if (value == nullptr) {
             return std::nullopt;
         }
-        return std::string(reinterpret_cast<const char*>(value), static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+        return std::string(reinterpret_cast<const char*>(value),
+                           static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
     };
     std::optional<MeetingRow> found;
     const int rc = eachRow(*query, [&](sqlite3_stmt* row) {
-        found = MeetingRow{text(row, 0), text(row, 1),
-                           sqlite3_column_type(row, 2) == SQLITE_NULL ? std::nullopt
-                                                                      : std::optional(sqlite3_column_double(row, 2)),
-                           text(row, 3), text(row, 4)};
+        found = MeetingRow{
+            text(row, 0), text(row, 1),
+            sqlite3_column_type(row, 2) == SQLITE_NULL ? std::nullopt : std::optional(sqlite3_column_double(row, 2)),
+            text(row, 3), text(row, 4)};
     });
     if (rc != SQLITE_OK) {
         return std::unexpected(failure(rc));
@@ -487,8 +491,9 @@ std::optional<std::uint32_t> IndexMemory::BlockLengths::of(std::int64_t rowid) c
                    : std::nullopt;
     }
     const auto at = std::ranges::lower_bound(numbers_, number);
-    return at != numbers_.end() && *at == number ? std::optional(tokens_[static_cast<std::size_t>(at - numbers_.begin())])
-                                                 : std::nullopt;
+    return at != numbers_.end() && *at == number
+               ? std::optional(tokens_[static_cast<std::size_t>(at - numbers_.begin())])
+               : std::nullopt;
 }
 
 IndexMemory::Result<const IndexMemory::BlockLengths*> IndexMemory::lengths(std::int64_t key) {
@@ -640,8 +645,9 @@ IndexMemory::Result<const std::vector<IndexMemory::StatementEntry>*> IndexMemory
     Block& block = **found;
     if (!block.statements) {
         const auto [low, high] = rangeOf(key);
-        Result<sqlite3_stmt*> links = statement(
-            blockStatementLinks, "SELECT entry, ord FROM claim_entries WHERE entry >= ?1 AND entry <= ?2 ORDER BY entry");
+        Result<sqlite3_stmt*> links =
+            statement(blockStatementLinks,
+                      "SELECT entry, ord FROM claim_entries WHERE entry >= ?1 AND entry <= ?2 ORDER BY entry");
         if (!links) {
             return std::unexpected(links.error());
         }
@@ -659,7 +665,8 @@ IndexMemory::Result<const std::vector<IndexMemory::StatementEntry>*> IndexMemory
         }
         std::unordered_map<std::int64_t, std::string> kinds;
         if (!entries.empty()) {
-            Result<sqlite3_stmt*> statements = statement(blockStatements, "SELECT ord, kind FROM claims WHERE mkey = ?1");
+            Result<sqlite3_stmt*> statements =
+                statement(blockStatements, "SELECT ord, kind FROM claims WHERE mkey = ?1");
             if (!statements) {
                 return std::unexpected(statements.error());
             }
@@ -715,7 +722,7 @@ IndexMemory::Result<const std::vector<IndexMemory::StatementEntry>*> IndexMemory
 }
 
 const std::optional<IndexMemory::Passage>* IndexMemory::passage(std::string_view meetingID,
-                                                               std::string_view expression) const {
+                                                                std::string_view expression) const {
     std::string key;
     key.append(meetingID).append(1, '\n').append(expression);
     const auto found = passages_.find(key);

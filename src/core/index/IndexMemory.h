@@ -133,8 +133,8 @@ public:
     // The kind of each row as its stored kind text names it, none for a row without one or with
     // another text, in the order given; reads what is not remembered yet. With `wholeBlock` the
     // rows' blocks are read whole (one query each), else each row alone.
-    [[nodiscard]] Result<std::vector<std::optional<LibraryIndex::EntryKind>>> kinds(std::span<const std::int64_t> rowids,
-                                                                      bool wholeBlock);
+    [[nodiscard]] Result<std::vector<std::optional<LibraryIndex::EntryKind>>> kinds(
+        std::span<const std::int64_t> rowids, bool wholeBlock);
     // The statement entries of a meeting block, by ascending row id, each with its statement's
     // order and kind; reads the block the first time.
     [[nodiscard]] Result<const std::vector<StatementEntry>*> statementEntries(std::int64_t key);

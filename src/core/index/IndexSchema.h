@@ -27,8 +27,8 @@ inline constexpr std::array<const char*, 4> connectionPragmas{
 inline constexpr const char* metaTable = "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT)";
 
 // The full-text table's columns and tokenizer, shared by the schema and the rebuild.
-#define NOLT_INDEX_ENTRIES_DEFINITION                                                                         \
-    "entries USING fts5(text, kind UNINDEXED, ref UNINDEXED, state UNINDEXED, seconds UNINDEXED, "            \
+#define NOLT_INDEX_ENTRIES_DEFINITION                                                              \
+    "entries USING fts5(text, kind UNINDEXED, ref UNINDEXED, state UNINDEXED, seconds UNINDEXED, " \
     "source UNINDEXED, tokenize = 'porter unicode61 remove_diacritics 2');"
 
 inline constexpr const char* schema =

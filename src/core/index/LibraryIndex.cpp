@@ -79,7 +79,8 @@ LibraryIndex::Result<std::unique_ptr<LibraryIndex>> LibraryIndex::open(LibraryRe
     // The library's own index lives in "local", which must be a real folder of the library.
     const std::filesystem::path within = url ? std::filesystem::path() : reader.root();
     std::filesystem::path file = url ? std::move(*url) : reader.root() / "local" / "index.sqlite";
-    if (std::expected<void, FileError> folder = reader.files().createFolderDurably(file.parent_path(), FileModes::privateFolder, within);
+    if (std::expected<void, FileError> folder =
+            reader.files().createFolderDurably(file.parent_path(), FileModes::privateFolder, within);
         !folder) {
         return std::unexpected(Failure{SQLITE_CANTOPEN, folder.error().message()});
     }
@@ -127,11 +128,11 @@ LibraryIndex::Result<void> LibraryIndex::openConnection() {
         return meta;
     }
     std::optional<std::string> version;
-    Result<void> read = database.forEachRow("SELECT value FROM meta WHERE key = 'schema'", {},
-                                            [&](const SQLiteDatabase::Row& row) {
-        const std::optional<std::string_view> text = row.text(0);
-        version = text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
-    });
+    Result<void> read =
+        database.forEachRow("SELECT value FROM meta WHERE key = 'schema'", {}, [&](const SQLiteDatabase::Row& row) {
+            const std::optional<std::string_view> text = row.text(0);
+            version = text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
+        });
     if (!read) {
         return read;
     }

@@ -65,8 +65,8 @@ public:
         tag,
     };
     static constexpr std::array<EntryKind, 11> allEntryKinds{
-        EntryKind::title,    EntryKind::claim,  EntryKind::notes,          EntryKind::roughNote,
-        EntryKind::passage,  EntryKind::transcript, EntryKind::question,   EntryKind::answer,
+        EntryKind::title,          EntryKind::claim,          EntryKind::notes,    EntryKind::roughNote,
+        EntryKind::passage,        EntryKind::transcript,     EntryKind::question, EntryKind::answer,
         EntryKind::attachmentName, EntryKind::attachmentText, EntryKind::tag,
     };
     static std::string_view entryKindText(EntryKind kind);
@@ -187,11 +187,11 @@ public:
     // opening that finds the file damaged (not a database, a damaged format, another schema
     // version, a failed quick check) empties it in place and opens it again; a busy or
     // unopenable file fails either way. The quick check runs only when the file's last session
-    // may not have ended cleanly (IndexSession); damage met later by a query is repaired then. `verifier` gives each meeting's statements; without
-    // one, meetings are indexed without statements.
-    [[nodiscard]] static Result<std::unique_ptr<LibraryIndex>> open(LibraryReader reader, std::optional<std::filesystem::path> url,
-                                                      bool autoRepair,
-                                                      std::shared_ptr<const ClaimVerifier> verifier = nullptr);
+    // may not have ended cleanly (IndexSession); damage met later by a query is repaired then. `verifier` gives each
+    // meeting's statements; without one, meetings are indexed without statements.
+    [[nodiscard]] static Result<std::unique_ptr<LibraryIndex>> open(
+        LibraryReader reader, std::optional<std::filesystem::path> url, bool autoRepair,
+        std::shared_ptr<const ClaimVerifier> verifier = nullptr);
 
     LibraryIndex(const LibraryIndex&) = delete;
     LibraryIndex& operator=(const LibraryIndex&) = delete;
@@ -249,10 +249,10 @@ public:
 
     // The newest meetings, at most `limit` (0 or below gives none).
     [[nodiscard]] Result<std::vector<MeetingSummary>> recentMeetings(int limit, std::optional<Timestamp> from,
-                                                       std::optional<Timestamp> to,
-                                                       const std::set<UUID>& excludedMeetingIDs,
-                                                       const std::vector<std::string>& tags,
-                                                       std::optional<UUID> folderID);
+                                                                     std::optional<Timestamp> to,
+                                                                     const std::set<UUID>& excludedMeetingIDs,
+                                                                     const std::vector<std::string>& tags,
+                                                                     std::optional<UUID> folderID);
     // The demo meetings: those listed in the onboarding state and those that look like it.
     // Never fails.
     std::set<UUID> demoMeetingIDs();
@@ -272,8 +272,7 @@ private:
         static Filters of(std::optional<UUID> folderID, const std::vector<std::string>& tags);
         // `leading`, then the date bounds (from, from, to, to; NULL when open), then the values.
         std::vector<SQLiteDatabase::Value> boundAfter(std::vector<SQLiteDatabase::Value> leading,
-                                                      std::optional<Timestamp> from,
-                                                      std::optional<Timestamp> to) const;
+                                                      std::optional<Timestamp> from, std::optional<Timestamp> to) const;
     };
 
     LibraryIndex(LibraryReader reader, std::filesystem::path url, bool autoRepair,
@@ -296,13 +295,15 @@ private:
     // The indexed fingerprints, read again only when the file changed since they were last read.
     [[nodiscard]] Result<const std::unordered_map<UUID, Stored>*> currentFingerprints(SQLiteDatabase& database);
     // The meetings of one word's matching entries, kept while the file is unchanged.
-    [[nodiscard]] Result<const std::set<UUID>*> wordCandidates(SQLiteDatabase& database, std::int64_t version, std::string_view word);
+    [[nodiscard]] Result<const std::set<UUID>*> wordCandidates(SQLiteDatabase& database, std::int64_t version,
+                                                               std::string_view word);
     [[nodiscard]] Result<std::int64_t> dataVersion(SQLiteDatabase& database);
     // Before this connection writes: what was read from the file is read again next time.
     void dropCopies();
     [[nodiscard]] Result<void> deleteRows(SQLiteDatabase& database, std::int64_t key);
     [[nodiscard]] Result<void> write(SQLiteDatabase& database, const LibraryMeeting& meeting,
-                       const LibraryReader::Fingerprint& fingerprint, std::optional<std::int64_t> existingKey);
+                                     const LibraryReader::Fingerprint& fingerprint,
+                                     std::optional<std::int64_t> existingKey);
     // The same, given the meeting's statements and entries (views into the meeting and them).
     [[nodiscard]] Result<void> write(SQLiteDatabase& database, const LibraryMeeting& meeting,
                                      const std::vector<IndexedClaim>& claims,
@@ -317,14 +318,14 @@ private:
                                            const std::vector<std::string>& optionTags,
                                            std::optional<UUID> folderID) const;
     [[nodiscard]] Result<std::vector<MeetingHit>> rankedSearch(SQLiteDatabase& database, const std::string& expression,
-                                                 const Filters& filters, const SearchOptions& options);
+                                                               const Filters& filters, const SearchOptions& options);
     [[nodiscard]] Result<std::vector<MeetingHit>> filterOnlyListing(SQLiteDatabase& database, const Filters& filters,
-                                                      const SearchOptions& options);
+                                                                    const SearchOptions& options);
     // A hit from a row of ref, state, seconds, source, text, snippet and the statement's
     // assistant confirmation.
     static Hit hitOf(const SQLiteDatabase::Row& row, EntryKind kind, double score);
     [[nodiscard]] Result<std::optional<Hit>> bestPassage(SQLiteDatabase& database, const UUID& meetingID,
-                                           const std::string& expression);
+                                                         const std::string& expression);
     // The connection's memory as of the file's current data version.
     [[nodiscard]] Result<IndexMemory*> memory();
 

@@ -23,11 +23,8 @@ void removeIndexFiles(FileSystem& files, const std::filesystem::path& file) {
 
 LibraryIndexHandle::LibraryIndexHandle(LibraryReader reader, double syncInterval, std::shared_ptr<const Clock> clock,
                                        std::shared_ptr<const ClaimVerifier> verifier, bool repairShared)
-    : reader_(std::move(reader)),
-      clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()),
-      verifier_(std::move(verifier)),
-      repairShared_(repairShared),
-      syncInterval_(syncInterval),
+    : reader_(std::move(reader)), clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()),
+      verifier_(std::move(verifier)), repairShared_(repairShared), syncInterval_(syncInterval),
       lastSync_(IndexDefaults::LibraryIndexHandle::lastSync) {}
 
 LibraryIndexHandle::~LibraryIndexHandle() {
@@ -44,8 +41,8 @@ void LibraryIndexHandle::removeFallback() {
 }
 
 LibraryIndex::Result<std::shared_ptr<LibraryIndex>> LibraryIndexHandle::openLocked() {
-    const std::filesystem::path fallback =
-        std::filesystem::temp_directory_path() / fmt::format("nolt-index-{}-{}.sqlite", getpid(), UUID::random().text());
+    const std::filesystem::path fallback = std::filesystem::temp_directory_path() /
+                                           fmt::format("nolt-index-{}-{}.sqlite", getpid(), UUID::random().text());
     if (reader_.files().exists(reader_.root() / "meetings")) {
         LibraryIndex::Result<std::unique_ptr<LibraryIndex>> own =
             LibraryIndex::open(reader_, std::nullopt, repairShared_, verifier_);

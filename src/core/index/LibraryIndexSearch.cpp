@@ -38,11 +38,11 @@ constexpr std::size_t kKeptWords = 256;
 
 const std::unordered_set<std::string_view>& stopWords() {
     static const std::unordered_set<std::string_view> words{
-        "a",     "about", "all",  "an",    "and",    "any",   "are",   "as",   "at",   "be",    "been",  "by",
-        "can",   "did",   "do",   "does",  "for",    "from",  "had",   "has",  "have", "how",   "i",     "in",
-        "is",    "it",    "its",  "me",    "my",     "of",    "on",    "or",   "our",  "said",  "should", "so",
-        "that",  "the",   "their", "there", "this",  "to",    "us",    "was",  "we",   "were",  "what",  "when",
-        "where", "which", "who",  "why",   "will",   "with",  "you",   "your",
+        "a",     "about", "all",   "an",    "and",  "any",  "are", "as",   "at",   "be",   "been",   "by",
+        "can",   "did",   "do",    "does",  "for",  "from", "had", "has",  "have", "how",  "i",      "in",
+        "is",    "it",    "its",   "me",    "my",   "of",   "on",  "or",   "our",  "said", "should", "so",
+        "that",  "the",   "their", "there", "this", "to",   "us",  "was",  "we",   "were", "what",   "when",
+        "where", "which", "who",   "why",   "will", "with", "you", "your",
     };
     return words;
 }
@@ -208,7 +208,7 @@ LibraryIndex::Hit LibraryIndex::hitOf(const Row& row, EntryKind kind, double sco
 }
 
 LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::search(std::string_view text,
-                                                                                const SearchOptions& options) {
+                                                                                 const SearchOptions& options) {
     const SearchQuery query = SearchQuery::parse(text);
     const std::optional<Filters> filters = resolvedFilters(query.tags, query.folder, options.tags, options.folderID);
     if (!filters) {
@@ -216,7 +216,8 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::search
     }
     const std::optional<std::string> expression = matchQuery(query.text, options.dropStopWords);
     if (expression) {
-        return perform([&](SQLiteDatabase& database) { return rankedSearch(database, *expression, *filters, options); });
+        return perform(
+            [&](SQLiteDatabase& database) { return rankedSearch(database, *expression, *filters, options); });
     }
     if (!query.tags.empty() || query.folder || options.folderID || !options.tags.empty()) {
         return perform([&](SQLiteDatabase& database) { return filterOnlyListing(database, *filters, options); });
@@ -225,9 +226,9 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::search
 }
 
 LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::rankedSearch(SQLiteDatabase& database,
-                                                                                      const std::string& expression,
-                                                                                      const Filters& filters,
-                                                                                      const SearchOptions& options) {
+                                                                                       const std::string& expression,
+                                                                                       const Filters& filters,
+                                                                                       const SearchOptions& options) {
     // The meetings a matching entry may come from, then the 4,000 best entries among theirs,
     // exactly as "... JOIN meetings m ... ORDER BY entries.rank LIMIT 4000" keeps them.
     const std::string sql =
@@ -244,7 +245,8 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::ranked
     if (!memory) {
         return std::unexpected(memory.error());
     }
-    Result<std::vector<BestEntries::Entry>> best = BestEntries::find(database, **memory, expression, keys, kRankedEntries);
+    Result<std::vector<BestEntries::Entry>> best =
+        BestEntries::find(database, **memory, expression, keys, kRankedEntries);
     if (!best) {
         return std::unexpected(best.error());
     }
@@ -271,8 +273,12 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::ranked
                 auto [place, inserted] = byID.try_emplace(*id, found.size());
                 if (inserted) {
                     const std::optional<std::string>& folder = (*row)->folder;
-                    found.push_back(Found{*id, (*row)->title.value_or(""), Timestamp((*row)->date.value_or(0)),
-                                          decodeTags((*row)->tags), folder ? UUID::parse(*folder) : std::nullopt, {}});
+                    found.push_back(Found{*id,
+                                          (*row)->title.value_or(""),
+                                          Timestamp((*row)->date.value_or(0)),
+                                          decodeTags((*row)->tags),
+                                          folder ? UUID::parse(*folder) : std::nullopt,
+                                          {}});
                 }
                 known->second = place->second;
             }
@@ -317,40 +323,48 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::ranked
 
     // A hit's columns come from its row alone; only a text longer than an excerpt needs the
     // engine's snippet, and so the match.
-    Result<SQLiteDatabase::Statement*> hitStatement =
-        database.prepare("SELECT ref, state, seconds, source, text, NULL,\n"
-                         "(SELECT c.by_assistant FROM claim_entries l JOIN claims c ON c.mkey = ?1 / 1000000 "
-                         "AND c.ord = l.ord WHERE l.entry = ?1)\n"
-                         "FROM entries WHERE rowid = ?1");
-    Result<SQLiteDatabase::Statement*> snippetStatement =
-        database.prepare("SELECT snippet(entries, 0, '', '', '…', 40) FROM entries WHERE entries MATCH ?1 AND rowid = ?2");
+    Result<SQLiteDatabase::Statement*> hitStatement = database.prepare(
+        "SELECT ref, state, seconds, source, text, NULL,\n"
+        "(SELECT c.by_assistant FROM claim_entries l JOIN claims c ON c.mkey = ?1 / 1000000 "
+        "AND c.ord = l.ord WHERE l.entry = ?1)\n"
+        "FROM entries WHERE rowid = ?1");
+    Result<SQLiteDatabase::Statement*> snippetStatement = database.prepare(
+        "SELECT snippet(entries, 0, '', '', '…', 40) FROM entries WHERE entries MATCH ?1 AND rowid = ?2");
     if (!hitStatement || !snippetStatement) {
         return std::unexpected(!hitStatement ? hitStatement.error() : snippetStatement.error());
     }
     std::vector<MeetingHit> results;
     results.reserve(ranked.size());
     for (Ranked& place : ranked) {
-        MeetingHit result{place.meeting->id, std::move(place.meeting->title), place.meeting->date, place.score, {},
-                          std::move(place.meeting->tags), place.meeting->folderID};
+        MeetingHit result{place.meeting->id,
+                          std::move(place.meeting->title),
+                          place.meeting->date,
+                          place.score,
+                          {},
+                          std::move(place.meeting->tags),
+                          place.meeting->folderID};
         for (const Scored& entry : place.shown) {
             std::optional<Hit> hit;
-            Result<void> read = (*hitStatement)->forEachRow(
-                {entry.rowid}, [&](const Row& row) { hit = hitOf(row, entry.kind, entry.score); });
+            Result<void> read = (*hitStatement)->forEachRow({entry.rowid}, [&](const Row& row) {
+                hit = hitOf(row, entry.kind, entry.score);
+            });
             if (!read) {
                 return std::unexpected(read.error());
             }
             // A longer text's excerpt is cut short of the text.
             if (hit && hit->excerpt != hit->text) {
                 std::optional<std::string> snippet;
-                read = (*snippetStatement)->forEachRow({std::string_view(expression), entry.rowid}, [&](const Row& row) {
-                    if (const std::optional<std::string_view> text = row.text(0)) {
-                        snippet = std::string(*text);
-                    }
-                });
+                read =
+                    (*snippetStatement)->forEachRow({std::string_view(expression), entry.rowid}, [&](const Row& row) {
+                        if (const std::optional<std::string_view> text = row.text(0)) {
+                            snippet = std::string(*text);
+                        }
+                    });
                 if (!read) {
                     return std::unexpected(read.error());
                 }
-                hit->excerpt = snippet ? std::move(*snippet) : std::string(Graphemes::prefix(hit->text, kExcerptLength));
+                hit->excerpt =
+                    snippet ? std::move(*snippet) : std::string(Graphemes::prefix(hit->text, kExcerptLength));
             }
             if (hit) {
                 result.hits.push_back(std::move(*hit));
@@ -369,18 +383,22 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::filter
         filters.clause + "\nORDER BY m.date DESC";
     const std::size_t limit = static_cast<std::size_t>(std::max(1, options.limit));
     std::vector<MeetingHit> results;
-    Result<void> read =
-        database.forEachRow(sql, filters.boundAfter({}, options.from, options.to), [&](const Row& row) {
-            const std::optional<std::string_view> idText = row.text(0);
-            const std::optional<UUID> id = idText ? UUID::parse(*idText) : std::nullopt;
-            if (!id || options.excludedMeetingIDs.contains(*id)) {
-                return true;
-            }
-            const std::optional<std::string_view> folder = row.text(4);
-            results.push_back(MeetingHit{*id, std::string(row.text(1).value_or("")), Timestamp(row.real(2).value_or(0)),
-                                         0, {}, decodeTags(row.text(3)), folder ? UUID::parse(*folder) : std::nullopt});
-            return results.size() < limit;
-        });
+    Result<void> read = database.forEachRow(sql, filters.boundAfter({}, options.from, options.to), [&](const Row& row) {
+        const std::optional<std::string_view> idText = row.text(0);
+        const std::optional<UUID> id = idText ? UUID::parse(*idText) : std::nullopt;
+        if (!id || options.excludedMeetingIDs.contains(*id)) {
+            return true;
+        }
+        const std::optional<std::string_view> folder = row.text(4);
+        results.push_back(MeetingHit{*id,
+                                     std::string(row.text(1).value_or("")),
+                                     Timestamp(row.real(2).value_or(0)),
+                                     0,
+                                     {},
+                                     decodeTags(row.text(3)),
+                                     folder ? UUID::parse(*folder) : std::nullopt});
+        return results.size() < limit;
+    });
     if (!read) {
         return std::unexpected(read.error());
     }
@@ -417,8 +435,8 @@ LibraryIndex::Result<std::set<UUID>> LibraryIndex::candidateMeetingIDs(std::stri
     });
 }
 
-LibraryIndex::Result<const std::set<UUID>*> LibraryIndex::wordCandidates(SQLiteDatabase& database,
-                                                                         std::int64_t version, std::string_view word) {
+LibraryIndex::Result<const std::set<UUID>*> LibraryIndex::wordCandidates(SQLiteDatabase& database, std::int64_t version,
+                                                                         std::string_view word) {
     if (!candidateCopy_ || candidateCopy_->version != version || candidateCopy_->words.size() >= kKeptWords) {
         candidateCopy_ = CandidateCopy{version, {}};
     }
@@ -443,8 +461,8 @@ LibraryIndex::Result<const std::set<UUID>*> LibraryIndex::wordCandidates(SQLiteD
     // A few meetings are looked up one by one, many in one walk of the table.
     if (keys->size() <= kKeyLookups) {
         for (const std::int64_t key : *keys) {
-            Result<void> read =
-                database.forEachRow("SELECT id FROM meetings WHERE mkey = ?", {key}, [&](const Row& row) { take(row.text(0)); });
+            Result<void> read = database.forEachRow("SELECT id FROM meetings WHERE mkey = ?", {key},
+                                                    [&](const Row& row) { take(row.text(0)); });
             if (!read) {
                 return std::unexpected(read.error());
             }

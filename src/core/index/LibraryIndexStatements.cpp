@@ -60,20 +60,10 @@ LibraryIndex::Result<std::vector<LibraryIndex::Claim>> LibraryIndex::claims(cons
         if (!id || options.excludedMeetingIDs.contains(*id) || !state || !options.states.contains(*state) || !kind) {
             return true;
         }
-        claims.push_back(Claim{*id,
-                               std::string(row.text(1).value_or("")),
-                               Timestamp(row.real(2).value_or(0)),
-                               std::string(row.text(4).value_or("")),
-                               *kind,
-                               std::string(row.text(6).value_or("")),
-                               *state,
-                               static_cast<int>(row.int64(3).value_or(0)),
-                               uuidAt(row, 8),
-                               row.real(9),
-                               ownedText(row, 10),
-                               ownedText(row, 11),
-                               relevance,
-                               row.int64(12).value_or(0) == 1});
+        claims.push_back(Claim{*id, std::string(row.text(1).value_or("")), Timestamp(row.real(2).value_or(0)),
+                               std::string(row.text(4).value_or("")), *kind, std::string(row.text(6).value_or("")),
+                               *state, static_cast<int>(row.int64(3).value_or(0)), uuidAt(row, 8), row.real(9),
+                               ownedText(row, 10), ownedText(row, 11), relevance, row.int64(12).value_or(0) == 1});
         return claims.size() < limit;
     };
 
@@ -124,8 +114,10 @@ LibraryIndex::Result<std::vector<LibraryIndex::Claim>> LibraryIndex::claims(cons
         }
         for (const BestEntries::StatementEntry& entry : *best) {
             bool more = true;
-            Result<void> read = (*rowStatement)->forEachRow(
-                {IndexMemory::blockOf(entry.rowid), entry.order}, [&](const Row& row) { more = keep(row, -entry.rank); });
+            Result<void> read =
+                (*rowStatement)->forEachRow({IndexMemory::blockOf(entry.rowid), entry.order}, [&](const Row& row) {
+                    more = keep(row, -entry.rank);
+                });
             if (!read) {
                 return std::unexpected(read.error());
             }
@@ -139,8 +131,8 @@ LibraryIndex::Result<std::vector<LibraryIndex::Claim>> LibraryIndex::claims(cons
 
 LibraryIndex::Result<std::optional<LibraryIndex::ClaimPassage>> LibraryIndex::sourcePassage(const Claim& claim) {
     if (claim.state == IndexedClaim::State::confirmed && claim.passageID) {
-        return ClaimPassage{claim.passageID, claim.passageSeconds, claim.passageSource,
-                            claim.passageText.value_or(""), true};
+        return ClaimPassage{claim.passageID, claim.passageSeconds, claim.passageSource, claim.passageText.value_or(""),
+                            true};
     }
     const std::optional<std::string> expression = matchQuery(claim.text, true);
     if (!expression) {
@@ -159,7 +151,7 @@ LibraryIndex::Result<std::optional<LibraryIndex::ClaimPassage>> LibraryIndex::so
 }
 
 LibraryIndex::Result<std::optional<LibraryIndex::Hit>> LibraryIndex::suggestedPassage(const UUID& meetingID,
-                                                                                     std::string_view text) {
+                                                                                      std::string_view text) {
     const std::optional<std::string> expression = matchQuery(text, true);
     if (!expression) {
         return std::optional<Hit>();
@@ -168,8 +160,8 @@ LibraryIndex::Result<std::optional<LibraryIndex::Hit>> LibraryIndex::suggestedPa
 }
 
 LibraryIndex::Result<std::optional<LibraryIndex::Hit>> LibraryIndex::bestPassage(SQLiteDatabase& database,
-                                                                               const UUID& meetingID,
-                                                                               const std::string& expression) {
+                                                                                 const UUID& meetingID,
+                                                                                 const std::string& expression) {
     const std::string id = meetingID.text();
     Result<IndexMemory*> memory = this->memory();
     if (!memory) {
@@ -219,18 +211,18 @@ LibraryIndex::Result<std::optional<LibraryIndex::Hit>> LibraryIndex::bestPassage
         return std::optional<Hit>();
     }
     std::optional<Hit> best;
-    Result<void> read = database.forEachRow(
-        "SELECT ref, seconds, source, text FROM entries WHERE rowid = ?", {found->rowid}, [&](const Row& row) {
-            Hit hit;
-            hit.kind = EntryKind::passage;
-            hit.text = std::string(row.text(3).value_or(""));
-            hit.excerpt = hit.text;
-            hit.passageID = uuidAt(row, 0);
-            hit.meetingSeconds = row.real(1);
-            hit.source = ownedText(row, 2);
-            hit.score = -found->rank;
-            best = std::move(hit);
-        });
+    Result<void> read = database.forEachRow("SELECT ref, seconds, source, text FROM entries WHERE rowid = ?",
+                                            {found->rowid}, [&](const Row& row) {
+                                                Hit hit;
+                                                hit.kind = EntryKind::passage;
+                                                hit.text = std::string(row.text(3).value_or(""));
+                                                hit.excerpt = hit.text;
+                                                hit.passageID = uuidAt(row, 0);
+                                                hit.meetingSeconds = row.real(1);
+                                                hit.source = ownedText(row, 2);
+                                                hit.score = -found->rank;
+                                                best = std::move(hit);
+                                            });
     if (!read) {
         return std::unexpected(read.error());
     }
@@ -294,11 +286,12 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingSummary>> LibraryIndex::re
 LibraryIndex::Result<std::set<UUID>> LibraryIndex::demoLookalikeIDs() {
     return perform([](SQLiteDatabase& database) -> Result<std::set<UUID>> {
         std::set<UUID> ids;
-        Result<void> read = database.forEachRow("SELECT id FROM meetings WHERE looks_demo = 1", {}, [&](const Row& row) {
-            if (const std::optional<UUID> id = uuidAt(row, 0)) {
-                ids.insert(*id);
-            }
-        });
+        Result<void> read =
+            database.forEachRow("SELECT id FROM meetings WHERE looks_demo = 1", {}, [&](const Row& row) {
+                if (const std::optional<UUID> id = uuidAt(row, 0)) {
+                    ids.insert(*id);
+                }
+            });
         if (!read) {
             return std::unexpected(read.error());
         }

@@ -331,17 +331,18 @@ void LibraryIndex::truncateLog(SQLiteDatabase& database) {
 LibraryIndex::Result<std::unordered_map<UUID, LibraryIndex::Stored>> LibraryIndex::indexedFingerprints(
     SQLiteDatabase& database) {
     std::unordered_map<UUID, Stored> stored;
-    Result<void> read = database.forEachRow("SELECT mkey, id, fp_modified, fp_size, fp_inode FROM meetings", {},
-                                            [&](const SQLiteDatabase::Row& row) {
-        const std::optional<std::int64_t> key = row.int64(0);
-        const std::optional<std::string_view> idText = row.text(1);
-        const std::optional<UUID> id = idText ? UUID::parse(*idText) : std::nullopt;
-        if (!key || !id) {
-            return;
-        }
-        stored[*id] = Stored{*key, LibraryReader::Fingerprint{row.real(2).value_or(0), row.int64(3).value_or(0),
-                                                              static_cast<std::uint64_t>(row.int64(4).value_or(0))}};
-    });
+    Result<void> read = database.forEachRow(
+        "SELECT mkey, id, fp_modified, fp_size, fp_inode FROM meetings", {}, [&](const SQLiteDatabase::Row& row) {
+            const std::optional<std::int64_t> key = row.int64(0);
+            const std::optional<std::string_view> idText = row.text(1);
+            const std::optional<UUID> id = idText ? UUID::parse(*idText) : std::nullopt;
+            if (!key || !id) {
+                return;
+            }
+            stored[*id] =
+                Stored{*key, LibraryReader::Fingerprint{row.real(2).value_or(0), row.int64(3).value_or(0),
+                                                        static_cast<std::uint64_t>(row.int64(4).value_or(0))}};
+        });
     if (!read) {
         return std::unexpected(read.error());
     }
@@ -452,8 +453,9 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
         }
         // Not RETURNING: a statement that may need undoing opens a savepoint, and the full-text
         // table writes out its buffered terms at every savepoint, one small segment per meeting.
-        Result<void> read = database.forEachRow("SELECT mkey FROM meetings WHERE id = ?", {text(id)},
-                                                [&](const SQLiteDatabase::Row& row) { key = row.int64(0).value_or(0); });
+        Result<void> read =
+            database.forEachRow("SELECT mkey FROM meetings WHERE id = ?", {text(id)},
+                                [&](const SQLiteDatabase::Row& row) { key = row.int64(0).value_or(0); });
         if (!read) {
             return read;
         }
@@ -490,11 +492,10 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
             claim.passage && claim.passageMeetingSeconds ? Value(*claim.passageMeetingSeconds) : Value(nullptr);
         const Value passageText = claim.passage ? Value(std::string_view(claim.passage->text)) : Value(nullptr);
         const Value passageSource = claim.passage ? Value(std::string_view(claim.passage->source)) : Value(nullptr);
-        if (Result<void> done = (*claimRow)->run({key, std::int64_t{claim.order}, text(claim.claimKey),
-                                                  IndexedClaim::kindText(claim.kind), text(claim.text),
-                                                  IndexedClaim::stateText(claim.state), optionalText(passageID),
-                                                  seconds, passageText, passageSource,
-                                                  std::int64_t{claim.confirmedByAssistant ? 1 : 0}});
+        if (Result<void> done = (*claimRow)->run(
+                {key, std::int64_t{claim.order}, text(claim.claimKey), IndexedClaim::kindText(claim.kind),
+                 text(claim.text), IndexedClaim::stateText(claim.state), optionalText(passageID), seconds, passageText,
+                 passageSource, std::int64_t{claim.confirmedByAssistant ? 1 : 0}});
             !done) {
             return done;
         }
@@ -502,8 +503,8 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
 
     for (const std::string& tag : meeting.tags) {
         const std::string tagKey = MeetingTags::key(tag);
-        if (Result<void> done =
-                database.run("INSERT OR IGNORE INTO tags(mkey, tag_key, tag) VALUES (?, ?, ?)", {key, text(tagKey), text(tag)});
+        if (Result<void> done = database.run("INSERT OR IGNORE INTO tags(mkey, tag_key, tag) VALUES (?, ?, ?)",
+                                             {key, text(tagKey), text(tag)});
             !done) {
             return done;
         }
@@ -577,9 +578,9 @@ LibraryIndex::Result<std::map<UUID, Timestamp>> LibraryIndex::indexedModificatio
 LibraryIndex::Result<std::int64_t> LibraryIndex::meetingCount() {
     return perform([](SQLiteDatabase& database) -> Result<std::int64_t> {
         std::int64_t count = 0;
-        Result<void> read = database.forEachRow("SELECT COUNT(*) FROM meetings", {}, [&](const SQLiteDatabase::Row& row) {
-            count = row.int64(0).value_or(0);
-        });
+        Result<void> read =
+            database.forEachRow("SELECT COUNT(*) FROM meetings", {},
+                                [&](const SQLiteDatabase::Row& row) { count = row.int64(0).value_or(0); });
         if (!read) {
             return std::unexpected(read.error());
         }

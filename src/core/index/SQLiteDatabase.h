@@ -157,7 +157,8 @@ public:
         return run(sql, std::span<const Value>(values.begin(), values.size()));
     }
     template <class Body>
-    [[nodiscard]] std::expected<void, Failure> forEachRow(std::string_view sql, std::span<const Value> values, Body&& body) {
+    [[nodiscard]] std::expected<void, Failure> forEachRow(std::string_view sql, std::span<const Value> values,
+                                                          Body&& body) {
         std::expected<Statement*, Failure> statement = prepare(sql);
         if (!statement) {
             return std::unexpected(statement.error());
@@ -165,7 +166,8 @@ public:
         return (*statement)->forEachRow(values, std::forward<Body>(body));
     }
     template <class Body>
-    [[nodiscard]] std::expected<void, Failure> forEachRow(std::string_view sql, std::initializer_list<Value> values, Body&& body) {
+    [[nodiscard]] std::expected<void, Failure> forEachRow(std::string_view sql, std::initializer_list<Value> values,
+                                                          Body&& body) {
         return forEachRow(sql, std::span<const Value>(values.begin(), values.size()), std::forward<Body>(body));
     }
 

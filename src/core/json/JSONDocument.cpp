@@ -23,12 +23,12 @@ namespace {
 
 JSONError::Code codeFor(simdjson::error_code error) {
     switch (error) {
-    case simdjson::UTF8_ERROR: return JSONError::Code::invalidUTF8;
-    case simdjson::DEPTH_ERROR: return JSONError::Code::tooDeep;
-    case simdjson::NUMBER_ERROR: return JSONError::Code::invalidNumber;
-    case simdjson::CAPACITY:
-    case simdjson::MEMALLOC: return JSONError::Code::tooLarge;
-    default: return JSONError::Code::syntax;
+        case simdjson::UTF8_ERROR: return JSONError::Code::invalidUTF8;
+        case simdjson::DEPTH_ERROR: return JSONError::Code::tooDeep;
+        case simdjson::NUMBER_ERROR: return JSONError::Code::invalidNumber;
+        case simdjson::CAPACITY:
+        case simdjson::MEMALLOC: return JSONError::Code::tooLarge;
+        default: return JSONError::Code::syntax;
     }
 }
 
@@ -84,8 +84,8 @@ std::optional<std::string> withOversizedIntegersAsDoubles(std::string_view text)
             rewritten.append(".0");
             copied = end;
         }
-        while (end < text.size() && (isDigit(text[end]) || text[end] == '.' || text[end] == 'e' ||
-                                     text[end] == 'E' || text[end] == '+' || text[end] == '-')) {
+        while (end < text.size() && (isDigit(text[end]) || text[end] == '.' || text[end] == 'e' || text[end] == 'E' ||
+                                     text[end] == '+' || text[end] == '-')) {
             ++end;
         }
         i = end - 1;

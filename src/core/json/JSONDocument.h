@@ -33,7 +33,7 @@ public:
     // "7", "[]" and "{}" but not "[7]", and 2 allows "[7]" and "[[]]" but not "[[7]]". The text
     // is copied; the caller's buffer need not outlive the call.
     [[nodiscard]] static std::expected<JSONDocument, JSONError> parse(std::string_view text,
-                                                        std::size_t maxDepth = kDefaultMaxDepth);
+                                                                      std::size_t maxDepth = kDefaultMaxDepth);
     // The same, taking the text: it is parsed where it lies (moved once only when it lacks the
     // parser's spare room past its end) and released before this returns, so that a large
     // document is never held as text, as a copy and as its parsed form at once.

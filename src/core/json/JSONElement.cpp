@@ -37,28 +37,28 @@ template std::expected<JSONArray, JSONError> JSONElement::container<JSONArray>()
 
 JSONValue JSONElement::toValue() const {
     switch (kind()) {
-    case JSONKind::string: return JSONValue(*string());
-    case JSONKind::number: return JSONValue(*number());
-    case JSONKind::boolean: return JSONValue(*boolean());
-    case JSONKind::null: return JSONValue();
-    case JSONKind::object: {
-        const JSONObject object = *this->object();
-        JSONValue::Object members;
-        for (const JSONObject::Member& member : object) {
-            // emplace keeps the first of repeated keys, as JSONObject::find does.
-            members.emplace(member.key, member.value.toValue());
+        case JSONKind::string: return JSONValue(*string());
+        case JSONKind::number: return JSONValue(*number());
+        case JSONKind::boolean: return JSONValue(*boolean());
+        case JSONKind::null: return JSONValue();
+        case JSONKind::object: {
+            const JSONObject object = *this->object();
+            JSONValue::Object members;
+            for (const JSONObject::Member& member : object) {
+                // emplace keeps the first of repeated keys, as JSONObject::find does.
+                members.emplace(member.key, member.value.toValue());
+            }
+            return JSONValue(std::move(members));
         }
-        return JSONValue(std::move(members));
-    }
-    case JSONKind::array: {
-        const JSONArray list = *array();
-        JSONValue::Array elements;
-        elements.reserve(list.size());
-        for (const JSONElement element : list) {
-            elements.push_back(element.toValue());
+        case JSONKind::array: {
+            const JSONArray list = *array();
+            JSONValue::Array elements;
+            elements.reserve(list.size());
+            for (const JSONElement element : list) {
+                elements.push_back(element.toValue());
+            }
+            return JSONValue(std::move(elements));
         }
-        return JSONValue(std::move(elements));
-    }
     }
     return JSONValue();
 }

@@ -30,8 +30,7 @@ class JSONElement;
 
 // The types a value can be read as, through JSONElement::as and the object lookups.
 template <class T>
-concept JSONReadable =
-    std::same_as<T, std::int64_t> || std::same_as<T, std::int32_t> || std::same_as<T, double> ||
+concept JSONReadable = std::same_as<T, std::int64_t> || std::same_as<T, std::int32_t> || std::same_as<T, double> ||
     std::same_as<T, bool> || std::same_as<T, std::string_view> || std::same_as<T, JSONObject> ||
     std::same_as<T, JSONArray> || std::same_as<T, JSONElement>;
 
@@ -80,25 +79,25 @@ private:
 
 inline JSONKind JSONElement::kind() const noexcept {
     switch (tape_->type(position_)) {
-    case '"': return JSONKind::string;
-    case 'l':
-    case 'u':
-    case 'd': return JSONKind::number;
-    case 't':
-    case 'f': return JSONKind::boolean;
-    case '{': return JSONKind::object;
-    case '[': return JSONKind::array;
-    default: return JSONKind::null;
+        case '"': return JSONKind::string;
+        case 'l':
+        case 'u':
+        case 'd': return JSONKind::number;
+        case 't':
+        case 'f': return JSONKind::boolean;
+        case '{': return JSONKind::object;
+        case '[': return JSONKind::array;
+        default: return JSONKind::null;
     }
 }
 
 inline std::expected<std::int64_t, JSONError> JSONElement::int64() const {
     switch (tape_->type(position_)) {
-    case 'l': return tape_->number<std::int64_t>(position_);
-    // The parser uses the unsigned kind only for integers above the signed range.
-    case 'u': return refusal(JSONError::Code::outOfRange);
-    case 'd': return wholeNumber(tape_->number<double>(position_));
-    default: return refusal(JSONError::Code::typeMismatch, "a whole number");
+        case 'l': return tape_->number<std::int64_t>(position_);
+        // The parser uses the unsigned kind only for integers above the signed range.
+        case 'u': return refusal(JSONError::Code::outOfRange);
+        case 'd': return wholeNumber(tape_->number<double>(position_));
+        default: return refusal(JSONError::Code::typeMismatch, "a whole number");
     }
 }
 
@@ -127,18 +126,18 @@ inline std::expected<std::int32_t, JSONError> JSONElement::int32() const {
 
 inline std::expected<double, JSONError> JSONElement::number() const {
     switch (tape_->type(position_)) {
-    case 'l': return static_cast<double>(tape_->number<std::int64_t>(position_));
-    case 'u': return static_cast<double>(tape_->number<std::uint64_t>(position_));
-    case 'd': return tape_->number<double>(position_);
-    default: return refusal(JSONError::Code::typeMismatch, describe(JSONKind::number));
+        case 'l': return static_cast<double>(tape_->number<std::int64_t>(position_));
+        case 'u': return static_cast<double>(tape_->number<std::uint64_t>(position_));
+        case 'd': return tape_->number<double>(position_);
+        default: return refusal(JSONError::Code::typeMismatch, describe(JSONKind::number));
     }
 }
 
 inline std::expected<bool, JSONError> JSONElement::boolean() const {
     switch (tape_->type(position_)) {
-    case 't': return true;
-    case 'f': return false;
-    default: return refusal(JSONError::Code::typeMismatch, describe(JSONKind::boolean));
+        case 't': return true;
+        case 'f': return false;
+        default: return refusal(JSONError::Code::typeMismatch, describe(JSONKind::boolean));
     }
 }
 

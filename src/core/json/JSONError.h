@@ -14,20 +14,20 @@ namespace nolt {
 struct JSONError {
     enum class Code {
         // Reading a JSON text.
-        syntax,          // malformed or incomplete text, or no value at all
-        invalidUTF8,     // the text is not valid UTF-8
-        tooDeep,         // objects and lists nest beyond the reader's depth limit
-        invalidNumber,   // a number that is malformed or beyond the range of a double
-        tooLarge,        // the text is too large to read, or memory ran out
+        syntax,         // malformed or incomplete text, or no value at all
+        invalidUTF8,    // the text is not valid UTF-8
+        tooDeep,        // objects and lists nest beyond the reader's depth limit
+        invalidNumber,  // a number that is malformed or beyond the range of a double
+        tooLarge,       // the text is too large to read, or memory ran out
         // Reading a value of a parsed document.
         missing,         // a required key is absent or null
         typeMismatch,    // a present value of another kind than the one asked for
         notWholeNumber,  // a number with a fraction where a whole number is asked for
         outOfRange,      // a whole number that does not fit the integer asked for
         // Writing.
-        invalidText,       // a text to be written is not valid UTF-8
-        nonFiniteNumber,   // a number to be written is NaN or infinite
-        writerMisuse,      // calls out of order: a value where a key is due, unbalanced ends
+        invalidText,      // a text to be written is not valid UTF-8
+        nonFiniteNumber,  // a number to be written is NaN or infinite
+        writerMisuse,     // calls out of order: a value where a key is due, unbalanced ends
     };
 
     Code code = Code::syntax;

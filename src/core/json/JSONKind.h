@@ -12,12 +12,12 @@ enum class JSONKind { string, number, boolean, object, array, null };
 // The kind as a lower-case noun phrase for error sentences ("a text", "a number", ...).
 constexpr std::string_view describe(JSONKind kind) noexcept {
     switch (kind) {
-    case JSONKind::string: return "a text";
-    case JSONKind::number: return "a number";
-    case JSONKind::boolean: return "true or false";
-    case JSONKind::object: return "an object";
-    case JSONKind::array: return "a list";
-    case JSONKind::null: return "null";
+        case JSONKind::string: return "a text";
+        case JSONKind::number: return "a number";
+        case JSONKind::boolean: return "true or false";
+        case JSONKind::object: return "an object";
+        case JSONKind::array: return "a list";
+        case JSONKind::null: return "null";
     }
     return "a value";
 }

@@ -38,7 +38,7 @@ inline constexpr JSONStyle JSONStyle::compact{};
 inline constexpr JSONStyle JSONStyle::compactSorted{.sortedKeys = true};
 inline constexpr JSONStyle JSONStyle::compactSortedPlainSlashes{.sortedKeys = true, .escapeSlashes = false};
 inline constexpr JSONStyle JSONStyle::prettySorted{.pretty = true, .sortedKeys = true};
-inline constexpr JSONStyle JSONStyle::prettySortedPlainSlashes{.pretty = true, .sortedKeys = true,
-                                                               .escapeSlashes = false};
+inline constexpr JSONStyle JSONStyle::prettySortedPlainSlashes{
+    .pretty = true, .sortedKeys = true, .escapeSlashes = false};
 
 }  // namespace nolt

@@ -31,12 +31,12 @@ struct JSONTape {
     // The position just past the value at `at`.
     std::uint64_t after(std::uint64_t at) const noexcept {
         switch (type(at)) {
-        case '{':
-        case '[': return static_cast<std::uint32_t>(words[at]);
-        case 'l':
-        case 'u':
-        case 'd': return at + 2;
-        default: return at + 1;
+            case '{':
+            case '[': return static_cast<std::uint32_t>(words[at]);
+            case 'l':
+            case 'u':
+            case 'd': return at + 2;
+            default: return at + 1;
         }
     }
 

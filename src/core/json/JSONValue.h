@@ -40,8 +40,8 @@ public:
     JSONValue(double number) noexcept : value_(number) {}
     // Integers become doubles: beyond 2^53 the nearest double is kept. A char is not a number.
     template <std::integral Integer>
-        requires(!std::same_as<Integer, bool> && !std::same_as<Integer, char>)
-    JSONValue(Integer number) noexcept : value_(static_cast<double>(number)) {}
+    requires(!std::same_as<Integer, bool> && !std::same_as<Integer, char>) JSONValue(Integer number)
+    noexcept : value_(static_cast<double>(number)) {}
     // Only a real bool: keeps pointers and other scalars from converting to a boolean.
     template <std::same_as<bool> Bool>
     JSONValue(Bool flag) noexcept : value_(flag) {}

@@ -161,18 +161,18 @@ void JSONWriter::null() {
 
 void JSONWriter::value(const JSONValue& value) {
     switch (value.kind()) {
-    case JSONKind::string: string(*value.string()); break;
-    case JSONKind::number: number(*value.number()); break;
-    case JSONKind::boolean: boolean(*value.boolean()); break;
-    case JSONKind::null: null(); break;
-    case JSONKind::array:
-    case JSONKind::object:
-        if (beginValue()) {
-            if (const std::optional<JSONError::Code> failure = appendValue(*out_, value, depth_)) {
-                fail(*failure);
+        case JSONKind::string: string(*value.string()); break;
+        case JSONKind::number: number(*value.number()); break;
+        case JSONKind::boolean: boolean(*value.boolean()); break;
+        case JSONKind::null: null(); break;
+        case JSONKind::array:
+        case JSONKind::object:
+            if (beginValue()) {
+                if (const std::optional<JSONError::Code> failure = appendValue(*out_, value, depth_)) {
+                    fail(*failure);
+                }
             }
-        }
-        break;
+            break;
     }
 }
 
@@ -183,46 +183,46 @@ void JSONWriter::value(const JSONValue& value) {
 std::optional<JSONError::Code> JSONWriter::appendValue(std::string& out, const JSONValue& value,
                                                        std::size_t depth) const {
     switch (value.kind()) {
-    case JSONKind::string:
-        if (!JSONEscaping::appendString(out, *value.string(), style_.escapeSlashes)) {
-            return JSONError::Code::invalidText;
-        }
-        return std::nullopt;
-    case JSONKind::number:
-        if (!std::isfinite(*value.number())) {
-            return JSONError::Code::nonFiniteNumber;
-        }
-        appendNumber(out, *value.number());
-        return std::nullopt;
-    case JSONKind::boolean: out += *value.boolean() ? "true" : "false"; return std::nullopt;
-    case JSONKind::null: out += "null"; return std::nullopt;
-    case JSONKind::array: {
-        const JSONValue::Array& elements = *value.array();
-        out += '[';
-        for (std::size_t i = 0; i < elements.size(); ++i) {
-            separate(out, i, depth + 1);
-            if (const std::optional<JSONError::Code> failure = appendValue(out, elements[i], depth + 1)) {
-                return failure;
-            }
-        }
-        closeContainer(out, ']', !elements.empty(), depth + 1);
-        return std::nullopt;
-    }
-    case JSONKind::object: {
-        out += '{';
-        std::size_t index = 0;
-        for (const auto& [key, member] : *value.object()) {
-            separate(out, index++, depth + 1);
-            if (!appendKey(out, key)) {
+        case JSONKind::string:
+            if (!JSONEscaping::appendString(out, *value.string(), style_.escapeSlashes)) {
                 return JSONError::Code::invalidText;
             }
-            if (const std::optional<JSONError::Code> failure = appendValue(out, member, depth + 1)) {
-                return failure;
+            return std::nullopt;
+        case JSONKind::number:
+            if (!std::isfinite(*value.number())) {
+                return JSONError::Code::nonFiniteNumber;
             }
+            appendNumber(out, *value.number());
+            return std::nullopt;
+        case JSONKind::boolean: out += *value.boolean() ? "true" : "false"; return std::nullopt;
+        case JSONKind::null: out += "null"; return std::nullopt;
+        case JSONKind::array: {
+            const JSONValue::Array& elements = *value.array();
+            out += '[';
+            for (std::size_t i = 0; i < elements.size(); ++i) {
+                separate(out, i, depth + 1);
+                if (const std::optional<JSONError::Code> failure = appendValue(out, elements[i], depth + 1)) {
+                    return failure;
+                }
+            }
+            closeContainer(out, ']', !elements.empty(), depth + 1);
+            return std::nullopt;
         }
-        closeContainer(out, '}', index > 0, depth + 1);
-        return std::nullopt;
-    }
+        case JSONKind::object: {
+            out += '{';
+            std::size_t index = 0;
+            for (const auto& [key, member] : *value.object()) {
+                separate(out, index++, depth + 1);
+                if (!appendKey(out, key)) {
+                    return JSONError::Code::invalidText;
+                }
+                if (const std::optional<JSONError::Code> failure = appendValue(out, member, depth + 1)) {
+                    return failure;
+                }
+            }
+            closeContainer(out, '}', index > 0, depth + 1);
+            return std::nullopt;
+        }
     }
     return std::nullopt;
 }
@@ -346,9 +346,7 @@ void JSONWriter::separate(std::string& out, std::size_t index, std::size_t depth
     }
 }
 
-void JSONWriter::fail(JSONError::Code code) {
-    error_ = JSONError{.code = code};
-}
+void JSONWriter::fail(JSONError::Code code) { error_ = JSONError{.code = code}; }
 
 void JSONWriter::misuse() {
     assert(!"JSONWriter misuse: a call out of order");

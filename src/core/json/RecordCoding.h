@@ -121,7 +121,8 @@ void encodeMember(JSONWriter& writer, std::string_view key, const std::optional<
 // case or nothing; a text that names no case is a typeMismatch expecting `expected` ("the name
 // of a provider").
 template <class T, class Lookup>
-[[nodiscard]] std::expected<T, JSONError> decodeNamedValue(JSONElement element, Lookup lookup, std::string_view expected) {
+[[nodiscard]] std::expected<T, JSONError> decodeNamedValue(JSONElement element, Lookup lookup,
+                                                           std::string_view expected) {
     std::expected<std::string_view, JSONError> text = element.string();
     if (!text) {
         return std::unexpected(std::move(text.error()));

@@ -41,10 +41,18 @@ constexpr std::array<Facts, 12> kFacts = {{
 }};
 
 constexpr std::array<AIProvider, 12> kAll = {
-    AIProvider::onDevice, AIProvider::systemSpeechAnalyzer,        AIProvider::whisper,
-    AIProvider::ollama,   AIProvider::embeddedLlama,      AIProvider::systemLanguageModel,
-    AIProvider::openAI,   AIProvider::anthropic,          AIProvider::gemini,
-    AIProvider::groq,     AIProvider::claudeSubscription, AIProvider::codexSubscription,
+    AIProvider::onDevice,
+    AIProvider::systemSpeechAnalyzer,
+    AIProvider::whisper,
+    AIProvider::ollama,
+    AIProvider::embeddedLlama,
+    AIProvider::systemLanguageModel,
+    AIProvider::openAI,
+    AIProvider::anthropic,
+    AIProvider::gemini,
+    AIProvider::groq,
+    AIProvider::claudeSubscription,
+    AIProvider::codexSubscription,
 };
 
 const Facts& facts(AIProvider provider) { return kFacts[static_cast<std::size_t>(provider.value())]; }

@@ -13,8 +13,8 @@ constexpr double kJoiningDistance = 0.05;
 constexpr double kEndPointCloseness = 0.001;
 
 constexpr std::array<std::string_view, 10> kKindTexts = {
-    "gap", "clockRestart", "formatChange", "droppedBuffers", "writeFailure",
-    "streamError", "stoppedEarly", "missing", "paused", "resumed",
+    "gap",         "clockRestart", "formatChange", "droppedBuffers", "writeFailure",
+    "streamError", "stoppedEarly", "missing",      "paused",         "resumed",
 };
 
 double totalOf(const std::vector<CaptureTimeline::Range>& ranges) {
@@ -81,7 +81,8 @@ double CaptureTimeline::pausedSeconds() const { return totalOf(pausedRanges()); 
 std::vector<CaptureTimeline::Range> CaptureTimeline::coveredRanges(const Source& source) const {
     std::vector<Range> written;
     for (const Segment& segment : segments) {
-        if (segment.source == source && segment.saved != false) written.push_back(Range{segment.startSeconds, segment.endSeconds});
+        if (segment.source == source && segment.saved != false)
+            written.push_back(Range{segment.startSeconds, segment.endSeconds});
     }
     std::vector<Range> lost;
     for (const Event& event : events) {

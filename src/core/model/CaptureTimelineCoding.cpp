@@ -45,7 +45,8 @@ std::expected<CaptureTimeline::Event, JSONError> CaptureTimeline::Event::fromJSO
         if (std::optional<Kind> known = kindOfText(kind)) {
             event.kind = *known;
         } else {
-            reader.fail(JSONError{.code = JSONError::Code::typeMismatch, .path = "kind", .expected = "a capture event kind"});
+            reader.fail(
+                JSONError{.code = JSONError::Code::typeMismatch, .path = "kind", .expected = "a capture event kind"});
         }
     }
     reader.optional("source", event.source);

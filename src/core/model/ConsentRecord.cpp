@@ -14,8 +14,8 @@ namespace nolt {
 namespace {
 
 const KnownKeys& consentRecordKeys() {
-    static const KnownKeys keys{"status",  "statusChangedAt", "note", "markers", "reminderDismissedAt",
-                                "otherParticipantsRemovedAt"};
+    static const KnownKeys keys{"status",  "statusChangedAt",     "note",
+                                "markers", "reminderDismissedAt", "otherParticipantsRemovedAt"};
     return keys;
 }
 

@@ -13,7 +13,8 @@ namespace {
 // The shortest text that reads back to the same double, a whole number with ".0".
 std::string shortestDecimal(double value) {
     std::array<char, 400> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
     std::string text(buffer.data(), error == std::errc() ? end : buffer.data());
     if (text.find('.') == std::string::npos) {
         text += ".0";
@@ -25,8 +26,8 @@ std::string shortestDecimal(double value) {
 
 EvidenceLink EvidenceLink::make(std::string claimKey, UUID segmentID, Timestamp confirmedAt,
                                 std::optional<std::string> claimText, std::optional<std::string> claimKind) {
-    return EvidenceLink{UUID::random(), std::move(claimKey), segmentID, confirmedAt, std::move(claimText),
-                        std::move(claimKind), std::nullopt, std::nullopt};
+    return EvidenceLink{UUID::random(),       std::move(claimKey),  segmentID,    confirmedAt,
+                        std::move(claimText), std::move(claimKind), std::nullopt, std::nullopt};
 }
 
 UUID EvidenceLink::derivedID(std::string_view claimKey, const UUID& segmentID, Timestamp confirmedAt) {

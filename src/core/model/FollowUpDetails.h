@@ -45,8 +45,7 @@ struct FollowUpDetails {
 
     // A new plan for the statement, made at `now`.
     static FollowUpDetails make(std::string claimKey, std::optional<std::string> owner,
-                                std::optional<std::string> dueDay, std::optional<std::string> waitingOn,
-                                Timestamp now);
+                                std::optional<std::string> dueDay, std::optional<std::string> waitingOn, Timestamp now);
 
     // A non-empty key of at most 16,000 characters, an owner of at most 120, a waiting-on text
     // of at most 500 (user-perceived characters) and a due day that reads as a day.

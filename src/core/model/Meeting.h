@@ -104,7 +104,8 @@ public:
     // "id", a present value of a strict field of the wrong type, a wrongly typed legacy
     // transcript key of a version 1 document, or a lossy list key holding something other than
     // a list. Everything else unreadable gives the field's default or is kept raw.
-    [[nodiscard]] static std::expected<Meeting, JSONError> fromJSON(JSONElement element, const MeetingDecoding& decoding);
+    [[nodiscard]] static std::expected<Meeting, JSONError> fromJSON(JSONElement element,
+                                                                    const MeetingDecoding& decoding);
     [[nodiscard]] static std::expected<Meeting, JSONError> fromJSON(JSONElement element);
     // Writes the document's object; fails (through the writer) only when it refuses a value.
     void toJSON(JSONWriter& writer) const;

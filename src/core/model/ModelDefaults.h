@@ -17,7 +17,7 @@ inline constexpr std::string_view status = "notRecorded";
 namespace ConsentMarker {
 // The `label` argument of the constructor.
 inline constexpr std::string_view label = "Consent requested here";
-}
+}  // namespace ConsentMarker
 
 namespace Meeting {
 inline constexpr int schemaVersion = 2;
@@ -33,7 +33,7 @@ inline constexpr std::string_view addConsentMarkerLabel = ConsentMarker::label;
 namespace StoryChapter {
 // The `title` argument of `created`.
 inline constexpr std::string_view title = "New chapter";
-}
+}  // namespace StoryChapter
 
 namespace SyncedPreferences {
 // Keep audio forever: this mode and no day count.
@@ -44,12 +44,12 @@ inline constexpr std::string_view defaultMeetingTemplate = "general";
 namespace NoteTemplate {
 // The `baseTemplate` argument of the constructor.
 inline constexpr std::string_view baseTemplate = "general";
-}
+}  // namespace NoteTemplate
 
 namespace NoteWritingPlan {
 // The `maximumOutline` argument of promptSection: the outline is clamped to this many characters.
 inline constexpr int promptSectionMaximumOutline = 10000;
-}
+}  // namespace NoteWritingPlan
 
 namespace MeetingCalendarLink {
 // The `includingSelf` argument of attendeeNames.

@@ -33,10 +33,7 @@ bool longerThan(std::string_view text, std::size_t limit) {
 
 NoteTemplate::NoteTemplate(UUID id, MeetingTemplate baseTemplate, std::string title, std::string outline,
                            std::string writingInstructions)
-    : id(id),
-      title(std::move(title)),
-      outline(std::move(outline)),
-      writingInstructions(std::move(writingInstructions)),
+    : id(id), title(std::move(title)), outline(std::move(outline)), writingInstructions(std::move(writingInstructions)),
       baseTemplate_(baseTemplate) {}
 
 NoteTemplate NoteTemplate::copying(MeetingTemplate preset) {

@@ -11,10 +11,8 @@ namespace nolt {
 
 std::string StarterCatalogError::message() const {
     switch (code) {
-        case Code::missingResource:
-            return "The starter templates are missing from this installation of Nolt.";
-        case Code::unreadable:
-            return fmt::format("The starter templates could not be read. {}", json.message());
+        case Code::missingResource: return "The starter templates are missing from this installation of Nolt.";
+        case Code::unreadable: return fmt::format("The starter templates could not be read. {}", json.message());
     }
     return "The starter templates could not be loaded.";
 }

@@ -53,7 +53,8 @@ struct StarterNoteTemplate {
     // Finds "use-cases.json" among the core library's resources and decodes it.
     [[nodiscard]] static std::expected<std::vector<StarterNoteTemplate>, StarterCatalogError> loadCatalog();
     // Decodes a catalogue text.
-    [[nodiscard]] static std::expected<std::vector<StarterNoteTemplate>, StarterCatalogError> decodeCatalog(std::string_view text);
+    [[nodiscard]] static std::expected<std::vector<StarterNoteTemplate>, StarterCatalogError> decodeCatalog(
+        std::string_view text);
     // The catalogue: loadCatalog() on first use, or the empty list when that fails.
     static const std::vector<StarterNoteTemplate>& all();
 

@@ -5,8 +5,8 @@
 // person accepted (`reviewSHA256`) and reads as reviewed only while that equals the hash of
 // its present content (`payloadSHA256`: the chapter's JSON with sorted keys, compact, "/"
 // escaped, without the review fields and with `modifiedAt` at 0) and every passage and photo
-// it quotes is unchanged in the meeting (StoryChapterSelection.h). Keys it does not know, and source or photo elements it
-// cannot read, are kept, written back and covered by the hash.
+// it quotes is unchanged in the meeting (StoryChapterSelection.h). Keys it does not know, and source or photo elements
+// it cannot read, are kept, written back and covered by the hash.
 //
 // A plain value: any thread.
 #pragma once

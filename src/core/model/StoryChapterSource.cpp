@@ -18,12 +18,8 @@ const KnownKeys& chapterSourceKeys() {
 }  // namespace
 
 StoryChapterSource::StoryChapterSource(const TranscriptSegment& segment, std::string audioSHA256)
-    : segmentID(segment.id),
-      audioArtifactID(segment.audioArtifactID),
-      startSeconds(segment.startSeconds),
-      endSeconds(segment.endSeconds),
-      text(segment.text),
-      audioSHA256(std::move(audioSHA256)) {}
+    : segmentID(segment.id), audioArtifactID(segment.audioArtifactID), startSeconds(segment.startSeconds),
+      endSeconds(segment.endSeconds), text(segment.text), audioSHA256(std::move(audioSHA256)) {}
 
 std::expected<StoryChapterSource, JSONError> StoryChapterSource::fromJSON(JSONElement element) {
     StoryChapterSource source;

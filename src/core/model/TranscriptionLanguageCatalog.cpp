@@ -60,16 +60,14 @@ std::vector<TranscriptionLanguage> options(AIProvider provider, std::string_view
                                            std::span<const std::string> systemLocales, std::string_view locale) {
     switch (provider.value()) {
         case AIProvider::onDevice:
-        case AIProvider::systemSpeechAnalyzer:
-            return systemSpeech(systemLocales, locale);
-        case AIProvider::whisper:
-            return CaseMapping::lowercased(model) == "v2" ? whisperV2() : whisperV3();
-        default:
-            return {};
+        case AIProvider::systemSpeechAnalyzer: return systemSpeech(systemLocales, locale);
+        case AIProvider::whisper: return CaseMapping::lowercased(model) == "v2" ? whisperV2() : whisperV3();
+        default: return {};
     }
 }
 
-std::vector<TranscriptionLanguage> systemSpeech(std::span<const std::string> supportedLocales, std::string_view locale) {
+std::vector<TranscriptionLanguage> systemSpeech(std::span<const std::string> supportedLocales,
+                                                std::string_view locale) {
     std::vector<TranscriptionLanguage> languages;
     std::unordered_set<TranscriptionLanguage> seen;
     for (const std::string& identifier : supportedLocales) {

@@ -56,7 +56,8 @@ struct TranscriptionRecord {
     static UUID derivedID(const UUID& audioArtifactID, std::optional<Timestamp> processedAt, bool noSpeech);
 
     // Reads with `clock` giving the time of a record stored without "processedAt".
-    [[nodiscard]] static std::expected<TranscriptionRecord, JSONError> fromJSON(JSONElement element, const Clock& clock);
+    [[nodiscard]] static std::expected<TranscriptionRecord, JSONError> fromJSON(JSONElement element,
+                                                                                const Clock& clock);
     // The same with the system's clock.
     [[nodiscard]] static std::expected<TranscriptionRecord, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;

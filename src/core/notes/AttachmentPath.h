@@ -12,9 +12,9 @@
 namespace nolt::AttachmentPath {
 
 // The lower-case extensions accepted for meeting attachments.
-inline constexpr std::array<std::string_view, 18> allowedExtensions = {
-    "pdf", "ppt", "pptx", "key", "doc", "docx", "pages", "txt", "md", "rtf",
-    "xls", "xlsx", "numbers", "csv", "png", "jpg", "jpeg", "heic"};
+inline constexpr std::array<std::string_view, 18> allowedExtensions = {"pdf",     "ppt", "pptx", "key", "doc",  "docx",
+                                                                       "pages",   "txt", "md",   "rtf", "xls",  "xlsx",
+                                                                       "numbers", "csv", "png",  "jpg", "jpeg", "heic"};
 
 bool isSafe(std::string_view relativePath);
 

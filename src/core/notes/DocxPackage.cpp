@@ -58,7 +58,7 @@ DocxPackageError failure(zip_t* archive) {
 }  // namespace
 
 [[nodiscard]] std::expected<std::string, DocxPackageError> archive(const std::vector<WordprocessingML::Part>& parts,
-                                                            const CivilTime& modified) {
+                                                                   const CivilTime& modified) {
     const DosTime stamp = dosTime(modified);
     zip_error_t error;
     zip_error_init(&error);
@@ -95,7 +95,7 @@ DocxPackageError failure(zip_t* archive) {
 }
 
 [[nodiscard]] std::expected<std::string, DocxPackageError> bytes(const MeetingExportDocument& document,
-                                                          const CivilTime& modified) {
+                                                                 const CivilTime& modified) {
     return archive(WordprocessingML::parts(document), modified);
 }
 

@@ -32,7 +32,8 @@ std::string linkedLine(const EvidenceClaim& claim, const TranscriptSegment& pass
     } else {
         audio = fmt::format("{} audio at {}s in Nolt", passage.source.rawValue, time);
     }
-    return fmt::format("- **{} \u00B7 Linked by user:** {} \u00B7 {}", EvidenceClaim::title(claim.kind), claim.text, audio);
+    return fmt::format("- **{} \u00B7 Linked by user:** {} \u00B7 {}", EvidenceClaim::title(claim.kind), claim.text,
+                       audio);
 }
 
 }  // namespace
@@ -130,8 +131,9 @@ std::optional<std::string> markdown(const Meeting& meeting, bool linksToFiles) {
                                    EvidenceClaim::title(claim.kind), claim.text);
         } else {
             const bool quoteMissing = !unmatchedQuotes(claim, meeting, &check).empty();
-            section += fmt::format("- **{} \u00B7 {}:** {}", EvidenceClaim::title(claim.kind),
-                                   quoteMissing ? "Unverified, quote not found in transcript" : "Unverified", claim.text);
+            section +=
+                fmt::format("- **{} \u00B7 {}:** {}", EvidenceClaim::title(claim.kind),
+                            quoteMissing ? "Unverified, quote not found in transcript" : "Unverified", claim.text);
         }
     }
     return section;

@@ -63,7 +63,8 @@ bool isRelated(const MeetingBrief::Subject& subject, const Meeting& meeting, con
     }
     const std::set<std::string> emails = otherEmails(meeting);
     if (!emails.empty() && !subject.inviteeEmails.empty()) {
-        return std::ranges::any_of(emails, [&](const std::string& email) { return subject.inviteeEmails.contains(email); });
+        return std::ranges::any_of(emails,
+                                   [&](const std::string& email) { return subject.inviteeEmails.contains(email); });
     }
     return titles.equal(Whitespace::trimmed(meeting.title), subject.title);
 }
@@ -111,9 +112,9 @@ public:
     Bullet statement(Section section, const EvidenceClaim& claim, const Reviewed& review,
                      std::optional<std::string> detail) const {
         const Meeting& meeting = *review.meeting;
-        Bullet bullet = meetingBullet(std::string(MeetingBrief::rawValue(section)) + "|" + meeting.id.text() + "|" +
-                                          claim.key,
-                                      section, claim.text, meeting);
+        Bullet bullet =
+            meetingBullet(std::string(MeetingBrief::rawValue(section)) + "|" + meeting.id.text() + "|" + claim.key,
+                          section, claim.text, meeting);
         bullet.detail = std::move(detail);
         const auto confirmed = review.confirmed.find(claim.key);
         bullet.isConfirmed = confirmed != review.confirmed.end();
@@ -348,7 +349,7 @@ MeetingBrief MeetingBrief::build(const Subject& subject, const MeetingList& meet
     confirmedFirst(decisions);
     confirmedFirst(actions);
     std::array<std::vector<Bullet>*, 4> dealt = {&brief.decisions, &brief.openActions, &brief.unansweredQuestions,
-                                                  &brief.terms};
+                                                 &brief.terms};
     std::array<std::size_t, 4> next{};
     int taken = 0;
     for (bool gave = true; gave && taken < limit;) {

@@ -21,9 +21,9 @@ namespace nolt {
 namespace {
 
 constexpr std::array<std::string_view, 38> kStopWords = {
-    "a",  "an",   "and", "the",  "to",  "of",    "for", "by",   "on",    "in",     "at",    "with", "will",
-    "would", "should", "is", "are", "was", "were", "be", "been", "we",  "our", "us", "i", "it", "this",
-    "that", "from", "as", "or", "into", "up", "out", "about", "next", "before", "after"};
+    "a",     "an",     "and",  "the", "to",  "of",   "for", "by",   "on",    "in",   "at",     "with", "will",
+    "would", "should", "is",   "are", "was", "were", "be",  "been", "we",    "our",  "us",     "i",    "it",
+    "this",  "that",   "from", "as",  "or",  "into", "up",  "out",  "about", "next", "before", "after"};
 
 const Regex& datePattern() {
     static const Regex pattern = constantRegex(
@@ -57,8 +57,7 @@ bool isStopWord(std::string_view word) {
 
 // Whether `word` occurs in `text` with no letter right before or after it, ignoring case.
 bool mentions(std::string_view text, std::string_view word) {
-    const auto pattern =
-        Regex::compile("(?i)(?<![\\p{L}])" + Regex::escaped(word) + "(?![\\p{L}])");
+    const auto pattern = Regex::compile("(?i)(?<![\\p{L}])" + Regex::escaped(word) + "(?![\\p{L}])");
     return pattern && pattern->isFound(text);
 }
 
@@ -190,8 +189,6 @@ std::string MeetingBrief::clock(double seconds) {
     return AudioTimeText::clock(seconds, true, false);
 }
 
-DateFormatter MeetingBrief::dateFormatter() {
-    return DateFormatter::forUse(DateFormatter::Use::day);
-}
+DateFormatter MeetingBrief::dateFormatter() { return DateFormatter::forUse(DateFormatter::Use::day); }
 
 }  // namespace nolt

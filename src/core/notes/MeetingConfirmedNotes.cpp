@@ -40,8 +40,10 @@ MeetingExportDocument confirmedNotes(const Meeting& meeting, const Options& opti
     for (const EvidenceClaim* claim : confirmed) {
         const TranscriptSegment& passage = *context.confirmingPassage(*claim);
         const std::string clock = context.clockText(passage);
-        blocks.push_back(Document::Bullet{{kindWord(*claim), {claim->text}, {" \u2713 confirmed " + clock, false, true}}, 0});
-        blocks.push_back(Document::Quote{clock, context.speakerLabel(passage), NoteText::withLineFeedsAsSpaces(passage.text)});
+        blocks.push_back(
+            Document::Bullet{{kindWord(*claim), {claim->text}, {" \u2713 confirmed " + clock, false, true}}, 0});
+        blocks.push_back(
+            Document::Quote{clock, context.speakerLabel(passage), NoteText::withLineFeedsAsSpaces(passage.text)});
         if (const auto clip = clips.find(claim->key); clip != clips.end()) {
             blocks.push_back(italicParagraph("Clip: " + clip->second));
         }
@@ -58,8 +60,8 @@ MeetingExportDocument confirmedNotes(const Meeting& meeting, const Options& opti
             "Nolt's AI wrote these statements and nobody has checked them against the recording. They have no clip."));
         for (const EvidenceClaim* claim : remaining) {
             const bool flagged = NoteDocument::isFlagged(*claim);
-            std::vector<Document::Run> runs{kindWord(*claim),
-                                            {flagged ? claim->text.substr(NoteDocument::unsupportedFlag.size()) : claim->text}};
+            std::vector<Document::Run> runs{
+                kindWord(*claim), {flagged ? claim->text.substr(NoteDocument::unsupportedFlag.size()) : claim->text}};
             // Appended rather than built with operator+, which g++ 12 at -O3 mistakes for an
             // overlapping copy (-Wrestrict).
             std::string mark(" ");
@@ -77,7 +79,7 @@ MeetingExportDocument confirmedNotes(const Meeting& meeting, const Options& opti
 
     std::string subtitle = options.dateText;
     for (const std::string& part : {"Confirmed by a person: " + std::to_string(confirmed.size()),
-                                   "Not verified: " + std::to_string(remaining.size())}) {
+                                    "Not verified: " + std::to_string(remaining.size())}) {
         subtitle += (subtitle.empty() ? "" : " \u00B7 ") + part;
     }
     return {meeting.title, std::move(subtitle), std::move(blocks)};

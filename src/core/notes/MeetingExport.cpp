@@ -56,8 +56,8 @@ void addQuestions(const MeetingExportContext& context, std::vector<Document::Blo
         "AI answers are suggestions and are marked \u26A0\uFE0E unverified. Check the numbered sources."));
     for (const MeetingQuestion& question : meeting.questions) {
         blocks.push_back(Document::Heading{2, NoteText::withLineFeedsAsSpaces(question.question)});
-        blocks.push_back(Document::Paragraph{{{std::string(Whitespace::trimmed(question.answer))},
-                                              {" " + std::string(unverifiedMarker), false, true}}});
+        blocks.push_back(Document::Paragraph{
+            {{std::string(Whitespace::trimmed(question.answer))}, {" " + std::string(unverifiedMarker), false, true}}});
         int number = 0;
         for (const MeetingAnswerSource& source : question.sources) {
             std::string excerpt = NoteText::withLineFeedsAsSpaces(source.excerpt);

@@ -18,17 +18,16 @@ using Document = MeetingExportDocument;
 Document::Run plain(std::string text) { return {std::move(text)}; }
 Document::Run italic(std::string text) { return {std::move(text), false, true}; }
 
-bool startsWithDigit(std::string_view marker) { return !marker.empty() && marker.front() >= '0' && marker.front() <= '9'; }
+bool startsWithDigit(std::string_view marker) {
+    return !marker.empty() && marker.front() >= '0' && marker.front() <= '9';
+}
 
 }  // namespace
 
 MeetingExportContext::MeetingExportContext(const Meeting& meeting, const MeetingExport::Options& options,
                                            const MeetingExport::SpeakerRoster& roster)
-    : meeting_(meeting),
-      options_(options),
-      notes_(meeting.enhancedNotes),
-      confirmed_(MeetingExport::confirmedSegments(meeting)),
-      ordered_(TranscriptTimeline::orderedSegments(meeting)) {
+    : meeting_(meeting), options_(options), notes_(meeting.enhancedNotes),
+      confirmed_(MeetingExport::confirmedSegments(meeting)), ordered_(TranscriptTimeline::orderedSegments(meeting)) {
     if (roster) {
         speakers_ = roster(meeting, options.yourName, ordered_);
     }

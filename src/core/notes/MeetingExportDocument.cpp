@@ -59,29 +59,32 @@ std::string MeetingExportDocument::markdown() const {
         lines.emplace_back();
     }
     for (const Block& block : blocks) {
-        std::visit(Overloaded{
-                       [&](const Heading& heading) {
-                           lines.push_back(std::string(static_cast<std::size_t>(std::clamp(heading.level + 1, 1, 6)), '#') +
-                                           " " + heading.text);
-                           lines.emplace_back();
-                       },
-                       [&](const Paragraph& paragraph) {
-                           lines.push_back(markdown(paragraph.runs));
-                           lines.emplace_back();
-                       },
-                       [&](const Bullet& bullet) {
-                           lines.push_back(std::string(2 * static_cast<std::size_t>(std::max(bullet.indent, 0)), ' ') +
-                                           "- " + markdown(bullet.runs));
-                       },
-                       [&](const Quote& quote) {
-                           lines.push_back("> **[" + quote.time + "] " + quote.speaker + ":** " + quote.text);
-                       },
-                       [&](const Code& code) {
-                           lines.insert(lines.end(), {"```", code.text, "```", ""});
-                       },
-                       [&](const Rule&) { lines.insert(lines.end(), {"---", ""}); },
-                   },
-                   block);
+        std::visit(
+            Overloaded{
+                [&](const Heading& heading) {
+                    lines.push_back(std::string(static_cast<std::size_t>(std::clamp(heading.level + 1, 1, 6)), '#') +
+                                    " " + heading.text);
+                    lines.emplace_back();
+                },
+                [&](const Paragraph& paragraph) {
+                    lines.push_back(markdown(paragraph.runs));
+                    lines.emplace_back();
+                },
+                [&](const Bullet& bullet) {
+                    lines.push_back(std::string(2 * static_cast<std::size_t>(std::max(bullet.indent, 0)), ' ') + "- " +
+                                    markdown(bullet.runs));
+                },
+                [&](const Quote& quote) {
+                    lines.push_back("> **[" + quote.time + "] " + quote.speaker + ":** " + quote.text);
+                },
+                [&](const Code& code) {
+                    lines.insert(lines.end(), {"```", code.text, "```", ""});
+                },
+                [&](const Rule&) {
+                    lines.insert(lines.end(), {"---", ""});
+                },
+            },
+            block);
     }
 
     // Runs of list or quote lines are set apart from whatever follows them by one empty line.
@@ -119,17 +122,16 @@ std::string MeetingExportDocument::plainText() const {
             continue;
         }
         out += '\n';
-        out += std::visit(Overloaded{
-                              [](const Heading& heading) { return heading.text; },
-                              [&](const Paragraph& paragraph) { return runsText(paragraph.runs); },
-                              [&](const Bullet& bullet) { return runsText(bullet.runs); },
-                              [](const Quote& quote) {
-                                  return "[" + quote.time + "] " + quote.speaker + ": " + quote.text;
-                              },
-                              [](const Code& code) { return code.text; },
-                              [](const Rule&) { return std::string(); },
-                          },
-                          block);
+        out += std::visit(
+            Overloaded{
+                [](const Heading& heading) { return heading.text; },
+                [&](const Paragraph& paragraph) { return runsText(paragraph.runs); },
+                [&](const Bullet& bullet) { return runsText(bullet.runs); },
+                [](const Quote& quote) { return "[" + quote.time + "] " + quote.speaker + ": " + quote.text; },
+                [](const Code& code) { return code.text; },
+                [](const Rule&) { return std::string(); },
+            },
+            block);
     }
     return out;
 }

@@ -13,12 +13,36 @@ namespace nolt::MeetingNoteHeading {
 
 namespace {
 
-constexpr std::array<std::string_view, 30> kPlainTitles = {
-    "summary", "what matters", "decisions", "decision", "decision log", "agreements", "action items",
-    "action item", "actions", "open questions", "unresolved questions", "questions", "key themes",
-    "wins and concerns", "support needed", "commitments", "customer goals", "pain points", "workarounds",
-    "evidence", "follow-ups", "follow-up", "progress", "blockers and risks", "owners and next steps",
-    "next steps", "attendees", "participants", "who attended", "people present"};
+constexpr std::array<std::string_view, 30> kPlainTitles = {"summary",
+                                                           "what matters",
+                                                           "decisions",
+                                                           "decision",
+                                                           "decision log",
+                                                           "agreements",
+                                                           "action items",
+                                                           "action item",
+                                                           "actions",
+                                                           "open questions",
+                                                           "unresolved questions",
+                                                           "questions",
+                                                           "key themes",
+                                                           "wins and concerns",
+                                                           "support needed",
+                                                           "commitments",
+                                                           "customer goals",
+                                                           "pain points",
+                                                           "workarounds",
+                                                           "evidence",
+                                                           "follow-ups",
+                                                           "follow-up",
+                                                           "progress",
+                                                           "blockers and risks",
+                                                           "owners and next steps",
+                                                           "next steps",
+                                                           "attendees",
+                                                           "participants",
+                                                           "who attended",
+                                                           "people present"};
 
 // Whether the line, lower-cased, is one of the plain titles. Asked of every line of a note: an
 // ASCII line, nearly all of them, is lower-cased byte for byte in place, and one longer than the

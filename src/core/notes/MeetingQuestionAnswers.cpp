@@ -37,9 +37,8 @@ bool matches(const MeetingAnswerSource& source, std::string_view text) {
 }
 
 bool anyLineMatches(const MeetingAnswerSource& source, std::string_view text) {
-    return std::ranges::any_of(Whitespace::split(text, Whitespace::Set::newline), [&](std::string_view line) {
-        return matches(source, Whitespace::trimmed(line));
-    });
+    return std::ranges::any_of(Whitespace::split(text, Whitespace::Set::newline),
+                               [&](std::string_view line) { return matches(source, Whitespace::trimmed(line)); });
 }
 
 // A recording path that may become a link: relative, inside the meeting's folder, made of

@@ -20,10 +20,9 @@ namespace nolt::MeetingQuestionEvidence {
 namespace {
 
 constexpr std::array<std::string_view, 38> kStopWords = {
-    "a",    "about", "an",    "and",   "are",  "at",   "by",   "did",  "do",    "for",
-    "from", "how",   "i",     "in",    "is",   "it",   "me",   "of",   "on",    "or",
-    "our",  "the",   "their", "there", "this", "to",   "was",  "we",   "were",  "what",
-    "when", "where", "which", "who",   "why",  "will", "with", "you"};
+    "a",   "about", "an",   "and",  "are",  "at",    "by",    "did", "do",  "for",   "from",  "how",  "i",
+    "in",  "is",    "it",   "me",   "of",   "on",    "or",    "our", "the", "their", "there", "this", "to",
+    "was", "we",    "were", "what", "when", "where", "which", "who", "why", "will",  "with",  "you"};
 
 constexpr std::string_view kSourceDot = " \u00B7 ";
 constexpr std::size_t kMaterialCharacters = 20'000;
@@ -57,8 +56,10 @@ public:
                 terms_.insert(word);
             }
         }
-        expand({"decide", "decided", "decision", "decisions"}, {"agree", "agreed", "approve", "approved", "chose", "choose"});
-        expand({"action", "follow", "owner", "owns", "assigned"}, {"will", "send", "share", "deliver", "responsible", "next"});
+        expand({"decide", "decided", "decision", "decisions"},
+               {"agree", "agreed", "approve", "approved", "chose", "choose"});
+        expand({"action", "follow", "owner", "owns", "assigned"},
+               {"will", "send", "share", "deliver", "responsible", "next"});
         locale_ = Locales::current();
     }
 
@@ -186,7 +187,8 @@ std::vector<Candidate> lineCandidates(std::string_view text, const Query& query,
             continue;
         }
         if (const std::optional<double> score = query.score(line)) {
-            group.push_back({lineSource(kind, std::string(title), excerpt(line, query, kTextWindow), line), *score + bonus});
+            group.push_back(
+                {lineSource(kind, std::string(title), excerpt(line, query, kTextWindow), line), *score + bonus});
         }
     }
     return group;
@@ -242,7 +244,7 @@ std::vector<MeetingAnswerSource> sources(const Meeting& meeting, std::string_vie
 
     // Without an edited transcript the generated one stands in only when there are no passages,
     // which already carry the same words.
-    const std::string* edited = meeting.transcriptEdits ? &*meeting.transcriptEdits
+    const std::string* edited = meeting.transcriptEdits              ? &*meeting.transcriptEdits
                                 : meeting.transcriptSegments.empty() ? &meeting.generatedTranscript
                                                                      : nullptr;
     if (edited != nullptr) {

@@ -114,15 +114,11 @@ std::optional<std::string> silentRecordingGuidance(const Meeting& meeting) {
 
 MeetingPhase phase(const Meeting& meeting) {
     switch (meeting.state) {
-        case Meeting::State::recording:
-            return MeetingPhase::capture;
-        case Meeting::State::processing:
-            return MeetingPhase::processing;
-        case Meeting::State::failed:
-            return MeetingPhase::recover;
+        case Meeting::State::recording: return MeetingPhase::capture;
+        case Meeting::State::processing: return MeetingPhase::processing;
+        case Meeting::State::failed: return MeetingPhase::recover;
         case Meeting::State::draft:
-        case Meeting::State::ready:
-            break;
+        case Meeting::State::ready: break;
     }
     if (hasUntranscribedAudio(meeting)) {
         return MeetingPhase::transcribe;

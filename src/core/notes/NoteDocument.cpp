@@ -34,10 +34,9 @@ std::size_t characterCount(std::string_view piece) {
     if (Utf8::isASCII(piece) && piece.find('\r') == std::string_view::npos) return piece.size();
     std::size_t scalars = 0;
     for (const Utf8::Scalar scalar : Utf8::scalars(piece)) {
-        const bool alone = scalar.value < 0x80
-                               ? scalar.value != U'\r'
-                               : u_getIntPropertyValue(static_cast<UChar32>(scalar.value), UCHAR_GRAPHEME_CLUSTER_BREAK) ==
-                                     U_GCB_OTHER;
+        const bool alone = scalar.value < 0x80 ? scalar.value != U'\r'
+                                               : u_getIntPropertyValue(static_cast<UChar32>(scalar.value),
+                                                                       UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER;
         if (!alone) {
             return Graphemes::count(piece);
         }

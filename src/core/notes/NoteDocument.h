@@ -57,12 +57,12 @@ public:
     struct Block {
         std::size_t id = 0;  // index in blocks()
         BlockKind kind = BlockKind::paragraph;
-        int level = 0;           // heading level; 0 for other kinds
-        std::string marker;      // list marker; empty for other kinds
-        std::string text;        // display text
-        int indent = 0;          // nesting level of a list item
-        LineRange lines;         // the lines the block covers
-        std::string prefix;      // what precedes `text` on a list-item or table-row line
+        int level = 0;       // heading level; 0 for other kinds
+        std::string marker;  // list marker; empty for other kinds
+        std::string text;    // display text
+        int indent = 0;      // nesting level of a list item
+        LineRange lines;     // the lines the block covers
+        std::string prefix;  // what precedes `text` on a list-item or table-row line
         EvidenceClaim::Kind section = EvidenceClaim::Kind::note;  // a heading: the kind it opens
         std::vector<Sentence> sentences;
         bool operator==(const Block&) const = default;

@@ -15,16 +15,16 @@ namespace nolt::NoteEvidence {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kHedgePhrases = {
-    "not sure", "we'll see", "we will see", "only if", "subject to", "not yet decided", "not decided",
-    "to be confirmed", "no promises"};
+constexpr std::array<std::string_view, 9> kHedgePhrases = {"not sure",    "we'll see",       "we will see",
+                                                           "only if",     "subject to",      "not yet decided",
+                                                           "not decided", "to be confirmed", "no promises"};
 
 constexpr std::array<std::string_view, 37> kHedgeWords = {
-    "maybe", "perhaps", "possibly", "potentially", "probably", "likely", "unlikely", "might", "could",
-    "tentative", "tentatively", "target", "targeting", "targeted", "aim", "aiming", "aims", "hope",
-    "hopefully", "ideally", "roughly", "approximately", "around", "if", "unless", "pending", "provisional",
-    "provisionally", "assuming", "depends", "depending", "tbd", "estimate", "estimated", "guess", "try",
-    "trying"};
+    "maybe",    "perhaps",   "possibly",    "potentially",   "probably",  "likely",        "unlikely",  "might",
+    "could",    "tentative", "tentatively", "target",        "targeting", "targeted",      "aim",       "aiming",
+    "aims",     "hope",      "hopefully",   "ideally",       "roughly",   "approximately", "around",    "if",
+    "unless",   "pending",   "provisional", "provisionally", "assuming",  "depends",       "depending", "tbd",
+    "estimate", "estimated", "guess",       "try",           "trying"};
 
 struct Finding {
     std::size_t position;  // byte offset in the normalised text; orders like characters
@@ -155,15 +155,12 @@ bool confirmedByAssistant(const EvidenceClaim& claim, const Meeting& meeting) {
 }
 
 const FollowUpDetails* followUpDetails(const Meeting& meeting, std::string_view claimKey) {
-    const auto found = std::ranges::find_if(meeting.followUpDetails, [&](const FollowUpDetails& details) {
-        return details.claimKey == claimKey;
-    });
+    const auto found = std::ranges::find_if(
+        meeting.followUpDetails, [&](const FollowUpDetails& details) { return details.claimKey == claimKey; });
     return found == meeting.followUpDetails.end() ? nullptr : &*found;
 }
 
-FollowUpPlan plan(const FollowUpDetails& details) {
-    return {details.owner, details.dueDay, details.waitingOn};
-}
+FollowUpPlan plan(const FollowUpDetails& details) { return {details.owner, details.dueDay, details.waitingOn}; }
 
 std::string FollowUpPlan::text() const {
     std::string out;

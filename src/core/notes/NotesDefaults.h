@@ -10,12 +10,12 @@ namespace nolt::NotesDefaults {
 namespace NoteDocumentBlock {
 // NoteDocument.Block.section: the third statement kind, after decision and action.
 inline constexpr std::string_view section = "note";
-}
+}  // namespace NoteDocumentBlock
 
 namespace EvidenceReview {
 // The `linksToFiles` argument of markdown.
 inline constexpr bool markdownLinksToFiles = true;
-}
+}  // namespace EvidenceReview
 
 namespace MeetingBrief {
 // The `limit` argument of relatedMeetings, and of build.
@@ -26,11 +26,11 @@ inline constexpr int buildLimit = 8;
 namespace MeetingExportOptions {
 // MeetingExport.Options.includeTranscript, field and constructor argument.
 inline constexpr bool includeTranscript = true;
-}
+}  // namespace MeetingExportOptions
 
 namespace ProjectHistory {
 // The `limit` argument of build.
 inline constexpr int buildLimit = 2000;
-}
+}  // namespace ProjectHistory
 
 }  // namespace nolt::NotesDefaults

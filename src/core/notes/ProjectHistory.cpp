@@ -146,7 +146,8 @@ Result gathered(const Meetings& kept, const AudioTest& hasAudio, const BuildOpti
         const NoteDocument document(meeting->enhancedNotes);
         const NoteEvidence::PassageAudioTest playable = [&](const TranscriptSegment& passage) {
             const auto recording = std::ranges::find(meeting->audio, passage.audioArtifactID, &AudioArtifact::id);
-            return recording != meeting->audio.end() && !recording->isRemoved() && hasAudio && hasAudio(*meeting, passage);
+            return recording != meeting->audio.end() && !recording->isRemoved() && hasAudio &&
+                   hasAudio(*meeting, passage);
         };
         for (const EvidenceClaim& claim : document.claims()) {
             const std::optional<Kind> kind = NoteDocument::isFlagged(claim) ? std::nullopt : entryKind(claim);
@@ -184,11 +185,10 @@ Result gathered(const Meetings& kept, const AudioTest& hasAudio, const BuildOpti
                 return result;
             }
             const bool completed =
-                *kind == Kind::action && std::ranges::find(meeting->completedFollowUpKeys, claim.key) !=
-                                             meeting->completedFollowUpKeys.end();
+                *kind == Kind::action &&
+                std::ranges::find(meeting->completedFollowUpKeys, claim.key) != meeting->completedFollowUpKeys.end();
             result.entries.push_back({meeting->id, meeting->title, meeting->createdAt, claim.key, claim.text, *kind,
-                                      *passage, seconds, completed,
-                                      details ? std::optional(*details) : std::nullopt});
+                                      *passage, seconds, completed, details ? std::optional(*details) : std::nullopt});
         }
     }
     return result;
@@ -232,8 +232,8 @@ std::string markdown(const std::vector<Entry>& entries, std::string_view scopeTi
         if (const std::string planning = entry.planningText(); !planning.empty()) {
             out += planning + "\n";
         }
-        out += "Source: " + entry.meetingTitle + " \u00B7 " + dates.format(entry.date) + " \u00B7 " + entry.timestamp() +
-               "\n";
+        out += "Source: " + entry.meetingTitle + " \u00B7 " + dates.format(entry.date) + " \u00B7 " +
+               entry.timestamp() + "\n";
         out += entry.link() + "\n\n";
     }
     return out;

@@ -60,7 +60,8 @@ std::string styles() {
         {"Heading3", "heading 3", R"(<w:keepNext/><w:spacing w:before="200" w:after="60"/><w:outlineLvl w:val="2"/>)",
          R"(<w:b/><w:sz w:val="24"/><w:szCs w:val="24"/>)"},
         {"Quote", "Quote", R"(<w:spacing w:after="80"/><w:ind w:left="720"/>)", R"(<w:color w:val="404040"/>)"},
-        {"ListParagraph", "List Paragraph", R"(<w:spacing w:after="60"/><w:ind w:left="720"/><w:contextualSpacing/>)", ""},
+        {"ListParagraph", "List Paragraph", R"(<w:spacing w:after="60"/><w:ind w:left="720"/><w:contextualSpacing/>)",
+         ""},
         {"Code", "Code", R"(<w:shd w:val="clear" w:color="auto" w:fill="F2F2F2"/><w:spacing w:after="0"/>)",
          R"(<w:rFonts w:ascii="Menlo" w:hAnsi="Menlo" w:cs="Courier New"/><w:sz w:val="18"/><w:szCs w:val="18"/>)"},
     };
@@ -69,7 +70,8 @@ std::string styles() {
            R"(<w:sz w:val="22"/><w:szCs w:val="22"/><w:lang w:val="en-US"/></w:rPr></w:rPrDefault>)"
            R"(<w:pPrDefault><w:pPr><w:spacing w:after="120" w:line="276" w:lineRule="auto"/></w:pPr></w:pPrDefault>)"
            R"(</w:docDefaults>)";
-    xml += R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/><w:qFormat/></w:style>)";
+    xml +=
+        R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/><w:qFormat/></w:style>)";
     for (const StyleSpec& style : kStyles) {
         xml += R"(<w:style w:type="paragraph" w:styleId=")" + std::string(style.id) + R"("><w:name w:val=")" +
                std::string(style.name) +
@@ -101,8 +103,8 @@ const std::vector<Part>& fixedParts() {
     static const std::vector<Part> parts = {
         {"[Content_Types].xml", contentTypes()},
         {"_rels/.rels", relationships(relationship("rId1", "officeDocument", "word/document.xml"))},
-        {"word/_rels/document.xml.rels",
-         relationships(relationship("rId1", "styles", "styles.xml") + relationship("rId2", "numbering", "numbering.xml"))},
+        {"word/_rels/document.xml.rels", relationships(relationship("rId1", "styles", "styles.xml") +
+                                                       relationship("rId2", "numbering", "numbering.xml"))},
         {"word/styles.xml", styles()},
         {"word/numbering.xml", numbering()},
     };
@@ -133,37 +135,37 @@ public:
     }
 
     void block(const Document::Block& block) {
-        std::visit(Overloaded{
-                       [&](const Document::Heading& heading) {
-                           const int level = std::clamp(heading.level, 1, 3);
-                           paragraph("Heading" + std::to_string(level), {}, {{heading.text}});
-                       },
-                       [&](const Document::Paragraph& paragraph) { this->paragraph({}, {}, paragraph.runs); },
-                       [&](const Document::Bullet& bullet) {
-                           const std::string numbering = R"(<w:numPr><w:ilvl w:val=")" +
-                                                         std::to_string(std::clamp(bullet.indent, 0, 2)) +
-                                                         R"("/><w:numId w:val="1"/></w:numPr>)";
-                           paragraph("ListParagraph", numbering, bullet.runs);
-                       },
-                       [&](const Document::Quote& quote) {
-                           paragraph("Quote", {},
-                                     {{"[" + quote.time + "] " + quote.speaker + ":", true}, {" " + quote.text}});
-                       },
-                       [&](const Document::Code& code) {
-                           // One paragraph per line; an empty text is one empty line.
-                           std::string_view rest = code.text;
-                           for (std::size_t feed = rest.find('\n'); feed != rest.npos; feed = rest.find('\n')) {
-                               paragraph("Code", {}, {{std::string(rest.substr(0, feed))}});
-                               rest.remove_prefix(feed + 1);
-                           }
-                           paragraph("Code", {}, {{std::string(rest)}});
-                       },
-                       [&](const Document::Rule&) {
-                           paragraph({}, R"(<w:pBdr><w:bottom w:val="single" w:sz="6" w:space="1" w:color="AAAAAA"/></w:pBdr>)",
-                                     {});
-                       },
-                   },
-                   block);
+        std::visit(
+            Overloaded{
+                [&](const Document::Heading& heading) {
+                    const int level = std::clamp(heading.level, 1, 3);
+                    paragraph("Heading" + std::to_string(level), {}, {{heading.text}});
+                },
+                [&](const Document::Paragraph& paragraph) { this->paragraph({}, {}, paragraph.runs); },
+                [&](const Document::Bullet& bullet) {
+                    const std::string numbering = R"(<w:numPr><w:ilvl w:val=")" +
+                                                  std::to_string(std::clamp(bullet.indent, 0, 2)) +
+                                                  R"("/><w:numId w:val="1"/></w:numPr>)";
+                    paragraph("ListParagraph", numbering, bullet.runs);
+                },
+                [&](const Document::Quote& quote) {
+                    paragraph("Quote", {}, {{"[" + quote.time + "] " + quote.speaker + ":", true}, {" " + quote.text}});
+                },
+                [&](const Document::Code& code) {
+                    // One paragraph per line; an empty text is one empty line.
+                    std::string_view rest = code.text;
+                    for (std::size_t feed = rest.find('\n'); feed != rest.npos; feed = rest.find('\n')) {
+                        paragraph("Code", {}, {{std::string(rest.substr(0, feed))}});
+                        rest.remove_prefix(feed + 1);
+                    }
+                    paragraph("Code", {}, {{std::string(rest)}});
+                },
+                [&](const Document::Rule&) {
+                    paragraph(
+                        {}, R"(<w:pBdr><w:bottom w:val="single" w:sz="6" w:space="1" w:color="AAAAAA"/></w:pBdr>)", {});
+                },
+            },
+            block);
     }
 
 private:
@@ -196,9 +198,10 @@ std::string documentXML(const Document& document) {
     for (const Document::Block& block : document.blocks) {
         body.block(block);
     }
-    xml += R"(<w:sectPr><w:pgSz w:w="12240" w:h="15840"/>)"
-           R"(<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="708" w:footer="708" w:gutter="0"/>)"
-           R"(</w:sectPr></w:body></w:document>)";
+    xml +=
+        R"(<w:sectPr><w:pgSz w:w="12240" w:h="15840"/>)"
+        R"(<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="708" w:footer="708" w:gutter="0"/>)"
+        R"(</w:sectPr></w:body></w:document>)";
     return xml;
 }
 

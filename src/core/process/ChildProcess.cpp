@@ -145,15 +145,10 @@ std::expected<ChildProcess, ChildProcessError> ChildProcess::spawn(Options optio
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : program_(std::move(other.program_)),
-      processID_(std::exchange(other.processID_, -1)),
-      input_(std::move(other.input_)),
-      output_(std::move(other.output_)),
-      errorOutput_(std::move(other.errorOutput_)),
-      endNotice_(std::move(other.endNotice_)),
-      exitStatus_(std::move(other.exitStatus_)),
-      terminationGrace_(other.terminationGrace_),
-      ownProcessGroup_(other.ownProcessGroup_) {}
+    : program_(std::move(other.program_)), processID_(std::exchange(other.processID_, -1)),
+      input_(std::move(other.input_)), output_(std::move(other.output_)), errorOutput_(std::move(other.errorOutput_)),
+      endNotice_(std::move(other.endNotice_)), exitStatus_(std::move(other.exitStatus_)),
+      terminationGrace_(other.terminationGrace_), ownProcessGroup_(other.ownProcessGroup_) {}
 
 ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
     if (this != &other) {

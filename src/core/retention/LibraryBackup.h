@@ -109,7 +109,8 @@ bool isLibraryContent(std::string_view relativePath);
 // durable (syncFiles, or a sync of the whole file system) before it publishes them, so that
 // the device writes one file while the next is copied. A partly written target is left for the caller to remove.
 [[nodiscard]] Result<CopyResult> copyHashing(FileSystem& files, const Path& source, const Path& target,
-                               const IsCancelled& isCancelled, const std::function<void(std::int64_t)>& progress);
+                                             const IsCancelled& isCancelled,
+                                             const std::function<void(std::int64_t)>& progress);
 // fsync of every file `folder / path`, and of the folders that hold them.
 [[nodiscard]] Result<void> syncFiles(FileSystem& files, const Path& folder, const std::vector<std::string>& paths);
 [[nodiscard]] Result<std::string> sha256(FileSystem& files, const Path& file, const IsCancelled& isCancelled);
@@ -120,7 +121,7 @@ bool isLibraryContent(std::string_view relativePath);
 bool isRegularFile(FileSystem& files, const Path& location);
 // Every listed file is a regular file of the recorded size and checksum under `content`.
 [[nodiscard]] Result<void> verify(FileSystem& files, const LibraryBackupManifest& manifest, const Path& content,
-                    const IsCancelled& isCancelled, const Progress& progress);
+                                  const IsCancelled& isCancelled, const Progress& progress);
 // ENOSPC and EDQUOT: diskFull; EACCES, EPERM and EROFS: permission (the error's path, else
 // `fallback`); anything else: io with the error's sentence.
 LibraryBackupError classify(const FileError& error, const Path& fallback);
@@ -154,8 +155,8 @@ struct CreateRequest {
 [[nodiscard]] Result<LibraryBackupManifest> create(FileSystem& files, Trash& trash, const CreateRequest& request);
 
 // Reads the manifest and verifies the "library" folder against it; changes nothing.
-[[nodiscard]] Result<LibraryBackupManifest> validate(FileSystem& files, const Path& backup, const IsCancelled& isCancelled,
-                                       const Progress& progress);
+[[nodiscard]] Result<LibraryBackupManifest> validate(FileSystem& files, const Path& backup,
+                                                     const IsCancelled& isCancelled, const Progress& progress);
 
 struct RestoreRequest {
     Path backup;

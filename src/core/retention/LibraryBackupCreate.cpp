@@ -63,11 +63,11 @@ Result<LibraryBackupManifest> fillWorkingFolder(FileSystem& files, const CreateR
     for (const Item& item : listed) {
         if (request.isCancelled()) return std::unexpected(LibraryBackupError::of(Kind::cancelled));
         const std::int64_t filesDone = static_cast<std::int64_t>(manifest.files.size());
-        auto copied = copyHashing(files, root / item.path, content / item.path, request.isCancelled,
-                                  [&](std::int64_t bytes) {
-                                      request.progress({LibraryBackupProgress::Phase::copying, finished + bytes, total,
-                                                        filesDone, totalFiles});
-                                  });
+        auto copied =
+            copyHashing(files, root / item.path, content / item.path, request.isCancelled, [&](std::int64_t bytes) {
+                request.progress(
+                    {LibraryBackupProgress::Phase::copying, finished + bytes, total, filesDone, totalFiles});
+            });
         if (!copied) return std::unexpected(copied.error());
         manifest.files.push_back({item.path, copied->bytes, std::move(copied->sha256)});
         finished += copied->bytes;
@@ -87,7 +87,8 @@ Result<LibraryBackupManifest> fillWorkingFolder(FileSystem& files, const CreateR
     }
     auto readBack = readManifest(files, working);
     if (!readBack) return std::unexpected(readBack.error());
-    if (*readBack != manifest) return std::unexpected(LibraryBackupError::io("The backup manifest could not be read back."));
+    if (*readBack != manifest)
+        return std::unexpected(LibraryBackupError::io("The backup manifest could not be read back."));
     if (request.isCancelled()) return std::unexpected(LibraryBackupError::of(Kind::cancelled));
     return manifest;
 }

@@ -26,8 +26,7 @@ std::string LibraryBackupError::description() const {
                        ByteCountText::file(*available) + " is free. Free some space or choose another drive.";
             }
             return "The disk is full. Free some space or choose another drive, then try again.";
-        case Kind::permission:
-            return "Nolt doesn't have permission to write " + path + ". Choose another location.";
+        case Kind::permission: return "Nolt doesn't have permission to write " + path + ". Choose another location.";
         case Kind::rollbackIncomplete:
             return message +
                    " Nolt couldn't move all of your previous library back. Nothing was deleted: what's missing is in "
@@ -36,8 +35,7 @@ std::string LibraryBackupError::description() const {
         case Kind::cancelled: return "Cancelled. Nothing was changed.";
         case Kind::destinationInsideLibrary:
             return "Choose a folder outside Nolt's library, such as Documents or an external drive.";
-        case Kind::notABackup:
-            return "This folder isn't a Nolt library backup (it has no Nolt backup manifest.json).";
+        case Kind::notABackup: return "This folder isn't a Nolt library backup (it has no Nolt backup manifest.json).";
         case Kind::destinationNotABackup:
             return "\u201C" + path +
                    "\u201D already exists and isn't a Nolt library backup, so Nolt won't replace it. Choose another "

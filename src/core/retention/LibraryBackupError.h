@@ -12,23 +12,23 @@ namespace nolt {
 
 struct LibraryBackupError {
     enum class Kind {
-        busy,                      // message: the refusal sentence of whoever refused
-        newerFormat,               // version
-        newerSchema,               // version
-        unsafePath,                // path
-        missingFile,               // path
-        sizeMismatch,              // path
-        hashMismatch,              // path
-        diskFull,                  // needed, available
-        permission,                // path (a file-system path)
-        io,                        // message
-        rollbackIncomplete,        // message (the cause's sentence), previousLibrary
+        busy,                // message: the refusal sentence of whoever refused
+        newerFormat,         // version
+        newerSchema,         // version
+        unsafePath,          // path
+        missingFile,         // path
+        sizeMismatch,        // path
+        hashMismatch,        // path
+        diskFull,            // needed, available
+        permission,          // path (a file-system path)
+        io,                  // message
+        rollbackIncomplete,  // message (the cause's sentence), previousLibrary
         cancelled,
         destinationInsideLibrary,  // also the library itself or a folder that holds it
         notABackup,
         // An existing folder at the destination that is not an earlier backup: it is never
         // replaced.
-        destinationNotABackup,     // path
+        destinationNotABackup,  // path
     };
 
     Kind kind = Kind::io;
@@ -56,8 +56,9 @@ struct LibraryBackupError {
         return LibraryBackupError{.kind = Kind::diskFull, .needed = needed, .available = available};
     }
     static LibraryBackupError rollbackIncomplete(std::string cause, std::filesystem::path previousLibrary) {
-        return LibraryBackupError{
-            .kind = Kind::rollbackIncomplete, .message = std::move(cause), .previousLibrary = std::move(previousLibrary)};
+        return LibraryBackupError{.kind = Kind::rollbackIncomplete,
+                                  .message = std::move(cause),
+                                  .previousLibrary = std::move(previousLibrary)};
     }
 
     // The sentence for the person.

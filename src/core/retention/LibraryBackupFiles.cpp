@@ -25,7 +25,7 @@ constexpr std::uint64_t kMaximumManifestBytes = 512ull * 1024 * 1024;
 LibraryBackupError cancelled() { return LibraryBackupError::of(LibraryBackupError::Kind::cancelled); }
 
 [[nodiscard]] std::expected<void, FileError> walk(FileSystem& files, const Path& folder, const std::string& relative,
-                                    std::vector<Item>& found) {
+                                                  std::vector<Item>& found) {
     auto names = files.listFolder(folder, HiddenEntries::include);
     if (!names) return std::unexpected(names.error());
     for (const std::string& name : *names) {
@@ -93,7 +93,8 @@ Result<void> ensureSpace(FileSystem& files, std::int64_t needed, const Path& loc
 
 Result<CopyResult> copyHashing(FileSystem& files, const Path& source, const Path& target,
                                const IsCancelled& isCancelled, const std::function<void(std::int64_t)>& progress) {
-    if (auto made = files.createFolder(target.parent_path()); !made) return std::unexpected(classify(made.error(), target));
+    if (auto made = files.createFolder(target.parent_path()); !made)
+        return std::unexpected(classify(made.error(), target));
     auto input = files.openForReading(source, SymbolicLinks::refuse);
     if (!input) return std::unexpected(classify(input.error(), source));
     const FileStatus sourceStatus = (*input)->status();
@@ -111,7 +112,8 @@ Result<CopyResult> copyHashing(FileSystem& files, const Path& source, const Path
         if (isCancelled()) return std::unexpected(cancelled());
         std::string_view piece(chunk.data(), *got);
         hasher.update(piece);
-        if (auto written = (*output)->append(piece); !written) return std::unexpected(classify(written.error(), target));
+        if (auto written = (*output)->append(piece); !written)
+            return std::unexpected(classify(written.error(), target));
         copied += static_cast<std::int64_t>(*got);
         if (copied - reported >= kProgressStepBytes) {
             progress(copied);
@@ -201,8 +203,8 @@ Result<void> verify(FileSystem& files, const LibraryBackupManifest& manifest, co
         }
         done += file.size;
         ++count;
-        progress({LibraryBackupProgress::Phase::verifying, done, total, count,
-                  static_cast<std::int64_t>(listed->size())});
+        progress(
+            {LibraryBackupProgress::Phase::verifying, done, total, count, static_cast<std::int64_t>(listed->size())});
     }
     return {};
 }
@@ -277,7 +279,9 @@ std::string stamp(Timestamp time, std::string_view format, const TimeZone& zone)
     return out;
 }
 
-std::string defaultName(Timestamp time, const TimeZone& zone) { return "Nolt Backup " + stamp(time, "yyyy-MM-dd HHmm", zone); }
+std::string defaultName(Timestamp time, const TimeZone& zone) {
+    return "Nolt Backup " + stamp(time, "yyyy-MM-dd HHmm", zone);
+}
 
 std::string RestoreResult::safetyCopyNote() const {
     return "Your previous library was kept in \u201C" + safetyCopy.filename().string() + "\u201D at " +

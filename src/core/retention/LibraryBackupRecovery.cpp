@@ -118,8 +118,8 @@ InterruptedWork takeUpRestore(FileSystem& files, const Path& library, LibraryRes
         work.restore = Restore::finished;
     }
     if (work.restore != Restore::finished) {
-        work.restore = outcome.kind == LibraryBackupError::Kind::rollbackIncomplete ? Restore::incomplete
-                                                                                       : Restore::rolledBack;
+        work.restore =
+            outcome.kind == LibraryBackupError::Kind::rollbackIncomplete ? Restore::incomplete : Restore::rolledBack;
         if (work.restore == Restore::incomplete) work.problem = outcome.description();
     }
     swap.finish();
@@ -143,8 +143,7 @@ std::vector<std::string> InterruptedWork::notices() const {
                 RestoreResult{.safetyCopy = safetyCopy}.safetyCopyNote());
             break;
         case Restore::rolledBack:
-            notices.push_back(std::string(kInterrupted) +
-                              " Nolt put your library back as it was before the restore.");
+            notices.push_back(std::string(kInterrupted) + " Nolt put your library back as it was before the restore.");
             break;
         case Restore::incomplete:
         case Restore::failed: notices.push_back(problem); break;
@@ -163,8 +162,8 @@ InterruptedWork recoverInterruptedWork(FileSystem& files, const Path& given) {
     if (!journal) {
         work.restore = Restore::failed;
         work.problem = std::string(kInterrupted) + " Nolt could not read its record, " +
-                       LibraryRestoreJournal::location(library).string() + ", so it changed nothing: " +
-                       journal.error().message();
+                       LibraryRestoreJournal::location(library).string() +
+                       ", so it changed nothing: " + journal.error().message();
     } else if (*journal && (*journal)->step == Step::completed) {
         work.restore = Restore::completed;
         work.safetyCopy = library.parent_path() / (*journal)->safetyCopy;
@@ -194,7 +193,8 @@ std::int64_t removeRestoreLeftovers(FileSystem& files, const Path& given) {
     for (const std::string& name : *names) {
         if (!LibraryRestoreJournal::isStagingName(name, library)) continue;
         if (*journal && (*journal)->staging == name) continue;
-        if (isRealFolder(files, library.parent_path() / name)) freed += removeMeasured(files, library.parent_path() / name);
+        if (isRealFolder(files, library.parent_path() / name))
+            freed += removeMeasured(files, library.parent_path() / name);
     }
     return freed;
 }

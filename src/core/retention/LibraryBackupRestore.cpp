@@ -32,7 +32,8 @@ constexpr std::uint64_t kCopyStepBytes = 8'388'608;
 // bytes copied; a partly written target is left for the caller to remove.
 Result<std::int64_t> copyFile(FileSystem& files, const Path& source, const Path& target, std::int64_t expected,
                               const IsCancelled& isCancelled, const std::function<void(std::int64_t)>& progress) {
-    if (auto made = files.createFolder(target.parent_path()); !made) return std::unexpected(classify(made.error(), target));
+    if (auto made = files.createFolder(target.parent_path()); !made)
+        return std::unexpected(classify(made.error(), target));
     auto input = files.openForReading(source, SymbolicLinks::refuse);
     if (!input) return std::unexpected(classify(input.error(), source));
     const FileStatus sourceStatus = (*input)->status();
@@ -59,8 +60,8 @@ Result<std::int64_t> copyFile(FileSystem& files, const Path& source, const Path&
 // Copies every file into the staging folder and checks each copy against the backup's
 // checksum while the next one copies; returns only once every check has passed, so a bad
 // file stops the restore before the library is touched.
-Result<void> stage(FileSystem& files, const RestoreRequest& request, const std::vector<LibraryBackupManifest::File>& restored,
-                   const Path& staging) {
+Result<void> stage(FileSystem& files, const RestoreRequest& request,
+                   const std::vector<LibraryBackupManifest::File>& restored, const Path& staging) {
     const Path content = request.backup / contentFolder;
     std::int64_t total = 0;
     for (const auto& file : restored) total += file.size;
@@ -73,11 +74,10 @@ Result<void> stage(FileSystem& files, const RestoreRequest& request, const std::
         if (!isRegularFile(files, content / file.path)) {
             return std::unexpected(LibraryBackupError::withPath(Kind::missingFile, file.path));
         }
-        auto copied = copyFile(files, content / file.path, staging / file.path, file.size, request.isCancelled,
-                               [&](std::int64_t bytes) {
-                                   request.progress({LibraryBackupProgress::Phase::copying, finished + bytes, total,
-                                                     count, totalFiles});
-                               });
+        auto copied = copyFile(
+            files, content / file.path, staging / file.path, file.size, request.isCancelled, [&](std::int64_t bytes) {
+                request.progress({LibraryBackupProgress::Phase::copying, finished + bytes, total, count, totalFiles});
+            });
         if (!copied) return std::unexpected(copied.error());
         if (*copied != file.size) return std::unexpected(LibraryBackupError::withPath(Kind::sizeMismatch, file.path));
         if (auto checked = checks.check(staging / file.path, file); !checked) return checked;
@@ -127,9 +127,8 @@ Result<RestoreResult> restore(FileSystem& files, const RestoreRequest& request) 
     }
 
     const Mover mover = request.mover ? request.mover : moveItem(files);
-    const Path safety = uniqueLocation(
-        files, parent / (library.filename().string() + " (before restore " +
-                         stamp(request.now, "yyyy-MM-dd HHmmss", request.zone) + ")"));
+    const Path safety = uniqueLocation(files, parent / (library.filename().string() + " (before restore " +
+                                                        stamp(request.now, "yyyy-MM-dd HHmmss", request.zone) + ")"));
     // Recorded before the first move, so that a launch after a kill finds the swap.
     const LibraryRestoreJournal journal{.staging = stagingName, .safetyCopy = safety.filename().string()};
     if (auto written = journal.write(files, library); !written) {

@@ -38,8 +38,8 @@ std::optional<LibraryBackupError> LibraryOperationRunner::claim(Operation operat
 
 void LibraryOperationRunner::release() { running_.store(-1); }
 
-LibraryBackup::Result<LibraryBackupManifest> LibraryOperationRunner::backup(FileSystem& files, Trash& trash,
-                                                                            const LibraryBackup::CreateRequest& request) {
+LibraryBackup::Result<LibraryBackupManifest> LibraryOperationRunner::backup(
+    FileSystem& files, Trash& trash, const LibraryBackup::CreateRequest& request) {
     if (auto refused = claim(Operation::backup)) return std::unexpected(std::move(*refused));
     auto result = LibraryBackup::create(files, trash, request);
     release();

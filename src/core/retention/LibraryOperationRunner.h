@@ -30,9 +30,9 @@ public:
     std::optional<Operation> current() const;
 
     [[nodiscard]] LibraryBackup::Result<LibraryBackupManifest> backup(FileSystem& files, Trash& trash,
-                                                        const LibraryBackup::CreateRequest& request);
-    [[nodiscard]] LibraryBackup::Result<LibraryBackup::RestoreResult> restore(FileSystem& files,
-                                                                const LibraryBackup::RestoreRequest& request);
+                                                                      const LibraryBackup::CreateRequest& request);
+    [[nodiscard]] LibraryBackup::Result<LibraryBackup::RestoreResult> restore(
+        FileSystem& files, const LibraryBackup::RestoreRequest& request);
 
 private:
     // Claims the library for `operation`, or the busy error to report.

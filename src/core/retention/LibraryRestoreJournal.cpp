@@ -61,7 +61,7 @@ bool LibraryRestoreJournal::isStagingName(std::string_view name, const Path& lib
 }
 
 std::expected<std::optional<LibraryRestoreJournal>, FileError> LibraryRestoreJournal::read(FileSystem& files,
-                                                                                         const Path& library) {
+                                                                                           const Path& library) {
     const Path file = location(library);
     std::expected<std::string, FileError> bytes = files.readFile(file, kMaximumJournalBytes);
     if (!bytes) {

@@ -38,16 +38,19 @@ Result<void> RestoreSwap::record(Step step) {
 Result<void> RestoreSwap::complete() {
     if (journal_.step == Step::movingAside) {
         if (auto made = files_.createFolder(safety_); !made) return std::unexpected(classify(made.error(), library_));
-        if (auto aside = moveContent("", safety_, false); !aside) return std::unexpected(classify(aside.error(), library_));
+        if (auto aside = moveContent("", safety_, false); !aside)
+            return std::unexpected(classify(aside.error(), library_));
         // Once the journal says everything is aside, a power loss must not bring any of it back.
         if (auto synced = files_.syncFileSystem(library_); !synced) {
             return std::unexpected(classify(synced.error(), library_));
         }
         if (auto recorded = record(Step::movingIn); !recorded) return recorded;
     }
-    if (journal_.step != Step::movingIn) return std::unexpected(LibraryBackupError::io("The restore was being undone."));
+    if (journal_.step != Step::movingIn)
+        return std::unexpected(LibraryBackupError::io("The restore was being undone."));
     if (auto placed = merge(staging_, "", nullptr); !placed) return placed;
-    if (auto synced = files_.syncFileSystem(library_); !synced) return std::unexpected(classify(synced.error(), library_));
+    if (auto synced = files_.syncFileSystem(library_); !synced)
+        return std::unexpected(classify(synced.error(), library_));
     return {};
 }
 

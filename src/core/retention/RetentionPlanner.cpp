@@ -139,8 +139,7 @@ bool isBusy(const Meeting& meeting, const std::unordered_set<UUID>& busy) {
            meeting.state == Meeting::State::processing;
 }
 
-std::optional<Protection> policyProtection(const Meeting& meeting, const AudioRetentionPolicy& policy,
-                                           Timestamp now) {
+std::optional<Protection> policyProtection(const Meeting& meeting, const AudioRetentionPolicy& policy, Timestamp now) {
     using Mode = AudioRetentionPolicy::Mode;
     if (policy.mode == Mode::deleteAfterProcessing) {
         if (Whitespace::trimmed(meeting.enhancedNotes).empty()) return Protection::notesNotWritten;

@@ -8,8 +8,7 @@
 namespace nolt::LibraryBackup {
 
 StagedFileCheck::StagedFileCheck(FileSystem& files)
-    : files_(files),
-      thread_([this](std::stop_token stop) {
+    : files_(files), thread_([this](std::stop_token stop) {
           ThreadStart::run();
           run(std::move(stop));
       }) {}
@@ -57,7 +56,8 @@ void StagedFileCheck::run(std::stop_token stop) {
         if (!digest) {
             outcome = std::unexpected(digest.error());
         } else if (*digest != job.sha256) {
-            outcome = std::unexpected(LibraryBackupError::withPath(LibraryBackupError::Kind::hashMismatch, job.recordedPath));
+            outcome =
+                std::unexpected(LibraryBackupError::withPath(LibraryBackupError::Kind::hashMismatch, job.recordedPath));
         }
         {
             MutexLock lock(mutex_);

@@ -34,7 +34,8 @@ bool validLink(const ContinuityPerson::Conversation& link) {
         for (auto id = link.speakerIDs.begin(); id != link.speakerIDs.end(); ++id) {
             if (std::find(std::next(id), link.speakerIDs.end(), *id) != link.speakerIDs.end()) return false;
         }
-    } else if (std::unordered_set<UUID>(link.speakerIDs.begin(), link.speakerIDs.end()).size() != link.speakerIDs.size()) {
+    } else if (std::unordered_set<UUID>(link.speakerIDs.begin(), link.speakerIDs.end()).size() !=
+               link.speakerIDs.size()) {
         return false;
     }
     const bool keyedByIDs = std::all_of(link.speakerIDs.begin(), link.speakerIDs.end(),
@@ -136,7 +137,10 @@ std::expected<ContinuityPerson, PeopleContinuity::ValidationError> ContinuityPer
     if (!std::all_of(conversations.begin(), conversations.end(), validLink)) {
         return invalid;
     }
-    ContinuityPerson clean{.id = id, .name = std::move(name), .aliases = {}, .notes = std::move(notes),
+    ContinuityPerson clean{.id = id,
+                           .name = std::move(name),
+                           .aliases = {},
+                           .notes = std::move(notes),
                            .conversations = std::move(conversations)};
     // At most 21 keys, looked through rather than kept in a tree: a load keys every profile's.
     std::vector<std::string> seen{PeopleContinuity::nameKey(clean.name)};

@@ -56,8 +56,8 @@ std::map<std::string, std::string, std::less<>> voiceMapping(const SpeakerAnalys
             double overlap = 0;
             for (const SpeakerTurn* a : oldTurns) {
                 for (const SpeakerTurn* b : newTurns) {
-                    overlap += std::max(0.0, std::min(a->endSeconds, b->endSeconds) -
-                                                 std::max(a->startSeconds, b->startSeconds));
+                    overlap += std::max(
+                        0.0, std::min(a->endSeconds, b->endSeconds) - std::max(a->startSeconds, b->startSeconds));
                 }
             }
             if (overlap >= 0.5 * total) {

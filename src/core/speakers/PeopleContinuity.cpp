@@ -32,7 +32,8 @@ std::vector<const Meeting*> pointersTo(std::span<const std::shared_ptr<const Mee
 }
 
 // The linked meetings of the list, newest first; equal times by identifier.
-std::vector<const Meeting*> linkedMeetings(const ContinuityPerson& person, const std::vector<const Meeting*>& meetings) {
+std::vector<const Meeting*> linkedMeetings(const ContinuityPerson& person,
+                                           const std::vector<const Meeting*>& meetings) {
     const std::set<UUID> linked = person.meetingIDs();
     std::vector<const Meeting*> found;
     for (const Meeting* meeting : meetings) {
@@ -80,10 +81,9 @@ std::vector<Candidate> candidatesAmong(const ContinuityPerson& person, const std
             found.push_back(std::move(candidate));
             continue;
         }
-        const bool invited = std::any_of(meeting->attendees.begin(), meeting->attendees.end(),
-                                         [&](const MeetingAttendee& attendee) {
-                                             return !attendee.isSelf && matches(attendee.name);
-                                         });
+        const bool invited =
+            std::any_of(meeting->attendees.begin(), meeting->attendees.end(),
+                        [&](const MeetingAttendee& attendee) { return !attendee.isSelf && matches(attendee.name); });
         if (invited) {
             candidate.reason = std::string(inviteMatchReason);
             found.push_back(std::move(candidate));
@@ -145,7 +145,8 @@ std::vector<Meeting> conversations(const ContinuityPerson& person, std::span<con
     return linkedCopies(person, pointersTo(meetings));
 }
 
-std::vector<Meeting> conversations(const ContinuityPerson& person, std::span<const std::shared_ptr<const Meeting>> meetings) {
+std::vector<Meeting> conversations(const ContinuityPerson& person,
+                                   std::span<const std::shared_ptr<const Meeting>> meetings) {
     return linkedCopies(person, pointersTo(meetings));
 }
 
@@ -153,7 +154,8 @@ std::vector<Candidate> candidates(const ContinuityPerson& person, std::span<cons
     return candidatesAmong(person, pointersTo(meetings));
 }
 
-std::vector<Candidate> candidates(const ContinuityPerson& person, std::span<const std::shared_ptr<const Meeting>> meetings) {
+std::vector<Candidate> candidates(const ContinuityPerson& person,
+                                  std::span<const std::shared_ptr<const Meeting>> meetings) {
     return candidatesAmong(person, pointersTo(meetings));
 }
 

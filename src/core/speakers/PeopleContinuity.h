@@ -80,13 +80,15 @@ inline constexpr std::int64_t kMaximumPassages = 500;
 // The linked meetings of the list, newest first (createdAt; equal times by identifier text).
 std::vector<Meeting> conversations(const ContinuityPerson& person, std::span<const Meeting> meetings);
 // The same over shared meetings: only the linked ones are copied.
-std::vector<Meeting> conversations(const ContinuityPerson& person, std::span<const std::shared_ptr<const Meeting>> meetings);
+std::vector<Meeting> conversations(const ContinuityPerson& person,
+                                   std::span<const std::shared_ptr<const Meeting>> meetings);
 
 // At most one candidate per meeting not linked, newest first (equal times in the order given):
 // the meeting's stored speakers whose name matches one of the person's name keys, else an
 // invitee who is not the user and whose name matches. E-mail addresses are never consulted.
 std::vector<Candidate> candidates(const ContinuityPerson& person, std::span<const Meeting> meetings);
-std::vector<Candidate> candidates(const ContinuityPerson& person, std::span<const std::shared_ptr<const Meeting>> meetings);
+std::vector<Candidate> candidates(const ContinuityPerson& person,
+                                  std::span<const std::shared_ptr<const Meeting>> meetings);
 
 // The passages of the linked meetings (in conversation order, each in meeting-time order)
 // that the meeting's roster attributes without doubt to a named speaker of the link, while

@@ -7,6 +7,6 @@ namespace nolt::SpeakerDefaults {
 namespace PeopleContinuity {
 // The `limit` argument of passages.
 inline constexpr int passagesLimit = 100;
-}
+}  // namespace PeopleContinuity
 
 }  // namespace nolt::SpeakerDefaults

@@ -44,18 +44,18 @@ bool contains(const std::vector<std::string>& keys, std::string_view key) {
 
 std::string_view SpeakerRoster::rawValue(Uncertainty uncertainty) {
     switch (uncertainty) {
-    case Uncertainty::noClearVoice: return "noClearVoice";
-    case Uncertainty::overlappingVoices: return "overlappingVoices";
-    case Uncertainty::shortTurn: return "shortTurn";
+        case Uncertainty::noClearVoice: return "noClearVoice";
+        case Uncertainty::overlappingVoices: return "overlappingVoices";
+        case Uncertainty::shortTurn: return "shortTurn";
     }
     return {};
 }
 
 std::string_view SpeakerRoster::explanation(Uncertainty uncertainty) {
     switch (uncertainty) {
-    case Uncertainty::noClearVoice: return "No single voice covers most of this passage.";
-    case Uncertainty::overlappingVoices: return "Voices overlap in this passage.";
-    case Uncertainty::shortTurn: return "The matching voice turn is very short.";
+        case Uncertainty::noClearVoice: return "No single voice covers most of this passage.";
+        case Uncertainty::overlappingVoices: return "Voices overlap in this passage.";
+        case Uncertainty::shortTurn: return "The matching voice turn is very short.";
     }
     return {};
 }
@@ -63,8 +63,8 @@ std::string_view SpeakerRoster::explanation(Uncertainty uncertainty) {
 std::string SpeakerRoster::trackName(std::string_view source, std::span<const MeetingSpeaker> people,
                                      std::optional<std::string_view> yourName, bool microphoneIsMixed) {
     const bool microphone = source == kMicrophone;
-    const std::string_view key = microphone ? (microphoneIsMixed ? SpeakerVoice::room : SpeakerVoice::you)
-                                            : SpeakerVoice::others;
+    const std::string_view key =
+        microphone ? (microphoneIsMixed ? SpeakerVoice::room : SpeakerVoice::you) : SpeakerVoice::others;
     const auto holder = std::find_if(people.begin(), people.end(),
                                      [&](const MeetingSpeaker& person) { return contains(person.voices, key); });
     if (holder != people.end()) {
@@ -89,7 +89,8 @@ class SpeakerRoster::Builder {
 public:
     Builder(SpeakerRoster& roster, std::span<const Track> tracks, std::span<const Analysis> analyses,
             std::span<const MeetingSpeaker> people, std::optional<std::string_view> yourName, bool microphoneIsMixed)
-        : roster_(roster), people_(people), yourName_(MeetingSpeaker::cleaned(yourName)), microphoneIsMixed_(microphoneIsMixed) {
+        : roster_(roster), people_(people), yourName_(MeetingSpeaker::cleaned(yourName)),
+          microphoneIsMixed_(microphoneIsMixed) {
         indexTracks(tracks);
         indexAnalyses(analyses);
         indexPeople();

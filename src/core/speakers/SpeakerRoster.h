@@ -130,10 +130,9 @@ public:
     // repeated passage id keeps the attribution of its last occurrence. Of repeated ids among
     // tracks, analyses (those with turns) and stored speakers the first wins. An assignment
     // naming no stored speaker is ignored; of several for one passage the last wins.
-    SpeakerRoster(std::span<const Passage> passages, std::span<const Track> tracks,
-                  std::span<const Analysis> analyses, std::span<const MeetingSpeaker> people,
-                  std::span<const SpeakerAssignment> assignments, std::optional<std::string_view> yourName,
-                  bool microphoneIsMixed);
+    SpeakerRoster(std::span<const Passage> passages, std::span<const Track> tracks, std::span<const Analysis> analyses,
+                  std::span<const MeetingSpeaker> people, std::span<const SpeakerAssignment> assignments,
+                  std::optional<std::string_view> yourName, bool microphoneIsMixed);
 
     // In roster order: the user's speakers first, then the others in order of creation.
     const std::vector<Speaker>& speakers() const { return speakers_; }

@@ -25,8 +25,8 @@ std::size_t materialize(const SpeakerRoster::Speaker& speaker, People& people) {
     }
     MeetingSpeaker stored{.id = UUID::random(), .name = std::nullopt, .voices = {}};
     for (const std::string& voice : speaker.voices) {
-        const bool claimed =
-            std::any_of(people.begin(), people.end(), [&](const MeetingSpeaker& person) { return lists(person, voice); });
+        const bool claimed = std::any_of(people.begin(), people.end(),
+                                         [&](const MeetingSpeaker& person) { return lists(person, voice); });
         if (!claimed) {
             stored.voices.push_back(voice);
         }
@@ -159,8 +159,9 @@ void clearAssignments(const PassageSet& passages, People& people, Assignments& a
 }
 
 void prune(const PassageSet& existingPassages, People& people, Assignments& assignments) {
-    std::erase_if(assignments,
-                  [&](const SpeakerAssignment& assignment) { return !existingPassages.contains(assignment.segmentID); });
+    std::erase_if(assignments, [&](const SpeakerAssignment& assignment) {
+        return !existingPassages.contains(assignment.segmentID);
+    });
     pruneUnused(people, assignments);
 }
 

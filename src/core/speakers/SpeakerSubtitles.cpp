@@ -20,13 +20,13 @@ std::vector<TranscriptSubtitles::Cue> cues(const Meeting& meeting, std::optional
     return TranscriptSubtitles::cues(meeting, rosterNames(meeting, yourName));
 }
 
-[[nodiscard]] std::expected<std::string, TranscriptSubtitles::ExportError> srt(const Meeting& meeting,
-                                                                 std::optional<std::string_view> yourName) {
+[[nodiscard]] std::expected<std::string, TranscriptSubtitles::ExportError> srt(
+    const Meeting& meeting, std::optional<std::string_view> yourName) {
     return TranscriptSubtitles::srt(meeting, rosterNames(meeting, yourName));
 }
 
-[[nodiscard]] std::expected<std::string, TranscriptSubtitles::ExportError> vtt(const Meeting& meeting,
-                                                                 std::optional<std::string_view> yourName) {
+[[nodiscard]] std::expected<std::string, TranscriptSubtitles::ExportError> vtt(
+    const Meeting& meeting, std::optional<std::string_view> yourName) {
     return TranscriptSubtitles::vtt(meeting, rosterNames(meeting, yourName));
 }
 

@@ -14,10 +14,10 @@
 
 namespace nolt::SpeakerSubtitles {
 
-[[nodiscard]] std::expected<std::string, TranscriptSubtitles::ExportError> srt(const Meeting& meeting,
-                                                                 std::optional<std::string_view> yourName);
-[[nodiscard]] std::expected<std::string, TranscriptSubtitles::ExportError> vtt(const Meeting& meeting,
-                                                                 std::optional<std::string_view> yourName);
+[[nodiscard]] std::expected<std::string, TranscriptSubtitles::ExportError> srt(
+    const Meeting& meeting, std::optional<std::string_view> yourName);
+[[nodiscard]] std::expected<std::string, TranscriptSubtitles::ExportError> vtt(
+    const Meeting& meeting, std::optional<std::string_view> yourName);
 std::vector<TranscriptSubtitles::Cue> cues(const Meeting& meeting, std::optional<std::string_view> yourName);
 
 }  // namespace nolt::SpeakerSubtitles

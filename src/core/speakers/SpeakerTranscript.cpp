@@ -35,8 +35,8 @@ std::string writerTranscript(const Meeting& meeting, std::optional<std::string_v
     const SpeakerRoster roster = MeetingSpeakers::speakerRoster(meeting, yourName, ordered);
     const std::vector<SpeakerRoster::Speaker> named = roster.namedSpeakers();
     const bool alone = roster.speakers().size() < 2;
-    const bool anyCounts = std::any_of(named.begin(), named.end(),
-                                       [&](const SpeakerRoster::Speaker& speaker) { return !(speaker.isYou && alone); });
+    const bool anyCounts = std::any_of(
+        named.begin(), named.end(), [&](const SpeakerRoster::Speaker& speaker) { return !(speaker.isYou && alone); });
     if (!anyCounts) {
         return meeting.generatedTranscript;
     }

@@ -14,8 +14,8 @@ std::unordered_map<UUID, PassageSpeaker> rosterSpeakers(const Meeting& meeting,
     const SpeakerRoster roster = MeetingSpeakers::speakerRoster(meeting, std::nullopt, orderedPassages);
     std::unordered_map<UUID, PassageSpeaker> speakers;
     for (const auto& [passageID, attribution] : roster.attributions()) {
-        speakers.emplace(passageID,
-                         PassageSpeaker{.uncertain = attribution.isUncertain(), .name = roster.distinctName(passageID)});
+        speakers.emplace(
+            passageID, PassageSpeaker{.uncertain = attribution.isUncertain(), .name = roster.distinctName(passageID)});
     }
     return speakers;
 }

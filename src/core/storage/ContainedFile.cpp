@@ -4,8 +4,9 @@
 
 namespace nolt::ContainedFile {
 
-[[nodiscard]] std::expected<std::unique_ptr<ReadableFile>, Refusal> open(FileSystem& files, const std::filesystem::path& folder,
-                                                           std::string_view relative) {
+[[nodiscard]] std::expected<std::unique_ptr<ReadableFile>, Refusal> open(FileSystem& files,
+                                                                         const std::filesystem::path& folder,
+                                                                         std::string_view relative) {
     const std::optional<std::filesystem::path> path = SafePath::join(folder, relative);
     if (!path) {
         return std::unexpected(Refusal::outside);
@@ -30,8 +31,9 @@ namespace nolt::ContainedFile {
     return std::move(*opened);
 }
 
-[[nodiscard]] std::expected<std::uint64_t, FileError> copyInto(FileSystem& files, ReadableFile& source, std::uint64_t maxBytes,
-                                                 const std::filesystem::path& target, mode_t mode) {
+[[nodiscard]] std::expected<std::uint64_t, FileError> copyInto(FileSystem& files, ReadableFile& source,
+                                                               std::uint64_t maxBytes,
+                                                               const std::filesystem::path& target, mode_t mode) {
     std::expected<std::unique_ptr<WritableFile>, FileError> out = files.createExclusive(target, mode);
     if (!out) {
         return std::unexpected(out.error());

@@ -27,13 +27,15 @@ enum class Refusal {
 };
 
 // `folder`/`relative`, opened for reading as described above.
-[[nodiscard]] std::expected<std::unique_ptr<ReadableFile>, Refusal> open(FileSystem& files, const std::filesystem::path& folder,
-                                                           std::string_view relative);
+[[nodiscard]] std::expected<std::unique_ptr<ReadableFile>, Refusal> open(FileSystem& files,
+                                                                         const std::filesystem::path& folder,
+                                                                         std::string_view relative);
 
 // Creates `target` (which must not exist) with what `source` holds from its position on, at
 // most `maxBytes`, flushed and closed, with `mode` (FileModes); gives the number of bytes copied.
 // A failure leaves the partial target for the caller to remove.
-[[nodiscard]] std::expected<std::uint64_t, FileError> copyInto(FileSystem& files, ReadableFile& source, std::uint64_t maxBytes,
-                                                 const std::filesystem::path& target, mode_t mode);
+[[nodiscard]] std::expected<std::uint64_t, FileError> copyInto(FileSystem& files, ReadableFile& source,
+                                                               std::uint64_t maxBytes,
+                                                               const std::filesystem::path& target, mode_t mode);
 
 }  // namespace nolt::ContainedFile

@@ -1,7 +1,7 @@
 // The byte-level steps shared by the storage documents: a record written as a whole JSON text
-// in a given style, a record read from a whole text (meetings with the library's services), the version test that keeps documents of
-// newer versions from being replaced, and the size bound of every document read whole.
-// Pure functions: any thread.
+// in a given style, a record read from a whole text (meetings with the library's services), the version test that keeps
+// documents of newer versions from being replaced, and the size bound of every document read whole. Pure functions: any
+// thread.
 #pragma once
 
 #include "core/json/JSONDocument.h"
@@ -26,7 +26,8 @@ inline constexpr std::uint64_t maximumDocumentBytes = 256ull * 1024 * 1024;
 
 // The record's JSON text; an encoding failure as a StorageError.
 template <class Record>
-[[nodiscard]] std::expected<std::string, StorageError> encoded(const Record& record, JSONStyle style = JSONStyle::compact) {
+[[nodiscard]] std::expected<std::string, StorageError> encoded(const Record& record,
+                                                               JSONStyle style = JSONStyle::compact) {
     JSONWriter writer(style);
     record.toJSON(writer);
     std::expected<std::string, JSONError> text = std::move(writer).finish();

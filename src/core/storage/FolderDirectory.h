@@ -53,15 +53,12 @@ struct FolderDirectory {
     bool hasFolder(std::string_view name, std::optional<UUID> excluding = std::nullopt) const;
 
     // Appends a new folder with the normalised name; nothing for a blank or taken name.
-    std::optional<MeetingFolder> create(std::string_view name, std::optional<std::string> deviceID,
-                                        Timestamp at);
+    std::optional<MeetingFolder> create(std::string_view name, std::optional<std::string> deviceID, Timestamp at);
     // True when the live folder `id` now bears the normalised `name` (stamped only when it
     // changed); false for a blank or taken name or a missing or deleted folder.
-    bool rename(const UUID& id, std::string_view name, std::optional<std::string> deviceID,
-                Timestamp at);
+    bool rename(const UUID& id, std::string_view name, std::optional<std::string> deviceID, Timestamp at);
     // Marks the live folder `id` deleted; false when there is none.
-    bool deleteFolder(const UUID& id, std::optional<std::string> deviceID,
-                      Timestamp at);
+    bool deleteFolder(const UUID& id, std::optional<std::string> deviceID, Timestamp at);
 
     [[nodiscard]] static std::expected<FolderDirectory, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;

@@ -134,8 +134,8 @@ std::vector<LibraryMeeting::Passage> LibraryMeeting::orderedPassages() const {
 SpeakerRosterInput LibraryMeeting::speakerRosterInput(std::optional<std::string> yourName) const {
     SpeakerRosterInput input;
     for (const Passage& passage : orderedPassages()) {
-        input.passages.push_back({passage.id, passage.audioArtifactID, passage.source, passage.startSeconds,
-                                  passage.endSeconds});
+        input.passages.push_back(
+            {passage.id, passage.audioArtifactID, passage.source, passage.startSeconds, passage.endSeconds});
     }
     for (const Audio& recording : audio) {
         input.tracks.push_back({recording.id, recording.source, recording.label});

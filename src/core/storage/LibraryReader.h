@@ -67,8 +67,7 @@ public:
     static Path defaultRoot();
 
     // `retries` extra attempts at an unreadable meeting document, `retryDelay` seconds before each.
-    LibraryReader(Path root, int retries, double retryDelay, FileSystem& files,
-                  Pause pause = sleepFor);
+    LibraryReader(Path root, int retries, double retryDelay, FileSystem& files, Pause pause = sleepFor);
 
     const Path& root() const { return root_; }
     // The file system every read goes through; the index and the assistant files use it too.

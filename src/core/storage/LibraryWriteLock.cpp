@@ -4,7 +4,9 @@ namespace nolt {
 
 std::expected<LibraryWriteLock, StorageError> LibraryWriteLock::acquire(FileSystem& files,
                                                                         const std::filesystem::path& localDirectory) {
-    if (std::expected<void, FileError> created = files.createFolderDurably(localDirectory, FileModes::privateFolder, localDirectory.parent_path()); !created) {
+    if (std::expected<void, FileError> created =
+            files.createFolderDurably(localDirectory, FileModes::privateFolder, localDirectory.parent_path());
+        !created) {
         return std::unexpected(StorageError::file(created.error()));
     }
     std::expected<FileLock, FileError> lock = files.lockExclusively(localDirectory / fileName);

@@ -22,8 +22,8 @@ public:
 
     // Takes the lock in `localDirectory` (created when missing, through `files`). Fails with
     // libraryInUse while any other holder keeps it, or with the file error of the step that failed.
-    [[nodiscard]] static std::expected<LibraryWriteLock, StorageError> acquire(FileSystem& files,
-                                                                 const std::filesystem::path& localDirectory);
+    [[nodiscard]] static std::expected<LibraryWriteLock, StorageError> acquire(
+        FileSystem& files, const std::filesystem::path& localDirectory);
 
 private:
     explicit LibraryWriteLock(FileLock lock) : lock_(std::move(lock)) {}

@@ -51,19 +51,20 @@ struct Environment {
 
 // Writes the bundle of `meeting`, whose recordings and attachments lie in `meetingFolder`, as
 // the new folder `destination`. The meeting and the library are never changed.
-[[nodiscard]] std::expected<void, ArchiveError> exportMeeting(const Meeting& meeting, const std::filesystem::path& meetingFolder,
-                                                const std::filesystem::path& destination,
-                                                const std::optional<std::string>& deviceID,
-                                                const Environment& environment);
+[[nodiscard]] std::expected<void, ArchiveError> exportMeeting(const Meeting& meeting,
+                                                              const std::filesystem::path& meetingFolder,
+                                                              const std::filesystem::path& destination,
+                                                              const std::optional<std::string>& deviceID,
+                                                              const Environment& environment);
 
 // Reads the bundle folder `bundle` into the library's meetings folder and gives the imported
 // meeting, whose folder is complete on disk. It keeps the bundle's identifier unless a folder of
 // the library already has it (in any letter case), and records where it came from in
 // `importedFrom`.
 [[nodiscard]] std::expected<Meeting, ArchiveError> importMeeting(const std::filesystem::path& bundle,
-                                                   const std::filesystem::path& meetingsFolder,
-                                                   const std::optional<std::string>& deviceID,
-                                                   const Environment& environment);
+                                                                 const std::filesystem::path& meetingsFolder,
+                                                                 const std::optional<std::string>& deviceID,
+                                                                 const Environment& environment);
 
 // The meeting as a Markdown note that a person can read without the app.
 std::string markdown(const Meeting& meeting, const NoteServices& services = NoteServices::standard());

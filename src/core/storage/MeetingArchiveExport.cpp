@@ -19,9 +19,10 @@ using Code = ArchiveError::Code;
 
 // Copies a recording of the library into the staging folder, refusing what is not a
 // non-empty regular file inside the meeting's folder.
-[[nodiscard]] std::expected<void, ArchiveError> copyRecording(FileSystem& files, const std::filesystem::path& meetingFolder,
-                                                std::string_view libraryPath, const std::string& name,
-                                                const std::filesystem::path& target) {
+[[nodiscard]] std::expected<void, ArchiveError> copyRecording(FileSystem& files,
+                                                              const std::filesystem::path& meetingFolder,
+                                                              std::string_view libraryPath, const std::string& name,
+                                                              const std::filesystem::path& target) {
     std::expected<std::unique_ptr<ReadableFile>, ContainedFile::Refusal> source =
         ContainedFile::open(files, meetingFolder, libraryPath);
     if (!source) {
@@ -38,9 +39,10 @@ using Code = ArchiveError::Code;
 }
 
 // Copies an attachment of the library into the staging folder and gives the size copied.
-[[nodiscard]] std::expected<std::int64_t, ArchiveError> copyAttachment(FileSystem& files, const std::filesystem::path& meetingFolder,
-                                                         const MeetingAttachment& attachment,
-                                                         const std::filesystem::path& staging) {
+[[nodiscard]] std::expected<std::int64_t, ArchiveError> copyAttachment(FileSystem& files,
+                                                                       const std::filesystem::path& meetingFolder,
+                                                                       const MeetingAttachment& attachment,
+                                                                       const std::filesystem::path& staging) {
     if (!MeetingAttachmentFile::safeRelativePath(attachment.relativePath)) {
         return std::unexpected(ArchiveError::of(Code::unsafePath));
     }
@@ -66,8 +68,9 @@ using Code = ArchiveError::Code;
 }
 
 [[nodiscard]] std::expected<void, ArchiveError> writeDocument(FileSystem& files, const std::filesystem::path& file,
-                                                std::string_view bytes) {
-    if (std::expected<void, FileError> written = files.replaceAtomically(file, bytes, FileModes::documentFile); !written) {
+                                                              std::string_view bytes) {
+    if (std::expected<void, FileError> written = files.replaceAtomically(file, bytes, FileModes::documentFile);
+        !written) {
         return std::unexpected(ArchiveError::file(written.error()));
     }
     return {};
@@ -92,16 +95,19 @@ bool safeSourcePath(std::string_view path) {
     return parts.size() == 2 && parts[0] == "audio" && safeName(parts[1]);
 }
 
-[[nodiscard]] std::expected<void, ArchiveError> exportMeeting(const Meeting& meeting, const std::filesystem::path& meetingFolder,
-                                                const std::filesystem::path& destination,
-                                                const std::optional<std::string>& deviceID,
-                                                const Environment& environment) {
+[[nodiscard]] std::expected<void, ArchiveError> exportMeeting(const Meeting& meeting,
+                                                              const std::filesystem::path& meetingFolder,
+                                                              const std::filesystem::path& destination,
+                                                              const std::optional<std::string>& deviceID,
+                                                              const Environment& environment) {
     FileSystem& files = environment.files;
     if (files.exists(destination)) {
         return std::unexpected(ArchiveError::of(Code::destinationExists));
     }
     const StagingFolder staging(files, destination.parent_path(), ".nolt-export-");
-    if (std::expected<void, FileError> created = files.createFolder(staging.path() / "audio", FileModes::documentFolder); !created) {
+    if (std::expected<void, FileError> created =
+            files.createFolder(staging.path() / "audio", FileModes::documentFolder);
+        !created) {
         return std::unexpected(ArchiveError::file(created.error()));
     }
 
@@ -125,7 +131,8 @@ bool safeSourcePath(std::string_view path) {
         }
     }
     if (!copy.attachments.empty()) {
-        if (std::expected<void, FileError> created = files.createFolder(staging.path() / "attachments", FileModes::documentFolder);
+        if (std::expected<void, FileError> created =
+                files.createFolder(staging.path() / "attachments", FileModes::documentFolder);
             !created) {
             return std::unexpected(ArchiveError::file(created.error()));
         }

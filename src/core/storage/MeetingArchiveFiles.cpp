@@ -13,7 +13,8 @@ StagingFolder::StagingFolder(FileSystem& files, const std::filesystem::path& par
 StagingFolder::~StagingFolder() { (void)files_.removeTree(path_); }
 
 [[nodiscard]] std::expected<void, ArchiveError> copyChecked(FileSystem& files, ReadableFile& source, std::uint64_t size,
-                                              const std::filesystem::path& target, mode_t mode, ArchiveError shrunk) {
+                                                            const std::filesystem::path& target, mode_t mode,
+                                                            ArchiveError shrunk) {
     const std::expected<std::uint64_t, FileError> copied = ContainedFile::copyInto(files, source, size, target, mode);
     if (!copied) {
         return std::unexpected(ArchiveError::file(copied.error()));

@@ -33,6 +33,7 @@ private:
 // file that holds fewer bytes by now fails with `shrunk`; the files layer's errors pass as
 // fileSystem.
 [[nodiscard]] std::expected<void, ArchiveError> copyChecked(FileSystem& files, ReadableFile& source, std::uint64_t size,
-                                              const std::filesystem::path& target, mode_t mode, ArchiveError shrunk);
+                                                            const std::filesystem::path& target, mode_t mode,
+                                                            ArchiveError shrunk);
 
 }  // namespace nolt::MeetingArchive

@@ -35,7 +35,8 @@ bool isRealFolder(FileSystem& files, const std::filesystem::path& path) {
 }
 
 // The whole manifest, read from the file opened without following a link.
-[[nodiscard]] std::expected<Manifest, ArchiveError> readManifest(FileSystem& files, const std::filesystem::path& bundle) {
+[[nodiscard]] std::expected<Manifest, ArchiveError> readManifest(FileSystem& files,
+                                                                 const std::filesystem::path& bundle) {
     if (!isRealFolder(files, bundle)) {
         return std::unexpected(ArchiveError::of(Code::unsupportedFormat));
     }
@@ -71,10 +72,9 @@ bool isRealFolder(FileSystem& files, const std::filesystem::path& path) {
     return std::move(*manifest);
 }
 
-[[nodiscard]] std::expected<std::unique_ptr<ReadableFile>, ArchiveError> openInBundle(FileSystem& files,
-                                                                        const std::filesystem::path& bundle,
-                                                                        std::string_view relativePath,
-                                                                        const ArchiveError& missing) {
+[[nodiscard]] std::expected<std::unique_ptr<ReadableFile>, ArchiveError> openInBundle(
+    FileSystem& files, const std::filesystem::path& bundle, std::string_view relativePath,
+    const ArchiveError& missing) {
     std::expected<std::unique_ptr<ReadableFile>, ContainedFile::Refusal> source =
         ContainedFile::open(files, bundle, relativePath);
     if (!source) {
@@ -84,9 +84,8 @@ bool isRealFolder(FileSystem& files, const std::filesystem::path& path) {
     return std::move(*source);
 }
 
-[[nodiscard]] std::expected<std::vector<CheckedFile>, ArchiveError> checkedAttachments(FileSystem& files,
-                                                                         const std::filesystem::path& bundle,
-                                                                         const Meeting& meeting) {
+[[nodiscard]] std::expected<std::vector<CheckedFile>, ArchiveError> checkedAttachments(
+    FileSystem& files, const std::filesystem::path& bundle, const Meeting& meeting) {
     std::vector<CheckedFile> checked;
     if (meeting.attachments.empty()) {
         return checked;
@@ -117,9 +116,8 @@ bool isRealFolder(FileSystem& files, const std::filesystem::path& path) {
     return checked;
 }
 
-[[nodiscard]] std::expected<std::vector<CheckedFile>, ArchiveError> checkedRecordings(FileSystem& files,
-                                                                        const std::filesystem::path& bundle,
-                                                                        const Meeting& meeting) {
+[[nodiscard]] std::expected<std::vector<CheckedFile>, ArchiveError> checkedRecordings(
+    FileSystem& files, const std::filesystem::path& bundle, const Meeting& meeting) {
     std::vector<CheckedFile> checked;
     std::unordered_set<std::string> names;
     for (const AudioArtifact& recording : meeting.audio) {
@@ -152,7 +150,7 @@ bool isRealFolder(FileSystem& files, const std::filesystem::path& path) {
 
 // Creates `folder` in the staging folder and copies the checked files into it.
 [[nodiscard]] std::expected<void, ArchiveError> copyAll(FileSystem& files, const std::filesystem::path& staging,
-                                          std::string_view folder, std::vector<CheckedFile>& checked) {
+                                                        std::string_view folder, std::vector<CheckedFile>& checked) {
     if (checked.empty()) {
         return {};
     }
@@ -160,8 +158,8 @@ bool isRealFolder(FileSystem& files, const std::filesystem::path& path) {
         return std::unexpected(ArchiveError::file(created.error()));
     }
     for (CheckedFile& file : checked) {
-        if (std::expected<void, ArchiveError> copied =
-                copyChecked(files, *file.source, file.size, staging / file.relativePath, FileModes::privateFile, file.shrunk);
+        if (std::expected<void, ArchiveError> copied = copyChecked(
+                files, *file.source, file.size, staging / file.relativePath, FileModes::privateFile, file.shrunk);
             !copied) {
             return copied;
         }
@@ -169,8 +167,9 @@ bool isRealFolder(FileSystem& files, const std::filesystem::path& path) {
     return {};
 }
 
-[[nodiscard]] std::expected<void, ArchiveError> writeMeetingDocument(FileSystem& files, const std::filesystem::path& staging,
-                                                       const Meeting& meeting) {
+[[nodiscard]] std::expected<void, ArchiveError> writeMeetingDocument(FileSystem& files,
+                                                                     const std::filesystem::path& staging,
+                                                                     const Meeting& meeting) {
     const std::expected<std::string, StorageError> bytes = DocumentCoding::encoded(meeting);
     if (!bytes) {
         return std::unexpected(ArchiveError::encoding(*bytes.error().encodingError));
@@ -186,9 +185,9 @@ bool isTaken(const FileError& error) { return error.alreadyExists() || error.err
 }  // namespace
 
 [[nodiscard]] std::expected<Meeting, ArchiveError> importMeeting(const std::filesystem::path& bundle,
-                                                   const std::filesystem::path& meetingsFolder,
-                                                   const std::optional<std::string>& deviceID,
-                                                   const Environment& environment) {
+                                                                 const std::filesystem::path& meetingsFolder,
+                                                                 const std::optional<std::string>& deviceID,
+                                                                 const Environment& environment) {
     FileSystem& files = environment.files;
     std::expected<Manifest, ArchiveError> manifest = readManifest(files, bundle);
     if (!manifest) {

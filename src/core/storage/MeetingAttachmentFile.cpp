@@ -16,7 +16,7 @@ std::string lowerCased(std::string_view text) { return CaseMapping::lowercased(t
 
 // Copies the opened `source` of `size` bytes into the new file `target`.
 [[nodiscard]] std::expected<void, AttachmentError> storeCopy(FileSystem& files, ReadableFile& source, std::int64_t size,
-                                               const std::filesystem::path& target) {
+                                                             const std::filesystem::path& target) {
     const std::expected<std::uint64_t, FileError> copied =
         ContainedFile::copyInto(files, source, static_cast<std::uint64_t>(size), target, FileModes::privateFile);
     if (!copied) {
@@ -33,11 +33,11 @@ std::string lowerCased(std::string_view text) { return CaseMapping::lowercased(t
 
 std::string AttachmentError::message() const {
     switch (code) {
-    case Code::unsupportedType: return "Choose a PDF, presentation, document, spreadsheet, text file, or image.";
-    case Code::unavailable: return "The file is missing, empty, or is a document package Nolt cannot copy yet.";
-    case Code::tooLarge: return "This file exceeds the 500 MB attachment limit.";
-    case Code::unsafePath: return "The attachment path is unsafe. Nothing was imported.";
-    case Code::fileSystem: return fileError ? fileError->message() : "Nolt could not copy the attachment.";
+        case Code::unsupportedType: return "Choose a PDF, presentation, document, spreadsheet, text file, or image.";
+        case Code::unavailable: return "The file is missing, empty, or is a document package Nolt cannot copy yet.";
+        case Code::tooLarge: return "This file exceeds the 500 MB attachment limit.";
+        case Code::unsafePath: return "The attachment path is unsafe. Nothing was imported.";
+        case Code::fileSystem: return fileError ? fileError->message() : "Nolt could not copy the attachment.";
     }
     return "Nolt could not copy the attachment.";
 }
@@ -47,7 +47,8 @@ bool isAllowedExtension(std::string_view extension) {
     return std::find(allowedExtensions.begin(), allowedExtensions.end(), lower) != allowedExtensions.end();
 }
 
-[[nodiscard]] std::expected<std::int64_t, AttachmentError> validatedSize(const std::filesystem::path& file, FileSystem& files) {
+[[nodiscard]] std::expected<std::int64_t, AttachmentError> validatedSize(const std::filesystem::path& file,
+                                                                         FileSystem& files) {
     const std::expected<FileStatus, FileError> status = files.linkStatus(file);
     if (!status) {
         return std::unexpected(AttachmentError::of(AttachmentError::Code::unavailable));
@@ -66,8 +67,8 @@ bool isAllowedExtension(std::string_view extension) {
 }
 
 [[nodiscard]] std::expected<MeetingAttachment, AttachmentError> add(const std::filesystem::path& source,
-                                                      const std::filesystem::path& meetingFolder, FileSystem& files,
-                                                      const Clock& clock) {
+                                                                    const std::filesystem::path& meetingFolder,
+                                                                    FileSystem& files, const Clock& clock) {
     const std::string displayName = source.filename().string();
     const std::string extension = lowerCased(FileNameParts::extension(displayName));
     if (!isAllowedExtension(extension)) {

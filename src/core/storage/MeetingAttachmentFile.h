@@ -70,7 +70,7 @@ bool isAllowedExtension(std::string_view extension);
 // The size of the regular file (not a symbolic link) at `file`: unavailable when it is missing,
 // unreadable, of another kind or empty; tooLarge above maximumBytes.
 [[nodiscard]] std::expected<std::int64_t, AttachmentError> validatedSize(const std::filesystem::path& file,
-                                                           FileSystem& files);
+                                                                         FileSystem& files);
 
 // The same verdict for the status of a file already opened (FileSystem::openForReading), so that
 // a copy can be judged by the very file it reads.
@@ -81,8 +81,8 @@ bool isAllowedExtension(std::string_view extension);
 // checked before anything else; unsupportedType, unavailable and tooLarge are raised before any
 // folder is made. A failed copy or move leaves no temporary file.
 [[nodiscard]] std::expected<MeetingAttachment, AttachmentError> add(const std::filesystem::path& source,
-                                                      const std::filesystem::path& meetingFolder,
-                                                      FileSystem& files, const Clock& clock);
+                                                                    const std::filesystem::path& meetingFolder,
+                                                                    FileSystem& files, const Clock& clock);
 
 // Whether a stored relative path names one accepted file directly inside "attachments/":
 // exactly two "/"-separated pieces, the first "attachments", the second not empty, not

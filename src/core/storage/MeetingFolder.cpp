@@ -20,10 +20,7 @@ const KnownKeys& meetingFolderKeys() {
 
 MeetingFolder::MeetingFolder(UUID id, std::string name, Timestamp createdAt, std::optional<Timestamp> modifiedAt,
                              std::optional<std::string> modifiedBy)
-    : id(id),
-      name(std::move(name)),
-      createdAt(createdAt),
-      modifiedAt(modifiedAt.value_or(createdAt)),
+    : id(id), name(std::move(name)), createdAt(createdAt), modifiedAt(modifiedAt.value_or(createdAt)),
       modifiedBy(std::move(modifiedBy)) {}
 
 std::optional<std::string> MeetingFolder::normalize(std::string_view name) {

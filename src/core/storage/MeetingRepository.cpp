@@ -141,7 +141,9 @@ std::expected<void, StorageError> MeetingRepository::writeLocalState(const Meeti
         return writable;
     }
     const Path file = localStateURL(meetingID);
-    if (std::expected<void, FileError> created = files_->createFolderDurably(file.parent_path(), FileModes::privateFolder, root_); !created) {
+    if (std::expected<void, FileError> created =
+            files_->createFolderDurably(file.parent_path(), FileModes::privateFolder, root_);
+        !created) {
         return std::unexpected(StorageError::file(created.error()));
     }
     const std::expected<std::string, StorageError> bytes = DocumentCoding::encoded(state);
@@ -200,7 +202,8 @@ std::expected<void, StorageError> MeetingRepository::deleteMeeting(const UUID& m
     const MeetingTombstone tombstone{.meetingID = meetingID, .deletedAt = at, .deletedBy = std::string(deviceID)};
     const Path folder = directory(meetingID);
     // A link in the meeting's place goes itself; what it names is not the library's to delete.
-    if (const std::expected<FileStatus, FileError> entry = files_->linkStatus(folder); entry && entry->isSymbolicLink()) {
+    if (const std::expected<FileStatus, FileError> entry = files_->linkStatus(folder);
+        entry && entry->isSymbolicLink()) {
         if (std::expected<void, FileError> removed = files_->removeFile(folder); !removed) {
             return std::unexpected(StorageError::file(removed.error()));
         }
@@ -224,9 +227,10 @@ std::expected<void, StorageError> MeetingRepository::deleteMeeting(const UUID& m
 }
 
 std::expected<void, StorageError> MeetingRepository::refuseLinkedFolder(const Path& folder) const {
-    if (const std::expected<FileStatus, FileError> entry = files_->linkStatus(folder); entry && entry->isSymbolicLink()) {
-        return std::unexpected(StorageError::file(
-            FileError::refused(FileOperation::createFolder, FileErrorReason::symbolicLink, folder)));
+    if (const std::expected<FileStatus, FileError> entry = files_->linkStatus(folder);
+        entry && entry->isSymbolicLink()) {
+        return std::unexpected(
+            StorageError::file(FileError::refused(FileOperation::createFolder, FileErrorReason::symbolicLink, folder)));
     }
     return {};
 }

@@ -243,7 +243,8 @@ public:
     // document (nothing after a failure). A damaged document kept aside goes unannounced: the
     // loaded library never holds a meeting whose document was unreadable, so only a document
     // damaged behind the app's back since the load meets this.
-    [[nodiscard]] std::expected<void, StorageError> writeMeeting(const Meeting& meeting, WrittenMeeting* last = nullptr) const;
+    [[nodiscard]] std::expected<void, StorageError> writeMeeting(const Meeting& meeting,
+                                                                 WrittenMeeting* last = nullptr) const;
 
     // Writes the meeting's document into `staged` (an importStagingFolder) and moves that
     // folder in whole as "meetings/<ID>": the meeting appears with every file it names, or not
@@ -251,7 +252,8 @@ public:
     [[nodiscard]] std::expected<void, StorageError> installStaged(const Meeting& meeting, const Path& staged) const;
 
     // Writes "local/meeting-state/<ID>.json" atomically.
-    [[nodiscard]] std::expected<void, StorageError> writeLocalState(const MeetingLocalState& state, const UUID& meetingID) const;
+    [[nodiscard]] std::expected<void, StorageError> writeLocalState(const MeetingLocalState& state,
+                                                                    const UUID& meetingID) const;
 
     // writeLocalState of many meetings with two syncs in all (FileSystem::replaceEachAtomicallyIn):
     // the result says, a state at a time in the order given, whether it is on disk.
@@ -262,7 +264,7 @@ public:
     // the first failure, which is returned; the meeting counts as deleted from the tombstone on)
     // and its local state (failures ignored).
     [[nodiscard]] std::expected<void, StorageError> deleteMeeting(const UUID& meetingID, std::string_view deviceID,
-                                                    Timestamp at) const;
+                                                                  Timestamp at) const;
 
 private:
     // What a document's text gave, read by decode.

@@ -14,8 +14,7 @@ std::expected<SpeakerRosterInput::Person, JSONError> SpeakerRosterInput::Person:
     return std::move(reader).finish(std::move(person));
 }
 
-std::expected<SpeakerRosterInput::Assignment, JSONError> SpeakerRosterInput::Assignment::fromJSON(
-    JSONElement element) {
+std::expected<SpeakerRosterInput::Assignment, JSONError> SpeakerRosterInput::Assignment::fromJSON(JSONElement element) {
     RecordReader reader(element);
     Assignment assignment;
     reader.required("segmentID", assignment.segmentID);

@@ -24,18 +24,18 @@ StorageError StorageError::of(Kind kind) { return StorageError{.kind = kind}; }
 
 std::string StorageError::message() const {
     switch (kind) {
-    case Kind::file: return fileError ? fileError->message() : "Nolt could not use a file of the library.";
-    case Kind::encoding:
-        return fmt::format("Nolt could not save a library document. {}",
-                           encodingError ? encodingError->message() : std::string());
-    case Kind::unreadableDocument: return StorageNotices::unreadable(documentName);
-    case Kind::newerDocument:
-        return fmt::format(
-            "{} was saved by a newer version of Nolt and was left unchanged. Update Nolt to "
-            "change it.",
-            documentName);
-    case Kind::libraryInUse: return "Another Nolt is already using this library. Quit it, then open Nolt again.";
-    case Kind::notOpenForWriting: return "Nolt has not opened this library for changes.";
+        case Kind::file: return fileError ? fileError->message() : "Nolt could not use a file of the library.";
+        case Kind::encoding:
+            return fmt::format("Nolt could not save a library document. {}",
+                               encodingError ? encodingError->message() : std::string());
+        case Kind::unreadableDocument: return StorageNotices::unreadable(documentName);
+        case Kind::newerDocument:
+            return fmt::format(
+                "{} was saved by a newer version of Nolt and was left unchanged. Update Nolt to "
+                "change it.",
+                documentName);
+        case Kind::libraryInUse: return "Another Nolt is already using this library. Quit it, then open Nolt again.";
+        case Kind::notOpenForWriting: return "Nolt has not opened this library for changes.";
     }
     return "Nolt could not change the library.";
 }

@@ -18,14 +18,14 @@ double rounded(double value, Rounding rule) {
     const double below = std::floor(value);
     const double fraction = value - below;  // exact for doubles
     switch (rule) {
-    case Rounding::toNearestOrAwayFromZero: return fraction >= 0.5 ? below + 1 : below;
-    case Rounding::toNearestOrEven:
-        if (fraction != 0.5) return fraction > 0.5 ? below + 1 : below;
-        return std::fmod(below, 2.0) == 0.0 ? below : below + 1;
-    case Rounding::up:
-    case Rounding::awayFromZero: return fraction > 0 ? below + 1 : below;
-    case Rounding::down:
-    case Rounding::towardZero: return below;
+        case Rounding::toNearestOrAwayFromZero: return fraction >= 0.5 ? below + 1 : below;
+        case Rounding::toNearestOrEven:
+            if (fraction != 0.5) return fraction > 0.5 ? below + 1 : below;
+            return std::fmod(below, 2.0) == 0.0 ? below : below + 1;
+        case Rounding::up:
+        case Rounding::awayFromZero: return fraction > 0 ? below + 1 : below;
+        case Rounding::down:
+        case Rounding::towardZero: return below;
     }
     return below;
 }

@@ -10,12 +10,9 @@ namespace {
 
 UColAttributeValue icuStrength(Collator::Strength strength) {
     switch (strength) {
-    case Collator::Strength::primary:
-        return UCOL_PRIMARY;
-    case Collator::Strength::secondary:
-        return UCOL_SECONDARY;
-    case Collator::Strength::tertiary:
-        return UCOL_TERTIARY;
+        case Collator::Strength::primary: return UCOL_PRIMARY;
+        case Collator::Strength::secondary: return UCOL_SECONDARY;
+        case Collator::Strength::tertiary: return UCOL_TERTIARY;
     }
     return UCOL_TERTIARY;
 }
@@ -47,8 +44,7 @@ Collator::~Collator() = default;
 
 std::weak_ordering Collator::compare(std::string_view a, std::string_view b) const {
     UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult result =
-        collator_->compareUTF8(icutext::piece(a), icutext::piece(b), status);
+    const UCollationResult result = collator_->compareUTF8(icutext::piece(a), icutext::piece(b), status);
     icutext::check(status, "Collator::compareUTF8");
     if (result == UCOL_LESS) {
         return std::weak_ordering::less;

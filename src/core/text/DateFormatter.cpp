@@ -25,8 +25,8 @@ DateFormatter::DateFormatter(std::string_view locale, DateStyle dateStyle, TimeS
     if (dateStyle == DateStyle::omitted && timeStyle == TimeStyle::omitted) {
         return;
     }
-    format_ = CloningPointer<icu::DateFormat>(icu::DateFormat::createDateTimeInstance(
-        icuStyle(dateStyle), icuStyle(timeStyle), icutext::locale(locale)));
+    format_ = CloningPointer<icu::DateFormat>(
+        icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle), icutext::locale(locale)));
     if (!format_) {
         icutext::fail("DateFormat::createDateTimeInstance", U_MISSING_RESOURCE_ERROR);
     }

@@ -32,12 +32,12 @@ public:
 
     // The kinds of use the app writes dates for, each in one style (en_US shown).
     enum class Use {
-        day,              // a date in a list, a row or a card: "Dec 29, 2026"
-        dayAndTime,       // when something happened or will: "Dec 29, 2026, 2:07 PM"
-        timeOfDay,        // a time within a day the reader knows: "2:07 PM"
+        day,                // a date in a list, a row or a card: "Dec 29, 2026"
+        dayAndTime,         // when something happened or will: "Dec 29, 2026, 2:07 PM"
+        timeOfDay,          // a time within a day the reader knows: "2:07 PM"
         headingDayAndTime,  // a date and time that head an alert or a page: "December 29, 2026 at 2:07 PM"
-        documentHeading,  // the date that heads a written-out meeting: "Tuesday, December 29, 2026"
-        recordingMoment,  // a recorder's capture, within its year: "Dec 29, 2:07 PM"
+        documentHeading,    // the date that heads a written-out meeting: "Tuesday, December 29, 2026"
+        recordingMoment,    // a recorder's capture, within its year: "Dec 29, 2:07 PM"
     };
 
     // A formatter for `locale` (ICU or POSIX identifier) showing times in `zone`. With both

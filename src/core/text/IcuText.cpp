@@ -11,9 +11,7 @@ void fail(const char* what, UErrorCode status) {
     std::abort();
 }
 
-icu::UnicodeString toUnicode(std::string_view utf8) {
-    return icu::UnicodeString::fromUTF8(piece(utf8));
-}
+icu::UnicodeString toUnicode(std::string_view utf8) { return icu::UnicodeString::fromUTF8(piece(utf8)); }
 
 std::string toUtf8(const icu::UnicodeString& text) {
     std::string out;

@@ -18,12 +18,9 @@ bool isHorizontal(char32_t c) {
 
 bool contains(Set set, char32_t scalar) {
     switch (set) {
-    case Set::whiteSpace:
-        return isHorizontal(scalar) || isNewline(scalar);
-    case Set::horizontal:
-        return isHorizontal(scalar);
-    case Set::newline:
-        return isNewline(scalar);
+        case Set::whiteSpace: return isHorizontal(scalar) || isNewline(scalar);
+        case Set::horizontal: return isHorizontal(scalar);
+        case Set::newline: return isNewline(scalar);
     }
     return false;
 }

@@ -24,18 +24,14 @@ bool hasOneRoot(const pugi::xml_document& document) {
     int elements = 0;
     for (const pugi::xml_node node : document.children()) {
         switch (node.type()) {
-        case pugi::node_element:
-            ++elements;
-            break;
-        case pugi::node_pcdata:
-            if (!isXMLSpace(node.value())) {
-                return false;
-            }
-            break;
-        case pugi::node_cdata:
-            return false;
-        default:
-            break;
+            case pugi::node_element: ++elements; break;
+            case pugi::node_pcdata:
+                if (!isXMLSpace(node.value())) {
+                    return false;
+                }
+                break;
+            case pugi::node_cdata: return false;
+            default: break;
         }
     }
     return elements == 1;
@@ -78,9 +74,8 @@ bool isValid(const std::optional<std::string>& text) { return !text || Utf8::isV
 bool isValid(const IXMLInfo& info) {
     return isValid(info.project) && isValid(info.scene) && isValid(info.take) && isValid(info.tape) &&
            isValid(info.note) && isValid(info.originationDate) && isValid(info.originationTime) &&
-           std::all_of(info.trackNames.begin(), info.trackNames.end(), [](const std::string& name) {
-               return Utf8::isValid(name);
-           });
+           std::all_of(info.trackNames.begin(), info.trackNames.end(),
+                       [](const std::string& name) { return Utf8::isValid(name); });
 }
 
 }  // namespace

@@ -25,10 +25,9 @@ struct Recording {
 };
 
 double offsetOf(const Recording& recording, const std::optional<Timestamp>& meetingStart) {
-    const std::optional<Timestamp> start =
-        recording.artifact && recording.artifact->start ? recording.artifact->start
-        : recording.record                             ? recording.record->start
-                                                       : std::nullopt;
+    const std::optional<Timestamp> start = recording.artifact && recording.artifact->start ? recording.artifact->start
+                                           : recording.record                              ? recording.record->start
+                                                                                           : std::nullopt;
     if (start && meetingStart) {
         const double offset = *start - *meetingStart;
         // A recording that started before the meeting does not move its passages back.

@@ -81,12 +81,11 @@ std::vector<Rule> activeRules(const TranscriptSegment& passage, double start, co
         if (correction.sourceSegmentID == passage.id || !(correction.effectiveAfterSeconds < start)) {
             continue;
         }
-        const bool sourceUnchanged =
-            std::any_of(meeting.transcriptSegments.begin(), meeting.transcriptSegments.end(),
-                        [&](const TranscriptSegment& segment) {
-                            return segment.id == correction.sourceSegmentID &&
-                                   segment.text == correction.sourceAcceptedText;
-                        });
+        const bool sourceUnchanged = std::any_of(meeting.transcriptSegments.begin(), meeting.transcriptSegments.end(),
+                                                 [&](const TranscriptSegment& segment) {
+                                                     return segment.id == correction.sourceSegmentID &&
+                                                            segment.text == correction.sourceAcceptedText;
+                                                 });
         if (sourceUnchanged) {
             rules.push_back({&correction.id, &correction.heardAs, &correction.canonical});
         }
@@ -121,26 +120,24 @@ bool record(std::string_view heardAs, std::string_view canonical, const UUID& so
     }
     // The term is tied to an edit: the text before it held the misheard phrase, and the edit
     // produced the passage's current text.
-    const bool fromAnEdit = std::any_of(meeting.passageRevisions.begin(), meeting.passageRevisions.end(),
-                                        [&](const PassageRevision& revision) {
-                                            return revision.segmentID == sourceSegmentID &&
-                                                   revision.acceptedText == passage->text &&
-                                                   heard->isFound(revision.previousText);
-                                        });
+    const bool fromAnEdit = std::any_of(
+        meeting.passageRevisions.begin(), meeting.passageRevisions.end(), [&](const PassageRevision& revision) {
+            return revision.segmentID == sourceSegmentID && revision.acceptedText == passage->text &&
+                   heard->isFound(revision.previousText);
+        });
     if (!fromAnEdit || !spelled->isFound(passage->text)) {
         return false;
     }
-    const bool known = std::any_of(meeting.termCorrections.begin(), meeting.termCorrections.end(),
-                                   [&](const MeetingTermCorrection& correction) {
-                                       return correction.sourceSegmentID == sourceSegmentID &&
-                                              equalIgnoringCase(correction.heardAs, h) &&
-                                              equalIgnoringCase(correction.canonical, c);
-                                   });
+    const bool known = std::any_of(
+        meeting.termCorrections.begin(), meeting.termCorrections.end(), [&](const MeetingTermCorrection& correction) {
+            return correction.sourceSegmentID == sourceSegmentID && equalIgnoringCase(correction.heardAs, h) &&
+                   equalIgnoringCase(correction.canonical, c);
+        });
     if (known) {
         return false;
     }
-    const double effective = MeetingClock(meeting).seconds(*passage) +
-                             std::max(0.0, passage->endSeconds - passage->startSeconds);
+    const double effective =
+        MeetingClock(meeting).seconds(*passage) + std::max(0.0, passage->endSeconds - passage->startSeconds);
     meeting.termCorrections.push_back(MeetingTermCorrection{.sourceSegmentID = sourceSegmentID,
                                                             .sourceAcceptedText = passage->text,
                                                             .heardAs = std::string(h),
@@ -150,8 +147,8 @@ bool record(std::string_view heardAs, std::string_view canonical, const UUID& so
     return true;
 }
 
-bool recordNote(std::string_view heardAs, std::string_view canonical, double effectiveAfterSeconds,
-                Meeting& meeting, Timestamp at) {
+bool recordNote(std::string_view heardAs, std::string_view canonical, double effectiveAfterSeconds, Meeting& meeting,
+                Timestamp at) {
     const std::string_view h = Whitespace::trimmed(heardAs);
     const std::string_view c = Whitespace::trimmed(canonical);
     if (!hasTermShape(h) || !hasTermShape(c) || h == c || !std::isfinite(effectiveAfterSeconds) ||

@@ -41,8 +41,8 @@ bool record(std::string_view heardAs, std::string_view canonical, const UUID& so
 // Appends a term note for passages after `effectiveAfterSeconds`. False, changing nothing, for
 // terms without the term shape, equal texts, a time that is negative or not finite, or a note
 // with this pair (letter case aside) and exactly this time.
-bool recordNote(std::string_view heardAs, std::string_view canonical, double effectiveAfterSeconds,
-                Meeting& meeting, Timestamp at);
+bool recordNote(std::string_view heardAs, std::string_view canonical, double effectiveAfterSeconds, Meeting& meeting,
+                Timestamp at);
 
 // The first rule, corrections before notes, that changes `segment`'s text; none when none does.
 std::optional<MeetingTermSuggestion> suggestion(const TranscriptSegment& segment, const Meeting& meeting);

@@ -62,8 +62,8 @@ public:
         if (!ascii_) {
             lowered_ = CaseMapping::lowercased(text);
         }
-        folded_ = TextFolding::folded(text, {.caseInsensitive = true, .diacriticInsensitive = false,
-                                             .locale = foldLocale_});
+        folded_ =
+            TextFolding::folded(text, {.caseInsensitive = true, .diacriticInsensitive = false, .locale = foldLocale_});
     }
 
     const std::string& lowered() const { return lowered_; }

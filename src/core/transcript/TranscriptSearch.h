@@ -21,9 +21,9 @@ class Meeting;
 namespace TranscriptSearch {
 
 // Lower-case words that never count as search terms.
-inline constexpr std::array<std::string_view, 19> stopWords = {
-    "a", "an", "and", "at", "by", "for", "from", "in", "is", "it", "of", "on", "or", "the", "to", "was", "we", "will",
-    "with"};
+inline constexpr std::array<std::string_view, 19> stopWords = {"a",  "an",  "and", "at",   "by",  "for", "from",
+                                                               "in", "is",  "it",  "of",   "on",  "or",  "the",
+                                                               "to", "was", "we",  "will", "with"};
 
 // The matching passages, best first (then earlier, then in stored order); for a query of only
 // white space every passage with score 0 in meeting-clock order.

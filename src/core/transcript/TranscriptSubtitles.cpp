@@ -260,9 +260,9 @@ std::vector<Cue> passageCues(std::string_view text, double start, double duratio
     for (std::size_t group = 0; group < count; ++group) {
         Cue& cue = cues[group];
         cue.start = cursor;
-        cue.end = group + 1 == count ? end
-                                     : cursor + duration * static_cast<double>(characters[group]) /
-                                                    static_cast<double>(total);
+        cue.end = group + 1 == count
+                      ? end
+                      : cursor + duration * static_cast<double>(characters[group]) / static_cast<double>(total);
         cue.speaker = speaker;
         cursor = cue.end;
     }

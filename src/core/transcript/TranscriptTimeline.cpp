@@ -8,7 +8,6 @@
 #include "core/transcript/DurationText.h"
 #include "core/transcript/MeetingClock.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -119,8 +118,12 @@ std::string renderEntries(const Meeting& meeting, std::span<const TranscriptionR
                 const TranscriptSegment& segment = *own->second[i];
                 const std::string_view text = Whitespace::trimmed(segment.text);
                 if (!text.empty()) {
-                    entries.push_back({clock.seconds(segment), base + static_cast<std::int64_t>(i),
-                                       &speakers.of(label, segment.source), text, true, {}});
+                    entries.push_back({clock.seconds(segment),
+                                       base + static_cast<std::int64_t>(i),
+                                       &speakers.of(label, segment.source),
+                                       text,
+                                       true,
+                                       {}});
                     textBytes += text.size();
                 }
             }

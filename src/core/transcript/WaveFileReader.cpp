@@ -46,8 +46,8 @@ public:
         std::vector<std::uint8_t> bytes(count);
         std::uint64_t filled = 0;
         while (filled < count) {
-            const ssize_t got = ::pread(descriptor_, bytes.data() + filled, count - filled,
-                                        static_cast<off_t>(offset + filled));
+            const ssize_t got =
+                ::pread(descriptor_, bytes.data() + filled, count - filled, static_cast<off_t>(offset + filled));
             if (got < 0) {
                 if (errno == EINTR) {
                     continue;

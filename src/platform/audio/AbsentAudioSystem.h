@@ -16,8 +16,9 @@ public:
     }
     std::vector<AudioStreamInfo> playbackStreams() const override { return {}; }
     std::vector<AudioStreamInfo> recordingStreams() const override { return {}; }
-    [[nodiscard]] std::expected<std::unique_ptr<RecordingStream>, AudioError> openRecording(const AudioInput&, AudioFormat,
-                                                                              BlockHandler) override {
+    [[nodiscard]] std::expected<std::unique_ptr<RecordingStream>, AudioError> openRecording(const AudioInput&,
+                                                                                            AudioFormat,
+                                                                                            BlockHandler) override {
         return std::unexpected(noServer());
     }
     std::unique_ptr<AudioSubscription> events(AudioEventHandler) override {
@@ -26,8 +27,12 @@ public:
     [[nodiscard]] std::expected<std::uint32_t, AudioError> loadModule(const std::string&, const std::string&) override {
         return std::unexpected(noServer());
     }
-    [[nodiscard]] std::expected<void, AudioError> unloadModule(std::uint32_t) override { return std::unexpected(noServer()); }
-    [[nodiscard]] std::expected<std::vector<AudioModule>, AudioError> modules() override { return std::unexpected(noServer()); }
+    [[nodiscard]] std::expected<void, AudioError> unloadModule(std::uint32_t) override {
+        return std::unexpected(noServer());
+    }
+    [[nodiscard]] std::expected<std::vector<AudioModule>, AudioError> modules() override {
+        return std::unexpected(noServer());
+    }
 
 private:
     static AudioError noServer() { return AudioError{.kind = AudioError::Kind::noServer, .detail = {}}; }

@@ -14,9 +14,9 @@ struct AudioInput {
     enum class Kind { defaultInput, sinkMonitor, streamMonitor, namedSource };
 
     Kind kind = Kind::defaultInput;
-    std::string sink;            // sinkMonitor: the sink's id (AudioDevice::id)
-    std::uint32_t stream = 0;    // streamMonitor: the playback stream's index
-    std::string source;          // namedSource: the source's id
+    std::string sink;          // sinkMonitor: the sink's id (AudioDevice::id)
+    std::uint32_t stream = 0;  // streamMonitor: the playback stream's index
+    std::string source;        // namedSource: the source's id
 
     static AudioInput defaultInput() { return {}; }
     static AudioInput monitorOfSink(std::string sink) { return {Kind::sinkMonitor, std::move(sink), 0}; }

@@ -1,6 +1,7 @@
 // The sound server as the capture engine sees it: the current route, the application streams,
 // recordings of the default input, of a sink's monitor or of one playback stream, change
-// events, and the modules the app loads for a recording (echo cancellation). The Linux layer is PulseAudioSystem (also served by PipeWire's pulse server).
+// events, and the modules the app loads for a recording (echo cancellation). The Linux layer is PulseAudioSystem (also
+// served by PipeWire's pulse server).
 //
 // Thread contract: every method may be called from any thread except from inside a block or
 // event handler of this system. route(), inputs(), playbackStreams() and recordingStreams() read
@@ -40,14 +41,14 @@ public:
     virtual std::vector<AudioStreamInfo> recordingStreams() const = 0;
 
     // Starts recording `input`; returns once the server runs the stream, or says why it won't.
-    [[nodiscard]] virtual std::expected<std::unique_ptr<RecordingStream>, AudioError> openRecording(const AudioInput& input,
-                                                                                      AudioFormat format,
-                                                                                      BlockHandler onBlock) = 0;
+    [[nodiscard]] virtual std::expected<std::unique_ptr<RecordingStream>, AudioError> openRecording(
+        const AudioInput& input, AudioFormat format, BlockHandler onBlock) = 0;
 
     virtual std::unique_ptr<AudioSubscription> events(AudioEventHandler onEvent) = 0;
 
     // Loads the module `name` with `argument`; its index.
-    [[nodiscard]] virtual std::expected<std::uint32_t, AudioError> loadModule(const std::string& name, const std::string& argument) = 0;
+    [[nodiscard]] virtual std::expected<std::uint32_t, AudioError> loadModule(const std::string& name,
+                                                                              const std::string& argument) = 0;
     [[nodiscard]] virtual std::expected<void, AudioError> unloadModule(std::uint32_t index) = 0;
     // The modules loaded now.
     [[nodiscard]] virtual std::expected<std::vector<AudioModule>, AudioError> modules() = 0;

@@ -28,8 +28,12 @@ std::string flatpakID(const pa_proplist* properties) {
 }
 
 AudioStreamInfo streamInfo(std::uint32_t index, const pa_proplist* properties, bool corked) {
-    AudioStreamInfo info{index, std::nullopt, property(properties, PA_PROP_APPLICATION_PROCESS_BINARY),
-                         property(properties, PA_PROP_APPLICATION_NAME), flatpakID(properties), corked};
+    AudioStreamInfo info{index,
+                         std::nullopt,
+                         property(properties, PA_PROP_APPLICATION_PROCESS_BINARY),
+                         property(properties, PA_PROP_APPLICATION_NAME),
+                         flatpakID(properties),
+                         corked};
     const std::string pid = property(properties, PA_PROP_APPLICATION_PROCESS_ID);
     pid_t value = 0;
     const auto [end, error] = std::from_chars(pid.data(), pid.data() + pid.size(), value);
@@ -81,9 +85,9 @@ std::expected<void, AudioError> PulseAudioSystem::start() {
             return std::unexpected(AudioError{AudioError::Kind::noServer, pa_strerror(pa_context_errno(context_))});
         lock.wait();
     }
-    const auto mask = static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SINK |
-                                                          PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SINK_INPUT |
-                                                          PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT);
+    const auto mask = static_cast<pa_subscription_mask_t>(
+        PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE |
+        PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT);
     lock.finish(pa_context_subscribe(context_, mask, &PulseAudioSystem::succeeded, this));
     // Each list callback signals the loop on its last entry; the subscription is on already,
     // so whatever changes meanwhile arrives as an event afterwards.
@@ -188,8 +192,8 @@ std::vector<AudioStreamInfo> PulseAudioSystem::recordingStreams() const {
 }
 
 std::expected<std::unique_ptr<RecordingStream>, AudioError> PulseAudioSystem::openRecording(const AudioInput& input,
-                                                                                           AudioFormat format,
-                                                                                           BlockHandler onBlock) {
+                                                                                            AudioFormat format,
+                                                                                            BlockHandler onBlock) {
     // Opening waits for the server, which cannot answer while its own thread waits.
     if (pa_threaded_mainloop_in_thread(loop_))
         return std::unexpected(AudioError{AudioError::Kind::streamFailed, "opened from the sound server's thread"});
@@ -246,7 +250,7 @@ std::string contextError(pa_context* context) { return pa_strerror(pa_context_er
 }  // namespace
 
 std::expected<std::uint32_t, AudioError> PulseAudioSystem::loadModule(const std::string& name,
-                                                                     const std::string& argument) {
+                                                                      const std::string& argument) {
     if (auto error = unusable()) return std::unexpected(*error);
     PulseLoopLock lock(loop_);
     ModuleReply reply{.loop = loop_};
@@ -288,7 +292,8 @@ std::expected<std::vector<AudioModule>, AudioError> PulseAudioSystem::modules() 
         [](pa_context*, const pa_module_info* info, int last, void* data) {
             auto* reply = static_cast<ModuleReply*>(data);
             if (info && !last)
-                reply->modules.push_back({info->index, info->name ? info->name : "", info->argument ? info->argument : ""});
+                reply->modules.push_back(
+                    {info->index, info->name ? info->name : "", info->argument ? info->argument : ""});
             reply->success = reply->success || last > 0;
             pa_threaded_mainloop_signal(reply->loop, 0);
         },
@@ -327,7 +332,8 @@ void PulseAudioSystem::contextChanged(pa_context* context, void* self) {
         }
         // libpulse fails the context's streams right after this callback: announce the loss
         // once they have ended, so a listener finds every recording ended.
-        if (wasConnected) pa_mainloop_api_once(pa_threaded_mainloop_get_api(system->loop_), &PulseAudioSystem::lost, self);
+        if (wasConnected)
+            pa_mainloop_api_once(pa_threaded_mainloop_get_api(system->loop_), &PulseAudioSystem::lost, self);
     }
     pa_threaded_mainloop_signal(system->loop_, 0);
 }
@@ -359,8 +365,9 @@ void PulseAudioSystem::serverChanged(pa_context* context, pa_subscription_event_
                 }
                 if (announce && input) system->send({AudioEvent::Kind::inputDeviceRemoved, index, input->bus});
             } else {
-                operation = sink ? pa_context_get_sink_info_by_index(context, index, &PulseAudioSystem::sinkInfo, self)
-                                 : pa_context_get_source_info_by_index(context, index, &PulseAudioSystem::sourceInfo, self);
+                operation =
+                    sink ? pa_context_get_sink_info_by_index(context, index, &PulseAudioSystem::sinkInfo, self)
+                         : pa_context_get_source_info_by_index(context, index, &PulseAudioSystem::sourceInfo, self);
             }
             break;
         }
@@ -368,8 +375,7 @@ void PulseAudioSystem::serverChanged(pa_context* context, pa_subscription_event_
             if (removed)
                 system->forget(&PulseAudioSystem::playback_, index, AudioEvent::Kind::playbackStreamRemoved);
             else
-                operation =
-                    pa_context_get_sink_input_info(context, index, &PulseAudioSystem::sinkInputInfo, self);
+                operation = pa_context_get_sink_input_info(context, index, &PulseAudioSystem::sinkInputInfo, self);
             break;
         case PA_SUBSCRIPTION_EVENT_SOURCE_OUTPUT:
             if (removed)
@@ -398,7 +404,8 @@ void PulseAudioSystem::serverInfo(pa_context*, const pa_server_info* info, void*
             system->defaultSource_ = source;
             system->defaultSink_ = sink;
             system->server_ = info->server_name ? info->server_name : "";
-            if (info->server_version) system->server_ += std::string(system->server_.empty() ? "" : " ") + info->server_version;
+            if (info->server_version)
+                system->server_ += std::string(system->server_.empty() ? "" : " ") + info->server_version;
             announce = system->connected_;
         }
         if (announce && inputChanged) system->send({AudioEvent::Kind::defaultInputChanged, 0});
@@ -427,8 +434,8 @@ void PulseAudioSystem::sourceInfo(pa_context*, const pa_source_info* info, int l
             MutexLock cache(system->cacheMutex_);
             // Those listed at connection were there before: only later ones arrive.
             arrived = system->connected_ && !monitor && !system->sources_.contains(info->index);
-            system->sources_[info->index] = {info->name ? info->name : "", info->description ? info->description : "", {},
-                                             monitor, bus};
+            system->sources_[info->index] = {
+                info->name ? info->name : "", info->description ? info->description : "", {}, monitor, bus};
         }
         if (arrived) system->send({AudioEvent::Kind::inputDeviceAdded, info->index, bus});
     }
@@ -447,8 +454,7 @@ void PulseAudioSystem::sinkInputInfo(pa_context* context, const pa_sink_input_in
         context, info, last, self);
 }
 
-void PulseAudioSystem::sourceOutputInfo(pa_context* context, const pa_source_output_info* info, int last,
-                                        void* self) {
+void PulseAudioSystem::sourceOutputInfo(pa_context* context, const pa_source_output_info* info, int last, void* self) {
     streamArrived<pa_source_output_info, &PulseAudioSystem::recording_, AudioEvent::Kind::recordingStreamAdded>(
         context, info, last, self);
 }

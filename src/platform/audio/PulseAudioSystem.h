@@ -31,11 +31,11 @@ public:
     [[nodiscard]] std::expected<void, AudioError> setDefaultInput(const std::string& id) override;
     std::vector<AudioStreamInfo> playbackStreams() const override;
     std::vector<AudioStreamInfo> recordingStreams() const override;
-    [[nodiscard]] std::expected<std::unique_ptr<RecordingStream>, AudioError> openRecording(const AudioInput& input,
-                                                                              AudioFormat format,
-                                                                              BlockHandler onBlock) override;
+    [[nodiscard]] std::expected<std::unique_ptr<RecordingStream>, AudioError> openRecording(
+        const AudioInput& input, AudioFormat format, BlockHandler onBlock) override;
     std::unique_ptr<AudioSubscription> events(AudioEventHandler onEvent) override;
-    [[nodiscard]] std::expected<std::uint32_t, AudioError> loadModule(const std::string& name, const std::string& argument) override;
+    [[nodiscard]] std::expected<std::uint32_t, AudioError> loadModule(const std::string& name,
+                                                                      const std::string& argument) override;
     [[nodiscard]] std::expected<void, AudioError> unloadModule(std::uint32_t index) override;
     [[nodiscard]] std::expected<std::vector<AudioModule>, AudioError> modules() override;
 

@@ -10,8 +10,7 @@ namespace nolt {
 
 class PulseLoopLock {
 public:
-    explicit PulseLoopLock(pa_threaded_mainloop* loop)
-        : loop_(loop), taken_(!pa_threaded_mainloop_in_thread(loop)) {
+    explicit PulseLoopLock(pa_threaded_mainloop* loop) : loop_(loop), taken_(!pa_threaded_mainloop_in_thread(loop)) {
         if (taken_) pa_threaded_mainloop_lock(loop_);
     }
     ~PulseLoopLock() {

@@ -33,7 +33,8 @@ std::expected<std::unique_ptr<PulseRecordingStream>, AudioError> PulseRecordingS
     pa_threaded_mainloop* loop, pa_context* context, const Target& target, AudioFormat format, BlockHandler onBlock) {
     std::unique_ptr<PulseRecordingStream> self(new PulseRecordingStream(loop, format, std::move(onBlock)));
     PulseLoopLock lock(loop);
-    if (pa_context_get_state(context) != PA_CONTEXT_READY) return std::unexpected(AudioError{AudioError::Kind::noServer, {}});
+    if (pa_context_get_state(context) != PA_CONTEXT_READY)
+        return std::unexpected(AudioError{AudioError::Kind::noServer, {}});
 
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, format.sampleRate, format.channels};
     self->stream_ = pa_stream_new(context, "Nolt recording", &spec, nullptr);
@@ -49,7 +50,8 @@ std::expected<std::unique_ptr<PulseRecordingStream>, AudioError> PulseRecordingS
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
                                                       PA_STREAM_AUTO_TIMING_UPDATE);
     const char* source = target.source ? target.source->c_str() : nullptr;
-    if (pa_stream_connect_record(self->stream_, source, &attributes, flags) < 0) return std::unexpected(errorOf(context));
+    if (pa_stream_connect_record(self->stream_, source, &attributes, flags) < 0)
+        return std::unexpected(errorOf(context));
 
     for (;;) {
         const pa_stream_state_t state = pa_stream_get_state(self->stream_);

@@ -25,17 +25,15 @@ namespace nolt {
 class PulseRecordingStream final : public RecordingStream {
 public:
     struct Target {
-        std::optional<std::string> source;          // none: the default input
+        std::optional<std::string> source;             // none: the default input
         std::optional<std::uint32_t> monitoredStream;  // a sink input to monitor alone
     };
 
     // Connects and waits until the server runs the stream. Call without holding the loop lock,
     // off the loop's thread.
-    [[nodiscard]] static std::expected<std::unique_ptr<PulseRecordingStream>, AudioError> open(pa_threaded_mainloop* loop,
-                                                                                 pa_context* context,
-                                                                                 const Target& target,
-                                                                                 AudioFormat format,
-                                                                                 BlockHandler onBlock);
+    [[nodiscard]] static std::expected<std::unique_ptr<PulseRecordingStream>, AudioError> open(
+        pa_threaded_mainloop* loop, pa_context* context, const Target& target, AudioFormat format,
+        BlockHandler onBlock);
     ~PulseRecordingStream() override;
 
     void stop() override;

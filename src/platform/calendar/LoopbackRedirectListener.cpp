@@ -81,7 +81,8 @@ Answer judge(std::string_view head, std::string_view state) {
                 std::nullopt};
     }
     if (!code) {
-        return {response("200 OK", "text/html; charset=utf-8", page("Nothing was connected", code.error().errorDescription())),
+        return {response("200 OK", "text/html; charset=utf-8",
+                         page("Nothing was connected", code.error().errorDescription())),
                 LoopbackRedirectListener::Outcome(std::unexpected(code.error()))};
     }
     return {response("200 OK", "text/html; charset=utf-8",
@@ -90,8 +91,8 @@ Answer judge(std::string_view head, std::string_view state) {
 }
 
 std::string systemError(std::string_view what, int error) {
-    return "Nolt couldn't listen for the sign-in on this computer (" + std::string(what) + ": " +
-           std::strerror(error) + ").";
+    return "Nolt couldn't listen for the sign-in on this computer (" + std::string(what) + ": " + std::strerror(error) +
+           ").";
 }
 
 // A listening socket on the loopback address of `family`.
@@ -145,11 +146,7 @@ std::expected<std::unique_ptr<LoopbackRedirectListener>, std::string> LoopbackRe
 
 LoopbackRedirectListener::LoopbackRedirectListener(Options options, FileDescriptor ipv4, FileDescriptor ipv6,
                                                    FileDescriptor wake, std::uint16_t port)
-    : options_(std::move(options)),
-      ipv4_(std::move(ipv4)),
-      ipv6_(std::move(ipv6)),
-      wake_(std::move(wake)),
-      port_(port),
+    : options_(std::move(options)), ipv4_(std::move(ipv4)), ipv6_(std::move(ipv6)), wake_(std::move(wake)), port_(port),
       thread_([this] { serve(); }) {}
 
 LoopbackRedirectListener::~LoopbackRedirectListener() {
@@ -162,14 +159,16 @@ LoopbackRedirectListener::~LoopbackRedirectListener() {
 Task<LoopbackRedirectListener::Outcome> LoopbackRedirectListener::outcome() {
     const std::stop_token stop = co_await stopToken();
     Completion<Outcome> done = done_;
-    std::stop_callback onStop(stop, [done] { done.complete(std::unexpected(OAuthError::of(OAuthError::Case::cancelled))); });
+    std::stop_callback onStop(stop,
+                              [done] { done.complete(std::unexpected(OAuthError::of(OAuthError::Case::cancelled))); });
     Outcome result = co_await done;
     co_return result;
 }
 
 void LoopbackRedirectListener::serve() {
     const SteadyClock::time_point giveUp =
-        SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(options_.timeoutSeconds));
+        SteadyClock::now() +
+        std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(options_.timeoutSeconds));
     const auto readDeadline =
         std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(options_.readDeadlineSeconds));
     std::vector<Connection> connections;
@@ -212,7 +211,8 @@ void LoopbackRedirectListener::serve() {
                     connection.head.append(buffer, static_cast<std::size_t>(got));
                     const bool whole = connection.head.find("\r\n\r\n") != std::string::npos;
                     if (whole || connection.head.size() > kHeadLimit) {
-                        Answer answer = whole ? judge(connection.head, options_.state) : Answer{notFound(), std::nullopt};
+                        Answer answer =
+                            whole ? judge(connection.head, options_.state) : Answer{notFound(), std::nullopt};
                         [[maybe_unused]] const ssize_t sent =
                             ::send(connection.socket.get(), answer.bytes.data(), answer.bytes.size(), MSG_NOSIGNAL);
                         if (answer.outcome) finish(std::move(*answer.outcome));
@@ -226,7 +226,8 @@ void LoopbackRedirectListener::serve() {
             for (std::size_t index = 1; index < firstConnection; ++index) {
                 if ((watched[index].revents & POLLIN) == 0) continue;
                 while (connections.size() < options_.maxConnections) {
-                    FileDescriptor accepted(::accept4(watched[index].fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+                    FileDescriptor accepted(
+                        ::accept4(watched[index].fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
                     if (!accepted.isOpen()) break;
                     connections.push_back({std::move(accepted), now + readDeadline, {}});
                 }

@@ -88,13 +88,17 @@ struct Reader {
     std::optional<Timestamp> instant(const icaltimetype& time, icaltimezone* zone) const {
         if (icaltime_is_null_time(time)) return std::nullopt;
         if (icaltime_is_utc(time) && !time.is_date) {
-            return Timestamp::fromUnixSeconds(static_cast<double>(icaltime_as_timet_with_zone(time, icaltimezone_get_utc_timezone())));
+            return Timestamp::fromUnixSeconds(
+                static_cast<double>(icaltime_as_timet_with_zone(time, icaltimezone_get_utc_timezone())));
         }
         if (zone && !time.is_date) {
             return Timestamp::fromUnixSeconds(static_cast<double>(icaltime_as_timet_with_zone(time, zone)));
         }
-        return local.instant(CivilTime{.year = time.year, .month = time.month, .day = time.day,
-                                       .hour = time.is_date ? 0 : time.hour, .minute = time.is_date ? 0 : time.minute,
+        return local.instant(CivilTime{.year = time.year,
+                                       .month = time.month,
+                                       .day = time.day,
+                                       .hour = time.is_date ? 0 : time.hour,
+                                       .minute = time.is_date ? 0 : time.minute,
                                        .second = time.is_date ? 0 : time.second});
     }
 
@@ -111,25 +115,25 @@ EventKitEventSnapshot::Participant participant(icalproperty* property, const cha
     }
     if (icalparameter* status = icalproperty_get_first_parameter(property, ICAL_PARTSTAT_PARAMETER)) {
         switch (icalparameter_get_partstat(status)) {
-        case ICAL_PARTSTAT_NEEDSACTION: person.status = 1; break;
-        case ICAL_PARTSTAT_ACCEPTED: person.status = 2; break;
-        case ICAL_PARTSTAT_DECLINED: person.status = 3; break;
-        case ICAL_PARTSTAT_TENTATIVE: person.status = 4; break;
-        case ICAL_PARTSTAT_DELEGATED: person.status = 5; break;
-        case ICAL_PARTSTAT_COMPLETED: person.status = 6; break;
-        case ICAL_PARTSTAT_INPROCESS: person.status = 7; break;
-        default: person.status = 0; break;
+            case ICAL_PARTSTAT_NEEDSACTION: person.status = 1; break;
+            case ICAL_PARTSTAT_ACCEPTED: person.status = 2; break;
+            case ICAL_PARTSTAT_DECLINED: person.status = 3; break;
+            case ICAL_PARTSTAT_TENTATIVE: person.status = 4; break;
+            case ICAL_PARTSTAT_DELEGATED: person.status = 5; break;
+            case ICAL_PARTSTAT_COMPLETED: person.status = 6; break;
+            case ICAL_PARTSTAT_INPROCESS: person.status = 7; break;
+            default: person.status = 0; break;
         }
     }
     // Without CUTYPE a participant is an individual (RFC 5545).
     person.kind = EventKitEventSnapshot::Participant::Kind::person;
     if (icalparameter* type = icalproperty_get_first_parameter(property, ICAL_CUTYPE_PARAMETER)) {
         switch (icalparameter_get_cutype(type)) {
-        case ICAL_CUTYPE_INDIVIDUAL: person.kind = EventKitEventSnapshot::Participant::Kind::person; break;
-        case ICAL_CUTYPE_ROOM: person.kind = EventKitEventSnapshot::Participant::Kind::room; break;
-        case ICAL_CUTYPE_RESOURCE: person.kind = EventKitEventSnapshot::Participant::Kind::resource; break;
-        case ICAL_CUTYPE_GROUP: person.kind = EventKitEventSnapshot::Participant::Kind::group; break;
-        default: person.kind = EventKitEventSnapshot::Participant::Kind::unknown; break;
+            case ICAL_CUTYPE_INDIVIDUAL: person.kind = EventKitEventSnapshot::Participant::Kind::person; break;
+            case ICAL_CUTYPE_ROOM: person.kind = EventKitEventSnapshot::Participant::Kind::room; break;
+            case ICAL_CUTYPE_RESOURCE: person.kind = EventKitEventSnapshot::Participant::Kind::resource; break;
+            case ICAL_CUTYPE_GROUP: person.kind = EventKitEventSnapshot::Participant::Kind::group; break;
+            default: person.kind = EventKitEventSnapshot::Participant::Kind::unknown; break;
         }
     }
     return person;
@@ -150,7 +154,8 @@ EventKitEventSnapshot describe(icalcomponent* event, const Calendar& calendar, c
     snapshot.title = text(icalcomponent_get_summary(event));
     snapshot.location = text(icalcomponent_get_location(event));
     snapshot.notes = text(icalcomponent_get_description(event));
-    if (icalproperty* url = icalcomponent_get_first_property(event, ICAL_URL_PROPERTY)) snapshot.url = text(icalproperty_get_url(url));
+    if (icalproperty* url = icalcomponent_get_first_property(event, ICAL_URL_PROPERTY))
+        snapshot.url = text(icalproperty_get_url(url));
     snapshot.isCancelled = icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED;
     if (icalproperty* organizer = icalcomponent_get_first_property(event, ICAL_ORGANIZER_PROPERTY)) {
         snapshot.organizer = participant(organizer, icalproperty_get_organizer(organizer));
@@ -193,8 +198,8 @@ bool overlaps(Timestamp start, double length, Timestamp from, Timestamp to) {
 }
 
 // Each VEVENT's occurrences, the changed ones (RECURRENCE-ID) in place of the series' own.
-void addEventsOfFile(icalcomponent* root, const Calendar& calendar, Timestamp from, Timestamp to,
-                     const TimeZone& local, std::vector<EventKitEventSnapshot>& out) {
+void addEventsOfFile(icalcomponent* root, const Calendar& calendar, Timestamp from, Timestamp to, const TimeZone& local,
+                     std::vector<EventKitEventSnapshot>& out) {
     icalcomponent* vcalendar = icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT ? root : nullptr;
     const Reader reader{vcalendar, local};
     std::vector<icalcomponent*> components;
@@ -292,10 +297,10 @@ std::expected<std::vector<Calendar>, ReadError> calendars(FileSystem& files, con
     if (!subfolders) return std::unexpected(subfolders.error());
     std::vector<Calendar> found;
     if (holdsEvents(files, folder)) found.push_back({folder.string(), displayName(files, folder)});
-    for (const std::string& name : *subfolders) found.push_back({(folder / name).string(), displayName(files, folder / name)});
-    std::ranges::sort(found, [](const Calendar& a, const Calendar& b) {
-        return a.name != b.name ? a.name < b.name : a.id < b.id;
-    });
+    for (const std::string& name : *subfolders)
+        found.push_back({(folder / name).string(), displayName(files, folder / name)});
+    std::ranges::sort(
+        found, [](const Calendar& a, const Calendar& b) { return a.name != b.name ? a.name < b.name : a.id < b.id; });
     return found;
 }
 

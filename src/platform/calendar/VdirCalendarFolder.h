@@ -71,7 +71,6 @@ public:
 std::expected<std::vector<EventKitEventSnapshot>, ReadError> events(FileSystem& files,
                                                                     const std::vector<Calendar>& calendars,
                                                                     Timestamp start, Timestamp end,
-                                                                    const TimeZone& zone,
-                                                                    EventCache* cache = nullptr);
+                                                                    const TimeZone& zone, EventCache* cache = nullptr);
 
 }  // namespace nolt::VdirCalendarFolder

@@ -81,9 +81,9 @@ std::expected<void, DNSSDError> AvahiAdvertiser::setTXT(TXTRecord txt) {
     wanted_->txt = std::move(txt);
     if (group_ == nullptr || !added_) return {};  // announced with this record when the daemon serves
     AvahiStringList* list = AvahiStrings::list(wanted_->txt);
-    int result = avahi_entry_group_update_service_txt_strlst(group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
-                                                             AvahiPublishFlags(0), name_.c_str(),
-                                                             wanted_->type.c_str(), nullptr, list);
+    int result =
+        avahi_entry_group_update_service_txt_strlst(group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, AvahiPublishFlags(0),
+                                                    name_.c_str(), wanted_->type.c_str(), nullptr, list);
     avahi_string_list_free(list);
     if (result < 0) return std::unexpected(DNSSDError{DNSSDError::Kind::failed, avahi_strerror(result)});
     return {};
@@ -111,7 +111,8 @@ void AvahiAdvertiser::report(Status status) {
 void AvahiAdvertiser::publish() {
     if (group_ == nullptr) group_ = avahi_entry_group_new(client_, &Callbacks::groupChanged, this);
     if (group_ == nullptr) {
-        report({State::failed, name_, DNSSDError{DNSSDError::Kind::failed, avahi_strerror(avahi_client_errno(client_))}});
+        report(
+            {State::failed, name_, DNSSDError{DNSSDError::Kind::failed, avahi_strerror(avahi_client_errno(client_))}});
         return;
     }
     AvahiStringList* list = AvahiStrings::list(wanted_->txt);
@@ -147,7 +148,8 @@ void AvahiAdvertiser::Callbacks::groupChanged(AvahiEntryGroup* group, AvahiEntry
             break;
         case AVAHI_ENTRY_GROUP_FAILURE: {
             int error = avahi_client_errno(avahi_entry_group_get_client(group));
-            advertiser.report({State::failed, advertiser.name_, DNSSDError{DNSSDError::Kind::failed, avahi_strerror(error)}});
+            advertiser.report(
+                {State::failed, advertiser.name_, DNSSDError{DNSSDError::Kind::failed, avahi_strerror(error)}});
             break;
         }
         case AVAHI_ENTRY_GROUP_UNCOMMITED:

@@ -75,8 +75,7 @@ void AvahiBrowser::stop() {
 
 void AvahiBrowser::begin() {
     browser_ = avahi_service_browser_new(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, type_.c_str(), nullptr,
-                                         AvahiLookupFlags(0),
-                                         &Callbacks::serviceEvent, this);
+                                         AvahiLookupFlags(0), &Callbacks::serviceEvent, this);
     if (browser_ == nullptr && unavailable)
         unavailable({DNSSDError::Kind::failed, avahi_strerror(avahi_client_errno(client_))});
 }
@@ -124,13 +123,12 @@ void AvahiBrowser::add(int interface, int protocol, const char* name, const char
     entry.service.interface = interfaceName(interface);
     // The address asked for is of the protocol the service was seen over.
     entry.resolver = avahi_service_resolver_new(client_, interface, protocol, name, type, domain, protocol,
-                                                AvahiLookupFlags(0),
-                                                &Callbacks::resolved, &entry);
+                                                AvahiLookupFlags(0), &Callbacks::resolved, &entry);
     char fullName[AVAHI_DOMAIN_NAME_MAX] = {};
     if (avahi_service_name_join(fullName, sizeof fullName, name, type, domain) == 0)
-        entry.txtRecords = avahi_record_browser_new(client_, interface, protocol, fullName, AVAHI_DNS_CLASS_IN,
-                                                    AVAHI_DNS_TYPE_TXT, AvahiLookupFlags(0),
-                                                    &Callbacks::txtRecord, &entry);
+        entry.txtRecords =
+            avahi_record_browser_new(client_, interface, protocol, fullName, AVAHI_DNS_CLASS_IN, AVAHI_DNS_TYPE_TXT,
+                                     AvahiLookupFlags(0), &Callbacks::txtRecord, &entry);
 }
 
 void AvahiBrowser::remove(const Key& key) {

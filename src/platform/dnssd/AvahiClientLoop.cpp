@@ -13,8 +13,8 @@ namespace {
 constexpr int noBusRetryMilliseconds = 1000;
 
 DNSSDError errorFor(int avahiError) {
-    bool absent = avahiError == AVAHI_ERR_NO_DAEMON || avahiError == AVAHI_ERR_DISCONNECTED ||
-                  avahiError == AVAHI_ERR_DBUS_ERROR;
+    bool absent =
+        avahiError == AVAHI_ERR_NO_DAEMON || avahiError == AVAHI_ERR_DISCONNECTED || avahiError == AVAHI_ERR_DBUS_ERROR;
     return {absent ? DNSSDError::Kind::unavailable : DNSSDError::Kind::failed, avahi_strerror(avahiError)};
 }
 
@@ -33,7 +33,8 @@ AvahiClientLoop::AvahiClientLoop(Handlers handlers) : handlers_(std::move(handle
     }
     const AvahiPoll* api = avahi_threaded_poll_get(poll_);
     retry_ = api->timeout_new(api, nullptr, &Callbacks::retry, this);
-    if (avahi_threaded_poll_start(poll_) < 0) handlers_.gone({DNSSDError::Kind::failed, "Avahi's event loop did not start"});
+    if (avahi_threaded_poll_start(poll_) < 0)
+        handlers_.gone({DNSSDError::Kind::failed, "Avahi's event loop did not start"});
 }
 
 AvahiClientLoop::~AvahiClientLoop() {
@@ -46,8 +47,8 @@ AvahiClientLoop::~AvahiClientLoop() {
 void AvahiClientLoop::connect() {
     int error = 0;
     // NO_FAIL: with the bus up but no daemon, the client waits for one instead of failing.
-    AvahiClient* client = avahi_client_new(avahi_threaded_poll_get(poll_), AVAHI_CLIENT_NO_FAIL,
-                                           &Callbacks::clientChanged, this, &error);
+    AvahiClient* client =
+        avahi_client_new(avahi_threaded_poll_get(poll_), AVAHI_CLIENT_NO_FAIL, &Callbacks::clientChanged, this, &error);
     if (client == nullptr) {
         gone(errorFor(error));
         reconnectSoon(noBusRetryMilliseconds);
@@ -95,9 +96,7 @@ void AvahiClientLoop::Callbacks::clientChanged(AvahiClient* client, AvahiClientS
             break;
         case AVAHI_CLIENT_S_REGISTERING:
         case AVAHI_CLIENT_S_COLLISION: loop.handlers_.registering(); break;
-        case AVAHI_CLIENT_CONNECTING:
-            loop.gone({DNSSDError::Kind::unavailable, "avahi-daemon is not running"});
-            break;
+        case AVAHI_CLIENT_CONNECTING: loop.gone({DNSSDError::Kind::unavailable, "avahi-daemon is not running"}); break;
         case AVAHI_CLIENT_FAILURE:
             // The client is dead (the daemon went away); a new one waits for the next daemon. It
             // is freed from the poll, not from inside its own callback.

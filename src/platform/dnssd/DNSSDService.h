@@ -26,8 +26,8 @@ struct DiscoveredService {
     std::string domain;     // "local" on the local network
     std::string interface;  // the interface's name, e.g. "eth0"
     int interfaceIndex = 0;
-    std::string host;       // e.g. "laptop.local"
-    std::string address;    // numeric, of the address family the service was seen over
+    std::string host;     // e.g. "laptop.local"
+    std::string address;  // numeric, of the address family the service was seen over
     std::uint16_t port = 0;
     TXTRecord txt;
 

@@ -77,10 +77,9 @@ Task<typename Feed::OutcomeType> deliver(std::shared_ptr<Feed> feed, std::stop_t
 CurlHTTPTransport::CurlHTTPTransport(FileSystem& files) : CurlHTTPTransport(files, Options{}) {}
 
 CurlHTTPTransport::CurlHTTPTransport(FileSystem& files, Options options)
-    : files_(files),
-      transfers_(std::make_unique<CurlMultiThread>(
-          CurlTransfer::Environment{&files, std::move(options.userAgent), noProxyList(), std::move(options.trace),
-                                    std::move(options.certificateAuthorities)})) {}
+    : files_(files), transfers_(std::make_unique<CurlMultiThread>(CurlTransfer::Environment{
+                         &files, std::move(options.userAgent), noProxyList(), std::move(options.trace),
+                         std::move(options.certificateAuthorities)})) {}
 
 CurlHTTPTransport::~CurlHTTPTransport() = default;
 
@@ -105,17 +104,19 @@ Task<std::expected<HTTPResponse, HTTPError>> CurlHTTPTransport::stream(HTTPReque
 }
 
 Task<std::expected<HTTPDownloadResult, HTTPError>> CurlHTTPTransport::download(HTTPRequest request,
-                                                                              std::filesystem::path file,
-                                                                              std::uint64_t fromByte,
-                                                                              ProgressHandler onProgress) {
+                                                                               std::filesystem::path file,
+                                                                               std::uint64_t fromByte,
+                                                                               ProgressHandler onProgress) {
     if (fromByte > 0) request.headers.add("Range", "bytes=" + std::to_string(fromByte) + "-");
     const std::optional<std::uint64_t> expected = request.expectedBytes;
     auto feed = std::make_shared<HTTPDownloadSink::Feed>();
     const std::stop_token stop = co_await stopToken();
-    TransferGuard guard(*transfers_,
-                        transfers_->start(std::move(request), CurlTransfer::Settings{.decodeContent = false, .receiveBufferBytes = kDownloadBufferBytes},
-                                          std::make_unique<HTTPDownloadSink>(files_, std::move(file), fromByte, feed, expected)),
-                        stop);
+    TransferGuard guard(
+        *transfers_,
+        transfers_->start(std::move(request),
+                          CurlTransfer::Settings{.decodeContent = false, .receiveBufferBytes = kDownloadBufferBytes},
+                          std::make_unique<HTTPDownloadSink>(files_, std::move(file), fromByte, feed, expected)),
+        stop);
     auto outcome = co_await deliver(feed, stop, std::move(onProgress));
     guard.ended();
     co_return outcome;

@@ -44,8 +44,8 @@ public:
     Task<std::expected<HTTPResponse, HTTPError>> send(HTTPRequest request) override;
     Task<std::expected<HTTPResponse, HTTPError>> stream(HTTPRequest request, LineHandler onLine) override;
     Task<std::expected<HTTPDownloadResult, HTTPError>> download(HTTPRequest request, std::filesystem::path file,
-                                                               std::uint64_t fromByte,
-                                                               ProgressHandler onProgress) override;
+                                                                std::uint64_t fromByte,
+                                                                ProgressHandler onProgress) override;
 
 private:
     FileSystem& files_;

@@ -58,11 +58,7 @@ bool isTLSFailure(CURLcode code) {
 
 CurlTransfer::CurlTransfer(std::uint64_t id, HTTPRequest request, Settings settings,
                            std::unique_ptr<HTTPTransferSink> sink, const Environment& environment)
-    : id_(id),
-      request_(std::move(request)),
-      settings_(settings),
-      sink_(std::move(sink)),
-      environment_(environment),
+    : id_(id), request_(std::move(request)), settings_(settings), sink_(std::move(sink)), environment_(environment),
       body_(request_.body, *environment.files) {}
 
 CurlTransfer::~CurlTransfer() {

@@ -57,7 +57,8 @@ std::expected<void, HTTPError> HTTPDownloadSink::begin(int status, const HTTPHea
         wrong.bytes = *result_.totalBytes;
         return std::unexpected(wrong);
     }
-    if (auto cut = file_->truncate(result_.startOffset); !cut) return std::unexpected(downloadFileFailure(std::move(cut.error())));
+    if (auto cut = file_->truncate(result_.startOffset); !cut)
+        return std::unexpected(downloadFileFailure(std::move(cut.error())));
     result_.fileBytes = result_.startOffset;
     feed_->replace(progress());
     return {};
@@ -70,7 +71,8 @@ std::expected<void, HTTPError> HTTPDownloadSink::body(std::string_view bytes) {
         longer.duringBody = true;
         return std::unexpected(longer);
     }
-    if (auto written = file_->append(bytes); !written) return std::unexpected(downloadFileFailure(std::move(written.error())));
+    if (auto written = file_->append(bytes); !written)
+        return std::unexpected(downloadFileFailure(std::move(written.error())));
     result_.fileBytes += bytes.size();
     unwrittenBack_ += bytes.size();
     if (unwrittenBack_ >= writebackBytes) {

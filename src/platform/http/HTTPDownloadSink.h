@@ -1,10 +1,9 @@
 // The sink of download(): checks the response head against the range asked for and the
 // expected length (before the file is touched), then appends the body to the file as it
-// arrives, refusing any bytes past the expected length before they are written, and feeds progress to the awaiting task. Every
-// writebackBytes it asks the system to start writing the file out, so the sync that makes a
-// finished download durable has little left to wait for. The file is
-// opened before the request goes out (so an unwritable place fails first) and closed when the
-// transfer ends. Transport thread.
+// arrives, refusing any bytes past the expected length before they are written, and feeds progress to the awaiting
+// task. Every writebackBytes it asks the system to start writing the file out, so the sync that makes a finished
+// download durable has little left to wait for. The file is opened before the request goes out (so an unwritable place
+// fails first) and closed when the transfer ends. Transport thread.
 #pragma once
 
 #include <cstdint>

@@ -7,8 +7,7 @@ namespace nolt {
 std::string HTTPError::message() const {
     switch (kind) {
         case Kind::notConnected: return "This computer isn't connected to a network. Connect to one and try again.";
-        case Kind::cannotFindHost:
-            return "Nolt couldn't find the server. Check your network connection and try again.";
+        case Kind::cannotFindHost: return "Nolt couldn't find the server. Check your network connection and try again.";
         case Kind::cannotConnect:
             return "Nolt couldn't connect to the server. Check your network connection and try again.";
         case Kind::timedOut: return "The server took too long to answer. Try again in a moment.";

@@ -19,22 +19,22 @@ namespace nolt {
 
 struct HTTPError {
     enum class Kind {
-        notConnected,      // no network route at all
-        cannotFindHost,    // the name did not resolve
-        cannotConnect,     // refused or unreachable host
-        timedOut,          // no data within requestTimeout, or the whole transfer past resourceTimeout
-        tlsFailure,        // the secure connection could not be made or verified
-        connectionLost,    // the connection broke after it was made, mid-request or mid-body
-        badResponse,       // not a readable HTTP response
+        notConnected,    // no network route at all
+        cannotFindHost,  // the name did not resolve
+        cannotConnect,   // refused or unreachable host
+        timedOut,        // no data within requestTimeout, or the whole transfer past resourceTimeout
+        tlsFailure,      // the secure connection could not be made or verified
+        connectionLost,  // the connection broke after it was made, mid-request or mid-body
+        badResponse,     // not a readable HTTP response
         tooManyRedirects,
-        invalidRequest,    // a malformed URL, method or header field; nothing was sent
-        cancelled,         // the awaiting task was stopped
-        httpStatus,        // download(): the server answered with `statusCode`, not 200 or 206
-        unexpectedRange,   // download(): a 206 that does not start where the file ends
-        sizeMismatch,      // download(): the resource is not `expectedBytes` long: see `bytes`
-        fileFailed,        // reading the body's file or writing the download failed: see `file`
-        bodyFileChanged,   // a body file is shorter than its part, or shrank while being sent
-        other,             // another transport failure: see `detail`
+        invalidRequest,   // a malformed URL, method or header field; nothing was sent
+        cancelled,        // the awaiting task was stopped
+        httpStatus,       // download(): the server answered with `statusCode`, not 200 or 206
+        unexpectedRange,  // download(): a 206 that does not start where the file ends
+        sizeMismatch,     // download(): the resource is not `expectedBytes` long: see `bytes`
+        fileFailed,       // reading the body's file or writing the download failed: see `file`
+        bodyFileChanged,  // a body file is shorter than its part, or shrank while being sent
+        other,            // another transport failure: see `detail`
     };
 
     Kind kind = Kind::other;

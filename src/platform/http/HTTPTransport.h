@@ -55,10 +55,9 @@ public:
     // faster than the loop takes them are merged). After a failure midway the file keeps
     // what arrived, for the next attempt to resume from. The file is closed but not synced:
     // sync it before relying on it.
-    virtual Task<std::expected<HTTPDownloadResult, HTTPError>> download(HTTPRequest request,
-                                                                       std::filesystem::path file,
-                                                                       std::uint64_t fromByte,
-                                                                       ProgressHandler onProgress) = 0;
+    virtual Task<std::expected<HTTPDownloadResult, HTTPError>> download(HTTPRequest request, std::filesystem::path file,
+                                                                        std::uint64_t fromByte,
+                                                                        ProgressHandler onProgress) = 0;
 };
 
 }  // namespace nolt

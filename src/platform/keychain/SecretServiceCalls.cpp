@@ -99,9 +99,9 @@ KeyStoreError errorOf(const GError* error) {
 // The items of the pair, locked ones included; a locked item is first offered for unlocking
 // (the keyring may prompt the person).
 [[nodiscard]] std::expected<std::unique_ptr<GList, ItemListFree>, KeyStoreError> search(SecretService* connection,
-                                                                          const std::string& service,
-                                                                          const std::string& account,
-                                                                          SecretSearchFlags more) {
+                                                                                        const std::string& service,
+                                                                                        const std::string& account,
+                                                                                        SecretSearchFlags more) {
     const auto attributes = attributesOf(service, account);
     GError* raw = nullptr;
     const auto flags = static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | more);
@@ -133,18 +133,18 @@ std::string schemaName() { return std::string(BundleIdentifier::value); }
 }
 
 [[nodiscard]] std::expected<void, KeyStoreError> store(const std::string& service, const std::string& account,
-                                         const std::string& secret) {
+                                                       const std::string& secret) {
     auto connection = connect();
     if (!connection) return std::unexpected(connection.error());
     const auto attributes = attributesOf(service, account);
-    std::unique_ptr<SecretValue, ValueUnref> value(secret_value_new(secret.data(), static_cast<gssize>(secret.size()),
-                                                                    "application/octet-stream"));
+    std::unique_ptr<SecretValue, ValueUnref> value(
+        secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "application/octet-stream"));
     // What the person sees in Passwords and Keys.
     const std::string label = "Nolt: " + account + " (" + service + ")";
     GError* raw = nullptr;
-    const gboolean stored = secret_service_store_sync(connection->get(), &schema(), attributes.get(),
-                                                      SECRET_COLLECTION_DEFAULT, label.c_str(), value.get(), nullptr,
-                                                      &raw);
+    const gboolean stored =
+        secret_service_store_sync(connection->get(), &schema(), attributes.get(), SECRET_COLLECTION_DEFAULT,
+                                  label.c_str(), value.get(), nullptr, &raw);
     ErrorPointer error(raw);
     if (!stored) return std::unexpected(error ? errorOf(error.get()) : KeyStoreError::of(Kind::failed));
     return {};
@@ -163,8 +163,10 @@ std::string schemaName() { return std::string(BundleIdentifier::value); }
     if (error) return std::unexpected(errorOf(error.get()));
     std::vector<std::string> found;
     for (GList* each = items.get(); each; each = each->next) {
-        const std::unique_ptr<GHashTable, HashTableUnref> held(secret_item_get_attributes(static_cast<SecretItem*>(each->data)));
-        if (const auto* account = static_cast<const char*>(g_hash_table_lookup(held.get(), "account"))) found.emplace_back(account);
+        const std::unique_ptr<GHashTable, HashTableUnref> held(
+            secret_item_get_attributes(static_cast<SecretItem*>(each->data)));
+        if (const auto* account = static_cast<const char*>(g_hash_table_lookup(held.get(), "account")))
+            found.emplace_back(account);
     }
     return found;
 }

@@ -23,8 +23,8 @@ public:
 
     // Recognises the request's samples. Blocks for as long as the model works; `stop` is
     // checked while it works, and a requested stop ends the run with `stopped`.
-    [[nodiscard]] virtual std::expected<NeuralRecognition, NeuralSpeechError> recognize(const NeuralRecognitionRequest& request,
-                                                                         std::stop_token stop) = 0;
+    [[nodiscard]] virtual std::expected<NeuralRecognition, NeuralSpeechError> recognize(
+        const NeuralRecognitionRequest& request, std::stop_token stop) = 0;
 };
 
 }  // namespace nolt

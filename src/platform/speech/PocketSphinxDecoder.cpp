@@ -35,11 +35,13 @@ std::expected<std::unique_ptr<PocketSphinxDecoder>, SpeechRecognizerError> Pocke
     // The first search pass alone, with phone lookahead and a bound on active models: the
     // second passes cost more than they gain on meeting speech.
     made->config_ = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.c_str(), "-lm", language.c_str(), "-dict",
-                                dictionary.c_str(), "-fwdflat", "no", "-bestpath", "no",
-                                "-pl_window", "10", "-maxhmmpf", "3000", nullptr);
-    if (!made->config_) return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, "configuration"});
+                                dictionary.c_str(), "-fwdflat", "no", "-bestpath", "no", "-pl_window", "10",
+                                "-maxhmmpf", "3000", nullptr);
+    if (!made->config_)
+        return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, "configuration"});
     made->decoder_ = ps_init(made->config_);
-    if (!made->decoder_) return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, "model load"});
+    if (!made->decoder_)
+        return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, "model load"});
     made->frameRate_ = std::max(1, static_cast<int>(cmd_ln_int32_r(made->config_, "-frate")));
     return made;
 }
@@ -75,7 +77,8 @@ std::vector<RecognizedWord> PocketSphinxDecoder::words(double offset) const {
         int first = 0;
         int last = 0;
         ps_seg_frames(segment, &first, &last);
-        found.push_back({std::string(withoutPronunciation(word)), offset + first / frameRate_, (last - first + 1) / frameRate_});
+        found.push_back(
+            {std::string(withoutPronunciation(word)), offset + first / frameRate_, (last - first + 1) / frameRate_});
     }
     return found;
 }

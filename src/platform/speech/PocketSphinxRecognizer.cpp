@@ -26,7 +26,8 @@ bool PocketSphinxRecognizer::supportsLocale(std::string_view localeIdentifier) c
 
 std::expected<PocketSphinxDecoder*, SpeechRecognizerError> PocketSphinxRecognizer::decoder() {
     if (decoder_) return decoder_.get();
-    std::expected<std::unique_ptr<PocketSphinxDecoder>, SpeechRecognizerError> made = PocketSphinxDecoder::load(modelFolder_);
+    std::expected<std::unique_ptr<PocketSphinxDecoder>, SpeechRecognizerError> made =
+        PocketSphinxDecoder::load(modelFolder_);
     if (!made) return std::unexpected(made.error());
     decoder_ = std::move(*made);
     return decoder_.get();
@@ -69,7 +70,8 @@ std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> PocketSphinxRe
     for (std::size_t at = 0; at < samples.size(); at += kBlock) {
         const std::size_t count = std::min(kBlock, samples.size() - at);
         std::transform(samples.begin() + static_cast<std::ptrdiff_t>(at),
-                       samples.begin() + static_cast<std::ptrdiff_t>(at + count), block.begin(), PocketSphinxDecoder::toPCM16);
+                       samples.begin() + static_cast<std::ptrdiff_t>(at + count), block.begin(),
+                       PocketSphinxDecoder::toPCM16);
         if (ps_process_raw(ps, block.data(), count, FALSE, FALSE) < 0) {
             ps_end_utt(ps);
             return failed("decode");

@@ -85,7 +85,8 @@ private:
         }
         // Drop what no later output reaches.
         const auto needed = static_cast<std::int64_t>(std::floor(static_cast<double>(next_) * step_)) - reach_;
-        const std::int64_t drop = std::clamp<std::int64_t>(needed - keptStart_, 0, static_cast<std::int64_t>(kept_.size()));
+        const std::int64_t drop =
+            std::clamp<std::int64_t>(needed - keptStart_, 0, static_cast<std::int64_t>(kept_.size()));
         kept_.erase(kept_.begin(), kept_.begin() + drop);
         keptStart_ += drop;
     }
@@ -113,8 +114,8 @@ std::vector<float> resampled(std::span<const float> samples, double fromRate, do
     return out;
 }
 
-[[nodiscard]] std::expected<std::vector<float>, AudioFileError> read(AudioFileOpener& opener, const std::filesystem::path& file,
-                                                       double rate) {
+[[nodiscard]] std::expected<std::vector<float>, AudioFileError> read(AudioFileOpener& opener,
+                                                                     const std::filesystem::path& file, double rate) {
     std::expected<std::unique_ptr<AudioFileReader>, AudioFileError> reader = opener.open(file);
     if (!reader) return std::unexpected(reader.error());
     const int channels = std::max(1, (*reader)->channelCount());

@@ -18,8 +18,8 @@
 namespace nolt::SpeechSamples {
 
 // Every sample of `file`, mixed to mono and converted to `rate` Hz.
-[[nodiscard]] std::expected<std::vector<float>, AudioFileError> read(AudioFileOpener& opener, const std::filesystem::path& file,
-                                                       double rate);
+[[nodiscard]] std::expected<std::vector<float>, AudioFileError> read(AudioFileOpener& opener,
+                                                                     const std::filesystem::path& file, double rate);
 
 // `samples` at `fromRate` converted to `toRate`.
 std::vector<float> resampled(std::span<const float> samples, double fromRate, double toRate);

@@ -257,9 +257,9 @@ std::vector<SpeakerSegment> VoiceClusteringEngine::diarizeFrames(std::span<const
         auto known = std::find(labels.begin(), labels.end(), runCluster);
         if (known == labels.end()) known = labels.insert(labels.end(), runCluster);
         const auto number = static_cast<std::size_t>(known - labels.begin()) + 1;
-        segments.push_back(SpeakerSegment{fmt::format("S{}", number), static_cast<double>(runStart) * VoiceFeatures::kFrameSeconds,
-                                          static_cast<double>(runLast) * VoiceFeatures::kFrameSeconds + kWindowSeconds,
-                                          std::nullopt});
+        segments.push_back(
+            SpeakerSegment{fmt::format("S{}", number), static_cast<double>(runStart) * VoiceFeatures::kFrameSeconds,
+                           static_cast<double>(runLast) * VoiceFeatures::kFrameSeconds + kWindowSeconds, std::nullopt});
         open = false;
     };
     std::size_t window = 0;

@@ -67,7 +67,8 @@ struct Tables {
         const std::size_t bins = kFFT / 2 + 1;
         std::vector<double> edges(kBands + 2);
         for (std::size_t i = 0; i < edges.size(); ++i) {
-            const double m = mel(kLowestHz) + (mel(kHighestHz) - mel(kLowestHz)) * static_cast<double>(i) / (kBands + 1);
+            const double m =
+                mel(kLowestHz) + (mel(kHighestHz) - mel(kLowestHz)) * static_cast<double>(i) / (kBands + 1);
             edges[i] = hertz(m) * kFFT / kSampleRate;  // in bins
         }
         filters.assign(kBands, std::vector<double>(bins, 0));

@@ -43,14 +43,13 @@ public:
     bool isMultilingual() const override { return whisper_is_multilingual(context_.get()) != 0; }
 
     std::expected<NeuralRecognition, NeuralSpeechError> recognize(const NeuralRecognitionRequest& request,
-                                                                 std::stop_token stop) override {
+                                                                  std::stop_token stop) override {
         std::unique_ptr<whisper_state, StateDeleter> state(whisper_init_state(context_.get()));
         if (!state) {
             return std::unexpected(NeuralSpeechError{NeuralSpeechError::Kind::recognitionFailed,
                                                      "whisper.cpp could not make its working state"});
         }
-        const std::string language =
-            !isMultilingual() ? "en" : request.language.value_or("auto");
+        const std::string language = !isMultilingual() ? "en" : request.language.value_or("auto");
         whisper_full_params parameters = whisperParameters(request, language.c_str());
         parameters.encoder_begin_callback = continueEncoding;
         parameters.encoder_begin_callback_user_data = &stop;
@@ -67,7 +66,8 @@ public:
                                                      fmt::format("whisper.cpp failed: {}", error.what())});
         }
         if (stop.stop_requested()) {
-            return std::unexpected(NeuralSpeechError{NeuralSpeechError::Kind::stopped, "the transcription was stopped"});
+            return std::unexpected(
+                NeuralSpeechError{NeuralSpeechError::Kind::stopped, "the transcription was stopped"});
         }
         if (status != 0) {
             return std::unexpected(NeuralSpeechError{NeuralSpeechError::Kind::recognitionFailed,
@@ -90,8 +90,7 @@ private:
                 const double start = static_cast<double>(data.t0) * kTimestampSeconds;
                 const double end = static_cast<double>(data.t1) * kTimestampSeconds;
                 recognition.tokens.push_back(NeuralToken{whisper_token_to_str(context_.get(), data.id), start,
-                                                         std::max(start, end),
-                                                         std::isfinite(data.p) ? data.p : 0.0f});
+                                                         std::max(start, end), std::isfinite(data.p) ? data.p : 0.0f});
             }
         }
         return recognition;
@@ -109,8 +108,8 @@ std::expected<std::shared_ptr<NeuralSpeechModel>, NeuralSpeechError> WhisperSpee
     const std::string name = file.filename().string();
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
-        return std::unexpected(
-            NeuralSpeechError{NeuralSpeechError::Kind::modelMissing, fmt::format("the model file {} is missing", name)});
+        return std::unexpected(NeuralSpeechError{NeuralSpeechError::Kind::modelMissing,
+                                                 fmt::format("the model file {} is missing", name)});
     }
     whisper_context_params parameters = whisper_context_default_params();
     parameters.use_gpu = false;

@@ -28,13 +28,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-HelperFailure failure(LLMErrorCode code, std::string message) {
-    return HelperFailure{code, std::move(message)};
-}
+HelperFailure failure(LLMErrorCode code, std::string message) { return HelperFailure{code, std::move(message)}; }
 
 const char* const kModelMissing = "The note-writing model file is missing. Download it again in Settings.";
 const char* const kLoadFailed =
@@ -75,9 +71,7 @@ Engine::MemoryReadings Engine::MemoryReadings::system() {
 
 Engine::Engine(Output& output, MemoryReadings memory) : output_(output), memory_(std::move(memory)) {}
 
-Engine::~Engine() {
-    unload();
-}
+Engine::~Engine() { unload(); }
 
 void Engine::freeLocked() {
     if (context_ != nullptr) {
@@ -267,25 +261,24 @@ std::expected<Engine::Generation, HelperFailure> Engine::generate(const LLMGener
     }
     const auto promptTokens = static_cast<int64_t>(tokens->size());
     if (EngineRules::overflows(promptTokens, contextTokens)) {
-        return std::unexpected(failure(LLMErrorCode::contextOverflow,
-                                       fmt::format("This text is {} tokens; the note writer's window is {}.",
-                                                   promptTokens, contextTokens)));
+        return std::unexpected(failure(
+            LLMErrorCode::contextOverflow,
+            fmt::format("This text is {} tokens; the note writer's window is {}.", promptTokens, contextTokens)));
     }
     const int64_t limit = EngineRules::tokenLimit(request.maxTokens, promptTokens, contextTokens);
 
     auto finish = [&](std::string text, int64_t generated, double promptSeconds, double generateSeconds,
                       LLMStopReason reason) {
         const SystemMemory::Footprint footprint = memory_.footprint();
-        return Generation{std::move(text),
-                          LLMGenerationStats{
-                              .promptTokens = promptTokens,
-                              .generatedTokens = generated,
-                              .promptSeconds = promptSeconds,
-                              .generateSeconds = generateSeconds,
-                              .stopReason = reason,
-                              .peakFootprintBytes = footprint.peak,
-                              .peakResidentBytes = memory_.peakResidentBytes(),
-                          }};
+        return Generation{std::move(text), LLMGenerationStats{
+                                               .promptTokens = promptTokens,
+                                               .generatedTokens = generated,
+                                               .promptSeconds = promptSeconds,
+                                               .generateSeconds = generateSeconds,
+                                               .stopReason = reason,
+                                               .peakFootprintBytes = footprint.peak,
+                                               .peakResidentBytes = memory_.peakResidentBytes(),
+                                           }};
     };
 
     llama_memory_clear(llama_get_memory(context_), /*data=*/true);
@@ -298,9 +291,9 @@ std::expected<Engine::Generation, HelperFailure> Engine::generate(const LLMGener
         const auto count = static_cast<int32_t>(std::min(chunk, promptTokens - at));
         llama_token* first = const_cast<llama_token*>(tokens->data()) + at;
         if (const int32_t result = llama_decode(context_, llama_batch_get_one(first, count)); result != 0) {
-            return std::unexpected(failure(
-                LLMErrorCode::generationFailed,
-                fmt::format("The note writer failed while reading the meeting (code {}).", result)));
+            return std::unexpected(
+                failure(LLMErrorCode::generationFailed,
+                        fmt::format("The note writer failed while reading the meeting (code {}).", result)));
         }
     }
     llama_synchronize(context_);

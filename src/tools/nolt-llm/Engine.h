@@ -61,7 +61,8 @@ public:
     [[nodiscard]] std::expected<LLMLoadedInfo, HelperFailure> load(const LLMLoadRequest& request);
     void unload();
     // Writes a "token" event with `id` for every piece of text that becomes final.
-    [[nodiscard]] std::expected<Generation, HelperFailure> generate(const LLMGenerateRequest& request, const std::string& id);
+    [[nodiscard]] std::expected<Generation, HelperFailure> generate(const LLMGenerateRequest& request,
+                                                                    const std::string& id);
 
     // Stops the running generation at its next check. A generation clears the flag when it
     // starts, so a cancel while none runs has no effect.

@@ -35,9 +35,7 @@ int32_t gpuLayers(int64_t requested) {
     return static_cast<int32_t>(std::min<int64_t>(requested, std::numeric_limits<int32_t>::max()));
 }
 
-bool overflows(int64_t promptTokens, int64_t contextTokens) {
-    return promptTokens + kContextReserve >= contextTokens;
-}
+bool overflows(int64_t promptTokens, int64_t contextTokens) { return promptTokens + kContextReserve >= contextTokens; }
 
 int64_t tokenLimit(int64_t maxTokens, int64_t promptTokens, int64_t contextTokens) {
     return std::max<int64_t>(1, std::min(maxTokens, contextTokens - promptTokens - 1));

@@ -8,7 +8,8 @@ Placeholders placeholders(std::string_view system, std::string_view user) {
     for (unsigned attempt = 0;; ++attempt) {
         Placeholders result{fmt::format("NoltSystemText{}x", attempt), fmt::format("NoltUserText{}x", attempt)};
         const auto occurs = [&](const std::string& placeholder) {
-            return system.find(placeholder) != std::string_view::npos || user.find(placeholder) != std::string_view::npos;
+            return system.find(placeholder) != std::string_view::npos ||
+                   user.find(placeholder) != std::string_view::npos;
         };
         if (!occurs(result.system) && !occurs(result.user)) {
             return result;

@@ -10,9 +10,7 @@ namespace nolt::PromptTokens {
 
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // The tokens that split a prompt into runs: control tokens, and the unknown token, which
 // llama.cpp likewise reads only where special tokens are parsed.

@@ -126,7 +126,7 @@ int serve(const std::filesystem::path& root, bool readOnly, nolt::FileSystem& fi
     std::signal(SIGPIPE, SIG_IGN);
     nolt::LibraryReader reader(root, 3, 0.02, files);
     nolt::AssistantTools tools(reader, 1.0, nolt::TimeZone::current(), std::make_shared<nolt::SystemClock>(),
-                             std::make_shared<nolt::StatementVerifier>());
+                               std::make_shared<nolt::StatementVerifier>());
     if (readOnly) {
         tools.writeAccess = [] { return false; };
     }

@@ -74,10 +74,11 @@ protected:
     LoopbackHTTPServer server;
     std::mutex traceMutex;
     std::vector<std::string> trace;
-    CurlHTTPTransport transport{files, CurlHTTPTransport::Options{.userAgent = "Nolt", .trace = [this](std::string_view line) {
-                                         std::lock_guard lock(traceMutex);
-                                         trace.emplace_back(line);
-                                     }}};
+    CurlHTTPTransport transport{files,
+                                CurlHTTPTransport::Options{.userAgent = "Nolt", .trace = [this](std::string_view line) {
+                                                               std::lock_guard lock(traceMutex);
+                                                               trace.emplace_back(line);
+                                                           }}};
     MemoryKeyStore keys;
     ProviderKeyStore keyStore{keys};
     ManualClock clock{Timestamp(800'000'000)};

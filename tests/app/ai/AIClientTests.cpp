@@ -78,15 +78,31 @@ TEST_F(AIClientTest, EachProviderIsAskedAsItsAPIDocuments) {
         AIResult result;
     };
     const std::vector<Case> cases = {
-        {AIProvider::openAI, "gpt-4.1-mini", "/v1/chat/completions", "Authorization", "Bearer sk-openai",
+        {AIProvider::openAI,
+         "gpt-4.1-mini",
+         "/v1/chat/completions",
+         "Authorization",
+         "Bearer sk-openai",
          R"({"id":"c1","choices":[{"index":0,"message":{"role":"assistant","content":"OpenAI notes"}}],"usage":{"prompt_tokens":31,"completion_tokens":7}})",
          {"OpenAI notes", 31, 7}},
-        {AIProvider::groq, "llama-3.3-70b-versatile", "/openai/v1/chat/completions", "Authorization", "Bearer gsk_groq",
-         R"({"choices":[{"message":{"content":"Groq notes"}}]})", {"Groq notes", {}, {}}},
-        {AIProvider::anthropic, "claude-opus-5", "/v1/messages", "x-api-key", "sk-ant-anthropic",
+        {AIProvider::groq,
+         "llama-3.3-70b-versatile",
+         "/openai/v1/chat/completions",
+         "Authorization",
+         "Bearer gsk_groq",
+         R"({"choices":[{"message":{"content":"Groq notes"}}]})",
+         {"Groq notes", {}, {}}},
+        {AIProvider::anthropic,
+         "claude-opus-5",
+         "/v1/messages",
+         "x-api-key",
+         "sk-ant-anthropic",
          R"({"type":"message","content":[{"type":"text","text":"Claude notes"}],"stop_reason":"end_turn","usage":{"input_tokens":40,"output_tokens":9}})",
          {"Claude notes", 40, 9}},
-        {AIProvider::gemini, "gemini-2.5-flash", "/v1beta/models/gemini-2.5-flash:generateContent", "x-goog-api-key",
+        {AIProvider::gemini,
+         "gemini-2.5-flash",
+         "/v1beta/models/gemini-2.5-flash:generateContent",
+         "x-goog-api-key",
          "AIza-gemini",
          R"({"candidates":[{"content":{"role":"model","parts":[{"text":"Gemini notes"}]}}],"usageMetadata":{"promptTokenCount":50,"candidatesTokenCount":11}})",
          {"Gemini notes", 50, 11}},
@@ -171,7 +187,8 @@ TEST_F(AIClientTest, ALockedOrMissingKeyringIsReportedAsSuchNeverAsAMissingKey) 
 
 TEST_F(AIClientTest, TheRecordingIsUploadedByteForByteAsOneForm) {
     storeKey(AIProvider::groq, "gsk_k");
-    server.route("POST", "/openai/v1/audio/transcriptions", HTTPReplies::json(200, R"({"text":"Hello there.","x_groq":{}})"));
+    server.route("POST", "/openai/v1/audio/transcriptions",
+                 HTTPReplies::json(200, R"({"text":"Hello there.","x_groq":{}})"));
     std::string audio(70'000, '\0');
     for (std::size_t i = 0; i < audio.size(); ++i) audio[i] = static_cast<char>(i * 31 + 7);
     const auto file = audioFile("Standup.WAV", audio.size(), audio);
@@ -186,9 +203,8 @@ TEST_F(AIClientTest, TheRecordingIsUploadedByteForByteAsOneForm) {
     EXPECT_EQ(sent.header("Authorization"), "Bearer gsk_k");
     const std::string type = sent.header("Content-Type").value_or("");
     const std::string boundary = type.substr(type.find("boundary=") + 9);
-    EXPECT_EQ(sent.body, "--" + boundary + "\r\n" +
-                             "Content-Disposition: form-data; name=\"model\"\r\n\r\n" + "gpt-4o-mini-transcribe\r\n" +
-                             "--" + boundary + "\r\n" +
+    EXPECT_EQ(sent.body, "--" + boundary + "\r\n" + "Content-Disposition: form-data; name=\"model\"\r\n\r\n" +
+                             "gpt-4o-mini-transcribe\r\n" + "--" + boundary + "\r\n" +
                              "Content-Disposition: form-data; name=\"file\"; filename=\"audio.wav\"\r\n" +
                              "Content-Type: audio/wav\r\n\r\n" + audio + "\r\n--" + boundary + "--\r\n");
 }
@@ -201,8 +217,9 @@ TEST_F(AIClientTest, TheSizeLimitIsJudgedFromTheFileBeforeItIsRead) {
     ASSERT_TRUE(atLimit) << atLimit.error().message();
     EXPECT_EQ(atLimit->text, "");
     ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests()[0].body.find("filename=\"audio.m4a\"\r\nContent-Type: audio/mp4\r\n") != std::string::npos,
-              true);
+    EXPECT_EQ(
+        server.requests()[0].body.find("filename=\"audio.m4a\"\r\nContent-Type: audio/mp4\r\n") != std::string::npos,
+        true);
 
     const auto over = transcribe(audioFile("over.m4a", TranscriptionUpload::kMaximumBytes + 1));
     ASSERT_FALSE(over);
@@ -214,9 +231,9 @@ TEST_F(AIClientTest, TheSizeLimitIsJudgedFromTheFileBeforeItIsRead) {
 }
 
 TEST_F(AIClientTest, ChoicesThatCannotDoTheWorkFailAtOnce) {
-    for (const AIProvider provider : {AIProvider::gemini, AIProvider::anthropic, AIProvider::embeddedLlama,
-                                      AIProvider::systemLanguageModel, AIProvider::claudeSubscription,
-                                      AIProvider::codexSubscription}) {
+    for (const AIProvider provider :
+         {AIProvider::gemini, AIProvider::anthropic, AIProvider::embeddedLlama, AIProvider::systemLanguageModel,
+          AIProvider::claudeSubscription, AIProvider::codexSubscription}) {
         const auto result = transcribe(folder / "a.m4a", provider);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error().message(), std::string(provider.id()) + " is not configured for transcription.");
@@ -235,7 +252,8 @@ TEST_F(AIClientTest, ChoicesThatCannotDoTheWorkFailAtOnce) {
 
 TEST_F(AIClientTest, EnginesOnThisMachineGoThroughTheirHooks) {
     const auto unset = complete(AIProvider::ollama);
-    EXPECT_EQ(unset.error().message(), "Ollama (local) isn't set up on this computer. Choose another provider in Settings.");
+    EXPECT_EQ(unset.error().message(),
+              "Ollama (local) isn't set up on this computer. Choose another provider in Settings.");
     EXPECT_EQ(complete(AIProvider::embeddedLlama, "tiny").error().message(),
               "On-device writing (built in) isn't set up on this computer. Choose another provider in Settings.");
     EchoingLocalEngines local;
@@ -304,7 +322,8 @@ TEST_F(AIClientTest, NoKeyReachesTheLogTheTraceOrAnErrorText) {
     quick.requestTimeout = 0.2;
     quick.endpoints.gemini = server.refusedURL("");
     AIClient impatient{transport, keyStore, files, log, quick};
-    for (const AIProvider provider : {AIProvider::openAI, AIProvider::groq, AIProvider::anthropic, AIProvider::gemini}) {
+    for (const AIProvider provider :
+         {AIProvider::openAI, AIProvider::groq, AIProvider::anthropic, AIProvider::gemini}) {
         storeKey(provider, key);
     }
     server.route("POST", "/v1/chat/completions",
@@ -313,7 +332,8 @@ TEST_F(AIClientTest, NoKeyReachesTheLogTheTraceOrAnErrorText) {
     server.route("POST", "/v1/messages", HTTPReplies::text(500, "<html>" + key + "</html>"));
 
     std::vector<std::string> errors;
-    for (const AIProvider provider : {AIProvider::openAI, AIProvider::groq, AIProvider::anthropic, AIProvider::gemini}) {
+    for (const AIProvider provider :
+         {AIProvider::openAI, AIProvider::groq, AIProvider::anthropic, AIProvider::gemini}) {
         const auto result = finish(impatient.complete("S", "U", ModelChoice(provider, "m")));
         ASSERT_FALSE(result);
         errors.push_back(result.error().message());

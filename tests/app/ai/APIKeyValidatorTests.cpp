@@ -61,7 +61,8 @@ TEST_F(APIKeyValidatorTest, EachProviderListsItsModelsWithTheKeyInAHeader) {
 TEST_F(APIKeyValidatorTest, NothingIsSentForAnEmptyKeyOrAProviderWithoutKeys) {
     EXPECT_EQ(validate(" \n\t", AIProvider::openAI), APIKeyState::of(StateKind::empty));
     const APIKeyState ollama = validate("key", AIProvider::ollama);
-    EXPECT_EQ(ollama.message(), "The provider had a problem (Ollama (local) does not use an API key). Try again in a minute.");
+    EXPECT_EQ(ollama.message(),
+              "The provider had a problem (Ollama (local) does not use an API key). Try again in a minute.");
     EXPECT_TRUE(server.requests().empty());
 }
 
@@ -89,7 +90,8 @@ TEST(APIKeyInterpretTest, StatusAndBodyDecideTheState) {
         {204, "", APIKeyState::valid(0)},
         {400, R"({"error":{"message":"API KEY not valid. Please pass a valid API key."}})",
          APIKeyState::withReason(StateKind::invalid, "not a valid key.")},
-        {400, R"({"error":{"message":"Bad page size"}})", APIKeyState::withReason(StateKind::providerError, "HTTP 400")},
+        {400, R"({"error":{"message":"Bad page size"}})",
+         APIKeyState::withReason(StateKind::providerError, "HTTP 400")},
         {400, "", APIKeyState::withReason(StateKind::providerError, "HTTP 400")},
         {401, R"({"error":{"message":"anything"}})", APIKeyState::withReason(StateKind::invalid, "not a valid key.")},
         {403, R"({"error":{"message":")" + longMessage + R"("}})",

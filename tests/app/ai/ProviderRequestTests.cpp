@@ -55,9 +55,14 @@ TEST(TranscriptionUploadTest, ExtensionAndTypeFollowTheFileName) {
         const char* type;
     };
     const std::vector<Case> cases = {
-        {"a.M4A", "m4a", "audio/mp4"},    {"a", "", "audio/mp4"},          {"a.mp3", "mp3", "audio/mpeg"},
-        {"a.MPEG", "mpeg", "audio/mpeg"}, {"a.wav", "wav", "audio/wav"},   {"a.webm", "webm", "audio/webm"},
-        {"a.ogg", "ogg", "audio/mp4"},    {"a.abcdefghij", "abcdefghij", "audio/mp4"},
+        {"a.M4A", "m4a", "audio/mp4"},
+        {"a", "", "audio/mp4"},
+        {"a.mp3", "mp3", "audio/mpeg"},
+        {"a.MPEG", "mpeg", "audio/mpeg"},
+        {"a.wav", "wav", "audio/wav"},
+        {"a.webm", "webm", "audio/webm"},
+        {"a.ogg", "ogg", "audio/mp4"},
+        {"a.abcdefghij", "abcdefghij", "audio/mp4"},
         // Anything but 1 to 10 letters and digits stays out of the part's header.
         {"a.abcdefghijk", "", "audio/mp4"},
         {"a.m4a\"\r\nX-Injected: 1", "", "audio/mp4"},
@@ -75,8 +80,8 @@ TEST(TranscriptionUploadTest, ExtensionAndTypeFollowTheFileName) {
 }
 
 TEST(TranscriptionUploadTest, RequestIsAStreamedPostWithABearerKeyAndAFreshBoundary) {
-    const auto request = TranscriptionUpload::request("https://host/v1", "sk-1", "m", "/rec/a.wav",
-                                                      TranscriptionUpload::kMaximumBytes);
+    const auto request =
+        TranscriptionUpload::request("https://host/v1", "sk-1", "m", "/rec/a.wav", TranscriptionUpload::kMaximumBytes);
     ASSERT_TRUE(request);
     EXPECT_EQ(request->method, "POST");
     EXPECT_EQ(request->url, "https://host/v1/audio/transcriptions");
@@ -87,7 +92,8 @@ TEST(TranscriptionUploadTest, RequestIsAStreamedPostWithABearerKeyAndAFreshBound
     ASSERT_TRUE(type.starts_with(prefix));
     const std::string boundary = type.substr(prefix.size());
     EXPECT_EQ(UUID::parse(boundary).value_or(UUID()).text(), boundary);  // upper-case UUID text
-    EXPECT_EQ(request->body, TranscriptionUpload::body("/rec/a.wav", TranscriptionUpload::kMaximumBytes, "m", boundary));
+    EXPECT_EQ(request->body,
+              TranscriptionUpload::body("/rec/a.wav", TranscriptionUpload::kMaximumBytes, "m", boundary));
 
     const auto tooLarge = TranscriptionUpload::request("https://host/v1", "sk-1", "m", "/rec/a.wav",
                                                        TranscriptionUpload::kMaximumBytes + 1);
@@ -204,19 +210,21 @@ void expectReplies(std::expected<AIResult, AIError> (*read)(const JSONObject&), 
 }
 
 TEST(WritingReplyTest, ChatCompletionsTakeTheFirstChoice) {
-    expectReplies(ChatCompletions::result, {
-        {R"({"choices":[{"message":{"content":"Notes"}}],"usage":{"prompt_tokens":12,"completion_tokens":3}})",
-         AIResult{"Notes", 12, 3}},
-        {R"({"choices":[{"message":{"content":""}},{"message":{"content":"second"}}]})", AIResult{"", {}, {}}},
-        {R"({"choices":[{"message":{"content":"a"}}],"usage":{"prompt_tokens":12.0,"completion_tokens":2.5}})",
-         AIResult{"a", 12, {}}},
-        {R"({"choices":[{"message":{"content":"a"}}],"usage":"none"})", AIResult{"a", {}, {}}},
-        {R"({"choices":[]})", std::nullopt},
-        {R"({"choices":[{"message":{"content":null}}]})", std::nullopt},
-        {R"({"choices":[{"message":"text"}]})", std::nullopt},
-        {R"({"choices":["text"]})", std::nullopt},
-        {"{}", std::nullopt},
-    });
+    expectReplies(
+        ChatCompletions::result,
+        {
+            {R"({"choices":[{"message":{"content":"Notes"}}],"usage":{"prompt_tokens":12,"completion_tokens":3}})",
+             AIResult{"Notes", 12, 3}},
+            {R"({"choices":[{"message":{"content":""}},{"message":{"content":"second"}}]})", AIResult{"", {}, {}}},
+            {R"({"choices":[{"message":{"content":"a"}}],"usage":{"prompt_tokens":12.0,"completion_tokens":2.5}})",
+             AIResult{"a", 12, {}}},
+            {R"({"choices":[{"message":{"content":"a"}}],"usage":"none"})", AIResult{"a", {}, {}}},
+            {R"({"choices":[]})", std::nullopt},
+            {R"({"choices":[{"message":{"content":null}}]})", std::nullopt},
+            {R"({"choices":[{"message":"text"}]})", std::nullopt},
+            {R"({"choices":["text"]})", std::nullopt},
+            {"{}", std::nullopt},
+        });
 }
 
 TEST(WritingReplyTest, AnthropicRefusalsAndCutOffsComeBeforeTheContent) {
@@ -224,28 +232,33 @@ TEST(WritingReplyTest, AnthropicRefusalsAndCutOffsComeBeforeTheContent) {
         "Anthropic declined to write notes for this meeting. Try another writing model, or on-device writing.";
     const std::string cutOff =
         "The notes were cut off before they finished. Try again, or choose a model with more room for long meetings.";
-    expectReplies(AnthropicMessages::result, {
-        {R"({"content":[{"type":"text","text":"Notes"}],"stop_reason":"end_turn","usage":{"input_tokens":9,"output_tokens":4}})",
-         AIResult{"Notes", 9, 4}},
-        {R"({"content":[{"type":"thinking","thinking":"hm","text":"no"},{"type":"text","text":"A"},{"text":"B"},{"type":5,"text":"C"}]})",
-         AIResult{"A\nB\nC", {}, {}}},
-        {R"({"content":[{"type":"text","text":"Full notes"}],"stop_reason":"max_tokens"})", std::nullopt, Kind::provider, cutOff},
-        {R"({"content":[],"stop_reason":"refusal"})", std::nullopt, Kind::provider, refusal},
-        {R"({"content":[{"type":"tool_use"}]})", std::nullopt},
-        {R"({"content":"Notes"})", std::nullopt},
-        {R"({"content":[{"type":"text","text":""}]})", std::nullopt},
-    });
+    expectReplies(
+        AnthropicMessages::result,
+        {
+            {R"({"content":[{"type":"text","text":"Notes"}],"stop_reason":"end_turn","usage":{"input_tokens":9,"output_tokens":4}})",
+             AIResult{"Notes", 9, 4}},
+            {R"({"content":[{"type":"thinking","thinking":"hm","text":"no"},{"type":"text","text":"A"},{"text":"B"},{"type":5,"text":"C"}]})",
+             AIResult{"A\nB\nC", {}, {}}},
+            {R"({"content":[{"type":"text","text":"Full notes"}],"stop_reason":"max_tokens"})", std::nullopt,
+             Kind::provider, cutOff},
+            {R"({"content":[],"stop_reason":"refusal"})", std::nullopt, Kind::provider, refusal},
+            {R"({"content":[{"type":"tool_use"}]})", std::nullopt},
+            {R"({"content":"Notes"})", std::nullopt},
+            {R"({"content":[{"type":"text","text":""}]})", std::nullopt},
+        });
 }
 
 TEST(WritingReplyTest, GeminiJoinsThePartsOfTheFirstCandidate) {
-    expectReplies(GeminiContent::result, {
-        {R"({"candidates":[{"content":{"parts":[{"text":"One"},{"inlineData":{}},{"text":"Two"}]}}],"usageMetadata":{"promptTokenCount":20,"candidatesTokenCount":5}})",
-         AIResult{"One\nTwo", 20, 5}},
-        {R"({"candidates":[{"content":{"parts":[{"functionCall":{}}]}}]})", std::nullopt},
-        {R"({"candidates":[]})", std::nullopt},
-        {R"({"candidates":[{"content":{"parts":["One"]}}]})", std::nullopt},
-        {R"({"candidates":[{"finishReason":"SAFETY"}]})", std::nullopt},
-    });
+    expectReplies(
+        GeminiContent::result,
+        {
+            {R"({"candidates":[{"content":{"parts":[{"text":"One"},{"inlineData":{}},{"text":"Two"}]}}],"usageMetadata":{"promptTokenCount":20,"candidatesTokenCount":5}})",
+             AIResult{"One\nTwo", 20, 5}},
+            {R"({"candidates":[{"content":{"parts":[{"functionCall":{}}]}}]})", std::nullopt},
+            {R"({"candidates":[]})", std::nullopt},
+            {R"({"candidates":[{"content":{"parts":["One"]}}]})", std::nullopt},
+            {R"({"candidates":[{"finishReason":"SAFETY"}]})", std::nullopt},
+        });
 }
 
 TEST(ProviderReplyTest, FailuresBecomeStatusAndMessage) {

@@ -66,8 +66,10 @@ protected:
     }
     void TearDown() override {
         for (const auto& [name, value] : saved_) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
         }
     }
 
@@ -84,12 +86,16 @@ protected:
                << "env > \"$out.env\"\n"
                << "cat > \"$out.input\"\n"
                << "touch \"$out\"\n"
-               << "case \"$1\" in\nauth|login)\n" << status << "\n:;;\n*)\n" << answer << "\n:;;\nesac\n";
+               << "case \"$1\" in\nauth|login)\n"
+               << status << "\n:;;\n*)\n"
+               << answer << "\n:;;\nesac\n";
         script.close();
         fs::permissions(path, fs::perms::owner_all);
         return path;
     }
-    std::string call(int n, const std::string& part) { return readAll(folder.path() / ("calls." + std::to_string(n) + "." + part)); }
+    std::string call(int n, const std::string& part) {
+        return readAll(folder.path() / ("calls." + std::to_string(n) + "." + part));
+    }
     bool called(int n) { return fs::exists(folder.path() / ("calls." + std::to_string(n))); }
 
     template <class T>
@@ -183,7 +189,8 @@ TEST_F(SubscriptionClientTest, answersAreReadFromEachToolsJSON) {
         if (c.result) {
             EXPECT_EQ(parsed.value(), *c.result) << c.output;
         } else {
-            EXPECT_EQ(parsed.error(), BridgeError::of(BridgeKind::invalidOutput, c.claude ? "Claude Code" : "Codex")) << c.output;
+            EXPECT_EQ(parsed.error(), BridgeError::of(BridgeKind::invalidOutput, c.claude ? "Claude Code" : "Codex"))
+                << c.output;
         }
     }
 }
@@ -191,7 +198,8 @@ TEST_F(SubscriptionClientTest, answersAreReadFromEachToolsJSON) {
 TEST_F(SubscriptionClientTest, claudeWritesWithOneTurnWithoutToolsAndKeysNeverReachIt) {
     tool(tools / "claude", "echo '" + kSignedInClaude + "'",
          R"(echo '{"result": "The notes", "usage": {"input_tokens": 7, "output_tokens": 9}}')");
-    auto written = finish(client.enhance("Write notes.", "the transcript", {AIProvider::claudeSubscription, "opus"}, ""));
+    auto written =
+        finish(client.enhance("Write notes.", "the transcript", {AIProvider::claudeSubscription, "opus"}, ""));
     EXPECT_EQ(written.value(), (AIResult{"The notes", 7, 9}));
 
     const std::vector<std::string> status = lines(call(0, "args"));
@@ -235,10 +243,11 @@ TEST_F(SubscriptionClientTest, failuresStopBeforeOrAfterTheNoteRunWithTheirSente
         bool noteRun;
         const char* message;
     } cases[] = {
-        {R"(echo '{"loggedIn": true, "authMethod": "console"}')", "echo never", BridgeError::of(BridgeKind::wrongAuthentication, "Claude Code"),
-         false, "Sign in to the official Claude Code CLI with your subscription, then try again."},
-        {"echo '" + kSignedInClaude + "'; exit 1", "echo never", BridgeError::of(BridgeKind::wrongAuthentication, "Claude Code"),
-         false, nullptr},
+        {R"(echo '{"loggedIn": true, "authMethod": "console"}')", "echo never",
+         BridgeError::of(BridgeKind::wrongAuthentication, "Claude Code"), false,
+         "Sign in to the official Claude Code CLI with your subscription, then try again."},
+        {"echo '" + kSignedInClaude + "'; exit 1", "echo never",
+         BridgeError::of(BridgeKind::wrongAuthentication, "Claude Code"), false, nullptr},
         {"echo '" + kSignedInClaude + "'", "exit 3", BridgeError::failed("Claude Code", 3), true,
          "Claude Code exited with code 3. Check your subscription login and usage limits."},
         {"echo '" + kSignedInClaude + "'", "echo '{}'", BridgeError::of(BridgeKind::invalidOutput, "Claude Code"), true,
@@ -265,11 +274,13 @@ TEST_F(SubscriptionClientTest, nothingRunsForAModelThatReadsAsAnOptionOrAPromptT
     ASSERT_FALSE(option);
     EXPECT_FALSE(called(0));
     // Linux takes 128 KiB in one argument, its NUL included.
-    auto tooLong = finish(client.enhance(std::string(128 * 1024, 'x'), "c", {AIProvider::claudeSubscription, "opus"}, ""));
+    auto tooLong =
+        finish(client.enhance(std::string(128 * 1024, 'x'), "c", {AIProvider::claudeSubscription, "opus"}, ""));
     ASSERT_FALSE(tooLong);
     EXPECT_EQ(tooLong.error().subscriptionError->kind, BridgeKind::promptTooLong);
     EXPECT_FALSE(called(1));
-    auto fits = finish(client.enhance(std::string(128 * 1024 - 1, 'x'), "c", {AIProvider::claudeSubscription, "opus"}, ""));
+    auto fits =
+        finish(client.enhance(std::string(128 * 1024 - 1, 'x'), "c", {AIProvider::claudeSubscription, "opus"}, ""));
     EXPECT_TRUE(fits) << fits.error().message();
 }
 

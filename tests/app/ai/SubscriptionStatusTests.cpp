@@ -23,15 +23,20 @@ TEST(SubscriptionStatusMapper, statusOutputsMapToTheirStates) {
         Output output;
         State state;
     } cases[] = {
-        {claude, {0, R"({"loggedIn": true, "authMethod": "claude.ai", "subscriptionType": " max "})", ""},
+        {claude,
+         {0, R"({"loggedIn": true, "authMethod": "claude.ai", "subscriptionType": " max "})", ""},
          {State::SignedIn{path, "Max"}}},
-        {claude, {0, R"({"loggedIn": true, "authMethod": "claude.ai", "subscriptionType": "plus"})", ""},
+        {claude,
+         {0, R"({"loggedIn": true, "authMethod": "claude.ai", "subscriptionType": "plus"})", ""},
          {State::SignedIn{path, "Plus"}}},
-        {claude, {0, R"({"loggedIn": true, "authMethod": "claude.ai", "subscriptionType": "  "})", ""},
+        {claude,
+         {0, R"({"loggedIn": true, "authMethod": "claude.ai", "subscriptionType": "  "})", ""},
          {State::SignedIn{path, std::nullopt}}},
         {claude, {0, R"({"loggedIn": true, "authMethod": "claude.ai"})", ""}, {State::SignedIn{path, std::nullopt}}},
         {claude, {0, R"({"loggedIn": true, "authMethod": "console"})", ""}, {State::WrongSignIn{path, "an API key"}}},
-        {claude, {0, R"({"loggedIn": true, "authMethod": "vertex"})", ""}, {State::WrongSignIn{path, "a cloud account"}}},
+        {claude,
+         {0, R"({"loggedIn": true, "authMethod": "vertex"})", ""},
+         {State::WrongSignIn{path, "a cloud account"}}},
         {claude, {0, R"({"loggedIn": true, "authMethod": "sso"})", ""}, {State::WrongSignIn{path, "sso"}}},
         {claude, {0, R"({"loggedIn": true})", ""}, {State::WrongSignIn{path, "another method"}}},
         {claude, {0, R"({"loggedIn": false, "authMethod": "claude.ai"})", ""}, {State::SignedOut{path}}},
@@ -45,8 +50,10 @@ TEST(SubscriptionStatusMapper, statusOutputsMapToTheirStates) {
     for (const auto& c : cases) {
         EXPECT_EQ(SubscriptionStatusMapper::map(c.product, path, c.output, std::nullopt), c.state) << c.output.output;
     }
-    EXPECT_EQ(SubscriptionStatusMapper::map(claude, std::nullopt, Output{}, std::nullopt), State{State::NotInstalled{}});
-    EXPECT_EQ(SubscriptionStatusMapper::map(claude, path, std::nullopt, "It broke."), State{State::Unknown{"It broke."}});
+    EXPECT_EQ(SubscriptionStatusMapper::map(claude, std::nullopt, Output{}, std::nullopt),
+              State{State::NotInstalled{}});
+    EXPECT_EQ(SubscriptionStatusMapper::map(claude, path, std::nullopt, "It broke."),
+              State{State::Unknown{"It broke."}});
     EXPECT_EQ(SubscriptionStatusMapper::map(codex, path, std::nullopt, std::nullopt),
               State{State::Unknown{"Codex (ChatGPT) didn't report its sign-in status."}});
 }
@@ -55,7 +62,7 @@ TEST(SubscriptionStatusMapper, planNamesAreShownAsPlans) {
     const struct {
         std::optional<std::string> text;
         std::optional<std::string> plan;
-    } cases[] = {{"pro", "Pro"}, {"\tMAX ", "Max"}, {"team", "Team"}, {"Enterprise", "Enterprise"},
+    } cases[] = {{"pro", "Pro"},   {"\tMAX ", "Max"},          {"team", "Team"},    {"Enterprise", "Enterprise"},
                  {"plus", "Plus"}, {"free tier", "Free Tier"}, {" ", std::nullopt}, {std::nullopt, std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(SubscriptionStatusMapper::planName(c.text), c.plan) << c.text.value_or("-");
 }
@@ -69,17 +76,25 @@ TEST(SubscriptionProduct, eachStateHasAHeadlineAndGuidance) {
         std::string headline;
         std::optional<std::string> guidance;
     } cases[] = {
-        {claude, {State::SignedOut{"/x"}}, "Claude Code — installed, not signed in",
+        {claude,
+         {State::SignedOut{"/x"}},
+         "Claude Code — installed, not signed in",
          "Run this in a terminal and sign in with your Claude account:"},
-        {codex, {State::SignedOut{"/x"}}, "Codex (ChatGPT) — installed, not signed in",
+        {codex,
+         {State::SignedOut{"/x"}},
+         "Codex (ChatGPT) — installed, not signed in",
          "Run this in a terminal and sign in with your ChatGPT account:"},
-        {claude, {State::WrongSignIn{"/x", "an API key"}}, "Claude Code — signed in with an API key, not a subscription",
+        {claude,
+         {State::WrongSignIn{"/x", "an API key"}},
+         "Claude Code — signed in with an API key, not a subscription",
          "Nolt only uses a subscription sign-in, so an API key is never billed by surprise. Sign in again with your plan:"},
         {claude, {State::SignedIn{"/x", std::string("Max")}}, "Claude Code — signed in with Max", std::nullopt},
         {claude, {State::SignedIn{"/x", std::nullopt}}, "Claude Code — signed in", std::nullopt},
         {claude, {State::Unknown{"It hung."}}, "Claude Code — couldn't check", "It hung. Choose Check again."},
         {claude, {State::Checking{}}, "Claude Code — checking…", std::nullopt},
-        {codex, {State::NotInstalled{}}, "Codex (ChatGPT) — not installed",
+        {codex,
+         {State::NotInstalled{}},
+         "Codex (ChatGPT) — not installed",
          "Install it in a terminal, sign in, then choose Check again."},
     };
     for (const auto& c : cases) {
@@ -96,12 +111,14 @@ TEST(SubscriptionStatusMapper, checkFindsAndAsksTheToolAndNeverFails) {
     PosixFileSystem files;
     SubscriptionClient client(pool, files);
     const std::filesystem::path tool = folder.path() / "claude";
-    std::ofstream(tool) << "#!/bin/sh\necho '{\"loggedIn\": true, \"authMethod\": \"claude.ai\", \"subscriptionType\": \"pro\"}'\n";
+    std::ofstream(tool)
+        << "#!/bin/sh\necho '{\"loggedIn\": true, \"authMethod\": \"claude.ai\", \"subscriptionType\": \"pro\"}'\n";
     std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
-    const State signedIn = finishTask(loop, SubscriptionStatusMapper::check(client, SubscriptionProduct::claude(), tool.string()));
+    const State signedIn =
+        finishTask(loop, SubscriptionStatusMapper::check(client, SubscriptionProduct::claude(), tool.string()));
     EXPECT_EQ(signedIn, (State{State::SignedIn{tool.string(), "Pro"}}));
-    const State missing = finishTask(
-        loop, SubscriptionStatusMapper::check(client, SubscriptionProduct::claude(), (folder.path() / "missing").string()));
+    const State missing = finishTask(loop, SubscriptionStatusMapper::check(client, SubscriptionProduct::claude(),
+                                                                           (folder.path() / "missing").string()));
     EXPECT_EQ(missing, State{State::NotInstalled{}});
 }
 

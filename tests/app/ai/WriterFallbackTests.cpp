@@ -15,7 +15,9 @@ namespace {
 using Offer = WriterFallbackDecision::Offer;
 const std::string kSaved = " Your transcript and rough notes are saved.";
 
-AIError bridge(BridgeError::Kind kind, std::string name) { return AIError::subscription(BridgeError::of(kind, std::move(name))); }
+AIError bridge(BridgeError::Kind kind, std::string name) {
+    return AIError::subscription(BridgeError::of(kind, std::move(name)));
+}
 
 TEST(WriterFallback, reasonsNameTheWriterAndWhatToDo) {
     const ModelChoice claude(AIProvider::claudeSubscription, "opus");
@@ -33,29 +35,34 @@ TEST(WriterFallback, reasonsNameTheWriterAndWhatToDo) {
          "Claude subscription isn't signed in. Run claude auth login in a terminal."},
         {bridge(BridgeError::Kind::wrongAuthentication, "Codex"), codex,
          "ChatGPT subscription (Codex) isn't signed in. Run codex login in a terminal."},
-        {bridge(BridgeError::Kind::timedOut, "Codex"), codex, "ChatGPT subscription (Codex) didn't answer within five minutes."},
+        {bridge(BridgeError::Kind::timedOut, "Codex"), codex,
+         "ChatGPT subscription (Codex) didn't answer within five minutes."},
         {AIError::subscription(BridgeError::failed("Codex", 2)), codex,
          "ChatGPT subscription (Codex) couldn't finish: Codex exited with code 2. Check your subscription login and usage "
          "limits."},
         {AIError::missingKey(AIProvider::openAI), openAI,
          "There is no OpenAI API key on this computer. Add one in Settings → AI & cost."},
-        {AIError::transport(HTTPError::of(HTTPError::Kind::timedOut)), openAI, "OpenAI API (gpt-4.1) didn't answer in time."},
+        {AIError::transport(HTTPError::of(HTTPError::Kind::timedOut)), openAI,
+         "OpenAI API (gpt-4.1) didn't answer in time."},
         {AIError::transport(HTTPError::of(HTTPError::Kind::cannotConnect)), openAI,
          "OpenAI API (gpt-4.1) couldn't be reached. Check your internet connection."},
-        {AIError::providerMessage("Ollama is not running."), ollama, "Ollama isn't running. Start Ollama, then try again."},
-        {AIError::providerMessage("500: model exploded"), ollama, "qwen3:8b on this computer failed: 500: model exploded"},
+        {AIError::providerMessage("Ollama is not running."), ollama,
+         "Ollama isn't running. Start Ollama, then try again."},
+        {AIError::providerMessage("500: model exploded"), ollama,
+         "qwen3:8b on this computer failed: 500: model exploded"},
     };
     for (const auto& c : cases) EXPECT_EQ(WriterFallback::reasonText(c.error, c.failed), c.reason);
-    EXPECT_EQ(WriterFallback::reasonText(AIError::providerMessage("Out of memory."), {AIProvider::embeddedLlama, "small"},
-                                         "Small model"),
+    EXPECT_EQ(WriterFallback::reasonText(AIError::providerMessage("Out of memory."),
+                                         {AIProvider::embeddedLlama, "small"}, "Small model"),
               "Small model on this computer failed: Out of memory.");
 }
 
 TEST(WriterFallback, offersAtMostOneUsableWriterOfEachKind) {
     const AIError failure = AIError::providerMessage("It broke.");
-    const WriterFallbackEnvironment everything{.systemLanguageModelAvailable = true,
-                                               .ollamaModels = std::vector<std::string>{"llama-cloud", "qwen3:8b", "gemma3"},
-                                               .embeddedModels = {"small", "large"}};
+    const WriterFallbackEnvironment everything{
+        .systemLanguageModelAvailable = true,
+        .ollamaModels = std::vector<std::string>{"llama-cloud", "qwen3:8b", "gemma3"},
+        .embeddedModels = {"small", "large"}};
     const std::set<std::string> vetted{"qwen3:8b", "gemma3"};
     const struct {
         ModelChoice failed;
@@ -63,15 +70,31 @@ TEST(WriterFallback, offersAtMostOneUsableWriterOfEachKind) {
         std::set<std::string> vetted;
         std::vector<ModelChoice> alternatives;
     } cases[] = {
-        {{AIProvider::openAI, "gpt-4.1"}, everything, vetted,
-         {{AIProvider::systemLanguageModel, "system"}, {AIProvider::embeddedLlama, "small"}, {AIProvider::ollama, "qwen3:8b"}}},
-        {{AIProvider::systemLanguageModel, "system"}, everything, vetted,
+        {{AIProvider::openAI, "gpt-4.1"},
+         everything,
+         vetted,
+         {{AIProvider::systemLanguageModel, "system"},
+          {AIProvider::embeddedLlama, "small"},
+          {AIProvider::ollama, "qwen3:8b"}}},
+        {{AIProvider::systemLanguageModel, "system"},
+         everything,
+         vetted,
          {{AIProvider::embeddedLlama, "small"}, {AIProvider::ollama, "qwen3:8b"}}},
-        {{AIProvider::embeddedLlama, "small"}, everything, vetted,
-         {{AIProvider::systemLanguageModel, "system"}, {AIProvider::embeddedLlama, "large"}, {AIProvider::ollama, "qwen3:8b"}}},
-        {{AIProvider::ollama, "qwen3:8b"}, everything, vetted,
-         {{AIProvider::systemLanguageModel, "system"}, {AIProvider::embeddedLlama, "small"}, {AIProvider::ollama, "gemma3"}}},
-        {{AIProvider::openAI, "gpt-4.1"}, everything, {},
+        {{AIProvider::embeddedLlama, "small"},
+         everything,
+         vetted,
+         {{AIProvider::systemLanguageModel, "system"},
+          {AIProvider::embeddedLlama, "large"},
+          {AIProvider::ollama, "qwen3:8b"}}},
+        {{AIProvider::ollama, "qwen3:8b"},
+         everything,
+         vetted,
+         {{AIProvider::systemLanguageModel, "system"},
+          {AIProvider::embeddedLlama, "small"},
+          {AIProvider::ollama, "gemma3"}}},
+        {{AIProvider::openAI, "gpt-4.1"},
+         everything,
+         {},
          {{AIProvider::systemLanguageModel, "system"}, {AIProvider::embeddedLlama, "small"}}},
         {{AIProvider::openAI, "gpt-4.1"}, {}, vetted, {}},
     };
@@ -108,12 +131,15 @@ TEST(WriterFallback, aMissingHelperOffersNoBuiltInModel) {
 }
 
 TEST(BudgetPausedError, namesTheProviderAndTheBudget) {
-    const std::string rest = ") is reached. Your audio and notes are saved. Retry to approve the call, raise the budget in "
-                             "Settings, or choose an on-device engine.";
+    const std::string rest =
+        ") is reached. Your audio and notes are saved. Retry to approve the call, raise the budget in "
+        "Settings, or choose an on-device engine.";
     EXPECT_EQ(AIError::budgetPaused({"Anthropic", 12.5}).message(),
               "Paused before calling Anthropic: this month's AI budget ($12.50" + rest);
-    EXPECT_EQ(BudgetPausedError({"Groq", 0.004}).message(), "Paused before calling Groq: this month's AI budget (<$0.01" + rest);
-    EXPECT_EQ(BudgetPausedError({"Groq", 0.01}).message(), "Paused before calling Groq: this month's AI budget ($0.01" + rest);
+    EXPECT_EQ(BudgetPausedError({"Groq", 0.004}).message(),
+              "Paused before calling Groq: this month's AI budget (<$0.01" + rest);
+    EXPECT_EQ(BudgetPausedError({"Groq", 0.01}).message(),
+              "Paused before calling Groq: this month's AI budget ($0.01" + rest);
 }
 
 TEST(WriterFallbackEnvironment, currentKeepsOnlyUsableModels) {
@@ -128,7 +154,10 @@ TEST(WriterFallbackEnvironment, currentKeepsOnlyUsableModels) {
     WriterFallbackEnvironment::Probes probes{
         .ollamaModels = ollama,
         .helperProgram = helper,
-        .downloadedModels = [] { return std::vector<std::string>{"large", "unknown", "small", "tied"}; },
+        .downloadedModels =
+            [] {
+                return std::vector<std::string>{"large", "unknown", "small", "tied"};
+            },
         .modelFileSize = [](const std::string& id) -> std::optional<std::int64_t> {
             if (id == "large") return 900;
             if (id == "small" || id == "tied") return 100;

@@ -36,7 +36,8 @@ TEST(AIHealthCheck, TheBuiltInWriterNeedsItsModel) {
 
     const AIHealthItem speech = AIHealthCheck::transcription(found, {});
     EXPECT_EQ(speech.status, Status::warning);
-    EXPECT_EQ(speech.fixes, (std::vector<AIHealthFix>{{FixKind::prepareTranscription, {AIProvider::whisper, "v3"}, {}}}));
+    EXPECT_EQ(speech.fixes,
+              (std::vector<AIHealthFix>{{FixKind::prepareTranscription, {AIProvider::whisper, "v3"}, {}}}));
     EXPECT_EQ(speech.fixes[0].label(), "Download now");
 }
 

@@ -82,7 +82,8 @@ TEST_F(AISetupModelTest, ARefusedKeyIsNotSavedAndAnUnreachableOneCanBeSavedAnywa
                           .health = health});
     offline.editKey(AIProvider::openAI, "sk-later");
     finish(offline.checkKey(AIProvider::openAI));
-    EXPECT_EQ(offline.keyState(AIProvider::openAI), APIKeyState::withReason(Kind::networkError, "offline or unreachable"));
+    EXPECT_EQ(offline.keyState(AIProvider::openAI),
+              APIKeyState::withReason(Kind::networkError, "offline or unreachable"));
     finish(offline.saveKey(AIProvider::openAI, std::nullopt));
     EXPECT_EQ(offline.keyState(AIProvider::openAI), APIKeyState::of(Kind::saved));
     EXPECT_EQ(stored(AIProvider::openAI), "sk-later");
@@ -143,7 +144,8 @@ TEST_F(AISetupModelTest, AVerdictGoesOnceTheChoiceItCheckedChanges) {
         std::function<void(DevicePreferences&)> change;
     } cases[] = {
         {"writing", [](DevicePreferences& d) { d.writing = ModelChoice(AIProvider::ollama, "gemma4:e2b-it-qat"); }},
-        {"transcription", [](DevicePreferences& d) { d.transcription = ModelChoice(AIProvider::ollama, "gemma4:e2b-it-qat"); }},
+        {"transcription",
+         [](DevicePreferences& d) { d.transcription = ModelChoice(AIProvider::ollama, "gemma4:e2b-it-qat"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,9 +164,16 @@ TEST(AISetupBudget, OnlyAPositiveDecimalNumberIsABudget) {
         std::string text;
         std::optional<double> budget;
     };
-    for (const Case& each : std::vector<Case>{{" 25 ", 25}, {"12.5", 12.5}, {"1e2", 100}, {"", std::nullopt},
-                                              {"0", std::nullopt}, {"-5", std::nullopt}, {"abc", std::nullopt},
-                                              {"$5", std::nullopt}, {"1,5", std::nullopt}, {"inf", std::nullopt},
+    for (const Case& each : std::vector<Case>{{" 25 ", 25},
+                                              {"12.5", 12.5},
+                                              {"1e2", 100},
+                                              {"", std::nullopt},
+                                              {"0", std::nullopt},
+                                              {"-5", std::nullopt},
+                                              {"abc", std::nullopt},
+                                              {"$5", std::nullopt},
+                                              {"1,5", std::nullopt},
+                                              {"inf", std::nullopt},
                                               {"5 dollars", std::nullopt}}) {
         EXPECT_EQ(AISetupModel::parseBudget(each.text), each.budget) << each.text;
     }

@@ -60,8 +60,9 @@ TEST(AISetupSummary, BoundarySentenceAndFlagsForEachPairOfChoices) {
 TEST(AISetupSummary, TheCardReadsBothNamesAndTheBoundaryAndAnEmptyModelIsKept) {
     const AISetupSummary summary({AIProvider::ollama, ""}, {AIProvider::claudeSubscription, ""}, builtIn);
     EXPECT_EQ(summary.transcription, "Ollama  on this computer");
-    EXPECT_EQ(summary.accessibleLabel(), "Transcription: Ollama  on this computer · Notes: Claude subscription · "
-                                         "Audio never leaves this computer; note text goes to Anthropic");
+    EXPECT_EQ(summary.accessibleLabel(),
+              "Transcription: Ollama  on this computer · Notes: Claude subscription · "
+              "Audio never leaves this computer; note text goes to Anthropic");
 }
 
 TEST(AISetupPaths, EachWritingProviderBelongsToOnePath) {
@@ -79,15 +80,16 @@ TEST(AISetupPaths, PromisesSayWhereAudioAndNotesGo) {
     const ModelChoice writer(AIProvider::embeddedLlama, "gemma4-e2b");
     using AISetupPaths::promise;
     EXPECT_EQ(promise(AISetupPath::subscription, cloud, std::nullopt),
-              (AISetupPaths::Promise{"Audio goes to OpenAI; note text goes to Anthropic or OpenAI under your plan's limits.",
-                                     false}));
+              (AISetupPaths::Promise{
+                  "Audio goes to OpenAI; note text goes to Anthropic or OpenAI under your plan's limits.", false}));
     EXPECT_EQ(promise(AISetupPath::apiKey, local, std::nullopt).text,
               "Audio stays on this computer; note text goes to the provider you pick. You pay per use.");
     EXPECT_EQ(promise(AISetupPath::onThisComputer, local, std::nullopt),
               (AISetupPaths::Promise{"Audio never leaves this computer. No account, no cost.", true}));
     EXPECT_EQ(promise(AISetupPath::onThisComputer, local, writer),
               (AISetupPaths::Promise{"Audio and notes never leave this computer. No account, no cost.", true}));
-    EXPECT_EQ(promise(AISetupPath::onThisComputer, cloud, writer), (AISetupPaths::Promise{"Audio goes to OpenAI", false}));
+    EXPECT_EQ(promise(AISetupPath::onThisComputer, cloud, writer),
+              (AISetupPaths::Promise{"Audio goes to OpenAI", false}));
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ TEST(PrivateSetupPanel, EachPhaseOffersItsActions) {
     using State = PrivateSetupStep::State::Case;
     const std::vector<PrivateSetupStep> downloading{step(Kind::transcription, State::done),
                                                     step(Kind::embeddedModel, State::running)};
-    const std::vector<PrivateSetupStep> testing{step(Kind::embeddedModel, State::done), step(Kind::verify, State::running)};
+    const std::vector<PrivateSetupStep> testing{step(Kind::embeddedModel, State::done),
+                                                step(Kind::verify, State::running)};
     const std::vector<PrivateSetupStep> paused{step(Kind::embeddedModel, State::pending)};
     EXPECT_EQ(titles(actions(downloading, {Phase::Case::running}, true)), std::vector<std::string>{"Pause download"});
     EXPECT_EQ(titles(actions(testing, {Phase::Case::running}, true)), std::vector<std::string>{"Cancel"});
@@ -83,8 +84,10 @@ TEST(PrivateSetupPanel, EachPhaseOffersItsActions) {
               (std::vector<std::string>{"Resume download", "Choose again"}));
     EXPECT_EQ(actions(paused, {Phase::Case::cancelled}, true).note,
               "Paused. It picks up where it stopped, even after quitting Nolt.");
-    EXPECT_EQ(titles(actions(testing, {Phase::Case::cancelled}, true)), (std::vector<std::string>{"Try again", "Choose again"}));
-    EXPECT_EQ(titles(actions(testing, {Phase::Case::failed, "x"}, true)), (std::vector<std::string>{"Try again", "Choose again"}));
+    EXPECT_EQ(titles(actions(testing, {Phase::Case::cancelled}, true)),
+              (std::vector<std::string>{"Try again", "Choose again"}));
+    EXPECT_EQ(titles(actions(testing, {Phase::Case::failed, "x"}, true)),
+              (std::vector<std::string>{"Try again", "Choose again"}));
     EXPECT_EQ(titles(actions(testing, {Phase::Case::needsAction, "x"}, false)),
               (std::vector<std::string>{"Get Ollama (free)", "Continue setup", "Choose again"}));
     EXPECT_EQ(titles(actions(testing, {Phase::Case::needsAction, "x"}, true)),

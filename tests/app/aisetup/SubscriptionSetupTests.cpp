@@ -57,9 +57,13 @@ TEST_F(SubscriptionSetupTest, BothToolsAreAskedAtOnceWithThisComputersPaths) {
     // Claude answers only once Codex has run: asked one after the other, it would time out
     // waiting and read as signed out.
     const fs::path mark = tools.path() / "codex-ran";
-    const std::string claude = tool("claude", "for i in $(seq 50); do [ -f " + mark.string() + " ] && break; sleep 0.1; done\n"
-                                              "[ -f " + mark.string() + " ] || exit 1\n"
-                                              "echo '{\"loggedIn\":true,\"authMethod\":\"claude.ai\",\"subscriptionType\":\"max\"}'");
+    const std::string claude =
+        tool("claude", "for i in $(seq 50); do [ -f " + mark.string() +
+                           " ] && break; sleep 0.1; done\n"
+                           "[ -f " +
+                           mark.string() +
+                           " ] || exit 1\n"
+                           "echo '{\"loggedIn\":true,\"authMethod\":\"claude.ai\",\"subscriptionType\":\"max\"}'");
     const std::string codex = tool("codex", "touch " + mark.string() + "\necho 'Logged in using an API key - sk-***'");
     usePaths(claude, codex);
     EXPECT_FALSE(model->subscription(AIProvider::claudeSubscription));

@@ -85,7 +85,7 @@ TEST_F(LibraryAskModelTest, TheQuestionsLengthIsCountedInCharacters) {
     };
     const Case cases[] = {
         {"launch " + rockets.substr(0, rockets.size() - 4) + " \n", false},  // 500 characters
-        {"launch " + rockets, true},                                          // 501
+        {"launch " + rockets, true},                                         // 501
     };
     for (const Case& c : cases) {
         ask->clearWrittenAnswer();

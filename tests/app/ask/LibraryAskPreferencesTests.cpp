@@ -53,8 +53,9 @@ TEST(LibraryAskPreferencesTest, TheFileIsPrettySortedAndReadsBack) {
 }
 
 TEST(LibraryAskPreferencesTest, WhatCannotBeReadStartsEmptyAndIsKeptAsideAtTheFirstSave) {
-    const std::string cases[] = {"not json", "{\"savedQuestions\": []}", "{\"offDeviceNoticeDismissed\": 3, "
-                                                                         "\"savedQuestions\": []}"};
+    const std::string cases[] = {"not json", "{\"savedQuestions\": []}",
+                                 "{\"offDeviceNoticeDismissed\": 3, "
+                                 "\"savedQuestions\": []}"};
     for (const std::string& bytes : cases) {
         TemporaryDirectory folder;
         PosixFileSystem files;

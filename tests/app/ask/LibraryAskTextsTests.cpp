@@ -44,8 +44,9 @@ TEST(LibraryAskTextsTest, TemplatesAndSectionsAndBadges) {
     std::vector<std::string> titles;
     for (const Section& section : orderedSections(answer)) titles.push_back(section.title);
     if (answer.query.intent == AskQuery::Intent::actions) {
-        EXPECT_EQ(titles, (std::vector<std::string>{"Action items about \u201C" + answer.query.topic + "\u201D",
-                                                    "Decisions about \u201C" + answer.query.topic + "\u201D", "Mentions"}));
+        EXPECT_EQ(titles,
+                  (std::vector<std::string>{"Action items about \u201C" + answer.query.topic + "\u201D",
+                                            "Decisions about \u201C" + answer.query.topic + "\u201D", "Mentions"}));
     }
     EXPECT_EQ(emptyDescription(1), "1 unverified statement match but are hidden by Confirmed only.");
     EXPECT_EQ(hiddenNote(2), "2 unverified statements hidden by Confirmed only.");

@@ -48,8 +48,18 @@ TEST(SavedActionTest, ValidationCountsTrimmedCharacters) {
         {"366 days", [](SavedAction& a) { a.days = 366; }, false},
         {"-1 days", [](SavedAction& a) { a.days = -1; }, false},
         {"blank search words", [](SavedAction& a) { a.searchText = "   "; }, false},
-        {"recent without words", [](SavedAction& a) { a.context = SavedAction::Context::recentMeetings; a.searchText = ""; }, true},
-        {"161 search characters", [](SavedAction& a) { a.context = SavedAction::Context::recentMeetings; a.searchText = repeated("s", 161); }, false},
+        {"recent without words",
+         [](SavedAction& a) {
+             a.context = SavedAction::Context::recentMeetings;
+             a.searchText = "";
+         },
+         true},
+        {"161 search characters",
+         [](SavedAction& a) {
+             a.context = SavedAction::Context::recentMeetings;
+             a.searchText = repeated("s", 161);
+         },
+         false},
     };
     for (const Case& c : cases) {
         SavedAction action = mine();
@@ -162,8 +172,9 @@ TEST_F(SavedActionsStoreTest, FilesItRefusesMakeItReadOnlyAndStayUntouched) {
 TEST_F(SavedActionsStoreTest, AFileChangedElsewhereIsNeverWrittenOver) {
     SavedActionsStore store(files, folder.path());
     ASSERT_TRUE(store.save(mine("Mine")));
-    const std::string script = "import json,sys; p=sys.argv[1]; d=json.load(open(p)); d['actions'][0]['name']='Theirs';"
-                               " open(p,'w').write(json.dumps(d))";
+    const std::string script =
+        "import json,sys; p=sys.argv[1]; d=json.load(open(p)); d['actions'][0]['name']='Theirs';"
+        " open(p,'w').write(json.dumps(d))";
     ASSERT_EQ(std::system(("python3 -c \"" + script + "\" '" + file().string() + "'").c_str()), 0);
     const std::string theirs = readFile(file());
     EXPECT_FALSE(store.save(mine("Another")));

@@ -48,7 +48,8 @@ TEST_F(WrittenLibraryAnswerTest, TheChecksComeBeforeTheBudgetAndTheBudgetBeforeT
 }
 
 TEST_F(WrittenLibraryAnswerTest, TheReplyIsCutBeforeParsingAndUsageGoesToTheFirstCitedMeeting) {
-    ai.writingAnswers.push_back(AIResult{.text = std::string(5'998, 'a') + "[2] [1]", .inputTokens = 5, .outputTokens = 6});
+    ai.writingAnswers.push_back(
+        AIResult{.text = std::string(5'998, 'a') + "[2] [1]", .inputTokens = 5, .outputTokens = 6});
     std::expected<LibraryAskAnswer, std::string> answer = write(twoSources(), ModelChoice(AIProvider::ollama, "m"));
     ASSERT_TRUE(answer);
     EXPECT_TRUE(answer->cited.empty()) << "a citation across the cut is lost";
@@ -59,7 +60,8 @@ TEST_F(WrittenLibraryAnswerTest, TheReplyIsCutBeforeParsingAndUsageGoesToTheFirs
     ASSERT_EQ(meeting(pricing).aiUsage.size(), 1u);
     EXPECT_EQ(meeting(pricing).aiUsage[0].inputTokens, 5);
 
-    ai.writingAnswers.push_back(AIResult{.text = "NO_ANSWER: not in the sources.", .inputTokens = 5, .outputTokens = 6});
+    ai.writingAnswers.push_back(
+        AIResult{.text = "NO_ANSWER: not in the sources.", .inputTokens = 5, .outputTokens = 6});
     std::expected<LibraryAskAnswer, std::string> refusal = write(twoSources(), ModelChoice(AIProvider::ollama, "m"));
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->support, LibraryAskAnswer::Support::unanswerable);

@@ -70,9 +70,7 @@ public:
         return answer(id);
     }
 
-    std::string titleOnDisk() const {
-        return LibraryMeeting::decode(readFile(meetingFile(meetingID)))->title;
-    }
+    std::string titleOnDisk() const { return LibraryMeeting::decode(readFile(meetingFile(meetingID)))->title; }
 
     UUID meetingID;
     AssistantRequestQueue queue{root, posix};
@@ -180,7 +178,8 @@ TEST_F(AssistantRequestServiceTest, AnExistingResultIsCompletedWithoutApplyingAg
     ASSERT_TRUE(posix.replaceAtomically(queue.resultURL(request.id), *earlier.encoded()));
     makeService();
     service->start();
-    ASSERT_TRUE(loop.runUntil([&] { return std::filesystem::exists(queue.doneURL(request.id)) && !service->busy(); }, 20));
+    ASSERT_TRUE(
+        loop.runUntil([&] { return std::filesystem::exists(queue.doneURL(request.id)) && !service->busy(); }, 20));
     EXPECT_EQ(queue.result(request.id), earlier);
     EXPECT_EQ(titleOnDisk(), "Planning");
     EXPECT_TRUE(audit.entries().empty());
@@ -192,9 +191,8 @@ TEST_F(AssistantRequestServiceTest, AnExistingResultIsCompletedWithoutApplyingAg
 TEST_F(AssistantRequestServiceTest, AChangeSavedJustBeforeTheAppStoppedIsAnsweredOnceAndNeverAppliedTwice) {
     allow(true);
     makeService();
-    const AssistantRequest request =
-        AssistantRequest::appendNote("- Send the beta invites.", meetingID, "Action items", "Claude", UUID::random(),
-                                     loop.clock().now());
+    const AssistantRequest request = AssistantRequest::appendNote("- Send the beta invites.", meetingID, "Action items",
+                                                                  "Claude", UUID::random(), loop.clock().now());
     file(request);
     Subscriptions stopped;
     bool saved = false;
@@ -231,7 +229,7 @@ TEST_F(AssistantRequestServiceTest, ARequestWhoseRunDiedAtAnyStepIsAnsweredAsItW
         std::string name;
         UUID meeting;
         Status status;
-        std::string said;  // the summary, or the reason of a refusal
+        std::string said;            // the summary, or the reason of a refusal
         std::size_t notesBytes = 0;  // of the notes the meeting holds before
     };
     const UUID gone = UUID::random();
@@ -254,12 +252,11 @@ TEST_F(AssistantRequestServiceTest, ARequestWhoseRunDiedAtAnyStepIsAnsweredAsItW
         }
         for (FileOperation operation : operations) {
             for (int n = 1;; ++n) {
-                SCOPED_TRACE(testing::Message() << test.name << ", operation " << static_cast<int>(operation)
-                                                << " call " << n);
+                SCOPED_TRACE(testing::Message()
+                             << test.name << ", operation " << static_cast<int>(operation) << " call " << n);
                 const std::string text = "Burst item " + std::to_string(++item) + ".";
-                const AssistantRequest request =
-                    AssistantRequest::appendNote("- " + text, test.meeting, std::nullopt, "Claude", UUID::random(),
-                                                 loop.clock().now());
+                const AssistantRequest request = AssistantRequest::appendNote(
+                    "- " + text, test.meeting, std::nullopt, "Claude", UUID::random(), loop.clock().now());
                 file(request);
                 const bool killed = startKilledAt(operation, n);
                 const std::optional<AssistantRequestResult> result = answerAfterRestart(request.id);
@@ -322,9 +319,8 @@ TEST_F(AssistantRequestServiceTest, ARunThatDiedAmidABurstAppliesEachNoteOnce) {
 // request and takes the note away with it.
 TEST_F(AssistantRequestServiceTest, ANoteLeftBesideAnAnsweredRequestGoesWithIt) {
     allow(true);
-    const AssistantRequest request =
-        AssistantRequest::appendNote("- Send the beta invites.", meetingID, "Action items", "Claude", UUID::random(),
-                                     loop.clock().now());
+    const AssistantRequest request = AssistantRequest::appendNote("- Send the beta invites.", meetingID, "Action items",
+                                                                  "Claude", UUID::random(), loop.clock().now());
     file(request);
     ASSERT_TRUE(audit.append(Entry{.id = UUID::random(), .requestID = request.id, .summary = "Added a note"}));
     const std::filesystem::path note = queue.directory() / ("." + request.id.text() + ".applying");
@@ -359,7 +355,8 @@ TEST_F(AssistantRequestServiceTest, RecentChangesAreTheLastTwentyWithoutUndoReco
     std::vector<UUID> applied;
     for (int index = 0; index < 25; ++index) {
         applied.push_back(UUID::random());
-        ASSERT_TRUE(audit.append(Entry{.id = applied.back(), .requestID = UUID::random(), .summary = std::to_string(index)}));
+        ASSERT_TRUE(
+            audit.append(Entry{.id = applied.back(), .requestID = UUID::random(), .summary = std::to_string(index)}));
     }
     for (int index = 0; index < 5; ++index) {
         ASSERT_TRUE(audit.append(Entry{.id = UUID::random(),

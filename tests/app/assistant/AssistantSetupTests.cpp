@@ -32,17 +32,22 @@ TEST(AssistantSetup, SnippetsForTheDefaultAndAMovedLibrary) {
     EXPECT_EQ(moved, (std::vector<std::string>{"--library", "/data/Bob's Meetings"}));
     EXPECT_EQ(AssistantSetup::snippet(Client::claudeCode, helper, moved),
               "claude mcp add --scope user nolt -- /opt/nolt/bin/nolt-mcp --library '/data/Bob'\\''s Meetings'");
-    EXPECT_EQ(AssistantSetup::snippet(Client::codex, helper, moved),
-              "[mcp_servers.nolt]\ncommand = \"/opt/nolt/bin/nolt-mcp\"\nargs = [\"--library\", \"/data/Bob's Meetings\"]");
+    EXPECT_EQ(
+        AssistantSetup::snippet(Client::codex, helper, moved),
+        "[mcp_servers.nolt]\ncommand = \"/opt/nolt/bin/nolt-mcp\"\nargs = [\"--library\", \"/data/Bob's Meetings\"]");
 }
 
 TEST(AssistantSetup, QuotingForTomlAndTheShell) {
-    const std::map<std::string, std::string> toml{
-        {"tab\there", "\"tab\\there\""}, {"cr\r", "\"cr\\u000D\""}, {"quote\"\\", "\"quote\\\"\\\\\""},
-        {"caf\u00e9", "\"caf\u00e9\""}};
+    const std::map<std::string, std::string> toml{{"tab\there", "\"tab\\there\""},
+                                                  {"cr\r", "\"cr\\u000D\""},
+                                                  {"quote\"\\", "\"quote\\\"\\\\\""},
+                                                  {"caf\u00e9", "\"caf\u00e9\""}};
     for (const auto& [text, quoted] : toml) EXPECT_EQ(AssistantSetup::tomlString(text), quoted) << text;
-    const std::map<std::string, std::string> shell{
-        {"", "''"}, {"a-b_c./=:@", "a-b_c./=:@"}, {"two words", "'two words'"}, {"it's", "'it'\\''s'"}, {"$HOME", "'$HOME'"}};
+    const std::map<std::string, std::string> shell{{"", "''"},
+                                                   {"a-b_c./=:@", "a-b_c./=:@"},
+                                                   {"two words", "'two words'"},
+                                                   {"it's", "'it'\\''s'"},
+                                                   {"$HOME", "'$HOME'"}};
     for (const auto& [text, quoted] : shell) EXPECT_EQ(AssistantSetup::shellQuoted(text), quoted) << text;
 }
 
@@ -60,7 +65,8 @@ TEST(AssistantSetup, DetectionFindsTheFirstPlaceAndAConfigurationNamingNoltMcp) 
     EXPECT_EQ(AssistantSetup::detect(Client::claudeCode, environment),
               (AssistantSetup::Detection{.installed = true, .evidence = "~/.local/bin/claude"}));
     // A configuration that names nolt-mcp counts even where the client itself is not found.
-    EXPECT_EQ(AssistantSetup::detect(Client::codex, environment), (AssistantSetup::Detection{.alreadyConfigured = true}));
+    EXPECT_EQ(AssistantSetup::detect(Client::codex, environment),
+              (AssistantSetup::Detection{.alreadyConfigured = true}));
     EXPECT_EQ(AssistantSetup::detect(Client::cursor, environment), AssistantSetup::Detection{});
 }
 
@@ -77,29 +83,35 @@ TEST(AssistantSetup, TheServerEntryJoinsAClientsConfigurationKeepingEveryOtherEn
     const std::filesystem::path helper = "/opt/nolt/bin/nolt-mcp";
     const std::vector<std::string> arguments{"--library", "/data/Bob's Meetings"};
 
-    const std::string cursor = R"({"mcpServers":{"github":{"command":"gh-mcp","args":[]},"nolt":{"command":"/old"}},"theme":"dark"})";
+    const std::string cursor =
+        R"({"mcpServers":{"github":{"command":"gh-mcp","args":[]},"nolt":{"command":"/old"}},"theme":"dark"})";
     const auto json = AssistantSetup::withServer(Client::cursor, cursor, helper, arguments);
     ASSERT_TRUE(json) << json.error();
     writeFile(scratch / "mcp.json", *json);
-    EXPECT_EQ(readBack(scratch / "mcp.json",
-                       "import json,sys; d=json.load(open(sys.argv[1])); s=d[\"mcpServers\"]; "
-                       "assert d[\"theme\"]==\"dark\" and s[\"github\"][\"command\"]==\"gh-mcp\"; "
-                       "assert s[\"nolt\"]=={\"command\":\"/opt/nolt/bin/nolt-mcp\",\"args\":[\"--library\",\"/data/Bob\x27s Meetings\"]}"),
-              0);
+    EXPECT_EQ(
+        readBack(
+            scratch / "mcp.json",
+            "import json,sys; d=json.load(open(sys.argv[1])); s=d[\"mcpServers\"]; "
+            "assert d[\"theme\"]==\"dark\" and s[\"github\"][\"command\"]==\"gh-mcp\"; "
+            "assert s[\"nolt\"]=={\"command\":\"/opt/nolt/bin/nolt-mcp\",\"args\":[\"--library\",\"/data/Bob\x27s Meetings\"]}"),
+        0);
     EXPECT_FALSE(AssistantSetup::withServer(Client::cursor, "[1, 2]", helper, arguments));
     EXPECT_FALSE(AssistantSetup::withServer(Client::cursor, "{not json", helper, arguments));
     EXPECT_TRUE(AssistantSetup::withServer(Client::cursor, "", helper, arguments));
 
-    const std::string codex = "model = \"o3\"\n\n[mcp_servers.nolt]\ncommand = \"/old\"\nargs = []\n\n[mcp_servers.other]\ncommand = \"x\"\n";
+    const std::string codex =
+        "model = \"o3\"\n\n[mcp_servers.nolt]\ncommand = \"/old\"\nargs = []\n\n[mcp_servers.other]\ncommand = \"x\"\n";
     for (const std::string& before : {codex, std::string("model = \"o3\""), std::string()}) {
         const auto toml = AssistantSetup::withServer(Client::codex, before, helper, arguments);
         ASSERT_TRUE(toml);
         writeFile(scratch / "config.toml", *toml);
-        EXPECT_EQ(readBack(scratch / "config.toml",
-                           "import tomllib,sys; d=tomllib.load(open(sys.argv[1],\"rb\")); n=d[\"mcp_servers\"][\"nolt\"]; "
-                           "assert n[\"command\"]==\"/opt/nolt/bin/nolt-mcp\" and n[\"args\"][1]==\"/data/Bob\x27s Meetings\"; "
-                           "assert d.get(\"model\",\"o3\")==\"o3\""),
-                  0)
+        EXPECT_EQ(
+            readBack(
+                scratch / "config.toml",
+                "import tomllib,sys; d=tomllib.load(open(sys.argv[1],\"rb\")); n=d[\"mcp_servers\"][\"nolt\"]; "
+                "assert n[\"command\"]==\"/opt/nolt/bin/nolt-mcp\" and n[\"args\"][1]==\"/data/Bob\x27s Meetings\"; "
+                "assert d.get(\"model\",\"o3\")==\"o3\""),
+            0)
             << *toml;
     }
     const auto replaced = AssistantSetup::withServer(Client::codex, codex, helper, arguments);
@@ -130,14 +142,17 @@ TEST(AssistantSetup, CodexConfigurationKeepsEveryOtherEntryWhateverTheShapeOfNol
         const auto toml = AssistantSetup::withServer(Client::codex, before, helper, arguments);
         ASSERT_TRUE(toml) << shape << ": " << toml.error();
         writeFile(scratch / "config.toml", *toml);
-        EXPECT_EQ(readBack(scratch / "config.toml",
-                           "import tomllib,sys; d=tomllib.load(open(sys.argv[1],\"rb\")); s=d[\"mcp_servers\"]; n=s[\"nolt\"]; "
-                           "assert n[\"command\"]==\"/opt/nolt/bin/nolt-mcp\", n; "
-                           "assert n[\"args\"]==[\"--library\",\"/data/Bob\x27s \\\"Meetings\\\"\"], n; "
-                           "assert d[\"model\"]==\"o3\" and s[\"github\"]==dict(command=\"gh-mcp\"), d; "
-                           "assert n.get(\"env\",dict(TOKEN=\"t\"))==dict(TOKEN=\"t\"), n"),
-                  0)
-            << shape << ":\n" << *toml;
+        EXPECT_EQ(
+            readBack(
+                scratch / "config.toml",
+                "import tomllib,sys; d=tomllib.load(open(sys.argv[1],\"rb\")); s=d[\"mcp_servers\"]; n=s[\"nolt\"]; "
+                "assert n[\"command\"]==\"/opt/nolt/bin/nolt-mcp\", n; "
+                "assert n[\"args\"]==[\"--library\",\"/data/Bob\x27s \\\"Meetings\\\"\"], n; "
+                "assert d[\"model\"]==\"o3\" and s[\"github\"]==dict(command=\"gh-mcp\"), d; "
+                "assert n.get(\"env\",dict(TOKEN=\"t\"))==dict(TOKEN=\"t\"), n"),
+            0)
+            << shape << ":\n"
+            << *toml;
         EXPECT_EQ(toml->find("/old"), std::string::npos) << shape << ":\n" << *toml;
         if (before.starts_with("# my settings")) {
             EXPECT_TRUE(toml->starts_with("# my settings\n")) << *toml;
@@ -146,8 +161,9 @@ TEST(AssistantSetup, CodexConfigurationKeepsEveryOtherEntryWhateverTheShapeOfNol
         EXPECT_EQ(AssistantSetup::withServer(Client::codex, *toml, helper, arguments), *toml) << shape;
     }
     const std::string withTimeout = files.at("its own section with an env section and a multi-line array");
-    EXPECT_NE(AssistantSetup::withServer(Client::codex, withTimeout, helper, arguments)->find("startup_timeout_sec = 20"),
-              std::string::npos);
+    EXPECT_NE(
+        AssistantSetup::withServer(Client::codex, withTimeout, helper, arguments)->find("startup_timeout_sec = 20"),
+        std::string::npos);
 }
 
 TEST(AssistantSetup, CodexConfigurationRefusesAFileItCannotEditSafely) {
@@ -156,7 +172,8 @@ TEST(AssistantSetup, CodexConfigurationRefusesAFileItCannotEditSafely) {
         {"not TOML", "model = \"o3\"\n[mcp_servers.nolt\ncommand = 1\n"},
         {"a twice-declared table", "[mcp_servers.nolt]\ncommand = \"a\"\n[mcp_servers.nolt]\ncommand = \"b\"\n"},
         {"mcp_servers not a table", "mcp_servers = 3\n"},
-        {"servers written inline on one line", "mcp_servers = { nolt = { command = \"/old\" }, github = { command = \"gh\" } }\n"},
+        {"servers written inline on one line",
+         "mcp_servers = { nolt = { command = \"/old\" }, github = { command = \"gh\" } }\n"},
     };
     for (const auto& [shape, before] : refused) {
         const auto toml = AssistantSetup::withServer(Client::codex, before, helper, {});

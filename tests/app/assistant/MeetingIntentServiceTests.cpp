@@ -46,10 +46,13 @@ protected:
 
     UUID meetingWithNotes(const std::string& title, const std::string& notes) {
         const UUID id = *shell->createDraft();
-        store->modify(id, [&](Meeting& meeting) {
-            meeting.title = title;
-            meeting.enhancedNotes = notes;
-        }, MeetingStore::SaveTiming::coalesced);
+        store->modify(
+            id,
+            [&](Meeting& meeting) {
+                meeting.title = title;
+                meeting.enhancedNotes = notes;
+            },
+            MeetingStore::SaveTiming::coalesced);
         return id;
     }
 
@@ -132,18 +135,22 @@ TEST_F(MeetingIntentServiceTest, RecentMeetingsAreTheNewestWithoutTheDemo) {
 
 TEST_F(MeetingIntentServiceTest, AMeetingsNotesAreReadFromItsFileAndOpeningShowsIt) {
     const UUID id = *shell->createDraft();
-    store->modify(id, [](Meeting& meeting) {
-        meeting.title = "Launch review";
-        meeting.enhancedNotes = "## Decisions\n- Ship on Friday.";
-    }, MeetingStore::SaveTiming::coalesced);
+    store->modify(
+        id,
+        [](Meeting& meeting) {
+            meeting.title = "Launch review";
+            meeting.enhancedNotes = "## Decisions\n- Ship on Friday.";
+        },
+        MeetingStore::SaveTiming::coalesced);
     const Answer notes = awaited(intents->notes(id.text()));
     EXPECT_TRUE(notes.dialog.starts_with("# Launch review")) << notes.dialog;
     EXPECT_NE(notes.dialog.find("Ship on Friday"), std::string::npos) << notes.dialog;
 
     EXPECT_EQ(awaited(intents->notes("not an id")).refusal, "That isn't a Nolt meeting.");
     setDemos({id});
-    EXPECT_EQ(awaited(intents->notes(id.text())).refusal,
-              "No meeting with that id. It may have been deleted, or it is the demo meeting, which Shortcuts never read.");
+    EXPECT_EQ(
+        awaited(intents->notes(id.text())).refusal,
+        "No meeting with that id. It may have been deleted, or it is the demo meeting, which Shortcuts never read.");
     EXPECT_EQ(awaited(intents->openMeeting(id.text())).refusal, "That meeting is no longer in the library.");
     EXPECT_EQ(raiser.activations, 0);
 
@@ -205,9 +212,11 @@ TEST_F(MeetingIntentServiceTest, AFailedSearchSaysWhatFailed) {
 }
 
 TEST_F(MeetingIntentServiceTest, StatementsAreCountedWithTheirVerification) {
-    const UUID id = meetingWithNotes("Pricing review", "## Decisions\n- Raise the pricing tier.\n- Drop the trial.\n\n"
-                                                       "## Action items\n- Mia sends the pricing sheet.");
-    const Answer decisions = awaited(intents->statements(MeetingIntentService::StatementKind::decision, "  ", std::nullopt, false, 50));
+    const UUID id = meetingWithNotes("Pricing review",
+                                     "## Decisions\n- Raise the pricing tier.\n- Drop the trial.\n\n"
+                                     "## Action items\n- Mia sends the pricing sheet.");
+    const Answer decisions =
+        awaited(intents->statements(MeetingIntentService::StatementKind::decision, "  ", std::nullopt, false, 50));
     ASSERT_EQ(decisions.statements.size(), 2u) << decisions.dialog;
     EXPECT_EQ(decisions.dialog, "2 decisions, 2 unverified.");
     EXPECT_EQ(decisions.statements[0].meeting.id, id.text());
@@ -216,12 +225,14 @@ TEST_F(MeetingIntentServiceTest, StatementsAreCountedWithTheirVerification) {
     EXPECT_EQ(decisions.statements[0].kind, "decision");
     EXPECT_FALSE(decisions.statements[0].sourceTime);
 
-    const Answer actions = awaited(intents->statements(MeetingIntentService::StatementKind::actionItem, "pricing", std::nullopt, false, 50));
+    const Answer actions = awaited(
+        intents->statements(MeetingIntentService::StatementKind::actionItem, "pricing", std::nullopt, false, 50));
     ASSERT_EQ(actions.statements.size(), 1u) << actions.dialog;
     EXPECT_EQ(actions.dialog, "1 action item about \"pricing\", 1 unverified.");
     EXPECT_EQ(actions.statements[0].kind, "actionItem");
 
-    const Answer confirmed = awaited(intents->statements(MeetingIntentService::StatementKind::actionItem, std::nullopt, std::nullopt, true, 50));
+    const Answer confirmed = awaited(
+        intents->statements(MeetingIntentService::StatementKind::actionItem, std::nullopt, std::nullopt, true, 50));
     EXPECT_EQ(confirmed.dialog, "No confirmed action items.");
     const Answer later = awaited(intents->statements(MeetingIntentService::StatementKind::decision, std::nullopt,
                                                      meeting(id).createdAt + 86400, false, 50));
@@ -231,12 +242,15 @@ TEST_F(MeetingIntentServiceTest, StatementsAreCountedWithTheirVerification) {
 TEST_F(MeetingIntentServiceTest, TranscriptIsTheStoredTextOrSaysThereIsNone) {
     const UUID id = meetingWithNotes("Launch review", "");
     EXPECT_EQ(awaited(intents->transcript(id.text())).dialog, "Launch review has no transcript yet.");
-    store->modify(id, [](Meeting& meeting) { meeting.transcriptEdits = "  We ship on Friday.\n"; }, MeetingStore::SaveTiming::coalesced);
+    store->modify(
+        id, [](Meeting& meeting) { meeting.transcriptEdits = "  We ship on Friday.\n"; },
+        MeetingStore::SaveTiming::coalesced);
     EXPECT_EQ(awaited(intents->transcript(id.text())).dialog, "We ship on Friday.");
     EXPECT_EQ(awaited(intents->transcript("nope")).refusal, "That isn't a Nolt meeting.");
     setDemos({id});
-    EXPECT_EQ(awaited(intents->transcript(id.text())).refusal,
-              "No meeting with that id. It may have been deleted, or it is the demo meeting, which Shortcuts never read.");
+    EXPECT_EQ(
+        awaited(intents->transcript(id.text())).refusal,
+        "No meeting with that id. It may have been deleted, or it is the demo meeting, which Shortcuts never read.");
 }
 
 }  // namespace

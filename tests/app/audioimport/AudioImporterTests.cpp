@@ -56,8 +56,8 @@ class AudioImporterTest : public test::StoreFixture {
 protected:
     void SetUp() override {
         open();
-        importer = std::make_unique<AudioImporter>(AudioImporter::Services{*store, files, plainAudio, workers, loop.clock()},
-                                                   zone);
+        importer = std::make_unique<AudioImporter>(
+            AudioImporter::Services{*store, files, plainAudio, workers, loop.clock()}, zone);
     }
 
     ImportPlan plan(std::vector<fs::path> files, std::string title = "Planned title") {
@@ -124,7 +124,8 @@ TEST_F(AudioImporterTest, CopiesAnM4AIntoANewMeetingThatTheLibraryReadsBack) {
     EXPECT_EQ(meeting->endedAt, Timestamp(created.secondsSinceReferenceDate() + *artifact.durationSeconds));
     const std::vector<std::string> names = namesIn(folderOf(id));
     EXPECT_TRUE(std::find(names.begin(), names.end(), artifact.relativePath) != names.end());
-    EXPECT_TRUE(std::none_of(names.begin(), names.end(), [](const std::string& name) { return name.starts_with("."); }));
+    EXPECT_TRUE(
+        std::none_of(names.begin(), names.end(), [](const std::string& name) { return name.starts_with("."); }));
     EXPECT_EQ(sha256Of(folderOf(id) / artifact.relativePath), sha256Of(file));
 
     const ImportLedger written = ledger();
@@ -193,8 +194,8 @@ TEST_F(AudioImporterTest, RecognisesAFileImportedBeforeUnlessDuplicatesAreWanted
 }
 
 TEST_F(AudioImporterTest, ImportsARecorderTakeAsOneMeetingWithItsCompanionsInTheLedger) {
-    ImportPlan take = plan({source(MediaKind::wave, "Talk_TX1_raw.wav"), source(MediaKind::flac, "Talk_TX2_raw.flac")},
-                           "Talk");
+    ImportPlan take =
+        plan({source(MediaKind::wave, "Talk_TX1_raw.wav"), source(MediaKind::flac, "Talk_TX2_raw.flac")}, "Talk");
     take.tracks[0].label = "Mic 1";
     take.tracks[1].label = "Mic 2";
     take.companions = {{source(MediaKind::mp3, "Talk_TX1_enhanced.mp3"), take.tracks[0].url},
@@ -231,7 +232,8 @@ TEST_F(AudioImporterTest, GivesASingleRecordingItsProvidedTranscript) {
     ASSERT_TRUE(outcome.has_value());
     const Meeting* meeting = store->meeting(*outcome->meetingID);
     ASSERT_EQ(meeting->transcriptionRecords.size(), 1u);
-    EXPECT_EQ(meeting->transcriptionRecords[0].choice, TranscriptSidecar::providedChoice(TranscriptSidecar::Format::vtt));
+    EXPECT_EQ(meeting->transcriptionRecords[0].choice,
+              TranscriptSidecar::providedChoice(TranscriptSidecar::Format::vtt));
     ASSERT_EQ(meeting->transcriptSegments.size(), 1u);
     EXPECT_EQ(meeting->transcriptSegments[0].audioArtifactID, meeting->audio[0].id);
 

@@ -54,7 +54,9 @@ TEST(FileResourceValuesTest, TheBirthTimeIsReadOnExt4AndTmpfs) {
         const fs::path file = folder / ("nolt-birth-" + std::to_string(::getpid()) + ".wav");
         writeFile(file, "RIFF");
         // An old modification date, and a fresh status change time from setting it.
-        struct utimbuf old {1'000'000'000, 1'000'000'000};
+        struct utimbuf old {
+            1'000'000'000, 1'000'000'000
+        };
         ASSERT_EQ(::utime(file.c_str(), &old), 0);
         const std::optional<FileResourceValues> read = FileResourceValues::read(file, SymbolicLinks::refuse);
         const long long birth = birthByStat(file);

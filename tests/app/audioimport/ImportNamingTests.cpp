@@ -19,8 +19,8 @@ const TimeZone& berlin() {
 }
 
 std::optional<Timestamp> local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return berlin().instant(CivilTime{.year = year, .month = month, .day = day, .hour = hour, .minute = minute,
-                                      .second = second});
+    return berlin().instant(
+        CivilTime{.year = year, .month = month, .day = day, .hour = hour, .minute = minute, .second = second});
 }
 
 struct NameCase {
@@ -49,7 +49,8 @@ TEST(ImportNaming, FileNamesGiveTheirTitlesDatesAndSources) {
         {"2024-01-02 Weekly sync.m4a", "Weekly sync", local(2024, 1, 2), Kind::file, true},
         {"2024-01-02.m4a", "Recording 2024-01-02", local(2024, 1, 2), Kind::file, true},
         {"2024-01-02T10:15:00.m4a", "Recording 2024-01-02 10:15", local(2024, 1, 2, 10, 15), Kind::file},
-        {"2024-01-02_10-15-00_call with supplier.m4a", "call with supplier", local(2024, 1, 2, 10, 15), Kind::phoneCall},
+        {"2024-01-02_10-15-00_call with supplier.m4a", "call with supplier", local(2024, 1, 2, 10, 15),
+         Kind::phoneCall},
         {"2024-02-30 Sync.m4a", "2024-02-30 Sync", none, Kind::file},
         {"Team sync_20240102_101500.wav", "Team sync", local(2024, 1, 2, 10, 15), Kind::file},
         {"DJI_01_20240102_101500.wav", "Recording 2024-01-02 10:15", local(2024, 1, 2, 10, 15), Kind::recorder},
@@ -70,7 +71,8 @@ TEST(ImportNaming, FileNamesGiveTheirTitlesDatesAndSources) {
 }
 
 TEST(ImportNaming, ZoomFoldersAreNamedByTopicAndStart) {
-    const std::optional<ImportName> named = ImportNaming::zoomFolder("2024-01-02 10.15.30 Weekly sync 98765432101", berlin());
+    const std::optional<ImportName> named =
+        ImportNaming::zoomFolder("2024-01-02 10.15.30 Weekly sync 98765432101", berlin());
     ASSERT_TRUE(named);
     EXPECT_EQ(*named, (ImportName{"Weekly sync", local(2024, 1, 2, 10, 15, 30), Kind::zoom, false}));
     const std::optional<ImportName> untitled = ImportNaming::zoomFolder("2024-01-02 10.15.30 _", berlin());

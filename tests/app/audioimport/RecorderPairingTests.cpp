@@ -19,12 +19,11 @@ std::vector<fs::path> in(const std::string& folder, std::vector<std::string> nam
 }
 
 TEST(RecorderPairingTest, GroupsTransmittersWithTheirEnhancedCompanions) {
-    const std::vector<Group> found =
-        groups(in("/card", {"Talk_TX1_raw.wav", "Talk_TX2_enhanced.wav", "Talk_TX1_enhanced.wav", "Talk_TX2_raw.wav"}),
-               named);
+    const std::vector<Group> found = groups(
+        in("/card", {"Talk_TX1_raw.wav", "Talk_TX2_enhanced.wav", "Talk_TX1_enhanced.wav", "Talk_TX2_raw.wav"}), named);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].tracks, (std::vector<ImportTrack>{{"/card/Talk_TX1_raw.wav", "Mic 1"},
-                                                         {"/card/Talk_TX2_raw.wav", "Mic 2"}}));
+    EXPECT_EQ(found[0].tracks,
+              (std::vector<ImportTrack>{{"/card/Talk_TX1_raw.wav", "Mic 1"}, {"/card/Talk_TX2_raw.wav", "Mic 2"}}));
     EXPECT_EQ(found[0].companions,
               (std::vector<RecorderCompanion>{{"/card/Talk_TX1_enhanced.wav", "/card/Talk_TX1_raw.wav"},
                                               {"/card/Talk_TX2_enhanced.wav", "/card/Talk_TX2_raw.wav"}}));
@@ -35,12 +34,14 @@ TEST(RecorderPairingTest, GroupsTheTracksOfOneTakeWhateverTheirCaseAndSeparators
     // Channel tokens ("_CH1"), transmitter tokens ("TX01") and bare channels after a short
     // prefix ("Rec_2_0031") mark the tracks of one take.
     const std::vector<Group> found =
-        groups(in("/card", {"Talk TX2.WAV", "talk-tx01.wav", "ZOOM0004_Tr1.WAV", "ZOOM0004_Tr2.WAV",
-                            "Rec_2_0031.wav", "Rec_1_0031.wav", "DR0001_CH1.wav", "DR0001_CH2.wav"}),
+        groups(in("/card", {"Talk TX2.WAV", "talk-tx01.wav", "ZOOM0004_Tr1.WAV", "ZOOM0004_Tr2.WAV", "Rec_2_0031.wav",
+                            "Rec_1_0031.wav", "DR0001_CH1.wav", "DR0001_CH2.wav"}),
                named);
     ASSERT_EQ(found.size(), 3u);
-    EXPECT_EQ(found[0].tracks, (std::vector<ImportTrack>{{"/card/talk-tx01.wav", "Mic 1"}, {"/card/Talk TX2.WAV", "Mic 2"}}));
-    EXPECT_EQ(found[1].tracks, (std::vector<ImportTrack>{{"/card/Rec_1_0031.wav", "Mic 1"}, {"/card/Rec_2_0031.wav", "Mic 2"}}));
+    EXPECT_EQ(found[0].tracks,
+              (std::vector<ImportTrack>{{"/card/talk-tx01.wav", "Mic 1"}, {"/card/Talk TX2.WAV", "Mic 2"}}));
+    EXPECT_EQ(found[1].tracks,
+              (std::vector<ImportTrack>{{"/card/Rec_1_0031.wav", "Mic 1"}, {"/card/Rec_2_0031.wav", "Mic 2"}}));
     EXPECT_EQ(found[2].tracks,
               (std::vector<ImportTrack>{{"/card/DR0001_CH1.wav", "Mic 1"}, {"/card/DR0001_CH2.wav", "Mic 2"}}));
     // A "_Tr1" track name carries no transmitter token, so those files stay single imports.

@@ -35,15 +35,15 @@ TEST_P(TranscriptSidecarFindTest, ChoosesTheBestFileNamedLikeTheRecordingInItsFo
 
 INSTANTIATE_TEST_SUITE_P(
     Candidates, TranscriptSidecarFindTest,
-    ::testing::Values(
-        FindCase{{"Team Sync.txt", "Team Sync - Transcript.vtt", "team sync.SRT"}, "team sync.SRT"},
-        FindCase{{"Team Sync.txt", "Team Sync - Transcript.vtt"}, "Team Sync - Transcript.vtt"},
-        FindCase{{"Team Sync.txt"}, "Team Sync.txt"},
-        FindCase{{"../other/Team Sync.srt", "Team Sync transcript final.srt", "Team Sync.m4a.srt", "Team Sync.doc"},
-                 std::nullopt},
-        FindCase{{"team sync_transcript.srt"}, "team sync_transcript.srt"},
-        FindCase{{"TEAM SYNC.TRANSCRIPT.srt", "Team Sync.srt"}, "TEAM SYNC.TRANSCRIPT.srt"},
-        FindCase{{"./Team Sync transcript.vtt"}, "./Team Sync transcript.vtt"}));
+    ::testing::Values(FindCase{{"Team Sync.txt", "Team Sync - Transcript.vtt", "team sync.SRT"}, "team sync.SRT"},
+                      FindCase{{"Team Sync.txt", "Team Sync - Transcript.vtt"}, "Team Sync - Transcript.vtt"},
+                      FindCase{{"Team Sync.txt"}, "Team Sync.txt"},
+                      FindCase{{"../other/Team Sync.srt", "Team Sync transcript final.srt", "Team Sync.m4a.srt",
+                                "Team Sync.doc"},
+                               std::nullopt},
+                      FindCase{{"team sync_transcript.srt"}, "team sync_transcript.srt"},
+                      FindCase{{"TEAM SYNC.TRANSCRIPT.srt", "Team Sync.srt"}, "TEAM SYNC.TRANSCRIPT.srt"},
+                      FindCase{{"./Team Sync transcript.vtt"}, "./Team Sync transcript.vtt"}));
 
 TEST(TranscriptSidecarTest, ReadsSRTCuesWithTimesWithAndWithoutHours) {
     const TranscriptionResult result = parse(
@@ -88,8 +88,12 @@ TEST(TranscriptSidecarTest, LoadsEveryEncodingAndRefusesUnusableFiles) {
     test::TemporaryDirectory folder;
     PosixFileSystem disk;
     // "Grüße" as UTF-16 little-endian with its mark, and as Latin-1 (not valid UTF-8 or UTF-16).
-    test::writeFile(folder / "wide.txt", std::string("\xFF\xFEG\0r\0\xFC\0\xDF\0""e\0", 12));
-    test::writeFile(folder / "latin.txt", "Gr\xFC\xDF""e!");
+    test::writeFile(folder / "wide.txt", std::string("\xFF\xFEG\0r\0\xFC\0\xDF\0"
+                                                     "e\0",
+                                                     12));
+    test::writeFile(folder / "latin.txt",
+                    "Gr\xFC\xDF"
+                    "e!");
     test::writeFile(folder / "header.vtt", "WEBVTT\n\n");
     test::writeFile(folder / "nocues.srt", "1\nhello\n");
     test::writeFile(folder / "notes.doc", "text");

@@ -78,7 +78,8 @@ TEST(WatchedFolderScanBaselineTest, IgnoresWhatWasThereBeforeWatchingBegan) {
     WatchedFolderScan scan(FolderStabilityTracker(5), at(100), rules());
     WatchedFileEntry old = file("/w/old.wav", 10, 200);
     old.addedAt = at(50);
-    const std::vector<WatchedFileEntry> listing = {old, file("/w/undated-old.wav", 10, 99), file("/w/new.wav", 10, 100)};
+    const std::vector<WatchedFileEntry> listing = {old, file("/w/undated-old.wav", 10, 99),
+                                                   file("/w/new.wav", 10, 100)};
     scan.poll(listing, at(200));
     EXPECT_EQ(scan.poll(listing, at(205)), std::vector<fs::path>{"/w/new.wav"});
 }
@@ -129,9 +130,8 @@ TEST_F(FolderListingTest, OpensCardFoldersDownToThreeLevelsAndNothingElse) {
     put("top.m4a");
     put(".hidden.wav");
     EXPECT_EQ(listed(), (std::vector<std::string>{"DSS_FLDA/a.wav", "FOLDER01/a.wav", "FOLDER02/Meeting.nolt/",
-                                                  "FOLDER02/one/two/b.wav", "FOLDER02/one/two/three/",
-                                                  "Projects/", "Recordings/a.wav", "TASCAM_DR/a.wav", "folder01x/",
-                                                  "top.m4a"}));
+                                                  "FOLDER02/one/two/b.wav", "FOLDER02/one/two/three/", "Projects/",
+                                                  "Recordings/a.wav", "TASCAM_DR/a.wav", "folder01x/", "top.m4a"}));
     std::expected<std::vector<WatchedFileEntry>, FileError> entries = listing.entries(folder.path());
     const auto three = std::find_if(entries->begin(), entries->end(),
                                     [](const WatchedFileEntry& entry) { return entry.url.filename() == "three"; });
@@ -147,8 +147,8 @@ TEST_F(FolderListingTest, NeverFollowsSymbolicLinksAndMarksZoomFoldersStillConve
     ASSERT_EQ(::symlink((folder / "RECORDER").c_str(), (folder / "ZOOM_LINK").c_str()), 0);
     ASSERT_EQ(::symlink((folder / "outside" / "secret.wav").c_str(), (folder / "linked.wav").c_str()), 0);
     put("2024-01-02 10.00.00 Standup 123456789/.double_click_to_convert_01.ZOOM");
-    EXPECT_EQ(listed(), (std::vector<std::string>{"2024-01-02 10.00.00 Standup 123456789/", "RECORDER/in.wav",
-                                                  "outside/"}));
+    EXPECT_EQ(listed(),
+              (std::vector<std::string>{"2024-01-02 10.00.00 Standup 123456789/", "RECORDER/in.wav", "outside/"}));
     std::expected<std::vector<WatchedFileEntry>, FileError> entries = listing.entries(folder.path());
     for (const WatchedFileEntry& entry : *entries) {
         EXPECT_EQ(entry.isConverting, entry.url.filename().string().starts_with("2024")) << entry.url;
@@ -167,7 +167,8 @@ TEST_F(FolderListingTest, AFileStillBeingWrittenOnDiskIsHandedOverOnlyOnceItSett
     }
     for (const std::vector<fs::path>& handed : polls) EXPECT_TRUE(handed.empty());
     EXPECT_TRUE(scan.poll(*listing.entries(folder.path()), at(12)).empty());
-    EXPECT_EQ(scan.poll(*listing.entries(folder.path()), at(17)), std::vector<fs::path>{folder / "RECORDER" / "talk.wav"});
+    EXPECT_EQ(scan.poll(*listing.entries(folder.path()), at(17)),
+              std::vector<fs::path>{folder / "RECORDER" / "talk.wav"});
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ TEST_F(FilePanelsTest, ShowsThePanelAndGivesTheChosenPath) {
 
 TEST_F(FilePanelsTest, SeveralFilesComeBackInThePanelsOrder) {
     std::optional<std::vector<std::filesystem::path>> chosen;
-    asking.spawn(test::storeResult(panels.chooseFiles({.kind = FilePanelRequest::Kind::openFiles, .title = "Attach"}),
-                                   chosen));
+    asking.spawn(
+        test::storeResult(panels.chooseFiles({.kind = FilePanelRequest::Kind::openFiles, .title = "Attach"}), chosen));
     loop.runUntilIdle();
     ASSERT_NE(prompts.current().get(), nullptr);
     EXPECT_EQ(prompts.current().get()->prompt().kind, Prompt::Kind::openFiles);
@@ -117,7 +117,8 @@ public:
     std::expected<std::vector<std::filesystem::path>, FileChooserError> answer;
     std::vector<FileChooserRequest> asked;
 
-    Task<std::expected<std::vector<std::filesystem::path>, FileChooserError>> choose(FileChooserRequest request) override {
+    Task<std::expected<std::vector<std::filesystem::path>, FileChooserError>> choose(
+        FileChooserRequest request) override {
         asked.push_back(std::move(request));
         co_return answer;
     }
@@ -137,7 +138,8 @@ TEST_F(FilePanelsWithADesktopChooserTest, TheDesktopsAnswerComesWithoutTheAppsPa
     for (const Case& scenario : {Case{{"/tmp/b.pdf", "/tmp/a.txt"}, {"/tmp/b.pdf", "/tmp/a.txt"}}, Case{{}, {}}}) {
         desktop.answer = scenario.answer;
         std::optional<std::vector<std::filesystem::path>> chosen;
-        const FilePanelRequest request{.kind = FilePanelRequest::Kind::openFiles, .title = "Attach", .nameFilters = {"*.pdf"}};
+        const FilePanelRequest request{
+            .kind = FilePanelRequest::Kind::openFiles, .title = "Attach", .nameFilters = {"*.pdf"}};
         asking.spawn(test::storeResult(desktopFirst.chooseFiles(request), chosen));
         loop.runUntilIdle();
         EXPECT_EQ(prompts.current().get(), nullptr);
@@ -151,8 +153,8 @@ TEST_F(FilePanelsWithADesktopChooserTest, TheDesktopsAnswerComesWithoutTheAppsPa
 TEST_F(FilePanelsWithADesktopChooserTest, WithoutADesktopChooserTheAppsPanelAsks) {
     desktop.answer = std::unexpected(FileChooserError{FileChooserError::Kind::unavailable, "ServiceUnknown"});
     std::optional<Chosen> chosen;
-    asking.spawn(test::storeResult(desktopFirst.choose({.kind = FilePanelRequest::Kind::saveFile, .title = "Export Notes"}),
-                                   chosen));
+    asking.spawn(test::storeResult(
+        desktopFirst.choose({.kind = FilePanelRequest::Kind::saveFile, .title = "Export Notes"}), chosen));
     loop.runUntilIdle();
     ASSERT_NE(prompts.current().get(), nullptr);
     EXPECT_EQ(prompts.current().get()->prompt().kind, Prompt::Kind::saveFile);
@@ -266,12 +268,13 @@ TEST_F(FilePanelsStartFolderTest, EachPurposeOpensWhereItsOwnLastPanelWasAnswere
     FilePanels rememberingDesktop{prompts, desktop, &remembered};
     desktop.answer = std::vector<std::filesystem::path>{exports};
     std::optional<Chosen> chosen;
-    asking.spawn(test::storeResult(rememberingDesktop.choose({.kind = FilePanelRequest::Kind::chooseFolder,
-                                                              .purpose = "calendarFolder"}),
-                                   chosen));
+    asking.spawn(test::storeResult(
+        rememberingDesktop.choose({.kind = FilePanelRequest::Kind::chooseFolder, .purpose = "calendarFolder"}),
+        chosen));
     loop.runUntilIdle();
     EXPECT_EQ(desktop.asked.back().directory, home.path());
-    EXPECT_EQ(ownPanelFolder(rememberingPanels, {.kind = FilePanelRequest::Kind::chooseFolder, .purpose = "calendarFolder"}, {}),
+    EXPECT_EQ(ownPanelFolder(rememberingPanels,
+                             {.kind = FilePanelRequest::Kind::chooseFolder, .purpose = "calendarFolder"}, {}),
               exports);
 }
 
@@ -286,9 +289,11 @@ TEST_F(FilePanelsStartFolderTest, ANamedFolderThatIsGoneOpensWhereThePurposeLast
         std::filesystem::path expected;
     };
     const std::vector<Case> cases{
-        {{.kind = FilePanelRequest::Kind::saveFile, .directory = gone, .suggestedName = "Weekly sync.pdf"}, home.path()},
+        {{.kind = FilePanelRequest::Kind::saveFile, .directory = gone, .suggestedName = "Weekly sync.pdf"},
+         home.path()},
         {{.kind = FilePanelRequest::Kind::chooseFolder, .directory = gone, .purpose = "syncedFolder"}, exports},
-        {{.kind = FilePanelRequest::Kind::chooseFolder, .directory = home / "notes.txt", .purpose = "syncedFolder"}, exports},
+        {{.kind = FilePanelRequest::Kind::chooseFolder, .directory = home / "notes.txt", .purpose = "syncedFolder"},
+         exports},
     };
     test::writeFile(home / "notes.txt", "not a folder");
     FilePanels rememberingDesktop{prompts, desktop, &remembered};

@@ -36,7 +36,8 @@ std::string idsOf(const std::vector<Row>& rows) {
 // every step, so every intermediate state the views would see is a real one.
 class MirrorModel final : public KeyedListListener {
 public:
-    MirrorModel(const KeyedList<Row>& list, std::vector<Row> next) : list_(list), next_(std::move(next)), shown_(list.rows()) {}
+    MirrorModel(const KeyedList<Row>& list, std::vector<Row> next)
+        : list_(list), next_(std::move(next)), shown_(list.rows()) {}
 
     void willApply(const KeyedListStep& step) override {
         EXPECT_EQ(idsOf(list_.rows()), idsOf(shown_)) << "before a step";
@@ -86,7 +87,8 @@ private:
 };
 
 std::size_t countOf(const std::vector<KeyedListStep>& steps, Kind kind) {
-    return static_cast<std::size_t>(std::count_if(steps.begin(), steps.end(), [&](const auto& s) { return s.kind == kind; }));
+    return static_cast<std::size_t>(
+        std::count_if(steps.begin(), steps.end(), [&](const auto& s) { return s.kind == kind; }));
 }
 
 struct DiffCase {
@@ -120,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DiffCase{"ToEmpty", "abc", "", 1, 0, 0}, DiffCase{"RemovalsInRuns", "abcdefg", "adg", 2, 0, 0},
                     DiffCase{"InsertionsInRuns", "ad", "abcdef", 0, 0, 2},
                     DiffCase{"OneRowToTheTop", "abcde", "eabcd", 0, 1, 0},
-                    DiffCase{"OneRowToTheBottom", "abcde", "bcdea", 0, 1, 0}, DiffCase{"Swap", "abcde", "adcbe", 0, 2, 0},
-                    DiffCase{"Reversed", "abcdef", "fedcba", 0, 5, 0},
+                    DiffCase{"OneRowToTheBottom", "abcde", "bcdea", 0, 1, 0},
+                    DiffCase{"Swap", "abcde", "adcbe", 0, 2, 0}, DiffCase{"Reversed", "abcdef", "fedcba", 0, 5, 0},
                     DiffCase{"EverythingAtOnce", "abcdefgh", "xhbaycdz", 1, 2, 3},
                     DiffCase{"AllNew", "abc", "xyz", 1, 0, 1}),
     [](const testing::TestParamInfo<DiffCase>& info) { return std::string(info.param.name); });
@@ -182,10 +184,10 @@ TEST(KeyedList, AReSortIsOneReorderBetweenRemovalsAndInsertions) {
     KeyedList<Row> list(from);
     MirrorModel model(list, next);
     list.assign(next, model);
-    EXPECT_EQ(model.steps, (std::vector<KeyedListStep>{{Kind::remove, 189, 1, 0},
-                                                       {Kind::reorder, 0, 199, 0},
-                                                       {Kind::insert, 20, 1, 0},
-                                                       {Kind::change, 0, 1, 0}}));
+    EXPECT_EQ(
+        model.steps,
+        (std::vector<KeyedListStep>{
+            {Kind::remove, 189, 1, 0}, {Kind::reorder, 0, 199, 0}, {Kind::insert, 20, 1, 0}, {Kind::change, 0, 1, 0}}));
     EXPECT_EQ(list.rows(), next);
     EXPECT_EQ(model.shown(), next);
 }

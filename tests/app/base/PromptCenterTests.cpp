@@ -18,8 +18,8 @@ using test::storeResult;
 using Paths = std::vector<std::filesystem::path>;
 
 Question<std::size_t> alert(std::string title) {
-    return Question<std::size_t>(Prompt{.title = std::move(title), .buttons = {{"OK"}, {"Cancel", PromptButton::Role::cancel}}},
-                                 1);
+    return Question<std::size_t>(
+        Prompt{.title = std::move(title), .buttons = {{"OK"}, {"Cancel", PromptButton::Role::cancel}}}, 1);
 }
 
 class PromptCenterTest : public testing::Test {

@@ -29,11 +29,11 @@ class ScriptedSource final : public CalendarProvider {
 public:
     explicit ScriptedSource(CalendarProviderKind kind = CalendarProviderKind::eventKit) : kind_(std::move(kind)) {}
 
-    CalendarResult<CalendarConnection> connection = CalendarConnection{
-        .id = "eventKit:mac",
-        .label = "Calendars on this computer",
-        .calendars = {{.id = "work", .name = "work", .selectedByDefault = true},
-                      {.id = "birthdays", .name = "birthdays", .selectedByDefault = false}}};
+    CalendarResult<CalendarConnection> connection =
+        CalendarConnection{.id = "eventKit:mac",
+                           .label = "Calendars on this computer",
+                           .calendars = {{.id = "work", .name = "work", .selectedByDefault = true},
+                                         {.id = "birthdays", .name = "birthdays", .selectedByDefault = false}}};
     CalendarResult<std::vector<CalendarEvent>> fetched = std::vector<CalendarEvent>{};
     CalendarResult<std::vector<CalendarInfo>> listed = std::unexpected(CalendarError::of(CalendarError::Kind::offline));
     // Seconds each connection and fetch waits.
@@ -109,8 +109,12 @@ public:
 
     CalendarEvent event(std::string id, std::string calendar, double startsIn) const {
         const Timestamp now = loop.clock().now();
-        return {.id = std::move(id), .provider = CalendarProviderKind::eventKit, .accountID = "eventKit:mac",
-                .calendarID = std::move(calendar), .title = "Design review", .start = now + startsIn,
+        return {.id = std::move(id),
+                .provider = CalendarProviderKind::eventKit,
+                .accountID = "eventKit:mac",
+                .calendarID = std::move(calendar),
+                .title = "Design review",
+                .start = now + startsIn,
                 .end = now + startsIn + 1800};
     }
     const CalendarCenter::State& state() const { return center->state.get(); }
@@ -169,7 +173,8 @@ TEST_F(CalendarCenterTest, AnUnreachableSourceKeepsTheLastEventsAndIsFetchedAgai
     }
     EXPECT_EQ(delays, (std::vector<double>{30, 60, 120, 240, 480, 600, 600}));
     EXPECT_EQ(ids(), std::vector<std::string>{"a"});
-    EXPECT_EQ(state().problems.at("eventKit:mac"), "Nolt couldn't reach the calendar service. Your computer may be offline.");
+    EXPECT_EQ(state().problems.at("eventKit:mac"),
+              "Nolt couldn't reach the calendar service. Your computer may be offline.");
     EXPECT_EQ(center->staleAccounts(), std::set<std::string>{"eventKit:mac"});
     EXPECT_EQ(logged("calendar.fetch.failed").size(), 7u);
 
@@ -205,8 +210,8 @@ TEST_F(CalendarCenterTest, EventsCoveringAnIntervalAskAfreshAndKeepWhatIsHeldOut
 
     CalendarEvent changed = event("same", "work", 3'600);
     changed.title = "Design review, moved room";
-    source->fetched = std::vector<CalendarEvent>{event("new", "work", 3'000), changed,
-                                                 event("unchosen", "birthdays", 3'100)};
+    source->fetched =
+        std::vector<CalendarEvent>{event("new", "work", 3'000), changed, event("unchosen", "birthdays", 3'100)};
     const std::vector<CalendarEvent> found = covering(3'000, 7'200);
     EXPECT_EQ(idsOf(found), (std::vector<std::string>{"edge", "new", "same*", "later"}));
     const std::vector<std::string> lines = logged("calendar.lookup.finished");
@@ -255,7 +260,8 @@ TEST_F(CalendarCenterTest, ADamagedSettingsFileIsSetAsideAtStartKeepingWhatItHel
         std::size_t kept;
     };
     const std::vector<Case> cases = {
-        {"an unreadable account beside a readable one", text.substr(0, list + 1) + "{\"id\": 7}, " + text.substr(list + 1), 1},
+        {"an unreadable account beside a readable one",
+         text.substr(0, list + 1) + "{\"id\": 7}, " + text.substr(list + 1), 1},
         {"no JSON at all", "{\"accounts\": [", 0},
     };
     for (const Case& damage : cases) {
@@ -398,7 +404,8 @@ TEST_F(CalendarCenterTest, AnAccountWhoseSourceIsNotHereSaysSoInsteadOfAnOldProb
               R"( "provider": "google", "selectedCalendarIDs": []}], "schemaVersion": 1})");
     make();
     refresh();
-    EXPECT_EQ(state().problems.at("google:ana@example.com"), "This version of Nolt can't read Google Calendar accounts.");
+    EXPECT_EQ(state().problems.at("google:ana@example.com"),
+              "This version of Nolt can't read Google Calendar accounts.");
     EXPECT_TRUE(center->staleAccounts().empty());
     const std::vector<CalendarAccountRow> rows = CalendarAccountRows::accounts(*center);
     ASSERT_EQ(rows.size(), 1u);
@@ -443,8 +450,12 @@ public:
     }
     // A video meeting from `startsAt` to 1800 s later.
     CalendarEvent video(std::string id, double startsAt, std::string calendar = "work") const {
-        CalendarEvent made{.id = std::move(id), .provider = CalendarProviderKind::eventKit, .accountID = "eventKit:mac",
-                           .calendarID = std::move(calendar), .title = "Launch review", .start = origin + startsAt,
+        CalendarEvent made{.id = std::move(id),
+                           .provider = CalendarProviderKind::eventKit,
+                           .accountID = "eventKit:mac",
+                           .calendarID = std::move(calendar),
+                           .title = "Launch review",
+                           .start = origin + startsAt,
                            .end = origin + startsAt + 1800};
         made.conference = ConferenceLink{.url = "https://zoom.us/j/1", .kind = ConferenceLink::Kind::zoom};
         return made;
@@ -475,7 +486,9 @@ TEST_F(CalendarRemindersTest, AStartIsAnnouncedOnceInsideItsWindowAndFollowedUpO
         {"61 s before the start, nothing", {939}, {}},
         {"from 60 s before to 180 s after, once", {940, 1000, 1180}, {"start a"}},
         {"opened past the window: only the follow-up, from start + 300", {1181, 1299, 1300, 1400}, {"follow-up a"}},
-        {"announced before the start: the follow-up at start + 300", {1000, 1299, 1300, 1301}, {"start a", "follow-up a"}},
+        {"announced before the start: the follow-up at start + 300",
+         {1000, 1299, 1300, 1301},
+         {"start a", "follow-up a"}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -576,7 +589,8 @@ TEST_F(CalendarRemindersTest, TheEndReminderComesOncePerRecordingRunAlsoWithoutA
     EXPECT_EQ(checksAt({1000}), std::vector<std::string>{"end"});
     candidate.reset();
     checkAt(1001);
-    candidate = MeetingEndCandidate{.meetingID = meeting, .scheduledEnd = origin + 600, .recordingStarted = origin + 10};
+    candidate =
+        MeetingEndCandidate{.meetingID = meeting, .scheduledEnd = origin + 600, .recordingStarted = origin + 10};
     EXPECT_EQ(checksAt({1002}), std::vector<std::string>{"end"});
     EXPECT_EQ(logged("recording.endReminder.shown").size(), 3u);
 }

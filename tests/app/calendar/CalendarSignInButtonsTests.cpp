@@ -28,12 +28,13 @@ public:
     OfflineHTTPTransport transport;
     FakeWindowRaiser raiser;
     Link<UsageCounter> uncounted{UsageCounter::standIn()};
-    std::shared_ptr<CalendarSignIn> signIn = std::make_shared<CalendarSignIn>(loop, keys, transport, std::nullopt,
-                                                                              [](const std::string&) {});
+    std::shared_ptr<CalendarSignIn> signIn =
+        std::make_shared<CalendarSignIn>(loop, keys, transport, std::nullopt, [](const std::string&) {});
 
     std::unique_ptr<CalendarCenter> center(std::optional<OAuthClient> google, std::optional<OAuthClient> outlook) {
         auto services = [&](std::optional<OAuthClient> client) {
-            return SignInCalendarProvider::Services{.client = std::move(client), .signIn = signIn, .loop = loop, .log = log};
+            return SignInCalendarProvider::Services{
+                .client = std::move(client), .signIn = signIn, .loop = loop, .log = log};
         };
         std::vector<std::unique_ptr<CalendarProvider>> providers;
         providers.push_back(std::make_unique<GoogleCalendarProvider>(services(std::move(google))));
@@ -69,8 +70,7 @@ TEST_F(CalendarSignInButtonsTest, PressingAnUnconfiguredButtonShowsWhyAndSendsNo
     const std::unique_ptr<CalendarCenter> calendar = center(std::nullopt, std::nullopt);
     calendar->connect(CalendarProviderKind::google);
     loop.runUntilIdle();
-    EXPECT_EQ(calendar->state.get().notice.value_or(""),
-              CalendarAccountRows::signInButtons(*calendar).front().help);
+    EXPECT_EQ(calendar->state.get().notice.value_or(""), CalendarAccountRows::signInButtons(*calendar).front().help);
     EXPECT_FALSE(calendar->state.get().connecting);
     EXPECT_TRUE(keys.items.empty());
 }

@@ -31,14 +31,15 @@ protected:
     }
 
     static CalendarEvent event(std::string id, std::string title) {
-        return CalendarEvent{.id = std::move(id),
-                             .provider = CalendarProviderKind::google,
-                             .accountID = "me@example.com",
-                             .title = std::move(title),
-                             .start = Timestamp(1'000),
-                             .end = Timestamp(4'600),
-                             .attendees = {CalendarAttendee{.name = "Ana"}, CalendarAttendee{.name = "Room 4", .isResource = true},
-                                           CalendarAttendee{.name = "Ben"}}};
+        return CalendarEvent{
+            .id = std::move(id),
+            .provider = CalendarProviderKind::google,
+            .accountID = "me@example.com",
+            .title = std::move(title),
+            .start = Timestamp(1'000),
+            .end = Timestamp(4'600),
+            .attendees = {CalendarAttendee{.name = "Ana"}, CalendarAttendee{.name = "Room 4", .isResource = true},
+                          CalendarAttendee{.name = "Ben"}}};
     }
     std::size_t meetingCount() { return store->meetings().get().size(); }
 
@@ -170,7 +171,8 @@ TEST_F(NudgesTest, AnEndedCallOrABusyModelStartsNothing) {
     model->diagnosticRunning.set(true);
     const std::size_t count = meetingCount();
     notifier->answers->startNotesForCall({.callID = callID, .appKind = CallAppKind::zoom});
-    EXPECT_EQ(model->alert.get(), "Nolt is already recording. Stop that recording before starting notes for this call.");
+    EXPECT_EQ(model->alert.get(),
+              "Nolt is already recording. Stop that recording before starting notes for this call.");
     // Settled all the same: the person answered it.
     EXPECT_EQ(calls->settled, std::vector<UUID>{callID});
     EXPECT_EQ(meetingCount(), count);

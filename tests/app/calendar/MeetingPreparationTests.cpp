@@ -43,7 +43,9 @@ protected:
                                                                                   .drafts = drafts,
                                                                                   .clipboard = clipboard});
         audio.saved = [this](const TranscriptSegment& passage, const Meeting&) { return !lost.contains(passage.id); };
-        event = CalendarEvent{.id = "launch", .provider = CalendarProviderKind::google, .title = "Launch review",
+        event = CalendarEvent{.id = "launch",
+                              .provider = CalendarProviderKind::google,
+                              .title = "Launch review",
                               .start = Timestamp(2'000'000)};
     }
 
@@ -56,7 +58,8 @@ protected:
         std::string notes = "## Decisions\n";
         const auto confirm = [&](const std::string& kind, const std::string& text) {
             std::string key = kind + "|" + MeetingBrief::normalized(text) + "|0";
-            meeting.transcriptSegments.push_back(passage(meeting.audio[0], 10.0 * meeting.transcriptSegments.size(), text));
+            meeting.transcriptSegments.push_back(
+                passage(meeting.audio[0], 10.0 * meeting.transcriptSegments.size(), text));
             meeting.evidenceLinks.push_back(link(key, meeting.transcriptSegments.back()));
         };
         for (int index = 0; index < decisions; ++index) {
@@ -72,7 +75,8 @@ protected:
         }
         meeting.enhancedNotes = notes;
         for (int index = 0; index < pins; ++index) {
-            meeting.transcriptSegments.push_back(passage(meeting.audio[0], 500.0 + index * 10, "Pinned " + std::to_string(index)));
+            meeting.transcriptSegments.push_back(
+                passage(meeting.audio[0], 500.0 + index * 10, "Pinned " + std::to_string(index)));
             meeting.pinnedSegmentIDs.push_back(meeting.transcriptSegments.back().id);
         }
         return add(std::move(meeting));
@@ -115,7 +119,8 @@ TEST_F(MeetingPreparationTest, ACardShowsAtMostThreeDecisionsFiveFollowUpsAndTwo
     // Without the audio of its passages nothing is confirmed, and a lost pin is skipped.
     for (const TranscriptSegment& passage : stored(id).transcriptSegments) lost.insert(passage.id);
     lost.erase(stored(id).pinnedSegmentIDs[2]);
-    store->modify(id, [](Meeting& meeting) { meeting.roughNotes += "."; }, MeetingStore::SaveTiming::immediate);
+    store->modify(
+        id, [](Meeting& meeting) { meeting.roughNotes += "."; }, MeetingStore::SaveTiming::immediate);
     loop.runUntilIdle();
     const MeetingPreparation::Card& bare = sheet->content().cards[0];
     EXPECT_TRUE(bare.decisions.empty());
@@ -123,7 +128,8 @@ TEST_F(MeetingPreparationTest, ACardShowsAtMostThreeDecisionsFiveFollowUpsAndTwo
     ASSERT_EQ(bare.pinned.size(), 1U);
     EXPECT_EQ(bare.pinned[0].text, "Pinned 2");
     lost.insert(stored(id).pinnedSegmentIDs[2]);
-    store->modify(id, [](Meeting& meeting) { meeting.roughNotes += "."; }, MeetingStore::SaveTiming::immediate);
+    store->modify(
+        id, [](Meeting& meeting) { meeting.roughNotes += "."; }, MeetingStore::SaveTiming::immediate);
     loop.runUntilIdle();
     EXPECT_TRUE(sheet->content().cards[0].isEmpty());
 }
@@ -141,7 +147,8 @@ TEST_F(MeetingPreparationTest, AtMostThreeCardsWhileTheBriefCountsEveryRelatedMe
 TEST_F(MeetingPreparationTest, TheBriefsTextsFollowTheirCounts) {
     MeetingBrief brief;
     brief.relatedMeetings.emplace_back(Timestamp(0));
-    EXPECT_EQ(MeetingPreparation::caption(brief), "From 1 earlier meeting on this computer. Open jumps to the cited moment.");
+    EXPECT_EQ(MeetingPreparation::caption(brief),
+              "From 1 earlier meeting on this computer. Open jumps to the cited moment.");
     const std::vector<std::pair<int, std::string>> notes{
         {0, ""},
         {1, "1 item was mentioned again in a later meeting; kept open until marked completed."},
@@ -179,8 +186,9 @@ TEST_F(MeetingPreparationTest, OpeningABulletACardOrTheDraftLeavesTheSheet) {
     EXPECT_EQ(opener.meetingIDs().back(), *drafted);
     EXPECT_FALSE(sheet->event());
     const Timestamp now = loop.clock().now();
-    store->modify(*drafted, [&](Meeting& meeting) { MeetingCalendarLink::apply(event, meeting, now); },
-                  MeetingStore::SaveTiming::immediate);
+    store->modify(
+        *drafted, [&](Meeting& meeting) { MeetingCalendarLink::apply(event, meeting, now); },
+        MeetingStore::SaveTiming::immediate);
     drafted = UUID::random();
     show();
     ASSERT_TRUE(sheet->content().linked);
@@ -193,8 +201,12 @@ TEST_F(MeetingPreparationTest, TickingAFollowUpWritesTheMeetingAndUntickingRemov
     const UUID id = relatedMeeting(1000, 0, 1, 0);
     show();
     const std::string key = sheet->content().cards[0].followUps[0].key;
-    store->modify(id, [&](Meeting& meeting) { meeting.completedFollowUpKeys = {key, "other", key}; },
-                  MeetingStore::SaveTiming::immediate);
+    store->modify(
+        id,
+        [&](Meeting& meeting) {
+            meeting.completedFollowUpKeys = {key, "other", key};
+        },
+        MeetingStore::SaveTiming::immediate);
     EXPECT_TRUE(sheet->followUpDone(id, key));
     sheet->setFollowUpDone(id, key, false);
     EXPECT_EQ(stored(id).completedFollowUpKeys, std::vector<std::string>{"other"});
@@ -222,7 +234,8 @@ TEST_F(MeetingPreparationTest, CopiedLastsUntilTheBriefChangesOrTheSheetOpensAga
     EXPECT_EQ(copiedText, *sheet->content().brief.markdown());
     EXPECT_TRUE(sheet->copied());
     // An edit that leaves the brief as it was keeps it.
-    store->modify(id, [](Meeting& meeting) { meeting.roughNotes = "edited"; }, MeetingStore::SaveTiming::immediate);
+    store->modify(
+        id, [](Meeting& meeting) { meeting.roughNotes = "edited"; }, MeetingStore::SaveTiming::immediate);
     EXPECT_TRUE(sheet->copied());
     relatedMeeting(1100, 1, 0, 0);
     EXPECT_FALSE(sheet->copied());

@@ -58,7 +58,9 @@ public:
     void snoozeStartNudge(std::string_view key, const std::optional<CalendarEvent>&) override {
         snoozed.emplace_back(key);
     }
-    void skipStartNudge(std::string_view key, const std::optional<CalendarEvent>&) override { skipped.emplace_back(key); }
+    void skipStartNudge(std::string_view key, const std::optional<CalendarEvent>&) override {
+        skipped.emplace_back(key);
+    }
 
     std::vector<CalendarEvent> today;
     // Whether a payload's own event has not ended yet.

@@ -74,8 +74,9 @@ public:
     }
 
     SignInCalendarProvider::Services services(std::optional<OAuthClient> client) {
-        return {.client = std::move(client), .signIn = signIn, .loop = loop, .log = log,
-                .zone = [] { return TimeZone::named("Europe/Berlin").value(); }};
+        return {.client = std::move(client), .signIn = signIn, .loop = loop, .log = log, .zone = [] {
+                    return TimeZone::named("Europe/Berlin").value();
+                }};
     }
 
     // Runs the task on virtual time that moves on while it waits for the sockets.
@@ -102,8 +103,9 @@ public:
     void serveAuthorization(const std::string& path, std::string code = "the-code") {
         server.route("GET", path, [code](HTTPExchange& exchange) {
             const std::string& query = exchange.request().query;
-            exchange.respond(302, "", {{"Location", authQueryValue(query, "redirect_uri") + "/?code=" + code +
-                                                        "&state=" + PercentEncoding::encoded(authQueryValue(query, "state"), "")}});
+            exchange.respond(302, "",
+                             {{"Location", authQueryValue(query, "redirect_uri") + "/?code=" + code + "&state=" +
+                                               PercentEncoding::encoded(authQueryValue(query, "state"), "")}});
         });
     }
 
@@ -112,31 +114,40 @@ public:
         server.route("POST", "/oauth2.googleapis.com/token", [](HTTPExchange& exchange) {
             const std::string& body = exchange.request().body;
             if (body.find("grant_type=refresh_token") != std::string::npos) {
-                exchange.respond(200, tokenAnswer("access-2", "", kGoogleScopes), {{"Content-Type", "application/json"}});
+                exchange.respond(200, tokenAnswer("access-2", "", kGoogleScopes),
+                                 {{"Content-Type", "application/json"}});
             } else {
-                exchange.respond(200, tokenAnswer("access-1", "refresh-1", kGoogleScopes), {{"Content-Type", "application/json"}});
+                exchange.respond(200, tokenAnswer("access-1", "refresh-1", kGoogleScopes),
+                                 {{"Content-Type", "application/json"}});
             }
         });
         server.route("GET", "/www.googleapis.com/calendar/v3/users/me/calendarList", [](HTTPExchange& exchange) {
             if (authQueryValue(exchange.request().query, "pageToken") == "second") {
-                exchange.respond(200, R"({"items":[{"id":"Ada@Example.com","summary":"Ada","primary":true,"accessRole":"owner"}]})");
+                exchange.respond(
+                    200, R"({"items":[{"id":"Ada@Example.com","summary":"Ada","primary":true,"accessRole":"owner"}]})");
             } else {
-                exchange.respond(200, R"({"items":[{"id":"team@group.calendar.google.com","summary":"Team","accessRole":"reader"}],"nextPageToken":"second"})");
+                exchange.respond(
+                    200,
+                    R"({"items":[{"id":"team@group.calendar.google.com","summary":"Team","accessRole":"reader"}],"nextPageToken":"second"})");
             }
         });
-        server.route("POST", "/oauth2.googleapis.com/revoke", [](HTTPExchange& exchange) { exchange.respond(200, "{}"); });
+        server.route("POST", "/oauth2.googleapis.com/revoke",
+                     [](HTTPExchange& exchange) { exchange.respond(200, "{}"); });
     }
 
     CalendarAccountRecord googleAccount() const {
-        return CalendarAccountRecord::make("google:ada@example.com", CalendarProviderKind::google, "Ada@Example.com",
-                                           {{.id = "Ada@Example.com", .name = "Ada", .isPrimary = true, .selectedByDefault = true},
-                                            {.id = "team@group.calendar.google.com", .name = "Team"}},
-                                           std::nullopt, loop.clock().now());
+        return CalendarAccountRecord::make(
+            "google:ada@example.com", CalendarProviderKind::google, "Ada@Example.com",
+            {{.id = "Ada@Example.com", .name = "Ada", .isPrimary = true, .selectedByDefault = true},
+             {.id = "team@group.calendar.google.com", .name = "Team"}},
+            std::nullopt, loop.clock().now());
     }
 
     void storeGoogleTokens(double expiresIn) {
         JSONWriter writer;
-        OAuthTokenSet{.accessToken = "access-1", .refreshToken = "refresh-1", .expiresAt = loop.clock().now() + expiresIn,
+        OAuthTokenSet{.accessToken = "access-1",
+                      .refreshToken = "refresh-1",
+                      .expiresAt = loop.clock().now() + expiresIn,
                       .scopes = {std::string(kGoogleScopes)}}
             .toJSON(writer);
         keys.items[{CalendarTokenStore::service(), "google:ada@example.com"}] = std::move(writer).finish().value();
@@ -148,7 +159,8 @@ OAuthClient testGoogleClient() { return OAuthClient::google("google-client", "go
 TEST_F(SignInProviderTest, WithoutAClientTheSourceSaysSoAndSendsNothing) {
     GoogleCalendarProvider google(services(std::nullopt));
     MicrosoftCalendarProvider outlook(services(std::nullopt));
-    EXPECT_NE(google.unavailableReason().value_or("").find("isn't set up to sign in to Google Calendar"), std::string::npos);
+    EXPECT_NE(google.unavailableReason().value_or("").find("isn't set up to sign in to Google Calendar"),
+              std::string::npos);
     EXPECT_NE(outlook.unavailableReason().value_or("").find("Outlook"), std::string::npos);
     const CalendarResult<CalendarConnection> connection = run(google.connect());
     ASSERT_FALSE(connection);
@@ -240,20 +252,21 @@ TEST_F(SignInProviderTest, ANoPrimaryCalendarListConnectsNothing) {
 TEST_F(SignInProviderTest, GoogleEventsArePagedWithCancelledAllDayAndZonedEvents) {
     serveGoogle();
     storeGoogleTokens(3600);
-    server.route("GET", "/www.googleapis.com/calendar/v3/calendars/Ada%40Example.com/events", [](HTTPExchange& exchange) {
-        if (authQueryValue(exchange.request().query, "pageToken") == "more") {
-            exchange.respond(200, R"({"items":[
+    server.route(
+        "GET", "/www.googleapis.com/calendar/v3/calendars/Ada%40Example.com/events", [](HTTPExchange& exchange) {
+            if (authQueryValue(exchange.request().query, "pageToken") == "more") {
+                exchange.respond(200, R"({"items":[
               {"id":"holiday","summary":"Holiday","status":"confirmed","start":{"date":"2026-03-29"},"end":{"date":"2026-03-30"}},
               {"id":"gone","summary":"Dropped sync","status":"cancelled","start":{"dateTime":"2026-03-29T09:00:00Z"},"end":{"dateTime":"2026-03-29T09:30:00Z"}}]})");
-        } else {
-            exchange.respond(200, R"({"items":[{"id":"review","summary":"Design review","status":"confirmed",
+            } else {
+                exchange.respond(200, R"({"items":[{"id":"review","summary":"Design review","status":"confirmed",
               "start":{"dateTime":"2026-03-29T10:00:00+02:00","timeZone":"Europe/Berlin"},
               "end":{"dateTime":"2026-03-29T10:30:00+02:00"}}],"nextPageToken":"more"})");
-        }
-    });
+            }
+        });
     GoogleCalendarProvider google(services(testGoogleClient()));
-    const CalendarResult<std::vector<CalendarEvent>> events =
-        run(google.events(googleAccount(), Timestamp::fromUnixSeconds(1774735200), Timestamp::fromUnixSeconds(1774908000)));
+    const CalendarResult<std::vector<CalendarEvent>> events = run(
+        google.events(googleAccount(), Timestamp::fromUnixSeconds(1774735200), Timestamp::fromUnixSeconds(1774908000)));
     ASSERT_TRUE(events) << events.error().description();
     ASSERT_EQ(events->size(), 3u);
     EXPECT_EQ((*events)[0].title, "Design review");
@@ -270,15 +283,17 @@ TEST_F(SignInProviderTest, GoogleEventsArePagedWithCancelledAllDayAndZonedEvents
 TEST_F(SignInProviderTest, A401IsRetriedOnceWithARefreshedToken) {
     serveGoogle();
     storeGoogleTokens(3600);
-    server.route("GET", "/www.googleapis.com/calendar/v3/calendars/Ada%40Example.com/events", [](HTTPExchange& exchange) {
-        if (exchange.request().header("Authorization") == "Bearer access-2") {
-            exchange.respond(200, R"({"items":[]})");
-        } else {
-            exchange.respond(401, R"({"error":{"code":401}})");
-        }
-    });
+    server.route("GET", "/www.googleapis.com/calendar/v3/calendars/Ada%40Example.com/events",
+                 [](HTTPExchange& exchange) {
+                     if (exchange.request().header("Authorization") == "Bearer access-2") {
+                         exchange.respond(200, R"({"items":[]})");
+                     } else {
+                         exchange.respond(401, R"({"error":{"code":401}})");
+                     }
+                 });
     GoogleCalendarProvider google(services(testGoogleClient()));
-    const CalendarResult<std::vector<CalendarEvent>> events = run(google.events(googleAccount(), Timestamp(0), Timestamp(1)));
+    const CalendarResult<std::vector<CalendarEvent>> events =
+        run(google.events(googleAccount(), Timestamp(0), Timestamp(1)));
     ASSERT_TRUE(events) << events.error().description();
     const std::optional<std::string> stored = storedTokens("google:ada@example.com");
     ASSERT_TRUE(stored);
@@ -293,7 +308,8 @@ TEST_F(SignInProviderTest, ARefusedRefreshDeletesTheTokensAndAsksToConnectAgain)
         exchange.respond(400, R"({"error":"invalid_grant"})", {{"Content-Type", "application/json"}});
     });
     GoogleCalendarProvider google(services(testGoogleClient()));
-    const CalendarResult<std::vector<CalendarEvent>> events = run(google.events(googleAccount(), Timestamp(0), Timestamp(1)));
+    const CalendarResult<std::vector<CalendarEvent>> events =
+        run(google.events(googleAccount(), Timestamp(0), Timestamp(1)));
     ASSERT_FALSE(events);
     EXPECT_TRUE(events.error().needsReconnect());
     EXPECT_FALSE(storedTokens("google:ada@example.com"));
@@ -320,20 +336,24 @@ TEST_F(SignInProviderTest, A429IsWaitedOutOnceWhenItsRetryAfterIsShort) {
     serveGoogle();
     storeGoogleTokens(3600);
     auto calls = std::make_shared<std::atomic<int>>(0);
-    server.route("GET", "/www.googleapis.com/calendar/v3/calendars/Ada%40Example.com/events", [calls](HTTPExchange& exchange) {
-        if ((*calls)++ == 0) {
-            exchange.respond(429, "{}", {{"Retry-After", "2"}});
-        } else {
-            exchange.respond(200, R"({"items":[]})");
-        }
-    });
+    server.route("GET", "/www.googleapis.com/calendar/v3/calendars/Ada%40Example.com/events",
+                 [calls](HTTPExchange& exchange) {
+                     if ((*calls)++ == 0) {
+                         exchange.respond(429, "{}", {{"Retry-After", "2"}});
+                     } else {
+                         exchange.respond(200, R"({"items":[]})");
+                     }
+                 });
     GoogleCalendarProvider google(services(testGoogleClient()));
     EXPECT_TRUE(run(google.events(googleAccount(), Timestamp(0), Timestamp(1))));
     EXPECT_EQ(calls->load(), 2);
 
     server.route("GET", "/www.googleapis.com/calendar/v3/calendars/Ada%40Example.com/events",
-                 [](HTTPExchange& exchange) { exchange.respond(429, "{}", {{"Retry-After", "3600"}}); });
-    const CalendarResult<std::vector<CalendarEvent>> slowed = run(google.events(googleAccount(), Timestamp(0), Timestamp(1)));
+                 [](HTTPExchange& exchange) {
+                     exchange.respond(429, "{}", {{"Retry-After", "3600"}});
+                 });
+    const CalendarResult<std::vector<CalendarEvent>> slowed =
+        run(google.events(googleAccount(), Timestamp(0), Timestamp(1)));
     ASSERT_FALSE(slowed);
     EXPECT_EQ(slowed.error().description(), "The calendar service asked Nolt to slow down. It will try again shortly.");
 }
@@ -344,7 +364,8 @@ TEST_F(SignInProviderTest, MalformedJSONIsAnUnreadableAnswer) {
     server.route("GET", "/www.googleapis.com/calendar/v3/calendars/Ada%40Example.com/events",
                  [](HTTPExchange& exchange) { exchange.respond(200, R"({"items":[{"id":)"); });
     GoogleCalendarProvider google(services(testGoogleClient()));
-    const CalendarResult<std::vector<CalendarEvent>> events = run(google.events(googleAccount(), Timestamp(0), Timestamp(1)));
+    const CalendarResult<std::vector<CalendarEvent>> events =
+        run(google.events(googleAccount(), Timestamp(0), Timestamp(1)));
     ASSERT_FALSE(events);
     EXPECT_EQ(events.error().description(), "The calendar service sent a response Nolt couldn't read.");
 }
@@ -370,12 +391,15 @@ TEST_F(SignInProviderTest, EventsStopAfterTenPagesOfACalendar) {
     server.route("GET", "/www.googleapis.com/calendar/v3/calendars/Ada%40Example.com/events", [](HTTPExchange& exchange) {
         const std::string page = authQueryValue(exchange.request().query, "pageToken");
         const int index = page.empty() ? 1 : std::stoi(page);
-        exchange.respond(200, R"({"items":[{"id":"e)" + std::to_string(index) +
-                                  R"(","summary":"Standup","start":{"dateTime":"2026-03-29T08:00:00Z"},"end":{"dateTime":"2026-03-29T08:15:00Z"}}],"nextPageToken":")" +
-                                  std::to_string(index + 1) + "\"}");
+        exchange.respond(
+            200,
+            R"({"items":[{"id":"e)" + std::to_string(index) +
+                R"(","summary":"Standup","start":{"dateTime":"2026-03-29T08:00:00Z"},"end":{"dateTime":"2026-03-29T08:15:00Z"}}],"nextPageToken":")" +
+                std::to_string(index + 1) + "\"}");
     });
     GoogleCalendarProvider google(services(testGoogleClient()));
-    const CalendarResult<std::vector<CalendarEvent>> events = run(google.events(googleAccount(), Timestamp(0), Timestamp(1)));
+    const CalendarResult<std::vector<CalendarEvent>> events =
+        run(google.events(googleAccount(), Timestamp(0), Timestamp(1)));
     ASSERT_TRUE(events) << events.error().description();
     EXPECT_EQ(events->size(), 10u);
 }
@@ -411,8 +435,9 @@ TEST_F(SignInProviderTest, OutlookSignInPagesOnlyThroughGraphAndReadsTheCalendar
     ASSERT_EQ(connection->calendars.size(), 2u);
     EXPECT_TRUE(opened.at(0).find("redirect_uri=http%3A%2F%2Flocalhost%3A") != std::string::npos);
 
-    const CalendarAccountRecord account = CalendarAccountRecord::make(
-        connection->id, CalendarProviderKind::microsoft, connection->label, connection->calendars, std::nullopt, loop.clock().now());
+    const CalendarAccountRecord account =
+        CalendarAccountRecord::make(connection->id, CalendarProviderKind::microsoft, connection->label,
+                                    connection->calendars, std::nullopt, loop.clock().now());
     const CalendarResult<std::vector<CalendarEvent>> events = run(outlook.events(account, Timestamp(0), Timestamp(1)));
     ASSERT_TRUE(events) << events.error().description();
     ASSERT_EQ(events->size(), 1u);

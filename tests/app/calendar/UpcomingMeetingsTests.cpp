@@ -24,7 +24,8 @@ class UpcomingMeetingsTest : public ::testing::Test {
 public:
     UpcomingMeetings upcoming{"en_US", TimeZone::utc()};
     CalendarOverview calendar{.hasAccounts = true, .hasRefreshed = true, .hasSelectedCalendars = true};
-    UpcomingBlock block(const MeetingList& meetings = {}, std::optional<UUID> active = {}, std::optional<UUID> starting = {}) {
+    UpcomingBlock block(const MeetingList& meetings = {}, std::optional<UUID> active = {},
+                        std::optional<UUID> starting = {}) {
         return upcoming.block(calendar, nine, meetings, active, starting, 5);
     }
 };
@@ -47,11 +48,13 @@ TEST_F(UpcomingMeetingsTest, AnEmptyListSaysWhyInTheBlocksAndTheMenusOrder) {
         std::string menuLine;
     };
     const Case cases[] = {
-        {false, true, false, true, "Choose a calendar in Settings to see meetings here", "Choose calendars in Settings"},
+        {false, true, false, true, "Choose a calendar in Settings to see meetings here",
+         "Choose calendars in Settings"},
         {true, true, true, true, "Checking your calendar…", "Calendar unavailable; check Settings"},
         {true, true, true, false, "Checking your calendar…", "Checking calendars…"},
         {true, false, false, false, "Checking your calendar…", "Checking calendars…"},
-        {true, false, true, true, "No meetings available. Check Calendar settings.", "Calendar unavailable; check Settings"},
+        {true, false, true, true, "No meetings available. Check Calendar settings.",
+         "Calendar unavailable; check Settings"},
         {true, false, true, false, "No more meetings today", "No more meetings today"},
     };
     for (const Case& c : cases) {
@@ -83,8 +86,10 @@ TEST_F(UpcomingMeetingsTest, ProblemsSayWhetherToSignInAgain) {
 
 TEST_F(UpcomingMeetingsTest, RowsShowTheFirstFiveTheirTimesAndWhatCanBeDone) {
     calendar.upcoming.push_back(event("now", -5.0 / 60, 0.5, "  "));
-    calendar.upcoming.back().conference = ConferenceLink{.url = "https://meet.example/abc", .kind = ConferenceLink::Kind::other};
-    for (int later = 1; later <= 6; ++later) calendar.upcoming.push_back(event("later" + std::to_string(later), later, 0.5));
+    calendar.upcoming.back().conference =
+        ConferenceLink{.url = "https://meet.example/abc", .kind = ConferenceLink::Kind::other};
+    for (int later = 1; later <= 6; ++later)
+        calendar.upcoming.push_back(event("later" + std::to_string(later), later, 0.5));
     const UpcomingBlock shown = block();
     ASSERT_EQ(shown.rows.size(), 5u);
     EXPECT_EQ(shown.more, "2 more later today");
@@ -115,7 +120,8 @@ TEST_F(UpcomingMeetingsTest, RowsShowTheFirstFiveTheirTimesAndWhatCanBeDone) {
 TEST_F(UpcomingMeetingsTest, TheTrayMenuListsFiveMeetingsToStartNotesForAndIsDisabledWhileBusy) {
     EXPECT_EQ(upcoming.menu(CalendarOverview{}, nine, false), UpcomingMenu{});
     calendar.upcoming.push_back(event("started", -0.1, 1, "  "));
-    for (int index = 1; index <= 6; ++index) calendar.upcoming.push_back(event("e" + std::to_string(index), index, 0.5));
+    for (int index = 1; index <= 6; ++index)
+        calendar.upcoming.push_back(event("e" + std::to_string(index), index, 0.5));
     const UpcomingMenu menu = upcoming.menu(calendar, nine, false);
     EXPECT_TRUE(menu.shown);
     EXPECT_EQ(menu.stale, "");

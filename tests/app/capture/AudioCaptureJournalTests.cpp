@@ -98,8 +98,10 @@ TEST_F(AudioCaptureJournal, pauseAndResumeEachWriteAHeartbeatAndThePauseKeepsBea
     EXPECT_FALSE(lastWhilePaused.progress);  // every open segment was closed at the pause
     EXPECT_EQ(lastWhilePaused.buffers->at("microphone"), 10);
     const auto events = ofKind(journal(), Kind::event);
-    EXPECT_TRUE(std::ranges::any_of(events, [](const auto& e) { return e.event->kind == CaptureTimeline::Event::Kind::paused; }));
-    EXPECT_TRUE(std::ranges::any_of(events, [](const auto& e) { return e.event->kind == CaptureTimeline::Event::Kind::resumed; }));
+    EXPECT_TRUE(std::ranges::any_of(
+        events, [](const auto& e) { return e.event->kind == CaptureTimeline::Event::Kind::paused; }));
+    EXPECT_TRUE(std::ranges::any_of(
+        events, [](const auto& e) { return e.event->kind == CaptureTimeline::Event::Kind::resumed; }));
 }
 
 TEST_F(AudioCaptureJournal, salvagedAndLostSegmentsAreJournaledAndOnlySavedOnesAreTold) {

@@ -68,16 +68,28 @@ TEST_F(AudioCaptureStart, fallsBackFromTheCallAppToTheStandardRecorderThenToTheM
         const char* reason;
     };
     const Case cases[] = {
-        {"standard recorder takes over", true, std::nullopt, {"start tap", "start screen+mic"},
-         SystemAudioFallback::standardEngine(denied), "systemAudio.tap.fallback", nullptr},
-        {"not allowed", false, std::nullopt, {"start tap", "start mic"},
+        {"standard recorder takes over",
+         true,
+         std::nullopt,
+         {"start tap", "start screen+mic"},
+         SystemAudioFallback::standardEngine(denied),
+         "systemAudio.tap.fallback",
+         nullptr},
+        {"not allowed",
+         false,
+         std::nullopt,
+         {"start tap", "start mic"},
          SystemAudioFallback::microphoneOnly(denied, SystemAudioFallback::StandardEngineProblem::notPermitted()),
-         "systemAudio.microphoneOnly", "standardNotPermitted"},
-        {"standard recorder fails", true, CaptureSourceError{"The output went away.", {}},
+         "systemAudio.microphoneOnly",
+         "standardNotPermitted"},
+        {"standard recorder fails",
+         true,
+         CaptureSourceError{"The output went away.", {}},
          {"start tap", "start screen+mic", "start mic"},
          SystemAudioFallback::microphoneOnly(
              denied, SystemAudioFallback::StandardEngineProblem::failedWith("The output went away.")),
-         "systemAudio.microphoneOnly", "standardFailed"},
+         "systemAudio.microphoneOnly",
+         "standardFailed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,13 +133,33 @@ TEST_F(AudioCaptureStart, whatAFailedStartThrows) {
         CaptureStartError thrown;
     };
     const Case cases[] = {
-        {"standard plan is not retried", CapturePlan::initial(standardEngine, false), {},
-         CaptureSourceError{"The output went away.", {}}, {}, true, CaptureSourceError{"The output went away.", {}}},
-        {"microphone fails beside a running tap", {tapEngine, Mic::audioEngine(false), true}, {}, {}, noMic, true,
+        {"standard plan is not retried",
+         CapturePlan::initial(standardEngine, false),
+         {},
+         CaptureSourceError{"The output went away.", {}},
+         {},
+         true,
+         CaptureSourceError{"The output went away.", {}}},
+        {"microphone fails beside a running tap",
+         {tapEngine, Mic::audioEngine(false), true},
+         {},
+         {},
+         noMic,
+         true,
          MicrophoneStartFailure{micDetail, std::nullopt}},
-        {"microphone fails in the fallback plan", {tapEngine, Mic::audioEngine(true), true}, io, {}, noMic, true,
+        {"microphone fails in the fallback plan",
+         {tapEngine, Mic::audioEngine(true), true},
+         io,
+         {},
+         noMic,
+         true,
          MicrophoneStartFailure{micDetail, std::nullopt}},
-        {"microphone fails alone", {tapEngine, Mic::audioEngine(false), true}, io, {}, noMic, false,
+        {"microphone fails alone",
+         {tapEngine, Mic::audioEngine(false), true},
+         io,
+         {},
+         noMic,
+         false,
          MicrophoneStartFailure{micDetail, SystemAudioFallback::microphoneOnly(
                                                io, SystemAudioFallback::StandardEngineProblem::notPermitted())
                                                .systemAudioReason()}},

@@ -36,11 +36,11 @@ AudioCheckReceipt receipt() {
 
 CaptureDiagnosticReport passing() {
     auto track = [](AudioArtifact::Source source, double level) {
-        return CaptureDiagnosticTrack{.source = source, .buffers = 80, .maxLevel = level, .file = "/check/t.m4a",
-                                      .durationSeconds = 8.0};
+        return CaptureDiagnosticTrack{
+            .source = source, .buffers = 80, .maxLevel = level, .file = "/check/t.m4a", .durationSeconds = 8.0};
     };
-    return CaptureDiagnosticReport{.tracks = {track(kMic, 0.1), track(kSystem, 0.2)}, .routeAtStart = kRoute,
-                                   .routeAtEnd = kRoute};
+    return CaptureDiagnosticReport{
+        .tracks = {track(kMic, 0.1), track(kSystem, 0.2)}, .routeAtStart = kRoute, .routeAtEnd = kRoute};
 }
 
 std::string encoded(const AudioCheckReceipt& value) {
@@ -69,7 +69,8 @@ TEST(AudioCheckReceipt, CountsOnlyForItsBuildAndDevices) {
         {"no current route", receipt(), kBuild, std::nullopt, false},
         {"another output", receipt(), kBuild, AudioRouteIdentity{"mic", "headset"}, false},
         {"no route in the receipt", with([](auto& r) { r.routeIdentity.reset(); }), kBuild, same, false},
-        {"levels of exactly 0.002", with([](auto& r) { r.microphoneLevel = r.systemLevel = 0.002; }), kBuild, same, true},
+        {"levels of exactly 0.002", with([](auto& r) { r.microphoneLevel = r.systemLevel = 0.002; }), kBuild, same,
+         true},
         {"a microphone level of 0.0019", with([](auto& r) { r.microphoneLevel = 0.0019; }), kBuild, same, false},
         {"a system level of 0.0019", with([](auto& r) { r.systemLevel = 0.0019; }), kBuild, same, false},
         {"an infinite level", with([](auto& r) { r.systemLevel = INFINITY; }), kBuild, same, false},
@@ -82,18 +83,21 @@ TEST(AudioCheckReceipt, CountsOnlyForItsBuildAndDevices) {
 }
 
 TEST(AudioCheckReceipt, JSONKeepsFieldOrderAndNeedsTheFirstFourKeys) {
-    EXPECT_EQ(encoded(receipt()),
-              R"({"checkedAt":782720000,"executableFingerprint":")" + kBuild +
-                  R"(","microphoneLevel":0.1,"systemLevel":0.2,"routeIdentity":{"inputUID":"mic","outputUID":"speakers"}})");
+    EXPECT_EQ(
+        encoded(receipt()),
+        R"({"checkedAt":782720000,"executableFingerprint":")" + kBuild +
+            R"(","microphoneLevel":0.1,"systemLevel":0.2,"routeIdentity":{"inputUID":"mic","outputUID":"speakers"}})");
     struct Case {
         std::string text;
         bool reads;
     };
     const Case cases[] = {
         {R"({"checkedAt":1,"executableFingerprint":"x","microphoneLevel":0.1,"systemLevel":0.2,"extra":true})", true},
-        {R"({"checkedAt":1,"executableFingerprint":"x","microphoneLevel":0.1,"systemLevel":0.2,"routeIdentity":null})", true},
+        {R"({"checkedAt":1,"executableFingerprint":"x","microphoneLevel":0.1,"systemLevel":0.2,"routeIdentity":null})",
+         true},
         {R"({"checkedAt":1,"executableFingerprint":"x","microphoneLevel":0.1})", false},
-        {R"({"checkedAt":1,"executableFingerprint":"x","microphoneLevel":0.1,"systemLevel":0.2,"routeIdentity":{"inputUID":"mic"}})", false},
+        {R"({"checkedAt":1,"executableFingerprint":"x","microphoneLevel":0.1,"systemLevel":0.2,"routeIdentity":{"inputUID":"mic"}})",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

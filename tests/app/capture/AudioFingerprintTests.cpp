@@ -53,7 +53,8 @@ TEST_F(AudioFingerprintTest, DigestAndSizeOfEveryByte) {
 }
 
 TEST_F(AudioFingerprintTest, ASavedRecordingHasItsDuration) {
-    FragmentedM4AWriter writer(AudioArtifact::Source::microphone, folder.path(), "F", SegmentWriterEnvironment::system());
+    FragmentedM4AWriter writer(AudioArtifact::Source::microphone, folder.path(), "F",
+                               SegmentWriterEnvironment::system());
     PCMBuffer buffer(48000, 1, 48000 * 3);
     for (float& sample : buffer.buffer(0)) sample = 0.1f;
     ASSERT_TRUE(writer.append(buffer, std::nullopt));

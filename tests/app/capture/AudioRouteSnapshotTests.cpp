@@ -21,11 +21,14 @@ TEST(AudioRouteSnapshot, devicesIdentityAndAdvice) {
     const std::string airPodsTail =
         ". This may be intentional. Speak into the microphone you expect to use, then play back the saved mic check.";
     const Case cases[] = {
-        {{{"", "Mic"}, {"bt.sink", "Anna's AirPods"}}, false,
+        {{{"", "Mic"}, {"bt.sink", "Anna's AirPods"}},
+         false,
          "Sound is going to Anna's AirPods" + airPodsOut + "No input selected" + airPodsTail},
-        {{{"alsa.mic", "Built-in Microphone"}, {"bt.sink", "AirPods Pro"}}, true,
+        {{{"alsa.mic", "Built-in Microphone"}, {"bt.sink", "AirPods Pro"}},
+         true,
          "Sound is going to AirPods Pro" + airPodsOut + "Built-in Microphone" + airPodsTail},
-        {{{"bt.source", "AIRPODS input"}, {"bt.sink", "my airpods"}}, true,
+        {{{"bt.source", "AIRPODS input"}, {"bt.sink", "my airpods"}},
+         true,
          "Your headset is selected for input and output. Speak into it and play call audio during the saved-audio "
          "check."},
         {{{"bt.source", "AirPods"}, {"speakers", "Speakers"}}, true, matchAdvice},

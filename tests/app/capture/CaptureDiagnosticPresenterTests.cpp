@@ -12,11 +12,15 @@ using Screen = Presenter::Screen;
 using Button = Presenter::SettingsButton;
 const AudioArtifact::Source kMicSource = AudioArtifact::Source::microphone;
 const AudioArtifact::Source kSystemSource = AudioArtifact::Source::system;
-const AudioRoute kRoomRoute{.input = {.id = "room.monitor", .name = "Room"}, .output = {.id = "speakers", .name = "Speakers"}};
+const AudioRoute kRoomRoute{.input = {.id = "room.monitor", .name = "Room"},
+                            .output = {.id = "speakers", .name = "Speakers"}};
 const CaptureDiagnosticFacts kFacts{.soundServerReachable = true, .systemVersion = "Debian GNU/Linux 12 (bookworm)"};
 
 CaptureDiagnosticTrack track(AudioArtifact::Source source, double level = 0.2) {
-    return CaptureDiagnosticTrack{.source = source, .buffers = 80, .maxLevel = level, .file = "/check/" + source.rawValue + ".m4a",
+    return CaptureDiagnosticTrack{.source = source,
+                                  .buffers = 80,
+                                  .maxLevel = level,
+                                  .file = "/check/" + source.rawValue + ".m4a",
                                   .durationSeconds = 8.0};
 }
 
@@ -31,7 +35,8 @@ CaptureDiagnosticState withReport(CaptureDiagnosticReport made) {
 }
 
 TEST(CaptureDiagnosticPresenter, ScreensAndTheActionRow) {
-    CaptureDiagnosticState state{.route = kRoomRoute, .routeAdvice = "Match this input to your call app's microphone setting."};
+    CaptureDiagnosticState state{.route = kRoomRoute,
+                                 .routeAdvice = "Match this input to your call app's microphone setting."};
     const Presenter notRun(state, MeetingCaptureMode::thisComputer, kFacts);
     EXPECT_EQ(notRun.screen(), Screen::notRun);
     EXPECT_EQ(notRun.title(), "Check both audio tracks");
@@ -40,8 +45,9 @@ TEST(CaptureDiagnosticPresenter, ScreensAndTheActionRow) {
     EXPECT_EQ(notRun.countdown(), std::nullopt);
     EXPECT_TRUE(notRun.instructions().has_value());
     EXPECT_EQ(notRun.copyButton(false), std::nullopt);
-    EXPECT_EQ(notRun.routeLines(), (std::vector<std::string>{"Input: Room", "Output: Speakers",
-                                                             "Match this input to your call app's microphone setting."}));
+    EXPECT_EQ(notRun.routeLines(),
+              (std::vector<std::string>{"Input: Room", "Output: Speakers",
+                                        "Match this input to your call app's microphone setting."}));
 
     state.meetingBusy = true;
     state.route.input = {};
@@ -67,7 +73,8 @@ TEST(CaptureDiagnosticPresenter, ScreensAndTheActionRow) {
 TEST(CaptureDiagnosticPresenter, TheRememberedCheckShowsWithTheInstructions) {
     CaptureDiagnosticState state{.route = kRoomRoute};
     state.receipt = AudioCheckReceipt{.checkedAt = Timestamp(800'000'000)};
-    const std::optional<Presenter::Instructions> shown = Presenter(state, MeetingCaptureMode::otherDevice, kFacts).instructions();
+    const std::optional<Presenter::Instructions> shown =
+        Presenter(state, MeetingCaptureMode::otherDevice, kFacts).instructions();
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(shown->lastPassedAt, Timestamp(800'000'000));
     EXPECT_EQ(shown->play, "Play a voice through the other device near this computer.");
@@ -114,10 +121,11 @@ TEST(CaptureDiagnosticPresenter, TrackRowsJudgeAdviseAndOfferSettings) {
          "Sound and a playable recording were captured. Play it to confirm the content.", false, std::nullopt},
         {"a microphone without buffers", micNoSamples, MeetingCaptureMode::thisComputer, "exclamationmark.circle",
          "No audio buffers reached Nolt.", true, Button{"Open sound input settings", "Microphone"}},
-        {"silent system audio, standard engine", silentStandard, MeetingCaptureMode::thisComputer, "exclamationmark.circle",
-         "A recording was saved, but it is nearly silent.", true, std::nullopt},
-        {"silent system audio, call app engine", silentCallApp, MeetingCaptureMode::thisComputer, "exclamationmark.circle",
-         "A recording was saved, but it is nearly silent.", true, Button{"Open sound output settings", "AudioCapture"}},
+        {"silent system audio, standard engine", silentStandard, MeetingCaptureMode::thisComputer,
+         "exclamationmark.circle", "A recording was saved, but it is nearly silent.", true, std::nullopt},
+        {"silent system audio, call app engine", silentCallApp, MeetingCaptureMode::thisComputer,
+         "exclamationmark.circle", "A recording was saved, but it is nearly silent.", true,
+         Button{"Open sound output settings", "AudioCapture"}},
         {"system audio without buffers", systemNoSamples, MeetingCaptureMode::thisComputer, "exclamationmark.circle",
          "No audio buffers reached Nolt.", true, Button{"Open sound output settings", "ScreenCapture"}},
         {"quiet system audio when the call is elsewhere", silentCallApp, MeetingCaptureMode::otherDevice, "info.circle",
@@ -172,8 +180,10 @@ TEST(CaptureDiagnosticPresenter, DisturbancesGetTheirCards) {
     EXPECT_TRUE(section.engineLineIsNotice);
     EXPECT_EQ(section.engineLine, "System audio is recorded from the whole output.");
 
-    const Presenter::ReportSection calm =
-        Presenter(withReport(report({track(kMicSource), track(kSystemSource)})), MeetingCaptureMode::thisComputer, kFacts).report().value();
+    const Presenter::ReportSection calm = Presenter(withReport(report({track(kMicSource), track(kSystemSource)})),
+                                                    MeetingCaptureMode::thisComputer, kFacts)
+                                              .report()
+                                              .value();
     EXPECT_FALSE(calm.routeCard || calm.droppedCard || calm.streamCard);
     EXPECT_EQ(calm.engineLine, "System audio engine: Standard");
     EXPECT_EQ(calm.summary.text, "Both tracks captured sound");

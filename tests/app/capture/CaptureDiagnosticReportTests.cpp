@@ -13,12 +13,16 @@ const AudioArtifact::Source kMicTrack = AudioArtifact::Source::microphone;
 const AudioArtifact::Source kSystemTrack = AudioArtifact::Source::system;
 
 CaptureDiagnosticTrack good(AudioArtifact::Source source) {
-    return CaptureDiagnosticTrack{.source = std::move(source), .buffers = 80, .maxLevel = 0.2,
-                                  .file = "/private/check/track.m4a", .durationSeconds = 8.0};
+    return CaptureDiagnosticTrack{.source = std::move(source),
+                                  .buffers = 80,
+                                  .maxLevel = 0.2,
+                                  .file = "/private/check/track.m4a",
+                                  .durationSeconds = 8.0};
 }
 
 AudioRoute audioRoute(std::string input, std::string output) {
-    return AudioRoute{.input = {.id = input, .name = input + " name"}, .output = {.id = output, .name = output + " name"}};
+    return AudioRoute{.input = {.id = input, .name = input + " name"},
+                      .output = {.id = output, .name = output + " name"}};
 }
 
 TEST(CaptureDiagnosticTrack, TheFirstMatchingRuleDecides) {
@@ -41,7 +45,8 @@ TEST(CaptureDiagnosticTrack, TheFirstMatchingRuleDecides) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CaptureDiagnosticTrack track{.source = kMicTrack, .buffers = c.buffers, .maxLevel = c.level, .durationSeconds = c.duration};
+        CaptureDiagnosticTrack track{
+            .source = kMicTrack, .buffers = c.buffers, .maxLevel = c.level, .durationSeconds = c.duration};
         if (c.file) track.file = "/private/check/mic.m4a";
         EXPECT_EQ(track.finding(), c.finding);
     }
@@ -57,8 +62,9 @@ TEST(CaptureDiagnosticTrack, AdviceFollowsFindingSourceAndEngine) {
         std::optional<std::string> advice;
     };
     const std::string disk = "Check available disk space and retry. If this repeats, copy the technical details below.";
-    const std::string level = "Play this track. If you hear the expected sound, recording may be working; retry the "
-                              "check to confirm its level.";
+    const std::string level =
+        "Play this track. If you hear the expected sound, recording may be working; retry the "
+        "check to confirm its level.";
     const Case cases[] = {
         {kMicTrack, Finding::noSamples, Engine::applicationAudio,
          "Check that the sound server is running. Choose a working microphone in the sound settings → Input, then retry."},
@@ -68,7 +74,8 @@ TEST(CaptureDiagnosticTrack, AdviceFollowsFindingSourceAndEngine) {
         {kSystemTrack, Finding::noSamples, Engine::applicationAudio,
          "Check that Nolt can record the call app's playback stream. Quit and reopen Nolt after restarting the sound "
          "server, play sound from another app, then retry."},
-        {AudioArtifact::Source::imported, Finding::noSamples, Engine::outputMonitor, "Check the source audio and retry."},
+        {AudioArtifact::Source::imported, Finding::noSamples, Engine::outputMonitor,
+         "Check the source audio and retry."},
         {kSystemTrack, Finding::noRecording, Engine::applicationAudio, disk},
         {kMicTrack, Finding::levelUnavailable, Engine::outputMonitor, level},
         {kSystemTrack, Finding::levelUnavailable, Engine::applicationAudio, level},
@@ -79,7 +86,8 @@ TEST(CaptureDiagnosticTrack, AdviceFollowsFindingSourceAndEngine) {
          "the sound settings, then retry. Otherwise play audible sound from another app and retry."},
         {kSystemTrack, Finding::silent, Engine::outputMonitor,
          "Play audible sound from another app. Check that the app and this computer's output are not muted, then retry."},
-        {AudioArtifact::Source::imported, Finding::silent, Engine::applicationAudio, "Check the source audio and retry."},
+        {AudioArtifact::Source::imported, Finding::silent, Engine::applicationAudio,
+         "Check the source audio and retry."},
         {kMicTrack, Finding::signal, Engine::applicationAudio, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -110,35 +118,40 @@ TEST(CaptureDiagnosticReport, PassRulesShareTheirGates) {
     };
     const Case cases[] = {
         {"two signal tracks", both, true, true},
-        {"microphone only: the system track has no buffers",
-         with([](auto& r) { r.tracks[1].buffers = 0; }), false, true},
+        {"microphone only: the system track has no buffers", with([](auto& r) { r.tracks[1].buffers = 0; }), false,
+         true},
         {"three signal tracks", with([](auto& r) { r.tracks.push_back(good(kSystemTrack)); }), false, true},
-        {"two signal tracks without a microphone track", with([](auto& r) { r.tracks = {good(kSystemTrack), good(kSystemTrack)}; }),
+        {"two signal tracks without a microphone track", with([](auto& r) {
+             r.tracks = {good(kSystemTrack), good(kSystemTrack)};
+         }),
          true, false},
         {"one dropped buffer", with([](auto& r) { r.droppedBuffers = 1; }), false, false},
         {"a stream error", with([](auto& r) { r.streamError = "Stream ended"; }), false, false},
         {"the route changed and came back", with([](auto& r) {
              r.routeChangedDuringCheck = true;
              r.routeAtStart = r.routeAtEnd = audioRoute("mic", "speakers");
-         }), false, false},
+         }),
+         false, false},
         {"another output at the end", with([](auto& r) {
              r.routeAtStart = audioRoute("mic", "speakers");
              r.routeAtEnd = audioRoute("mic", "headset");
-         }), false, false},
+         }),
+         false, false},
         {"a renamed device is the same route", with([](auto& r) {
              r.routeAtStart = audioRoute("mic", "speakers");
              r.routeAtEnd = r.routeAtStart;
              r.routeAtEnd->output.name = "Renamed";
-         }), true, true},
-        {"no route at the start skips the route gate", with([](auto& r) { r.routeAtEnd = audioRoute("mic", "speakers"); }),
+         }),
          true, true},
-        {"no output at start and end: both identities absent", with([](auto& r) {
-             r.routeAtStart = r.routeAtEnd = audioRoute("mic", "");
-         }), true, true},
+        {"no route at the start skips the route gate",
+         with([](auto& r) { r.routeAtEnd = audioRoute("mic", "speakers"); }), true, true},
+        {"no output at start and end: both identities absent",
+         with([](auto& r) { r.routeAtStart = r.routeAtEnd = audioRoute("mic", ""); }), true, true},
         {"an output that appeared", with([](auto& r) {
              r.routeAtStart = audioRoute("mic", "");
              r.routeAtEnd = audioRoute("mic", "speakers");
-         }), false, false},
+         }),
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

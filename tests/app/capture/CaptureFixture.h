@@ -22,15 +22,14 @@ protected:
 
     std::shared_ptr<AudioCapture> make(CapturePlan plan) {
         writers.queue = &loop;
-        return AudioCapture::make(
-            {.directory = folder.path() / "meeting",
-             .meetingID = meetingID,
-             .deviceID = std::string("DEVICE"),
-             .appVersion = std::string("1.0"),
-             .plan = plan,
-             .sources = sources.factory(),
-             .writers = writers.factory()},
-            {.queue = loop, .clock = loop.clock(), .files = files, .log = log});
+        return AudioCapture::make({.directory = folder.path() / "meeting",
+                                   .meetingID = meetingID,
+                                   .deviceID = std::string("DEVICE"),
+                                   .appVersion = std::string("1.0"),
+                                   .plan = plan,
+                                   .sources = sources.factory(),
+                                   .writers = writers.factory()},
+                                  {.queue = loop, .clock = loop.clock(), .files = files, .log = log});
     }
 
     // `seconds` of audio of `track` from source `kind` in 0.1 s buffers, every sample `value`,
@@ -56,7 +55,8 @@ protected:
         std::vector<std::string> found;
         const std::vector<std::string> all = events();
         for (std::size_t i = from; i < all.size(); ++i)
-            if (const std::string& line = all[i]; line.find("\"event\":\"" + name + "\"") != std::string::npos) found.push_back(line);
+            if (const std::string& line = all[i]; line.find("\"event\":\"" + name + "\"") != std::string::npos)
+                found.push_back(line);
         return found;
     }
 

@@ -53,10 +53,8 @@ TEST(SystemAudioTapFailure, textsComeFromReasonPhrasesNeverFromTheStatus) {
     const std::string create = "the sound server could not record the call app's audio";
     const std::string start = "the sound server could not start recording the call app's audio";
     const std::pair<Tap, std::string> cases[] = {
-        {Tap::withStatus(Tap::Kind::tapCreation, -50), create},
-        {{Tap::Kind::formatUnavailable, {}}, create},
-        {Tap::withStatus(Tap::Kind::aggregateCreation, 7), start},
-        {Tap::withStatus(Tap::Kind::ioProc, -50), start},
+        {Tap::withStatus(Tap::Kind::tapCreation, -50), create},    {{Tap::Kind::formatUnavailable, {}}, create},
+        {Tap::withStatus(Tap::Kind::aggregateCreation, 7), start}, {Tap::withStatus(Tap::Kind::ioProc, -50), start},
         {Tap::withStatus(Tap::Kind::deviceStart, 3), start},
     };
     for (const auto& [failure, phrase] : cases) {

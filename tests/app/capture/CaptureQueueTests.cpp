@@ -86,10 +86,11 @@ TEST(CaptureQueue, aCaptureFinishesItsWritersOffTheQueue) {
         {.directory = folder.path(),
          .plan = {ResolvedSystemAudioEngine::outputMonitor, CapturePlan::Microphone::audioEngine(false), false},
          .sources = sources.factory(),
-         .writers = [&](const AudioArtifact::Source& source, const std::filesystem::path&, const std::string&) {
-             return std::make_unique<SlowWriter>(source, release.get_future().share(), entered, queue,
-                                                 finishedOnQueue);
-         }},
+         .writers =
+             [&](const AudioArtifact::Source& source, const std::filesystem::path&, const std::string&) {
+                 return std::make_unique<SlowWriter>(source, release.get_future().share(), entered, queue,
+                                                     finishedOnQueue);
+             }},
         {.queue = queue, .clock = clock, .files = files, .log = log});
     ASSERT_TRUE(capture->start());
     sources.made.at("mic")->deliver(AudioArtifact::Source::microphone, 1.0, 480, 0.1f);

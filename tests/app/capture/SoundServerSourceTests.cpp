@@ -106,7 +106,8 @@ TEST_F(SoundServerSources, echoCancellationIsLoadedForTheRecordingOrGivesWayToTh
 }
 
 TEST_F(SoundServerSources, silentCallAudioIsRebuiltThreeTimesThenGivenUp) {
-    CallAudioSource call(system, log, [] { return AudioApplication{.applicationName = "Call"}; }, &loop);
+    CallAudioSource call(
+        system, log, [] { return AudioApplication{.applicationName = "Call"}; }, &loop);
     ASSERT_TRUE(call.start(sink));
     loop.advance(17.5);
     EXPECT_EQ(logged("systemAudio.tap.stalled"), 3u);
@@ -129,7 +130,8 @@ TEST_F(SoundServerSources, silentCallAudioIsRebuiltThreeTimesThenGivenUp) {
 
 TEST_F(SoundServerSources, aWakeRebuildsEachSourceOnceAndStartsTheCallAudioWatchdogAfresh) {
     MicrophoneSource microphone(system, log, false, std::nullopt, &loop);
-    CallAudioSource call(system, log, [] { return AudioApplication{.applicationName = "Call"}; }, &loop);
+    CallAudioSource call(
+        system, log, [] { return AudioApplication{.applicationName = "Call"}; }, &loop);
     ASSERT_TRUE(microphone.start(sink));
     ASSERT_TRUE(call.start(sink));
     loop.advance(18.5);  // the silent call audio has given up

@@ -14,13 +14,13 @@ TEST(SystemAudioTapCleanup, picksTheObjectsOfGoneOrUnusedRuns) {
     const std::string prefix(Cleanup::prefix);
     EXPECT_EQ(Cleanup::uid(42, id), prefix + "42." + id.text());
     const std::vector<Cleanup::Object> objects = {
-        {1, "other.module.7"},                 // not ours
-        {2, prefix + "abc." + id.text()},      // no process id
-        {3, prefix},                           // nothing after the prefix
-        {4, Cleanup::uid(500, id)},            // this process, not active
+        {1, "other.module.7"},                   // not ours
+        {2, prefix + "abc." + id.text()},        // no process id
+        {3, prefix},                             // nothing after the prefix
+        {4, Cleanup::uid(500, id)},              // this process, not active
         {5, Cleanup::uid(500, UUID::random())},  // this process, active
-        {6, Cleanup::uid(77, id)},             // another running copy
-        {7, Cleanup::uid(78, id)},             // a process that is gone
+        {6, Cleanup::uid(77, id)},               // another running copy
+        {7, Cleanup::uid(78, id)},               // a process that is gone
     };
     const auto alive = [](pid_t pid) { return pid == 77; };
     EXPECT_EQ(Cleanup::leftovers(objects, {objects[4].uid}, 500, alive), (std::vector<std::uint32_t>{2, 3, 4, 7}));

@@ -10,8 +10,11 @@ namespace {
 using Protection = RetentionPlanner::Protection;
 
 RetentionPlanner::Item item(std::string title, std::int64_t bytes) {
-    return {.meetingID = UUID::random(), .meetingTitle = std::move(title), .artifactID = UUID::random(),
-            .relativePath = "microphone-1.m4a", .byteCount = bytes};
+    return {.meetingID = UUID::random(),
+            .meetingTitle = std::move(title),
+            .artifactID = UUID::random(),
+            .relativePath = "microphone-1.m4a",
+            .byteCount = bytes};
 }
 
 std::vector<std::string> labels(const AudioDeletionConfirmation& confirmation) {
@@ -33,7 +36,8 @@ TEST(AudioDeletionConfirmation, countsSizesAndNamesWhatGoesAndOffersTheProtected
                                  c = item("Budget", 5'000'000), d = item("Weekly sync", 1);
     RetentionPlanner::Plan strict;
     strict.deletions = {a, b, c};
-    strict.protectedItems = {{d, Protection::confirmedEvidence}, {item("Budget", 2), Protection::notTranscribed},
+    strict.protectedItems = {{d, Protection::confirmedEvidence},
+                             {item("Budget", 2), Protection::notTranscribed},
                              {item("Budget", 3), Protection::confirmedEvidence}};
     RetentionPlanner::Plan full;
     full.deletions = {a, b, c, d, item("Budget", 2)};
@@ -48,9 +52,11 @@ TEST(AudioDeletionConfirmation, countsSizesAndNamesWhatGoesAndOffersTheProtected
                   " " +
                   std::max(std::string(RetentionPlanner::explanation(Protection::confirmedEvidence)),
                            std::string(RetentionPlanner::explanation(Protection::notTranscribed))));
-    EXPECT_EQ(labels(confirmation), (std::vector<std::string>{"Delete audio", "Also delete protected audio (2)", "Cancel"}));
+    EXPECT_EQ(labels(confirmation),
+              (std::vector<std::string>{"Delete audio", "Also delete protected audio (2)", "Cancel"}));
     using Choice = AudioDeletionConfirmation::Choice;
-    EXPECT_EQ(confirmation.choices, (std::vector<Choice>{Choice::deleteUnprotected, Choice::deleteAll, Choice::cancel}));
+    EXPECT_EQ(confirmation.choices,
+              (std::vector<Choice>{Choice::deleteUnprotected, Choice::deleteAll, Choice::cancel}));
 
     // Nothing protected: one recording, no third paragraph, no extra button.
     strict = {};

@@ -82,21 +82,21 @@ TEST_F(AudioRetentionTest, eachPolicyDeletesOnlyTheAudioItMayByMeetingState) {
         const std::filesystem::path outside = root.parent_path() / (std::string("outside ") + test.name);
         std::filesystem::path file = fileOf(id);
         switch (test.state) {
-        case State::plain: break;
-        case State::pinned:
-            change(id, [](Meeting& m) { m.audioRetentionOverride = AudioRetentionOverride::keepForever; });
-            break;
-        case State::recording: model->activeID.set(id); break;
-        case State::processing: model->busyID.set(id); break;
-        case State::fileMissing: std::filesystem::remove(file); break;
-        case State::linkedFolder:
-            // The recording lies in a folder of the meeting that links to one outside the library.
-            std::filesystem::create_directories(outside);
-            std::filesystem::rename(file, outside / "track.m4a");
-            std::filesystem::create_directory_symlink(outside, store->repository().directory(id) / "linked");
-            change(id, [](Meeting& m) { m.audio.front().relativePath = "linked/track.m4a"; });
-            file = outside / "track.m4a";
-            break;
+            case State::plain: break;
+            case State::pinned:
+                change(id, [](Meeting& m) { m.audioRetentionOverride = AudioRetentionOverride::keepForever; });
+                break;
+            case State::recording: model->activeID.set(id); break;
+            case State::processing: model->busyID.set(id); break;
+            case State::fileMissing: std::filesystem::remove(file); break;
+            case State::linkedFolder:
+                // The recording lies in a folder of the meeting that links to one outside the library.
+                std::filesystem::create_directories(outside);
+                std::filesystem::rename(file, outside / "track.m4a");
+                std::filesystem::create_directory_symlink(outside, store->repository().directory(id) / "linked");
+                change(id, [](Meeting& m) { m.audio.front().relativePath = "linked/track.m4a"; });
+                file = outside / "track.m4a";
+                break;
         }
         policy(test.policy);
         loop.advance(2 * kDay);

@@ -11,7 +11,8 @@
 namespace nolt {
 namespace {
 
-AIUsageRecord call(std::string provider, std::string model = "m", AIUsageRecord::Kind kind = AIUsageRecord::Kind::writing) {
+AIUsageRecord call(std::string provider, std::string model = "m",
+                   AIUsageRecord::Kind kind = AIUsageRecord::Kind::writing) {
     AIUsageRecord record;
     record.at = Timestamp::fromUnixSeconds(1'780'000'000);
     record.kind = std::move(kind);
@@ -38,16 +39,19 @@ TEST(CostEstimate, SummaryWordsEachMixOfCalls) {
         {{.unpricedCalls = 2, .paidCalls = 2, .localCalls = 1}, "API cost unknown: add your rates in Settings"},
         {{.totalUSD = 0.42, .unpricedCalls = 1, .paidCalls = 3, .subscriptionCalls = 1},
          "~$0.42 (estimate from your rates) · 1 call without a rate · subscription calls use your plan limits"},
-        {{.totalUSD = 1.005, .unpricedCalls = 2, .paidCalls = 3}, "~$1.00 (estimate from your rates) · 2 calls without a rate"},
+        {{.totalUSD = 1.005, .unpricedCalls = 2, .paidCalls = 3},
+         "~$1.00 (estimate from your rates) · 2 calls without a rate"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.estimate.summary(), c.summary);
 }
 
 TEST(CostEstimate, MonthSentenceShowsTheBudgetShareOnlyForABudget) {
-    EXPECT_EQ(BudgetPolicy::describe(8.4, 10.0), "This month: ~$8.40 (estimate from your rates) of your $10.00 budget (84%)");
+    EXPECT_EQ(BudgetPolicy::describe(8.4, 10.0),
+              "This month: ~$8.40 (estimate from your rates) of your $10.00 budget (84%)");
     EXPECT_EQ(BudgetPolicy::describe(0, std::nullopt), "This month: ~$0.00 (estimate from your rates)");
     EXPECT_EQ(BudgetPolicy::describe(3, 0.0), "This month: ~$3.00 (estimate from your rates)");
-    EXPECT_EQ(BudgetPolicy::describe(1.25, 10.0), "This month: ~$1.25 (estimate from your rates) of your $10.00 budget (13%)");
+    EXPECT_EQ(BudgetPolicy::describe(1.25, 10.0),
+              "This month: ~$1.25 (estimate from your rates) of your $10.00 budget (13%)");
 }
 
 TEST(CostEstimator, ClassesCallsAndPricesUnpricedOnesFromTheRatesOfTheirRole) {
@@ -65,8 +69,16 @@ TEST(CostEstimator, ClassesCallsAndPricesUnpricedOnesFromTheRatesOfTheirRole) {
     AIUsageRecord otherModel = call("OpenAI", "gpt-4");
     otherModel.inputTokens = 10;
     const std::vector<AIUsageRecord> records{
-        written, heard, otherModel, priced("Anthropic", 0.25), priced("Gemini", 0), call("A provider of tomorrow"),
-        call("Ollama (local)"), call("On-device (Parakeet)"), call("Claude subscription"), call("Codex (ChatGPT sign-in)"),
+        written,
+        heard,
+        otherModel,
+        priced("Anthropic", 0.25),
+        priced("Gemini", 0),
+        call("A provider of tomorrow"),
+        call("Ollama (local)"),
+        call("On-device (Parakeet)"),
+        call("Claude subscription"),
+        call("Codex (ChatGPT sign-in)"),
     };
     const CostEstimate estimate = CostEstimator::estimate(records, settings);
     EXPECT_DOUBLE_EQ(estimate.totalUSD, 7.25);

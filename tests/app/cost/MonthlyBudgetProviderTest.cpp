@@ -60,7 +60,8 @@ protected:
         // Virtual time moves with real time, so that the transport's short waits pass.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (!loop.runUntil([&] { return done; }, 0.02)) {
-            if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the notes were not written in time");
+            if (std::chrono::steady_clock::now() > deadline)
+                throw std::runtime_error("the notes were not written in time");
             if (const auto question = prompts.current().get()) {
                 asked.push_back(question->prompt());
                 question->answer(answer);

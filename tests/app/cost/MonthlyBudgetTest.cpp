@@ -26,7 +26,8 @@ public:
 
     void spend(double dollars, Timestamp at) {
         change(meetingID, [&](Meeting& m) {
-            m.aiUsage.push_back(AIUsageRecord::make(at, AIUsageRecord::Kind::writing, openAI, std::nullopt, 100, 10, dollars));
+            m.aiUsage.push_back(
+                AIUsageRecord::make(at, AIUsageRecord::Kind::writing, openAI, std::nullopt, 100, 10, dollars));
         });
     }
 

@@ -91,10 +91,10 @@ TEST_F(RetentionDuringBackup, aDailyPassDueDuringTheBackupOfAThousandMeetingsWai
     const std::filesystem::path destination = scratch / "Backup";
     std::optional<LibraryBackup::Result<LibraryBackupManifest>> backedUp;
     TaskScope scope(loop);
-    scope.spawn(storeResult(backups->backUpInBackground(destination, {},
-                                                        std::make_shared<LibraryBackupRunner::Cancellation>(),
-                                                        [](const LibraryBackupProgress&) {}),
-                            backedUp));
+    scope.spawn(
+        storeResult(backups->backUpInBackground(destination, {}, std::make_shared<LibraryBackupRunner::Cancellation>(),
+                                                [](const LibraryBackupProgress&) {}),
+                    backedUp));
     ASSERT_TRUE(loop.runUntil([&] { return store->libraryOperation().get().has_value(); }, 300));
     ASSERT_FALSE(backedUp.has_value());
 
@@ -104,7 +104,8 @@ TEST_F(RetentionDuringBackup, aDailyPassDueDuringTheBackupOfAThousandMeetingsWai
     ASSERT_TRUE(backedUp->has_value()) << backedUp->error().description();
     EXPECT_FALSE(deletedDuringBackup);
     for (const RetentionPlanner::Item& item : planned.deletions) {
-        const std::filesystem::path copy = destination / "library" / "meetings" / item.meetingID.text() / item.relativePath;
+        const std::filesystem::path copy =
+            destination / "library" / "meetings" / item.meetingID.text() / item.relativePath;
         ASSERT_TRUE(std::filesystem::exists(copy)) << copy;
     }
 

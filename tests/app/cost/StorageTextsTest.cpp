@@ -19,7 +19,8 @@ namespace {
 using MeetingUsage = LibraryUsage::MeetingUsage;
 
 DateFormatter dates() {
-    return DateFormatter("en_US", DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::omitted, TimeZone::utc());
+    return DateFormatter("en_US", DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::omitted,
+                         TimeZone::utc());
 }
 
 MeetingUsage usage(std::string title, std::int64_t audio, std::int64_t attachments, std::int64_t other, double day) {
@@ -117,8 +118,10 @@ TEST(RetentionChoice, thePickerReadsAndMakesPolicies) {
     EXPECT_EQ(RetentionChoice::of(AudioRetentionPolicy::deleteAfterProcessing()), R::afterProcessing);
 
     // Days start at 30, keep a count the draft has, and the other entries drop it.
-    EXPECT_EQ(RetentionChoice::policy(R::days, AudioRetentionPolicy::keepForever()), AudioRetentionPolicy::deleteAfter(30));
-    EXPECT_EQ(RetentionChoice::policy(R::days, AudioRetentionPolicy::deleteAfter(60)), AudioRetentionPolicy::deleteAfter(60));
+    EXPECT_EQ(RetentionChoice::policy(R::days, AudioRetentionPolicy::keepForever()),
+              AudioRetentionPolicy::deleteAfter(30));
+    EXPECT_EQ(RetentionChoice::policy(R::days, AudioRetentionPolicy::deleteAfter(60)),
+              AudioRetentionPolicy::deleteAfter(60));
     EXPECT_EQ(RetentionChoice::policy(R::afterProcessing, AudioRetentionPolicy::deleteAfter(60)).days, std::nullopt);
     EXPECT_EQ(RetentionChoice::days(AudioRetentionPolicy::deleteAfter(45)), 45);
 }

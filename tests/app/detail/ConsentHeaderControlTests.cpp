@@ -52,7 +52,8 @@ protected:
     Meeting meeting;
     DateFormatter dates{"en_US", DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
                         TimeZone::utc()};
-    DateFormatter times{"en_US", DateFormatter::DateStyle::omitted, DateFormatter::TimeStyle::shortened, TimeZone::utc()};
+    DateFormatter times{"en_US", DateFormatter::DateStyle::omitted, DateFormatter::TimeStyle::shortened,
+                        TimeZone::utc()};
 };
 
 TEST_F(ConsentHeaderControlTest, aMeetingWithoutARecordShowsTheUnnotedStatusAlone) {
@@ -62,9 +63,9 @@ TEST_F(ConsentHeaderControlTest, aMeetingWithoutARecordShowsTheUnnotedStatusAlon
     EXPECT_FALSE(control.objected);
     EXPECT_EQ(control.help, "Recording consent for this meeting.");
     EXPECT_EQ(checks(control), (std::vector<std::pair<std::string, bool>>{{"status:notRecorded", true},
-                                                                           {"status:disclosedInChat", false},
-                                                                           {"status:verbalConsent", false},
-                                                                           {"status:participantObjected", false}}));
+                                                                          {"status:disclosedInChat", false},
+                                                                          {"status:verbalConsent", false},
+                                                                          {"status:participantObjected", false}}));
     EXPECT_EQ(titles(control),
               (std::vector<std::string>{"Copy disclosure", "Consent", "Consent not noted", "Disclosed in chat",
                                         "Verbal consent", "Participant objected", "Add note…",
@@ -89,9 +90,10 @@ TEST_F(ConsentHeaderControlTest, aRecordGivesTheStatusItsTimesAndNoteInTheHelp) 
     const ConsentHeaderControl control = of();
     EXPECT_EQ(control.title, "Participant objected");
     EXPECT_TRUE(control.objected);
-    EXPECT_EQ(control.help, "Recording consent for this meeting. Updated " +
-                                dates.format(*record.statusChangedAt) + ". Asked at the start Other participants' audio "
-                                "removed " + dates.format(*record.otherParticipantsRemovedAt) + ".");
+    EXPECT_EQ(control.help, "Recording consent for this meeting. Updated " + dates.format(*record.statusChangedAt) +
+                                ". Asked at the start Other participants' audio "
+                                "removed " +
+                                dates.format(*record.otherParticipantsRemovedAt) + ".");
     EXPECT_EQ(checks(control).back(), (std::pair<std::string, bool>{"status:participantObjected", true}));
     EXPECT_FALSE(checks(control).front().second);
     EXPECT_EQ(entry(control, ConsentHeaderControl::editNote)->title, "Edit note…");

@@ -79,8 +79,9 @@ TEST_F(DemoTourTest, PlayingTheLaunchLineSelectsItAndPlaysItsPassage) {
 }
 
 TEST_F(DemoTourTest, WithTheLaunchLineEditedAwayNothingPlaysAndThePaneStillSwitches) {
-    store->modify(demo, [](Meeting& meeting) { meeting.enhancedNotes = "- The launch moved."; },
-                  MeetingStore::SaveTiming::immediate);
+    store->modify(
+        demo, [](Meeting& meeting) { meeting.enhancedNotes = "- The launch moved."; },
+        MeetingStore::SaveTiming::immediate);
     window.notesPane.set(Pane::draft);
     tour->perform(Action::playPassage, demo);
     loop.runUntilIdle();

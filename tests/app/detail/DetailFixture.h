@@ -47,7 +47,8 @@ public:
     MainWindowState window{loop.clock(), services.files};
     DateFormatter dates{"en_US", DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
                         TimeZone::utc()};
-    DateFormatter times{"en_US", DateFormatter::DateStyle::omitted, DateFormatter::TimeStyle::shortened, TimeZone::utc()};
+    DateFormatter times{"en_US", DateFormatter::DateStyle::omitted, DateFormatter::TimeStyle::shortened,
+                        TimeZone::utc()};
     std::unique_ptr<DetailParts> parts;
     std::unique_ptr<MeetingDetailServices> detailServices;
     std::unique_ptr<MeetingDetailActions> actions;

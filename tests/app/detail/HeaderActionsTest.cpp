@@ -262,8 +262,8 @@ TEST(MoreMenu, deletingWaitsForThisMeetingsRecordingAndTheMarkdownExportNeverWai
     EXPECT_FALSE(remove->enabled);
     EXPECT_TRUE(remove->destructive);
     EXPECT_TRUE(remove->separatorBefore);
-    for (std::string_view key : {MoreMenu::exportMarkdown, MoreMenu::exportPDF, MoreMenu::exportDocx, MoreMenu::exportSRT,
-                                 MoreMenu::exportVTT, MoreMenu::exportConfirmedNotes}) {
+    for (std::string_view key : {MoreMenu::exportMarkdown, MoreMenu::exportPDF, MoreMenu::exportDocx,
+                                 MoreMenu::exportSRT, MoreMenu::exportVTT, MoreMenu::exportConfirmedNotes}) {
         EXPECT_TRUE(item(menu.items, key)->enabled) << key;
     }
     EXPECT_FALSE(item(menu.items, MoreMenu::exportBundle)->enabled);

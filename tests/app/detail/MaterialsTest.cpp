@@ -21,8 +21,8 @@ using Source = AudioArtifact::Source;
 
 TEST(AttachmentMomentTime, readsSecondsMinutesAndHours) {
     const std::vector<std::pair<std::string, double>> valid = {
-        {"90", 90}, {"1:30", 90}, {"01:25.5", 85.5}, {"1:02:03", 3723}, {"0", 0}, {"1:59.9", 119.9},
-        {"  12\n", 12}, {"75:00", 4500}, {"0.25", 0.25},
+        {"90", 90},        {"1:30", 90},   {"01:25.5", 85.5}, {"1:02:03", 3723}, {"0", 0},
+        {"1:59.9", 119.9}, {"  12\n", 12}, {"75:00", 4500},   {"0.25", 0.25},
     };
     for (const auto& [text, seconds] : valid) {
         const std::optional<double> read = AttachmentMomentTime::parse(text);

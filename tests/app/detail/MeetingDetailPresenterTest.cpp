@@ -392,8 +392,8 @@ TEST_F(DetailTest, deletingAudioNeverFollowsALinkedFolderOutOfTheMeeting) {
     const std::filesystem::path file = outside / "track.m4a";
     std::filesystem::rename(*store->repository().audioURL(meeting(id), meeting(id).audio.front()), file);
     std::filesystem::create_directory_symlink(outside, store->repository().directory(id) / "linked");
-    store->modify(id, [](Meeting& m) { m.audio.front().relativePath = "linked/track.m4a"; },
-                  MeetingStore::SaveTiming::immediate);
+    store->modify(
+        id, [](Meeting& m) { m.audio.front().relativePath = "linked/track.m4a"; }, MeetingStore::SaveTiming::immediate);
 
     actions->more(MoreMenu::deleteAudio, id);
     ASSERT_TRUE(loop.runUntil([&] { return prompts.current().get() != nullptr; }, kServicePatience));

@@ -29,8 +29,8 @@ TEST(NotesWorkspace, theAINotesToolbarCountsConfirmedStatements) {
     const AudioArtifact part = test::addTranscribed(meeting, Source::microphone, "We ship on Friday.");
     meeting.enhancedNotes = "## Decisions\n- Ship on Friday.\n- Hire two people.";
     const std::vector<EvidenceClaim> claims = NoteDocument(meeting.enhancedNotes).claims();
-    meeting.evidenceLinks.push_back(EvidenceLink::make(claims[0].key, meeting.transcriptSegments[0].id,
-                                                       Timestamp::fromUnixSeconds(1'700'000'100)));
+    meeting.evidenceLinks.push_back(
+        EvidenceLink::make(claims[0].key, meeting.transcriptSegments[0].id, Timestamp::fromUnixSeconds(1'700'000'100)));
     NotesWorkspace workspace = workspaceOf(meeting, Pane::enhanced, false, false, {}, {part.id});
     EXPECT_TRUE(workspace.showsEnhancedToolbar);
     EXPECT_TRUE(workspace.rewriteEnabled);
@@ -157,10 +157,9 @@ TEST(MeetingDetailLayout, aMeetingWhoseLastWriteFailedIsMarkedNotSavedWithWhy) {
         {"disk full", fileError(ENOSPC), "Not saved \u2014 the disk is full. Nolt will try again.", "Not saved"},
         {"read-only", fileError(EROFS),
          "Not saved \u2014 Nolt may not write to the library folder. Nolt will try again.", "Not saved"},
-        {"another file error", fileError(EIO),
-         "Not saved \u2014 " + fileError(EIO).message() + " Nolt will try again.", "Not saved"},
-        {"a newer document left alone",
-         StorageError::document(StorageError::Kind::newerDocument, "meeting.json"),
+        {"another file error", fileError(EIO), "Not saved \u2014 " + fileError(EIO).message() + " Nolt will try again.",
+         "Not saved"},
+        {"a newer document left alone", StorageError::document(StorageError::Kind::newerDocument, "meeting.json"),
          "Not saved \u2014 " + StorageError::document(StorageError::Kind::newerDocument, "meeting.json").message(),
          "Not saved"},
     };

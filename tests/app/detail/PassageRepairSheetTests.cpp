@@ -41,8 +41,11 @@ public:
         AppModelFixture::SetUp();
         id = newMeeting();
         const AudioArtifact part = addRecording(id, Source::microphone, 0.2f);
-        passage = TranscriptSegment{.audioArtifactID = part.id, .source = part.source, .startSeconds = 12.5,
-                                    .endSeconds = 15, .text = "We ship on fried ay."};
+        passage = TranscriptSegment{.audioArtifactID = part.id,
+                                    .source = part.source,
+                                    .startSeconds = 12.5,
+                                    .endSeconds = 15,
+                                    .text = "We ship on fried ay."};
         change(id, [&](Meeting& meeting) { meeting.transcriptSegments = {passage}; });
         settings([](AppSettings& s) { s.synced.vocabulary = {"Nolt"}; });
         std::filesystem::create_directories(temporary);
@@ -164,10 +167,14 @@ TEST_F(PassageRepairSheetTest, aRetryThatCannotRecogniseSaysWhyAndRemovesItsClip
         {"cut fails", [](PassageRepairSheetTest& t) { t.clips.failure = "Could not cut the clip."; },
          "Could not cut the clip."},
         {"recognition fails",
-         [](PassageRepairSheetTest& t) { t.ai.transcriptionAnswers.push_back(std::unexpected(AIError::providerMessage("Engine said no."))); },
+         [](PassageRepairSheetTest& t) {
+             t.ai.transcriptionAnswers.push_back(std::unexpected(AIError::providerMessage("Engine said no.")));
+         },
          AIError::providerMessage("Engine said no.").message()},
         {"no words",
-         [](PassageRepairSheetTest& t) { t.ai.transcriptionAnswers.push_back(TranscriptionResult{.text = " \n", .timedSpans = {}}); },
+         [](PassageRepairSheetTest& t) {
+             t.ai.transcriptionAnswers.push_back(TranscriptionResult{.text = " \n", .timedSpans = {}});
+         },
          std::string(PassageRepair::kNoWords)},
         {"changed meanwhile",
          [](PassageRepairSheetTest& t) {
@@ -230,7 +237,10 @@ TEST_F(PassageRepairSheetTest, acceptingStoresTheCorrectionWithTheEngineThatMade
                                            {true, "We ship on Friday!", "manual after " + provider},
                                            {false, "We ship on Friday?", "manual"}}) {
         SCOPED_TRACE(c.engine);
-        change(id, [&](Meeting& meeting) { meeting.transcriptSegments = {passage}; meeting.passageRevisions.clear(); });
+        change(id, [&](Meeting& meeting) {
+            meeting.transcriptSegments = {passage};
+            meeting.passageRevisions.clear();
+        });
         window.set(passage.id);
         if (c.retried) {
             ai.transcriptionAnswers.push_back(TranscriptionResult{.text = "We ship on Friday.", .timedSpans = {}});

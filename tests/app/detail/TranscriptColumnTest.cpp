@@ -48,8 +48,10 @@ struct Transcript {
         run.startedAt = *meeting.startedAt;
         run.endedAt = Timestamp::fromUnixSeconds(start + 60);
         CaptureTimeline timeline;
-        timeline.events.push_back({.kind = CaptureTimeline::Event::Kind::paused, .startSeconds = from, .endSeconds = from});
-        timeline.events.push_back({.kind = CaptureTimeline::Event::Kind::resumed, .startSeconds = to, .endSeconds = to});
+        timeline.events.push_back(
+            {.kind = CaptureTimeline::Event::Kind::paused, .startSeconds = from, .endSeconds = from});
+        timeline.events.push_back(
+            {.kind = CaptureTimeline::Event::Kind::resumed, .startSeconds = to, .endSeconds = to});
         run.timeline = timeline;
         meeting.captureRuns.push_back(run);
     }
@@ -76,11 +78,11 @@ std::vector<std::string> texts(const PassageList& list) {
 
 TEST(PassageList, anEmptyFindListsEveryPassageInOrderWithItsPauses) {
     Transcript transcript;
-    transcript.pauseAt(-5, 3);  // before the first passage
+    transcript.pauseAt(-5, 3);   // before the first passage
     transcript.pauseAt(20, 25);  // exactly at the third passage's start: drawn above the fourth
     const PassageList list = transcript.list();
-    EXPECT_EQ(texts(list), (std::vector<std::string>{"Welcome everyone.", "The budget is tight.",
-                                                     "We ship on Friday.", "Budget review next week."}));
+    EXPECT_EQ(texts(list), (std::vector<std::string>{"Welcome everyone.", "The budget is tight.", "We ship on Friday.",
+                                                     "Budget review next week."}));
     ASSERT_EQ(list.rows[0].pausesBefore.size(), 1u);
     EXPECT_TRUE(list.rows[1].pausesBefore.empty());
     EXPECT_TRUE(list.rows[2].pausesBefore.empty());
@@ -126,7 +128,8 @@ TEST(PassageList, theSpeakerFilterListsConfirmedAndLikelyPassages) {
 
     PassageList all = transcript.list();
     ASSERT_TRUE(transcript.roster);
-    const SpeakerRoster::Attribution* likely = transcript.roster->attribution(transcript.meeting.transcriptSegments[0].id);
+    const SpeakerRoster::Attribution* likely =
+        transcript.roster->attribution(transcript.meeting.transcriptSegments[0].id);
     ASSERT_TRUE(likely);
     ASSERT_TRUE(likely->likelySpeakerID);
     EXPECT_TRUE(all.rows[0].uncertain);
@@ -141,8 +144,8 @@ TEST(PassageList, theSpeakerFilterListsConfirmedAndLikelyPassages) {
     EXPECT_EQ(all.rows[1].tag.help, "You chose this speaker for this passage. Click to change it.");
 
     const PassageList room = transcript.list("", *likely->likelySpeakerID);
-    EXPECT_EQ(texts(room), (std::vector<std::string>{"Welcome everyone.", "We ship on Friday.",
-                                                     "Budget review next week."}));
+    EXPECT_EQ(texts(room),
+              (std::vector<std::string>{"Welcome everyone.", "We ship on Friday.", "Budget review next week."}));
     ASSERT_TRUE(room.filter);
     EXPECT_EQ(room.filter->rfind("Showing ", 0), 0u);
 
@@ -305,8 +308,8 @@ TEST(TranscriptPane, theLanguageBoxShowsForALocalSpeechEngineWithTheLastTranscri
     TranscriptionRecord record = test::transcribed(transcript.part, "Hello");
     record.choice = ModelChoice(AIProvider::whisper, "small");
     transcript.meeting.transcriptionRecords.push_back(record);
-    TranscriptPane pane = paneOf(transcript.meeting, {}, transcript.available, false,
-                                 ModelChoice(AIProvider::whisper, "small"));
+    TranscriptPane pane =
+        paneOf(transcript.meeting, {}, transcript.available, false, ModelChoice(AIProvider::whisper, "small"));
     EXPECT_TRUE(pane.showsLanguage);
     ASSERT_TRUE(pane.lastTranscribed);
     EXPECT_EQ(pane.lastTranscribed->rfind("Last transcribed with ", 0), 0u);
@@ -376,8 +379,8 @@ TEST(TranscriptPane, theLastTranscriptionNamesTheEngineThatRanNotItsStoredText) 
         TranscriptionRecord record = test::transcribed(transcript.part, "Hello");
         record.choice = c.choice;
         transcript.meeting.transcriptionRecords.push_back(record);
-        const TranscriptPane pane = paneOf(transcript.meeting, {}, transcript.available, false,
-                                           ModelChoice(AIProvider::onDevice, "auto"));
+        const TranscriptPane pane =
+            paneOf(transcript.meeting, {}, transcript.available, false, ModelChoice(AIProvider::onDevice, "auto"));
         ASSERT_TRUE(pane.lastTranscribed);
         EXPECT_EQ(*pane.lastTranscribed, "Last transcribed with " + c.engine + " \u00B7 language not recorded");
         // What is stored stays as it was.
@@ -389,8 +392,7 @@ TEST(TranscriptPane, theStatementBeingLinkedIsNamedInItsBanner) {
     Transcript transcript;
     const std::vector<EvidenceClaim> claims = NoteDocument("## Decisions\n- Ship on Friday.").claims();
     ASSERT_EQ(claims.size(), 1u);
-    const TranscriptPane pane =
-        paneOf(transcript.meeting, {}, transcript.available, false, {}, claims[0].key, claims);
+    const TranscriptPane pane = paneOf(transcript.meeting, {}, transcript.available, false, {}, claims[0].key, claims);
     ASSERT_TRUE(pane.claimBanner);
     EXPECT_EQ(pane.claimBanner->title, "Link audio to decision");
     EXPECT_EQ(pane.claimBanner->text, "Ship on Friday.");
@@ -424,7 +426,8 @@ protected:
 TEST_F(TranscriptEditsTest, pinningQuotesThePassageAfterTwoLineFeedsAndPinsIt) {
     ASSERT_TRUE(TranscriptEdits::addPassage(*store, id, hit(2), std::nullopt));
     EXPECT_EQ(stored(id).roughNotes, "> [You 00:20] We ship on Friday.");
-    store->modify(id, [](Meeting& meeting) { meeting.roughNotes += "\n"; }, MeetingStore::SaveTiming::immediate);
+    store->modify(
+        id, [](Meeting& meeting) { meeting.roughNotes += "\n"; }, MeetingStore::SaveTiming::immediate);
     ASSERT_TRUE(TranscriptEdits::addPassage(*store, id, hit(0), std::nullopt));
     EXPECT_EQ(stored(id).roughNotes, "> [You 00:20] We ship on Friday.\n\n\n> [You 00:00] Welcome everyone.");
     EXPECT_EQ(stored(id).pinnedSegmentIDs,
@@ -454,8 +457,8 @@ TEST_F(TranscriptEditsTest, theFullTextIsSavedOnlyWhenItDiffers) {
 
 TEST_F(TranscriptEditsTest, theFullTextNamesEachSideAsTheDetailDoesAndKeepsItsTracksLabelsStored) {
     const std::string generated = "[00:00 Mic] Welcome everyone.\n[00:10 System audio] The budget is tight.";
-    store->modify(id, [&](Meeting& meeting) { meeting.generatedTranscript = generated; },
-                  MeetingStore::SaveTiming::immediate);
+    store->modify(
+        id, [&](Meeting& meeting) { meeting.generatedTranscript = generated; }, MeetingStore::SaveTiming::immediate);
     struct Case {
         const char* name;
         std::optional<std::string> yourName;
@@ -466,7 +469,10 @@ TEST_F(TranscriptEditsTest, theFullTextNamesEachSideAsTheDetailDoesAndKeepsItsTr
     const std::vector<Case> cases{
         {"unnamed sides", std::nullopt, {}, "You", "Them"},
         {"the user's name", "Ana", {}, "Ana", "Them"},
-        {"a renamed call side", std::nullopt, {{.id = UUID::random(), .name = "Dana", .voices = {"others"}}}, "You",
+        {"a renamed call side",
+         std::nullopt,
+         {{.id = UUID::random(), .name = "Dana", .voices = {"others"}}},
+         "You",
          "Dana"},
     };
     for (const Case& c : cases) {

@@ -102,8 +102,9 @@ TEST(WorkflowStatus, processingIsToldBeforeSpeakerFindingAndBothBeforeAStoredErr
     activity.busyID.reset();
     const WorkflowStatus speakers = WorkflowStatus::of(meeting, activity);
     EXPECT_EQ(speakers.title, "Finding speakers");
-    EXPECT_EQ(speakers.detail, "Nolt is separating voices in call audio on this computer. Name each speaker once and "
-                               "every passage follows.");
+    EXPECT_EQ(speakers.detail,
+              "Nolt is separating voices in call audio on this computer. Name each speaker once and "
+              "every passage follows.");
     meeting.captureMode = MeetingCaptureMode::otherDevice;
     EXPECT_EQ(WorkflowStatus::of(meeting, activity).detail,
               "Nolt is separating voices in the microphone recording. Check each suggested speaker against the audio.");
@@ -148,8 +149,9 @@ TEST(WorkflowStatus, untranscribedAudioNamesWhereItCameFrom) {
     meeting.recorderCapture = test::recorderOrigin();
     const WorkflowStatus received = WorkflowStatus::of(meeting, {});
     EXPECT_EQ(received.title, "Recording received on this computer");
-    EXPECT_EQ(received.detail, "Listen in Transcript & audio, or choose Process audio to create your note. Then "
-                               "review decisions and actions against the recording.");
+    EXPECT_EQ(received.detail,
+              "Listen in Transcript & audio, or choose Process audio to create your note. Then "
+              "review decisions and actions against the recording.");
 }
 
 TEST(WorkflowStatus, notesToReviewComeBeforeMaterialToShape) {

@@ -31,7 +31,8 @@ TEST(LocalMaterialIndexer, ExtractsOneDocumentAtATimeAndResumesOnTheLoop) {
     std::optional<Extraction> quick;
     std::vector<std::string> finished;
     const auto loopThread = std::this_thread::get_id();
-    const auto record = [&](std::filesystem::path file, std::optional<Extraction>& into, std::string name) -> Task<void> {
+    const auto record = [&](std::filesystem::path file, std::optional<Extraction>& into,
+                            std::string name) -> Task<void> {
         Extraction extraction = co_await indexer.extract(std::move(file));
         EXPECT_EQ(std::this_thread::get_id(), loopThread);
         finished.push_back(std::move(name));

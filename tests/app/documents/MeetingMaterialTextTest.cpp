@@ -50,7 +50,8 @@ TEST_F(MeetingMaterialTextTest, FinishTrimsAndCutsByCharacters) {
     const std::string accented = "e\u0301";  // one character, two scalars
     std::string exact;
     for (int i = 0; i < 40'000; ++i) exact += accented;
-    EXPECT_EQ(MeetingMaterialText::finish(" \n" + exact + "\t\n", "empty"), (Extraction{exact, "Text indexed locally."}));
+    EXPECT_EQ(MeetingMaterialText::finish(" \n" + exact + "\t\n", "empty"),
+              (Extraction{exact, "Text indexed locally."}));
     EXPECT_EQ(MeetingMaterialText::finish(exact + "x", "empty"),
               (Extraction{exact, "Indexed the first 40000 characters; the original file is attached."}));
     EXPECT_EQ(MeetingMaterialText::finish(" \n\u2003", "empty"), (Extraction{std::nullopt, "empty"}));
@@ -65,14 +66,21 @@ TEST_F(MeetingMaterialTextTest, ReadsPlainTextByLowerCasedExtension) {
     const std::vector<Case> cases = {
         {"notes.Md", "# Agenda\n", {"# Agenda", "Text indexed locally."}},
         {"data.CSV", "a,b\n1,2", {"a,b\n1,2", "Text indexed locally."}},
-        {"wide.txt", std::string("\xFF\xFE" "h\0i\0", 6), {"hi", "Text indexed locally."}},
+        {"wide.txt",
+         std::string("\xFF\xFE"
+                     "h\0i\0",
+                     6),
+         {"hi", "Text indexed locally."}},
         {"blank.txt", " \n\n  ", {std::nullopt, "Could not read text in this file."}},
         {"binary.txt", "\xC3(\xFF", {std::nullopt, "Could not read text in this file."}},
-        {"deck.key", "anything",
+        {"deck.key",
+         "anything",
          {std::nullopt, "Attached for reference. Text indexing for this file type is not available yet."}},
-        {"sheet.numbers", "anything",
+        {"sheet.numbers",
+         "anything",
          {std::nullopt, "Attached for reference. Text indexing for this file type is not available yet."}},
-        {"no-extension", "text",
+        {"no-extension",
+         "text",
          {std::nullopt, "Attached for reference. Text indexing for this file type is not available yet."}},
     };
     for (const Case& c : cases) EXPECT_EQ(extract(write(c.name, c.bytes)), c.expected) << c.name;
@@ -88,10 +96,12 @@ TEST_F(MeetingMaterialTextTest, ReadsFilesUpToTwentyFiveMillionBytes) {
             EXPECT_EQ(Graphemes::count(*extraction.text), 40'000u);
             EXPECT_EQ(extraction.note, "Indexed the first 40000 characters; the original file is attached.");
         } else {
-            EXPECT_EQ(extraction, (Extraction{std::nullopt, "Too large to index locally; the original file is still attached."}));
+            EXPECT_EQ(extraction,
+                      (Extraction{std::nullopt, "Too large to index locally; the original file is still attached."}));
         }
     }
-    EXPECT_EQ(extract(folder_ / "missing.pdf").note, "Too large to index locally; the original file is still attached.");
+    EXPECT_EQ(extract(folder_ / "missing.pdf").note,
+              "Too large to index locally; the original file is still attached.");
 }
 
 TEST_F(MeetingMaterialTextTest, ReadsRichTextMadeByPandoc) {
@@ -101,7 +111,8 @@ TEST_F(MeetingMaterialTextTest, ReadsRichTextMadeByPandoc) {
     const Extraction extraction = extract(rtf);
     ASSERT_TRUE(extraction.text);
     EXPECT_NE(extraction.text->find("Launch"), std::string::npos) << *extraction.text;
-    EXPECT_NE(extraction.text->find("Caf\u00E9 plans \u201Cmove\u201D to March."), std::string::npos) << *extraction.text;
+    EXPECT_NE(extraction.text->find("Caf\u00E9 plans \u201Cmove\u201D to March."), std::string::npos)
+        << *extraction.text;
     EXPECT_NE(extraction.text->find("Budget"), std::string::npos) << *extraction.text;
     EXPECT_EQ(extraction.text->find("fonttbl"), std::string::npos);
     EXPECT_EQ(extraction.note, "Text indexed locally.");
@@ -159,7 +170,8 @@ TEST_F(MeetingMaterialTextTest, RecognisesImages) {
     const auto png = folder_ / "whiteboard.PNG";
     test::writePageImage(png, kPage, 150);
     const Extraction png_text = extract(png);
-    EXPECT_TRUE(readsAbout(png_text.text, {"quarterly", "budget", "launch", "march"})) << png_text.text.value_or("(none)");
+    EXPECT_TRUE(readsAbout(png_text.text, {"quarterly", "budget", "launch", "march"}))
+        << png_text.text.value_or("(none)");
     EXPECT_EQ(png_text.note, "Text indexed locally.");
 
     const auto jpeg = folder_ / "photo.jpeg";
@@ -175,12 +187,15 @@ TEST_F(MeetingMaterialTextTest, RecognisesImages) {
 
 // A PNG whose header declares 30,000 × 30,000 pixels (2.7 GB decoded) is refused from its header.
 TEST_F(MeetingMaterialTextTest, AnImageDeclaringTooManyPixelsIsNeverDecoded) {
-    const std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30\x08\x02\0\0\0\xe9\x45\x6f\xed"
-                             "\0\0\0\0IEND\xae\x42\x60\x82", 45);
+    const std::string header(
+        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30\x08\x02\0\0\0\xe9\x45\x6f\xed"
+        "\0\0\0\0IEND\xae\x42\x60\x82",
+        45);
     EXPECT_EQ(TextRecognizer::declaredPixels(header), 900'000'000u);
-    EXPECT_EQ(extract(write("huge.png", header)),
-              (Extraction{std::nullopt,
-                          "This image has too many pixels to read its text locally; the original file is still attached."}));
+    EXPECT_EQ(
+        extract(write("huge.png", header)),
+        (Extraction{std::nullopt,
+                    "This image has too many pixels to read its text locally; the original file is still attached."}));
     const auto page = folder_ / "page.png";
     test::writePageImage(page, kPage, 150);
     const std::expected<std::string, FileError> bytes = files_.readFile(page, 25'000'000);

@@ -15,7 +15,8 @@ using test::ZipEntry;
 
 constexpr std::string_view kUnreadable =
     "Could not read searchable text from this Office file; the original is still attached.";
-constexpr std::string_view kExceeds = "Office text exceeds the local indexing limit; the original file is still attached.";
+constexpr std::string_view kExceeds =
+    "Office text exceeds the local indexing limit; the original file is still attached.";
 constexpr std::string_view kFormulaSentence =
     " Formula results come from saved workbook values; open the file to verify them.";
 
@@ -36,12 +37,12 @@ std::vector<ZipEntry> presentation(const std::vector<int>& order, int slides) {
     std::string relationships;
     for (std::size_t i = 0; i < order.size(); ++i) {
         list += fmt::format("<p:sldId id=\"{}\" r:id=\"rId{}\"/>", 256 + i, i + 1);
-        relationships += fmt::format("<Relationship Id=\"rId{}\" Type=\"slide\" Target=\"slides/slide{}.xml\"/>", i + 1,
-                                     order[i]);
+        relationships +=
+            fmt::format("<Relationship Id=\"rId{}\" Type=\"slide\" Target=\"slides/slide{}.xml\"/>", i + 1, order[i]);
     }
     std::vector<ZipEntry> entries = {
-        {"ppt/presentation.xml", "<p:presentation xmlns:p=\"p\" xmlns:r=\"r\"><p:sldIdLst>" + list +
-                                     "</p:sldIdLst></p:presentation>"},
+        {"ppt/presentation.xml",
+         "<p:presentation xmlns:p=\"p\" xmlns:r=\"r\"><p:sldIdLst>" + list + "</p:sldIdLst></p:presentation>"},
         {"ppt/_rels/presentation.xml.rels",
          "<Relationships><Relationship Id=\"rIdX\" TargetMode=\"External\" Target=\"http://example.invalid\"/>" +
              relationships + "</Relationships>"},
@@ -69,8 +70,9 @@ protected:
 
 TEST_F(OfficeMaterialTextTest, ReadsTheBodyOfADocumentMadeByPandoc) {
     const auto markdown = folder_ / "notes.md";
-    test::writeFile(markdown,
-                    "# Launch review\n\nThe launch moves to *March*.\n\n| Owner | Task |\n|---|---|\n| Dana | Budget |\n");
+    test::writeFile(
+        markdown,
+        "# Launch review\n\nThe launch moves to *March*.\n\n| Owner | Task |\n|---|---|\n| Dana | Budget |\n");
     const auto docx = folder_ / "notes.docx";
     test::runTool("pandoc", {markdown.string(), "-o", docx.string()});
 
@@ -99,7 +101,8 @@ TEST_F(OfficeMaterialTextTest, SlidesFollowTheListedOrderAndAreLabelledByPositio
 
 TEST_F(OfficeMaterialTextTest, WithoutRelationshipsSlidesGoByFileNumber) {
     std::vector<ZipEntry> entries;
-    for (int n : {10, 9, 1}) entries.push_back({fmt::format("ppt/slides/slide{}.xml", n), slide({fmt::format("s{}", n)})});
+    for (int n : {10, 9, 1})
+        entries.push_back({fmt::format("ppt/slides/slide{}.xml", n), slide({fmt::format("s{}", n)})});
     entries.push_back({"ppt/slides/slide03.xml", slide({"not a numbered part"})});
     entries.push_back({"ppt/presentation.xml", "<p:presentation xmlns:p=\"p\"/>"});
     const auto extraction = extract(entries, "pptx");
@@ -150,7 +153,9 @@ TEST_F(OfficeMaterialTextTest, NotesForEmptyAndBrokenDocuments) {
     const std::string workbook =
         "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Chart\" r:id=\"rId1\"/></sheets></workbook>";
     const std::vector<Case> cases = {
-        {"empty workbook", {{"xl/worksheets/sheet1.xml", sheet("<c r=\"A1\"><v> </v></c>")}}, "xlsx",
+        {"empty workbook",
+         {{"xl/worksheets/sheet1.xml", sheet("<c r=\"A1\"><v> </v></c>")}},
+         "xlsx",
          "No searchable text found in this Office file; the original is still attached."},
         {"no body", {{"word/other.xml", "<w:document/>"}}, "docx", std::string(kUnreadable)},
         {"no slides", {{"ppt/presentation.xml", "<p/>"}}, "pptx", std::string(kUnreadable)},
@@ -159,10 +164,16 @@ TEST_F(OfficeMaterialTextTest, NotesForEmptyAndBrokenDocuments) {
           {"xl/_rels/workbook.xml.rels",
            "<Relationships><Relationship Id=\"rId1\" Target=\"chartsheets/sheet1.xml\"/></Relationships>"},
           {"xl/worksheets/sheet1.xml", sheet("<c r=\"A1\"><v>1</v></c>")}},
-         "xlsx", std::string(kUnreadable)},
+         "xlsx",
+         std::string(kUnreadable)},
         {"listed slide missing", presentation({1, 2}, 1), "pptx", std::string(kUnreadable)},
-        {"not well-formed", {{"word/document.xml", "<w:document><w:p></w:document>"}}, "docx", std::string(kUnreadable)},
-        {"not UTF-8 or UTF-16", {{"word/document.xml", "<w:document>\xC3(</w:document>"}}, "docx",
+        {"not well-formed",
+         {{"word/document.xml", "<w:document><w:p></w:document>"}},
+         "docx",
+         std::string(kUnreadable)},
+        {"not UTF-8 or UTF-16",
+         {{"word/document.xml", "<w:document>\xC3(</w:document>"}},
+         "docx",
          std::string(kUnreadable)},
     };
     for (const Case& c : cases) {
@@ -197,7 +208,8 @@ TEST_F(OfficeMaterialTextTest, RefusesDocumentTypeDeclarationsAndNeverResolvesEn
         EXPECT_EQ(extraction.note, kUnreadable) << body;
     }
     // Without a declaration an entity reference stays unresolved text.
-    const auto plain = extract({{"word/document.xml", "<w:document><w:p><w:t>&x; &amp;</w:t></w:p></w:document>"}}, "docx");
+    const auto plain =
+        extract({{"word/document.xml", "<w:document><w:p><w:t>&x; &amp;</w:t></w:p></w:document>"}}, "docx");
     EXPECT_EQ(plain.text, "&x; &");
 }
 
@@ -235,7 +247,8 @@ TEST_F(OfficeMaterialTextTest, BoundsWhatPartsInflateTo) {
     const std::vector<Case> cases = {
         {"a part past 6,000,000 bytes", {{"word/document.xml", bomb}}, "docx"},
         {"a huge shared-strings table",
-         {{"xl/sharedStrings.xml", strings}, {"xl/worksheets/sheet1.xml", sheet("")}}, "xlsx"},
+         {{"xl/sharedStrings.xml", strings}, {"xl/worksheets/sheet1.xml", sheet("")}},
+         "xlsx"},
         {"parts past 15,000,000 bytes together",
          {{"xl/worksheets/sheet1.xml", sheet(part)},
           {"xl/worksheets/sheet2.xml", sheet(part)},
@@ -275,8 +288,8 @@ TEST_F(OfficeMaterialTextTest, APartWhoseDeclaredSizeLiesStopsAtTheBound) {
 
 TEST_F(OfficeMaterialTextTest, ADamagedPartIsNotRead) {
     const auto file = folder_ / "damaged.docx";
-    test::writeZip(file, {{"word/document.xml", "<w:document><w:p><w:t>" + std::string(2'000, 'a') +
-                                                    "</w:t></w:p></w:document>"}});
+    test::writeZip(file, {{"word/document.xml",
+                           "<w:document><w:p><w:t>" + std::string(2'000, 'a') + "</w:t></w:p></w:document>"}});
     std::string bytes = test::readFile(file);
     bytes[60] = static_cast<char>(bytes[60] ^ 0x5A);  // inside the deflated data
     test::writeFile(file, bytes);

@@ -28,19 +28,20 @@ namespace fs = std::filesystem;
 
 double durationOf(const fs::path& file) {
     const std::string text = test::toolOutput("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
-                                             "default=noprint_wrappers=1:nokey=1", file.string()});
+                                                          "default=noprint_wrappers=1:nokey=1", file.string()});
     return std::stod(text);
 }
 
-const std::vector<std::string> asTheCaptureWrites{"-movflags", "+empty_moov+default_base_moof", "-frag_duration",
-                                                   "500000", "-f", "mp4"};
+const std::vector<std::string> asTheCaptureWrites{
+    "-movflags", "+empty_moov+default_base_moof", "-frag_duration", "500000", "-f", "mp4"};
 
 // A 20-second AAC recording of 4 s of silence, then a tone; by default as the capture writes it
 // (fragmented MP4, a fragment every half second).
 void record(const fs::path& file, const char* tone = "sine=frequency=440:duration=20",
             const std::vector<std::string>& container = asTheCaptureWrites) {
-    std::vector<std::string> arguments{"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i", tone, "-af",
-                                       "volume=enable='lt(t,4)':volume=0", "-ar", "48000", "-c:a", "aac", "-b:a", "64k"};
+    std::vector<std::string> arguments{
+        "-nostdin", "-loglevel", "error", "-f",  "lavfi", "-i", tone, "-af", "volume=enable='lt(t,4)':volume=0",
+        "-ar",      "48000",     "-c:a",  "aac", "-b:a",  "64k"};
     arguments.insert(arguments.end(), container.begin(), container.end());
     arguments.push_back(file.string());
     test::toolOutput("ffmpeg", std::move(arguments));
@@ -48,8 +49,8 @@ void record(const fs::path& file, const char* tone = "sine=frequency=440:duratio
 
 // Seconds into `file` of its first sample louder than silence, decoded by the ffmpeg program.
 double soundStartsAt(const fs::path& file) {
-    const std::string samples = test::toolOutput(
-        "ffmpeg", {"-nostdin", "-loglevel", "error", "-i", file.string(), "-ac", "1", "-ar", "48000", "-f", "f32le", "-"});
+    const std::string samples = test::toolOutput("ffmpeg", {"-nostdin", "-loglevel", "error", "-i", file.string(),
+                                                            "-ac", "1", "-ar", "48000", "-f", "f32le", "-"});
     for (std::size_t i = 0; i + sizeof(float) <= samples.size(); i += sizeof(float)) {
         float sample = 0;
         std::memcpy(&sample, samples.data() + i, sizeof sample);
@@ -113,16 +114,11 @@ TEST(ClipExportRanges, padThePassageInsideTheRecording) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {10, 12, 2, 60, Range{8, 6}},
-        {1, 3, 2, std::nullopt, Range{0, 5}},
-        {58, 62, 2, 60, Range{56, 4}},
-        {61, 63, 2, 60, std::nullopt},  // starts after the recording's end
-        {10, 12, -5, 60, Range{10, 2}},
-        {12, 12, 2, 60, std::nullopt},
-        {12, 10, 2, 60, std::nullopt},
-        {nan, 10, 2, 60, std::nullopt},
-        {1, 2, 0, -1, std::nullopt},
-        {1, std::numeric_limits<double>::infinity(), 0, std::nullopt, std::nullopt},
+        {10, 12, 2, 60, Range{8, 6}},   {1, 3, 2, std::nullopt, Range{0, 5}},
+        {58, 62, 2, 60, Range{56, 4}},  {61, 63, 2, 60, std::nullopt},  // starts after the recording's end
+        {10, 12, -5, 60, Range{10, 2}}, {12, 12, 2, 60, std::nullopt},
+        {12, 10, 2, 60, std::nullopt},  {nan, 10, 2, 60, std::nullopt},
+        {1, 2, 0, -1, std::nullopt},    {1, std::numeric_limits<double>::infinity(), 0, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ClipExport::timeRange(c.start, c.end, c.padding, c.duration), c.range) << c.start << "-" << c.end;

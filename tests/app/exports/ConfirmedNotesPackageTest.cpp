@@ -49,18 +49,25 @@ protected:
         PipelineStore::SetUp();
         Meeting meeting(Timestamp(0));
         meeting.title = "Launch review";
-        meeting.enhancedNotes = "## Decisions\n\n- Launch moves to June 14.\n- (Not supported by the recording) Budget doubles.\n\n"
-                                "## Action items\n\n- Dana books the venue.\n- Sam writes the notes.\n";
-        meeting.audio = {AudioArtifact{.source = AudioArtifact::Source::microphone, .relativePath = "microphone-1.m4a"},
-                         AudioArtifact{.source = AudioArtifact::Source::system, .relativePath = "system-1.m4a",
-                                       .removedAt = Timestamp(5)}};
-        meeting.transcriptSegments = {
-            TranscriptSegment{.audioArtifactID = meeting.audio[0].id, .startSeconds = 10, .endSeconds = 14,
-                              .text = "We move the launch to June 14."},
-            TranscriptSegment{.audioArtifactID = meeting.audio[0].id, .startSeconds = 20, .endSeconds = 22,
-                              .text = "The budget doubles."},
-            TranscriptSegment{.audioArtifactID = meeting.audio[1].id, .startSeconds = 30, .endSeconds = 33,
-                              .text = "Dana books the venue."}};
+        meeting.enhancedNotes =
+            "## Decisions\n\n- Launch moves to June 14.\n- (Not supported by the recording) Budget doubles.\n\n"
+            "## Action items\n\n- Dana books the venue.\n- Sam writes the notes.\n";
+        meeting.audio = {
+            AudioArtifact{.source = AudioArtifact::Source::microphone, .relativePath = "microphone-1.m4a"},
+            AudioArtifact{
+                .source = AudioArtifact::Source::system, .relativePath = "system-1.m4a", .removedAt = Timestamp(5)}};
+        meeting.transcriptSegments = {TranscriptSegment{.audioArtifactID = meeting.audio[0].id,
+                                                        .startSeconds = 10,
+                                                        .endSeconds = 14,
+                                                        .text = "We move the launch to June 14."},
+                                      TranscriptSegment{.audioArtifactID = meeting.audio[0].id,
+                                                        .startSeconds = 20,
+                                                        .endSeconds = 22,
+                                                        .text = "The budget doubles."},
+                                      TranscriptSegment{.audioArtifactID = meeting.audio[1].id,
+                                                        .startSeconds = 30,
+                                                        .endSeconds = 33,
+                                                        .text = "Dana books the venue."}};
         const std::vector<EvidenceClaim> claims = EvidenceReview::claims(meeting.enhancedNotes);
         // Confirmed: the launch (recording kept), the venue (recording removed), and the flagged
         // budget, which still counts as not verified.
@@ -83,11 +90,12 @@ protected:
                                                        .pdf = writePDF,
                                                        .pageSize = PDFPageSize::a4(),
                                                        .appVersion = "1.4 (812)"};
-        const MeetingExport::Options options{.dateText = "Thursday, January 1, 1970", .yourName = std::nullopt,
-                                             .includeTranscript = true};
+        const MeetingExport::Options options{
+            .dateText = "Thursday, January 1, 1970", .yourName = std::nullopt, .includeTranscript = true};
         tasks.spawn([&]() -> Task<void> {
             outcome = co_await ConfirmedNotesPackage::exportPackage(
-                stored(id), [this](const AudioArtifact& recording) { return store->repository().audioURL(stored(id), recording); },
+                stored(id),
+                [this](const AudioArtifact& recording) { return store->repository().audioURL(stored(id), recording); },
                 options, destination, environment);
         });
         EXPECT_TRUE(loop.runUntil([&] { return outcome.has_value(); }, 10));
@@ -126,10 +134,12 @@ TEST_F(ConfirmedNotesPackageTest, ItHoldsTheDocumentsAndAClipForEachConfirmedSta
         result->warnings,
         std::vector<std::string>{
             "No clip for \u201C\u2068Dana books the venue.\u2069\u201D: the recording is no longer on this computer."});
-    EXPECT_EQ(clips.cuts, (std::vector<RecordingClips::Cut>{
-                              {folder / "microphone-1.m4a", 10, 14, 2, "01-launch-moves-to-june-14.m4a"}}));
+    EXPECT_EQ(
+        clips.cuts,
+        (std::vector<RecordingClips::Cut>{{folder / "microphone-1.m4a", 10, 14, 2, "01-launch-moves-to-june-14.m4a"}}));
     expectShared({"Launch confirmed notes"});
-    EXPECT_EQ(test::entryNames(destination), (std::vector<std::string>{"README.txt", "clips", "notes.md", "notes.pdf"}));
+    EXPECT_EQ(test::entryNames(destination),
+              (std::vector<std::string>{"README.txt", "clips", "notes.md", "notes.pdf"}));
     EXPECT_EQ(test::entryNames(destination / "clips"), std::vector<std::string>{"01-launch-moves-to-june-14.m4a"});
     EXPECT_EQ(test::readFile(destination / "notes.pdf"), "PDF of Launch review on Thursday, January 1, 1970");
     const std::string notes = test::readFile(destination / "notes.md");
@@ -140,20 +150,21 @@ TEST_F(ConfirmedNotesPackageTest, ItHoldsTheDocumentsAndAClipForEachConfirmedSta
 }
 
 TEST_F(ConfirmedNotesPackageTest, TheReadmeIsExactWithSingularAndPluralCounts) {
-    const std::string one = ConfirmedNotesPackage::readme("Q3", "Monday", {.confirmedCount = 1, .unverifiedCount = 1, .clipCount = 1},
-                                                          "1.4");
-    EXPECT_EQ(one,
-              "Nolt confirmed notes package\n\nMeeting: Q3\nDate: Monday\n\nWhat is in this folder\n"
-              "- notes.md   The confirmed statements as Markdown, with the passage each was checked against.\n"
-              "- notes.pdf  The same, as a PDF.\n"
-              "- clips/     One audio clip (.m4a) for each confirmed statement, named NN-<statement>, with two seconds of "
-              "context on each side of the passage. 1 clip.\n"
-              "- README.txt This file.\n\nHow to read it\n"
-              "A statement under \"Confirmed\" was checked by a person in Nolt: they played the passage at the time shown "
-              "and confirmed that it supports the statement. 1 statement was confirmed.\n"
-              "A statement under \"Not verified\" was written by Nolt's AI and nobody has checked it against the recording. "
-              "Treat it as a suggestion. It has no clip. 1 statement is not verified.\n\n"
-              "Exported by Nolt 1.4. Recordings stay on the computer that made them; only these clips were copied.");
+    const std::string one = ConfirmedNotesPackage::readme(
+        "Q3", "Monday", {.confirmedCount = 1, .unverifiedCount = 1, .clipCount = 1}, "1.4");
+    EXPECT_EQ(
+        one,
+        "Nolt confirmed notes package\n\nMeeting: Q3\nDate: Monday\n\nWhat is in this folder\n"
+        "- notes.md   The confirmed statements as Markdown, with the passage each was checked against.\n"
+        "- notes.pdf  The same, as a PDF.\n"
+        "- clips/     One audio clip (.m4a) for each confirmed statement, named NN-<statement>, with two seconds of "
+        "context on each side of the passage. 1 clip.\n"
+        "- README.txt This file.\n\nHow to read it\n"
+        "A statement under \"Confirmed\" was checked by a person in Nolt: they played the passage at the time shown "
+        "and confirmed that it supports the statement. 1 statement was confirmed.\n"
+        "A statement under \"Not verified\" was written by Nolt's AI and nobody has checked it against the recording. "
+        "Treat it as a suggestion. It has no clip. 1 statement is not verified.\n\n"
+        "Exported by Nolt 1.4. Recordings stay on the computer that made them; only these clips were copied.");
     const std::string none = ConfirmedNotesPackage::readme("Q3", "Monday", {.unverifiedCount = 3}, "1.4");
     for (const char* expected : {"0 clips.", "0 statements were confirmed.", "3 statements are not verified."}) {
         EXPECT_NE(none.find(expected), std::string::npos) << expected;
@@ -171,9 +182,11 @@ TEST_F(ConfirmedNotesPackageTest, ClipNamesAreNumberedFoldedSlugs) {
         {12, "  --Ship it!!  ", "12-ship-it.m4a"},
         {123, "Go", "123-go.m4a"},
         {7, "\u4F1A\u8BAE\u7ED3\u675F", "07-statement.m4a"},
-        {2, "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghij", "02-abcdefghijabcdefghijabcdefghijabcdefghij.m4a"},
+        {2, "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghij",
+         "02-abcdefghijabcdefghijabcdefghijabcdefghij.m4a"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ConfirmedNotesPackage::clipName(c.number, c.statement), c.name) << c.statement;
+    for (const auto& c : cases)
+        EXPECT_EQ(ConfirmedNotesPackage::clipName(c.number, c.statement), c.name) << c.statement;
 }
 
 TEST_F(ConfirmedNotesPackageTest, AnEarlierPackageGoesWholeToTheTrashAndEveryClipIsCutAgain) {
@@ -260,8 +273,11 @@ TEST(ConfirmedNotesPackageAlert, ItCountsInTheRightNumberAndShowsAtMostFiveWarni
         Result result;
         std::string message;
     } cases[] = {
-        {{.confirmedCount = 1, .unverifiedCount = 0, .clipCount = 1}, "1 confirmed statement with 1 clip; 0 not verified."},
-        {{.confirmedCount = 7, .unverifiedCount = 2, .clipCount = 0,
+        {{.confirmedCount = 1, .unverifiedCount = 0, .clipCount = 1},
+         "1 confirmed statement with 1 clip; 0 not verified."},
+        {{.confirmedCount = 7,
+          .unverifiedCount = 2,
+          .clipCount = 0,
           .warnings = {"w1", "w2", "w3", "w4", "w5", "w6", "w7"}},
          "7 confirmed statements with 0 clips; 2 not verified.\n\nw1\nw2\nw3\nw4\nw5"},
     };

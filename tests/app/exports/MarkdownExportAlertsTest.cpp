@@ -48,15 +48,17 @@ TEST(MarkdownExportAlerts, OneMeetingsAlertNamesWhatWasWritten) {
 }
 
 TEST(MarkdownExportAlerts, TheSummaryCountsKeepsFiveLinesOfEachKindAndNamesTheFolderOtherwise) {
-    MarkdownExportSummary quiet{.results = {result(Outcome::created), result(Outcome::updated)}, .skipped = {}, .failures = {}};
+    MarkdownExportSummary quiet{
+        .results = {result(Outcome::created), result(Outcome::updated)}, .skipped = {}, .failures = {}};
     Prompt alert = MarkdownExportCommands::summaryAlert(quiet, "/vault");
     EXPECT_EQ(alert.title, "Exported 2 meetings");
     EXPECT_EQ(alert.message, "Saved to /vault.");
 
-    MarkdownExportSummary busy{.results = {result(Outcome::unchanged), result(Outcome::keptEditedCopy, {"w1", "w2", "w3"}),
-                                           result(Outcome::created, {"w4", "w5", "w6"})},
-                               .skipped = {"Standup", "Retro"},
-                               .failures = {"a: x", "b: x", "c: x", "d: x", "e: x", "f: x", "g: x"}};
+    MarkdownExportSummary busy{
+        .results = {result(Outcome::unchanged), result(Outcome::keptEditedCopy, {"w1", "w2", "w3"}),
+                    result(Outcome::created, {"w4", "w5", "w6"})},
+        .skipped = {"Standup", "Retro"},
+        .failures = {"a: x", "b: x", "c: x", "d: x", "e: x", "f: x", "g: x"}};
     alert = MarkdownExportCommands::summaryAlert(busy, "/vault");
     EXPECT_EQ(alert.title, "Exported 3 meetings");
     EXPECT_EQ(alert.message,
@@ -66,7 +68,9 @@ TEST(MarkdownExportAlerts, TheSummaryCountsKeepsFiveLinesOfEachKindAndNamesTheFo
               "Skipped while recording: Standup, Retro.\n\n"
               "Could not export 7:\na: x\nb: x\nc: x\nd: x\ne: x");
 
-    EXPECT_EQ(MarkdownExportCommands::summaryAlert({.results = {result(Outcome::created)}, .skipped = {}, .failures = {}}, "/v").title,
+    EXPECT_EQ(MarkdownExportCommands::summaryAlert(
+                  {.results = {result(Outcome::created)}, .skipped = {}, .failures = {}}, "/v")
+                  .title,
               "Exported 1 meeting");
     EXPECT_EQ(MarkdownExportCommands::summaryAlert({}, "/v").title, "Exported 0 meetings");
 }
@@ -99,9 +103,10 @@ TEST(MarkdownExportAlerts, TheSwitchesAlertStartsAsStoredAndGivesWhatWasLeftChec
     MarkdownExportOptions stored;
     stored.includeAttachments = false;
     const Prompt sheet = MarkdownExportCommands::optionsPrompt("Export as Markdown", "Choose a folder.", stored);
-    EXPECT_EQ(sheet.toggles, (std::vector<PromptToggle>{{"Include audio (copied beside each note, linked from timestamps)", true},
-                                                        {"Include attachments", false},
-                                                        {"Include transcript", true}}));
+    EXPECT_EQ(sheet.toggles,
+              (std::vector<PromptToggle>{{"Include audio (copied beside each note, linked from timestamps)", true},
+                                         {"Include attachments", false},
+                                         {"Include transcript", true}}));
     EXPECT_EQ(sheet.buttons.front().label, "Choose Folder…");
     EXPECT_EQ(sheet.buttons.front().role, PromptButton::Role::primary);
 

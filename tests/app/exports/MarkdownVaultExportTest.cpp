@@ -124,8 +124,8 @@ protected:
         const std::vector<EvidenceClaim> claims = EvidenceReview::claims(meeting.enhancedNotes);
         for (const EvidenceClaim& claim : claims) {
             if (claim.kind == EvidenceClaim::Kind::decision) {
-                meeting.evidenceLinks.push_back(
-                    EvidenceLink{.claimKey = claim.key, .segmentID = passage.id, .confirmedAt = Timestamp::fromUnixSeconds(kStart)});
+                meeting.evidenceLinks.push_back(EvidenceLink{
+                    .claimKey = claim.key, .segmentID = passage.id, .confirmedAt = Timestamp::fromUnixSeconds(kStart)});
             }
         }
         MeetingAttachment slides;
@@ -186,7 +186,8 @@ TEST_F(MarkdownVaultExportTest, PandocReadsTheFrontMatterMarksTranscriptAndCopie
     const std::string stem = "2024-05-01%20Weekly%20sync";
     EXPECT_NE(std::find(note.links.begin(), note.links.end(), stem + "/audio/mic.m4a#t=75"), note.links.end());
     EXPECT_NE(std::find(note.links.begin(), note.links.end(), stem + "/audio/mic.m4a"), note.links.end());
-    EXPECT_NE(std::find(note.links.begin(), note.links.end(), stem + "/attachments/Launch%20-%20plan.pdf"), note.links.end());
+    EXPECT_NE(std::find(note.links.begin(), note.links.end(), stem + "/attachments/Launch%20-%20plan.pdf"),
+              note.links.end());
     EXPECT_EQ(test::readFile(vault.path() / "2024-05-01 Weekly sync/audio/mic.m4a"), "first take of the recording");
     EXPECT_EQ(test::readFile(vault.path() / "2024-05-01 Weekly sync/attachments/Launch - plan.pdf"), "%PDF-1.4 slides");
     EXPECT_TRUE(partialFiles().empty());
@@ -304,7 +305,8 @@ TEST_F(MarkdownVaultExportTest, ARecordingMeetingIsExportedWithoutAudioAndSkippe
     meeting.state = Meeting::State::recording;
     const std::expected<MarkdownExportResult, MarkdownExportError> result = exportNow();
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->warnings, std::vector<std::string>{"Recording is still in progress, so its audio was not exported."});
+    EXPECT_EQ(result->warnings,
+              std::vector<std::string>{"Recording is still in progress, so its audio was not exported."});
     EXPECT_FALSE(fs::exists(vault.path() / "2024-05-01 Weekly sync/audio"));
     EXPECT_TRUE(fs::exists(vault.path() / "2024-05-01 Weekly sync/attachments"));
 
@@ -350,8 +352,8 @@ TEST_F(MarkdownVaultExportTest, ExportAllNamesMeetingsAsOneAfterTheOtherAndSurvi
         byMeeting[result.meetingID].emplace_back(result.file.filename().string(), result.outcome);
     }
     const std::string mine = byMeeting[meeting.id].front().first;
-    EXPECT_EQ(byMeeting[meeting.id], (std::vector<std::pair<std::string, Outcome>>{{mine, Outcome::created},
-                                                                                    {mine, Outcome::unchanged}}));
+    EXPECT_EQ(byMeeting[meeting.id],
+              (std::vector<std::pair<std::string, Outcome>>{{mine, Outcome::created}, {mine, Outcome::unchanged}}));
     const std::string theirs = byMeeting[namesake.id].front().first;
     EXPECT_EQ((std::set<std::string>{mine, theirs}),
               (std::set<std::string>{"2024-05-01 Weekly sync.md", "2024-05-01 Weekly sync (2).md"}));
@@ -507,7 +509,8 @@ TEST(MarkdownVaultNames, StoredOptionsNeedAllThreeSwitches) {
     EXPECT_EQ(options.storedJSON(), R"({"includeAudio":false,"includeAttachments":true,"includeTranscript":false})");
     EXPECT_EQ(MarkdownExportOptions::fromStoredJSON(options.storedJSON()), options);
     EXPECT_FALSE(MarkdownExportOptions::fromStoredJSON(R"({"includeAudio":false,"includeAttachments":true})"));
-    EXPECT_FALSE(MarkdownExportOptions::fromStoredJSON(R"({"includeAudio":1,"includeAttachments":true,"includeTranscript":true})"));
+    EXPECT_FALSE(MarkdownExportOptions::fromStoredJSON(
+        R"({"includeAudio":1,"includeAttachments":true,"includeTranscript":true})"));
     EXPECT_FALSE(MarkdownExportOptions::fromStoredJSON("not json"));
 }
 

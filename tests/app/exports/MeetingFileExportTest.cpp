@@ -36,7 +36,8 @@ protected:
         mic.source = AudioArtifact::Source::microphone;
         mic.relativePath = "audio/mic.m4a";
         meeting.audio.push_back(mic);
-        for (const auto& [start, text] : {std::pair{1.0, "We ship the beta on Friday."}, std::pair{5.5, "Dana writes the notes."}}) {
+        for (const auto& [start, text] :
+             {std::pair{1.0, "We ship the beta on Friday."}, std::pair{5.5, "Dana writes the notes."}}) {
             TranscriptSegment passage;
             passage.audioArtifactID = mic.id;
             passage.source = mic.source;
@@ -48,7 +49,8 @@ protected:
     }
 
     std::expected<void, std::string> write(MeetingExportFormat format, const fs::path& destination) {
-        const MeetingExport::Options options{.dateText = "Wednesday, May 1, 2024", .yourName = std::nullopt, .includeTranscript = true};
+        const MeetingExport::Options options{
+            .dateText = "Wednesday, May 1, 2024", .yourName = std::nullopt, .includeTranscript = true};
         return MeetingFileExport::write(meeting, format, options, destination,
                                         {.files = files, .pdf = noPDF, .pageSize = {}, .exportedAt = exportedAt});
     }
@@ -69,12 +71,14 @@ TEST_F(MeetingFileExportTest, PandocReadsTheWordDocumentBack) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
     }
     std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename());
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"2024-05-01 Weekly sync.docx"});
     // Each part is dated the moment of the export.
     const std::string dates = test::toolOutput(
-        "python3", {"-c", "import sys, zipfile\nprint({entry.date_time for entry in zipfile.ZipFile(sys.argv[1]).infolist()})",
-                    docx.string()});
+        "python3",
+        {"-c", "import sys, zipfile\nprint({entry.date_time for entry in zipfile.ZipFile(sys.argv[1]).infolist()})",
+         docx.string()});
     EXPECT_EQ(dates, "{(2026, 12, 29, 9, 41, 6)}\n");
 }
 
@@ -89,8 +93,9 @@ TEST_F(MeetingFileExportTest, FfprobeReadsBothSubtitleKinds) {
         EXPECT_EQ(test::toolOutput("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name", "-of",
                                                "default=noprint_wrappers=1:nokey=1", file.string()}),
                   std::string(c.codec) + "\n");
-        const std::string packets = test::toolOutput(
-            "ffprobe", {"-v", "error", "-show_entries", "packet=pts_time", "-of", "default=noprint_wrappers=1:nokey=1", file.string()});
+        const std::string packets =
+            test::toolOutput("ffprobe", {"-v", "error", "-show_entries", "packet=pts_time", "-of",
+                                         "default=noprint_wrappers=1:nokey=1", file.string()});
         EXPECT_EQ(packets, "1.000000\n5.500000\n") << file;
     }
 }
@@ -166,14 +171,17 @@ TEST_F(MeetingFileExportTest, InvalidTimingWritesNothingAndKeepsTheEarlierFile) 
     meeting.transcriptSegments.back().endSeconds = -1;
     const std::expected<void, std::string> written = write(MeetingExportFormat::srt, srt);
     ASSERT_FALSE(written);
-    EXPECT_EQ(written.error(), "Some transcript passages have unavailable or invalid timing. Review their times before "
-                               "exporting subtitles. No subtitle file was written.");
+    EXPECT_EQ(written.error(),
+              "Some transcript passages have unavailable or invalid timing. Review their times before "
+              "exporting subtitles. No subtitle file was written.");
     EXPECT_EQ(test::readFile(srt), "earlier");
 }
 
 TEST(PDFPageSizes, RegionsThatUseLetterGetItAndOthersA4) {
-    for (const char* region : {"", "US", "MX", "PR", "BZ", "CA"}) EXPECT_EQ(PDFPageSize::preferred(region), PDFPageSize::letter()) << region;
-    for (const char* region : {"GB", "DE", "JP"}) EXPECT_EQ(PDFPageSize::preferred(region), PDFPageSize::a4()) << region;
+    for (const char* region : {"", "US", "MX", "PR", "BZ", "CA"})
+        EXPECT_EQ(PDFPageSize::preferred(region), PDFPageSize::letter()) << region;
+    for (const char* region : {"GB", "DE", "JP"})
+        EXPECT_EQ(PDFPageSize::preferred(region), PDFPageSize::a4()) << region;
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ Shown shown(const Meeting& meeting, const TranscriptSegment& passage, const std:
     options.yourName = yourName;
     const MeetingExportDocument document =
         MeetingExport::notes(meeting, {.dateText = "Monday", .yourName = yourName}, &MeetingFileExport::speakers);
-    return {PassageSpeakerTag::of(passage, roster).text, TranscriptEdits::quote(meeting, {.segment = passage}, yourName),
+    return {PassageSpeakerTag::of(passage, roster).text,
+            TranscriptEdits::quote(meeting, {.segment = passage}, yourName),
             MarkdownVaultExport::Renderer(meeting, {}, options).body(), document.plainText()};
 }
 

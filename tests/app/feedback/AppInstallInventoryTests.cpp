@@ -18,9 +18,10 @@ using Kind = AppLocation::Kind;
 AppInstallInventory::Probe installedAt(std::set<fs::path> folders) {
     return AppInstallInventory::Probe{
         .installed = [folders](const fs::path& folder) { return folders.contains(folder); },
-        .version = [](const fs::path& folder) {
-            return BundleVersion{.version = folder.string() == "/opt/Nolt" ? "1.3" : "1.5", .build = "50"};
-        },
+        .version =
+            [](const fs::path& folder) {
+                return BundleVersion{.version = folder.string() == "/opt/Nolt" ? "1.3" : "1.5", .build = "50"};
+            },
         .volume = [](std::string_view) { return std::nullopt; }};
 }
 
@@ -34,12 +35,18 @@ TEST(AppInstallInventory, listsTheOtherCopiesInTheStandardPlacesInOrderButNeverT
         AppInstallInventory inventory;
     };
     const std::vector<Case> cases{
-        {"/home/sam/Downloads/Nolt", "/home/sam", {"/opt/Nolt", "/home/sam/Applications/Nolt"},
+        {"/home/sam/Downloads/Nolt",
+         "/home/sam",
+         {"/opt/Nolt", "/home/sam/Applications/Nolt"},
          {Kind::downloads, {{Kind::applications, everyone}, {Kind::userApplications, personal}}}},
-        {"/opt/Nolt", "/home/sam", {"/opt/Nolt", "/home/sam/Applications/Nolt"},
+        {"/opt/Nolt",
+         "/home/sam",
+         {"/opt/Nolt", "/home/sam/Applications/Nolt"},
          {Kind::applications, {{Kind::userApplications, personal}}}},
         // A home given with a trailing "/" is the same home.
-        {"/home/sam/Applications/Nolt", "/home/sam/", {"/opt/Nolt", "/home/sam/Applications/Nolt"},
+        {"/home/sam/Applications/Nolt",
+         "/home/sam/",
+         {"/opt/Nolt", "/home/sam/Applications/Nolt"},
          {Kind::userApplications, {{Kind::applications, everyone}}}},
         {"/srv/nolt/bin/nolt", "/home/sam", {}, {Kind::other, {}}},
     };

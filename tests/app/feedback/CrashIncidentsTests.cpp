@@ -43,8 +43,9 @@ TEST_F(CrashIncidentsTest, crashReportsRaiseAnIncidentOnlyWhenNoneIsPendingAndAf
     incidents.noteCrashReport(Timestamp(300), Timestamp(400));
     EXPECT_EQ(incidents.state().pending->detectedAt, Timestamp(200));
     incidents.recordUncleanExit(Timestamp(500), true);
-    EXPECT_EQ(incidents.state().pending,
-              (CrashIncident{.kind = CrashIncident::Kind::uncleanExit, .detectedAt = Timestamp(500), .wasRecording = true}));
+    EXPECT_EQ(
+        incidents.state().pending,
+        (CrashIncident{.kind = CrashIncident::Kind::uncleanExit, .detectedAt = Timestamp(500), .wasRecording = true}));
 
     incidents.acknowledge(Timestamp(600));
     EXPECT_EQ(stored(), R"({"acknowledgedAt":600})");
@@ -65,16 +66,19 @@ TEST_F(CrashIncidentsTest, crashReportsRaiseAnIncidentOnlyWhenNoneIsPendingAndAf
 }
 
 TEST_F(CrashIncidentsTest, aDamagedFileReadsAsTheEmptyState) {
-    const std::vector<std::string> damaged{
-        "", "not json", "[]", R"({"pending":{"kind":"uncleanExit","detectedAt":1}})",
-        R"({"pending":{"kind":"other","detectedAt":1,"wasRecording":false}})", R"({"acknowledgedAt":"soon"})"};
+    const std::vector<std::string> damaged{"",
+                                           "not json",
+                                           "[]",
+                                           R"({"pending":{"kind":"uncleanExit","detectedAt":1}})",
+                                           R"({"pending":{"kind":"other","detectedAt":1,"wasRecording":false}})",
+                                           R"({"acknowledgedAt":"soon"})"};
     for (const std::string& text : damaged) {
         ASSERT_TRUE(test::diskFiles().createFolder(logs));
         ASSERT_TRUE(test::diskFiles().replaceAtomically(logs / CrashIncidents::fileName, text));
         EXPECT_EQ(CrashIncidents(test::diskFiles(), logs).state(), CrashIncidents::State{}) << text;
     }
-    ASSERT_TRUE(test::diskFiles().replaceAtomically(logs / CrashIncidents::fileName,
-                                                     R"({"acknowledgedAt":5,"other":1})"));
+    ASSERT_TRUE(
+        test::diskFiles().replaceAtomically(logs / CrashIncidents::fileName, R"({"acknowledgedAt":5,"other":1})"));
     EXPECT_EQ(CrashIncidents(test::diskFiles(), logs).state().acknowledgedAt, Timestamp(5));
 }
 

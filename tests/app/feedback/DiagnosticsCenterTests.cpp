@@ -71,8 +71,8 @@ TEST_F(DiagnosticsCenterTest, accessStatesAreLoggedWhenTheyChangeAndSleepAndWake
     center.watchSleep(sleep);
     sleep.sleep();
     sleep.wake();
-    EXPECT_EQ(events(), (std::vector<std::string>{"launch", "permissions.state", "permissions.state", "system.willSleep",
-                                                  "system.didWake"}));
+    EXPECT_EQ(events(), (std::vector<std::string>{"launch", "permissions.state", "permissions.state",
+                                                  "system.willSleep", "system.didWake"}));
     const std::vector<std::string> lines = log.tail(100);
     EXPECT_NE(lines[1].find(R"("micPermission":"allowed")"), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find(R"("reason":"launch")"), std::string::npos) << lines[1];
@@ -217,14 +217,16 @@ TEST_F(DiagnosticsCenterTest, crashAndHangReportsOfAProgramUnderTheHomeAreJSONTh
                                              modules.library + "\nframe 0x1234\nframe 0x70010\n";
         DiagnosticsCenter center(test::diskFiles(), clock, log, folder / "logs");
         ASSERT_TRUE(test::diskFiles().createFolder(folder / "logs"));
-        test::writeFile(center.crashRecordFile(), "signal 11\ncode 1\naddress 0x10\nthread 7\nbuild ab\n" + modulesAndFrames);
+        test::writeFile(center.crashRecordFile(),
+                        "signal 11\ncode 1\naddress 0x10\nthread 7\nbuild ab\n" + modulesAndFrames);
         center.launch("1.2.0", "7", {});
         center.hangSampled("kind hang\nsignal 38\nthread 7\nbuild ab\n" + modulesAndFrames);
         const std::vector<std::filesystem::path> reports = center.crashReports().files();
         ASSERT_EQ(reports.size(), 2u);
         for (const std::filesystem::path& report : reports) {
-            EXPECT_EQ(reportedModulePaths(report), (std::vector<std::string>{modules.programNamed, modules.libraryNamed,
-                                                                             modules.programNamed, modules.libraryNamed}))
+            EXPECT_EQ(reportedModulePaths(report),
+                      (std::vector<std::string>{modules.programNamed, modules.libraryNamed, modules.programNamed,
+                                                modules.libraryNamed}))
                 << report.filename();
         }
         center.terminate();
@@ -242,7 +244,8 @@ TEST(DiagnosticsCenterFolders, logsAndArchivesFollowTheStateAndCacheHomes) {
     const test::ScopedEnvironmentVariable state("XDG_STATE_HOME", "relative/state");
     const test::ScopedEnvironmentVariable cache("XDG_CACHE_HOME", "relative/cache");
     EXPECT_EQ(DiagnosticsCenter::defaultLogsDirectory(), std::filesystem::path("/home/someone/.local/state/Nolt/logs"));
-    EXPECT_EQ(DiagnosticsCenter::defaultArchiveDirectory(), std::filesystem::path("/home/someone/.cache/Nolt/Diagnostics"));
+    EXPECT_EQ(DiagnosticsCenter::defaultArchiveDirectory(),
+              std::filesystem::path("/home/someone/.cache/Nolt/Diagnostics"));
 }
 
 // The texts of an archive's entries by their paths.

@@ -38,9 +38,7 @@ namespace {
     *nowhere = 1;
 }
 
-[[gnu::noinline]] void crashByAbort() {
-    std::abort();
-}
+[[gnu::noinline]] void crashByAbort() { std::abort(); }
 
 // Deeper than any stack; the bound only tells the compiler the recursion ends.
 [[gnu::noinline]] int crashByStackOverflow(long depth) {
@@ -194,10 +192,8 @@ const std::vector<Crash>& crashes() {
     return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachWayToDie, FatalSignalTest,
-    ::testing::ValuesIn(crashes()),
-    [](const ::testing::TestParamInfo<Crash>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EachWayToDie, FatalSignalTest, ::testing::ValuesIn(crashes()),
+                         [](const ::testing::TestParamInfo<Crash>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace nolt

@@ -50,7 +50,8 @@ TEST(FeedbackReportTest, theSystemDetailsHoldTheLinesTheirFactsCall) {
         {"updates on, checked",
          [](FeedbackSnapshot& s) {
              s.updateChannel = "Beta";
-             s.lastUpdateCheck = Timestamp::fromISO8601("2026-03-05T14:07:09Z", Timestamp::FractionalSeconds::forbidden);
+             s.lastUpdateCheck =
+                 Timestamp::fromISO8601("2026-03-05T14:07:09Z", Timestamp::FractionalSeconds::forbidden);
          },
          "System audio engine: Standard\nSpeech recognition: allowed\nUpdates: Beta, last checked 2026-03-05T14:07:09Z"},
     };
@@ -58,12 +59,13 @@ TEST(FeedbackReportTest, theSystemDetailsHoldTheLinesTheirFactsCall) {
         FeedbackReport report;
         report.snapshot = snapshot();
         each.change(report.snapshot);
-        EXPECT_EQ(report.systemDetails(),
-                  "Nolt 1.4.2 (312)\nRunning from: ~/Applications\nSystem: Debian GNU/Linux 12 (bookworm), Linux 6.1.0\n"
-                  "Computer: ThinkPad, x86_64, 16 GB memory\nRegion: en_US\nTranscription: whisper.cpp\n"
-                  "Notes writer: Ollama (local)\nMicrophone: allowed\nSystem audio: unknown\n"
-                  "Sound server: PulseAudio (on PipeWire 1.0.5) 15.0.0\n" +
-                      each.between + "\nMeetings in library: 42")
+        EXPECT_EQ(
+            report.systemDetails(),
+            "Nolt 1.4.2 (312)\nRunning from: ~/Applications\nSystem: Debian GNU/Linux 12 (bookworm), Linux 6.1.0\n"
+            "Computer: ThinkPad, x86_64, 16 GB memory\nRegion: en_US\nTranscription: whisper.cpp\n"
+            "Notes writer: Ollama (local)\nMicrophone: allowed\nSystem audio: unknown\n"
+            "Sound server: PulseAudio (on PipeWire 1.0.5) 15.0.0\n" +
+                each.between + "\nMeetings in library: 42")
             << each.name;
     }
 }
@@ -71,8 +73,9 @@ TEST(FeedbackReportTest, theSystemDetailsHoldTheLinesTheirFactsCall) {
 TEST(FeedbackReportTest, accessIsReadFromTheSoundServersRouteAndTheEngineInUse) {
     FeedbackSnapshot facts;
     EXPECT_EQ(facts.soundServer, "unknown");
-    facts.noteRecording(AudioRouteSnapshot{.input = AudioRouteSnapshot::Device{"mic", "Microphone"}, .server = "pulseaudio 16.1"},
-                        ResolvedSystemAudioEngine::outputMonitor);
+    facts.noteRecording(
+        AudioRouteSnapshot{.input = AudioRouteSnapshot::Device{"mic", "Microphone"}, .server = "pulseaudio 16.1"},
+        ResolvedSystemAudioEngine::outputMonitor);
     EXPECT_EQ(facts.soundServer, "pulseaudio 16.1");
     EXPECT_EQ(facts.microphone, FeedbackPermission::allowed);
     EXPECT_EQ(facts.systemAudio, FeedbackPermission::unknown);
@@ -89,8 +92,9 @@ TEST(FeedbackReportTest, accessIsReadFromTheSoundServersRouteAndTheEngineInUse) 
     // Without a probe run yet, other apps' audio alone is unknown.
     EXPECT_EQ(FeedbackAccess::read(AudioRouteSnapshot{}).systemAudioOnly, FeedbackPermission::unknown);
 
-    for (FeedbackPermission each : {FeedbackPermission::allowed, FeedbackPermission::denied, FeedbackPermission::restricted,
-                                    FeedbackPermission::notAsked, FeedbackPermission::notGranted, FeedbackPermission::unknown}) {
+    for (FeedbackPermission each :
+         {FeedbackPermission::allowed, FeedbackPermission::denied, FeedbackPermission::restricted,
+          FeedbackPermission::notAsked, FeedbackPermission::notGranted, FeedbackPermission::unknown}) {
         EXPECT_EQ(FeedbackPermissions::parse(FeedbackPermissions::text(each)), each);
     }
     EXPECT_FALSE(FeedbackPermissions::parse("Allowed"));

@@ -93,13 +93,12 @@ TEST(FollowUpReminderPayload, LimitsAndTheLinkTest) {
         std::optional<std::string> candidate;
         bool same;
     };
-    for (const Link& c : {Link{std::nullopt, false}, Link{payload.sourceURL, true},
-                          Link{base + "?t=99&followUp=" + payload.token, true},
-                          Link{base + "?followUp=" + payload.token + "&followUp=X", true},
-                          Link{base + "?followUp=" + UUID::random().text(), false},
-                          Link{base + "?followUp=not-a-uuid", false},
-                          Link{"nolt://meeting/" + UUID::random().text() + "?followUp=" + payload.token, false},
-                          Link{base, false}}) {
+    for (const Link& c :
+         {Link{std::nullopt, false}, Link{payload.sourceURL, true},
+          Link{base + "?t=99&followUp=" + payload.token, true},
+          Link{base + "?followUp=" + payload.token + "&followUp=X", true},
+          Link{base + "?followUp=" + UUID::random().text(), false}, Link{base + "?followUp=not-a-uuid", false},
+          Link{"nolt://meeting/" + UUID::random().text() + "?followUp=" + payload.token, false}, Link{base, false}}) {
         EXPECT_EQ(FollowUpReminderLink::refersToSameAction(c.candidate, payload.sourceURL), c.same)
             << c.candidate.value_or("(none)");
     }
@@ -121,7 +120,8 @@ public:
         if (whileAuthorizing) whileAuthorizing();
         co_return authorizeAnswer;
     }
-    Task<Outcome<std::optional<FollowUpReminderSnapshot>>> find(std::string, std::optional<std::string> remembered) override {
+    Task<Outcome<std::optional<FollowUpReminderSnapshot>>> find(std::string,
+                                                                std::optional<std::string> remembered) override {
         preferred = std::move(remembered);
         co_await sleepFor(1);
         if (whileFinding) whileFinding();
@@ -142,7 +142,8 @@ protected:
         exporter = std::make_unique<FollowUpReminderExport>(std::move(scripted), FollowUpReminderReceipts(files, local),
                                                             [] { return Timestamp(7000); });
     }
-    FollowUpReminderExport::Outcome add(const FollowUpReminderPayload& p, std::function<bool()> current = [] { return true; }) {
+    FollowUpReminderExport::Outcome add(
+        const FollowUpReminderPayload& p, std::function<bool()> current = [] { return true; }) {
         std::optional<FollowUpReminderExport::Outcome> result;
         TaskScope scope(loop);
         scope.spawn(storeResult(exporter->add(p, std::move(current)), result));
@@ -161,7 +162,8 @@ protected:
         std::string text = R"({"schemaVersion":1,"receipts":{)";
         for (std::size_t i = 0; i < count; ++i) {
             if (i) text += ',';
-            text += "\"" + UUID::derived(std::to_string(i)).text() + R"(":{"identifier":"a","listName":"L","exportedAt":1})";
+            text += "\"" + UUID::derived(std::to_string(i)).text() +
+                    R"(":{"identifier":"a","listName":"L","exportedAt":1})";
         }
         return text + "}}";
     }
@@ -181,7 +183,8 @@ TEST_F(FollowUpExportTest, CreatesOnceThenAdoptsAndNeverCopiesAgainAfterADeletio
     ASSERT_TRUE(created);
     EXPECT_EQ(created->message(), "Added to Tasks in your task folder. Its copy stays separate from Nolt.");
     EXPECT_TRUE(exporter->hasReceipt(payload));
-    EXPECT_NE(receiptsText().find("\"payloadSHA256\":\"" + payload.sha256() + "\""), std::string::npos) << receiptsText();
+    EXPECT_NE(receiptsText().find("\"payloadSHA256\":\"" + payload.sha256() + "\""), std::string::npos)
+        << receiptsText();
     EXPECT_TRUE(exporter->busyTokens().get().empty());
 
     provider->findAnswer = FollowUpReminderSnapshot{"NEW.ics", "Tasks", payload.sourceURL + "&t=1"};
@@ -270,7 +273,8 @@ TEST_F(FollowUpExportTest, UnknownKeysSurviveARefreshAndASave) {
     ASSERT_TRUE(add(payload));
     const std::string text = receiptsText();
     EXPECT_TRUE(text.starts_with(R"({"future":[1,2],"schemaVersion":1,)")) << text;
-    EXPECT_NE(text.find(R"({"note":"kept","identifier":"a","listName":"L","exportedAt":1})"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"({"note":"kept","identifier":"a","listName":"L","exportedAt":1})"), std::string::npos)
+        << text;
 }
 
 // 41-N1: at the limit a new copy says the limit is reached, and adopting under a new token is

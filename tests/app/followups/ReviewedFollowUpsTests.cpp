@@ -53,7 +53,7 @@ TEST(ReviewedFollowUpsList, ListsConfirmedActionsNewestMeetingFirstAndLeavesOutW
     const std::vector<Meeting> meetings{older, newer};
     const std::vector<ReviewedFollowUps::Item> items = ReviewedFollowUps::items(meetings, false, "", anyAudio);
     ASSERT_EQ(texts(items), (std::vector<std::string>{std::string(priya), std::string(daniel), std::string(priya),
-                                                       std::string(daniel)}))
+                                                      std::string(daniel)}))
         << "no decision is listed; only actions";
     EXPECT_EQ(items[0].meeting->title, "Newer");
     EXPECT_EQ(items[0].id(), newer.id.text() + ":" + keyOf(newer, priya));
@@ -125,14 +125,17 @@ TEST(ReviewedFollowUpsList, CopiesBulletsPlansAndSources) {
     const std::vector<ReviewedFollowUps::Item> items =
         ReviewedFollowUps::items(std::vector<Meeting>{meeting}, false, "", anyAudio);
     const auto day = [](Timestamp) { return std::string("Oct 1, 2026"); };
-    EXPECT_EQ(ReviewedFollowUps::text(items, day),
-              "\u2022 " + std::string(priya) +
-                  "\n  Due: 2026-10-06 \u00B7 Waiting on: Legal\n  Source: Launch review \u00B7 Oct 1, 2026 \u00B7 00:06"
-                  "\n\n\u2022 " + std::string(daniel) + "\n  Source: Launch review \u00B7 Oct 1, 2026 \u00B7 00:37");
+    EXPECT_EQ(
+        ReviewedFollowUps::text(items, day),
+        "\u2022 " + std::string(priya) +
+            "\n  Due: 2026-10-06 \u00B7 Waiting on: Legal\n  Source: Launch review \u00B7 Oct 1, 2026 \u00B7 00:06"
+            "\n\n\u2022 " +
+            std::string(daniel) + "\n  Source: Launch review \u00B7 Oct 1, 2026 \u00B7 00:37");
     EXPECT_EQ(ReviewedFollowUps::text({}, day), "");
     EXPECT_EQ(ReviewedFollowUps::detailsText(std::nullopt), "");
     EXPECT_EQ(ReviewedFollowUps::detailsText(FollowUpDetails::make("k", "", std::nullopt, std::nullopt, Timestamp(0))),
-              "Owner: ") << "a present but empty value keeps its label";
+              "Owner: ")
+        << "a present but empty value keeps its label";
 }
 
 class FollowUpStoreTest : public ::testing::Test {
@@ -199,8 +202,9 @@ TEST_F(FollowUpStoreTest, ThePlanSheetSavesClearsAndRefusesAsItsTextsSay) {
         std::string day;
         bool saved;
     };
-    for (const Refusal& c : {Refusal{std::string(121, 'a'), "", "", false}, Refusal{"", std::string(501, 'w'), "", false},
-                             Refusal{"", "", "2025-02-30", false}, Refusal{std::string(120, 'a'), std::string(500, 'w'), "", true}}) {
+    for (const Refusal& c :
+         {Refusal{std::string(121, 'a'), "", "", false}, Refusal{"", std::string(501, 'w'), "", false},
+          Refusal{"", "", "2025-02-30", false}, Refusal{std::string(120, 'a'), std::string(500, 'w'), "", true}}) {
         sheet = planSheet(listed(false).front());
         sheet->owner = c.owner;
         sheet->waitingOn = c.waitingOn;
@@ -257,10 +261,11 @@ TEST_F(FollowUpStoreTest, AStoredDayThatDoesNotReadMustBeReplacedFirst) {
 TEST_F(FollowUpStoreTest, TheDraftHasConfirmedDecisionsAndOpenActionsOnly) {
     const EvidenceReview::AudioTest saved = [](const TranscriptSegment&) { return true; };
     const std::string draft = FollowUpDraft::text(meeting(), saved);
-    EXPECT_EQ(draft, "Subject: Follow-up: Launch review\n\nHi,\n\nHere is my recap of what we agreed:\n\nDecisions\n"
-                     "\u2022 A failed payment must show a clear recovery message.\n\nNext steps\n\u2022 " +
-                         std::string(priya) + "\n\u2022 " + std::string(daniel) +
-                         "\n\nPlease correct anything I missed.\n\nThanks,");
+    EXPECT_EQ(draft,
+              "Subject: Follow-up: Launch review\n\nHi,\n\nHere is my recap of what we agreed:\n\nDecisions\n"
+              "\u2022 A failed payment must show a clear recovery message.\n\nNext steps\n\u2022 " +
+                  std::string(priya) + "\n\u2022 " + std::string(daniel) +
+                  "\n\nPlease correct anything I missed.\n\nThanks,");
     Meeting ticked = meeting();
     ticked.completedFollowUpKeys = {keyOf(ticked, priya), keyOf(ticked, daniel)};
     ticked.title = "";

@@ -97,7 +97,8 @@ TEST_F(ReviewedFollowUpsWorkTest, OnlyTheNewestRequestPublishes) {
     {
         HeldWorkers held(workers);
         work.request({.meetings = meetings}, [&](Items) { published.emplace_back("first"); });
-        work.request({.meetings = meetings, .query = "no such thing"}, [&](Items) { published.emplace_back("second"); });
+        work.request({.meetings = meetings, .query = "no such thing"},
+                     [&](Items) { published.emplace_back("second"); });
         loop.runUntilIdle();
     }
     ASSERT_TRUE(loop.runUntil([&] { return watched.parses == 2 && !published.empty(); }, 30));

@@ -82,7 +82,9 @@ print(os.path.basename(name))
             toolOutput("/usr/bin/python3", {"-c", script, folder.string(), scratch.path().string(), summary, url});
         ASSERT_FALSE(made.empty()) << "todoman did not write the task";
     }
-    static std::chrono::steady_clock::time_point later() { return std::chrono::steady_clock::now() + std::chrono::seconds(10); }
+    static std::chrono::steady_clock::time_point later() {
+        return std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    }
 
     static bool audio(const TranscriptSegment&, const Meeting&) { return true; }
 
@@ -100,9 +102,9 @@ TEST_F(VdirTaskFolderTest, TodomanListsWhatNoltWroteAndIcalendarReadsItsLink) {
     EXPECT_EQ(created->listName, "Team tasks");
     EXPECT_TRUE(created->identifier.ends_with(".ics"));
     const std::string read = peer();
-    EXPECT_NE(read.find(open.title + "|Owner: Priya Raman/Source: " + std::string(DemoMeeting::title) +
-                        "|2026-10-06|False"),
-              std::string::npos)
+    EXPECT_NE(
+        read.find(open.title + "|Owner: Priya Raman/Source: " + std::string(DemoMeeting::title) + "|2026-10-06|False"),
+        std::string::npos)
         << read;
     EXPECT_NE(read.find("url:" + open.sourceURL), std::string::npos) << read;
 
@@ -146,7 +148,8 @@ TEST_F(VdirTaskFolderTest, NamesThatLeaveTheFolderAndLinksAreNeverRead) {
     ASSERT_TRUE(VdirTaskFolder::create(files, outside, p));
     const std::string outsideName = files.listFolder(outside, HiddenEntries::skip)->front();
     // A remembered identifier naming a path elsewhere, and a link to a task outside.
-    for (const std::string& preferred : {"../outside/" + outsideName, (outside / outsideName).string(), std::string("..")}) {
+    for (const std::string& preferred :
+         {"../outside/" + outsideName, (outside / outsideName).string(), std::string("..")}) {
         const auto found = VdirTaskFolder::find(files, folder, p.sourceURL, preferred, later());
         ASSERT_TRUE(found);
         EXPECT_FALSE(*found) << preferred;
@@ -176,7 +179,8 @@ TEST_F(VdirTaskFolderTest, AMissingOrUnwritableFolderIsNoWritableList) {
 
 TEST_F(VdirTaskFolderTest, AScanSlowerThanItsLimitTimesOut) {
     const FollowUpReminderPayload p = payload();
-    for (int i = 0; i < 8; ++i) todomanTask("Task " + std::to_string(i), "https://example.invalid/" + std::to_string(i));
+    for (int i = 0; i < 8; ++i)
+        todomanTask("Task " + std::to_string(i), "https://example.invalid/" + std::to_string(i));
     FaultInjectingFileSystem slow(files);
     slow.slowDown(FileOperation::open, 0.1);
     const auto scanned = VdirTaskFolder::find(slow, folder, p.sourceURL, std::nullopt,

@@ -46,7 +46,8 @@ public:
         meeting.state = Meeting::State::ready;
         for (const auto& [run, at] : {std::pair{kFirstRun, 100.0}, std::pair{kSecondRun, 1000.0}}) {
             for (const Source& source : {Source::microphone, Source::system}) {
-                AudioArtifact part{.source = source, .relativePath = captureName(source, run), .recordedAt = Timestamp(at)};
+                AudioArtifact part{
+                    .source = source, .relativePath = captureName(source, run), .recordedAt = Timestamp(at)};
                 meeting.audio.push_back(part);
             }
         }
@@ -73,8 +74,9 @@ public:
         return names;
     }
     std::vector<AudioArtifact> secondRun() const {
-        return {AudioArtifact{.source = Source::microphone, .relativePath = captureName(Source::microphone, kSecondRun)},
-                AudioArtifact{.source = Source::system, .relativePath = captureName(Source::system, kSecondRun)}};
+        return {
+            AudioArtifact{.source = Source::microphone, .relativePath = captureName(Source::microphone, kSecondRun)},
+            AudioArtifact{.source = Source::system, .relativePath = captureName(Source::system, kSecondRun)}};
     }
 
     test::TemporaryDirectory scratch;
@@ -88,7 +90,8 @@ public:
 // Every case starts from the same meeting; `act` runs the action and names what must be left.
 TEST_F(ConsentActionsTest, EachActionDeletesOnlyItsOwnFilesInsideTheMeetingFolder) {
     const std::string mic1 = captureName(Source::microphone, kFirstRun), sys1 = captureName(Source::system, kFirstRun);
-    const std::string mic2 = captureName(Source::microphone, kSecondRun), sys2 = captureName(Source::system, kSecondRun);
+    const std::string mic2 = captureName(Source::microphone, kSecondRun),
+                      sys2 = captureName(Source::system, kSecondRun);
     const std::string mic3 = captureName(Source::microphone, kInterrupted),
                       sys3 = captureName(Source::system, kInterrupted);
     struct Case {
@@ -103,7 +106,8 @@ TEST_F(ConsentActionsTest, EachActionDeletesOnlyItsOwnFilesInsideTheMeetingFolde
              ASSERT_TRUE(report);
              EXPECT_EQ(report->deletedFiles, 2);
              EXPECT_TRUE(report->failures.empty());
-             for (const AudioArtifact& part : t.stored().audio) EXPECT_EQ(part.isRemoved(), part.source == Source::system);
+             for (const AudioArtifact& part : t.stored().audio)
+                 EXPECT_EQ(part.isRemoved(), part.source == Source::system);
              EXPECT_EQ(t.stored().consent->otherParticipantsRemovedAt, Timestamp(2000));
              EXPECT_EQ(t.stored().consent->status, ConsentRecord::Status::participantObjected);
          },
@@ -191,14 +195,17 @@ TEST_F(ConsentActionsTest, TheRemovalTakesWhatCameFromTheCallAndCountsEachThingO
         [&](Meeting& meeting) {
             meeting.audio[1].label = "Caller";
             meeting.transcriptSegments = {
-                TranscriptSegment{.id = callPassage, .audioArtifactID = callRecording, .source = Source::system, .text = "hi"},
-                TranscriptSegment{.id = micPassage, .audioArtifactID = micRecording, .source = Source::microphone, .text = "yo"}};
+                TranscriptSegment{
+                    .id = callPassage, .audioArtifactID = callRecording, .source = Source::system, .text = "hi"},
+                TranscriptSegment{
+                    .id = micPassage, .audioArtifactID = micRecording, .source = Source::microphone, .text = "yo"}};
             meeting.pinnedSegmentIDs = {callPassage, micPassage};
             meeting.evidenceLinks = {EvidenceLink::make("claim", callPassage, Timestamp(5))};
             meeting.momentMarkers = {MomentMarker{.createdAt = Timestamp(1), .source = Source::system}};
-            meeting.transcriptEdits = "[03:07 System audio] hi\n[125:00 Caller] there\n"
-                                      "[03:08 System audio \u00b7 passage times unavailable] x\n"
-                                      "[Time unavailable System audio] y\n[03:09 Mic] yo";
+            meeting.transcriptEdits =
+                "[03:07 System audio] hi\n[125:00 Caller] there\n"
+                "[03:08 System audio \u00b7 passage times unavailable] x\n"
+                "[Time unavailable System audio] y\n[03:09 Mic] yo";
         },
         MeetingStore::SaveTiming::immediate);
     ASSERT_TRUE(ConsentActions::canRemoveOtherParticipants(stored()));
@@ -226,8 +233,8 @@ TEST_F(ConsentActionsTest, TheRemovalTakesWhatCameFromTheCallAndCountsEachThingO
 }
 
 TEST_F(ConsentActionsTest, AMeetingThatRecordsIsRefusedAndKeepsItsFiles) {
-    store->modify(id, [](Meeting& meeting) { meeting.state = Meeting::State::recording; },
-                  MeetingStore::SaveTiming::immediate);
+    store->modify(
+        id, [](Meeting& meeting) { meeting.state = Meeting::State::recording; }, MeetingStore::SaveTiming::immediate);
     EXPECT_EQ(actions->removeOtherParticipants(id, Timestamp(2000)).error(), ConsentRemoval::busy);
     EXPECT_TRUE(fs::exists(folder / captureName(Source::system, kFirstRun)));
 }

@@ -75,7 +75,8 @@ TEST_F(ConsentPreferencesStoreTest, AFailedWriteKeepsTheValueAndTheOldFileAndThe
     store.setTemplate("New");
     EXPECT_EQ(store.preferences().get().messageTemplate, "New");
     ASSERT_TRUE(store.saveError().get());
-    EXPECT_TRUE(store.saveError().get()->starts_with("Could not save disclosure settings: ")) << *store.saveError().get();
+    EXPECT_TRUE(store.saveError().get()->starts_with("Could not save disclosure settings: "))
+        << *store.saveError().get();
     EXPECT_EQ(read(), R"({"remindOnStart": true, "template": "Old"})");
     files.clearFaults();
     store.setTemplate("Newer");

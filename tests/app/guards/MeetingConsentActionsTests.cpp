@@ -21,16 +21,20 @@ TEST(ConsentAlerts, TheRemovalSentenceCountsAndAddsOnlyWhatHappened) {
     const Case cases[] = {
         {{.deletedFiles = 1, .removedPassages = 1},
          "Removed the other participants' audio (1 file) and 1 transcript passage. Your microphone track and notes "
-         "were kept. " + speakers},
+         "were kept. " +
+             speakers},
         {{.deletedFiles = 2, .removedPassages = 0, .orphanedConfirmations = 1, .editedTranscriptNeedsReview = true},
          "Removed the other participants' audio (2 files) and 0 transcript passages. Your microphone track and notes "
          "were kept. 1 confirmed statement now shows as unverified. Your edited transcript was cleaned of "
-         "system-audio lines; check it for anything you typed yourself. " + speakers},
-        {{.deletedFiles = 0, .removedPassages = 3, .orphanedConfirmations = 2,
+         "system-audio lines; check it for anything you typed yourself. " +
+             speakers},
+        {{.deletedFiles = 0,
+          .removedPassages = 3,
+          .orphanedConfirmations = 2,
           .failures = {"system-1.m4a: Permission denied", "system-2.m4a: Busy"}},
          "Removed the other participants' audio (0 files) and 3 transcript passages. Your microphone track and notes "
-         "were kept. 2 confirmed statements now show as unverified. " + speakers +
-             " Some files could not be deleted: system-1.m4a: Permission denied; system-2.m4a: Busy."},
+         "were kept. 2 confirmed statements now show as unverified. " +
+             speakers + " Some files could not be deleted: system-1.m4a: Permission denied; system-2.m4a: Busy."},
     };
     for (const Case& c : cases) EXPECT_EQ(ConsentAlerts::removed(c.report), c.expected);
 }
@@ -158,8 +162,9 @@ TEST_F(MeetingConsentActionsTest, RemovalStopsThePlayerAndReportsTheOutcome) {
 
 TEST_F(MeetingConsentActionsTest, AFullyDeletedDiscardSaysNothingWasTranscribed) {
     consent->finishDiscardedRecording({}, id, Timestamp(0));
-    EXPECT_EQ(alerts, std::vector<std::string>{
-                          "The recording was stopped and everything it captured was deleted. Nothing was transcribed."});
+    EXPECT_EQ(alerts,
+              std::vector<std::string>{
+                  "The recording was stopped and everything it captured was deleted. Nothing was transcribed."});
 }
 
 }  // namespace

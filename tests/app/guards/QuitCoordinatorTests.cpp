@@ -24,16 +24,14 @@ protected:
             QuitCoordinator::Services{.loop = loop, .prompts = prompts, .log = services.log, .host = host}, withModel);
     }
     // Runs what is ready and what worker threads finish, until the app was told to end.
-    void settleUntilTerminated() { settle([&] { return terminated + endedAtOnce > 0; }); }
-    // The meeting's document as it is on disk.
-    std::string meetingFile(const UUID& id) {
-        return readFile(store->repository().directory(id) / "meeting.json");
+    void settleUntilTerminated() {
+        settle([&] { return terminated + endedAtOnce > 0; });
     }
+    // The meeting's document as it is on disk.
+    std::string meetingFile(const UUID& id) { return readFile(store->repository().directory(id) / "meeting.json"); }
 
     // The meeting's folder can no longer be written: its disk is full, until freeSpace().
-    void fillDiskUnder(const UUID& id) {
-        services.faults.failOn(store->repository().directory(id), ENOSPC);
-    }
+    void fillDiskUnder(const UUID& id) { services.faults.failOn(store->repository().directory(id), ENOSPC); }
     void freeSpace() { services.faults.clearFaults(); }
 
     std::unique_ptr<QuitCoordinator> quitting;
@@ -397,8 +395,7 @@ TEST_F(QuitCoordinatorTest, AnUnsavedMeetingIsAskedAboutByEveryQuitThatHasSomeon
         EXPECT_EQ(endedAtOnce, c.endedAtOnce);
         EXPECT_FALSE(model->activeID.get());
         EXPECT_FALSE(quitting->stopping() && terminated + endedAtOnce == 0);
-        EXPECT_EQ(events("quit.unsavedDiscarded").size() - discarded,
-                  c.answer == UnsavedAtQuit::quitAnyway ? 1u : 0u);
+        EXPECT_EQ(events("quit.unsavedDiscarded").size() - discarded, c.answer == UnsavedAtQuit::quitAnyway ? 1u : 0u);
         freeSpace();
         store->flushPendingSaves();
     }
@@ -447,8 +444,8 @@ TEST(UnsavedAtQuitText, NamesTheMeetingsWhyAndWhatHelps) {
         EXPECT_EQ(prompt.buttons[UnsavedAtQuit::quitAnyway].role, PromptButton::Role::destructive);
     }
     EXPECT_EQ(UnsavedAtQuit::logLine({a, "Standup", failure(ENOSPC)}),
-              "nolt: the changes to the meeting \"Standup\" (" + a.text() + ") were not saved before Nolt quit: " +
-                  failure(ENOSPC).message());
+              "nolt: the changes to the meeting \"Standup\" (" + a.text() +
+                  ") were not saved before Nolt quit: " + failure(ENOSPC).message());
 }
 
 }  // namespace

@@ -96,11 +96,13 @@ TEST(RecordingRecovery, TheDescriptionNamesTheProvidersAndWhetherContentLeavesTh
     device.writing = ModelChoice(AIProvider::ollama, "llama3:cloud");
     EXPECT_EQ(RecordingRecovery::processingDescription(item, device),
               "Uses " + std::string(device.transcription.provider().displayName()) + " \u2192 " +
-                  std::string(device.writing.provider().displayName()) + ". This selection can send meeting content off this computer.");
+                  std::string(device.writing.provider().displayName()) +
+                  ". This selection can send meeting content off this computer.");
     item.transcribeAudio = false;
     device.writing = ModelChoice(AIProvider::embeddedLlama, "model");
     EXPECT_EQ(RecordingRecovery::processingDescription(item, device),
-              "Uses " + std::string(device.writing.provider().displayName()) + ". This selection processes on this computer.");
+              "Uses " + std::string(device.writing.provider().displayName()) +
+                  ". This selection processes on this computer.");
 }
 
 }  // namespace

@@ -23,10 +23,13 @@ protected:
     fs::path python(const std::string& rows, const std::string& options = "", bool bom = false) {
         const fs::path file = scratch / ("export" + std::to_string(++written_) + ".csv");
         const fs::path script = scratch / "write.py";
-        writeFile(script, "import csv, sys\n"
-                          "with open(sys.argv[1], 'w', newline='', encoding='" +
-                              std::string(bom ? "utf-8-sig" : "utf-8") + "') as f:\n"
-                              "    csv.writer(f" + options + ").writerows(" + rows + ")\n");
+        writeFile(script,
+                  "import csv, sys\n"
+                  "with open(sys.argv[1], 'w', newline='', encoding='" +
+                      std::string(bom ? "utf-8-sig" : "utf-8") +
+                      "') as f:\n"
+                      "    csv.writer(f" +
+                      options + ").writerows(" + rows + ")\n");
         const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + file.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return file;
@@ -57,7 +60,8 @@ TEST_F(GranolaCSVTest, AnExportWithAliasesQuotesAndLineBreaksReadsCellForCell) {
     EXPECT_EQ(first.title, "Roadmap, Q3");
     EXPECT_EQ(first.roughNotes, "my \"own\" notes");
     EXPECT_EQ(first.enhancedNotes, "We agreed\non dates");
-    EXPECT_EQ(first.createdAt, Timestamp::fromISO8601("2024-01-02T10:15:00.250Z", Timestamp::FractionalSeconds::allowed));
+    EXPECT_EQ(first.createdAt,
+              Timestamp::fromISO8601("2024-01-02T10:15:00.250Z", Timestamp::FractionalSeconds::allowed));
     EXPECT_TRUE(first.importKey.starts_with("granola-csv:"));
     EXPECT_EQ(first.importKey.size(), 12u + 64u);
     EXPECT_EQ((*rows)[1].title, "Standup");
@@ -66,8 +70,9 @@ TEST_F(GranolaCSVTest, AnExportWithAliasesQuotesAndLineBreaksReadsCellForCell) {
 }
 
 TEST_F(GranolaCSVTest, TheLeftmostMatchingHeaderWinsAndIdsMakeTheKey) {
-    auto rows = read(python("[['id', 'Notes', 'Summary', 'title'], ['n1', 'left', 'right', 'A'], ['n1', 'x', '', 'B'],"
-                            " ['', 'y', '', 'C'], ['', 'y', '', 'C']]"));
+    auto rows =
+        read(python("[['id', 'Notes', 'Summary', 'title'], ['n1', 'left', 'right', 'A'], ['n1', 'x', '', 'B'],"
+                    " ['', 'y', '', 'C'], ['', 'y', '', 'C']]"));
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 4u);
     EXPECT_EQ((*rows)[0].enhancedNotes, "left");

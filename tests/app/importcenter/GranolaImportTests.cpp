@@ -94,7 +94,10 @@ TEST(GranolaImportTexts, CountsReadInTheSingularOnlyForOne) {
         std::size_t count;
         std::string_view kind;
         std::string text;
-    } cases[] = {{0, "", "0 notes"}, {1, "", "1 note"}, {2, "", "2 notes"}, {1, "new ", "1 new note"},
+    } cases[] = {{0, "", "0 notes"},
+                 {1, "", "1 note"},
+                 {2, "", "2 notes"},
+                 {1, "new ", "1 new note"},
                  {25, "new ", "25 new notes"}};
     for (const auto& row : cases) EXPECT_EQ(GranolaImport::notesText(row.count, row.kind), row.text);
 }

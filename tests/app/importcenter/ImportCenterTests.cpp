@@ -2,8 +2,8 @@
 // adds a real WAVE file to a meeting without processing it, a file imported before becomes a
 // duplicate job naming its meeting (and "Import a copy" makes a second one), a file that is not
 // audio fails with its sentence, "Import recordings…" asks with the open panel for files and
-// folders and makes one meeting per chosen recording (a Zoom folder among them), a backup refuses every item, finished imports leave the list after
-// 6 s while nothing else runs, and a quit waits while a file is imported.
+// folders and makes one meeting per chosen recording (a Zoom folder among them), a backup refuses every item, finished
+// imports leave the list after 6 s while nothing else runs, and a quit waits while a file is imported.
 #include <filesystem>
 
 #include "app/importcenter/ImportPlanner.h"
@@ -133,7 +133,8 @@ TEST_F(ImportCenterTest, ImportRecordingsAsksForFilesAndFoldersAndMakesAMeetingF
     ASSERT_TRUE(question());
     const Prompt& panel = question()->prompt();
     EXPECT_EQ(panel.kind, Prompt::Kind::openItems);
-    EXPECT_EQ(panel.message, "Choose recordings, Zoom recording folders, or folders of exports. Each recording becomes a meeting.");
+    EXPECT_EQ(panel.message,
+              "Choose recordings, Zoom recording folders, or folders of exports. Each recording becomes a meeting.");
     ASSERT_EQ(panel.buttons.size(), 1u);
     EXPECT_EQ(panel.buttons[0].label, "Import");
     EXPECT_TRUE(panel.nameFilters.empty());
@@ -174,11 +175,16 @@ TEST_F(ImportCenterTest, ACancelledPanelImportsNothing) {
 TEST_F(ImportCenterTest, CompressedAudioAndVideoWithSoundEachBecomeAMeeting) {
     // FFmpeg reads the files, as in the app.
     FFmpegAudioFileOpener ffmpeg(services.files);
-    ImportCenter center({.loop = loop, .store = *store, .files = services.files, .audio = ffmpeg,
-                         .workers = services.workers, .panels = panels});
-    run(center.importURLs({recording("Retro.mp3", MediaKind::mp3), recording("Board.m4a", MediaKind::m4a),
-                           recording("Demo.mp4", MediaKind::videoWithSound), recording("Silent.mp4", MediaKind::videoOnly)},
-                          std::nullopt, ImportLedger::Via::picker));
+    ImportCenter center({.loop = loop,
+                         .store = *store,
+                         .files = services.files,
+                         .audio = ffmpeg,
+                         .workers = services.workers,
+                         .panels = panels});
+    run(center.importURLs(
+        {recording("Retro.mp3", MediaKind::mp3), recording("Board.m4a", MediaKind::m4a),
+         recording("Demo.mp4", MediaKind::videoWithSound), recording("Silent.mp4", MediaKind::videoOnly)},
+        std::nullopt, ImportLedger::Via::picker));
     const std::vector<ImportCenter::Job>& done = center.jobs().get();
     ASSERT_EQ(done.size(), 4u);
     // The M4A's own title names its meeting.
@@ -208,8 +214,9 @@ TEST_F(ImportCenterTest, ABackupInProgressRefusesEveryItemWithItsSentence) {
     EXPECT_EQ(jobs()[2].name, "x.pdf");
     for (const ImportCenter::Job& job : jobs()) {
         EXPECT_EQ(job.status, Status::failed);
-        EXPECT_EQ(job.text, "Nolt is backing up your library. Wait for the backup to finish or cancel it, then import "
-                            "the recordings again.");
+        EXPECT_EQ(job.text,
+                  "Nolt is backing up your library. Wait for the backup to finish or cancel it, then import "
+                  "the recordings again.");
     }
     EXPECT_TRUE(meeting(id).audio.empty());
     // Refused jobs stay until dismissed.

@@ -41,11 +41,12 @@ TEST_F(ImportPlannerTest, FilesAreClassifiedByTheirExtensionInAnyCase) {
     const struct {
         const char* name;
         Kind kind;
-    } cases[] = {{"a.WAV", Kind::audio},     {"a.flac", Kind::audio}, {"a.mp4", Kind::video},
-                 {"a.webm", Kind::video},    {"a.SRT", Kind::transcript}, {".hidden.wav", Kind::ignored},
-                 {"a.pdf", Kind::ignored},   {"a.DS2", Kind::unsupported}};
+    } cases[] = {{"a.WAV", Kind::audio},   {"a.flac", Kind::audio},     {"a.mp4", Kind::video},
+                 {"a.webm", Kind::video},  {"a.SRT", Kind::transcript}, {".hidden.wav", Kind::ignored},
+                 {"a.pdf", Kind::ignored}, {"a.DS2", Kind::unsupported}};
     for (const auto& row : cases) EXPECT_EQ(ImportFileTypes::kind(row.name).kind, row.kind) << row.name;
-    EXPECT_TRUE(ImportFileTypes::kind("memo.DS2").reason.starts_with("Olympus/OM System DSS Pro (.ds2) is a dictation"));
+    EXPECT_TRUE(
+        ImportFileTypes::kind("memo.DS2").reason.starts_with("Olympus/OM System DSS Pro (.ds2) is a dictation"));
 }
 
 TEST_F(ImportPlannerTest, ARecordingTakesTheTranscriptNamedLikeItGivenOrBesideIt) {
@@ -89,9 +90,8 @@ TEST_F(ImportPlannerTest, BundlesGoApartAndAnEmptyFolderIsSaid) {
     fs::create_directories(scratch / "Team.nolt");
     fs::create_directories(scratch / "empty");
     file("hidden-only/.x.wav");
-    ImportPlanResult result =
-        plan({scratch / "Team.nolt", scratch / "X.noltcapture", scratch / "X.noltcapture", scratch / "empty",
-              scratch / "hidden-only"});
+    ImportPlanResult result = plan({scratch / "Team.nolt", scratch / "X.noltcapture", scratch / "X.noltcapture",
+                                    scratch / "empty", scratch / "hidden-only"});
     EXPECT_EQ(result.meetingBundles, (std::vector<fs::path>{scratch / "Team.nolt"}));
     EXPECT_EQ(result.captureBundles.size(), 2u);
     ASSERT_EQ(result.skips.size(), 2u);

@@ -32,8 +32,10 @@ TEST_F(ImportStagingTest, ACopyGetsItsOwnFolderAndAnExtension) {
         const char* suggested;
         const char* extension;
         const char* name;
-    } cases[] = {{"Team sync", "m4a", "Team sync.m4a"}, {"call.wav", "mp3", "call.wav"},
-                 {"", "", "Dropped recording.m4a"},     {"../../escape", "ogg", "escape.ogg"}};
+    } cases[] = {{"Team sync", "m4a", "Team sync.m4a"},
+                 {"call.wav", "mp3", "call.wav"},
+                 {"", "", "Dropped recording.m4a"},
+                 {"../../escape", "ogg", "escape.ogg"}};
     for (const auto& row : cases) {
         auto copy = staging.stage("bytes", row.suggested, row.extension);
         ASSERT_TRUE(copy) << copy.error();

@@ -22,7 +22,9 @@ protected:
         fs::create_directories(folder);
     }
     // A poll at `seconds` after the watch began.
-    void pollAt(double seconds) { run(imports->pollWatchedFolder(Timestamp(start.secondsSinceReferenceDate() + seconds))); }
+    void pollAt(double seconds) {
+        run(imports->pollWatchedFolder(Timestamp(start.secondsSinceReferenceDate() + seconds)));
+    }
     std::size_t importedMeetings() {
         return std::ranges::count_if(store->meetings().get(), [](const Meeting& m) { return !m.audio.empty(); });
     }
@@ -76,7 +78,8 @@ TEST_F(ImportWatchTest, AZoomRecordingFolderSavedThereIsOneMeetingOfItsParticipa
     pollAt(0);
     pollAt(6);
     ASSERT_EQ(importedMeetings(), 1u);
-    const Meeting& imported = *std::ranges::find_if(store->meetings().get(), [](const Meeting& m) { return !m.audio.empty(); });
+    const Meeting& imported =
+        *std::ranges::find_if(store->meetings().get(), [](const Meeting& m) { return !m.audio.empty(); });
     EXPECT_EQ(imported.title, "Weekly sync");
     EXPECT_EQ(imported.audio.size(), 2u);
     EXPECT_TRUE(imports->isKnownImport(zoom));

@@ -43,15 +43,15 @@ protected:
 };
 
 TEST_F(ZoomRecordingTest, TheAudioOnlyFileIsTheTrackAndTheCaptionsItsTranscript) {
-    const fs::path zoom =
-        folder(meetingFolder, {"video1234567890.mp4", "audio_only.m4a", "closed_caption.vtt", "playback.m3u", ".DS_Store"});
+    const fs::path zoom = folder(
+        meetingFolder, {"video1234567890.mp4", "audio_only.m4a", "closed_caption.vtt", "playback.m3u", ".DS_Store"});
     const std::optional<ImportPlan> planned = plan(zoom);
     ASSERT_TRUE(planned);
     EXPECT_EQ(tracks(*planned), (std::vector<std::string>{"audio_only.m4a"}));
     EXPECT_EQ(planned->transcript, zoom / "closed_caption.vtt");
     EXPECT_EQ(planned->title, "Weekly sync");
-    EXPECT_EQ(planned->date, TimeZone::utc().instant({.year = 2024, .month = 1, .day = 2, .hour = 10, .minute = 15,
-                                                       .second = 30}));
+    EXPECT_EQ(planned->date,
+              TimeZone::utc().instant({.year = 2024, .month = 1, .day = 2, .hour = 10, .minute = 15, .second = 30}));
     EXPECT_EQ(planned->source, ImportSourceKind::zoom);
     EXPECT_EQ(planned->displayName, meetingFolder);
     EXPECT_TRUE(planned->companions.empty());
@@ -85,7 +85,8 @@ TEST_F(ZoomRecordingTest, TracksComeFromParticipantsThenAudioThenTheFirstVideo) 
 }
 
 TEST_F(ZoomRecordingTest, FoldersStillConvertingEmptyOrOtherwiseNamedGiveNoPlan) {
-    EXPECT_FALSE(plan(folder("a/" + std::string(meetingFolder), {"audio_only.m4a", "double_click_to_convert_01.ZOOM"})));
+    EXPECT_FALSE(
+        plan(folder("a/" + std::string(meetingFolder), {"audio_only.m4a", "double_click_to_convert_01.ZOOM"})));
     EXPECT_TRUE(ZoomRecording::isStillConverting(scratch / "a" / meetingFolder, files));
     EXPECT_FALSE(plan(folder("b/" + std::string(meetingFolder), {"chat.txt"})));
     EXPECT_FALSE(plan(folder("Weekly sync", {"audio_only.m4a"})));
@@ -112,7 +113,9 @@ TEST(ZoomParticipantName, TheFileNameWithoutAudioAndDigits) {
     const struct {
         const char* file;
         std::optional<std::string> name;
-    } cases[] = {{"audioAnn_Lee21.m4a", "Ann Lee"}, {"AUDIO Bo - 3.m4a", "Bo"}, {"audio123.m4a", std::nullopt},
+    } cases[] = {{"audioAnn_Lee21.m4a", "Ann Lee"},
+                 {"AUDIO Bo - 3.m4a", "Bo"},
+                 {"audio123.m4a", std::nullopt},
                  {"Cy.m4a", "Cy"}};
     for (const auto& row : cases) EXPECT_EQ(ZoomRecording::participantName(row.file), row.name) << row.file;
 }

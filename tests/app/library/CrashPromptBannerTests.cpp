@@ -80,9 +80,10 @@ TEST_F(CrashPromptBannerTest, OffersAReportOnlyWhereOneCanBeSentAndGoesAwayOnEit
     const std::unique_ptr<DiagnosticsCenter> again = afterADeadRun(false, "again");
     CountedReports feedback;
     CrashPromptBanner withReports(again.get(), *model, &feedback);
-    EXPECT_EQ(withReports.content(), (CrashPromptBanner::Content{.title = std::string(CrashPromptBanner::title),
-                                                                 .explanation = std::string(CrashPromptBanner::explanation),
-                                                                 .offersReport = true}));
+    EXPECT_EQ(withReports.content(),
+              (CrashPromptBanner::Content{.title = std::string(CrashPromptBanner::title),
+                                          .explanation = std::string(CrashPromptBanner::explanation),
+                                          .offersReport = true}));
     withReports.sendReport();
     withReports.sendReport();
     EXPECT_EQ(feedback.reports, 1);

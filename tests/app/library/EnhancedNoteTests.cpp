@@ -73,7 +73,8 @@ TEST_F(NoteFixture, BlocksBecomeRowsWithStatementsMarkedByState) {
     EXPECT_EQ(flagged.text, "Ship it.");
     EXPECT_EQ(flagged.accessibleLabel, "Decision, not supported: Ship it.");
     const Row quoted = find([](const Row& r) { return r.state == State::quoteNotFound; });
-    EXPECT_EQ(quoted.accessibleLabel, "Decision, unverified, quote not found in transcript: They said \"we launch tomorrow\".");
+    EXPECT_EQ(quoted.accessibleLabel,
+              "Decision, unverified, quote not found in transcript: They said \"we launch tomorrow\".");
     EXPECT_EQ(EnhancedNote::symbol(State::quoteNotFound), "quote.bubble");
     EXPECT_EQ(EnhancedNote::help(State::unverified), "Unverified: not yet checked against the audio");
 }
@@ -146,8 +147,9 @@ TEST(EnhancedNoteTextsTest, HintsNameAtMostTheirFirstEntries) {
     EXPECT_EQ(EnhancedNote::quoteNotFoundHint({"a", "b", "c"}),
               "Quote not found in the transcript (“a”, “b”). It may be a paraphrase. Play the audio and correct the "
               "wording before quoting it.");
-    EXPECT_EQ(EnhancedNote::hedgeHint({"maybe", "might", "not sure", "if"}),
-              "The audio sounds less certain (“maybe”, “might”, “not sure”). Check the statement keeps that uncertainty.");
+    EXPECT_EQ(
+        EnhancedNote::hedgeHint({"maybe", "might", "not sure", "if"}),
+        "The audio sounds less certain (“maybe”, “might”, “not sure”). Check the statement keeps that uncertainty.");
     EXPECT_EQ(EnhancedNote::cells("| a |  b  |"), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(EnhancedNote::cells("no bars"), std::vector<std::string>{});
 }

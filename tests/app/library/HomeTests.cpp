@@ -53,10 +53,11 @@ TEST_F(HomeTest, WhileTheLibraryLoadsNoSetupPromptShows) {
         bool checkPassed;
         bool prompt;
     };
-    for (const Case& c : {Case{true, false, false, false}, Case{false, false, false, true}, Case{false, true, false, false},
-                          Case{false, false, true, false}, Case{true, true, true, false}}) {
-        SCOPED_TRACE(::testing::Message() << "loading " << c.loading << ", recent " << c.hasRecent << ", check "
-                                          << c.checkPassed);
+    for (const Case& c :
+         {Case{true, false, false, false}, Case{false, false, false, true}, Case{false, true, false, false},
+          Case{false, false, true, false}, Case{true, true, true, false}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "loading " << c.loading << ", recent " << c.hasRecent << ", check " << c.checkPassed);
         EXPECT_EQ(HomeScreen::showsSetupPrompt(c.loading, c.hasRecent, c.checkPassed), c.prompt);
     }
 }

@@ -21,7 +21,8 @@ public:
         ids[title] = add(title, created, [&](Meeting& m) {
             if (unfinished) m.state = Meeting::State::failed;
             if (fromDevice) {
-                m.recorderCapture = RecorderCaptureOrigin{UUID::random(), "ab", "watch", "Watch", std::nullopt, std::nullopt};
+                m.recorderCapture =
+                    RecorderCaptureOrigin{UUID::random(), "ab", "watch", "Watch", std::nullopt, std::nullopt};
             }
         });
     }

@@ -47,7 +47,8 @@ TEST_F(MainWindowTest, DeleteWithoutAMeetingDoesNothingAndAFailureKeepsTheMeetin
     EXPECT_TRUE(deletions.deleted.empty());
 
     const UUID id = store->meetings().get().front().id;
-    std::filesystem::permissions(root / "meetings", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(root / "meetings",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     window->requestDelete(id);
     window->confirmDelete();
     std::filesystem::permissions(root / "meetings", std::filesystem::perms::owner_all);

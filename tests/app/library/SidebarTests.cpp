@@ -26,7 +26,10 @@ public:
 
 TEST_F(SidebarTest, FiltersNarrowTheListAndSearchSeesOnlyWhatTheyLetThrough) {
     const UUID design = folderNamed("Design");
-    add("Launch review", 3, [&](Meeting& m) { m.folderID = design; m.setTags({"Launch", "design"}); });
+    add("Launch review", 3, [&](Meeting& m) {
+        m.folderID = design;
+        m.setTags({"Launch", "design"});
+    });
     add("Launch retro", 2, [](Meeting& m) { m.setTags({"launch"}); });
     add("Budget", 1);
     EXPECT_EQ(titles(), (std::vector<std::string>{"Launch review", "Launch retro", "Budget"}));
@@ -174,7 +177,8 @@ TEST_F(SidebarTest, FolderRowsCountByTheirOwnFilterAndUnfiledAppearsWithTheFirst
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].title, "All meetings");
     EXPECT_EQ(rows[1].title, "From devices");
-    EXPECT_EQ(FoldersSection::newFolderHelp(*store), "Group meetings in folders. Drag a meeting onto a folder to file it.");
+    EXPECT_EQ(FoldersSection::newFolderHelp(*store),
+              "Group meetings in folders. Drag a meeting onto a folder to file it.");
 
     const UUID folder = folderNamed("Clients");
     const UUID gone = folderNamed("Gone");

@@ -33,14 +33,17 @@ TEST(LiveAudioConverter, MatchesFfmpegsSixteenKilohertzMono) {
         interleaved[2 * i] = static_cast<float>(0.4 * std::sin(2 * std::numbers::pi * 440 * t));
         interleaved[2 * i + 1] = static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * 1250 * t));
     }
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("nolt-live-converter-" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("nolt-live-converter-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     {
         std::ofstream out(folder / "in.raw", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(interleaved.data()), static_cast<std::streamsize>(interleaved.size() * sizeof(float)));
+        out.write(reinterpret_cast<const char*>(interleaved.data()),
+                  static_cast<std::streamsize>(interleaved.size() * sizeof(float)));
     }
-    const std::string command = "ffmpeg -nostdin -loglevel error -y -f f32le -ar 48000 -ac 2 -i '" + (folder / "in.raw").string() +
-                                "' -ar 16000 -ac 1 -f f32le '" + (folder / "out.raw").string() + "'";
+    const std::string command = "ffmpeg -nostdin -loglevel error -y -f f32le -ar 48000 -ac 2 -i '" +
+                                (folder / "in.raw").string() + "' -ar 16000 -ac 1 -f f32le '" +
+                                (folder / "out.raw").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::vector<float> reference = readFloats(folder / "out.raw");
     std::filesystem::remove_all(folder);

@@ -28,7 +28,8 @@ TEST(LiveAudioHandoff, AFullQueueDropsItsOldestChunkAndCountsIt) {
     handoff.offer(chunk(0.0, 0.1));
     handoff.offer(chunk(0.1, 0.2));
     handoff.offer(chunk(0.3, 0.3));
-    EXPECT_EQ(handoff.counts(), (LiveAudioHandoff::Counts{.offered = 3, .dropped = 1, .droppedSeconds = 0.1, .maxQueued = 2}));
+    EXPECT_EQ(handoff.counts(),
+              (LiveAudioHandoff::Counts{.offered = 3, .dropped = 1, .droppedSeconds = 0.1, .maxQueued = 2}));
     handoff.finish();
     handoff.offer(chunk(0.6, 0.1));
     EXPECT_EQ(handoff.counts().offered, 4);

@@ -64,11 +64,14 @@ struct SpeakerControllerTest : ::testing::Test {
     }
 
     GuessKind phase() const { return controller.state().get().phase.kind; }
-    void waitFor(GuessKind kind) { ASSERT_TRUE(loop.runUntil([&] { return phase() == kind; }, 10)); }
+    void waitFor(GuessKind kind) {
+        ASSERT_TRUE(loop.runUntil([&] { return phase() == kind; }, 10));
+    }
     // `seconds` of audio of `source` from `from` on, one second at a time.
     void hear(Source source, double from, int seconds) {
         for (int i = 0; i < seconds; ++i) {
-            controller.router()->receive(CaptureBuffer{PCMBuffer(16000, 1, 16000), std::nullopt}, source, from + i, 1.0);
+            controller.router()->receive(CaptureBuffer{PCMBuffer(16000, 1, 16000), std::nullopt}, source, from + i,
+                                         1.0);
         }
     }
     std::map<std::string, std::string> labelsOnceSettled(std::size_t count) {
@@ -109,7 +112,8 @@ TEST_F(SpeakerControllerTest, LabelsTheFollowedSourcesRowsByVoice) {
     EXPECT_EQ(controller.label(grown), std::nullopt);
 
     controller.setRecordingPaused(true);
-    EXPECT_EQ(controller.state().get().phase, (LiveSpeakerController::Phase{GuessKind::paused, LiveSpeakerController::kRecordingPaused}));
+    EXPECT_EQ(controller.state().get().phase,
+              (LiveSpeakerController::Phase{GuessKind::paused, LiveSpeakerController::kRecordingPaused}));
     EXPECT_EQ(controller.state().get().labels, expected);
     controller.setRecordingPaused(false);
     EXPECT_EQ(phase(), GuessKind::preparing);
@@ -124,7 +128,8 @@ TEST_F(SpeakerControllerTest, PausesWhenHotAtTheStartOrAtAWatchdogTick) {
     setHot(true);
     controller.setEnabled(true, true);
     controller.begin(Source::system, transcript);
-    EXPECT_EQ(controller.state().get().phase, (LiveSpeakerController::Phase{GuessKind::paused, LiveSpeakerController::kHot}));
+    EXPECT_EQ(controller.state().get().phase,
+              (LiveSpeakerController::Phase{GuessKind::paused, LiveSpeakerController::kHot}));
     setHot(false);
     loop.advance(2);
     EXPECT_EQ(phase(), GuessKind::paused) << "nothing restarts on its own";
@@ -133,7 +138,8 @@ TEST_F(SpeakerControllerTest, PausesWhenHotAtTheStartOrAtAWatchdogTick) {
     waitFor(GuessKind::live);
     setHot(true);
     loop.advance(1);
-    EXPECT_EQ(controller.state().get().phase, (LiveSpeakerController::Phase{GuessKind::paused, LiveSpeakerController::kHot}));
+    EXPECT_EQ(controller.state().get().phase,
+              (LiveSpeakerController::Phase{GuessKind::paused, LiveSpeakerController::kHot}));
 }
 
 TEST_F(SpeakerControllerTest, AFailedPipelinePausesWithItsSentence) {
@@ -143,7 +149,8 @@ TEST_F(SpeakerControllerTest, AFailedPipelinePausesWithItsSentence) {
     hear(Source::microphone, 5, 1);
     hear(Source::microphone, 2, 1);
     waitFor(GuessKind::paused);
-    EXPECT_EQ(controller.state().get().phase.reason, std::string("Guesses paused: ") + LiveSpeakerPipeline::kClockChanged);
+    EXPECT_EQ(controller.state().get().phase.reason,
+              std::string("Guesses paused: ") + LiveSpeakerPipeline::kClockChanged);
 }
 
 }  // namespace

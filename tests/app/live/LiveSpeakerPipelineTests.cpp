@@ -63,8 +63,9 @@ struct PipelineRun {
     int releases = 0;
 };
 
-PipelineRun runPipeline(const std::vector<LiveAudioChunk>& chunks,
-        std::function<std::expected<void, std::string>()> prepare = [] { return std::expected<void, std::string>(); }) {
+PipelineRun runPipeline(
+    const std::vector<LiveAudioChunk>& chunks,
+    std::function<std::expected<void, std::string>()> prepare = [] { return std::expected<void, std::string>(); }) {
     EngineCalls calls;
     SystemClock clock;
     std::mutex mutex;
@@ -144,7 +145,8 @@ TEST(LiveSpeakerPipeline, AGapStartsANewEpoch) {
 }
 
 TEST(LiveSpeakerPipeline, AFailedPrepareReportsItsSentenceAndNoReady) {
-    const PipelineRun r = runPipeline({secondAt(1.0)}, [] { return std::expected<void, std::string>(std::unexpect, "No model."); });
+    const PipelineRun r =
+        runPipeline({secondAt(1.0)}, [] { return std::expected<void, std::string>(std::unexpect, "No model."); });
     ASSERT_EQ(r.events.size(), 1U);
     EXPECT_EQ(r.events[0].kind, Kind::failed);
     EXPECT_EQ(r.events[0].message, "No model.");
@@ -158,12 +160,13 @@ TEST(LiveSpeakerPipeline, ACancelWhilePreparingReportsNothing) {
     std::vector<LiveSpeakerPipelineEvent> events;
     LiveSpeakerPipeline* self = nullptr;
     {
-        LiveSpeakerPipeline pipeline(std::make_unique<CountingSpeakerEngine>(calls,
-                                                                      [&] {
-                                                                          self->cancel();
-                                                                          return std::expected<void, std::string>();
-                                                                      }),
-                                     128, clock, [&](LiveSpeakerPipelineEvent event) { events.push_back(event); });
+        LiveSpeakerPipeline pipeline(
+            std::make_unique<CountingSpeakerEngine>(calls,
+                                                    [&] {
+                                                        self->cancel();
+                                                        return std::expected<void, std::string>();
+                                                    }),
+            128, clock, [&](LiveSpeakerPipelineEvent event) { events.push_back(event); });
         self = &pipeline;
         pipeline.handoff()->offer(secondAt(1.0));
         pipeline.run(false);

@@ -33,9 +33,9 @@ TEST(LiveSpeakerTimeline, GivesAFrameTheVoiceOfAClearlyDominantSlot) {
         std::optional<std::string> voice;
     };
     const Case cases[] = {
-        {{0.9F, 0.1F, 0.0F, 0.0F}, "e:0"},  {{0.65F, 0.34F, 0, 0}, "e:0"}, {{0.64F, 0.1F, 0, 0}, std::nullopt},
+        {{0.9F, 0.1F, 0.0F, 0.0F}, "e:0"},   {{0.65F, 0.34F, 0, 0}, "e:0"},      {{0.64F, 0.1F, 0, 0}, std::nullopt},
         {{0.7F, 0.35F, 0, 0}, std::nullopt}, {{0.9F, 1.2F, 0, 0}, std::nullopt}, {{0, 0, 0.8F, 0}, "e:2"},
-        {{nan, 0, 0.9F, 0}, std::nullopt},  {{0.7F, 0.7F, 0, 0}, std::nullopt},
+        {{nan, 0, 0.9F, 0}, std::nullopt},   {{0.7F, 0.7F, 0, 0}, std::nullopt},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         LiveSpeakerTimeline timeline;
@@ -57,8 +57,11 @@ TEST(LiveSpeakerTimeline, PlacesFramesAndRefusesInvalidAppends) {
         double frameSeconds;
         std::size_t count;
     };
-    const Case refused[] = {{20.0, 0.08, 10}, {-1.0, 0.08, 4}, {20.0, 0.0, 4},
-                            {std::nan(""), 0.08, 4}, {20.0, 0.08, LiveSpeakerTimeline::kMaxProbabilities + 4}};
+    const Case refused[] = {{20.0, 0.08, 10},
+                            {-1.0, 0.08, 4},
+                            {20.0, 0.0, 4},
+                            {std::nan(""), 0.08, 4},
+                            {20.0, 0.08, LiveSpeakerTimeline::kMaxProbabilities + 4}};
     for (const Case& c : refused) {
         timeline.append(c.start, c.frameSeconds, std::vector<float>(c.count, 0.0F), "e");
         EXPECT_EQ(timeline.frames().size(), 3U) << c.start << " " << c.frameSeconds << " " << c.count;

@@ -237,7 +237,9 @@ TEST_F(LiveControllerTest, ALanguageWithoutAModelIsUnsupportedNotAFailure) {
     engines.availability = {LiveModelAvailability::Kind::unsupported, "de"};
     begin();
     EXPECT_EQ(phase(Source::microphone), K::off);
-    EXPECT_EQ(controller->statusLine().text.rfind("No live transcript: the speech engine on this computer doesn't support ", 0), 0u);
+    EXPECT_EQ(controller->statusLine().text.rfind(
+                  "No live transcript: the speech engine on this computer doesn't support ", 0),
+              0u);
     controller->setEnabled(true);
     tasks.spawn(controller->stop(controller->session()));
     loop.runUntilIdle();
@@ -262,8 +264,9 @@ TEST_F(LiveControllerTest, TheWatchdogJudgesARecognizerStartByItsTimeLimit) {
         loop.advance(c.waited);
         EXPECT_EQ(controller->state().get().notices.size(), c.stalled ? 1u : 0u);
         if (c.stalled) {
-            EXPECT_EQ(controller->state().get().notices[0].text,
-                      "Microphone: live transcript restarted. The speech recognizer stopped responding. Recording continues.");
+            EXPECT_EQ(
+                controller->state().get().notices[0].text,
+                "Microphone: live transcript restarted. The speech recognizer stopped responding. Recording continues.");
             // The restart is the one automatic retry: the next stall pauses.
             deliver(Source::microphone, 1);
             ASSERT_TRUE(waitFor([&] { return script.started.load() == 2; }));
@@ -357,11 +360,13 @@ TEST_F(LiveControllerTest, AtTheSessionsEndAStopDoesNotWaitForTheLastWords) {
 // 17-N1: the engine factory of Linux answers an engine where PocketSphinx's model is installed.
 TEST(PocketSphinxLiveEngine, IsMadeWhereTheModelIsInstalled) {
     ASSERT_TRUE(PocketSphinxDecoder::hasModel(PocketSphinxDecoder::defaultModelFolder()));
-    std::unique_ptr<LiveTranscriptEngine> engine = PocketSphinxLiveEngine::make("en_US", PocketSphinxDecoder::defaultModelFolder());
+    std::unique_ptr<LiveTranscriptEngine> engine =
+        PocketSphinxLiveEngine::make("en_US", PocketSphinxDecoder::defaultModelFolder());
     ASSERT_TRUE(engine);
     EXPECT_EQ(engine->checkAvailability().kind, LiveModelAvailability::Kind::ready);
     EXPECT_FALSE(PocketSphinxLiveEngine::make("en_US", "/nonexistent/pocketsphinx"));
-    std::unique_ptr<LiveTranscriptEngine> german = PocketSphinxLiveEngine::make("de", PocketSphinxDecoder::defaultModelFolder());
+    std::unique_ptr<LiveTranscriptEngine> german =
+        PocketSphinxLiveEngine::make("de", PocketSphinxDecoder::defaultModelFolder());
     EXPECT_EQ(german->checkAvailability(), (LiveModelAvailability{LiveModelAvailability::Kind::unsupported, "de"}));
     EXPECT_EQ(german->makeRecognizer(Source::microphone).error().kind, LivePauseReason::Kind::unsupportedLanguage);
 }

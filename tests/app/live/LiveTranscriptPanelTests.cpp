@@ -13,14 +13,15 @@ TEST(LiveTranscriptPanel, APassageIsPinnedByAMarkerOfItsSourceWithinHalfASecond)
     Meeting meeting;
     meeting.startedAt = Timestamp(1000);
     const Timestamp session(1010);
-    const LiveTranscriptRow row{.id = "system-5.0", .source = Source::system, .isFinal = true, .start = 5, .end = 7, .text = "hello"};
+    const LiveTranscriptRow row{
+        .id = "system-5.0", .source = Source::system, .isFinal = true, .start = 5, .end = 7, .text = "hello"};
     struct Case {
         std::optional<Source> source;
         double seconds;
         bool pinned;
     };
     for (const Case& c : {Case{Source::system, 15.4, true}, Case{Source::system, 15.5, false},
-                         Case{Source::microphone, 15.0, false}, Case{std::nullopt, 15.0, false}}) {
+                          Case{Source::microphone, 15.0, false}, Case{std::nullopt, 15.0, false}}) {
         meeting.momentMarkers = {MomentMarker{.meetingSeconds = c.seconds, .source = c.source}};
         const std::vector<LivePanelRow> rows = LiveTranscriptPanel::rows({row}, meeting, std::nullopt, session);
         EXPECT_EQ(rows[0].pinned, c.pinned) << c.seconds;

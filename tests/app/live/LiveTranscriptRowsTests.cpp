@@ -53,7 +53,8 @@ TEST(LiveTranscriptRows, TheStatusLineSaysWhatRunsAndOffersOneAction) {
     using Line = LiveTranscriptStatusLine;
     const std::vector<Source> both{Source::microphone, Source::system};
     const LiveModelAvailability ready{LiveModelAvailability::Kind::ready, {}};
-    const LiveTranscriptPhase behind = LiveTranscriptPhase::paused(LivePauseReason::of(LivePauseReason::Kind::fellBehind));
+    const LiveTranscriptPhase behind =
+        LiveTranscriptPhase::paused(LivePauseReason::of(LivePauseReason::Kind::fellBehind));
     struct Case {
         std::map<Source, LiveTranscriptPhase> phases;
         std::optional<LiveModelAvailability> availability;
@@ -61,25 +62,33 @@ TEST(LiveTranscriptRows, TheStatusLineSaysWhatRunsAndOffersOneAction) {
     };
     const Case cases[] = {
         {{}, std::nullopt, {"Starting live transcript…", Line::Indicator::progress, Line::Action::none}},
-        {{}, LiveModelAvailability{LiveModelAvailability::Kind::unsupported, "zz"},
+        {{},
+         LiveModelAvailability{LiveModelAvailability::Kind::unsupported, "zz"},
          {"No live transcript: the speech engine on this computer doesn't support zz. Recording continues.",
           Line::Indicator::off, Line::Action::none}},
-        {{{Source::microphone, LiveTranscriptPhase::of(K::live)}, {Source::system, behind}}, ready,
+        {{{Source::microphone, LiveTranscriptPhase::of(K::live)}, {Source::system, behind}},
+         ready,
          {"System audio: Live transcript paused. The live transcript fell behind. Recording continues.",
           Line::Indicator::paused, Line::Action::tryAgain}},
-        {{{Source::microphone, behind}, {Source::system, behind}}, ready,
+        {{{Source::microphone, behind}, {Source::system, behind}},
+         ready,
          {"Live transcript paused. The live transcript fell behind. Recording continues.", Line::Indicator::paused,
           Line::Action::tryAgain}},
-        {{{Source::microphone, LiveTranscriptPhase::of(K::live)}, {Source::system, LiveTranscriptPhase::of(K::starting)}},
-         ready, {"Starting live transcript…", Line::Indicator::progress, Line::Action::none}},
-        {{{Source::microphone, LiveTranscriptPhase::of(K::live)}, {Source::system, LiveTranscriptPhase::of(K::stopping)}},
-         ready, {"Live", Line::Indicator::live, Line::Action::none}},
+        {{{Source::microphone, LiveTranscriptPhase::of(K::live)},
+          {Source::system, LiveTranscriptPhase::of(K::starting)}},
+         ready,
+         {"Starting live transcript…", Line::Indicator::progress, Line::Action::none}},
+        {{{Source::microphone, LiveTranscriptPhase::of(K::live)},
+          {Source::system, LiveTranscriptPhase::of(K::stopping)}},
+         ready,
+         {"Live", Line::Indicator::live, Line::Action::none}},
         {{}, ready, {"Live transcript is off. Recording continues.", Line::Indicator::off, Line::Action::turnOn}},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(LiveTranscriptRows::statusLine(cases[i].phases, cases[i].availability, both), cases[i].line) << i;
     }
-    EXPECT_EQ(LiveTranscriptRows::summaryPhase({{Source::microphone, LiveTranscriptPhase::of(K::live)}, {Source::system, behind}}, both),
+    EXPECT_EQ(LiveTranscriptRows::summaryPhase(
+                  {{Source::microphone, LiveTranscriptPhase::of(K::live)}, {Source::system, behind}}, both),
               behind);
     EXPECT_EQ(LiveTranscriptRows::summaryPhase({{Source::microphone, LiveTranscriptPhase::of(K::stopped)},
                                                 {Source::system, LiveTranscriptPhase::of(K::stopped)}},

@@ -59,7 +59,8 @@ TEST(LivePauseReason, SaysWhatHappenedInOneSentence) {
               "The speech engine on this computer doesn't support zz_ZZ.");
     EXPECT_EQ((R{R::Kind::recognizerFailed, "no decoder"}.message()), "The speech recognizer failed: no decoder");
     EXPECT_EQ(R::of(R::Kind::fellBehind).message(), "The live transcript fell behind.");
-    EXPECT_EQ(R::of(R::Kind::noResults).message(), "Sound is arriving, but the speech recognizer isn't producing words.");
+    EXPECT_EQ(R::of(R::Kind::noResults).message(),
+              "Sound is arriving, but the speech recognizer isn't producing words.");
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ TEST(PocketSphinxLivePipeline, HearsEspeakSpeechVolatileFirstThenFinal) {
     // A second of silence after the speech ends its utterance, as a pause does.
     speech.resize(speech.size() + static_cast<std::size_t>(rate), 0.0f);
 
-    std::unique_ptr<LiveTranscriptEngine> engine = PocketSphinxLiveEngine::make("en_US", PocketSphinxDecoder::defaultModelFolder());
+    std::unique_ptr<LiveTranscriptEngine> engine =
+        PocketSphinxLiveEngine::make("en_US", PocketSphinxDecoder::defaultModelFolder());
     ASSERT_TRUE(engine);
     auto recognizer = engine->makeRecognizer(AudioArtifact::Source::system);
     ASSERT_TRUE(recognizer);

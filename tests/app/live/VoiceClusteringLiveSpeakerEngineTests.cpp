@@ -1,6 +1,6 @@
 // The live speaker engine on espeak-ng speech: two voices taking turns keep two slots of their
-// own from turn to turn, also when one comes back after more than the clustering's window, frames follow each other from frame 0 of each stream, silence has no
-// active slot, and nothing comes before prepare().
+// own from turn to turn, also when one comes back after more than the clustering's window, frames follow each other
+// from frame 0 of each stream, silence has no active slot, and nothing comes before prepare().
 #include <gtest/gtest.h>
 
 #include <cstdlib>

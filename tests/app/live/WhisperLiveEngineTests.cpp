@@ -20,9 +20,11 @@ using Source = AudioArtifact::Source;
 // A model whose every run takes `share` of the audio's time on `clock`.
 class TimedModels final : public NeuralSpeechEngine {
 public:
-    std::expected<std::shared_ptr<NeuralSpeechModel>, NeuralSpeechError> load(const std::filesystem::path& file) override {
+    std::expected<std::shared_ptr<NeuralSpeechModel>, NeuralSpeechError> load(
+        const std::filesystem::path& file) override {
         ++loads;
-        if (!std::filesystem::exists(file)) return std::unexpected(NeuralSpeechError{NeuralSpeechError::Kind::modelMissing, {}});
+        if (!std::filesystem::exists(file))
+            return std::unexpected(NeuralSpeechError{NeuralSpeechError::Kind::modelMissing, {}});
         return std::make_shared<Model>(*this);
     }
     bool knowsLanguage(std::string_view code) const override { return code == "en" || code == "de"; }
@@ -38,7 +40,7 @@ private:
         explicit Model(TimedModels& owner) : owner_(owner) {}
         bool isMultilingual() const override { return true; }
         std::expected<NeuralRecognition, NeuralSpeechError> recognize(const NeuralRecognitionRequest& request,
-                                                                     std::stop_token) override {
+                                                                      std::stop_token) override {
             ++owner_.runs;
             owner_.clock += owner_.share * static_cast<double>(request.samples.size()) / 16000;
             return NeuralRecognition{.text = " hello there"};
@@ -178,11 +180,13 @@ TEST(WhisperLiveEngine, ChoosesByTheModelFileAndTheLanguage) {
         {"no model file: the fallback serves", "", "en_US", LiveModelAvailability::Kind::ready, false},
         {"a multilingual model hears German", "ggml-base.bin", "de_DE", LiveModelAvailability::Kind::ready, true},
         {"an English model does not", "ggml-base.en.bin", "de_DE", LiveModelAvailability::Kind::unsupported, false},
-        {"a language whisper.cpp does not know", "ggml-base.bin", "tlh", LiveModelAvailability::Kind::unsupported, false},
+        {"a language whisper.cpp does not know", "ggml-base.bin", "tlh", LiveModelAvailability::Kind::unsupported,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WhisperLiveEngine engine = fixture.engine(c.file.empty() ? fixture.folder / "missing.bin" : fixture.model(c.file), c.language);
+        WhisperLiveEngine engine =
+            fixture.engine(c.file.empty() ? fixture.folder / "missing.bin" : fixture.model(c.file), c.language);
         EXPECT_EQ(engine.checkAvailability().kind, c.availability);
         const int loads = fixture.models.loads;
         auto recognizer = engine.makeRecognizer(Source::system);

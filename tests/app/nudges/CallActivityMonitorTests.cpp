@@ -103,8 +103,8 @@ TEST(SoundServerCallActivitySource, OnlyRunningStreamsOfOtherProgramsCount) {
     sound.recording.push_back({.index = 1, .pid = 10, .binary = "zoom", .applicationName = "ZOOM VoiceEngine"});
     sound.recording.push_back({.index = 2, .pid = 11, .binary = "teams-for-linux", .corked = true});
     sound.recording.push_back({.index = 3, .pid = ::getpid(), .binary = "nolt", .applicationName = "Nolt"});
-    sound.recording.push_back({.index = 4, .pid = 12, .binary = "", .applicationName = "Firefox",
-                                .flatpakID = "org.mozilla.firefox"});
+    sound.recording.push_back(
+        {.index = 4, .pid = 12, .binary = "", .applicationName = "Firefox", .flatpakID = "org.mozilla.firefox"});
     sound.recording.push_back({.index = 5, .pid = std::nullopt});
     const SoundServerCallActivitySource source(sound, ::getpid());
     const std::vector<CallAudioClient> expected{{.pid = 10, .identities = {"zoom", "ZOOM VoiceEngine"}},

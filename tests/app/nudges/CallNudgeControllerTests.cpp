@@ -22,10 +22,12 @@ const CallAudioClient zoomClient{.pid = 10, .identities = {"zoom"}};
 const CallAudioClient firefoxClient{.pid = 20, .identities = {"firefox"}};
 const CallAudioClient discordClient{.pid = 30, .identities = {"Discord"}};
 
-CalendarEvent meeting(std::string id, double startFromNow, std::optional<ConferenceLink::Kind> link,
-                      double now = 0) {
-    CalendarEvent event{.id = std::move(id), .provider = CalendarProviderKind::google, .accountID = "me",
-                        .title = "Launch review", .start = Timestamp(now + startFromNow),
+CalendarEvent meeting(std::string id, double startFromNow, std::optional<ConferenceLink::Kind> link, double now = 0) {
+    CalendarEvent event{.id = std::move(id),
+                        .provider = CalendarProviderKind::google,
+                        .accountID = "me",
+                        .title = "Launch review",
+                        .start = Timestamp(now + startFromNow),
                         .end = Timestamp(now + startFromNow + 1800)};
     if (link) event.conference = ConferenceLink{.url = "https://example.com/j/1", .kind = *link};
     return event;
@@ -111,10 +113,11 @@ TEST(CallNudgeController, IgnoreReasonsSettleTheCallForItsWholeLife) {
         EXPECT_TRUE(t.delivered.empty()) << c.reason;
         t.log.flush();
         const std::vector<std::string> lines = t.mirror.lines();
-        EXPECT_EQ(std::ranges::count_if(lines, [&](const std::string& line) {
-                      return line.find("call.ignored") != std::string::npos &&
-                             line.find(std::string("\"") + c.reason + "\"") != std::string::npos;
-                  }),
+        EXPECT_EQ(std::ranges::count_if(lines,
+                                        [&](const std::string& line) {
+                                            return line.find("call.ignored") != std::string::npos &&
+                                                   line.find(std::string("\"") + c.reason + "\"") != std::string::npos;
+                                        }),
                   1)
             << c.reason;
     }
@@ -140,7 +143,8 @@ TEST(CallNudgeMatching, TheAppsOwnLinkWinsThenTheNearestStart) {
         std::optional<std::string> chosen;
     } cases[] = {
         {{meeting("teams", 60, ConferenceLink::Kind::teams), meeting("zoom", 300, ConferenceLink::Kind::zoom)}, "zoom"},
-        {{meeting("before", -120, ConferenceLink::Kind::zoom), meeting("after", 90, ConferenceLink::Kind::zoom)}, "after"},
+        {{meeting("before", -120, ConferenceLink::Kind::zoom), meeting("after", 90, ConferenceLink::Kind::zoom)},
+         "after"},
         {{meeting("teams", 60, ConferenceLink::Kind::teams)}, "teams"},
         {{meeting("601", 601, ConferenceLink::Kind::zoom)}, std::nullopt},
         {{meeting("600", 600, ConferenceLink::Kind::zoom)}, "600"},

@@ -20,8 +20,8 @@ class ScriptedNotifier final : public Notifier {
 public:
     Task<std::expected<NotificationID, NotifyError>> post(Notification notification) override {
         sent.push_back(notification);
-        const NotificationID id = notification.replaces && open.contains(notification.replaces) ? notification.replaces
-                                                                                                 : ++lastID;
+        const NotificationID id =
+            notification.replaces && open.contains(notification.replaces) ? notification.replaces : ++lastID;
         if (holdPosts) {
             Completion<> answered;
             held.push_back(answered);
@@ -48,17 +48,22 @@ public:
 };
 
 CalendarEvent launchReview() {
-    return CalendarEvent{.id = "e1", .provider = CalendarProviderKind::google, .accountID = "me",
-                         .calendarID = "work", .title = "  Launch review ", .start = Timestamp(1000),
-                         .end = Timestamp(2800),
-                         .attendees = {CalendarAttendee{.name = "Ana"}},
-                         .conference = ConferenceLink{.url = "https://zoom.us/j/1", .kind = ConferenceLink::Kind::zoom}};
+    return CalendarEvent{
+        .id = "e1",
+        .provider = CalendarProviderKind::google,
+        .accountID = "me",
+        .calendarID = "work",
+        .title = "  Launch review ",
+        .start = Timestamp(1000),
+        .end = Timestamp(2800),
+        .attendees = {CalendarAttendee{.name = "Ana"}},
+        .conference = ConferenceLink{.url = "https://zoom.us/j/1", .kind = ConferenceLink::Kind::zoom}};
 }
 
 CallNudge zoomCall(std::optional<CalendarEvent> event = std::nullopt) {
-    return CallNudge{.call = {.id = UUID::random(), .appKind = CallAppKind::zoom, .bundleID = "zoom",
-                              .startedAt = Timestamp(990)},
-                     .event = std::move(event)};
+    return CallNudge{
+        .call = {.id = UUID::random(), .appKind = CallAppKind::zoom, .bundleID = "zoom", .startedAt = Timestamp(990)},
+        .event = std::move(event)};
 }
 
 std::vector<std::string> labels(const Notification& notification) {
@@ -100,7 +105,8 @@ TEST_F(NotifierTest, EachNudgeHasItsTitleBodyAndButtons) {
     nudges->post(event, false, std::nullopt);
     nudges->post(event, true, std::nullopt);
     nudges->postCall(zoomCall(event));
-    nudges->postEnd({.meetingID = UUID::random(), .scheduledEnd = Timestamp(2800), .recordingStarted = Timestamp(1000)});
+    nudges->postEnd(
+        {.meetingID = UUID::random(), .scheduledEnd = Timestamp(2800), .recordingStarted = Timestamp(1000)});
     loop.runUntilIdle();
     ASSERT_EQ(desktop.sent.size(), 4u);
     EXPECT_EQ(desktop.sent[0].title, "Launch review is starting");
@@ -149,7 +155,8 @@ TEST_F(NotifierTest, AnswersReachTheHookOfTheirNotification) {
     const CallNudge call = zoomCall(launchReview());
     nudges->postCall(call);
     nudges->post(launchReview(), false, std::nullopt);
-    nudges->postEnd({.meetingID = UUID::random(), .scheduledEnd = Timestamp(2800), .recordingStarted = Timestamp(1000)});
+    nudges->postEnd(
+        {.meetingID = UUID::random(), .scheduledEnd = Timestamp(2800), .recordingStarted = Timestamp(1000)});
     loop.runUntilIdle();
     choose(1, "default");
     choose(1, "SNOOZE_CALL");
@@ -162,9 +169,13 @@ TEST_F(NotifierTest, AnswersReachTheHookOfTheirNotification) {
     choose(3, "STOP_AND_PROCESS");
     choose(99, "default");
     const std::string key = launchReview().key();
-    const std::vector<std::pair<std::string, std::string>> expected{
-        {"start", call.call.id.text()}, {"snooze", call.call.id.text()}, {"seeBrief", key},
-        {"remind", key}, {"skip", key}, {"startMeeting", key}, {"stop", answers.back().second}};
+    const std::vector<std::pair<std::string, std::string>> expected{{"start", call.call.id.text()},
+                                                                    {"snooze", call.call.id.text()},
+                                                                    {"seeBrief", key},
+                                                                    {"remind", key},
+                                                                    {"skip", key},
+                                                                    {"startMeeting", key},
+                                                                    {"stop", answers.back().second}};
     EXPECT_EQ(answers, expected);
     choose(1, "NOT_THIS_CALL");
     EXPECT_EQ(desktop.withdrawn, std::vector<NotificationID>{1});

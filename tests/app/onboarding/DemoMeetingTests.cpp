@@ -82,11 +82,13 @@ TEST_F(DemoMeetingTest, InstallWithoutTheRecordingChangesNothing) {
 }
 
 TEST_F(DemoMeetingTest, InstallCopiesTheRecordingAndSelectsTheMeetingEachTimeAnew) {
-    const std::expected<Meeting, std::string> first = DemoMeeting::install(*store, services.files, audio(), Timestamp(5));
+    const std::expected<Meeting, std::string> first =
+        DemoMeeting::install(*store, services.files, audio(), Timestamp(5));
     ASSERT_TRUE(first) << first.error();
     EXPECT_EQ(store->selectedID().get(), first->id);
     EXPECT_TRUE(std::filesystem::exists(store->repository().directory(first->id) / "demo-product-launch-sync.m4a"));
-    const std::expected<Meeting, std::string> second = DemoMeeting::install(*store, services.files, audio(), Timestamp(6));
+    const std::expected<Meeting, std::string> second =
+        DemoMeeting::install(*store, services.files, audio(), Timestamp(6));
     ASSERT_TRUE(second);
     EXPECT_NE(first->id, second->id);
     EXPECT_NE(first->audio[0].id, second->audio[0].id);
@@ -99,7 +101,8 @@ TEST_F(DemoMeetingTest, AFailedSaveLeavesNoHalfInstalledDemo) {
     const std::filesystem::path file = audio();
     // The copy of the recording fails to land.
     services.faults.failNth(FileOperation::rename, 1);
-    const std::expected<Meeting, std::string> installed = DemoMeeting::install(*store, services.faults, file, Timestamp(5));
+    const std::expected<Meeting, std::string> installed =
+        DemoMeeting::install(*store, services.faults, file, Timestamp(5));
     EXPECT_FALSE(installed);
     EXPECT_TRUE(store->meetings().get().empty());
     EXPECT_TRUE(std::filesystem::is_empty(root / "meetings"));

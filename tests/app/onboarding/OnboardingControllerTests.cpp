@@ -55,7 +55,8 @@ TEST_F(OnboardingControllerTest, ANewPersonIsWelcomedOnceTheLibraryLoadedAndNoth
         bool seenSetup;
         Stage stage;
     };
-    for (const Case c : {Case{false, false, Stage::welcome}, Case{true, false, Stage::done}, Case{false, true, Stage::done}}) {
+    for (const Case c :
+         {Case{false, false, Stage::welcome}, Case{true, false, Stage::done}, Case{false, true, Stage::done}}) {
         std::filesystem::remove_all(root / "meetings");
         recordingDefaults.set(RecordingChoiceStore::hasSeenSetupKey, c.seenSetup);
         if (c.meeting) MeetingFileWriter(root).write(Meeting(Timestamp(5)));

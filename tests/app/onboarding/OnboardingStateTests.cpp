@@ -20,7 +20,8 @@ TEST(OnboardingStateTest, ReadingIsTolerantKeyByKeyAndADamagedStageNeverMeansWel
     const Case cases[] = {
         {"{}", Stage::done, SetupStep::microphone, 0, std::nullopt},
         {R"({"stage":"later","setupStep":"camera"})", Stage::done, SetupStep::microphone, 0, std::nullopt},
-        {R"({"stage":7,"setupStep":["audioCheck"],"tourStep":"two"})", Stage::done, SetupStep::microphone, 0, std::nullopt},
+        {R"({"stage":7,"setupStep":["audioCheck"],"tourStep":"two"})", Stage::done, SetupStep::microphone, 0,
+         std::nullopt},
         {R"({"stage":"setup","setupStep":"audioCheck","tourStep":2})", Stage::setup, SetupStep::audioCheck, 0, 2},
         {R"({"stage":"welcome","demoMeetingIDs":[")" + id.text() + R"(","not an id"]})", Stage::welcome,
          SetupStep::microphone, 0, std::nullopt},
@@ -66,7 +67,8 @@ TEST(OnboardingFlowTest, EventsMoveTheRecordAsTheFirstRunGoes) {
     EXPECT_TRUE(fromWelcome.setupStartedFromWelcome);
     // Back on the first step returns to the welcome screen only when setup began there.
     EXPECT_EQ(OnboardingFlow::reduce(fromWelcome, {Kind::back}, now).stage, Stage::welcome);
-    OnboardingState fromDone = OnboardingFlow::reduce(OnboardingState{.stage = Stage::done}, {Kind::setUpRecording}, now);
+    OnboardingState fromDone =
+        OnboardingFlow::reduce(OnboardingState{.stage = Stage::done}, {Kind::setUpRecording}, now);
     EXPECT_EQ(OnboardingFlow::reduce(fromDone, {Kind::back}, now), fromDone);
 
     OnboardingState last = fromWelcome;
@@ -96,8 +98,9 @@ TEST(OnboardingFlowTest, EventsMoveTheRecordAsTheFirstRunGoes) {
     for (int card = 1; card <= 3; ++card) toured = OnboardingFlow::reduce(toured, {Kind::tourNext}, now);
     EXPECT_EQ(toured.tourStep, 3);
     EXPECT_EQ(OnboardingFlow::reduce(toured, {Kind::tourNext}, now).tourStep, std::nullopt);
-    EXPECT_EQ(OnboardingFlow::reduce(OnboardingFlow::reduce(toured, {Kind::endTour}, now), {Kind::tourBack}, now).tourStep,
-              std::nullopt);
+    EXPECT_EQ(
+        OnboardingFlow::reduce(OnboardingFlow::reduce(toured, {Kind::endTour}, now), {Kind::tourBack}, now).tourStep,
+        std::nullopt);
 
     const OnboardingState forgotten = OnboardingFlow::reduce(toured, OnboardingFlow::Event::meetingDeleted(demo), now);
     EXPECT_TRUE(forgotten.demoMeetingIDs.empty());

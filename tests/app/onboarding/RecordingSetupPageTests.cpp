@@ -43,21 +43,23 @@ TEST(RecordingSetupPageTest, TheSystemAudioRowFollowsTheStoredCheckTheReportAndT
     const std::vector<Case> cases{
         {"devices only", inputs(), "Output found · sound untested", false},
         {"a stored check", with([](auto& in) { in.savedCheckAt = "19 Dec 2026, 10:00"; }), "Last check passed", true},
-        {"both heard", with([](auto& in) { in.report = {{track(Source::microphone, 0.1), track(Source::system, 0.1)}}; }),
+        {"both heard", with([](auto& in) {
+             in.report = {{track(Source::microphone, 0.1), track(Source::system, 0.1)}};
+         }),
          "Sound captured", true},
-        {"silent call audio, saved",
-         with([](auto& in) { in.report = {{track(Source::microphone, 0.1), track(Source::system, 0.0)}}; }),
+        {"silent call audio, saved", with([](auto& in) {
+             in.report = {{track(Source::microphone, 0.1), track(Source::system, 0.0)}};
+         }),
          "Recording saved · listen to confirm", false},
-        {"silent call audio, too short",
-         with([](auto& in) { in.report = {{track(Source::microphone, 0.1), track(Source::system, 0.0, 0.2)}}; }),
+        {"silent call audio, too short", with([](auto& in) {
+             in.report = {{track(Source::microphone, 0.1), track(Source::system, 0.0, 0.2)}};
+         }),
          "Check needs attention", false},
-        {"dropped buffers with sound",
-         with([](auto& in) {
+        {"dropped buffers with sound", with([](auto& in) {
              in.report = {.tracks = {track(Source::microphone, 0.1), track(Source::system, 0.1)}, .droppedBuffers = 3};
          }),
          "Recording saved · listen to confirm", false},
-        {"the output changed during the check, with sound",
-         with([](auto& in) {
+        {"the output changed during the check, with sound", with([](auto& in) {
              in.report = {.tracks = {track(Source::microphone, 0.1), track(Source::system, 0.1)},
                           .routeChangedDuringCheck = true};
          }),
@@ -65,7 +67,10 @@ TEST(RecordingSetupPageTest, TheSystemAudioRowFollowsTheStoredCheckTheReportAndT
         {"the check could not run", with([](auto& in) { in.checkFailed = true; }), "Check needs attention", false},
         {"no output", with([](auto& in) { in.route.output.reset(); }), "No output", false},
         {"no sound server", with([](auto& in) { in = {}; }), "No sound server", false},
-        {"another device", with([](auto& in) { in.captureMode = Mode::otherDevice; in.route.output.reset(); }),
+        {"another device", with([](auto& in) {
+             in.captureMode = Mode::otherDevice;
+             in.route.output.reset();
+         }),
          "Optional for this meeting", true},
     };
     for (const Case& c : cases) {
@@ -129,10 +134,15 @@ TEST(RecordingSetupPageTest, TheBuiltInRowIsPocketSphinxAWhisperRowNeedsItsVersi
         bool namesProvider;
     };
     const std::vector<Case> cases{
-        {"PocketSphinx as this build stores it", ModelChoice(AIProvider::onDevice, "auto"), {true, false, false}, false},
+        {"PocketSphinx as this build stores it",
+         ModelChoice(AIProvider::onDevice, "auto"),
+         {true, false, false},
+         false},
         {"PocketSphinx, a language", ModelChoice(AIProvider::onDevice, "en-US"), {true, false, false}, false},
-        {"PocketSphinx under the analyzer's name", ModelChoice(AIProvider::systemSpeechAnalyzer, "en-US"),
-         {true, false, false}, false},
+        {"PocketSphinx under the analyzer's name",
+         ModelChoice(AIProvider::systemSpeechAnalyzer, "en-US"),
+         {true, false, false},
+         false},
         {"whisper v3", ModelChoice(AIProvider::whisper, "v3"), {false, true, false}, false},
         {"whisper v2", ModelChoice(AIProvider::whisper, "v2"), {false, false, true}, false},
         {"whisper, another version", ModelChoice(AIProvider::whisper, "v9"), {false, false, false}, false},
@@ -325,9 +335,10 @@ TEST_F(RecordingSetupPageModelTest, ChoosingAnInputMakesItTheMicrophoneNoltRecor
 }
 
 TEST_F(RecordingSetupPageModelTest, AStoredCheckCountsOnlyForTheBuildTheModelKnows) {
-    defaults.set(AudioCheckReceipt::defaultsKey,
-                 R"({"checkedAt":1,"executableFingerprint":")" + std::string(64, 'a') +
-                     R"(","microphoneLevel":0.1,"systemLevel":0.1,"routeIdentity":{"inputUID":"room.monitor","outputUID":"speakers"}})");
+    defaults.set(
+        AudioCheckReceipt::defaultsKey,
+        R"({"checkedAt":1,"executableFingerprint":")" + std::string(64, 'a') +
+            R"(","microphoneLevel":0.1,"systemLevel":0.1,"routeIdentity":{"inputUID":"room.monitor","outputUID":"speakers"}})");
     page->show();
     EXPECT_EQ(page->page().sourceRows()[1].status, "Last check passed");
     EXPECT_TRUE(page->page().checkPassed());

@@ -23,9 +23,10 @@ public:
         return id;
     }
     void storeReceipt() {
-        defaults.set(AudioCheckReceipt::defaultsKey,
-                     R"({"checkedAt":1,"executableFingerprint":")" + std::string(64, 'a') +
-                         R"(","microphoneLevel":0.1,"systemLevel":0.1,"routeIdentity":{"inputUID":"room.monitor","outputUID":"speakers"}})");
+        defaults.set(
+            AudioCheckReceipt::defaultsKey,
+            R"({"checkedAt":1,"executableFingerprint":")" + std::string(64, 'a') +
+                R"(","microphoneLevel":0.1,"systemLevel":0.1,"routeIdentity":{"inputUID":"room.monitor","outputUID":"speakers"}})");
     }
     std::unique_ptr<RecordingSetupSheet> sheet;
 };

@@ -28,8 +28,11 @@ const AudioRouteIdentity kRoute{.inputUID = "room.monitor", .outputUID = "speake
 const std::string kFingerprint(64, 'a');
 
 AudioCheckReceipt receipt() {
-    return {.checkedAt = Timestamp(100), .executableFingerprint = kFingerprint, .microphoneLevel = 0.1,
-            .systemLevel = 0.2, .routeIdentity = kRoute};
+    return {.checkedAt = Timestamp(100),
+            .executableFingerprint = kFingerprint,
+            .microphoneLevel = 0.1,
+            .systemLevel = 0.2,
+            .routeIdentity = kRoute};
 }
 
 TEST(SetupReadinessTest, TheVerdictFollowsTheReportElseAValidReceipt) {
@@ -49,8 +52,10 @@ TEST(SetupReadinessTest, TheVerdictFollowsTheReportElseAValidReceipt) {
         {"nothing yet", std::nullopt, false, std::nullopt, kRoute, Mode::thisComputer, NotChecked{}},
         {"a receipt of another route", std::nullopt, false, receipt(), otherRoute, Mode::thisComputer, NotChecked{}},
         {"a receipt without a route", std::nullopt, false, receipt(), std::nullopt, Mode::thisComputer, NotChecked{}},
-        {"a valid receipt", std::nullopt, false, receipt(), kRoute, Mode::thisComputer, Ready{Timestamp(100), 0.1, 0.2}},
-        {"both tracks heard", flowReport(0.1, 0.2), false, std::nullopt, kRoute, Mode::thisComputer, Ready{std::nullopt, 0.1, 0.2}},
+        {"a valid receipt", std::nullopt, false, receipt(), kRoute, Mode::thisComputer,
+         Ready{Timestamp(100), 0.1, 0.2}},
+        {"both tracks heard", flowReport(0.1, 0.2), false, std::nullopt, kRoute, Mode::thisComputer,
+         Ready{std::nullopt, 0.1, 0.2}},
         {"silent call audio", flowReport(0.1, 0.0001), false, std::nullopt, kRoute, Mode::thisComputer,
          NeedsAttention{{Source::system}}},
         {"silent call audio, another device", flowReport(0.1, 0.0001), false, std::nullopt, kRoute, Mode::otherDevice,
@@ -149,9 +154,8 @@ TEST(SetupFlowTest, TheDeviceStepsNameWhatIsRecordedOrWhatToDo) {
     const std::string missing(SetupFlow::soundServerMissing);
     const std::vector<Case> cases{
         {"no sound server", false, false, false, SetupReadiness::NotChecked{}, missing, false, missing},
-        {"no input", true, false, true, SetupReadiness::NotChecked{},
-         "No microphone is available to the sound server.", false,
-         "Nolt records what plays on Speakers. The next screen checks that sound really arrives."},
+        {"no input", true, false, true, SetupReadiness::NotChecked{}, "No microphone is available to the sound server.",
+         false, "Nolt records what plays on Speakers. The next screen checks that sound really arrives."},
         {"no output", true, true, false, SetupReadiness::NotChecked{},
          "Nolt records \u201CRoom\u201D. The saved-audio check in two steps confirms Nolt really hears you.", true,
          "No sound output is available, so there is no call sound to record."},
@@ -204,8 +208,7 @@ TEST(AudioCheckStepTest, TheBannerRunControlAndCardsFollowTheCheck) {
 
     given.running = true;
     given.secondsRemaining = 5;
-    EXPECT_EQ(AudioCheckStep(given).countdown(),
-              "Listening… 5 seconds left. Keep talking and keep the sound playing.");
+    EXPECT_EQ(AudioCheckStep(given).countdown(), "Listening… 5 seconds left. Keep talking and keep the sound playing.");
     EXPECT_FALSE(AudioCheckStep(given).runButton());
 
     given.running = false;

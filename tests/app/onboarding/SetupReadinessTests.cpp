@@ -25,8 +25,8 @@ AudioCheckReceipt readyReceipt() {
 }
 
 CaptureDiagnosticTrack readinessTrack(const Source& source, std::optional<double> level) {
-    return CaptureDiagnosticTrack{.source = source, .buffers = 40, .maxLevel = level, .file = "check.m4a",
-                                  .durationSeconds = 8};
+    return CaptureDiagnosticTrack{
+        .source = source, .buffers = 40, .maxLevel = level, .file = "check.m4a", .durationSeconds = 8};
 }
 
 CaptureDiagnosticReport readinessReport(std::vector<CaptureDiagnosticTrack> tracks) {
@@ -56,14 +56,16 @@ TEST(SetupReadiness, withoutAReportTheErrorThenTheReceiptDecide) {
         {"the check failed", true, readyReceipt(), "build-1", sameDevices, NeedsAttention{}},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(verdict(std::nullopt, row.failed, row.receipt, row.fingerprint, row.route, MeetingCaptureMode::thisComputer),
+        EXPECT_EQ(verdict(std::nullopt, row.failed, row.receipt, row.fingerprint, row.route,
+                          MeetingCaptureMode::thisComputer),
                   row.expected)
             << row.what;
     }
 }
 
 TEST(SetupReadiness, withAReportItsTracksDecide) {
-    CaptureDiagnosticReport routeChanged = readinessReport({readinessTrack(Source::microphone, 0.02), readinessTrack(Source::system, 0.01)});
+    CaptureDiagnosticReport routeChanged =
+        readinessReport({readinessTrack(Source::microphone, 0.02), readinessTrack(Source::system, 0.01)});
     routeChanged.routeChangedDuringCheck = true;
     struct Row {
         std::string what;
@@ -72,15 +74,18 @@ TEST(SetupReadiness, withAReportItsTracksDecide) {
         Verdict expected;
     };
     const std::vector<Row> rows{
-        {"both tracks have signal", readinessReport({readinessTrack(Source::microphone, 0.02), readinessTrack(Source::system, 0.01)}),
+        {"both tracks have signal",
+         readinessReport({readinessTrack(Source::microphone, 0.02), readinessTrack(Source::system, 0.01)}),
          MeetingCaptureMode::thisComputer, Ready{std::nullopt, 0.02, 0.01}},
-        {"a silent system track", readinessReport({readinessTrack(Source::microphone, 0.02), readinessTrack(Source::system, 0.0001)}),
+        {"a silent system track",
+         readinessReport({readinessTrack(Source::microphone, 0.02), readinessTrack(Source::system, 0.0001)}),
          MeetingCaptureMode::thisComputer, NeedsAttention{{Source::system}}},
-        {"no tracks", readinessReport({}), MeetingCaptureMode::thisComputer, NeedsAttention{{Source::microphone, Source::system}}},
+        {"no tracks", readinessReport({}), MeetingCaptureMode::thisComputer,
+         NeedsAttention{{Source::microphone, Source::system}}},
         {"signal on both, but the route changed", routeChanged, MeetingCaptureMode::thisComputer, NeedsAttention{}},
         {"another device: only the microphone matters",
-         readinessReport({readinessTrack(Source::microphone, 0.02), readinessTrack(Source::system, 0.0)}), MeetingCaptureMode::otherDevice,
-         Ready{std::nullopt, 0.02, 0}},
+         readinessReport({readinessTrack(Source::microphone, 0.02), readinessTrack(Source::system, 0.0)}),
+         MeetingCaptureMode::otherDevice, Ready{std::nullopt, 0.02, 0}},
         {"another device with a silent microphone", readinessReport({readinessTrack(Source::microphone, 0.0001)}),
          MeetingCaptureMode::otherDevice, NeedsAttention{{Source::microphone}}},
     };
@@ -90,7 +95,8 @@ TEST(SetupReadiness, withAReportItsTracksDecide) {
 }
 
 TEST(SetupReadiness, aReportDecidesEvenWhenTheCheckAlsoFailed) {
-    const CaptureDiagnosticReport passing = readinessReport({readinessTrack(Source::microphone, 0.02), readinessTrack(Source::system, 0.01)});
+    const CaptureDiagnosticReport passing =
+        readinessReport({readinessTrack(Source::microphone, 0.02), readinessTrack(Source::system, 0.01)});
     EXPECT_EQ(verdict(passing, true, std::nullopt, std::nullopt, std::nullopt, MeetingCaptureMode::thisComputer),
               Verdict(Ready{std::nullopt, 0.02, 0.01}));
 }

@@ -15,7 +15,8 @@ namespace nolt::test {
 namespace {
 
 ContinuityPerson named(std::string name, std::vector<std::string> aliases = {}) {
-    return ContinuityPerson{.id = UUID::random(), .name = std::move(name), .aliases = std::move(aliases), .notes = {}, .conversations = {}};
+    return ContinuityPerson{
+        .id = UUID::random(), .name = std::move(name), .aliases = std::move(aliases), .notes = {}, .conversations = {}};
 }
 
 Meeting meetingAt(double seconds, std::string title) {
@@ -34,7 +35,8 @@ TEST(PeopleBrowserTest, SearchesNamesAndAliasesAndSortsLikeAFileBrowser) {
     const std::set<UUID> visible{shown.id};
     auto names = [&](std::string_view search) {
         std::vector<std::string> listed;
-        for (const PeopleBrowser::Row& row : PeopleBrowser::rows(people, search, visible, order)) listed.push_back(row.name);
+        for (const PeopleBrowser::Row& row : PeopleBrowser::rows(people, search, visible, order))
+            listed.push_back(row.name);
         return listed;
     };
     EXPECT_EQ(names(""), (std::vector<std::string>{"Client 1", "client 2", "Client 10", "José Álvarez"}));

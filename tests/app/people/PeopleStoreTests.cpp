@@ -18,7 +18,8 @@ namespace nolt::test {
 namespace {
 
 ContinuityPerson someone(std::string name = "Ana Souza") {
-    return ContinuityPerson{.id = UUID::random(), .name = std::move(name), .aliases = {}, .notes = {}, .conversations = {}};
+    return ContinuityPerson{
+        .id = UUID::random(), .name = std::move(name), .aliases = {}, .notes = {}, .conversations = {}};
 }
 
 std::string replaced(std::string text, std::string_view from, std::string_view to) {
@@ -140,7 +141,8 @@ TEST_F(PeopleStoreTest, LoadingCleansEachProfileAndCountsCharacters) {
     ContinuityPerson messy = someone("  Ana Souza \n");
     messy.aliases = {" Nana ", "ana souza", "", "  ", "nana", "Ana S."};
     messy.notes = "\t Met at the offsite. \n";
-    messy.conversations.emplace_back(UUID::random(), std::vector<MeetingSpeaker>{MeetingSpeaker{.id = UUID::random(), .name = "Ana", .voices = {}}});
+    messy.conversations.emplace_back(
+        UUID::random(), std::vector<MeetingSpeaker>{MeetingSpeaker{.id = UUID::random(), .name = "Ana", .voices = {}}});
     write(PeopleStore::encoded({messy}));
     PeopleStore store(files, folder.path());
     ASSERT_TRUE(store.canEdit.get());
@@ -152,7 +154,8 @@ TEST_F(PeopleStoreTest, LoadingCleansEachProfileAndCountsCharacters) {
     EXPECT_EQ(loaded.conversations, messy.conversations);
 
     std::string accented;
-    for (std::size_t i = 0; i < ContinuityPerson::kMaximumNotesCharacters; ++i) accented += i % 50 == 48 ? "\n" : "e\xCC\x81";
+    for (std::size_t i = 0; i < ContinuityPerson::kMaximumNotesCharacters; ++i)
+        accented += i % 50 == 48 ? "\n" : "e\xCC\x81";
     const struct {
         const char* what;
         std::string notes;
@@ -161,8 +164,20 @@ TEST_F(PeopleStoreTest, LoadingCleansEachProfileAndCountsCharacters) {
         {"4,000 accented characters", accented, true},
         {"4,001 accented characters", accented + "a\xCC\x88", false},
         {"4,000 with CR LF pairs", std::string(3999, 'x') + "\r\n", true},
-        {"4,000 flags", [] { std::string flags; for (int i = 0; i < 4000; ++i) flags += "\U0001F1E9\U0001F1EA"; return flags; }(), true},
-        {"4,001 flags", [] { std::string flags; for (int i = 0; i < 4001; ++i) flags += "\U0001F1E9\U0001F1EA"; return flags; }(), false},
+        {"4,000 flags",
+         [] {
+             std::string flags;
+             for (int i = 0; i < 4000; ++i) flags += "\U0001F1E9\U0001F1EA";
+             return flags;
+         }(),
+         true},
+        {"4,001 flags",
+         [] {
+             std::string flags;
+             for (int i = 0; i < 4001; ++i) flags += "\U0001F1E9\U0001F1EA";
+             return flags;
+         }(),
+         false},
     };
     for (const auto& c : cases) {
         ContinuityPerson person = someone();
@@ -245,7 +260,7 @@ struct SwappingFileSystem : HookedFileSystem {
         if (afterRead) std::exchange(afterRead, nullptr)();
     }
     std::expected<std::unique_ptr<ReadableFile>, FileError> openForReadingIn(const OpenFolder& f,
-                                                                          const std::string& n) override {
+                                                                             const std::string& n) override {
         auto opened = HookedFileSystem::openForReadingIn(f, n);
         swapOnce();
         return opened;
@@ -264,7 +279,8 @@ TEST_F(PeopleStoreTest, ALinkSwappedInDuringASaveIsNeverFollowed) {
     };
     store.save(someone("Second"), std::nullopt);
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path())) << "nothing written through the link";
-    const std::optional<std::vector<ContinuityPerson>> kept = PeopleStore::decoded(readFile(folder.path() / "moved" / "people.json"));
+    const std::optional<std::vector<ContinuityPerson>> kept =
+        PeopleStore::decoded(readFile(folder.path() / "moved" / "people.json"));
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->back().name, "Second") << "written into the folder that was checked";
 }

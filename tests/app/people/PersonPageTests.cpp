@@ -31,10 +31,15 @@ protected:
         LibraryEdits::change(*store, meetingID, [this](Meeting& m) {
             m.speakers.push_back(MeetingSpeaker{.id = ana, .name = "Ana", .voices = {}});
             for (std::size_t i : {0u, 2u}) {
-                m.speakerAssignments.push_back(SpeakerAssignment{.segmentID = m.transcriptSegments[i].id, .speakerID = ana, .assignedAt = {}});
+                m.speakerAssignments.push_back(
+                    SpeakerAssignment{.segmentID = m.transcriptSegments[i].id, .speakerID = ana, .assignedAt = {}});
             }
         });
-        person = ContinuityPerson{.id = UUID::random(), .name = "Ana Souza", .aliases = {}, .notes = "Prefers mornings.", .conversations = {}};
+        person = ContinuityPerson{.id = UUID::random(),
+                                  .name = "Ana Souza",
+                                  .aliases = {},
+                                  .notes = "Prefers mornings.",
+                                  .conversations = {}};
         person.conversations.emplace_back(meetingID, store->meeting(meetingID)->speakers);
         ASSERT_TRUE(people->save(person, std::nullopt));
         page = std::make_unique<PersonPage>(PersonPage::Services{.loop = services.loop,
@@ -48,7 +53,9 @@ protected:
                                                                  .clipboard = clipboard,
                                                                  .history = history});
     }
-    void settle() { ASSERT_TRUE(services.loop.runUntil([&] { return page->ready(); }, 30)); }
+    void settle() {
+        ASSERT_TRUE(services.loop.runUntil([&] { return page->ready(); }, 30));
+    }
     std::vector<std::string> passageTexts() const {
         std::vector<std::string> texts;
         for (const PeopleContinuity::Passage& passage : page->passages()) texts.push_back(passage.segment.text);
@@ -114,8 +121,10 @@ TEST_F(PersonPageTest, AChangedMeetingOrProfileRefusesWhatWasShown) {
 
     page->copyPreparation();
     ASSERT_TRUE(services.loop.runUntil([&] { return !copied.empty() || page->error(); }, 30));
-    EXPECT_TRUE(copied.starts_with("# Prepare for a conversation with Ana Souza\n\nYour context:\nPrefers mornings.\n\n"
-                                   "# Reviewed history: Conversations linked to Ana Souza\n")) << copied;
+    EXPECT_TRUE(
+        copied.starts_with("# Prepare for a conversation with Ana Souza\n\nYour context:\nPrefers mornings.\n\n"
+                           "# Reviewed history: Conversations linked to Ana Souza\n"))
+        << copied;
     EXPECT_TRUE(copied.ends_with("Only 20 recent items are copied.\n"));
     EXPECT_TRUE(page->copied());
 

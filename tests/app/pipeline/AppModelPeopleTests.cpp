@@ -13,9 +13,11 @@ using PeopleReloadTest = AppModelFixture;
 TEST_F(PeopleReloadTest, AReloadOfTheLibraryReadsTheRestoredPeopleFile) {
     PeopleStore& people = model->people();
     EXPECT_EQ(&people, &model->people());
-    const ContinuityPerson mine{.id = UUID::random(), .name = "Before", .aliases = {}, .notes = {}, .conversations = {}};
+    const ContinuityPerson mine{
+        .id = UUID::random(), .name = "Before", .aliases = {}, .notes = {}, .conversations = {}};
     ASSERT_TRUE(people.save(mine, std::nullopt));
-    const ContinuityPerson restored{.id = UUID::random(), .name = "Restored", .aliases = {}, .notes = {}, .conversations = {}};
+    const ContinuityPerson restored{
+        .id = UUID::random(), .name = "Restored", .aliases = {}, .notes = {}, .conversations = {}};
     writeFile(people.url(), PeopleStore::encoded({restored}));
 
     run(store->reload());

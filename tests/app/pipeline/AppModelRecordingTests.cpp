@@ -79,9 +79,10 @@ TEST_F(RecordingTest, NothingRememberedStartsOnlyAfterTheSetupWithAValidReceipt)
     EXPECT_TRUE(model->showingRecordingSetup.get());
 
     model->showingRecordingSetup.set(false);
-    defaults.set(AudioCheckReceipt::defaultsKey,
-                 R"({"checkedAt":1,"executableFingerprint":")" + std::string(64, 'a') +
-                     R"(","microphoneLevel":0.1,"systemLevel":0.1,"routeIdentity":{"inputUID":"room.monitor","outputUID":"speakers"}})");
+    defaults.set(
+        AudioCheckReceipt::defaultsKey,
+        R"({"checkedAt":1,"executableFingerprint":")" + std::string(64, 'a') +
+            R"(","microphoneLevel":0.1,"systemLevel":0.1,"routeIdentity":{"inputUID":"room.monitor","outputUID":"speakers"}})");
     model->requestStart(id);
     settle([&] { return model->activeID.get() == id; });
     EXPECT_FALSE(model->showingRecordingSetup.get());
@@ -91,7 +92,8 @@ TEST_F(RecordingTest, ReceiptsBelowTheAudibleLevelAreDropped) {
     for (const auto& [level, kept] : std::vector<std::pair<std::string, bool>>{{"0.0019", false}, {"0.002", true}}) {
         defaults.set(AudioCheckReceipt::defaultsKey,
                      R"({"checkedAt":1,"executableFingerprint":")" + std::string(64, 'a') + R"(","microphoneLevel":)" +
-                         level + R"(,"systemLevel":0.1,"routeIdentity":{"inputUID":"room.monitor","outputUID":"speakers"}})");
+                         level +
+                         R"(,"systemLevel":0.1,"routeIdentity":{"inputUID":"room.monitor","outputUID":"speakers"}})");
         model->refreshAudioRoute();
         EXPECT_EQ(model->audioCheckReceipt.get().has_value(), kept) << level;
     }
@@ -99,9 +101,10 @@ TEST_F(RecordingTest, ReceiptsBelowTheAudibleLevelAreDropped) {
 
 TEST_F(RecordingTest, AReceiptCountsOnceTheBuildsFingerprintIsKnown) {
     const std::string other(64, 'b');
-    defaults.set(AudioCheckReceipt::defaultsKey,
-                 R"({"checkedAt":1,"executableFingerprint":")" + other +
-                     R"(","microphoneLevel":0.1,"systemLevel":0.1,"routeIdentity":{"inputUID":"room.monitor","outputUID":"speakers"}})");
+    defaults.set(
+        AudioCheckReceipt::defaultsKey,
+        R"({"checkedAt":1,"executableFingerprint":")" + other +
+            R"(","microphoneLevel":0.1,"systemLevel":0.1,"routeIdentity":{"inputUID":"room.monitor","outputUID":"speakers"}})");
     model->setExecutableFingerprint(std::nullopt);
     EXPECT_FALSE(model->audioCheckReceipt.get());
     model->setExecutableFingerprint(other);

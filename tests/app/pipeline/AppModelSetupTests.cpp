@@ -140,7 +140,9 @@ TEST_F(SetupTest, EveryStartEndsRecordingAtOnceOrThroughTheSetup) {
         c.arrange(*this);
         const UUID id = newMeeting();
         model->requestStart(id);
-        settle([&] { return model->activeID.get() == id || (model->showingRecordingSetup.get() && !model->startingID.get()); });
+        settle([&] {
+            return model->activeID.get() == id || (model->showingRecordingSetup.get() && !model->startingID.get());
+        });
         EXPECT_EQ(model->activeID.get() == id, c.atOnce);
         if (!c.atOnce) {
             EXPECT_EQ(model->pendingRecordingID.get(), id);
@@ -171,7 +173,8 @@ TEST_F(SetupTest, TheCheckRunsEightSecondsOnTheCaptureAndItsReceiptLetsTheNextSt
         if (second == 7) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.path())) {
                 if (entry.path().string().find("nolt-capture-test-") == std::string::npos) continue;
-                if (entry.is_regular_file()) audioFiles.add(entry.path(), SampleFile::mono(std::vector<float>(48000, 0.2f)));
+                if (entry.is_regular_file())
+                    audioFiles.add(entry.path(), SampleFile::mono(std::vector<float>(48000, 0.2f)));
             }
         }
         loop.advance(1.0);

@@ -198,10 +198,14 @@ TEST_F(FallbackTest, AQuestionAfterTryAgainSaysWhenNothingChanged) {
     };
     const std::vector<Case> cases{
         {"the same failure after Try again", failure(), {WriterFallbackAnswer::Kind::retry, {}}, true},
-        {"another failure after Try again", AIError::providerMessage("The model ran out of memory."),
-         {WriterFallbackAnswer::Kind::retry, {}}, false},
-        {"the same failure of another writer", failure(),
-         {WriterFallbackAnswer::Kind::use, ModelChoice(AIProvider::ollama, "llama3")}, false},
+        {"another failure after Try again",
+         AIError::providerMessage("The model ran out of memory."),
+         {WriterFallbackAnswer::Kind::retry, {}},
+         false},
+        {"the same failure of another writer",
+         failure(),
+         {WriterFallbackAnswer::Kind::use, ModelChoice(AIProvider::ollama, "llama3")},
+         false},
     };
     for (const Case& c : cases) {
         decisions.clear();
@@ -343,7 +347,8 @@ TEST(WriterFallbackPromptTest, ShowsTheFirstTwoAlternativesAndMapsTheButtons) {
               WriterFallbackAnswer::Kind::stop);
     EXPECT_EQ(WriterFallbackPrompt::buttonLabel(ModelChoice(AIProvider::anthropic, "claude"), name), "Use Anthropic");
 
-    const WriterFallbackDecision::Offer empty{.title = "Notes weren't written", .message = "Failed.", .alternatives = {}};
+    const WriterFallbackDecision::Offer empty{
+        .title = "Notes weren't written", .message = "Failed.", .alternatives = {}};
     const Prompt bare = WriterFallbackPrompt::alert(empty, name);
     EXPECT_EQ(bare.message, "Failed.");
     ASSERT_EQ(bare.buttons.size(), 2u);

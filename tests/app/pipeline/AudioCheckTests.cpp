@@ -75,13 +75,18 @@ protected:
                 .makeSession = [this](const fs::path&) { return std::make_unique<ScriptedSession>(script); },
                 .makePlayer = [this] { return std::make_unique<test::FakeAudioPlayer>(player); },
                 .probe = {.duration = [](const fs::path&) { return std::optional<double>(8.0); },
-                          .level = [](const fs::path& file) {
-                              return file.filename() == "microphone-0.m4a" ? std::optional<double>(0.2) : std::nullopt;
-                          }},
+                          .level =
+                              [](const fs::path& file) {
+                                  return file.filename() == "microphone-0.m4a" ? std::optional<double>(0.2)
+                                                                               : std::nullopt;
+                              }},
                 .fingerprint = [this] { return fingerprint; }};
     }
 
-    void start() { scope.spawn(check.run()); loop.runUntilIdle(); }
+    void start() {
+        scope.spawn(check.run());
+        loop.runUntilIdle();
+    }
     std::vector<fs::path> checkFolders() const {
         std::vector<fs::path> found;
         for (const fs::directory_entry& entry : fs::directory_iterator(temporary.path())) found.push_back(entry.path());
@@ -113,7 +118,7 @@ TEST_F(AudioCheckTest, ACheckCountsDownEightSecondsAndReportsBothTracksMicrophon
     const CaptureDiagnosticReport& report = *check.report.get();
     ASSERT_EQ(report.tracks.size(), 2U);
     EXPECT_EQ(report.tracks[0].source, Source::microphone);
-    EXPECT_EQ(report.tracks[0].maxLevel, 0.2);  // measured from the file
+    EXPECT_EQ(report.tracks[0].maxLevel, 0.2);   // measured from the file
     EXPECT_EQ(report.tracks[1].maxLevel, 0.04);  // no measurement: the live level
     EXPECT_EQ(report.tracks[1].buffers, 900);    // the snapshot after the stop
     EXPECT_EQ(report.engine, ResolvedSystemAudioEngine::applicationAudio);
@@ -282,7 +287,8 @@ TEST_F(AudioCheckTest, LeftoverCheckFoldersOfEarlierRunsGoAtLaunchButNotTheOneOf
     EXPECT_EQ(next.removeLeftovers(), 1);
     EXPECT_EQ(checkFolders().size(), 1U);
     ASSERT_TRUE(check.report.get());
-    EXPECT_TRUE(check.report.get()->tracks[0].file && check.report.get()->tracks[0].file->parent_path() == checkFolders()[0]);
+    EXPECT_TRUE(check.report.get()->tracks[0].file &&
+                check.report.get()->tracks[0].file->parent_path() == checkFolders()[0]);
 }
 
 TEST_F(AudioCheckTest, AtQuitTheRecordingsGoEvenWhileTheCheckRunsOrIsKept) {

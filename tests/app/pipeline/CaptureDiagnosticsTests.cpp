@@ -66,9 +66,9 @@ TEST_F(CaptureDiagnosticsTest, aStopLogsItsReasonCountsAndReceipt) {
 
     const std::vector<std::string> logged = lines();
     ASSERT_EQ(logged.size(), 4u);
-    for (const char* field : {R"("reason":"keep")", R"("durationSeconds":65)", R"("micBuffers":640)",
-                              R"("micSegments":2)", R"("systemSegments":1)", R"("gaps":2)", R"("missing":1)",
-                              R"("clockRestarts":0)", R"("streamError":false)"}) {
+    for (const char* field :
+         {R"("reason":"keep")", R"("durationSeconds":65)", R"("micBuffers":640)", R"("micSegments":2)",
+          R"("systemSegments":1)", R"("gaps":2)", R"("missing":1)", R"("clockRestarts":0)", R"("streamError":false)"}) {
         EXPECT_NE(logged[0].find(field), std::string::npos) << field << " in " << logged[0];
     }
     EXPECT_EQ(logged[0].find(R"("level")"), std::string::npos);

@@ -92,8 +92,8 @@ protected:
         return std::move(*result);
     }
     std::string transcriptionFailure(ModelChoice choice, std::string language = "auto") {
-        auto heard = finish(client.transcribe(scratch / "missing.m4a", std::move(choice),
-                                              TranscriptionLanguage::code(language), {}));
+        auto heard = finish(
+            client.transcribe(scratch / "missing.m4a", std::move(choice), TranscriptionLanguage::code(language), {}));
         return heard ? std::string("transcribed") : heard.error().message();
     }
     std::string writingFailure(ModelChoice choice) {
@@ -175,9 +175,9 @@ TEST_F(LocalAIEnginesTest, AStoppedOnDeviceTranscriptionEndsAsAStop) {
     writeFile(file, WaveFiles::level(120));
     std::optional<AIClient::Transcription> heard;
     TaskScope scope(services.loop);
-    scope.spawn(storeResult(client.transcribe(file, ModelChoice(AIProvider::onDevice, "en-US"),
-                                              TranscriptionLanguage::code("en-US"), {}),
-                            heard));
+    scope.spawn(storeResult(
+        client.transcribe(file, ModelChoice(AIProvider::onDevice, "en-US"), TranscriptionLanguage::code("en-US"), {}),
+        heard));
     scope.stopAll();
     ASSERT_TRUE(services.loop.runUntil([&] { return heard.has_value(); }, 60));
     ASSERT_FALSE(heard->has_value());
@@ -250,10 +250,11 @@ TEST_F(LocalAIEnginesTest, ASpeechModelFromTheDeploymentsHostIsToldWhenItArrives
     const std::string model = "whisper model bytes";
     host.route("GET", "/api/models/ggerganov/whisper.cpp/revision/main",
                HTTPReplies::json(200, R"({"sha":")" + commit + R"("})"));
-    host.route("GET", "/api/models/ggerganov/whisper.cpp/tree/" + commit,
-               HTTPReplies::json(200, R"([{"type":"file","path":"ggml-base.bin","size":)" + std::to_string(model.size()) +
-                                          R"(,"lfs":{"oid":")" + SHA256::hexDigest(model) + R"(","size":)" +
-                                          std::to_string(model.size()) + "}}]"));
+    host.route(
+        "GET", "/api/models/ggerganov/whisper.cpp/tree/" + commit,
+        HTTPReplies::json(200, R"([{"type":"file","path":"ggml-base.bin","size":)" + std::to_string(model.size()) +
+                                   R"(,"lfs":{"oid":")" + SHA256::hexDigest(model) + R"(","size":)" +
+                                   std::to_string(model.size()) + "}}]"));
     host.route("GET", "/ggerganov/whisper.cpp/resolve/" + commit + "/ggml-base.bin", HTTPReplies::resource(model));
     modelSite = host.url("");
     const auto local = engines(std::nullopt);

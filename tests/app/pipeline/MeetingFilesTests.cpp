@@ -130,13 +130,14 @@ TEST_F(MeetingFilesTest, EachPanelSaysWhatItIsForAndNamesItsButton) {
     };
     std::vector<Shown> shown;
     for (const FilePanelRequest& panel : panels) shown.push_back({panel.message, panel.acceptLabel});
-    EXPECT_EQ(shown, (std::vector<Shown>{
-                         {"Choose a folder for a portable copy of this meeting, including retained audio.", "Export bundle"},
-                         {"Choose a Nolt meeting bundle folder. Import creates a separate copy.", "Import meeting"},
-                         {"Choose local meeting materials. Nolt copies them into this meeting and does not send them "
-                          "to an AI provider.",
-                          "Attach"},
-                     }));
+    EXPECT_EQ(shown,
+              (std::vector<Shown>{
+                  {"Choose a folder for a portable copy of this meeting, including retained audio.", "Export bundle"},
+                  {"Choose a Nolt meeting bundle folder. Import creates a separate copy.", "Import meeting"},
+                  {"Choose local meeting materials. Nolt copies them into this meeting and does not send them "
+                   "to an AI provider.",
+                   "Attach"},
+              }));
 }
 
 TEST_F(MeetingFilesTest, AttachingKeepsTheOrderAndListsOnlyTheFilesThatFailed) {
@@ -180,7 +181,8 @@ TEST_F(MeetingFilesTest, AnAttachmentReachedThroughALinkLeadingOutIsNotRead) {
     const fs::path attachments = store->repository().directory(id) / "attachments";
     const fs::path outside = scratch / "outside";
     fs::create_directories(outside);
-    fs::rename(attachments / fs::path(attachment.relativePath).filename(), outside / fs::path(attachment.relativePath).filename());
+    fs::rename(attachments / fs::path(attachment.relativePath).filename(),
+               outside / fs::path(attachment.relativePath).filename());
     fs::remove(attachments);
     fs::create_directory_symlink(outside, attachments);
     files->indexAttachment(attachment, id);
@@ -197,8 +199,7 @@ TEST_F(MeetingFilesTest, OpeningNamesAnUnsafePathAMissingFileOrAFailedOpen) {
     EXPECT_TRUE(alerts.empty());
     openWorks = false;
     files->openAttachment(attachment, stored(id));
-    EXPECT_EQ(alerts.back(),
-              "The system could not open this file. Choose an app for agenda.txt in your file manager.");
+    EXPECT_EQ(alerts.back(), "The system could not open this file. Choose an app for agenda.txt in your file manager.");
     fs::remove(*store->repository().attachmentURL(stored(id), attachment));
     files->openAttachment(attachment, stored(id));
     EXPECT_EQ(alerts.back(), MeetingFiles::missingFile);

@@ -47,8 +47,12 @@ TEST(MeetingLinks, TheConferenceLinkKeepsAnUnknownKindAsOtherAndDropsAnInvalidUR
         {"not a url", "zoom", std::nullopt},
     };
     for (const Case& c : cases) {
-        const Meeting meeting = linkedMeeting({.eventID = "e", .title = "Sync", .start = Timestamp(5), .end = Timestamp(9),
-                                               .conferenceURL = c.url, .conferenceKind = c.kind});
+        const Meeting meeting = linkedMeeting({.eventID = "e",
+                                               .title = "Sync",
+                                               .start = Timestamp(5),
+                                               .end = Timestamp(9),
+                                               .conferenceURL = c.url,
+                                               .conferenceKind = c.kind});
         const std::optional<CalendarEvent> event = MeetingLinks::briefEvent(meeting);
         ASSERT_TRUE(event);
         EXPECT_EQ(event->title, "Sync");

@@ -8,7 +8,8 @@ namespace {
 
 TEST(ProviderDiagnostics, NamesEachProviderAsSettingsShowsIt) {
     for (AIProvider provider : AIProvider::all()) {
-        EXPECT_EQ(diagnosticValue(provider).rendered(), "\"" + std::string(provider.displayName()) + "\"") << provider.id();
+        EXPECT_EQ(diagnosticValue(provider).rendered(), "\"" + std::string(provider.displayName()) + "\"")
+            << provider.id();
     }
 }
 

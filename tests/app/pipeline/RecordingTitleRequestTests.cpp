@@ -75,7 +75,8 @@ TEST_F(RecordingTitleRequestTest, NoMessageForACloudWriterOrATitleThePersonChang
     EXPECT_TRUE(alerts.empty());
     EXPECT_FALSE(busy);
     chooseWriter(ModelChoice(AIProvider::ollama, "llama3"));
-    store->modify(id, [](Meeting& m) { m.title = "Budget review"; }, MeetingStore::SaveTiming::immediate);
+    store->modify(
+        id, [](Meeting& m) { m.title = "Budget review"; }, MeetingStore::SaveTiming::immediate);
     run();
     EXPECT_TRUE(alerts.empty());
 }

@@ -11,7 +11,8 @@ namespace {
 Meeting titled(std::string title, bool fromRecorder) {
     Meeting meeting(Timestamp(0));
     meeting.title = std::move(title);
-    if (fromRecorder) meeting.recorderCapture = RecorderCaptureOrigin{.captureID = UUID::random(), .deviceKind = "watch"};
+    if (fromRecorder)
+        meeting.recorderCapture = RecorderCaptureOrigin{.captureID = UUID::random(), .deviceKind = "watch"};
     return meeting;
 }
 
@@ -81,7 +82,8 @@ TEST_F(TitleSuggestionTest, TheLocalWritersSubjectIsStoredAsTheSuggestion) {
     ASSERT_EQ(ai.writings.size(), 1u);
     EXPECT_EQ(ai.writings[0].instructions, RecordingTitlePrompt::instructions());
     EXPECT_EQ(ai.writings[0].user, RecordingTitlePrompt::source(meeting(id).enhancedNotes, meeting(id).transcript()));
-    EXPECT_EQ(ai.writings[0].user, "NOTES:\n" + std::string(3'500, 'n') + "\n\nTRANSCRIPT:\nWe talked about the budget.");
+    EXPECT_EQ(ai.writings[0].user,
+              "NOTES:\n" + std::string(3'500, 'n') + "\n\nTRANSCRIPT:\nWe talked about the budget.");
 
     // A subject equal to the title clears the suggestion.
     change(id, [](Meeting& m) { m.title = "iPhone \u00b7 Budget planning"; });
@@ -91,7 +93,8 @@ TEST_F(TitleSuggestionTest, TheLocalWritersSubjectIsStoredAsTheSuggestion) {
 }
 
 TEST_F(TitleSuggestionTest, NothingIsAskedOfAWriterThatIsNotLocalOrNotTheChosenOne) {
-    for (const ModelChoice& choice : {ModelChoice(AIProvider::openAI, "gpt-5"), ModelChoice(AIProvider::ollama, "qwen3:CLOUD")}) {
+    for (const ModelChoice& choice :
+         {ModelChoice(AIProvider::openAI, "gpt-5"), ModelChoice(AIProvider::ollama, "qwen3:CLOUD")}) {
         chooseWriter(choice);
         EXPECT_FALSE(suggest());
     }
@@ -105,11 +108,11 @@ TEST_F(TitleSuggestionTest, NothingIsAskedOfAWriterThatIsNotLocalOrNotTheChosenO
 TEST_F(TitleSuggestionTest, ChangesWhileTheWriterWorksWinOverItsAnswer) {
     const std::pair<const char*, std::function<void(TitleSuggestionTest&)>> cases[] = {
         {"renamed", [](TitleSuggestionTest& t) { t.change(t.id, [](Meeting& m) { m.title = "iPhone \u00b7 Mine"; }); }},
-        {"notes rewritten", [](TitleSuggestionTest& t) { t.change(t.id, [](Meeting& m) { m.enhancedNotes = "New"; }); }},
+        {"notes rewritten",
+         [](TitleSuggestionTest& t) { t.change(t.id, [](Meeting& m) { m.enhancedNotes = "New"; }); }},
         {"transcript edited",
          [](TitleSuggestionTest& t) { t.change(t.id, [](Meeting& m) { m.transcriptEdits = "Edited."; }); }},
-        {"writer switched",
-         [](TitleSuggestionTest& t) { t.chooseWriter(ModelChoice(AIProvider::ollama, "llama3")); }},
+        {"writer switched", [](TitleSuggestionTest& t) { t.chooseWriter(ModelChoice(AIProvider::ollama, "llama3")); }},
     };
     for (const auto& [name, meanwhile] : cases) {
         SCOPED_TRACE(name);

@@ -13,19 +13,20 @@ namespace fs = std::filesystem;
 using Source = AudioArtifact::Source;
 
 AudioArtifact part(std::int64_t segment, Source source = Source::microphone) {
-    return {.source = source, .relativePath = source.rawValue + "-" + std::to_string(segment) + ".m4a", .segment = segment};
+    return {
+        .source = source, .relativePath = source.rawValue + "-" + std::to_string(segment) + ".m4a", .segment = segment};
 }
 
 class SavedAudioActionsTest : public test::PipelineStore {
 protected:
     void SetUp() override {
         PipelineStore::SetUp();
-        actions = std::make_unique<SavedAudioActions>(SavedAudioActions::Services{
-            .store = *store,
-            .files = services.posix,
-            .playback = playback,
-            .groups = [this](const Meeting&) { return groups; },
-            .alert = alert()});
+        actions = std::make_unique<SavedAudioActions>(
+            SavedAudioActions::Services{.store = *store,
+                                        .files = services.posix,
+                                        .playback = playback,
+                                        .groups = [this](const Meeting&) { return groups; },
+                                        .alert = alert()});
         makeMeeting();
     }
 
@@ -34,8 +35,11 @@ protected:
         Meeting meeting(Timestamp(0));
         meeting.title = "Weekly sync";
         meeting.audio = {part(0), part(1), part(2), part(0, Source::imported)};
-        passage = {.audioArtifactID = meeting.audio[1].id, .source = Source::microphone, .startSeconds = 4,
-                   .endSeconds = 9, .text = "We ship on Friday."};
+        passage = {.audioArtifactID = meeting.audio[1].id,
+                   .source = Source::microphone,
+                   .startSeconds = 4,
+                   .endSeconds = 9,
+                   .text = "We ship on Friday."};
         meeting.transcriptSegments = {passage};
         id = add(std::move(meeting));
         for (const AudioArtifact& artifact : stored(id).audio) putAudio(artifact, "audio");
@@ -151,10 +155,10 @@ TEST_F(SavedAudioActionsTest, ARecordingWithAMissingPartOrAnEmptyRequestedFileIs
         bool emptyOther;
         std::string_view alert;
     };
-    for (const Case& c : {Case{"a part left the meeting", false, false, false, SavedAudioActions::partsUnavailable},
-                          Case{"another part is empty", true, false, true, SavedAudioActions::partsUnavailable},
-                          Case{"the requested part is empty", true, true, false,
-                               SavedAudioActions::recordingUnavailable}}) {
+    for (const Case& c :
+         {Case{"a part left the meeting", false, false, false, SavedAudioActions::partsUnavailable},
+          Case{"another part is empty", true, false, true, SavedAudioActions::partsUnavailable},
+          Case{"the requested part is empty", true, true, false, SavedAudioActions::recordingUnavailable}}) {
         SCOPED_TRACE(c.name);
         makeMeeting();
         alerts.clear();

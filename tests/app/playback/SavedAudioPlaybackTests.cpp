@@ -62,7 +62,9 @@ protected:
                 .artifactID = artifactID,
                 .title = "Weekly sync",
                 .segment = TranscriptSegment{.id = segmentID,
-                                             .audioArtifactID = artifactID, .startSeconds = start, .endSeconds = end,
+                                             .audioArtifactID = artifactID,
+                                             .startSeconds = start,
+                                             .endSeconds = end,
                                              .text = "We ship on Friday."},
                 .fileVersion = SavedAudioVersion{.size = 10, .modified = 1}};
     }
@@ -97,7 +99,8 @@ TEST_F(SavedAudioPlaybackTest, UnusableRequestsAreRefusedWithoutASource) {
         {"start equals end", passage(12, 12)},
         {"negative start", passage(-1, 3)},
         {"undefined end", passage(0, std::nan(""))},
-        {"negative moment", [this] {
+        {"negative moment",
+         [this] {
              SavedAudioSource moment = recording();
              moment.momentSeconds = -0.5;
              return moment;

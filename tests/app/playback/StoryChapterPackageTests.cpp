@@ -81,14 +81,18 @@ protected:
         PipelineStore::SetUp();
         Meeting meeting(Timestamp(0));
         meeting.title = "Family visit";
-        meeting.audio = {AudioArtifact{.source = AudioArtifact::Source::microphone, .relativePath = "microphone-1.m4a"}};
-        meeting.attachments = {MeetingAttachment{.displayName = "porch.jpg", .relativePath = "attachments/porch.jpg",
-                                                 .caption = "Grandma's \"new\" porch"}};
-        meeting.transcriptSegments = {
-            TranscriptSegment{.audioArtifactID = meeting.audio[0].id, .startSeconds = 1, .endSeconds = 4,
-                              .text = "We built it in 1962 & <painted> it."},
-            TranscriptSegment{.audioArtifactID = meeting.audio[0].id, .startSeconds = 65.9, .endSeconds = 70,
-                              .text = "Then the storm came."}};
+        meeting.audio = {
+            AudioArtifact{.source = AudioArtifact::Source::microphone, .relativePath = "microphone-1.m4a"}};
+        meeting.attachments = {MeetingAttachment{
+            .displayName = "porch.jpg", .relativePath = "attachments/porch.jpg", .caption = "Grandma's \"new\" porch"}};
+        meeting.transcriptSegments = {TranscriptSegment{.audioArtifactID = meeting.audio[0].id,
+                                                        .startSeconds = 1,
+                                                        .endSeconds = 4,
+                                                        .text = "We built it in 1962 & <painted> it."},
+                                      TranscriptSegment{.audioArtifactID = meeting.audio[0].id,
+                                                        .startSeconds = 65.9,
+                                                        .endSeconds = 70,
+                                                        .text = "Then the storm came."}};
         id = add(std::move(meeting));
         folder = store->repository().directory(id);
         fs::create_directories(folder / "attachments");
@@ -106,9 +110,7 @@ protected:
 
     StoryChapter reviewed() {
         std::optional<std::expected<StoryChapterPackage::Prepared, std::string>> prepared;
-        tasks.spawn([&]() -> Task<void> {
-            prepared = co_await package.prepare(chapter(), stored(id), folder);
-        });
+        tasks.spawn([&]() -> Task<void> { prepared = co_await package.prepare(chapter(), stored(id), folder); });
         EXPECT_TRUE(loop.runUntil([&] { return prepared.has_value(); }, 10));
         EXPECT_TRUE(*prepared) << prepared->error();
         StoryChapter accepted = (*prepared)->chapter;
@@ -158,25 +160,28 @@ TEST_F(StoryChapterPackageTest, AReviewedChapterExportsExactlyItsClipsPhotosAndD
     EXPECT_EQ(test::readFile(destination / "photo-01.jpg"), "JPEG of photo bytes");
 
     // The page as a browser's parser reads it: its policy, its texts exactly as stored.
-    const std::string checked = run("python3 - '" + (destination / "index.html").string() + "' <<'PY'\n"
-                                    "import html.parser, json, sys\n"
-                                    "class Page(html.parser.HTMLParser):\n"
-                                    "    def __init__(self):\n"
-                                    "        super().__init__(); self.tags = []; self.text = {}; self.policy = None; self.open = []\n"
-                                    "    def handle_starttag(self, tag, attrs):\n"
-                                    "        a = dict(attrs); self.tags.append(tag); self.open.append(tag)\n"
-                                    "        if a.get('http-equiv') == 'Content-Security-Policy': self.policy = a['content']\n"
-                                    "    def handle_endtag(self, tag):\n"
-                                    "        if self.open and self.open[-1] == tag: self.open.pop()\n"
-                                    "    def handle_data(self, data):\n"
-                                    "        if self.open: self.text.setdefault(self.open[-1], []).append(data)\n"
-                                    "page = Page(); page.feed(open(sys.argv[1], encoding='utf-8').read())\n"
-                                    "print(json.dumps({'policy': page.policy, 'scripts': page.tags.count('script'),\n"
-                                    "  'title': ''.join(page.text.get('title', [])), 'h1': ''.join(page.text.get('h1', [])),\n"
-                                    "  'figcaption': ''.join(page.text.get('figcaption', [])), 'audio': page.tags.count('audio')}))\n"
-                                    "PY");
-    EXPECT_NE(checked.find(std::string("\"policy\": \"") + std::string(StoryChapterDocuments::contentSecurityPolicy) + "\""),
-              std::string::npos)
+    const std::string checked =
+        run("python3 - '" + (destination / "index.html").string() +
+            "' <<'PY'\n"
+            "import html.parser, json, sys\n"
+            "class Page(html.parser.HTMLParser):\n"
+            "    def __init__(self):\n"
+            "        super().__init__(); self.tags = []; self.text = {}; self.policy = None; self.open = []\n"
+            "    def handle_starttag(self, tag, attrs):\n"
+            "        a = dict(attrs); self.tags.append(tag); self.open.append(tag)\n"
+            "        if a.get('http-equiv') == 'Content-Security-Policy': self.policy = a['content']\n"
+            "    def handle_endtag(self, tag):\n"
+            "        if self.open and self.open[-1] == tag: self.open.pop()\n"
+            "    def handle_data(self, data):\n"
+            "        if self.open: self.text.setdefault(self.open[-1], []).append(data)\n"
+            "page = Page(); page.feed(open(sys.argv[1], encoding='utf-8').read())\n"
+            "print(json.dumps({'policy': page.policy, 'scripts': page.tags.count('script'),\n"
+            "  'title': ''.join(page.text.get('title', [])), 'h1': ''.join(page.text.get('h1', [])),\n"
+            "  'figcaption': ''.join(page.text.get('figcaption', [])), 'audio': page.tags.count('audio')}))\n"
+            "PY");
+    EXPECT_NE(
+        checked.find(std::string("\"policy\": \"") + std::string(StoryChapterDocuments::contentSecurityPolicy) + "\""),
+        std::string::npos)
         << checked;
     EXPECT_NE(checked.find("\"scripts\": 0"), std::string::npos) << checked;
     EXPECT_NE(checked.find("\"title\": \"Porch & <stories>\""), std::string::npos) << checked;
@@ -189,7 +194,8 @@ TEST_F(StoryChapterPackageTest, RefusedExportsLeaveNothingBehind) {
     const StoryChapter accepted = reviewed();
     const fs::path taken = scratch / "taken";
     fs::create_directories(taken);
-    EXPECT_EQ(exported(accepted, taken).error(), StoryChapterPackage::sentence(StoryChapterPackage::ChapterError::folderExists));
+    EXPECT_EQ(exported(accepted, taken).error(),
+              StoryChapterPackage::sentence(StoryChapterPackage::ChapterError::folderExists));
     EXPECT_TRUE(fs::is_empty(taken));
 
     StoryChapter unreviewed = accepted;
@@ -241,7 +247,8 @@ TEST_F(StoryChapterPackageTest, UnsafeStoredPathsAreRefused) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(StoryChapterPackage::safeFile(path, folder, services.posix));
     }
-    EXPECT_EQ(StoryChapterPackage::safeFile("real/file.m4a", folder, services.posix), fs::canonical(folder) / "real/file.m4a");
+    EXPECT_EQ(StoryChapterPackage::safeFile("real/file.m4a", folder, services.posix),
+              fs::canonical(folder) / "real/file.m4a");
 }
 
 TEST_F(StoryChapterPackageTest, TheMarkdownWritesTheTextsAsStoredWithTheirRecordingAndThePageHasFourLineFeeds) {

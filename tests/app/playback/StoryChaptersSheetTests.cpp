@@ -31,7 +31,8 @@ protected:
     void SetUp() override {
         PipelineStore::SetUp();
         Meeting meeting(Timestamp(0));
-        meeting.audio = {AudioArtifact{.source = AudioArtifact::Source::microphone, .relativePath = "microphone-1.m4a"}};
+        meeting.audio = {
+            AudioArtifact{.source = AudioArtifact::Source::microphone, .relativePath = "microphone-1.m4a"}};
         for (int i = 0; i < 3; ++i) {
             meeting.transcriptSegments.push_back(TranscriptSegment{.audioArtifactID = meeting.audio[0].id,
                                                                    .startSeconds = 10.0 * i,
@@ -41,11 +42,12 @@ protected:
         id = add(std::move(meeting));
         fs::create_directories(store->repository().directory(id));
         test::writeFile(store->repository().directory(id) / "microphone-1.m4a", "sound");
-        actions = std::make_unique<SavedAudioActions>(SavedAudioActions::Services{.store = *store,
-                                                                                 .files = services.posix,
-                                                                                 .playback = playback,
-                                                                                 .groups = &SavedRecordingGroup::groups,
-                                                                                 .alert = alert()});
+        actions =
+            std::make_unique<SavedAudioActions>(SavedAudioActions::Services{.store = *store,
+                                                                            .files = services.posix,
+                                                                            .playback = playback,
+                                                                            .groups = &SavedRecordingGroup::groups,
+                                                                            .alert = alert()});
         made = std::make_unique<StoryChaptersSheet>(StoryChaptersSheet::Services{.loop = loop,
                                                                                  .clock = loop.clock(),
                                                                                  .store = *store,
@@ -101,7 +103,8 @@ TEST_F(StoryChaptersSheetTest, ADraftJoinsTheMeetingWithItsPassagesInTranscriptO
     EXPECT_EQ(saved.sources[0].segmentID, segment(0).id);
     EXPECT_EQ(saved.sources[1].segmentID, segment(2).id);
     EXPECT_FALSE(saved.reviewedAt);
-    EXPECT_EQ(StoryChaptersSheet::cardCaption(saved, false), "2 audio passages \u00b7 0 photos \u00b7 Needs sharing review");
+    EXPECT_EQ(StoryChaptersSheet::cardCaption(saved, false),
+              "2 audio passages \u00b7 0 photos \u00b7 Needs sharing review");
 }
 
 TEST_F(StoryChaptersSheetTest, ABrokenLimitOrAChapterChangedElsewhereIsRefusedAndNothingWritten) {
@@ -109,14 +112,16 @@ TEST_F(StoryChaptersSheetTest, ABrokenLimitOrAChapterChangedElsewhereIsRefusedAn
     made->setTitle("   ");
     made->choosePassage(segment(0).id, true);
     made->save(false);
-    EXPECT_EQ(editor().error, std::string(StoryChapterPackage::sentence(StoryChapterPackage::ChapterError::invalidDraft)));
+    EXPECT_EQ(editor().error,
+              std::string(StoryChapterPackage::sentence(StoryChapterPackage::ChapterError::invalidDraft)));
     EXPECT_TRUE(stored(id).storyChapters.empty());
 
     made->setTitle("Porch");
     made->save(false);
     made->edit(stored(id).storyChapters[0].id);
-    store->modify(id, [](Meeting& m) { m.storyChapters[0].body = "Changed in another window"; },
-                  MeetingStore::SaveTiming::immediate);
+    store->modify(
+        id, [](Meeting& m) { m.storyChapters[0].body = "Changed in another window"; },
+        MeetingStore::SaveTiming::immediate);
     made->setBody("Mine");
     made->save(false);
     EXPECT_EQ(editor().error, std::string(StoryChaptersSheet::editedElsewhere));
@@ -125,11 +130,13 @@ TEST_F(StoryChaptersSheetTest, ABrokenLimitOrAChapterChangedElsewhereIsRefusedAn
     // A passage that left the meeting cannot be kept silently.
     made->closeEditor();
     made->edit(stored(id).storyChapters[0].id);
-    store->modify(id, [](Meeting& m) { m.transcriptSegments.erase(m.transcriptSegments.begin()); },
-                  MeetingStore::SaveTiming::immediate);
+    store->modify(
+        id, [](Meeting& m) { m.transcriptSegments.erase(m.transcriptSegments.begin()); },
+        MeetingStore::SaveTiming::immediate);
     EXPECT_TRUE(made->hasUnavailable());
     made->save(false);
-    EXPECT_EQ(editor().error, std::string(StoryChapterPackage::sentence(StoryChapterPackage::ChapterError::unavailableSource)));
+    EXPECT_EQ(editor().error,
+              std::string(StoryChapterPackage::sentence(StoryChapterPackage::ChapterError::unavailableSource)));
 }
 
 TEST_F(StoryChaptersSheetTest, AReviewedSaveBindsTheReviewToThePreparedCopy) {
@@ -170,7 +177,8 @@ TEST_F(StoryChaptersSheetTest, AMeetingChangeDropsTheSharingCopyShown) {
     made->newChapter();
     made->choosePassage(segment(0).id, true);
     ASSERT_TRUE(prepared());
-    store->modify(id, [](Meeting& m) { m.title = "Renamed"; }, MeetingStore::SaveTiming::immediate);
+    store->modify(
+        id, [](Meeting& m) { m.title = "Renamed"; }, MeetingStore::SaveTiming::immediate);
     EXPECT_FALSE(editor().prepared);
     EXPECT_EQ(editor().error, std::string(StoryChaptersSheet::meetingChanged));
 }

@@ -62,8 +62,10 @@ protected:
     }
 
     void TearDown() override {
-        if (previousTemporary) ::setenv("TMPDIR", previousTemporary->c_str(), 1);
-        else ::unsetenv("TMPDIR");
+        if (previousTemporary)
+            ::setenv("TMPDIR", previousTemporary->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
     }
 
     Outcome run(const fs::path& url, ImportLedger::Via via = ImportLedger::Via::picker) {
@@ -82,8 +84,14 @@ protected:
     std::unique_ptr<CaptureImporter> importer;
     // The importer's services over the fixture's, reaching the library through `files`.
     CaptureImporter::Services servicesOver(FileSystem& files) {
-        return {.store = *store, .files = files, .audio = audio, .workers = workers, .log = log, .photos = photos,
-                .clock = loop.clock(), .locale = "en_US"};
+        return {.store = *store,
+                .files = files,
+                .audio = audio,
+                .workers = workers,
+                .log = log,
+                .photos = photos,
+                .clock = loop.clock(),
+                .locale = "en_US"};
     }
     std::vector<std::string> stages;
     // What the calendar holds around a capture, and the ranges it was asked about.
@@ -149,7 +157,8 @@ TEST_F(CaptureImporterTest, ImportsACaptureWithItsRecordingsMarkersPhotosConsent
     EXPECT_EQ(photo.captureMomentSeconds, 1.0);
     ASSERT_TRUE(photo.audioMoment);
     EXPECT_EQ(photo.audioMoment->audioArtifactID, meeting->audio[0].id);
-    EXPECT_EQ(test::readFile(folder / photo.relativePath), test::readFile(bundle.photoURL((*bundle.readSidecar()->photos)[0])));
+    EXPECT_EQ(test::readFile(folder / photo.relativePath),
+              test::readFile(bundle.photoURL((*bundle.readSidecar()->photos)[0])));
 
     ASSERT_TRUE(meeting->consent);
     EXPECT_EQ(meeting->consent->status, ConsentRecord::Status::verbalConsent);
@@ -165,8 +174,8 @@ TEST_F(CaptureImporterTest, ImportsACaptureWithItsRecordingsMarkersPhotosConsent
     EXPECT_EQ(timeline.events[1].startSeconds, 6.0);
 
     // Nothing but the meeting's own files, and the meeting as the library reads it back.
-    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"attachments", "meeting.json", "recorder-0001.m4a",
-                                                         "recorder-0002.m4a"}));
+    EXPECT_EQ(namesIn(folder),
+              (std::vector<std::string>{"attachments", "meeting.json", "recorder-0001.m4a", "recorder-0002.m4a"}));
     EXPECT_EQ(ledger().captureImports.count(capture.id.text()), 1u);
     EXPECT_EQ(calendar.asked.size(), 1u);
     EXPECT_EQ(calendar.asked[0].first, capture.startedAt + -86'400.0);
@@ -208,8 +217,8 @@ TEST_F(CaptureImporterTest, AMeetingOnlyTheLedgerNamedIsGoneSoTheCaptureIsImport
     capture.segments = {2.0};
     const CaptureBundle bundle = maker.make(posix, incoming, capture);
     ImportLedger stale;
-    stale.captureImports[capture.id.text()] =
-        JSONValue(JSONValue::Object{{"meetingID", JSONValue(UUID::random().text())}, {"payloadSHA256", JSONValue("x")}});
+    stale.captureImports[capture.id.text()] = JSONValue(
+        JSONValue::Object{{"meetingID", JSONValue(UUID::random().text())}, {"payloadSHA256", JSONValue("x")}});
     ASSERT_TRUE(stale.save(root / "local" / "import-ledger.json", posix));
     EXPECT_EQ(run(bundle.directory()).kind, Outcome::Kind::imported);
 }
@@ -276,8 +285,9 @@ TEST_F(CaptureImporterStorage, AReadOnlyLibraryIsAPermissionProblemAndIsLogged) 
     const CaptureBundle bundle = maker.make(posix, incoming, capture);
     const std::string folder = "'" + meetings.string() + "'";
     mount("mount --bind " + folder + " " + folder + " && mount -o remount,bind,ro " + folder);
-    EXPECT_EQ(run(bundle.directory()),
-              Outcome::failed("Nolt can't write to your library folder. Check the folder's permissions and try again."));
+    EXPECT_EQ(
+        run(bundle.directory()),
+        Outcome::failed("Nolt can't write to your library folder. Check the folder's permissions and try again."));
     const std::vector<std::string> failed = events("save.failed");
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_NE(failed[0].find("\"reason\":\"noPermission\""), std::string::npos) << failed[0];
@@ -302,7 +312,8 @@ TEST_F(CaptureImporterStorage, AFullLibraryDiskIsToldAsAFullDiskAndLeavesNothing
         std::fclose(filler);
     }
     EXPECT_EQ(run(bundle.directory()),
-              Outcome::failed("Not enough free space on the disk holding your Nolt library. Free some space and import again."));
+              Outcome::failed(
+                  "Not enough free space on the disk holding your Nolt library. Free some space and import again."));
     EXPECT_EQ(events("save.failed").size(), 1u);
     const std::vector<std::string> low = events("disk.low");
     ASSERT_EQ(low.size(), 1u);
@@ -367,78 +378,93 @@ TEST_P(CaptureImporterEdges, ImportsOrRefusesWithoutLeavingAnythingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Captures, CaptureImporterEdges,
-    ::testing::Values(
-        EdgeCase{.name = "ACorruptSegment",
-                 .shape = [](test::CaptureShape& capture) { capture.segments = {2.0, 2.0, 2.0}, capture.corruptSegment = 2; },
-                 .failure = unreadable(2)},
-        EdgeCase{.name = "APhotoThatIsNoImage",
-                 .shape = [](test::CaptureShape& capture) { capture.photos = {{.at = 0.5, .kind = test::CapturePhotoShape::Kind::notAnImage}}; },
-                 .failure = invalidPhoto},
-        EdgeCase{.name = "AnOversizePhoto",
-                 .shape = [](test::CaptureShape& capture) { capture.photos = {{.at = 0.5, .kind = test::CapturePhotoShape::Kind::oversize}}; },
-                 .failure = invalidPhoto},
-        EdgeCase{.name = "NoTimingsAndAPause",
-                 .shape =
-                     [](test::CaptureShape& capture) {
-                         capture.segments = {2.0, 1.0};
-                         capture.pauses = {{2.0, 5.0}};
-                         capture.timings = false;
-                     },
-                 .check =
-                     [](const Meeting& meeting, const test::CaptureShape&) {
-                         EXPECT_EQ(meeting.recorderCapture->timingEstimated, true);
-                         const CaptureTimeline& timeline = *meeting.captureRuns[0].timeline;
-                         EXPECT_EQ(timeline.segments[0].startSeconds, 0.0);
-                         EXPECT_EQ(timeline.segments[1].startSeconds, 5.0);
-                     }},
-        EdgeCase{.name = "ACalendarEventTitlesTheCapture",
-                 .shape = [](test::CaptureShape& capture) { capture.segments = {2.0}; },
-                 .check =
-                     [](const Meeting& meeting, const test::CaptureShape&) {
-                         EXPECT_EQ(meeting.title, "Launch review");
-                         ASSERT_TRUE(meeting.calendarEvent);
-                     },
-                 .events = [](const test::CaptureShape& capture) { return std::vector{eventAround(capture, "Launch review")}; }},
-        EdgeCase{.name = "ThePhonesTitleWinsOverTheCalendar",
-                 .shape =
-                     [](test::CaptureShape& capture) {
-                         capture.segments = {2.0};
-                         capture.title = "Standup with Ada";
-                     },
-                 .check =
-                     [](const Meeting& meeting, const test::CaptureShape&) {
-                         EXPECT_EQ(meeting.title, "Standup with Ada");
-                         EXPECT_TRUE(meeting.calendarEvent);
-                     },
-                 .events = [](const test::CaptureShape& capture) { return std::vector{eventAround(capture, "Launch review")}; }},
-        EdgeCase{.name = "AWatchCaptureFromAnArchive",
-                 .shape =
-                     [](test::CaptureShape& capture) {
-                         capture.segments = {1.5};
-                         capture.deviceKind = CaptureSidecar::DeviceKind::watch;
-                         capture.markers = {{0.5, "Action"}};
-                     },
-                 .check =
-                     [](const Meeting& meeting, const test::CaptureShape&) {
-                         EXPECT_EQ(meeting.recorderCapture->deviceKind, "watch");
-                         EXPECT_EQ(meeting.title.rfind("Watch · ", 0), 0u) << meeting.title;
-                         EXPECT_EQ(meeting.momentMarkers.size(), 1u);
-                     },
-                 .archive = true},
-        EdgeCase{.name = "TwoPhotosInTheirOrder",
-                 .shape =
-                     [](test::CaptureShape& capture) {
-                         capture.segments = {2.0};
-                         capture.photos = {{.at = 1.5}, {.at = 2.5}};
-                     },
-                 .check =
-                     [](const Meeting& meeting, const test::CaptureShape&) {
-                         ASSERT_EQ(meeting.attachments.size(), 2u);
-                         EXPECT_EQ(meeting.attachments[0].displayName, "Photo 00:01.jpg");
-                         EXPECT_EQ(meeting.attachments[1].displayName, "Photo 00:02.jpg");
-                         // No saved segment holds the second moment.
-                         EXPECT_FALSE(meeting.attachments[1].audioMoment);
-                     }}),
+    ::testing::Values(EdgeCase{.name = "ACorruptSegment",
+                               .shape =
+                                   [](test::CaptureShape& capture) {
+                                       capture.segments = {2.0, 2.0, 2.0}, capture.corruptSegment = 2;
+                                   },
+                               .failure = unreadable(2)},
+                      EdgeCase{.name = "APhotoThatIsNoImage",
+                               .shape =
+                                   [](test::CaptureShape& capture) {
+                                       capture.photos = {
+                                           {.at = 0.5, .kind = test::CapturePhotoShape::Kind::notAnImage}};
+                                   },
+                               .failure = invalidPhoto},
+                      EdgeCase{.name = "AnOversizePhoto",
+                               .shape =
+                                   [](test::CaptureShape& capture) {
+                                       capture.photos = {{.at = 0.5, .kind = test::CapturePhotoShape::Kind::oversize}};
+                                   },
+                               .failure = invalidPhoto},
+                      EdgeCase{.name = "NoTimingsAndAPause",
+                               .shape =
+                                   [](test::CaptureShape& capture) {
+                                       capture.segments = {2.0, 1.0};
+                                       capture.pauses = {{2.0, 5.0}};
+                                       capture.timings = false;
+                                   },
+                               .check =
+                                   [](const Meeting& meeting, const test::CaptureShape&) {
+                                       EXPECT_EQ(meeting.recorderCapture->timingEstimated, true);
+                                       const CaptureTimeline& timeline = *meeting.captureRuns[0].timeline;
+                                       EXPECT_EQ(timeline.segments[0].startSeconds, 0.0);
+                                       EXPECT_EQ(timeline.segments[1].startSeconds, 5.0);
+                                   }},
+                      EdgeCase{.name = "ACalendarEventTitlesTheCapture",
+                               .shape = [](test::CaptureShape& capture) { capture.segments = {2.0}; },
+                               .check =
+                                   [](const Meeting& meeting, const test::CaptureShape&) {
+                                       EXPECT_EQ(meeting.title, "Launch review");
+                                       ASSERT_TRUE(meeting.calendarEvent);
+                                   },
+                               .events =
+                                   [](const test::CaptureShape& capture) {
+                                       return std::vector{eventAround(capture, "Launch review")};
+                                   }},
+                      EdgeCase{.name = "ThePhonesTitleWinsOverTheCalendar",
+                               .shape =
+                                   [](test::CaptureShape& capture) {
+                                       capture.segments = {2.0};
+                                       capture.title = "Standup with Ada";
+                                   },
+                               .check =
+                                   [](const Meeting& meeting, const test::CaptureShape&) {
+                                       EXPECT_EQ(meeting.title, "Standup with Ada");
+                                       EXPECT_TRUE(meeting.calendarEvent);
+                                   },
+                               .events =
+                                   [](const test::CaptureShape& capture) {
+                                       return std::vector{eventAround(capture, "Launch review")};
+                                   }},
+                      EdgeCase{.name = "AWatchCaptureFromAnArchive",
+                               .shape =
+                                   [](test::CaptureShape& capture) {
+                                       capture.segments = {1.5};
+                                       capture.deviceKind = CaptureSidecar::DeviceKind::watch;
+                                       capture.markers = {{0.5, "Action"}};
+                                   },
+                               .check =
+                                   [](const Meeting& meeting, const test::CaptureShape&) {
+                                       EXPECT_EQ(meeting.recorderCapture->deviceKind, "watch");
+                                       EXPECT_EQ(meeting.title.rfind("Watch · ", 0), 0u) << meeting.title;
+                                       EXPECT_EQ(meeting.momentMarkers.size(), 1u);
+                                   },
+                               .archive = true},
+                      EdgeCase{.name = "TwoPhotosInTheirOrder",
+                               .shape =
+                                   [](test::CaptureShape& capture) {
+                                       capture.segments = {2.0};
+                                       capture.photos = {{.at = 1.5}, {.at = 2.5}};
+                                   },
+                               .check =
+                                   [](const Meeting& meeting, const test::CaptureShape&) {
+                                       ASSERT_EQ(meeting.attachments.size(), 2u);
+                                       EXPECT_EQ(meeting.attachments[0].displayName, "Photo 00:01.jpg");
+                                       EXPECT_EQ(meeting.attachments[1].displayName, "Photo 00:02.jpg");
+                                       // No saved segment holds the second moment.
+                                       EXPECT_FALSE(meeting.attachments[1].audioMoment);
+                                   }}),
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
 
 }  // namespace

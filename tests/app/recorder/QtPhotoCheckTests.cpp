@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, PhotoCheckTest,
     ::testing::Values(
         PhotoCase{"AnOrdinaryPhoto", [](test::CaptureMaker& m, const auto&) { return m.jpeg(640, 480); }, true},
-        PhotoCase{"ThePixelLimitOnBothSides", [](test::CaptureMaker& m, const auto&) { return m.jpeg(8'192, 6'144); }, true},
+        PhotoCase{"ThePixelLimitOnBothSides", [](test::CaptureMaker& m, const auto&) { return m.jpeg(8'192, 6'144); },
+                  true},
         PhotoCase{"OnePixelTooWide", [](test::CaptureMaker& m, const auto&) { return m.jpeg(8'193, 16); }, false},
         PhotoCase{"OnePixelTooTall", [](test::CaptureMaker& m, const auto&) { return m.jpeg(16, 8'193); }, false},
         PhotoCase{"AnImageSequence", [](test::CaptureMaker&, const auto& folder) { return animation(folder); }, false},

@@ -243,16 +243,16 @@ TEST(RecorderCloudCenterTest, AnotherFolderOrAReplacedIdentityAsksToBeConfirmed)
         std::function<void(CloudFixture&)> change;
     };
     const std::vector<Case> cases{
-        {"another folder", [](CloudFixture& f) {
+        {"another folder",
+         [](CloudFixture& f) {
              fs::create_directories(f.home / "Other");
              ASSERT_TRUE(CloudHandoffLocation::makeIdentity(f.files, f.home / "Other"));
              f.synced = f.home / "Other";
              f.fileQuestions.chosen = f.synced;
              f.center->chooseFolder();
          }},
-        {"replaced identity", [](CloudFixture& f) {
-             test::writeFile(f.synced / ".nolt-cloud-identity", "another device's identity");
-         }},
+        {"replaced identity",
+         [](CloudFixture& f) { test::writeFile(f.synced / ".nolt-cloud-identity", "another device's identity"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -235,7 +235,8 @@ TEST(RecorderDevicesCenterTest, AnExpiredInvitationKeepsItsKeySoTheRecorderIsTol
     EXPECT_EQ(center.announcement.get()->text.back(), std::make_pair(std::string("pair"), pairID.text()));
 
     const LocalPairing self(kPhone, "Late recorder", pairID, PairingLink::read(link)->code, fixture.loop.clock().now());
-    auto opened = fixture.await(PairingBootstrap::connect({fixture.route()}, pairID, bytesOf(self.bootstrapKey()), 10, 10));
+    auto opened =
+        fixture.await(PairingBootstrap::connect({fixture.route()}, pairID, bytesOf(self.bootstrapKey()), 10, 10));
     ASSERT_TRUE(opened) << handoffMessage(opened.error());
     LocalMessage request(LocalMessage::Kind::pair);
     request.pairing = self.hello();
@@ -382,7 +383,8 @@ TEST(RecorderDevicesCenterTest, APairedRecorderGetsTheCloudKeysAfterAuthenticati
         const auto held = fixture.await(CloudHandoffKeys::readAll(fixture.memory));
         ASSERT_TRUE(held);
         ASSERT_EQ(held->size(), std::size_t(row.keys));
-        if (row.cloudRefused) fixture.memory.failingServices[CloudHandoffKeys::service()] = KeyStoreError::of(*row.cloudRefused);
+        if (row.cloudRefused)
+            fixture.memory.failingServices[CloudHandoffKeys::service()] = KeyStoreError::of(*row.cloudRefused);
         test::TemporaryDirectory phone;
         const CaptureBundle bundle = test::recordBundle(test::diskFiles(), phone.path(), 1, 0);
 
@@ -420,7 +422,8 @@ TEST(RecorderDevicesCenterTest, WithoutAnInboxARecorderIsToldThereIsNoRoom) {
     center.start();
     ASSERT_TRUE(fixture.settle([&] { return center.port.get().has_value(); }));
     test::TemporaryDirectory phone;
-    const auto refused = fixture.await(fixture.deliver(pairID, key, test::recordBundle(test::diskFiles(), phone.path(), 1, 0)));
+    const auto refused =
+        fixture.await(fixture.deliver(pairID, key, test::recordBundle(test::diskFiles(), phone.path(), 1, 0)));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), HandoffError(LocalRemoteError{message(LocalHandoffError::storageFull)}));
     std::filesystem::remove(inbox);
@@ -529,9 +532,13 @@ TEST(RecorderDevicesCenterTest, WhileTheAnnouncementIsOffTheNetworkTheStatusSays
         std::optional<std::string> error;
     };
     const std::vector<Case> cases = {
-        {"no Avahi service", {State::waiting, name, absent}, "Not ready for local handoff. " + absent.message(),
+        {"no Avahi service",
+         {State::waiting, name, absent},
+         "Not ready for local handoff. " + absent.message(),
          std::nullopt},
-        {"the service came", {State::announced, name, std::nullopt}, std::string(RecorderDevicesCenter::statusReady),
+        {"the service came",
+         {State::announced, name, std::nullopt},
+         std::string(RecorderDevicesCenter::statusReady),
          std::nullopt},
         {"the service refused", {State::failed, name, refused}, "Not ready for local handoff", refused.message()},
     };

@@ -88,13 +88,20 @@ struct DevicesFixture {
         auto advertiser = std::make_unique<RecordingAdvertiser>();
         advertised = advertiser->log;
         this->advertiser = advertiser.get();
-        center = std::make_unique<RecorderDevicesCenter>(RecorderDevicesCenter::Services{
-            .loop = loop, .files = test::diskFiles(), .keys = keys, .libraryRoot = home.path(), .hostName = "Desk",
-            .listenAddress = "127.0.0.1", .advertiser = std::move(advertiser)});
+        center = std::make_unique<RecorderDevicesCenter>(
+            RecorderDevicesCenter::Services{.loop = loop,
+                                            .files = test::diskFiles(),
+                                            .keys = keys,
+                                            .libraryRoot = home.path(),
+                                            .hostName = "Desk",
+                                            .listenAddress = "127.0.0.1",
+                                            .advertiser = std::move(advertiser)});
     }
 
     bool settle(const std::function<bool()>& done) { return loop.runUntil(done, 30.0); }
-    void runPending() { loop.runUntil([] { return false; }, 0.3); }
+    void runPending() {
+        loop.runUntil([] { return false; }, 0.3);
+    }
 
     TLSConnection::Endpoint route() const { return {"127.0.0.1", center->port.get().value_or(0), std::nullopt}; }
 
@@ -142,8 +149,8 @@ struct DevicesFixture {
     // Delivers `bundle` as the paired recorder; the cloud keys the computer gives on the way go
     // into `given` when asked for.
     Task<std::expected<LocalCaptureReceipt, HandoffError>> deliver(UUID pairID, std::vector<std::uint8_t> key,
-                                                                  CaptureBundle bundle,
-                                                                  std::vector<CloudHandoffKey>* given = nullptr) {
+                                                                   CaptureBundle bundle,
+                                                                   std::vector<CloudHandoffKey>* given = nullptr) {
         auto channel = LocalChannel::outgoing(route(), pairID, key, 10);
         if (!channel) co_return std::unexpected(channel.error());
         auto opened = co_await (*channel)->open();

@@ -20,9 +20,13 @@ TEST(RecorderProcessingStatus, tellsWhetherTheMeetingIsProcessedOrItsPlaceInLine
     const std::string help(RecorderProcessingStatus::queuedHelp);
     const std::vector<Case> cases{
         {"processed now", meeting, {other}, RecorderProcessingStatus{"Processing on this computer", "star", ""}},
-        {"first in line", other, {meeting, third},
+        {"first in line",
+         other,
+         {meeting, third},
          RecorderProcessingStatus{"Queued for on-device processing · 1 in line", "clock", help}},
-        {"third in line", std::nullopt, {other, third, meeting},
+        {"third in line",
+         std::nullopt,
+         {other, third, meeting},
          RecorderProcessingStatus{"Queued for on-device processing · 3 in line", "clock", help}},
         {"another is processed", other, {third}, std::nullopt},
         {"an empty queue", std::nullopt, {}, std::nullopt},

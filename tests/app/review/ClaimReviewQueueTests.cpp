@@ -25,7 +25,8 @@ TEST(ClaimReviewQueue, QueuesOpenDecisionsThenActionsAndCountsTheNotes) {
     EXPECT_EQ(queue.remainingNoteCount, 1u);
     EXPECT_EQ(queue.position, 0u);
 
-    const ClaimReviewQueue allConfirmed(claimsOf(notes), [](const EvidenceClaim& c) { return c.kind != EvidenceClaim::Kind::note; });
+    const ClaimReviewQueue allConfirmed(claimsOf(notes),
+                                        [](const EvidenceClaim& c) { return c.kind != EvidenceClaim::Kind::note; });
     EXPECT_TRUE(allConfirmed.items.empty());
     EXPECT_TRUE(allConfirmed.complete());
     EXPECT_EQ(allConfirmed.remainingNoteCount, 1u);
@@ -43,7 +44,8 @@ TEST(ClaimReviewQueue, OutcomesMoveOnGoingBackKeepsThemAndNotesAreAddedOnce) {
     queue.goBack();
     EXPECT_EQ(queue.position, 0u);
     EXPECT_EQ(queue.items[0].outcome, ClaimReviewQueue::Outcome(ClaimReviewQueue::Skipped{}));
-    EXPECT_EQ(queue.summary(), (ClaimReviewQueue::Summary{.confirmed = 0, .edited = 1, .notSupported = 1, .skipped = 1}));
+    EXPECT_EQ(queue.summary(),
+              (ClaimReviewQueue::Summary{.confirmed = 0, .edited = 1, .notSupported = 1, .skipped = 1}));
 
     queue.addNotes(claimsOf(notes), none);
     queue.addNotes(claimsOf(notes), none);
@@ -86,7 +88,8 @@ TEST(ReviewRecap, GoldenMarkdown) {
          "## Launch sync\n\n### Decisions\n- Ship Friday.\n\n### Action items\n- Bob sends the deck. _(unverified)_\n\n"
          "### Notes\n- Launch is close. _(unverified)_\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReviewRecap::markdown(c.title, claims, c.confirmed, c.unverified), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(ReviewRecap::markdown(c.title, claims, c.confirmed, c.unverified), c.expected) << c.name;
 }
 
 }  // namespace

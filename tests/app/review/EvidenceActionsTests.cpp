@@ -53,8 +53,11 @@ protected:
         meeting.title = "Weekly sync";
         meeting.enhancedNotes = "## Decisions\n- Ship on Friday.\n";
         meeting.audio = {{.source = Source::microphone, .relativePath = "microphone-0.m4a"}};
-        passage = {.audioArtifactID = meeting.audio[0].id, .source = Source::microphone, .startSeconds = 187.6,
-                   .endSeconds = 190, .text = "We ship on Friday."};
+        passage = {.audioArtifactID = meeting.audio[0].id,
+                   .source = Source::microphone,
+                   .startSeconds = 187.6,
+                   .endSeconds = 190,
+                   .text = "We ship on Friday."};
         meeting.transcriptSegments = {passage};
         id = add(std::move(meeting));
         claimKey = NoteDocument(stored(id).enhancedNotes).claims().at(0).key;
@@ -107,7 +110,10 @@ TEST_F(EvidenceActionsTest, ConfirmingAgainReplacesTheLinkAtTheEndOfTheList) {
     ASSERT_TRUE(evidence->confirm(claimKey, passage.id, id));
     const UUID first = stored(id).evidenceLinks.back().id;
     store->modify(
-        id, [](Meeting& m) { m.evidenceLinks.push_back(EvidenceLink::make("note|other.|0", UUID::random(), Timestamp(1))); },
+        id,
+        [](Meeting& m) {
+            m.evidenceLinks.push_back(EvidenceLink::make("note|other.|0", UUID::random(), Timestamp(1)));
+        },
         MeetingStore::SaveTiming::immediate);
     loop.advance(5);
     ASSERT_TRUE(evidence->confirm(claimKey, passage.id, id));
@@ -175,10 +181,12 @@ TEST_F(EvidenceActionsTest, AClipAsksWhereAndExportsThePassageWithItsPadding) {
 }
 
 TEST_F(EvidenceActionsTest, NoClipLeavesFromAudioMarkedRemovedOrNoLongerOnDisk) {
-    store->modify(id, [](Meeting& m) { m.audio[0].removedAt = Timestamp(3); }, MeetingStore::SaveTiming::immediate);
+    store->modify(
+        id, [](Meeting& m) { m.audio[0].removedAt = Timestamp(3); }, MeetingStore::SaveTiming::immediate);
     ASSERT_TRUE(fs::exists(audioFile()));  // its deletion failed: the file is still there
     evidence->exportClip(passage, stored(id), 2);
-    store->modify(id, [](Meeting& m) { m.audio[0].removedAt.reset(); }, MeetingStore::SaveTiming::immediate);
+    store->modify(
+        id, [](Meeting& m) { m.audio[0].removedAt.reset(); }, MeetingStore::SaveTiming::immediate);
     fs::remove(audioFile());
     evidence->exportClip(passage, stored(id), 2);
     loop.runUntilIdle();

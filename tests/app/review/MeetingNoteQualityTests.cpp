@@ -20,7 +20,6 @@ struct Case {
     std::string expected;
 };
 
-
 template <std::size_t N>
 void expectAll(const Case (&cases)[N]) {
     for (const Case& c : cases) {
@@ -52,7 +51,8 @@ TEST(MeetingNoteQuality, ActionItemsNeedAnOwnerDateAndCueTheSourcesShare) {
         {"rough line with the same words", notes, "- Alice will send Q3 deck by Friday", "",
          "## Action items\n- Alice will send the Q3 deck by Friday\n\n## Summary\nGood call"},
         {"placeholder", "## Action items\n- None\n## Summary\n- x", "", "", "## Summary\n- x"},
-        {"no action items placeholder", "## Next steps\n1. No action items\n## Summary\nAfter", "", "", "## Summary\nAfter"},
+        {"no action items placeholder", "## Next steps\n1. No action items\n## Summary\nAfter", "", "",
+         "## Summary\nAfter"},
         {"no follow-ups is no placeholder", "## Action items\n- No follow-ups", "No follow-ups", "",
          "## Action items\n- No follow-ups"},
         {"we as owner needs a rough line", "## Actions\n- We will ship the beta", "", "We will ship the beta.", ""},
@@ -60,8 +60,7 @@ TEST(MeetingNoteQuality, ActionItemsNeedAnOwnerDateAndCueTheSourcesShare) {
         {"label line ends the section", "## Actions\nOwner:\n- Bob will rewrite everything", "", "",
          "Owner:\n- Bob will rewrite everything"},
         {"german rough line", "## Next steps\n- Anna schickt das Deck bis Freitag\n- Anna schickt die Folien",
-         "Anna schickt das Deck bis Freitag", "",
-         "## Next steps\n- Anna schickt das Deck bis Freitag"},
+         "Anna schickt das Deck bis Freitag", "", "## Next steps\n- Anna schickt das Deck bis Freitag"},
     };
     expectAll(cases);
 }
@@ -105,8 +104,7 @@ TEST(MeetingNoteQuality, AttendeesComeOnlyFromTheRoughNotes) {
     const Case cases[] = {
         {"listed attendee", "## Attendees\n- Alice\n- Bob", "- Alice", "Bob said hello.", "## Attendees\n- Alice"},
         {"nobody listed", "## Attendees\n- Bob\n\n## Summary\nFine", "", "", "## Summary\nFine"},
-        {"count outside a section", "Twelve people joined\n12 people were there\nWe talked", "", "",
-         "We talked"},
+        {"count outside a section", "Twelve people joined\n12 people were there\nWe talked", "", "", "We talked"},
         {"verb and people word", "Attendees included Alice and Bob\nText", "", "", "Text"},
         {"claim in the rough notes", "Three participants joined", "three participants joined", "",
          "Three participants joined"},

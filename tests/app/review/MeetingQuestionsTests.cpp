@@ -49,8 +49,8 @@ public:
 };
 
 TEST_F(MeetingQuestionsTest, TheAnswerIsStoredWithTheQuestionAndItsSources) {
-    ai.writingAnswers.push_back(AIResult{.text = "  " + std::string(4'100, 'a') + "\n", .inputTokens = 300,
-                                         .outputTokens = 40});
+    ai.writingAnswers.push_back(
+        AIResult{.text = "  " + std::string(4'100, 'a') + "\n", .inputTokens = 300, .outputTokens = 40});
     ASSERT_TRUE(ask("  When is the launch?\n"));
     const std::vector<MeetingAnswerSource> sources =
         MeetingQuestionEvidence::sources(meeting(id), "When is the launch?", false);
@@ -142,7 +142,8 @@ TEST_F(MeetingQuestionsTest, FailuresAreToldForTheMeetingAndStoreNothing) {
          "Could not answer: Paused at the budget.", 0},
         {"on-device writer",
          [](MeetingQuestionsTest& t) {
-             t.settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::systemLanguageModel, "system"); });
+             t.settings(
+                 [](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::systemLanguageModel, "system"); });
          },
          "Could not answer: The platform's built-in model is unavailable. Check its setup in Settings or choose "
          "another writing "

@@ -66,15 +66,15 @@ TEST_F(MeetingTermNoteSheetTest, EveryRefusalShowsOneMessageAndKeepsTheMeetingAn
         const char* canonical;
         double seconds;
     } cases[] = {
-        {"J", "Joanna", 0},                          // one character
-        {"one two three four five", "Joanna", 0},    // five words
-        {"Jo, Anna", "Joanna", 0},                   // a comma
-        {"Jo Anna.", "Joanna", 0},                   // a full stop
-        {"jo@example.com", "Joanna", 0},             // an address
-        {"https://example.com", "Joanna", 0},        // a link
-        {"Joanna", "Joanna", 0},                     // the same phrase twice
-        {"Jo Anna", "Joanna", -1},                   // a negative second
-        {"Jo Anna", "Joanna", nan},                  // seconds that are no number
+        {"J", "Joanna", 0},                        // one character
+        {"one two three four five", "Joanna", 0},  // five words
+        {"Jo, Anna", "Joanna", 0},                 // a comma
+        {"Jo Anna.", "Joanna", 0},                 // a full stop
+        {"jo@example.com", "Joanna", 0},           // an address
+        {"https://example.com", "Joanna", 0},      // a link
+        {"Joanna", "Joanna", 0},                   // the same phrase twice
+        {"Jo Anna", "Joanna", -1},                 // a negative second
+        {"Jo Anna", "Joanna", nan},                // seconds that are no number
         {"Jo Anna", "Joanna", std::numeric_limits<double>::infinity()},
     };
     open();
@@ -129,13 +129,14 @@ TEST_F(MeetingTermNoteSheetTest, AMeetingBeingRecordedStartsAtTheTimeSinceItsSta
 
     // A start after now (a clock set back) starts at 0, as a meeting that is not recording does.
     ASSERT_TRUE(store->modify(
-        id, [&](Meeting& meeting) { meeting.startedAt = Timestamp(loop.clock().now().secondsSinceReferenceDate() + 9); },
+        id,
+        [&](Meeting& meeting) { meeting.startedAt = Timestamp(loop.clock().now().secondsSinceReferenceDate() + 9); },
         MeetingStore::SaveTiming::immediate));
     open();
     EXPECT_EQ(form().meetingSeconds, 0);
     sheet->cancel();
-    ASSERT_TRUE(store->modify(id, [](Meeting& meeting) { meeting.state = Meeting::State::ready; },
-                              MeetingStore::SaveTiming::immediate));
+    ASSERT_TRUE(store->modify(
+        id, [](Meeting& meeting) { meeting.state = Meeting::State::ready; }, MeetingStore::SaveTiming::immediate));
     open();
     EXPECT_EQ(form().meetingSeconds, 0);
 }

@@ -70,8 +70,8 @@ TEST_F(ModelComparisonResultsTest, AdoptingAResultMakesItTheNotesAndTheirWriter)
 
 TEST_F(ModelComparisonResultsTest, NotesEditedSinceTheResultWasShownAreKept) {
     const std::string shown = stored(id).enhancedNotes;
-    store->modify(id, [](Meeting& m) { m.enhancedNotes += "- Call the printer.\n"; },
-                  MeetingStore::SaveTiming::immediate);
+    store->modify(
+        id, [](Meeting& m) { m.enhancedNotes += "- Call the printer.\n"; }, MeetingStore::SaveTiming::immediate);
     const std::expected<void, std::string> used = results->use(id, result, shown);
     ASSERT_FALSE(used.has_value());
     EXPECT_EQ(used.error(), MeetingStore::rewriteRefusedMessage);

@@ -71,8 +71,8 @@ TEST_F(ModelComparisonTest, BothModelsWriteAndEachResultIsStoredInOrder) {
 }
 
 TEST_F(ModelComparisonTest, TheTranscriptGoesWithoutTheCalendarHintAndOneApprovalServesBoth) {
-    CalendarEvent event{.id = "e1", .provider = CalendarProviderKind::google, .title = "Launch",
-                        .contextTerms = {"Kubernetes"}};
+    CalendarEvent event{
+        .id = "e1", .provider = CalendarProviderKind::google, .title = "Launch", .contextTerms = {"Kubernetes"}};
     change(id, [&](Meeting& m) { MeetingCalendarLink::apply(event, m, Timestamp(0)); });
     FakeBudgetCheck budget;
     model->budgetCheck.set(budget);
@@ -103,8 +103,9 @@ TEST_F(ModelComparisonTest, AFailedRunEndsTheComparisonAndKeepsWhatWasStored) {
 
     settings([](AppSettings& s) { s.device.comparison = ModelChoice(AIProvider::systemLanguageModel, "system"); });
     compare();
-    EXPECT_EQ(model->alert.get(),
-              "Model comparison failed: The platform's built-in model isn't available on this computer. Choose another writing provider.");
+    EXPECT_EQ(
+        model->alert.get(),
+        "Model comparison failed: The platform's built-in model isn't available on this computer. Choose another writing provider.");
     EXPECT_EQ(meeting(id).benchmarks.size(), 2u);
 }
 
@@ -143,7 +144,8 @@ namespace {
 // run while any meeting is busy.
 TEST_F(ModelComparisonTest, TheSheetShowsTheLastTwoResultsAndRunsForTheSelectedMeeting) {
     Published<bool> shown{false};
-    ComparisonSheet sheet({.loop = loop, .store = *store, .model = *model, .comparison = *comparison, .showComparison = shown});
+    ComparisonSheet sheet(
+        {.loop = loop, .store = *store, .model = *model, .comparison = *comparison, .showComparison = shown});
     store->select(id);
     shown.set(true);
     EXPECT_TRUE(sheet.latest().empty());

@@ -33,7 +33,9 @@ public:
         settle([&] { return !rewrite->running.get() && ai.writings.size() + (rewrite->error.get() ? 1 : 0) > 0; });
         loop.runUntilIdle();
     }
-    void reply(std::string text) { ai.writingAnswers.push_back(AIResult{.text = std::move(text), .inputTokens = 90, .outputTokens = 12}); }
+    void reply(std::string text) {
+        ai.writingAnswers.push_back(AIResult{.text = std::move(text), .inputTokens = 90, .outputTokens = 12});
+    }
     std::string error() const { return rewrite->error.get().value_or(""); }
 
     static inline const std::string note = "## Decisions\n- Launch moves to Friday.\n- Alice owns it.";
@@ -42,7 +44,8 @@ public:
 };
 
 TEST_F(NoteRewriteTest, AWholeNotePreviewSendsTheNoteWithShortExcerptsAndIsAcceptedAndUndone) {
-    const EvidenceLink link = EvidenceLink::make(NoteEvidence::claims(note).at(0).key, UUID::random(), loop.clock().now());
+    const EvidenceLink link =
+        EvidenceLink::make(NoteEvidence::claims(note).at(0).key, UUID::random(), loop.clock().now());
     change(id, [&](Meeting& m) { m.evidenceLinks = {link}; });
     reply("\n\n  The launch is on Friday; Alice owns it.  \n");
     preview("  Shorter, please.  ");
@@ -93,7 +96,10 @@ TEST_F(NoteRewriteTest, AnAcceptAfterAConcurrentEditIsRefusedAndKeepsThePreview)
     // Edited elsewhere after the preview: the transcript only, then the note.
     change(id, [](Meeting& m) { m.transcriptEdits = "Alice: We move the launch to Monday."; });
     EXPECT_FALSE(rewrite->canAccept());
-    change(id, [](Meeting& m) { m.transcriptEdits.reset(); m.enhancedNotes = "Edited by hand."; });
+    change(id, [](Meeting& m) {
+        m.transcriptEdits.reset();
+        m.enhancedNotes = "Edited by hand.";
+    });
     EXPECT_FALSE(rewrite->accept());
     EXPECT_EQ(error(), NoteRewriteModel::acceptRefused);
     EXPECT_EQ(meeting(id).enhancedNotes, "Edited by hand.");
@@ -124,12 +130,29 @@ TEST_F(NoteRewriteTest, RefusalsNameTheirReasonAndLeaveNoProposal) {
     };
     const std::vector<Case> cases{
         {"blank request", {}, " \n ", std::nullopt, std::string(NoteRewriteModel::requestLength), false},
-        {"501 characters", {}, std::string(501, 'x'), std::nullopt, std::string(NoteRewriteModel::requestLength), false},
+        {"501 characters",
+         {},
+         std::string(501, 'x'),
+         std::nullopt,
+         std::string(NoteRewriteModel::requestLength),
+         false},
         {"500 characters and spaces", {}, "  " + std::string(500, 'x') + "  ", std::nullopt, "", true},
-        {"empty selection", {}, "Shorter", NoteRewriteRange{3, 3}, AIError::of(AIError::Kind::invalidResponse).message(), false},
-        {"beyond the note", {}, "Shorter", NoteRewriteRange{0, 500}, AIError::of(AIError::Kind::invalidResponse).message(), false},
+        {"empty selection",
+         {},
+         "Shorter",
+         NoteRewriteRange{3, 3},
+         AIError::of(AIError::Kind::invalidResponse).message(),
+         false},
+        {"beyond the note",
+         {},
+         "Shorter",
+         NoteRewriteRange{0, 500},
+         AIError::of(AIError::Kind::invalidResponse).message(),
+         false},
         {"no writer",
-         [](NoteRewriteTest& t) { t.settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::whisper, ""); }); },
+         [](NoteRewriteTest& t) {
+             t.settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::whisper, ""); });
+         },
          "Shorter", std::nullopt, std::string(NoteRewriteModel::noWriter), false},
         {"on-device limit",
          [&](NoteRewriteTest& t) {
@@ -143,7 +166,9 @@ TEST_F(NoteRewriteTest, RefusalsNameTheirReasonAndLeaveNoProposal) {
         {"blank reply", [](NoteRewriteTest& t) { t.reply(" \n\n "); }, "Shorter", std::nullopt,
          std::string(NoteRewriteModel::emptyOrTooLarge), true},
         {"writer failure",
-         [](NoteRewriteTest& t) { t.ai.writingAnswers.push_back(std::unexpected(AIError::providerMessage("Rate limited."))); },
+         [](NoteRewriteTest& t) {
+             t.ai.writingAnswers.push_back(std::unexpected(AIError::providerMessage("Rate limited.")));
+         },
          "Shorter", std::nullopt, "Rate limited.", true},
     };
     for (const Case& c : cases) {
@@ -195,7 +220,8 @@ TEST_F(NoteRewriteTest, AReplacementEqualToTheSelectionCannotBeAccepted) {
 
 TEST_F(NoteRewriteTest, TheSheetOpensWithTheNoteAndDefaultRequestAndClosingCancels) {
     Published<std::optional<UUID>> shown;
-    NoteRewriteSheet sheet({.features = {.loop = loop, .store = *store, .ai = ai, .model = *model}, .rewriteMeetingID = shown});
+    NoteRewriteSheet sheet(
+        {.features = {.loop = loop, .store = *store, .ai = ai, .model = *model}, .rewriteMeetingID = shown});
     EXPECT_FALSE(sheet.open());
     shown.set(id);
     ASSERT_TRUE(sheet.open());
@@ -225,17 +251,14 @@ TEST(NoteRewriteSelectionTest, SelectionsSnapToWholeCharacters) {
         std::optional<NoteRewriteRange> expected;
     };
     const std::vector<Case> cases{
-        {0, 1, NoteRewriteRange{0, 1}},
-        {0, 2, NoteRewriteRange{0, 2}},    // ends inside the surrogate pair
-        {2, 3, NoteRewriteRange{1, 2}},    // starts inside it
-        {3, 4, NoteRewriteRange{2, 3}},    // ends before the combining mark
-        {4, 5, NoteRewriteRange{2, 3}},    // only the combining mark
-        {6, 8, NoteRewriteRange{3, 4}},    // inside the ZWJ sequence
-        {12, 14, NoteRewriteRange{3, 5}},  // the sequence's last unit and "b"
-        {0, 99, NoteRewriteRange{0, 5}},
-        {5, 5, std::nullopt},              // an insertion point
-        {14, 14, std::nullopt},
-        {3, 0, NoteRewriteRange{0, 2}},    // reversed
+        {0, 1, NoteRewriteRange{0, 1}},   {0, 2, NoteRewriteRange{0, 2}},  // ends inside the surrogate pair
+        {2, 3, NoteRewriteRange{1, 2}},                                    // starts inside it
+        {3, 4, NoteRewriteRange{2, 3}},                                    // ends before the combining mark
+        {4, 5, NoteRewriteRange{2, 3}},                                    // only the combining mark
+        {6, 8, NoteRewriteRange{3, 4}},                                    // inside the ZWJ sequence
+        {12, 14, NoteRewriteRange{3, 5}},                                  // the sequence's last unit and "b"
+        {0, 99, NoteRewriteRange{0, 5}},  {5, 5, std::nullopt},            // an insertion point
+        {14, 14, std::nullopt},           {3, 0, NoteRewriteRange{0, 2}},  // reversed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + "-" + std::to_string(c.end));

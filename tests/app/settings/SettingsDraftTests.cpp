@@ -51,8 +51,9 @@ TEST_F(SettingsDraftTest, eachRefusalNamesItsReasonAndStoresNothing) {
              for (int at = 0; at < 21; ++at) settings.synced.noteTemplates.push_back(named("T" + std::to_string(at)));
          },
          "", NoteTemplate::limitsMessage},
-        {"a template without a name", [](AppSettings& settings) { settings.synced.noteTemplates.push_back(named("  ")); },
-         "", NoteTemplate::limitsMessage},
+        {"a template without a name",
+         [](AppSettings& settings) { settings.synced.noteTemplates.push_back(named("  ")); }, "",
+         NoteTemplate::limitsMessage},
         {"101 vocabulary terms", [](AppSettings&) {}, lines(101), SettingsSave::vocabularyMessage},
         {"an empty writing model", [](AppSettings& settings) { settings.device.writing.model = " \n"; }, "",
          SettingsSave::missingWritingModel},

@@ -35,7 +35,8 @@ TEST(SettingsTabs, onlyTabsWithContentAreShownInOrder) {
     // their tab lacks them.
     auto names = [](const SettingsTabs::Contents& contents) {
         std::vector<std::string_view> found;
-        for (const SettingsTabs::Absent& section : SettingsTabs::sectionsNotShown(contents)) found.push_back(section.name);
+        for (const SettingsTabs::Absent& section : SettingsTabs::sectionsNotShown(contents))
+            found.push_back(section.name);
         return found;
     };
     EXPECT_EQ(names({.assistant = true}), std::vector<std::string_view>{"assistant.requests"});
@@ -81,8 +82,9 @@ TEST(PrivacySettingsText, theLastSentLineAndTheExampleLine) {
     EXPECT_EQ(PrivacySettingsText::lastSentLine("notes_finished · 17 Dec 2026, 20:15"),
               "Last sent: notes_finished · 17 Dec 2026, 20:15");
     // Compact, keys sorted, the system version left out of this event.
-    EXPECT_EQ(PrivacySettingsText::exampleLine({.version = "1.4", .build = "212", .osMajor = 12}),
-              R"(Example: {"build":"212","event":"notes_finished","outcome":"success","version":"1.4","writer":"local"})");
+    EXPECT_EQ(
+        PrivacySettingsText::exampleLine({.version = "1.4", .build = "212", .osMajor = 12}),
+        R"(Example: {"build":"212","event":"notes_finished","outcome":"success","version":"1.4","writer":"local"})");
     // A build without its numbers shows the fallbacks it would send.
     const std::string bare = PrivacySettingsText::exampleLine({});
     EXPECT_NE(bare.find(R"("build":"0")"), std::string::npos) << bare;

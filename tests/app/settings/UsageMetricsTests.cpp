@@ -45,7 +45,9 @@ protected:
         return loop.runUntil([&] { return server.requests().size() >= count; }, test::kServicePatience);
     }
 
-    void waitForSends() { loop.runUntil([this] { return false; }, 0.3); }
+    void waitForSends() {
+        loop.runUntil([this] { return false; }, 0.3);
+    }
 
     ManualLoop loop;
     PosixFileSystem files;
@@ -87,8 +89,10 @@ TEST_F(UsageMetricsTest, eachBodyHoldsOnlyItsEventsKeys) {
     metrics->setEnabled(true);
     metrics->record(UsageMetricEvent::recordingFinished(true));
     ASSERT_TRUE(requested(1));
-    EXPECT_EQ(body(0), (std::map<std::string, std::string>{
-                           {"event", "recording_finished"}, {"version", "1.4"}, {"build", "52"}, {"outcome", "needs_attention"}}));
+    EXPECT_EQ(
+        body(0),
+        (std::map<std::string, std::string>{
+            {"event", "recording_finished"}, {"version", "1.4"}, {"build", "52"}, {"outcome", "needs_attention"}}));
     metrics->record(UsageMetricEvent::transcriptionFinished(AIProvider::openAI, false));
     ASSERT_TRUE(requested(2));
     EXPECT_EQ(body(1), (std::map<std::string, std::string>{{"event", "transcription_finished"},
@@ -132,7 +136,8 @@ TEST_F(UsageMetricsTest, switchingOffCancelsASendUnderWay) {
 }
 
 TEST_F(UsageMetricsTest, withoutAUsableServerNothingIsSent) {
-    for (const char* server : {"", "ftp://usage.example.com", "http://usage.example.com", "https://u.example.com/path"}) {
+    for (const char* server :
+         {"", "ftp://usage.example.com", "http://usage.example.com", "https://u.example.com/path"}) {
         defaults.set(UsageMetrics::serverKey, std::string(server));
         EXPECT_EQ(make()->endpoint(), std::nullopt) << server;
     }
@@ -143,16 +148,21 @@ TEST_F(UsageMetricsTest, withoutAUsableServerNothingIsSent) {
 TEST(UsagePayload, aCalendarConnectionNamesItsSourceAndOutcome) {
     const UsageMetrics::Payload payload =
         UsageMetrics::payload(UsageMetricEvent::calendarConnection("apple", "cancelled"), {"1.4", "52", 0});
-    EXPECT_EQ(payload, (UsageMetrics::Payload{{"event", "calendar_connection"}, {"version", "1.4"}, {"build", "52"},
-                                              {"provider", "apple"}, {"outcome", "cancelled"}}));
+    EXPECT_EQ(payload, (UsageMetrics::Payload{{"event", "calendar_connection"},
+                                              {"version", "1.4"},
+                                              {"build", "52"},
+                                              {"provider", "apple"},
+                                              {"outcome", "cancelled"}}));
 }
 
 TEST(UsagePayload, missingVersionsReadAsZero) {
     const UsageMetrics::Payload payload =
         UsageMetrics::payload(UsageMetricEvent::notesFinished(AIProvider::claudeSubscription, true), {"", "", 0});
-    EXPECT_EQ(payload, (UsageMetrics::Payload{
-                           {"event", "notes_finished"}, {"version", "0.0.0"}, {"build", "0"}, {"writer", "subscription"},
-                           {"outcome", "success"}}));
+    EXPECT_EQ(payload, (UsageMetrics::Payload{{"event", "notes_finished"},
+                                              {"version", "0.0.0"},
+                                              {"build", "0"},
+                                              {"writer", "subscription"},
+                                              {"outcome", "success"}}));
 }
 
 }  // namespace

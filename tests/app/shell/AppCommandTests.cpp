@@ -26,44 +26,70 @@ std::set<C> with(std::set<C> a, const std::set<C>& b) {
 }
 
 // Disabled without a selected meeting, and without a meeting that is not a demo.
-const std::set<C> selectionExports{C::exportMarkdown, C::exportPDF,  C::exportDocx,
+const std::set<C> selectionExports{C::exportMarkdown, C::exportPDF, C::exportDocx,
                                    C::exportSRT,      C::exportVTT, C::exportConfirmedNotes};
 const std::set<C> exportCommands = with(selectionExports, {C::exportAllMarkdown});
 
 TEST(AppCommands, enablingTable) {
     // What stays disabled in every row unless the row's state enables it.
-    const std::set<C> idleDisabled = with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers,
-                                           C::reviewSelectedMeeting, C::checkForUpdates},
-                                          playbackCommands);
+    const std::set<C> idleDisabled = with(
+        {C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting, C::checkForUpdates},
+        playbackCommands);
     const std::vector<Row> rows{
         {"nothing runs, updates on but checking", {.updatesOff = false}, with(idleDisabled, exportCommands)},
-        {"updates off: the command says why", {.updatesOff = true},
-         with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands), exportCommands)},
-        {"a check may start", {.updatesOff = false, .canCheckForUpdates = true},
-         with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands), exportCommands)},
-        {"recording", {.recording = true, .updatesOff = false, .canCheckForUpdates = true},
+        {"updates off: the command says why",
+         {.updatesOff = true},
+         with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting},
+                   playbackCommands),
+              exportCommands)},
+        {"a check may start",
+         {.updatesOff = false, .canCheckForUpdates = true},
+         with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting},
+                   playbackCommands),
+              exportCommands)},
+        {"recording",
+         {.recording = true, .updatesOff = false, .canCheckForUpdates = true},
          with(with({C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands), exportCommands)},
-        {"stopping", {.recording = true, .stopping = true, .updatesOff = false, .canCheckForUpdates = true},
-         with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands), exportCommands)},
+        {"stopping",
+         {.recording = true, .stopping = true, .updatesOff = false, .canCheckForUpdates = true},
+         with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting},
+                   playbackCommands),
+              exportCommands)},
         {"a meeting with notes and transcript selected",
          {.meetingSelected = true, .selectedHasNotes = true, .selectedHasTranscript = true, .canCheckForUpdates = true},
          with(with({C::pauseOrResumeRecording, C::stopRecording}, playbackCommands), {C::exportAllMarkdown})},
         {"selected without notes",
          {.meetingSelected = true, .selectedHasTranscript = true, .canCheckForUpdates = true},
-         with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSelectedMeeting}, playbackCommands), {C::exportAllMarkdown})},
+         with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSelectedMeeting}, playbackCommands),
+              {C::exportAllMarkdown})},
         {"selected while another meeting records",
-         {.recording = true, .meetingSelected = true, .selectedHasNotes = true, .selectedHasTranscript = true,
+         {.recording = true,
+          .meetingSelected = true,
+          .selectedHasNotes = true,
+          .selectedHasTranscript = true,
           .canCheckForUpdates = true},
          with(with({C::reviewSelectedMeeting}, playbackCommands), {C::exportAllMarkdown})},
         {"selected while another meeting is processed",
          {.processing = true, .meetingSelected = true, .selectedHasNotes = true, .canCheckForUpdates = true},
-         with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands), {C::exportAllMarkdown})},
-        {"audio loaded", {.playbackLoaded = true, .canCheckForUpdates = true}, with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}, exportCommands)},
-        {"audio loading", {.playbackLoaded = true, .playbackLoading = true, .canCheckForUpdates = true}, with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting, C::back15Seconds,
-          C::forward15Seconds}, exportCommands)},
-        {"player failed", {.playbackLoaded = true, .playbackFailed = true, .canCheckForUpdates = true}, with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting,
-          C::pauseOrResumeSavedAudio, C::back15Seconds, C::forward15Seconds}, exportCommands)},
-        {"a meeting that is not a demo in the library", {.exportableMeetings = true, .canCheckForUpdates = true},
+         with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting},
+                   playbackCommands),
+              {C::exportAllMarkdown})},
+        {"audio loaded",
+         {.playbackLoaded = true, .canCheckForUpdates = true},
+         with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting},
+              exportCommands)},
+        {"audio loading",
+         {.playbackLoaded = true, .playbackLoading = true, .canCheckForUpdates = true},
+         with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting,
+               C::back15Seconds, C::forward15Seconds},
+              exportCommands)},
+        {"player failed",
+         {.playbackLoaded = true, .playbackFailed = true, .canCheckForUpdates = true},
+         with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting,
+               C::pauseOrResumeSavedAudio, C::back15Seconds, C::forward15Seconds},
+              exportCommands)},
+        {"a meeting that is not a demo in the library",
+         {.exportableMeetings = true, .canCheckForUpdates = true},
          with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting},
                    playbackCommands),
               selectionExports)},
@@ -102,14 +128,16 @@ TEST(AppCommands, menusShortcutsAndWording) {
     EXPECT_EQ(AppCommands::menu(C::stopRecording), AppCommands::Menu::recording);
     // Every command has a unique name, and exactly the ones that open something end with "…".
     std::set<std::string_view> names;
-    const std::set<C> opening{C::importRecordings, C::importGranolaCSV, C::recordingRecovery, C::backUpLibrary,
-                              C::restoreFromBackup, C::exportMarkdown, C::exportAllMarkdown, C::exportPDF, C::exportDocx,
-                              C::exportSRT, C::exportVTT, C::exportConfirmedNotes, C::askYourMeetings,
-                              C::reviewSpeakers, C::projectHistory, C::reviewedFollowUps, C::reviewSelectedMeeting,
-                              C::settings, C::recordingSetup, C::checkForUpdates, C::sendFeedback};
+    const std::set<C> opening{
+        C::importRecordings,  C::importGranolaCSV,      C::recordingRecovery, C::backUpLibrary,  C::restoreFromBackup,
+        C::exportMarkdown,    C::exportAllMarkdown,     C::exportPDF,         C::exportDocx,     C::exportSRT,
+        C::exportVTT,         C::exportConfirmedNotes,  C::askYourMeetings,   C::reviewSpeakers, C::projectHistory,
+        C::reviewedFollowUps, C::reviewSelectedMeeting, C::settings,          C::recordingSetup, C::checkForUpdates,
+        C::sendFeedback};
     for (C command : AppCommands::all) {
         EXPECT_TRUE(names.insert(AppCommands::name(command)).second);
-        EXPECT_EQ(AppCommands::title(command, {}).ends_with("…"), opening.contains(command)) << AppCommands::name(command);
+        EXPECT_EQ(AppCommands::title(command, {}).ends_with("…"), opening.contains(command))
+            << AppCommands::name(command);
     }
     // The File menu opens no second main window: its commands are these.
     std::vector<C> file;

@@ -34,7 +34,8 @@ Meeting meeting(double startedAt, std::string title) {
 class SystemSearchIndexerTest : public ::testing::Test, private SystemSearchIndexer::Sink {
 protected:
     SystemSearchIndexerTest() {
-        for (int index = 0; index < 3; ++index) all.push_back(meeting(1000.0 * index, "Meeting " + std::to_string(index)));
+        for (int index = 0; index < 3; ++index)
+            all.push_back(meeting(1000.0 * index, "Meeting " + std::to_string(index)));
         list.set(MeetingList::of(all));
     }
 
@@ -195,9 +196,7 @@ TEST_F(SystemSearchIndexerTest, whatHappensWhileAComputationRunsWinsOverItsResul
              indexer.refresh();
          },
          true},
-        {"the switch off",
-         [](SystemSearchIndexer& indexer) { indexer.setEnabled(false); },
-         false},
+        {"the switch off", [](SystemSearchIndexer& indexer) { indexer.setEnabled(false); }, false},
         {"the switch off, a change, and on again",
          [this](SystemSearchIndexer& indexer) {
              indexer.setEnabled(false);
@@ -211,7 +210,8 @@ TEST_F(SystemSearchIndexerTest, whatHappensWhileAComputationRunsWinsOverItsResul
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         all.clear();
-        for (int index = 0; index < 3; ++index) all.push_back(meeting(1000.0 * index, "Meeting " + std::to_string(index)));
+        for (int index = 0; index < 3; ++index)
+            all.push_back(meeting(1000.0 * index, "Meeting " + std::to_string(index)));
         list.set(MeetingList::of(all));
         defaults.set(SystemSearchIndexer::enabledKey, true);
         indexed.clear();

@@ -86,18 +86,20 @@ TEST(TrayStatus, aRowShowsTheKeysOfTheMenuCommandThatDoesTheSame) {
 TEST(TrayStatus, aWaitingUpdateStandsAboveTheLastSeparator) {
     const std::vector<TrayRow> rows =
         TrayStatus::rows({.updateWaiting = "Update ready — installs when this recording ends."});
-    EXPECT_EQ(titles(rows), (std::vector<std::string>{"New meeting", "—", "Update ready — installs when this recording ends.",
-                                                      "—", "Recording setup", "Open Nolt"}));
+    EXPECT_EQ(titles(rows),
+              (std::vector<std::string>{"New meeting", "—", "Update ready — installs when this recording ends.", "—",
+                                        "Recording setup", "Open Nolt"}));
 }
 
 TEST(TrayStatus, todaysMeetingsFollowTheRecordingRowsUnderStartNotesFor) {
     UpcomingMenu menu{.shown = true,
                       .stale = "Some events may be out of date",
-                      .items = {{.id = "a", .title = "Now  Launch review"}, {.id = "b", .title = "2:00 PM  Retro", .enabled = false}}};
+                      .items = {{.id = "a", .title = "Now  Launch review"},
+                                {.id = "b", .title = "2:00 PM  Retro", .enabled = false}}};
     std::vector<TrayRow> rows = TrayStatus::rows({.upcoming = menu});
-    EXPECT_EQ(titles(rows), (std::vector<std::string>{"New meeting", "—", "Some events may be out of date", "Start notes for",
-                                                      "Now  Launch review", "2:00 PM  Retro", "—", "Recording setup",
-                                                      "Open Nolt"}));
+    EXPECT_EQ(titles(rows),
+              (std::vector<std::string>{"New meeting", "—", "Some events may be out of date", "Start notes for",
+                                        "Now  Launch review", "2:00 PM  Retro", "—", "Recording setup", "Open Nolt"}));
     EXPECT_EQ(rows[3].kind, TrayRow::Kind::text);
     EXPECT_EQ(rows[4].action, Action::startNotesFor);
     EXPECT_EQ(rows[4].eventKey, "a");

@@ -10,8 +10,8 @@
 #include "app/capture/MemoryDefaults.h"
 
 using namespace nolt;
-using WindowPlacement::Frame;
 using test::MemoryDefaults;
+using WindowPlacement::Frame;
 
 TEST(WindowPlacement, WhatWasSavedComesBackAndNothingSavedIsNone) {
     MemoryDefaults defaults;
@@ -20,10 +20,10 @@ TEST(WindowPlacement, WhatWasSavedComesBackAndNothingSavedIsNone) {
     const UUID meeting = UUID::derived("launch");
     WindowPlacement::saveFrame({.x = -40, .y = 1100, .width = 1300, .height = 820}, true, defaults);
     WindowPlacement::saveMeeting(meeting, defaults);
-    EXPECT_EQ(WindowPlacement::load(defaults),
-              (WindowPlacement::Remembered{.frame = Frame{.x = -40, .y = 1100, .width = 1300, .height = 820},
-                                           .maximized = true,
-                                           .meeting = meeting}));
+    EXPECT_EQ(
+        WindowPlacement::load(defaults),
+        (WindowPlacement::Remembered{
+            .frame = Frame{.x = -40, .y = 1100, .width = 1300, .height = 820}, .maximized = true, .meeting = meeting}));
 
     WindowPlacement::saveMeeting(std::nullopt, defaults);
     EXPECT_FALSE(WindowPlacement::load(defaults).meeting);

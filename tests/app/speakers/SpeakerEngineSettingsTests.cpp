@@ -20,7 +20,9 @@ TEST(SpeakerEngineSettings, OffersOnlyTheModelsThatRunHereAndKeepsAStoredOtherVi
              {SpeakerEnginePreference::automatic, runnable, 0, "it uses Standard (VBx)."},
              {SpeakerEnginePreference::offlineVBx, runnable, 1, "it uses Standard (VBx)."},
              // Find speakers tries the stored model, so the picker says so rather than hide it.
-             {SpeakerEnginePreference::nemotron3, {"Automatic (recommended)", "NVIDIA Nemotron 3", "Standard (VBx)"}, 1,
+             {SpeakerEnginePreference::nemotron3,
+              {"Automatic (recommended)", "NVIDIA Nemotron 3", "Standard (VBx)"},
+              1,
               "it uses NVIDIA Nemotron 3, which is not available here."},
          }) {
         const SpeakerEngineSettings section = SpeakerEngineSettings::of(row.preference);
@@ -29,14 +31,17 @@ TEST(SpeakerEngineSettings, OffersOnlyTheModelsThatRunHereAndKeepsAStoredOtherVi
         EXPECT_EQ(SpeakerEngineSettings::preferenceAt(row.index, row.preference), row.preference);
         EXPECT_TRUE(section.footnote.ends_with(row.footnoteEnd)) << section.footnote;
         EXPECT_FALSE(section.explanation.empty());
-        EXPECT_EQ(section.rows, (std::vector<SpeakerEngineSettings::Row>{{"Standard (VBx)", "On this computer", true}}));
+        EXPECT_EQ(section.rows,
+                  (std::vector<SpeakerEngineSettings::Row>{{"Standard (VBx)", "On this computer", true}}));
         EXPECT_EQ(section.explanation.find("Mac"), std::string::npos);
     }
     EXPECT_EQ(SpeakerEngineSettings::of(SpeakerEnginePreference::automatic).explanation,
               "Uses Nolt's own voice separation, which needs no download. It runs on this computer; your audio never "
               "leaves it.");
-    EXPECT_EQ(SpeakerEngineSettings::preferenceAt(1, SpeakerEnginePreference::automatic), SpeakerEnginePreference::offlineVBx);
-    EXPECT_EQ(SpeakerEngineSettings::preferenceAt(7, SpeakerEnginePreference::automatic), SpeakerEnginePreference::automatic);
+    EXPECT_EQ(SpeakerEngineSettings::preferenceAt(1, SpeakerEnginePreference::automatic),
+              SpeakerEnginePreference::offlineVBx);
+    EXPECT_EQ(SpeakerEngineSettings::preferenceAt(7, SpeakerEnginePreference::automatic),
+              SpeakerEnginePreference::automatic);
 }
 
 }  // namespace

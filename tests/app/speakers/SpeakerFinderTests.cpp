@@ -48,7 +48,8 @@ protected:
     void analyze(const UUID& id) { run(finder->analyzeSpeakers(id)); }
     std::vector<std::string> analysedArtifacts(const UUID& id) {
         std::vector<std::string> found;
-        for (const SpeakerAnalysis& analysis : meeting(id).speakerAnalyses) found.push_back(analysis.audioArtifactID.text());
+        for (const SpeakerAnalysis& analysis : meeting(id).speakerAnalyses)
+            found.push_back(analysis.audioArtifactID.text());
         return found;
     }
 
@@ -101,8 +102,8 @@ TEST_F(SpeakerFinderTest, EachRecordingIsSeparatedInTurnAndStoredAsItFinishes) {
     const AudioArtifact first = addRecording(id, Source::system, 0.1f);
     const AudioArtifact second = addRecording(id, Source::imported, 0.1f);
     std::vector<std::optional<SpeakerAnalysisProgress>> shown;
-    Subscription watching =
-        finder->speakerAnalysisProgress.observe([&](const std::optional<SpeakerAnalysisProgress>& p) { shown.push_back(p); });
+    Subscription watching = finder->speakerAnalysisProgress.observe(
+        [&](const std::optional<SpeakerAnalysisProgress>& p) { shown.push_back(p); });
     finder->speakerAnalysisError.set("An earlier failure");
     const std::int64_t version = finder->speakerModels().modelsVersion.get();
     analyze(id);
@@ -111,8 +112,7 @@ TEST_F(SpeakerFinderTest, EachRecordingIsSeparatedInTurnAndStoredAsItFinishes) {
     EXPECT_EQ(shown, (std::vector<std::optional<SpeakerAnalysisProgress>>{
                          SpeakerAnalysisProgress{SpeakerModelProgress::loadingMessage(SpeakerEngine::offlineVBx)},
                          SpeakerAnalysisProgress{separating + "1 of 2\u2026", 0.0},
-                         SpeakerAnalysisProgress{separating + "2 of 2\u2026", 0.5},
-                         std::nullopt}));
+                         SpeakerAnalysisProgress{separating + "2 of 2\u2026", 0.5}, std::nullopt}));
     EXPECT_EQ(analysedArtifacts(id), (std::vector<std::string>{first.id.text(), second.id.text()}));
     const SpeakerAnalysis& analysis = meeting(id).speakerAnalyses[0];
     EXPECT_EQ(analysis.engine, "offlineVBx");

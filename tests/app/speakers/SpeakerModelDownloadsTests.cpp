@@ -63,10 +63,9 @@ TEST_F(SpeakerModelDownloadsTest, AnEngineThatCannotBePreparedKeepsItsFailureFor
     ASSERT_EQ(shown.size(), 2U);
     EXPECT_EQ(shown[0]->message, SpeakerModelProgress::downloadingMessage(SpeakerEngine::sortformer));
     const SpeakerDiarizationError unavailable{.engine = SpeakerEngine::sortformer};
-    EXPECT_EQ(shown[1], (SpeakerModelDownload{
-                            .engine = SpeakerEngine::sortformer,
-                            .error = SpeakerModelProgress::failureMessage(SpeakerEngine::sortformer,
-                                                                          unavailable.message())}));
+    EXPECT_EQ(shown[1], (SpeakerModelDownload{.engine = SpeakerEngine::sortformer,
+                                              .error = SpeakerModelProgress::failureMessage(SpeakerEngine::sortformer,
+                                                                                            unavailable.message())}));
     EXPECT_EQ(downloads.modelsVersion.get(), 1);
 }
 

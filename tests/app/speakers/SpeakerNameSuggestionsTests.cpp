@@ -26,14 +26,15 @@ TEST_P(CapitalizedNameTaggerTest, FindsTheNamesOfAText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CapitalizedNameTaggerTest,
-    ::testing::Values(TaggerCase{"", {}}, TaggerCase{"nothing to see here.", {}},
-                      TaggerCase{"I asked Dana Smith, then Lee.", {{"Dana Smith", NameKind::person}, {"Lee", NameKind::person}}},
-                      // A sentence's common first word is no name; an uncommon one is.
-                      TaggerCase{"The plan works. Priya agrees.", {{"Priya", NameKind::person}}},
-                      TaggerCase{"I'm Sarah and I live in Paris.", {{"Sarah", NameKind::person}, {"Paris", NameKind::place}}},
-                      TaggerCase{"Ask Jean-Luc at Zürich", {{"Jean-Luc", NameKind::person}, {"Zürich", NameKind::place}}},
-                      // Punctuation ends a name; one letter is none.
-                      TaggerCase{"Anna, Bo: I said A.", {{"Anna", NameKind::person}, {"Bo", NameKind::person}}}));
+    ::testing::Values(
+        TaggerCase{"", {}}, TaggerCase{"nothing to see here.", {}},
+        TaggerCase{"I asked Dana Smith, then Lee.", {{"Dana Smith", NameKind::person}, {"Lee", NameKind::person}}},
+        // A sentence's common first word is no name; an uncommon one is.
+        TaggerCase{"The plan works. Priya agrees.", {{"Priya", NameKind::person}}},
+        TaggerCase{"I'm Sarah and I live in Paris.", {{"Sarah", NameKind::person}, {"Paris", NameKind::place}}},
+        TaggerCase{"Ask Jean-Luc at Zürich", {{"Jean-Luc", NameKind::person}, {"Zürich", NameKind::place}}},
+        // Punctuation ends a name; one letter is none.
+        TaggerCase{"Anna, Bo: I said A.", {{"Anna", NameKind::person}, {"Bo", NameKind::person}}}));
 
 class SpeakerNameSuggestionsTest : public ::testing::Test {
 protected:
@@ -47,7 +48,8 @@ protected:
     }
     static Meeting withTexts(std::vector<std::string> texts) {
         Meeting meeting = test::twoVoiceMeeting();
-        for (std::size_t index = 0; index < texts.size(); ++index) meeting.transcriptSegments[index].text = texts[index];
+        for (std::size_t index = 0; index < texts.size(); ++index)
+            meeting.transcriptSegments[index].text = texts[index];
         return meeting;
     }
 
@@ -67,10 +69,9 @@ TEST_F(SpeakerNameSuggestionsTest, MentionsAreCountedAndExpandedToAnInvitedFullN
     meeting.attendees.push_back({.name = "Dana Smith", .email = "dana@example.org"});
     meeting.attendees.push_back({.email = "jdoe@example.org"});
     const std::vector<SpeakerNameSuggestion> offered = suggest(meeting, 0);
-    EXPECT_EQ(offered, (std::vector<SpeakerNameSuggestion>{
-                           {"Dana Smith", "In the calendar invite"},
-                           {"jdoe", "Invited (only their email address is known)"},
-                           {"Omar", "Mentioned in this meeting"}}));
+    EXPECT_EQ(offered, (std::vector<SpeakerNameSuggestion>{{"Dana Smith", "In the calendar invite"},
+                                                           {"jdoe", "Invited (only their email address is known)"},
+                                                           {"Omar", "Mentioned in this meeting"}}));
 }
 
 TEST_F(SpeakerNameSuggestionsTest, TheSpeakerIntroducingThemselfComesFirst) {

@@ -24,7 +24,8 @@ protected:
         AppModelFixture::SetUp();
         editing = std::make_unique<SpeakerReviewEditing>(*store, *model, loop.clock());
         Meeting meeting = test::twoVoiceMeeting("words");
-        passages = {meeting.transcriptSegments[0].id, meeting.transcriptSegments[1].id, meeting.transcriptSegments[2].id};
+        passages = {meeting.transcriptSegments[0].id, meeting.transcriptSegments[1].id,
+                    meeting.transcriptSegments[2].id};
         id = meeting.id;
         ASSERT_TRUE(store->insertImported(std::move(meeting), false).has_value());
     }
@@ -56,8 +57,7 @@ TEST_F(SpeakerReviewEditingTest, OperandsThatDoNotHoldAreRefusedAndNothingIsWrit
         ClearAssignments{{}},
     };
     for (const SpeakerReviewAction& action : refused) {
-        EXPECT_EQ(refusal(editing->edit(action, shown)), SpeakerReviewError::invalid)
-            << action.index();
+        EXPECT_EQ(refusal(editing->edit(action, shown)), SpeakerReviewError::invalid) << action.index();
     }
     EXPECT_EQ(*store->meeting(id), before);
 }
@@ -125,8 +125,7 @@ TEST_F(SpeakerReviewEditingTest, YourNameChangedOrTheMeetingGoneRefuse) {
     EXPECT_EQ(refusal(editing->edit(Rename{key(0), "Ann"}, shown)), SpeakerReviewError::changed);
     SpeakerReviewSnapshot elsewhere = now();
     elsewhere.meetingID = UUID::random();
-    EXPECT_EQ(refusal(editing->edit(Rename{key(0), "Ann"}, elsewhere)),
-              SpeakerReviewError::missing);
+    EXPECT_EQ(refusal(editing->edit(Rename{key(0), "Ann"}, elsewhere)), SpeakerReviewError::missing);
 }
 
 TEST_F(SpeakerReviewEditingTest, WhileAnyMeetingIsWorkedOnNothingIsEdited) {
@@ -136,8 +135,7 @@ TEST_F(SpeakerReviewEditingTest, WhileAnyMeetingIsWorkedOnNothingIsEdited) {
     SpeakerReviewSnapshot elsewhere = now();
     elsewhere.meetingID = UUID::random();
     // Refused before the meeting is even looked up.
-    EXPECT_EQ(refusal(editing->edit(Rename{key(0), "Ann"}, elsewhere)),
-              SpeakerReviewError::busy);
+    EXPECT_EQ(refusal(editing->edit(Rename{key(0), "Ann"}, elsewhere)), SpeakerReviewError::busy);
     model->speakerAnalysisID.set(std::nullopt);
     store->setLibraryOperation(LibraryActivity::Operation::backup);
     EXPECT_TRUE(editing->blocked());

@@ -24,10 +24,11 @@ Meeting meeting(bool analysed) {
                                                             .text = start == 8 ? "Café au lait" : "words"});
     }
     if (analysed) {
-        made.speakerAnalyses.push_back(SpeakerAnalysis{.audioArtifactID = recording.id,
-                                                       .engine = "offlineVBx",
-                                                       .turns = {{.speakerID = "A", .startSeconds = 0, .endSeconds = 10},
-                                                                 {.speakerID = "B", .startSeconds = 8.2, .endSeconds = 16}}});
+        made.speakerAnalyses.push_back(
+            SpeakerAnalysis{.audioArtifactID = recording.id,
+                            .engine = "offlineVBx",
+                            .turns = {{.speakerID = "A", .startSeconds = 0, .endSeconds = 10},
+                                      {.speakerID = "B", .startSeconds = 8.2, .endSeconds = 16}}});
     }
     made.audio.push_back(std::move(recording));
     return made;
@@ -36,7 +37,8 @@ Meeting meeting(bool analysed) {
 std::vector<Kind> kinds(const SpeakerReviewPresentation& shown) {
     std::vector<std::pair<double, Kind>> all;
     for (const SpeakerReviewGroup& group : shown.groups) {
-        for (const SpeakerReviewPassage& passage : group.passages) all.emplace_back(passage.seconds, passage.strength.kind);
+        for (const SpeakerReviewPassage& passage : group.passages)
+            all.emplace_back(passage.seconds, passage.strength.kind);
     }
     std::ranges::sort(all);
     std::vector<Kind> result;
@@ -72,7 +74,8 @@ TEST(SpeakerReviewPresentation, AManualChoiceIsYoursAndNamingChangesNoStrength) 
     Meeting named = meeting(true);
     const SpeakerReviewPresentation before = SpeakerReviewPresentation::build(named, std::nullopt);
     const UUID record = UUID::random();
-    named.speakers = {MeetingSpeaker{.id = record, .name = "Ann", .voices = {"voice:" + named.audio[0].id.text() + ":A"}}};
+    named.speakers = {
+        MeetingSpeaker{.id = record, .name = "Ann", .voices = {"voice:" + named.audio[0].id.text() + ":A"}}};
     EXPECT_EQ(kinds(SpeakerReviewPresentation::build(named, std::nullopt)), kinds(before));
     named.speakerAssignments = {SpeakerAssignment{.segmentID = named.transcriptSegments[2].id, .speakerID = record}};
     const SpeakerReviewPresentation chosen = SpeakerReviewPresentation::build(named, std::nullopt);
@@ -86,8 +89,9 @@ TEST(SpeakerReviewGroup, SummariesCountWhatNeedsReviewAndWhatIsYours) {
         for (Kind kind : strengths) passages.push_back({.strength = {kind}});
         return SpeakerReviewGroup(SpeakerPassageGroup{.id = "g", .name = "G"}, std::move(passages));
     };
-    EXPECT_EQ(group({Kind::yourChoice, Kind::yourChoice, Kind::clearVoice, Kind::clearVoice, Kind::clearVoice}).summary(),
-              "3 clear \u00B7 2 assigned by you");
+    EXPECT_EQ(
+        group({Kind::yourChoice, Kind::yourChoice, Kind::clearVoice, Kind::clearVoice, Kind::clearVoice}).summary(),
+        "3 clear \u00B7 2 assigned by you");
     EXPECT_EQ(group({Kind::yourChoice, Kind::notAnalyzed, Kind::clearVoice}).summary(), "1 need review");
     EXPECT_EQ(group({Kind::yourChoice, Kind::yourChoice}).summary(), "Assigned by you");
     EXPECT_EQ(group({Kind::clearVoice}).summary(), "Clear voice matches");

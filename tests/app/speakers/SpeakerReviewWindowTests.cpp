@@ -19,13 +19,13 @@ protected:
     void SetUp() override {
         AppModelFixture::SetUp();
         editing = std::make_unique<SpeakerReviewEditing>(*store, *model, loop.clock());
-        finder = std::make_unique<SpeakerFinder>(SpeakerFinder::Services{
-            .loop = loop,
-            .store = *store,
-            .files = services.files,
-            .audio = audioFiles,
-            .model = *model,
-            .engines = [](SpeakerEngine) { return nullptr; }});
+        finder =
+            std::make_unique<SpeakerFinder>(SpeakerFinder::Services{.loop = loop,
+                                                                    .store = *store,
+                                                                    .files = services.files,
+                                                                    .audio = audioFiles,
+                                                                    .model = *model,
+                                                                    .engines = [](SpeakerEngine) { return nullptr; }});
         window = std::make_unique<SpeakerReviewWindow>(SpeakerReviewWindow::Services{.store = *store,
                                                                                      .editing = *editing,
                                                                                      .finder = *finder,
@@ -33,7 +33,8 @@ protected:
                                                                                      .passages = audio,
                                                                                      .files = services.files});
         Meeting meeting = test::twoVoiceMeeting("Réunion");
-        passages = {meeting.transcriptSegments[0].id, meeting.transcriptSegments[1].id, meeting.transcriptSegments[2].id};
+        passages = {meeting.transcriptSegments[0].id, meeting.transcriptSegments[1].id,
+                    meeting.transcriptSegments[2].id};
         id = meeting.id;
         ASSERT_TRUE(store->insertImported(std::move(meeting), false).has_value());
         window->open(id);
@@ -177,8 +178,7 @@ TEST_F(SpeakerReviewWindowTest, CombinedVoicesCanBeSeparatedAgain) {
     window->confirmMerge();
     ASSERT_TRUE(window->view().showsSeparate);
     window->separateVoices();
-    EXPECT_EQ(window->view().result,
-              "Combined voices separated. Passages you assigned individually keep your choice.");
+    EXPECT_EQ(window->view().result, "Combined voices separated. Passages you assigned individually keep your choice.");
     EXPECT_EQ(window->view().groups.size(), 2U);
 }
 

@@ -14,8 +14,9 @@ namespace {
 
 Meeting twoVoices() { return test::twoVoiceMeeting(); }
 
-SpeakersPanel panel(const Meeting& meeting, SpeakersPanel::Inputs changes = {.meeting = Meeting(Timestamp(0)),
-                                                                            .roster = SpeakerRoster({}, {}, {}, {}, {}, {}, false)}) {
+SpeakersPanel panel(const Meeting& meeting,
+                    SpeakersPanel::Inputs changes = {.meeting = Meeting(Timestamp(0)),
+                                                     .roster = SpeakerRoster({}, {}, {}, {}, {}, {}, false)}) {
     const SpeakerRoster roster = MeetingSpeakers::speakerRoster(meeting, std::nullopt);
     return SpeakersPanel::build({.meeting = meeting,
                                  .roster = roster,
@@ -95,10 +96,8 @@ TEST(SpeakersPanel, EachVoiceIsARowWithItsColourCountsAndMenu) {
     Meeting meeting = twoVoices();
     const SpeakerRoster roster = MeetingSpeakers::speakerRoster(meeting, std::nullopt);
     ASSERT_EQ(roster.speakers().size(), 2U);
-    const SpeakersPanel shown = SpeakersPanel::build({.meeting = meeting,
-                                                      .roster = roster,
-                                                      .hasCandidates = true,
-                                                      .filter = roster.speakers()[1].id});
+    const SpeakersPanel shown = SpeakersPanel::build(
+        {.meeting = meeting, .roster = roster, .hasCandidates = true, .filter = roster.speakers()[1].id});
     ASSERT_EQ(shown.rows.size(), 2U);
     const SpeakersPanel::Row& first = shown.rows[0];
     EXPECT_EQ(first.name, "Speaker 1");
@@ -122,9 +121,10 @@ TEST(SpeakersPanel, EachVoiceIsARowWithItsColourCountsAndMenu) {
 TEST(SpeakersPanel, ANamedMergedSpeakerCanBeSeparatedAndCleared) {
     Meeting meeting = twoVoices();
     const UUID recording = meeting.audio[0].id;
-    meeting.speakers = {MeetingSpeaker{.id = UUID::random(),
-                                       .name = "Priya",
-                                       .voices = {"voice:" + recording.text() + ":A", "voice:" + recording.text() + ":B"}}};
+    meeting.speakers = {
+        MeetingSpeaker{.id = UUID::random(),
+                       .name = "Priya",
+                       .voices = {"voice:" + recording.text() + ":A", "voice:" + recording.text() + ":B"}}};
     const SpeakerRoster roster = MeetingSpeakers::speakerRoster(meeting, std::nullopt);
     const SpeakersPanel shown = SpeakersPanel::build({.meeting = meeting, .roster = roster, .hasCandidates = true});
     ASSERT_EQ(shown.rows.size(), 1U);
@@ -149,7 +149,8 @@ TEST(SpeakersPanel, UncertainPassagesAreCountedAndThePaletteWrapsAtEight) {
     EXPECT_TRUE(shown.uncertainText->starts_with("Speaker unassigned in "));
 
     std::vector<MeetingSpeaker> people;
-    for (int index = 0; index < 9; ++index) people.push_back({.id = UUID::random(), .name = "P" + std::to_string(index)});
+    for (int index = 0; index < 9; ++index)
+        people.push_back({.id = UUID::random(), .name = "P" + std::to_string(index)});
     Meeting many(Timestamp(0));
     many.speakers = people;
     const SpeakerRoster nine({}, {}, {}, people, {}, std::nullopt, false);
@@ -166,7 +167,8 @@ TEST(SpeakerNameEditor, OpensForTheSpeakerItNames) {
         SpeakerNameEditor form;
     };
     const UUID record = UUID::random();
-    const std::string other = "Every passage from this voice in this meeting takes the name. You can change it any time.";
+    const std::string other =
+        "Every passage from this voice in this meeting takes the name. You can change it any time.";
     const std::string own = "Used for your microphone in every meeting, on your devices.";
     for (const Case& row : std::vector<Case>{
              {{.name = "Speaker 2", .defaultLabel = "Speaker 2"}, "Sam", {"Who is Speaker 2?", other, "Name", "", {}}},
@@ -174,11 +176,15 @@ TEST(SpeakerNameEditor, OpensForTheSpeakerItNames) {
               std::nullopt,
               {"Who is Speaker 2?", other, "Name", "Priya", "Clear name"}},
              // Named without a record of this meeting (a track's label): nothing to clear.
-             {{.name = "Room", .defaultLabel = "Speaker 1", .isNamed = true}, std::nullopt, {"Who is Speaker 1?", other, "Name", "Room", {}}},
+             {{.name = "Room", .defaultLabel = "Speaker 1", .isNamed = true},
+              std::nullopt,
+              {"Who is Speaker 1?", other, "Name", "Room", {}}},
              {{.name = "Sam", .defaultLabel = "You", .isNamed = true, .isYou = true},
               "Sam",
               {"Your name", own, "Your name", "Sam", "Use \u201CYou\u201D"}},
-             {{.name = "You", .defaultLabel = "You", .isYou = true}, std::nullopt, {"Your name", own, "Your name", "", {}}},
+             {{.name = "You", .defaultLabel = "You", .isYou = true},
+              std::nullopt,
+              {"Your name", own, "Your name", "", {}}},
          }) {
         EXPECT_EQ(SpeakerNameEditor::open(row.speaker, row.yourName), row.form) << row.speaker.name;
     }

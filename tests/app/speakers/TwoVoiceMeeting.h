@@ -16,11 +16,11 @@ inline Meeting twoVoiceMeeting(std::string_view lastText = "words") {
                                                                .endSeconds = start + 3.5,
                                                                .text = std::string(start == 8 ? lastText : "words")});
     }
-    meeting.speakerAnalyses.push_back(SpeakerAnalysis{
-        .audioArtifactID = recording.id,
-        .engine = "offlineVBx",
-        .turns = {{.speakerID = "A", .startSeconds = 0, .endSeconds = 7.6},
-                  {.speakerID = "B", .startSeconds = 7.9, .endSeconds = 12}}});
+    meeting.speakerAnalyses.push_back(
+        SpeakerAnalysis{.audioArtifactID = recording.id,
+                        .engine = "offlineVBx",
+                        .turns = {{.speakerID = "A", .startSeconds = 0, .endSeconds = 7.6},
+                                  {.speakerID = "B", .startSeconds = 7.9, .endSeconds = 12}}});
     meeting.audio.push_back(std::move(recording));
     return meeting;
 }

@@ -89,7 +89,8 @@ protected:
         LocalWhisperTranscriber transcriber{engine, opener, log, models.path(), WhisperModelChoice::forHardware(4, 2)};
         std::vector<Heard> heard;
         for (const ClockedFile& file : inTurn) {
-            auto transcribed = transcriber.transcribe(file.path, "v2", TranscriptionLanguage::automatic(), {}, false, {});
+            auto transcribed =
+                transcriber.transcribe(file.path, "v2", TranscriptionLanguage::automatic(), {}, false, {});
             heard.push_back(heardOrMessage(finishTask(loop, std::move(transcribed), 120)));
         }
         return heard;

@@ -10,7 +10,8 @@ namespace {
 using Architecture = HardwareProfile::Architecture;
 using Case = LocalWriterOption::Kind::Case;
 
-HardwareProfile machine(Architecture architecture, double memoryGB, int macOSMajor, std::optional<double> freeDiskGB = 500) {
+HardwareProfile machine(Architecture architecture, double memoryGB, int macOSMajor,
+                        std::optional<double> freeDiskGB = 500) {
     HardwareProfile profile;
     profile.architecture = architecture;
     profile.memoryGB = memoryGB;
@@ -59,8 +60,9 @@ TEST(LocalAIPlan, TheNeuralModelIsDownloadedOnce) {
     EXPECT_NE(before.recommendationLine().find("Transcription — Whisper v3 · "), std::string::npos);
     EXPECT_NEAR(before.transcriptionDownloadGB, 0.47, 0.01);
     environment.whisperV3Downloaded = true;
-    EXPECT_NE(plan(machine(Architecture::arm64, 16, 0), environment).recommendationLine().find(
-                  "Transcription — Whisper v3 (no download)"),
+    EXPECT_NE(plan(machine(Architecture::arm64, 16, 0), environment)
+                  .recommendationLine()
+                  .find("Transcription — Whisper v3 (no download)"),
               std::string::npos);
 }
 
@@ -83,26 +85,56 @@ TEST(LocalAIPlan, OffersAndPreselectsWritersByTier) {
     LocalAIEnvironment bigDownloaded = withRuntime();
     bigDownloaded.embeddedModels = {"gpt-oss-20b", "gemma4-e2b-it-qat"};
     const std::vector<Case> cases = {
-        {"8 GiB, system model on", machine(Architecture::arm64, 8, 26), withRuntime(),
-         {"apple-foundation-models", "gemma4-e2b-it-qat"}, "apple-foundation-models"},
-        {"8 GiB, Gemma downloaded", machine(Architecture::arm64, 8, 26), gemmaDownloaded,
-         {"apple-foundation-models", "gemma4-e2b-it-qat"}, "gemma4-e2b-it-qat"},
-        {"8 GiB, system model off", machine(Architecture::arm64, 8, 26), withRuntime(false),
-         {"apple-foundation-models", "gemma4-e2b-it-qat"}, "gemma4-e2b-it-qat"},
-        {"8 GiB on Linux takes the override", machine(Architecture::arm64, 8, 0), withRuntime(),
-         {"gemma4-e2b-it-qat"}, "gemma4-e2b-it-qat"},
-        {"16 GiB prefers its default when it fits", machine(Architecture::arm64, 16, 26), withRuntime(),
-         {"apple-foundation-models", "gemma4-e2b-it-qat"}, "gemma4-e2b-it-qat"},
-        {"16 GiB without the runtime", machine(Architecture::arm64, 16, 26), noRuntime,
-         {"apple-foundation-models", "gemma4-e2b-it-qat"}, "apple-foundation-models"},
-        {"16 GiB without the runtime, Gemma in Ollama", machine(Architecture::arm64, 16, 26), noRuntimeGemmaInOllama,
-         {"apple-foundation-models", "gemma4-e2b-it-qat"}, "gemma4-e2b-it-qat"},
-        {"a model in both places is offered twice", machine(Architecture::arm64, 16, 26), bothGemma,
-         {"apple-foundation-models", "gemma4-e2b-it-qat", "ollama:gemma4:e2b-it-qat"}, "gemma4-e2b-it-qat"},
-        {"48 GiB with nothing downloaded", machine(Architecture::arm64, 64, 26), withRuntime(),
-         {"apple-foundation-models", "qwen3.6-35b-a3b"}, "qwen3.6-35b-a3b"},
-        {"48 GiB lists downloaded fallbacks after", machine(Architecture::arm64, 64, 26), bigDownloaded,
-         {"apple-foundation-models", "qwen3.6-35b-a3b", "gpt-oss-20b", "gemma4-e2b-it-qat"}, "gpt-oss-20b"},
+        {"8 GiB, system model on",
+         machine(Architecture::arm64, 8, 26),
+         withRuntime(),
+         {"apple-foundation-models", "gemma4-e2b-it-qat"},
+         "apple-foundation-models"},
+        {"8 GiB, Gemma downloaded",
+         machine(Architecture::arm64, 8, 26),
+         gemmaDownloaded,
+         {"apple-foundation-models", "gemma4-e2b-it-qat"},
+         "gemma4-e2b-it-qat"},
+        {"8 GiB, system model off",
+         machine(Architecture::arm64, 8, 26),
+         withRuntime(false),
+         {"apple-foundation-models", "gemma4-e2b-it-qat"},
+         "gemma4-e2b-it-qat"},
+        {"8 GiB on Linux takes the override",
+         machine(Architecture::arm64, 8, 0),
+         withRuntime(),
+         {"gemma4-e2b-it-qat"},
+         "gemma4-e2b-it-qat"},
+        {"16 GiB prefers its default when it fits",
+         machine(Architecture::arm64, 16, 26),
+         withRuntime(),
+         {"apple-foundation-models", "gemma4-e2b-it-qat"},
+         "gemma4-e2b-it-qat"},
+        {"16 GiB without the runtime",
+         machine(Architecture::arm64, 16, 26),
+         noRuntime,
+         {"apple-foundation-models", "gemma4-e2b-it-qat"},
+         "apple-foundation-models"},
+        {"16 GiB without the runtime, Gemma in Ollama",
+         machine(Architecture::arm64, 16, 26),
+         noRuntimeGemmaInOllama,
+         {"apple-foundation-models", "gemma4-e2b-it-qat"},
+         "gemma4-e2b-it-qat"},
+        {"a model in both places is offered twice",
+         machine(Architecture::arm64, 16, 26),
+         bothGemma,
+         {"apple-foundation-models", "gemma4-e2b-it-qat", "ollama:gemma4:e2b-it-qat"},
+         "gemma4-e2b-it-qat"},
+        {"48 GiB with nothing downloaded",
+         machine(Architecture::arm64, 64, 26),
+         withRuntime(),
+         {"apple-foundation-models", "qwen3.6-35b-a3b"},
+         "qwen3.6-35b-a3b"},
+        {"48 GiB lists downloaded fallbacks after",
+         machine(Architecture::arm64, 64, 26),
+         bigDownloaded,
+         {"apple-foundation-models", "qwen3.6-35b-a3b", "gpt-oss-20b", "gemma4-e2b-it-qat"},
+         "gpt-oss-20b"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -138,7 +170,8 @@ TEST(LocalAIPlan, CountsWhatAPartialDownloadHolds) {
 TEST(LocalAIPlan, TheRoomCheckIsInclusive) {
     const double exact = 2 * (0.47 + 3.349516256) + 5;
     EXPECT_TRUE(plan(machine(Architecture::arm64, 16, 0, exact), withRuntime()).writerOptions.at(0).fitsOnDisk);
-    EXPECT_FALSE(plan(machine(Architecture::arm64, 16, 0, exact - 0.001), withRuntime()).writerOptions.at(0).fitsOnDisk);
+    EXPECT_FALSE(
+        plan(machine(Architecture::arm64, 16, 0, exact - 0.001), withRuntime()).writerOptions.at(0).fitsOnDisk);
     EXPECT_TRUE(plan(machine(Architecture::arm64, 16, 0, std::nullopt), withRuntime()).writerOptions.at(0).fitsOnDisk);
 }
 

@@ -33,23 +33,18 @@ private:
 TEST(LocalSpeakerDiarizer, ClampsDropsAndSortsTheTurns) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<SpeakerSegment> segments{
-        {"S2", 4.0, 6.0, 0.8f},
-        {"S1", -1.0, 2.0, std::numeric_limits<float>::infinity()},
-        {"S2", 1.0, 3.0, std::nullopt},
-        {"S10", 1.0, 2.5, std::nullopt},
-        {"S1", 1.0, 1.5, 0.5f},
-        {"S3", 12.0, 14.0, std::nullopt},  // wholly beyond the end
-        {"S3", 9.0, 9.0, std::nullopt},    // no length
-        {"S3", nan, 2.0, std::nullopt},
-        {"S1", 9.5, 11.0, std::nullopt},   // runs past the end
+        {"S2", 4.0, 6.0, 0.8f},         {"S1", -1.0, 2.0, std::numeric_limits<float>::infinity()},
+        {"S2", 1.0, 3.0, std::nullopt}, {"S10", 1.0, 2.5, std::nullopt},
+        {"S1", 1.0, 1.5, 0.5f},         {"S3", 12.0, 14.0, std::nullopt},  // wholly beyond the end
+        {"S3", 9.0, 9.0, std::nullopt},                                    // no length
+        {"S3", nan, 2.0, std::nullopt}, {"S1", 9.5, 11.0, std::nullopt},   // runs past the end
     };
-    EXPECT_EQ(LocalSpeakerDiarizer::turns(segments, 10.0),
-              (std::vector<SpeakerTurn>{{"S1", 0.0, 2.0, std::nullopt},
-                                        {"S1", 1.0, 1.5, 0.5f},
-                                        {"S10", 1.0, 2.5, std::nullopt},
-                                        {"S2", 1.0, 3.0, std::nullopt},
-                                        {"S2", 4.0, 6.0, 0.8f},
-                                        {"S1", 9.5, 10.0, std::nullopt}}));
+    EXPECT_EQ(LocalSpeakerDiarizer::turns(segments, 10.0), (std::vector<SpeakerTurn>{{"S1", 0.0, 2.0, std::nullopt},
+                                                                                     {"S1", 1.0, 1.5, 0.5f},
+                                                                                     {"S10", 1.0, 2.5, std::nullopt},
+                                                                                     {"S2", 1.0, 3.0, std::nullopt},
+                                                                                     {"S2", 4.0, 6.0, 0.8f},
+                                                                                     {"S1", 9.5, 10.0, std::nullopt}}));
     for (double duration : {0.0, -1.0, nan, std::numeric_limits<double>::infinity()}) {
         EXPECT_TRUE(LocalSpeakerDiarizer::turns(segments, duration).empty()) << duration;
     }
@@ -132,8 +127,8 @@ TEST(LocalSpeakerDiarizer, FindsTwoVoicesInARecording) {
 }
 
 TEST(SpeakerEngine, StoredTextsLabelsAndTheAutomaticChoice) {
-    for (SpeakerEngine engine : {SpeakerEngine::offlineVBx, SpeakerEngine::lsEEND, SpeakerEngine::sortformer,
-                                 SpeakerEngine::nemotron3}) {
+    for (SpeakerEngine engine :
+         {SpeakerEngine::offlineVBx, SpeakerEngine::lsEEND, SpeakerEngine::sortformer, SpeakerEngine::nemotron3}) {
         EXPECT_EQ(speakerEngineFromStoredText(storedText(engine)), engine);
     }
     EXPECT_EQ(storedText(SpeakerEngine::lsEEND), "lsEEND");

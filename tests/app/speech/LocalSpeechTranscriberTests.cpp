@@ -41,11 +41,8 @@ TEST_F(LocalSpeechTranscriberTest, CutsTheFileIntoPiecesOfFiftySecondsOnItsOwnCl
         std::vector<std::size_t> pieceSamples;
     };
     const std::vector<Case> cases = {
-        {50.0, 16000, {800000}},
-        {50.1, 16000, {800000, 1600}},
-        {120.0, 16000, {800000, 800000, 320000}},
-        {60.0, 48000, {800000, 160000}},
-        {3.0, 22050, {48000}},
+        {50.0, 16000, {800000}},         {50.1, 16000, {800000, 1600}}, {120.0, 16000, {800000, 800000, 320000}},
+        {60.0, 48000, {800000, 160000}}, {3.0, 22050, {48000}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << test.seconds << " s at " << test.rate);
@@ -87,7 +84,7 @@ TEST_F(LocalSpeechTranscriberTest, ResolvesTheLocaleOrSaysWhichOneIsMissing) {
         std::string identifier;
     };
     const std::vector<Case> cases = {
-        {"auto", "en-GB", ""},         // the user's current locale
+        {"auto", "en-GB", ""},  // the user's current locale
         {"en-US", "en-US", ""},
         {"Auto", std::nullopt, "Auto"},  // only the exact text selects the current locale
         {"de-DE", std::nullopt, "de-DE"},

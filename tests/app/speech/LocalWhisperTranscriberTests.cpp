@@ -37,7 +37,7 @@ public:
 
     bool isMultilingual() const override { return multilingual; }
     std::expected<NeuralRecognition, NeuralSpeechError> recognize(const NeuralRecognitionRequest& request,
-                                                                 std::stop_token) override {
+                                                                  std::stop_token) override {
         std::lock_guard lock(mutex_);
         seen_.push_back({request.language, request.prompt, request.threads});
         if (!request.prompt.empty() && prompted) return *prompted;
@@ -57,7 +57,8 @@ class ScriptedEngine final : public NeuralSpeechEngine {
 public:
     std::map<std::string, std::shared_ptr<ScriptedModel>> files;
 
-    std::expected<std::shared_ptr<NeuralSpeechModel>, NeuralSpeechError> load(const std::filesystem::path& file) override {
+    std::expected<std::shared_ptr<NeuralSpeechModel>, NeuralSpeechError> load(
+        const std::filesystem::path& file) override {
         std::lock_guard lock(mutex_);
         ++loads_;
         auto found = files.find(file.filename().string());
@@ -92,15 +93,21 @@ NeuralRecognition reading(const std::vector<std::pair<std::string, float>>& toke
 class LocalWhisperTranscriberTest : public testing::Test {
 protected:
     LocalWhisperTranscriberTest() {
-        english->plain = reading({{" We", 0.99f}, {" met", 0.99f}, {" with", 0.99f}, {" ac", 0.5f}, {"ne", 0.6f},
-                                  {" corp", 0.95f}, {" today.", 0.99f}});
+        english->plain = reading({{" We", 0.99f},
+                                  {" met", 0.99f},
+                                  {" with", 0.99f},
+                                  {" ac", 0.5f},
+                                  {"ne", 0.6f},
+                                  {" corp", 0.95f},
+                                  {" today.", 0.99f}});
         multilingual->multilingual = true;
         multilingual->plain = reading({{" Guten", 0.9f}, {" Tag.", 0.9f}});
         engine.files["ggml-small.en.bin"] = english;
         engine.files["ggml-small.bin"] = multilingual;
     }
 
-    Transcription transcribe(const std::string& model, TranscriptionLanguage language = TranscriptionLanguage::automatic(),
+    Transcription transcribe(const std::string& model,
+                             TranscriptionLanguage language = TranscriptionLanguage::automatic(),
                              std::vector<std::string> vocabulary = {}, bool boosting = false) {
         return test::finishTask(loop, transcriber.transcribe("/recordings/meeting.m4a", model, language,
                                                              std::move(vocabulary), boosting, {}));
@@ -173,9 +180,8 @@ TEST_F(LocalWhisperTranscriberTest, LoadsEachVersionOnceUnderItsOwnSpelling) {
     EXPECT_EQ(engine.loads(), 2);
 
     std::vector<WhisperPreparationStep> steps;
-    auto prepared = test::finishTask(loop, transcriber.prepare("v2", [&](WhisperPreparationStep step) {
-        steps.push_back(step);
-    }));
+    auto prepared =
+        test::finishTask(loop, transcriber.prepare("v2", [&](WhisperPreparationStep step) { steps.push_back(step); }));
     ASSERT_TRUE(prepared.has_value());
     EXPECT_EQ(steps, (std::vector<WhisperPreparationStep>{{WhisperPreparationStep::PreparingForThisComputer{}}}));
     steps.clear();
@@ -218,7 +224,8 @@ TEST_F(LocalWhisperTranscriberTest, SilenceIsNoSpeechAndAnEngineFailureIsASenten
     ASSERT_FALSE(silence.has_value());
     EXPECT_EQ(silence.error().kind, AIError::Kind::noSpeech);
 
-    english->plain = std::unexpected(NeuralSpeechError{NeuralSpeechError::Kind::recognitionFailed, "whisper.cpp failed with code -6"});
+    english->plain = std::unexpected(
+        NeuralSpeechError{NeuralSpeechError::Kind::recognitionFailed, "whisper.cpp failed with code -6"});
     Transcription failed = transcribe("v2");
     ASSERT_FALSE(failed.has_value());
     EXPECT_EQ(failed.error().message(),
@@ -232,8 +239,8 @@ TEST_F(LocalWhisperTranscriberTest, SilenceIsNoSpeechAndAnEngineFailureIsASenten
 }
 
 TEST_F(LocalWhisperTranscriberTest, TheSpellingHelperWritesInAMisheardTerm) {
-    english->prompted = reading({{" We", 0.99f}, {" met", 0.99f}, {" with", 0.99f}, {" Acme", 0.9f},
-                                 {" Corp", 0.9f}, {" today.", 0.99f}});
+    english->prompted = reading(
+        {{" We", 0.99f}, {" met", 0.99f}, {" with", 0.99f}, {" Acme", 0.9f}, {" Corp", 0.9f}, {" today.", 0.99f}});
     Transcription result = transcribe("v2", TranscriptionLanguage::automatic(), {"acme corp", "Zoë", "ab"}, true);
     ASSERT_TRUE(result.has_value()) << result.error().message();
     EXPECT_EQ(result->text, "We met with Acme Corp today.");
@@ -244,7 +251,8 @@ TEST_F(LocalWhisperTranscriberTest, TheSpellingHelperWritesInAMisheardTerm) {
     EXPECT_EQ(english->seen()[1].prompt, "acme corp, Zoë");
     const std::vector<std::string> lines = logged();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find(R"("event":"transcription.spellingHelper","count":2,"durationSeconds":)"), std::string::npos)
+    EXPECT_NE(lines[0].find(R"("event":"transcription.spellingHelper","count":2,"durationSeconds":)"),
+              std::string::npos)
         << lines[0];
     EXPECT_TRUE(lines[0].ends_with(R"("result":1})")) << lines[0];
 }
@@ -264,12 +272,24 @@ TEST_F(LocalWhisperTranscriberTest, TheSpellingHelperReportsWhetherItRanAndChang
         {"no vocabulary", {}, true, std::nullopt, std::nullopt, 1},
         {"every term cleaned away", {"ab", "42"}, true, std::nullopt, std::nullopt, 1},
         {"the same reading", {"Acme"}, true, same, std::vector<std::string>{}, 2},
-        {"only a common word changed", {"Acme"}, true,
-         reading({{" we", 0.99f}, {" met", 0.99f}, {" with", 0.99f}, {" ac", 0.5f}, {"ne", 0.6f}, {" corp", 0.95f},
+        {"only a common word changed",
+         {"Acme"},
+         true,
+         reading({{" we", 0.99f},
+                  {" met", 0.99f},
+                  {" with", 0.99f},
+                  {" ac", 0.5f},
+                  {"ne", 0.6f},
+                  {" corp", 0.95f},
                   {" today.", 0.99f}}),
-         std::vector<std::string>{}, 2},
-        {"the helper failed", {"Acme"}, true,
-         std::unexpected(NeuralSpeechError{NeuralSpeechError::Kind::recognitionFailed, "failed"}), std::nullopt, 2},
+         std::vector<std::string>{},
+         2},
+        {"the helper failed",
+         {"Acme"},
+         true,
+         std::unexpected(NeuralSpeechError{NeuralSpeechError::Kind::recognitionFailed, "failed"}),
+         std::nullopt,
+         2},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
@@ -279,14 +299,16 @@ TEST_F(LocalWhisperTranscriberTest, TheSpellingHelperReportsWhetherItRanAndChang
         engine.files["ggml-small.en.bin"] = model;
         LocalWhisperTranscriber fresh{engine, audio, log, "/models", WhisperModelChoice::forHardware(8, 4)};
         Transcription result = test::finishTask(
-            loop, fresh.transcribe("/r.m4a", "v2", TranscriptionLanguage::automatic(), item.vocabulary, item.boosting, {}));
+            loop,
+            fresh.transcribe("/r.m4a", "v2", TranscriptionLanguage::automatic(), item.vocabulary, item.boosting, {}));
         ASSERT_TRUE(result.has_value()) << result.error().message();
         EXPECT_EQ(result->text, "We met with acne corp today.");
         EXPECT_EQ(result->boostedTerms, item.boostedTerms);
         EXPECT_EQ(model->seen().size(), item.readings);
     }
     bool loggedFailure = false;
-    for (const std::string& line : logged()) loggedFailure |= line.find("transcription.spellingHelperFailed") != std::string::npos;
+    for (const std::string& line : logged())
+        loggedFailure |= line.find("transcription.spellingHelperFailed") != std::string::npos;
     EXPECT_TRUE(loggedFailure);
 }
 
@@ -308,7 +330,8 @@ TEST(LocalWhisperTranscriberWithWhisperCpp, TranscribesARecordingThroughWhisperC
     const std::filesystem::path recording = test::speechWave();
     const double seconds = test::decodeAll(recording).seconds();
     Transcription result = test::finishTask(
-        loop, transcriber.transcribe(recording, "v2", TranscriptionLanguage::automatic(), {"Nolt", "Acme"}, true, {}), 120);
+        loop, transcriber.transcribe(recording, "v2", TranscriptionLanguage::automatic(), {"Nolt", "Acme"}, true, {}),
+        120);
     ASSERT_TRUE(result.has_value()) << result.error().message();
     EXPECT_FALSE(result->text.empty());
     ASSERT_FALSE(result->timedSpans.empty());

@@ -40,17 +40,19 @@ std::string modelBytes(std::size_t size) {
 class ModelDownloaderTest : public ::testing::Test {
 protected:
     GGUFFile fileFor(const std::string& bytes, std::string path = "/model.gguf") {
-        return GGUFFile{server.url(path), SHA256::hexDigest(bytes), static_cast<std::int64_t>(bytes.size()), "model.gguf"};
+        return GGUFFile{server.url(path), SHA256::hexDigest(bytes), static_cast<std::int64_t>(bytes.size()),
+                        "model.gguf"};
     }
 
     // Runs the download to its end, moving virtual time over its retry pauses.
     Outcome run(const GGUFFile& file, ModelDownloader& with) {
         std::optional<Outcome> outcome;
         TaskScope scope(loop);
-        scope.spawn(storeResult(with.download(file, [this](const ModelDownloader::Progress& p) {
-                                    reports.push_back(p);
-                                    reportedBytes = p.completedBytes;
-                                }),
+        scope.spawn(storeResult(with.download(file,
+                                              [this](const ModelDownloader::Progress& p) {
+                                                  reports.push_back(p);
+                                                  reportedBytes = p.completedBytes;
+                                              }),
                                 outcome));
         while (!outcome) {
             if (!loop.runUntil([&] { return outcome.has_value() || loop.pendingTimers() > 0; }, kServicePatience)) {
@@ -124,7 +126,8 @@ TEST_F(ModelDownloaderTest, ResumesAPartialFileAfterHashingIt) {
 
 TEST_F(ModelDownloaderTest, AServerThatIgnoresTheRangeIsTakenFromTheStart) {
     std::filesystem::create_directories(library / "models");
-    writeFile(partial, std::string(1000, 'x'));  // kept bytes that are not the model's: the digest must not include them
+    writeFile(partial,
+              std::string(1000, 'x'));  // kept bytes that are not the model's: the digest must not include them
     server.route("GET", "/model.gguf", HTTPReplies::resource(model, false));
     const Outcome outcome = run(fileFor(model));
     ASSERT_TRUE(outcome) << outcome.error().message();
@@ -150,7 +153,8 @@ TEST_F(ModelDownloaderTest, ADownloadThatStallsShowsWhatArrived) {
         [this](HTTPExchange& exchange) {
             if (!exchange.sendHead(200, {{"Content-Length", std::to_string(model.size())}})) return;
             if (!exchange.sendRaw(std::string_view(model).substr(0, 200'000))) return;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<int>(kServicePatience));
+            const auto deadline =
+                std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<int>(kServicePatience));
             while (reportedBytes == 0 && std::chrono::steady_clock::now() < deadline) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
@@ -193,14 +197,17 @@ TEST_F(ModelDownloaderTest, RefusesWhatDoesNotMatchTheTable) {
          [](GGUFFile& file) { file.sha256 = SHA256::hexDigest("something else"); },
          ModelDownloadError::of(Kind::hashMismatch), false, 1},
         {"an upper-case digest is the same digest", HTTPReplies::resource(model),
-         [](GGUFFile& file) { for (char& c : file.sha256) c = static_cast<char>(std::toupper(c)); }, std::nullopt, false, 1},
+         [](GGUFFile& file) {
+             for (char& c : file.sha256) c = static_cast<char>(std::toupper(c));
+         },
+         std::nullopt, false, 1},
         {"a different size", HTTPReplies::resource(modelBytes(1000)), [](GGUFFile&) {},
          ModelDownloadError::sizeMismatch(static_cast<std::int64_t>(model.size()), 1000), true, 1},
         {"a missing model", HTTPReplies::text(404, "gone"), [](GGUFFile&) {}, ModelDownloadError::http(404), true, 1},
-        {"a server error is not retried", HTTPReplies::text(503, "busy"), [](GGUFFile&) {}, ModelDownloadError::http(503),
-         true, 1},
-        {"an unknown digest is never fetched", HTTPReplies::resource(model), [](GGUFFile& file) { file.sha256.clear(); },
-         ModelDownloadError::of(Kind::unverifiable), false, 0},
+        {"a server error is not retried", HTTPReplies::text(503, "busy"), [](GGUFFile&) {},
+         ModelDownloadError::http(503), true, 1},
+        {"an unknown digest is never fetched", HTTPReplies::resource(model),
+         [](GGUFFile& file) { file.sha256.clear(); }, ModelDownloadError::of(Kind::unverifiable), false, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

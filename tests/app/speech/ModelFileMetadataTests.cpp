@@ -26,22 +26,23 @@ constexpr std::string_view kCommit = "675cff42a74c774d6cb76f76d8eacb49b48c9b93";
 
 std::string listing(std::string_view path, std::string_view sha, std::int64_t size) {
     return R"([{"type":"file","path":"README.md","size":12,"oid":"abc"},)"
-           R"({"type":"file","path":")" + std::string(path) + R"(","size":)" + std::to_string(size) +
-           R"(,"oid":"b1","lfs":{"oid":")" + std::string(sha) + R"(","size":)" + std::to_string(size) +
-           R"(,"pointerSize":135}}])";
+           R"({"type":"file","path":")" +
+           std::string(path) + R"(","size":)" + std::to_string(size) + R"(,"oid":"b1","lfs":{"oid":")" +
+           std::string(sha) + R"(","size":)" + std::to_string(size) + R"(,"pointerSize":135}}])";
 }
 
 TEST(ModelFileMetadata, TheFileListOfAPinnedRevision) {
     const std::string base = "https://host.example/google/gemma-gguf/resolve/" + std::string(kCommit);
     EXPECT_EQ(ModelFileMetadata::listing(base + "/gemma.gguf"),
-              (ModelFileMetadata::Listing{"https://host.example/api/models/google/gemma-gguf/tree/" + std::string(kCommit),
-                                          "gemma.gguf"}));
+              (ModelFileMetadata::Listing{
+                  "https://host.example/api/models/google/gemma-gguf/tree/" + std::string(kCommit), "gemma.gguf"}));
     EXPECT_EQ(ModelFileMetadata::listing(base + "/q4/gemma.gguf"),
               (ModelFileMetadata::Listing{
-                  "https://host.example/api/models/google/gemma-gguf/tree/" + std::string(kCommit) + "/q4", "q4/gemma.gguf"}));
+                  "https://host.example/api/models/google/gemma-gguf/tree/" + std::string(kCommit) + "/q4",
+                  "q4/gemma.gguf"}));
     for (const std::string& url : {std::string("https://host.example/google/gemma-gguf/resolve/main/gemma.gguf"),
-                                  std::string("https://host.example/model.gguf"), base + "/../x.gguf",
-                                  base + "/gemma.gguf?download=1", std::string("gemma.gguf")}) {
+                                   std::string("https://host.example/model.gguf"), base + "/../x.gguf",
+                                   base + "/gemma.gguf?download=1", std::string("gemma.gguf")}) {
         EXPECT_EQ(ModelFileMetadata::listing(url), std::nullopt) << url;
     }
     const std::string digest(64, 'a');
@@ -59,7 +60,8 @@ TEST(ModelFileMetadata, TheFileListOfAPinnedRevision) {
 }
 
 TEST(ModelFileMetadata, AMirrorServesTheSamePathsOnItsOwnSite) {
-    const std::string pinned = "https://huggingface.co/google/gemma-gguf/resolve/" + std::string(kCommit) + "/gemma.gguf";
+    const std::string pinned =
+        "https://huggingface.co/google/gemma-gguf/resolve/" + std::string(kCommit) + "/gemma.gguf";
     const std::string mirrored = ModelFileMetadata::onSite(pinned, "http://127.0.0.1:8124");
     EXPECT_EQ(mirrored, "http://127.0.0.1:8124/google/gemma-gguf/resolve/" + std::string(kCommit) + "/gemma.gguf");
     EXPECT_EQ(ModelFileMetadata::listing(mirrored)->url,
@@ -72,7 +74,9 @@ class PublishedDigestTest : public ::testing::Test {
 protected:
     std::string path() const { return "/google/gemma-gguf/resolve/" + std::string(kCommit) + "/gemma.gguf"; }
     std::string treePath() const { return "/api/models/google/gemma-gguf/tree/" + std::string(kCommit); }
-    GGUFFile file() const { return GGUFFile{server.url(path()), "", static_cast<std::int64_t>(model.size()), "gemma.gguf"}; }
+    GGUFFile file() const {
+        return GGUFFile{server.url(path()), "", static_cast<std::int64_t>(model.size()), "gemma.gguf"};
+    }
 
     std::expected<std::filesystem::path, ModelDownloadError> download(const GGUFFile& wanted) {
         return finishTask(loop, downloader.download(wanted, {}));
@@ -94,7 +98,8 @@ protected:
 };
 
 TEST_F(PublishedDigestTest, ThePublishedDigestAndSizeVerifyTheDownload) {
-    server.route("GET", treePath(), HTTPReplies::json(200, listing("gemma.gguf", SHA256::hexDigest(model), model.size())));
+    server.route("GET", treePath(),
+                 HTTPReplies::json(200, listing("gemma.gguf", SHA256::hexDigest(model), model.size())));
     server.route("GET", path(), HTTPReplies::resource(model));
     auto done = download(file());
     ASSERT_TRUE(done) << done.error().message();
@@ -112,7 +117,8 @@ TEST_F(PublishedDigestTest, WhatDoesNotMatchThePublishedFileIsNotKept) {
     // A published size other than the table's: nothing is fetched.
     const std::size_t before = downloads();
     server.route("GET", treePath(), HTTPReplies::json(200, listing("gemma.gguf", SHA256::hexDigest(model), 7)));
-    EXPECT_EQ(download(file()), std::unexpected(ModelDownloadError::sizeMismatch(static_cast<std::int64_t>(model.size()), 7)));
+    EXPECT_EQ(download(file()),
+              std::unexpected(ModelDownloadError::sizeMismatch(static_cast<std::int64_t>(model.size()), 7)));
     EXPECT_EQ(downloads(), before);
 }
 
@@ -129,9 +135,10 @@ TEST_F(PublishedDigestTest, AFileWhoseDigestCannotBeHadIsNeverFetched) {
     server.route("GET", treePath(), HTTPReplies::text(503, "busy"));
     auto unavailable = download(file());
     ASSERT_FALSE(unavailable);
-    EXPECT_EQ(unavailable.error().message(),
-              "Nolt couldn't read this model's checksum from its host (error 503), so nothing was downloaded. Try again "
-              "later.");
+    EXPECT_EQ(
+        unavailable.error().message(),
+        "Nolt couldn't read this model's checksum from its host (error 503), so nothing was downloaded. Try again "
+        "later.");
 
     // Offline: the host cannot be reached, and the sentence says what to do once.
     GGUFFile unreachable = file();
@@ -155,7 +162,8 @@ TEST_F(PublishedDigestTest, AFileWhoseDigestCannotBeHadIsNeverFetched) {
 TEST_F(PublishedDigestTest, ABranchIsPinnedToTheCommitTheHostNamesWithTheHostsSize) {
     server.route("GET", "/api/models/google/gemma-gguf/revision/main",
                  HTTPReplies::json(200, R"({"id":"google/gemma-gguf","sha":")" + std::string(kCommit) + R"("})"));
-    server.route("GET", treePath(), HTTPReplies::json(200, listing("gemma.gguf", SHA256::hexDigest(model), model.size())));
+    server.route("GET", treePath(),
+                 HTTPReplies::json(200, listing("gemma.gguf", SHA256::hexDigest(model), model.size())));
     server.route("GET", path(), HTTPReplies::resource(model));
     GGUFFile branch{server.url("/google/gemma-gguf/resolve/main/gemma.gguf"), "", 0, "gemma.gguf"};
     auto done = download(branch);

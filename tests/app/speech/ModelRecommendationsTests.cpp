@@ -19,10 +19,11 @@ HardwareProfile profile(Architecture architecture, double memoryGB) {
 }
 
 TEST(HardwareProfile, IsMadeFromLinuxFacts) {
-    HardwareFacts x86{"x86_64", 34359738368, 512'000'000'000,
-                      "processor\t: 0\nvendor_id\t: AuthenticAMD\nmodel name\t: AMD Ryzen 7 7840U w/ Radeon 780M Graphics\n"
-                      "flags\t\t: fpu sse2 avx avx2 fma\n\nprocessor\t: 1\nmodel name\t: other\n",
-                      16};
+    HardwareFacts x86{
+        "x86_64", 34359738368, 512'000'000'000,
+        "processor\t: 0\nvendor_id\t: AuthenticAMD\nmodel name\t: AMD Ryzen 7 7840U w/ Radeon 780M Graphics\n"
+        "flags\t\t: fpu sse2 avx avx2 fma\n\nprocessor\t: 1\nmodel name\t: other\n",
+        16};
     const HardwareProfile desktop = HardwareProfile::from(x86);
     EXPECT_EQ(desktop.architecture, Architecture::intel);
     EXPECT_DOUBLE_EQ(desktop.memoryGB, 32.0);
@@ -90,12 +91,12 @@ TEST(ModelRecommendations, EveryComputerMatchesOneCompiledInTier) {
         std::string tier;
     };
     const std::vector<Case> cases = {
-        {Architecture::arm64, 8, "arm64-8gb"},          {Architecture::arm64, 12, "arm64-16gb"},
-        {Architecture::arm64, 18, "arm64-16gb"},        {Architecture::arm64, 24, "arm64-24gb"},
-        {Architecture::arm64, 36, "arm64-32gb"},        {Architecture::arm64, 44, "arm64-48gb-plus"},
-        {Architecture::arm64, 128, "arm64-48gb-plus"},  {Architecture::intel, 4, "x86-64-8gb"},
-        {Architecture::intel, 16, "x86-64-16gb"},       {Architecture::intel, 24, "x86-64-24gb"},
-        {Architecture::intel, 32, "x86-64-32gb"},       {Architecture::intel, 64, "x86-64-48gb-plus"},
+        {Architecture::arm64, 8, "arm64-8gb"},         {Architecture::arm64, 12, "arm64-16gb"},
+        {Architecture::arm64, 18, "arm64-16gb"},       {Architecture::arm64, 24, "arm64-24gb"},
+        {Architecture::arm64, 36, "arm64-32gb"},       {Architecture::arm64, 44, "arm64-48gb-plus"},
+        {Architecture::arm64, 128, "arm64-48gb-plus"}, {Architecture::intel, 4, "x86-64-8gb"},
+        {Architecture::intel, 16, "x86-64-16gb"},      {Architecture::intel, 24, "x86-64-24gb"},
+        {Architecture::intel, 32, "x86-64-32gb"},      {Architecture::intel, 64, "x86-64-48gb-plus"},
     };
     for (const Case& test : cases) {
         const ModelRecommendations::Tier* tier = table.tier(profile(test.architecture, test.memoryGB));

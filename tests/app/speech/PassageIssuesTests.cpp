@@ -24,8 +24,8 @@ protected:
         AudioArtifact part;
         part.source = AudioArtifact::Source::system;
         part.relativePath = "system-run-0.m4a";
-        wrong = TranscriptSegment{.audioArtifactID = part.id, .source = part.source, .startSeconds = 205.9,
-                                  .endSeconds = 210, .text = text};
+        wrong = TranscriptSegment{
+            .audioArtifactID = part.id, .source = part.source, .startSeconds = 205.9, .endSeconds = 210, .text = text};
         meeting.audio.push_back(part);
         meeting.transcriptSegments.push_back(wrong);
         return add(std::move(meeting));

@@ -13,15 +13,18 @@ TEST(PassageRepair, ChoosesTheRetrysEngine) {
     const ModelChoice cloud(AIProvider::openAI, "whisper-1");
     EXPECT_EQ(PassageRepair::choice(PassageRepair::kCurrentEngine, cloud, false), cloud);
     EXPECT_EQ(PassageRepair::choice(PassageRepair::kBuiltIn, cloud, false), ModelChoice(AIProvider::onDevice, "auto"));
-    EXPECT_EQ(PassageRepair::choice(PassageRepair::kBuiltIn, cloud, true), ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"));
+    EXPECT_EQ(PassageRepair::choice(PassageRepair::kBuiltIn, cloud, true),
+              ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"));
     EXPECT_EQ(PassageRepair::choice(PassageRepair::kWhisper, cloud, false), ModelChoice(AIProvider::whisper, "v3"));
-    EXPECT_EQ(PassageRepair::offDeviceNotice(cloud), "Retrying with OpenAI sends this selected audio clip to that provider.");
+    EXPECT_EQ(PassageRepair::offDeviceNotice(cloud),
+              "Retrying with OpenAI sends this selected audio clip to that provider.");
     EXPECT_FALSE(PassageRepair::offDeviceNotice(ModelChoice(AIProvider::onDevice, "auto")));
 }
 
 TEST(PassageRepair, RefusesRangesThatAreNoStretchOfAudio) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const auto& [start, end] : std::vector<std::pair<double, double>>{{3, 3}, {-1, 2}, {5, 4}, {nan, 2}, {1, INFINITY}}) {
+    for (const auto& [start, end] :
+         std::vector<std::pair<double, double>>{{3, 3}, {-1, 2}, {5, 4}, {nan, 2}, {1, INFINITY}}) {
         EXPECT_EQ(PassageRepair::rangeError(start, end), "Choose a valid range in seconds from this recording.");
     }
     EXPECT_FALSE(PassageRepair::rangeError(0, 0.5));

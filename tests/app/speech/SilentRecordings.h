@@ -13,7 +13,8 @@ public:
     explicit SilentRecordings(double seconds) : frames_(static_cast<std::int64_t>(seconds * 16000)) {}
 
     std::expected<std::unique_ptr<AudioFileReader>, AudioFileError> open(const std::filesystem::path& path) override {
-        if (path.filename() == "missing.m4a") return std::unexpected(AudioFileError{AudioFileError::Step::open, "No such file"});
+        if (path.filename() == "missing.m4a")
+            return std::unexpected(AudioFileError{AudioFileError::Step::open, "No such file"});
         return std::make_unique<Reader>(frames_);
     }
 

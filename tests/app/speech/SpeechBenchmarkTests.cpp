@@ -60,7 +60,8 @@ TEST_F(SpeechBenchmarkTest, ABenchmarkScoresTheEnginesTextAgainstTheReference) {
     writeSample("synthetic-launch-meeting", "m4a", "audio");
     writeSample("synthetic-launch-meeting", "txt", reference);
     const std::string heard = "Nora Bennett and Owen Harper launch on Tuesday for forty thousand dollars";
-    ai.transcriptionAnswers.push_back(TranscriptionResult{.text = heard, .timedSpans = {{0, 1, "Nora"}, {1, 2, "Owen"}}});
+    ai.transcriptionAnswers.push_back(
+        TranscriptionResult{.text = heard, .timedSpans = {{0, 1, "Nora"}, {1, 2, "Owen"}}});
     std::vector<std::string> order;
     Subscriptions watching;
     watching += benchmarks.speechBenchmarkTranscript.observe([&](const std::optional<std::string>& t) {
@@ -69,7 +70,8 @@ TEST_F(SpeechBenchmarkTest, ABenchmarkScoresTheEnginesTextAgainstTheReference) {
     watching += benchmarks.speechBenchmarkResult.observe([&](const std::optional<std::string>& r) {
         if (r) order.push_back("result");
     });
-    watching += benchmarks.speechBenchmarkRunning.observe([&](bool running) { order.push_back(running ? "on" : "off"); });
+    watching +=
+        benchmarks.speechBenchmarkRunning.observe([&](bool running) { order.push_back(running ? "on" : "off"); });
     benchmark(SpeechBenchmarkFixture::synthetic, SpeechBenchmarkEngine::whisper);
 
     EXPECT_EQ(order, (std::vector<std::string>{"on", "transcript", "result", "off"}));
@@ -78,10 +80,11 @@ TEST_F(SpeechBenchmarkTest, ABenchmarkScoresTheEnginesTextAgainstTheReference) {
     EXPECT_EQ(ai.transcriptions[0].choice, ModelChoice(AIProvider::whisper, "v2"));
     EXPECT_TRUE(ai.transcriptions[0].language.isAuto());
     EXPECT_EQ(ai.transcriptions[0].vocabulary, (std::vector<std::string>{"Nora Bennett", "Owen Harper"}));
-    const TranscriptionBenchmark score =
-        TranscriptionBenchmark::score(reference, heard, SpeechBenchmarkFixture(SpeechBenchmarkFixture::synthetic).keyPhrases());
+    const TranscriptionBenchmark score = TranscriptionBenchmark::score(
+        reference, heard, SpeechBenchmarkFixture(SpeechBenchmarkFixture::synthetic).keyPhrases());
     EXPECT_EQ(score.deletions, 1);
-    EXPECT_EQ(benchmarks.speechBenchmarkResult.get(), SpeechBenchmarkText::result(SpeechBenchmarkEngine::whisper, score, 2, 0));
+    EXPECT_EQ(benchmarks.speechBenchmarkResult.get(),
+              SpeechBenchmarkText::result(SpeechBenchmarkEngine::whisper, score, 2, 0));
     EXPECT_EQ(benchmarks.speechBenchmarkTranscript.get(), heard);
 }
 

@@ -9,12 +9,17 @@ namespace nolt {
 namespace {
 
 TEST(SpeechBenchmarkText, TheSentenceCountsTheErrorsKeyPhrasesPassagesAndTime) {
-    const TranscriptionBenchmark score{.referenceWordCount = 186, .errors = 14, .substitutions = 9, .deletions = 3,
-                                       .insertions = 2, .keyFactRecall = 0.8};
-    EXPECT_EQ(SpeechBenchmarkText::result(SpeechBenchmarkEngine::whisper, score, 41, 12.34),
-              "Whisper v2 (English) sample: 7.5% word error (9 changed, 3 missed, 2 extra words) \u00b7 80% exact key phrases "
-              "found \u00b7 41 timed passages \u00b7 12.3 seconds. This fixture is a baseline; your own calls may "
-              "differ.");
+    const TranscriptionBenchmark score{.referenceWordCount = 186,
+                                       .errors = 14,
+                                       .substitutions = 9,
+                                       .deletions = 3,
+                                       .insertions = 2,
+                                       .keyFactRecall = 0.8};
+    EXPECT_EQ(
+        SpeechBenchmarkText::result(SpeechBenchmarkEngine::whisper, score, 41, 12.34),
+        "Whisper v2 (English) sample: 7.5% word error (9 changed, 3 missed, 2 extra words) \u00b7 80% exact key phrases "
+        "found \u00b7 41 timed passages \u00b7 12.3 seconds. This fixture is a baseline; your own calls may "
+        "differ.");
 }
 
 TEST(SpeechBenchmarkText, OneExtraWordAndOnePassageReadInTheSingular) {

@@ -40,8 +40,10 @@ private:
 
 }  // namespace
 
-std::expected<std::unique_ptr<AudioFileReader>, AudioFileError> SyntheticAudioOpener::open(const std::filesystem::path& path) {
-    if (path.filename() == "missing") return std::unexpected(AudioFileError{AudioFileError::Step::open, "No such file"});
+std::expected<std::unique_ptr<AudioFileReader>, AudioFileError> SyntheticAudioOpener::open(
+    const std::filesystem::path& path) {
+    if (path.filename() == "missing")
+        return std::unexpected(AudioFileError{AudioFileError::Step::open, "No such file"});
     return std::make_unique<SyntheticReader>(frames_, rate_, frequency_);
 }
 

@@ -26,11 +26,9 @@ TEST(SpeechSampleReader, KeepsTheSpeechBandAndRemovesWhatWouldFoldIntoIt) {
     };
     const std::vector<Case> cases = {
         {16000, 1000, 0.354, 0.002},  // copied
-        {48000, 1000, 0.354, 0.005},
-        {22050, 3000, 0.354, 0.005},
-        {44100, 6500, 0.354, 0.01},
-        {8000, 1000, 0.354, 0.01},    // upsampled
-        {48000, 12000, 0.0, 0.005},   // above the output's Nyquist frequency
+        {48000, 1000, 0.354, 0.005}, {22050, 3000, 0.354, 0.005},
+        {44100, 6500, 0.354, 0.01},  {8000, 1000, 0.354, 0.01},  // upsampled
+        {48000, 12000, 0.0, 0.005},                              // above the output's Nyquist frequency
         {44100, 10000, 0.0, 0.005},
     };
     for (const Case& test : cases) {

@@ -11,7 +11,8 @@ using namespace TranscriptionLanguagePicker;
 TranscriptionLanguage language(const char* tag) { return *TranscriptionLanguage::parsing(tag); }
 
 TEST(TranscriptionLanguageOptions, WordsEachEngine) {
-    EXPECT_EQ((TranscriptionLanguageOptions{AIProvider::onDevice, "auto"}).autoLabel(), "Auto (your computer's language)");
+    EXPECT_EQ((TranscriptionLanguageOptions{AIProvider::onDevice, "auto"}).autoLabel(),
+              "Auto (your computer's language)");
     EXPECT_EQ((TranscriptionLanguageOptions{AIProvider::whisper, "V2"}).autoLabel(), "Auto (English)");
     EXPECT_EQ((TranscriptionLanguageOptions{AIProvider::whisper, "V2"}).help(),
               "whisper.cpp v2 understands English only. Choose v3 for other languages.");
@@ -42,15 +43,15 @@ TEST(TranscriptionLanguagePicker, ListsTheEnginesLanguages) {
 TEST(TranscriptionLanguagePicker, TheMeetingMenuKeepsAnOverrideOfAnotherEngine) {
     const std::string locale = "en_US";
     const SystemLanguages linux{{"en_US"}, std::nullopt};
-    const auto entries = menuEntries({AIProvider::whisper, "v3"}, linux, TranscriptionLanguage::automatic(),
-                                     language("en-US"), locale);
+    const auto entries =
+        menuEntries({AIProvider::whisper, "v3"}, linux, TranscriptionLanguage::automatic(), language("en-US"), locale);
     EXPECT_EQ(entries.front(), (Entry{"Settings: Auto (all 25 languages)", std::nullopt}));
     EXPECT_TRUE(entries[1].divider);
     EXPECT_EQ(entries[2].value, TranscriptionLanguage::automatic());
     EXPECT_EQ(entries.back(), (Entry{"English (United States) (not offered by this engine)", language("en-US")}));
 
-    const auto automatic = menuEntries({AIProvider::whisper, "v3"}, linux, language("de"), TranscriptionLanguage::automatic(),
-                                       locale);
+    const auto automatic =
+        menuEntries({AIProvider::whisper, "v3"}, linux, language("de"), TranscriptionLanguage::automatic(), locale);
     EXPECT_EQ(automatic.front().label, "Settings: German");
     EXPECT_EQ(automatic.size(), 3u + 25u);
 }

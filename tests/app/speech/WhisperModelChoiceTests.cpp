@@ -39,7 +39,8 @@ TEST(WhisperModelChoice, ChoosesTheModelSizeAndThreadsFromTheHardware) {
 
 TEST(WhisperModelChoice, KnowsOnlyTheTwoVersions) {
     const WhisperModelChoice choice = WhisperModelChoice::forHardware(16, 8);
-    for (const char* version : {"v4", "", "v2 ", "parakeet"}) EXPECT_EQ(choice.fileName(version), std::nullopt) << version;
+    for (const char* version : {"v4", "", "v2 ", "parakeet"})
+        EXPECT_EQ(choice.fileName(version), std::nullopt) << version;
 }
 
 }  // namespace

@@ -34,13 +34,13 @@ TEST(WhisperVocabularyBoost, CleansTheVocabulary) {
 }
 
 TEST(WhisperVocabularyBoost, BuildsWordsFromTokens) {
-    const std::vector<BoostedToken> tokens{{"\u2581Ac", 0.0, 0.2, 0.8f}, {"me", 0.2, 0.4, 0.6f},
+    const std::vector<BoostedToken> tokens{{"\u2581Ac", 0.0, 0.2, 0.8f},  {"me", 0.2, 0.4, 0.6f},
                                            {"\u2581is", 0.5, 0.6, 0.95f}, {"<blank>", 0.6, 0.7, 0.1f},
-                                           {" here.", 0.7, 1.0, 0.9f},   {"\u2581,", 1.0, 1.1, 0.2f}};
-    EXPECT_EQ(Boost::words(tokens), (std::vector<BoostedWord>{{"Acme", 0.0, 0.4, 0.6f},
-                                                              {"is", 0.5, 0.6, 0.95f},
-                                                              {"here.", 0.7, 1.0, 0.9f},
-                                                              {",", 1.0, 1.1, 1.0f}}));
+                                           {" here.", 0.7, 1.0, 0.9f},    {"\u2581,", 1.0, 1.1, 0.2f}};
+    EXPECT_EQ(
+        Boost::words(tokens),
+        (std::vector<BoostedWord>{
+            {"Acme", 0.0, 0.4, 0.6f}, {"is", 0.5, 0.6, 0.95f}, {"here.", 0.7, 1.0, 0.9f}, {",", 1.0, 1.1, 1.0f}}));
 }
 
 TEST(WhisperVocabularyBoost, FindsTheChangesBetweenTwoReadings) {
@@ -123,14 +123,13 @@ std::vector<std::string> edited(std::mt19937& random, std::vector<std::string> w
         const std::size_t at = std::uniform_int_distribution<std::size_t>(0, words.size())(random);
         const std::string word = randomWords(random, 1, alphabet + 2).front();
         switch (random() % 3) {
-        case 0:
-            if (at < words.size()) words[at] = word;
-            break;
-        case 1:
-            if (at < words.size()) words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
-            break;
-        default:
-            words.insert(words.begin() + static_cast<std::ptrdiff_t>(at), word);
+            case 0:
+                if (at < words.size()) words[at] = word;
+                break;
+            case 1:
+                if (at < words.size()) words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
+                break;
+            default: words.insert(words.begin() + static_cast<std::ptrdiff_t>(at), word);
         }
     }
     return words;
@@ -145,8 +144,8 @@ TEST(WhisperVocabularyBoost, FindsTheSameChangesAsTheWholeTable) {
         const std::vector<std::string> rescored =
             round % 2 == 0 ? edited(random, recognised, alphabet, 1 + round % 9)
                            : randomWords(random, std::uniform_int_distribution<std::size_t>(0, 300)(random), alphabet);
-        SCOPED_TRACE(::testing::Message() << "round " << round << ", " << recognised.size() << " by "
-                                          << rescored.size() << " words");
+        SCOPED_TRACE(::testing::Message()
+                     << "round " << round << ", " << recognised.size() << " by " << rescored.size() << " words");
         ASSERT_EQ(Boost::changes(recognised, rescored), changesOverTheWholeTable(recognised, rescored));
     }
 }
@@ -200,8 +199,8 @@ TEST(WhisperVocabularyBoost, WritesInAnUncertainMisheardTermInTheVocabularysSpel
     const std::vector<std::pair<float, bool>> confidences{{0.5f, true}, {0.9f, true}, {0.95f, false}};
     for (auto [confidence, applied] : confidences) {
         SCOPED_TRACE(confidence);
-        const auto words = spoken({{"we", 0.99f}, {"met", 0.99f}, {"with", 0.99f}, {"acne", confidence},
-                                   {"corp", 0.95f}, {"today", 0.99f}});
+        const auto words = spoken(
+            {{"we", 0.99f}, {"met", 0.99f}, {"with", 0.99f}, {"acne", confidence}, {"corp", 0.95f}, {"today", 0.99f}});
         auto outcome = Boost::apply("we met with Acme Corp today", words, {"Acme Corp"}, 0.9f);
         ASSERT_EQ(outcome.has_value(), applied);
         if (!applied) continue;

@@ -94,14 +94,15 @@ TEST(DevicePreferences, unusableSwitchesFallBackToTheirDefaults) {
         ASSERT_TRUE(preferences) << c.document;
         EXPECT_EQ(*preferences, c.expected) << c.document;
     }
-    std::expected<DevicePreferences, JSONError> engine = read<DevicePreferences>(R"js({"systemAudioEngine":"pipeTap"})js");
+    std::expected<DevicePreferences, JSONError> engine =
+        read<DevicePreferences>(R"js({"systemAudioEngine":"pipeTap"})js");
     EXPECT_NE(written(*engine).find(R"js("systemAudioEngine":"automatic")js"), std::string::npos);
 }
 
 TEST(DevicePreferences, malformedStrictValuesMakeTheDocumentUnreadable) {
-    for (std::string_view document : {R"js({"writingPrice":{"inputPerMillion":1}})js", R"js({"claudeCLIPath":42})js",
-                                      R"js({"writing":{"model":"gpt"}})js", R"js({"comparison":{"provider":3,"model":"x"}})js",
-                                      R"js([1])js"}) {
+    for (std::string_view document :
+         {R"js({"writingPrice":{"inputPerMillion":1}})js", R"js({"claudeCLIPath":42})js",
+          R"js({"writing":{"model":"gpt"}})js", R"js({"comparison":{"provider":3,"model":"x"}})js", R"js([1])js"}) {
         EXPECT_FALSE(read<DevicePreferences>(document)) << document;
     }
 }
@@ -138,7 +139,8 @@ TEST(TranscriptionEngines, theFirstChoiceFollowsTheEnginesOfTheMachine) {
         ModelChoice expected;
     };
     const Case cases[] = {
-        {{.v2Present = false, .v3Present = false, .analyzerAvailable = true}, {AIProvider::systemSpeechAnalyzer, "auto"}},
+        {{.v2Present = false, .v3Present = false, .analyzerAvailable = true},
+         {AIProvider::systemSpeechAnalyzer, "auto"}},
         {{.v2Present = true, .v3Present = false, .analyzerAvailable = true}, {AIProvider::whisper, "v2"}},
         {{.v2Present = true, .v3Present = false, .analyzerAvailable = false}, {AIProvider::whisper, "v2"}},
         {{.v2Present = true, .v3Present = true, .analyzerAvailable = true}, {AIProvider::whisper, "v3"}},

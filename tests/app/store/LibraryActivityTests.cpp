@@ -36,11 +36,14 @@ TEST(LibraryActivity, refusalNamesTheFirstBusyThingForTheOperation) {
         std::optional<std::string> refusal;
     } cases[] = {
         {{}, Operation::backup, std::nullopt},
-        {{.recording = true, .importing = true}, Operation::backup,
+        {{.recording = true, .importing = true},
+         Operation::backup,
          "Nolt can't back up while a meeting is recording. Stop the recording, then try again."},
-        {{.processing = true, .importing = true}, Operation::restore,
+        {{.processing = true, .importing = true},
+         Operation::restore,
          "Nolt can't restore a backup while a meeting is being processed. Wait for it to finish, then try again."},
-        {{.importing = true}, Operation::restore,
+        {{.importing = true},
+         Operation::restore,
          "Nolt can't restore a backup while recordings are importing. Wait for the import to finish, then try "
          "again."},
     };
@@ -55,7 +58,8 @@ TEST(LibraryBusyGate, refusesOnlyWhileAnOperationRunsAndSaysWhy) {
     DiagnosticLog log({.directory = folder.path()}, files, clock, mirror);
     Published<std::optional<LibraryActivity::Operation>> operation;
     std::vector<std::string> shown;
-    LibraryBusyGate gate(operation, [&](const std::string& message) { shown.push_back(message); }, log);
+    LibraryBusyGate gate(
+        operation, [&](const std::string& message) { shown.push_back(message); }, log);
 
     for (LibraryBusyAction action :
          {LibraryBusyAction::startRecording, LibraryBusyAction::createMeeting, LibraryBusyAction::importRecordings}) {

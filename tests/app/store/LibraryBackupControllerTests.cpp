@@ -69,14 +69,13 @@ struct ControllerFixture : ::testing::Test {
                                                                        .questions = alertQuestions,
                                                                        .panels = fileQuestions},
                                                   log);
-        watching = controller->activity().observe([this](const std::optional<Controller::Activity>& activity) {
-            activities.push_back(activity);
-        });
+        watching = controller->activity().observe(
+            [this](const std::optional<Controller::Activity>& activity) { activities.push_back(activity); });
     }
 
     void waitUntilIdleWith(std::size_t prompts) {
-        ASSERT_TRUE(loop.runUntil([&] { return asked.size() >= prompts && !controller->activity().get(); },
-                                  realTimeout));
+        ASSERT_TRUE(
+            loop.runUntil([&] { return asked.size() >= prompts && !controller->activity().get(); }, realTimeout));
         loop.runUntilIdle();
     }
     void backUpTo(const std::filesystem::path& destination) {
@@ -237,8 +236,8 @@ TEST(LibraryBackupTexts, countsAndProgress) {
               "You have 3 meetings and no backup yet. A backup copies them to a folder or drive you choose.");
     LibraryBackupManifest manifest;
     manifest.meetingCount = 1;
-    EXPECT_NE(LibraryBackupTexts::confirmRestore(manifest, 2, "/data/Nolt", "en_US").message.find(
-                  "made by Nolt.\n\nYour current library (2 meetings)"),
+    EXPECT_NE(LibraryBackupTexts::confirmRestore(manifest, 2, "/data/Nolt", "en_US")
+                  .message.find("made by Nolt.\n\nYour current library (2 meetings)"),
               std::string::npos);
 }
 

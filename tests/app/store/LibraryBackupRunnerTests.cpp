@@ -63,16 +63,19 @@ struct RunnerFixture : ::testing::Test, LibrarySaves, LibraryWriter {
         std::optional<T> result;
         scope.spawn(storeResult(std::move(task), result));
         // Virtual time moves only for the writers' stops; the copying runs on a real thread.
-        EXPECT_TRUE(loop.runUntil([&] {
-            if (writerStopping && loop.pendingTimers() > 0) loop.advance(1.0);
-            return result.has_value();
-        }, runnerTimeout));
+        EXPECT_TRUE(loop.runUntil(
+            [&] {
+                if (writerStopping && loop.pendingTimers() > 0) loop.advance(1.0);
+                return result.has_value();
+            },
+            runnerTimeout));
         return std::move(*result);
     }
 
     LibraryBackupManifest backUp(const std::filesystem::path& destination) {
-        auto made = finish(runner->backUpInBackground(destination, {}, std::make_shared<LibraryBackupRunner::Cancellation>(),
-                                                      [](const LibraryBackupProgress&) {}));
+        auto made =
+            finish(runner->backUpInBackground(destination, {}, std::make_shared<LibraryBackupRunner::Cancellation>(),
+                                              [](const LibraryBackupProgress&) {}));
         EXPECT_TRUE(made.has_value()) << (made ? "" : made.error().description());
         return made.value_or(LibraryBackupManifest{});
     }
@@ -80,9 +83,9 @@ struct RunnerFixture : ::testing::Test, LibrarySaves, LibraryWriter {
 
 TEST_F(RunnerFixture, aBackupFlushesWhileBusyRecordsItselfAndFreesTheLibrary) {
     std::vector<LibraryBackupProgress> reports;
-    auto made = finish(runner->backUpInBackground(folder / "Backup", {},
-                                                  std::make_shared<LibraryBackupRunner::Cancellation>(),
-                                                  [&](const LibraryBackupProgress& p) { reports.push_back(p); }));
+    auto made =
+        finish(runner->backUpInBackground(folder / "Backup", {}, std::make_shared<LibraryBackupRunner::Cancellation>(),
+                                          [&](const LibraryBackupProgress& p) { reports.push_back(p); }));
     ASSERT_TRUE(made.has_value()) << made.error().description();
     EXPECT_EQ(made->appVersion, "1.2");
     EXPECT_EQ(events, std::vector<std::string>{"flush while busy"});
@@ -104,7 +107,9 @@ TEST_F(RunnerFixture, refusalsChangeNothing) {
         std::string message;
     } cases[] = {
         {"while a restore runs", Operation::restore, {}, "A backup or restore is already running."},
-        {"while recording", std::nullopt, {.recording = true},
+        {"while recording",
+         std::nullopt,
+         {.recording = true},
          "Nolt can't back up while a meeting is recording. Stop the recording, then try again."},
     };
     for (const auto& c : cases) {
@@ -125,8 +130,8 @@ TEST_F(RunnerFixture, aRestoreStopsTheOtherWritersFirstAndReloadsBeforeTheyResum
     backUp(folder / "Backup");
     events.clear();
     writeFile(root / "settings.json", R"({"changed":true})");
-    auto restored = finish(runner->restoreInBackground(folder / "Backup", {},
-                                                       std::make_shared<LibraryBackupRunner::Cancellation>(), {}));
+    auto restored = finish(
+        runner->restoreInBackground(folder / "Backup", {}, std::make_shared<LibraryBackupRunner::Cancellation>(), {}));
     ASSERT_TRUE(restored.has_value()) << restored.error().description();
     EXPECT_EQ(events, (std::vector<std::string>{"flush while busy", "ledger stopped", "reload while restoring",
                                                 "ledger resumed"}));
@@ -159,8 +164,8 @@ TEST_F(RunnerFixture, anIncompleteRollbackReloadsTheStoreFromDisk) {
         }
         return real(from, to);
     };
-    auto restored = finish(runner->restoreInBackground(folder / "Backup", {},
-                                                       std::make_shared<LibraryBackupRunner::Cancellation>(), {}));
+    auto restored = finish(
+        runner->restoreInBackground(folder / "Backup", {}, std::make_shared<LibraryBackupRunner::Cancellation>(), {}));
     ASSERT_FALSE(restored.has_value());
     EXPECT_EQ(restored.error().kind, LibraryBackupError::Kind::rollbackIncomplete);
     EXPECT_EQ(events, (std::vector<std::string>{"flush while busy", "ledger stopped", "reload while restoring",
@@ -175,7 +180,9 @@ TEST_F(RunnerFixture, aBackupWhoseStatusCannotBeWrittenStillSucceeds) {
 }
 
 TEST(BackupProgressThrottle, passesAtMostEveryTenthOfASecondAndAlwaysTheEndOfAPhase) {
-    const auto report = [](std::int64_t done) { return LibraryBackupProgress{.completedFiles = done, .totalFiles = 5}; };
+    const auto report = [](std::int64_t done) {
+        return LibraryBackupProgress{.completedFiles = done, .totalFiles = 5};
+    };
     const struct {
         double at;
         std::int64_t done;

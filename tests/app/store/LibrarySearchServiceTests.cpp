@@ -213,7 +213,8 @@ TEST_F(SearchFixture, typingAnswersAtEveryKeystrokeAsAFreshServiceWould) {
             const std::optional<std::vector<UUID>> ranked = rankedIDs(shown, query);
             ASSERT_TRUE(ranked);
             const std::vector<MeetingSearchResult> typing = service->results(shown, query);
-            LibrarySearchService fresh(loop, library.path(), test::diskFiles(), meetings, [] { return FolderDirectory{}; });
+            LibrarySearchService fresh(loop, library.path(), test::diskFiles(), meetings,
+                                       [] { return FolderDirectory{}; });
             fresh.start();
             ASSERT_TRUE(loop.runUntil(
                 [&] { return fresh.status().get().kind == LibrarySearchService::Status::Kind::ready; }, searchTimeout));
@@ -358,7 +359,8 @@ TEST_F(SearchFixture, theDesktopSearchsQuestionsAreScoredOffTheMainThread) {
     std::optional<std::vector<UUID>> stoppedAnswer;
     std::optional<std::vector<UUID>> answer;
     std::stop_source older;
-    service->rankedIDs(shown, "launch", older.get_token(), [&](std::vector<UUID> ids) { stoppedAnswer = std::move(ids); });
+    service->rankedIDs(shown, "launch", older.get_token(),
+                       [&](std::vector<UUID> ids) { stoppedAnswer = std::move(ids); });
     service->rankedIDs(shown, "review", {}, [&](std::vector<UUID> ids) { answer = std::move(ids); });
     service->ask(shown, "lunch");
     older.request_stop();
@@ -502,8 +504,9 @@ TEST_F(SearchFixture, transcriptExcerptsCallTheMicrophoneByTheUsersCurrentName) 
     meeting.generatedTranscript = "[00:12 Mic] Our budget first.";
     store({meeting});
     std::optional<std::string> name = "Ana";
-    service = std::make_unique<LibrarySearchService>(loop, library.path(), test::diskFiles(), meetings,
-                                                     [] { return FolderDirectory{}; }, nullptr, [&] { return name; });
+    service = std::make_unique<LibrarySearchService>(
+        loop, library.path(), test::diskFiles(), meetings, [] { return FolderDirectory{}; }, nullptr,
+        [&] { return name; });
     const MeetingList shown = meetings.get();
     const auto excerpts = [](const std::vector<MeetingSearchResult>& results) {
         std::vector<std::string> texts;
@@ -518,7 +521,8 @@ TEST_F(SearchFixture, transcriptExcerptsCallTheMicrophoneByTheUsersCurrentName) 
     service->ask(shown, "budget");
     ASSERT_TRUE(loop.runUntil([&] { return !service->scoring(); }, searchTimeout));
     ASSERT_NE(service->remembered(shown, "budget"), nullptr);
-    EXPECT_EQ(excerpts(*service->remembered(shown, "budget")), std::vector<std::string>{"[00:12 Bo] Our budget first."});
+    EXPECT_EQ(excerpts(*service->remembered(shown, "budget")),
+              std::vector<std::string>{"[00:12 Bo] Our budget first."});
 }
 
 }  // namespace

@@ -46,7 +46,9 @@ TEST_F(SidebarFixture, choicesMatchCountAndList) {
         std::vector<std::string> titles;
     } cases[] = {
         {"all", SidebarFolderFilter::all(), {}, {"Filed", "In deleted", "In unknown", "From device", "Loose"}},
-        {"unfiled: deleted, unknown and no folder", SidebarFolderFilter::unfiled(), {},
+        {"unfiled: deleted, unknown and no folder",
+         SidebarFolderFilter::unfiled(),
+         {},
          {"In deleted", "In unknown", "Loose"}},
         {"a live folder", SidebarFolderFilter::folder(work.id), {}, {"Filed", "From device"}},
         {"a deleted folder", SidebarFolderFilter::folder(gone.id), {}, {}},

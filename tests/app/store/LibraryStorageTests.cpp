@@ -80,7 +80,8 @@ TEST_F(StorageFixture, measuringInTheBackgroundGivesTheSameFigures) {
     ThreadPool pool(1, "app.nolt.Nolt.test-measure");
     TaskScope scope(loop);
     std::optional<LibraryUsage> measured;
-    scope.spawn(storeResult(LibraryStorage::measureInBackground(pool, files, root, MeetingList::of({meeting})), measured));
+    scope.spawn(
+        storeResult(LibraryStorage::measureInBackground(pool, files, root, MeetingList::of({meeting})), measured));
     ASSERT_TRUE(loop.runUntil([&] { return measured.has_value(); }, 30));
     LibraryUsage expected = LibraryStorage::measure(files, root, MeetingList::of({meeting}));
     EXPECT_TRUE(measured->meetings.at(0).keepsAudioForever);
@@ -127,9 +128,8 @@ TEST(RecordingSpace, estimatesAndSentences) {
     const struct {
         std::int64_t minutes;
         const char* text;
-    } described[] = {{0, "0 minutes"},    {1, "1 minute"},     {59, "59 minutes"},   {60, "1 hour"},
-                     {119, "1 hour"},     {120, "2 hours"},    {2879, "47 hours"},   {2880, "2 days"},
-                     {4319, "2 days"},    {8640, "6 days"}};
+    } described[] = {{0, "0 minutes"}, {1, "1 minute"},    {59, "59 minutes"}, {60, "1 hour"},   {119, "1 hour"},
+                     {120, "2 hours"}, {2879, "47 hours"}, {2880, "2 days"},   {4319, "2 days"}, {8640, "6 days"}};
     for (const auto& d : described) EXPECT_EQ(RecordingSpace::describe(d.minutes), d.text);
 }
 

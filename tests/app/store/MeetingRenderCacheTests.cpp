@@ -109,8 +109,8 @@ TEST(MeetingRenderCache, onlyRealNonEmptyFilesArePlayable) {
     const struct {
         const char* name;
         bool playable;
-    } cases[] = {{"call.m4a", true}, {"empty.m4a", false}, {"folder.m4a", false}, {"link.m4a", false},
-                 {"missing.m4a", false}};
+    } cases[] = {
+        {"call.m4a", true}, {"empty.m4a", false}, {"folder.m4a", false}, {"link.m4a", false}, {"missing.m4a", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(MeetingRenderCache::playableVersion(files, folder / c.name).has_value(), c.playable);

@@ -50,7 +50,8 @@ struct Library {
 
         Meeting billing = meetingTitled("Billing sync", 40, {"billing"});
         billing.roughNotes = "the launch moves because of a bug in billing";
-        billing.transcriptSegments = {passage(mic, "launch billing fix first"), passage(system, "billing, then launch")};
+        billing.transcriptSegments = {passage(mic, "launch billing fix first"),
+                                      passage(system, "billing, then launch")};
         billing.generatedTranscript = "launch billing fix first\nbilling, then launch\n";
         billing.attachments = {material("Billing plan.pdf", std::string("Plan for the launch"),
                                         std::string("Invoices go out before the launch billing run."))};
@@ -212,12 +213,14 @@ TEST(MeetingSearchRanking, everyResultOfVariedQueriesStaysTheSame) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string("query \"") + c.query + "\", pass " + std::to_string(pass));
             std::vector<std::string> found;
-            for (const MeetingSearchResult& result : MeetingSearch::results(pointers, c.query, library.folders, &cache)) {
+            for (const MeetingSearchResult& result :
+                 MeetingSearch::results(pointers, c.query, library.folders, &cache)) {
                 found.push_back(described(result));
             }
             EXPECT_EQ(found, c.results);
             std::vector<std::string> uncached;
-            for (const MeetingSearchResult& result : MeetingSearch::results(library.meetings, c.query, library.folders)) {
+            for (const MeetingSearchResult& result :
+                 MeetingSearch::results(library.meetings, c.query, library.folders)) {
                 uncached.push_back(described(result));
             }
             EXPECT_EQ(uncached, c.results);

@@ -29,7 +29,8 @@ TEST(MeetingSearch, aTitleEqualToTheQueryOutranksTheSamePhraseInTheNotes) {
     Meeting notes = meetingTitled("Weekly sync", 10);
     notes.enhancedNotes = "## Summary\n- Budget review went well";
     Meeting title = meetingTitled("Budget review", 5);
-    const std::vector<MeetingSearchResult> found = MeetingSearch::results(MeetingList::of({notes, title}), "budget review", {});
+    const std::vector<MeetingSearchResult> found =
+        MeetingSearch::results(MeetingList::of({notes, title}), "budget review", {});
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].title, "Budget review");
     EXPECT_DOUBLE_EQ(found[0].score, 12.0);
@@ -99,7 +100,8 @@ TEST(MeetingSearch, placesAndTheirSources) {
         SCOPED_TRACE(c.name);
         Meeting meeting = meetingTitled("Untitled");
         c.fill(meeting);
-        const std::vector<MeetingSearchResult> found = MeetingSearch::results(MeetingList::of({meeting}), "Roadmap", {});
+        const std::vector<MeetingSearchResult> found =
+            MeetingSearch::results(MeetingList::of({meeting}), "Roadmap", {});
         if (!c.source) {
             EXPECT_TRUE(found.empty());
             continue;
@@ -134,8 +136,8 @@ TEST(MeetingSearch, ofEqualPlacesHoldingDifferentWordsTheEarlierIsTheResult) {
 }
 
 TEST(MeetingSearch, equalScoresListNewerFirstAndKeepTheGivenOrderOtherwise) {
-    const MeetingList meetings = MeetingList::of({meetingTitled("plan A", 1), meetingTitled("plan B", 3),
-                                        meetingTitled("plan C", 3)});
+    const MeetingList meetings =
+        MeetingList::of({meetingTitled("plan A", 1), meetingTitled("plan B", 3), meetingTitled("plan C", 3)});
     EXPECT_EQ(resultTitles(MeetingSearch::results(meetings, "plan", {})),
               (std::vector<std::string>{"plan B", "plan C", "plan A"}));
 }
@@ -194,7 +196,8 @@ TEST(MeetingSearch, rankedIdentifiersAndSnapshotsFollowTheResultsWithAndWithoutP
         older.title = "an older title";
         // The second meeting's document is of its older version.
         const Meeting& described = prepared.items.size() == 1 ? older : *meeting;
-        prepared.items.push_back({meeting, std::make_shared<const MeetingSearchDocument>(MeetingSearchDocument::of(described))});
+        prepared.items.push_back(
+            {meeting, std::make_shared<const MeetingSearchDocument>(MeetingSearchDocument::of(described))});
     }
     for (const char* query : {"plan", "launch plan", "plan tag:cafe", "tag:cafe", "folder:work", "folder:Nowhere plan",
                               "budget", "nothing here", "?!", "  "}) {
@@ -259,20 +262,39 @@ TEST(MeetingSearch, aTranscriptExcerptNamesEachSideAsTheDetailDoes) {
         std::vector<MeetingSpeaker> speakers;
         std::string excerpt;
     } cases[] = {
-        {"the call", "[00:20 System audio] The budget is tight.", std::nullopt, {}, "[00:20 Them] The budget is tight."},
+        {"the call",
+         "[00:20 System audio] The budget is tight.",
+         std::nullopt,
+         {},
+         "[00:20 Them] The budget is tight."},
         {"the microphone", "[00:12 Mic] Our budget first.", std::nullopt, {}, "[00:12 You] Our budget first."},
         {"the user's name", "[00:12 Mic] Our budget first.", "Ana", {}, "[00:12 Ana] Our budget first."},
-        {"a named side", "[00:20 System audio] The budget is tight.", std::nullopt,
-         {{.id = UUID::random(), .name = "Dana", .voices = {"others"}}}, "[00:20 Dana] The budget is tight."},
-        {"a passage without times", "[00:20 System audio \u00B7 passage times unavailable] The budget.", std::nullopt, {},
+        {"a named side",
+         "[00:20 System audio] The budget is tight.",
+         std::nullopt,
+         {{.id = UUID::random(), .name = "Dana", .voices = {"others"}}},
+         "[00:20 Dana] The budget is tight."},
+        {"a passage without times",
+         "[00:20 System audio \u00B7 passage times unavailable] The budget.",
+         std::nullopt,
+         {},
          "[00:20 Them \u00B7 passage times unavailable] The budget."},
-        {"a long line opening with the match", "[00:20 System audio] budget " + std::string(150, 'z'), std::nullopt, {},
+        {"a long line opening with the match",
+         "[00:20 System audio] budget " + std::string(150, 'z'),
+         std::nullopt,
+         {},
          "[00:20 Them] budget " + std::string(120, 'z') + "…"},
-        {"a head cut away", "[00:20 System audio] " + filler + "budget" + tail, std::nullopt, {},
+        {"a head cut away",
+         "[00:20 System audio] " + filler + "budget" + tail,
+         std::nullopt,
+         {},
          "…" + ("[00:20 Them] " + filler + "budget" + tail).substr(29, 140) + "…"},
         // The last 140 characters of the named line, which is 8 characters shorter.
-        {"a match at the end of a long line", "[00:20 System audio] " + std::string(130, 'y') + " budget", std::nullopt,
-         {}, "…m] " + std::string(130, 'y') + " budget"},
+        {"a match at the end of a long line",
+         "[00:20 System audio] " + std::string(130, 'y') + " budget",
+         std::nullopt,
+         {},
+         "…m] " + std::string(130, 'y') + " budget"},
         {"no head", "budget talk", std::nullopt, {}, "budget talk"},
     };
     for (const auto& c : cases) {
@@ -282,8 +304,10 @@ TEST(MeetingSearch, aTranscriptExcerptNamesEachSideAsTheDetailDoes) {
         meeting.speakers = c.speakers;
         const MeetingList meetings = MeetingList::of({meeting});
         const std::vector<const Meeting*> pointers{meetings.entries().front().get()};
-        MeetingSearchSnapshot snapshot{.items = {{meetings.entries().front(), nullptr}}, .folders = {}, .yourName = c.yourName};
-        const std::vector<MeetingSearchResult> found = MeetingSearch::results(pointers, "budget", {}, nullptr, c.yourName);
+        MeetingSearchSnapshot snapshot{
+            .items = {{meetings.entries().front(), nullptr}}, .folders = {}, .yourName = c.yourName};
+        const std::vector<MeetingSearchResult> found =
+            MeetingSearch::results(pointers, "budget", {}, nullptr, c.yourName);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0].source, "Transcript");
         EXPECT_EQ(found[0].excerpt, c.excerpt);
@@ -384,9 +408,10 @@ TEST(MeetingSearch, aPreparedDocumentListsEachWordsPlacesInOrder) {
     Meeting meeting = meetingTitled("Launch review", 10);
     const char* const texts[] = {"The launch moves", "Budget first", "Launch budget", "Nothing here"};
     for (int index = 0; index < 400; ++index) {
-        TranscriptSegment passage{.id = UUID::random(), .source = index % 2 ? AudioArtifact::Source::system
-                                                                    : AudioArtifact::Source::microphone,
-                                  .text = texts[index % 4]};
+        TranscriptSegment passage{
+            .id = UUID::random(),
+            .source = index % 2 ? AudioArtifact::Source::system : AudioArtifact::Source::microphone,
+            .text = texts[index % 4]};
         meeting.transcriptSegments.push_back(passage);
         meeting.generatedTranscript += passage.text + "\n";
     }
@@ -394,12 +419,12 @@ TEST(MeetingSearch, aPreparedDocumentListsEachWordsPlacesInOrder) {
     std::vector<std::string> sources;
     std::vector<std::string> lowered;
     std::vector<double> weights;
-    MeetingSearchDocument::forEachPlace(meeting, [&](std::string_view source, std::string_view text, double weight,
-                                                     MeetingSearchDocument::Location) {
-        sources.emplace_back(source);
-        lowered.push_back(MeetingSearchDocument::lowercased(text));
-        weights.push_back(weight);
-    });
+    MeetingSearchDocument::forEachPlace(
+        meeting, [&](std::string_view source, std::string_view text, double weight, MeetingSearchDocument::Location) {
+            sources.emplace_back(source);
+            lowered.push_back(MeetingSearchDocument::lowercased(text));
+            weights.push_back(weight);
+        });
     ASSERT_EQ(document.places.size(), sources.size());
     for (std::size_t place = 0; place < sources.size(); ++place) {
         EXPECT_EQ(document.sourceOf(document.places[place]), sources[place]);

@@ -57,7 +57,8 @@ TEST_F(MeetingStoreEdits, deletingMovesTheSelectionOnlyWhenTheSelectedMeetingGoe
 TEST_F(MeetingStoreEdits, aPendingEditOfADeletedMeetingIsNeverWritten) {
     const Meeting a = library(0, "A");
     open();
-    store->modify(a.id, [](Meeting& m) { m.title = "Typed"; }, Timing::coalesced);
+    store->modify(
+        a.id, [](Meeting& m) { m.title = "Typed"; }, Timing::coalesced);
     ASSERT_TRUE(store->remove(a.id));
     loop.advance(1);
     EXPECT_FALSE(std::filesystem::exists(meetingFile(a.id)));
@@ -98,11 +99,11 @@ TEST_F(MeetingStoreEdits, aBatchImportTakesEachImportKeyOnceAndNothingWhileTheLi
 
 TEST_F(MeetingStoreEdits, removingAnAttachmentMovesItsFileToTheTrash) {
     Meeting meeting = meetingAt(0, "Materials");
-    const MeetingAttachment present{.id = UUID::random(), .displayName = "Plan.pdf",
-                                    .relativePath = "attachments/plan.pdf"};
+    const MeetingAttachment present{
+        .id = UUID::random(), .displayName = "Plan.pdf", .relativePath = "attachments/plan.pdf"};
     const MeetingAttachment gone{.id = UUID::random(), .displayName = "Old.pdf", .relativePath = "attachments/old.pdf"};
-    const MeetingAttachment climbing{.id = UUID::random(), .displayName = "Up.pdf",
-                                     .relativePath = "attachments/../../up.pdf"};
+    const MeetingAttachment climbing{
+        .id = UUID::random(), .displayName = "Up.pdf", .relativePath = "attachments/../../up.pdf"};
     meeting.attachments = {present, gone, climbing};
     writer.write(meeting);
     put(writer.meetingFolder(meeting.id) / "attachments" / "plan.pdf", "%PDF-1.4");
@@ -167,9 +168,10 @@ TEST_F(MeetingStoreEdits, aRewriteIsCommittedOnlyOverTheNoteItWasMadeFrom) {
     EXPECT_TRUE(store->commitNoteRewrite(meeting.id, "- We ship Friday.", "- We ship Friday.", std::nullopt));
     EXPECT_EQ(replacements(), before);
 
-    store->modify(meeting.id, [&](Meeting& m) { m.evidenceLinks = {link}; }, Timing::immediate);
-    std::expected<Meeting, MeetingStore::RewriteRefusal> rewritten = store->commitNoteRewrite(
-        meeting.id, "- We ship Friday.", "- We ship Monday.", std::vector<EvidenceLink>{});
+    store->modify(
+        meeting.id, [&](Meeting& m) { m.evidenceLinks = {link}; }, Timing::immediate);
+    std::expected<Meeting, MeetingStore::RewriteRefusal> rewritten =
+        store->commitNoteRewrite(meeting.id, "- We ship Friday.", "- We ship Monday.", std::vector<EvidenceLink>{});
     ASSERT_TRUE(rewritten);
     EXPECT_TRUE(store->meeting(meeting.id)->evidenceLinks.empty());
     store->finishWrites();

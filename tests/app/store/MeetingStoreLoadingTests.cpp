@@ -98,8 +98,9 @@ TEST_F(MeetingStoreLoading, aLocalFolderThatIsASymbolicLinkIsRefusedNamingTheFol
     std::filesystem::create_directories(scratch / "elsewhere");
     std::filesystem::create_directory_symlink(scratch / "elsewhere", root / "local");
     open();
-    EXPECT_EQ(store->storageError().get(),
-              "Nolt could not create a folder because it is a symbolic link. The folder is " + (root / "local").string());
+    EXPECT_EQ(
+        store->storageError().get(),
+        "Nolt could not create a folder because it is a symbolic link. The folder is " + (root / "local").string());
     EXPECT_TRUE(std::filesystem::is_empty(scratch / "elsewhere"));
 }
 
@@ -387,10 +388,11 @@ TEST_F(MeetingStoreLoading, aRestoreCutOffInItsSwapIsFinishedBeforeTheLibraryIsR
     EXPECT_EQ(titles, (std::set<std::string>{"Backed up first", "Backed up second"}));
     ASSERT_FALSE(store->recoveryNotices().get().empty());
     EXPECT_TRUE(store->recoveryNotices().get()[0].starts_with("The restore was interrupted. Nolt finished it"));
-    EXPECT_TRUE(std::filesystem::exists(scratch / ("library (before restore " +
-                                                   LibraryBackup::stamp(Timestamp(2), "yyyy-MM-dd HHmmss",
-                                                                        TimeZone::current()) + ")") / "meetings" /
-                                        later.id.text() / "meeting.json"));
+    EXPECT_TRUE(
+        std::filesystem::exists(scratch /
+                                ("library (before restore " +
+                                 LibraryBackup::stamp(Timestamp(2), "yyyy-MM-dd HHmmss", TimeZone::current()) + ")") /
+                                "meetings" / later.id.text() / "meeting.json"));
 }
 
 TEST_F(MeetingStoreLoading, anOlderCombinedSettingsFileIsSplitDuringTheLoad) {
@@ -402,8 +404,8 @@ TEST_F(MeetingStoreLoading, anOlderCombinedSettingsFileIsSplitDuringTheLoad) {
     for (const Case& c : {Case{"no version", "", true}, Case{"version 1", R"("schemaVersion":1,)", false}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(root);
-        const std::string old = "{" + c.version +
-                                R"js("yourName":"Ada","writing":{"provider":"OpenAI","model":"gpt-4.1"},"mystery":1})js";
+        const std::string old =
+            "{" + c.version + R"js("yourName":"Ada","writing":{"provider":"OpenAI","model":"gpt-4.1"},"mystery":1})js";
         put(root / "settings.json", old);
         open();
         EXPECT_EQ(std::filesystem::exists(root / "settings.v1.json"), c.keepsCopy);
@@ -428,7 +430,8 @@ TEST_F(MeetingStoreLoading, aMachineNewToTheLibraryGetsTheTranscriptionEngineItH
         ModelChoice expected;
     };
     const Case cases[] = {
-        {{.v2Present = false, .v3Present = false, .analyzerAvailable = true}, {AIProvider::systemSpeechAnalyzer, "auto"}},
+        {{.v2Present = false, .v3Present = false, .analyzerAvailable = true},
+         {AIProvider::systemSpeechAnalyzer, "auto"}},
         {{.v2Present = true, .v3Present = false, .analyzerAvailable = false}, {AIProvider::whisper, "v2"}},
         {{.v2Present = false, .v3Present = true, .analyzerAvailable = true}, {AIProvider::whisper, "v3"}},
         {{.v2Present = false, .v3Present = false, .analyzerAvailable = false}, {AIProvider::onDevice, "auto"}},
@@ -465,7 +468,8 @@ TEST_F(MeetingStoreLoading, reloadForgetsPendingEditsAndStartsANewGeneration) {
     writer.write(newer);
     open();
     store->select(older.id);
-    store->modify(older.id, [](Meeting& m) { m.title = "Pending"; }, Timing::coalesced);
+    store->modify(
+        older.id, [](Meeting& m) { m.title = "Pending"; }, Timing::coalesced);
     const int before = replacements();
     finish(store->reload());
     loop.advance(1);
@@ -481,8 +485,10 @@ TEST_F(MeetingStoreLoading, noHeldEditIsWrittenOverARestoredLibrary) {
     writer.write(meeting);
     open();
     store->holdSaves();
-    store->modify(meeting.id, [](Meeting& m) { m.title = "Edited during restore"; }, Timing::coalesced);
-    store->modify(meeting.id, [](Meeting& m) { m.roughNotes = "typed"; }, Timing::immediate);
+    store->modify(
+        meeting.id, [](Meeting& m) { m.title = "Edited during restore"; }, Timing::coalesced);
+    store->modify(
+        meeting.id, [](Meeting& m) { m.roughNotes = "typed"; }, Timing::immediate);
     store->createFolder("During restore");
     AppSettings settings = store->settings().get();
     settings.synced.yourName = "During restore";
@@ -512,7 +518,8 @@ TEST_F(MeetingStoreLoading, editsHeldForARestoreThatReplacedNothingAreWrittenAft
     writer.write(meeting);
     open();
     store->holdSaves();
-    store->modify(meeting.id, [](Meeting& m) { m.title = "Kept"; }, Timing::immediate);
+    store->modify(
+        meeting.id, [](Meeting& m) { m.title = "Kept"; }, Timing::immediate);
     store->finishWrites();
     EXPECT_NE(test::readFile(meetingFile(meeting.id)).find("Before backup"), std::string::npos);
     store->resumeSaves();

@@ -50,17 +50,21 @@ protected:
 TEST_F(MeetingStoreRetry, aSaveThatFailsOnAFullDiskStaysUnsavedAndIsWrittenOnceWhenSpaceIsFreed) {
     // What writing the meeting's document once costs in replaced files (its state file is on
     // disk after the first write).
-    store->modify(meeting.id, [](Meeting& m) { m.title = "First write"; }, Timing::immediate);
+    store->modify(
+        meeting.id, [](Meeting& m) { m.title = "First write"; }, Timing::immediate);
     store->finishWrites();
     const int before = replacements();
-    store->modify(meeting.id, [](Meeting& m) { m.title = "Warm-up"; }, Timing::immediate);
+    store->modify(
+        meeting.id, [](Meeting& m) { m.title = "Warm-up"; }, Timing::immediate);
     store->finishWrites();
     const int oneWrite = replacements() - before;
     ASSERT_GT(oneWrite, 0);
 
     fillDisk();
-    store->modify(meeting.id, [](Meeting& m) { m.generatedTranscript = "We ship on Friday."; }, Timing::immediate);
-    store->modify(meeting.id, [](Meeting& m) { m.title = "Standup with Ada"; }, Timing::coalesced);
+    store->modify(
+        meeting.id, [](Meeting& m) { m.generatedTranscript = "We ship on Friday."; }, Timing::immediate);
+    store->modify(
+        meeting.id, [](Meeting& m) { m.title = "Standup with Ada"; }, Timing::coalesced);
     store->flushPendingSaves();
     ASSERT_TRUE(unsaved());
     const MeetingStore::UnsavedMeeting& failure = store->unsaved().get().at(meeting.id);
@@ -94,7 +98,8 @@ TEST_F(MeetingStoreRetry, aSaveThatFailsOnAFullDiskStaysUnsavedAndIsWrittenOnceW
 
 TEST_F(MeetingStoreRetry, retriesWaitLongerAfterEachFailureUpToALimitWhileNoSpaceIsFreed) {
     fillDisk();
-    store->modify(meeting.id, [](Meeting& m) { m.title = "Full"; }, Timing::immediate);
+    store->modify(
+        meeting.id, [](Meeting& m) { m.title = "Full"; }, Timing::immediate);
     store->finishWrites();
     ASSERT_TRUE(unsaved());
     // The checks after which a write was tried again: 1, then 2, 4, 8 more, then 12 each time.
@@ -120,7 +125,8 @@ TEST_F(MeetingStoreRetry, theFlushAtQuitWritesAFailedSaveAndLogsOneThatStillFail
         SCOPED_TRACE(c.name);
         const int logged = static_cast<int>(events("save.unsaved").size());
         fillDisk();
-        store->modify(meeting.id, [&](Meeting& m) { m.roughNotes = c.name; }, Timing::immediate);
+        store->modify(
+            meeting.id, [&](Meeting& m) { m.roughNotes = c.name; }, Timing::immediate);
         store->finishWrites();
         ASSERT_TRUE(unsaved());
         if (c.spaceAtQuit) freeSpace();
@@ -159,7 +165,8 @@ TEST_F(MeetingStoreRetry, aFailedStateWriteIsTriedAgainWithoutRewritingTheDocume
 
 TEST_F(MeetingStoreRetry, aReloadForgetsWhatWasNotSaved) {
     fillDisk();
-    store->modify(meeting.id, [](Meeting& m) { m.title = "Lost to the restore"; }, Timing::immediate);
+    store->modify(
+        meeting.id, [](Meeting& m) { m.title = "Lost to the restore"; }, Timing::immediate);
     store->finishWrites();
     ASSERT_TRUE(unsaved());
     freeSpace();

@@ -63,7 +63,8 @@ TEST_F(MeetingStoreSaving, coalescedSavesCountFromTheFirstChangeAndSelectionWrit
                 if (step.title.empty()) {
                     store->select(first.id);
                 } else {
-                    store->modify(second.id, [&](Meeting& m) { m.title = step.title; }, Timing::coalesced);
+                    store->modify(
+                        second.id, [&](Meeting& m) { m.title = step.title; }, Timing::coalesced);
                 }
             }
             loop.runUntilIdle();
@@ -80,8 +81,10 @@ TEST_F(MeetingStoreSaving, coalescedSavesCountFromTheFirstChangeAndSelectionWrit
 }
 
 TEST_F(MeetingStoreSaving, anImmediateSaveTakesTheMeetingOutOfThePendingOnes) {
-    store->modify(first.id, [](Meeting& m) { m.title = "Coalesced"; }, Timing::coalesced);
-    store->modify(first.id, [](Meeting& m) { m.title = "Now"; }, Timing::immediate);
+    store->modify(
+        first.id, [](Meeting& m) { m.title = "Coalesced"; }, Timing::coalesced);
+    store->modify(
+        first.id, [](Meeting& m) { m.title = "Now"; }, Timing::immediate);
     EXPECT_EQ(storedTitle(first.id), "Now");
     const int written = replacements();
     loop.advance(1);
@@ -111,7 +114,8 @@ TEST_F(MeetingStoreSaving, aChangeOfTheLocalStateWritesOnlyTheStateFile) {
 TEST_F(MeetingStoreSaving, aMeetingOutsideTheListIsIgnored) {
     Meeting stranger = meetingAt(20, "Stranger");
     store->update(stranger, Timing::immediate);
-    EXPECT_FALSE(store->modify(stranger.id, [](Meeting& m) { m.title = "x"; }, Timing::immediate));
+    EXPECT_FALSE(store->modify(
+        stranger.id, [](Meeting& m) { m.title = "x"; }, Timing::immediate));
     EXPECT_FALSE(std::filesystem::exists(meetingFile(stranger.id)));
     EXPECT_EQ(store->meetings().get().size(), 2u);
 }
@@ -119,32 +123,37 @@ TEST_F(MeetingStoreSaving, aMeetingOutsideTheListIsIgnored) {
 TEST_F(MeetingStoreSaving, aViewWithAnOlderCopyCannotUndoNewerChanges) {
     // The view rendered this copy; the pipeline then writes notes through modify().
     const Meeting viewCopy = *store->meeting(first.id);
-    store->modify(first.id, [](Meeting& m) { m.enhancedNotes = "## Decisions\n- Ship it."; }, Timing::immediate);
+    store->modify(
+        first.id, [](Meeting& m) { m.enhancedNotes = "## Decisions\n- Ship it."; }, Timing::immediate);
     // The view renames through modify: its older copy plays no part.
-    store->modify(first.id, [](Meeting& m) { m.title = "Renamed"; }, Timing::immediate);
+    store->modify(
+        first.id, [](Meeting& m) { m.title = "Renamed"; }, Timing::immediate);
     EXPECT_EQ(store->meeting(first.id)->enhancedNotes, "## Decisions\n- Ship it.");
     EXPECT_EQ(store->meeting(first.id)->title, "Renamed");
     EXPECT_TRUE(viewCopy.enhancedNotes.empty());
 }
 
 TEST_F(MeetingStoreSaving, undoPutsBackTheOldCopyOnlyWhileNothingChangedSince) {
-    std::optional<MeetingStore::Change> rename =
-        store->modify(first.id, [](Meeting& m) { m.title = "Renamed"; }, Timing::immediate);
+    std::optional<MeetingStore::Change> rename = store->modify(
+        first.id, [](Meeting& m) { m.title = "Renamed"; }, Timing::immediate);
     ASSERT_TRUE(rename);
     EXPECT_EQ(rename->before->title, "First");
     EXPECT_EQ(rename->after->title, "Renamed");
     EXPECT_TRUE(store->revert(*rename, Timing::immediate));
     EXPECT_EQ(storedTitle(first.id), "First");
 
-    rename = store->modify(first.id, [](Meeting& m) { m.title = "Renamed"; }, Timing::immediate);
-    store->modify(first.id, [](Meeting& m) { m.roughNotes = "later"; }, Timing::immediate);
+    rename = store->modify(
+        first.id, [](Meeting& m) { m.title = "Renamed"; }, Timing::immediate);
+    store->modify(
+        first.id, [](Meeting& m) { m.roughNotes = "later"; }, Timing::immediate);
     EXPECT_FALSE(store->revert(*rename, Timing::immediate));
     EXPECT_EQ(store->meeting(first.id)->title, "Renamed");
 }
 
 TEST_F(MeetingStoreSaving, aFailedWriteKeepsTheChangeAndTheRetryClearsTheError) {
     files.failFrom(FileOperation::rename, 1, ENOSPC);
-    store->modify(first.id, [](Meeting& m) { m.title = "Unsaved"; }, Timing::immediate);
+    store->modify(
+        first.id, [](Meeting& m) { m.title = "Unsaved"; }, Timing::immediate);
     store->finishWrites();
     EXPECT_EQ(store->meeting(first.id)->title, "Unsaved");
     ASSERT_TRUE(store->storageError().get());
@@ -172,7 +181,8 @@ TEST_F(MeetingStoreSaving, aFailedStateWriteIsWrittenAgainNextTime) {
     EXPECT_TRUE(store->storageError().get()->starts_with("Could not save meeting state: "));
     EXPECT_FALSE(std::filesystem::exists(stateFile(first.id)));
     // The next write of the meeting writes the state again.
-    store->modify(first.id, [](Meeting& m) { m.roughNotes = "more"; }, Timing::immediate);
+    store->modify(
+        first.id, [](Meeting& m) { m.roughNotes = "more"; }, Timing::immediate);
     store->finishWrites();
     EXPECT_EQ(test::readFile(stateFile(first.id)), R"js({"schemaVersion":2,"state":"processing"})js");
 }

@@ -43,17 +43,19 @@ TEST(AppLocation, kindsOfThisSystemsPlaces) {
 }
 
 TEST(AppLocation, aPackedProgramRunFromDownloadsWouldMoveAndTrashItsOriginal) {
-    const AppLocation location = AppLocation::classify("/tmp/.mount_Nolt/usr/bin/nolt",
-                                                       std::string_view("/home/sam/Downloads/Nolt.AppImage"), "/home/sam", {});
+    const AppLocation location = AppLocation::classify(
+        "/tmp/.mount_Nolt/usr/bin/nolt", std::string_view("/home/sam/Downloads/Nolt.AppImage"), "/home/sam", {});
     EXPECT_EQ(location.kind, Kind::translocated);
     EXPECT_EQ(location.originalKind, Kind::downloads);
     EXPECT_EQ(location.originalPath, "/home/sam/Downloads/Nolt.AppImage");
     EXPECT_TRUE(location.needsMove);
     EXPECT_TRUE(location.trashOriginal);
 
-    EXPECT_FALSE(AppLocation::classify("/tmp/.mount_Nolt/nolt", std::string_view("/opt/Nolt.AppImage"), "/home/sam", {}).needsMove);
+    EXPECT_FALSE(AppLocation::classify("/tmp/.mount_Nolt/nolt", std::string_view("/opt/Nolt.AppImage"), "/home/sam", {})
+                     .needsMove);
     EXPECT_FALSE(AppLocation::classify("/srv/nolt/bin/nolt", std::nullopt, "/home/sam", {}).needsMove);
-    const AppLocation image = AppLocation::classify("/media/sam/NOLT/nolt", std::nullopt, "/home/sam", removable("/media/sam/NOLT"));
+    const AppLocation image =
+        AppLocation::classify("/media/sam/NOLT/nolt", std::nullopt, "/home/sam", removable("/media/sam/NOLT"));
     EXPECT_EQ(image.volumeToEject, "/media/sam/NOLT");
     EXPECT_FALSE(image.trashOriginal);
 }

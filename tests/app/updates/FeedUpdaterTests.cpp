@@ -42,15 +42,14 @@ protected:
 
     // An updater of build 52 over the loopback feed; `install` and `relaunch` as given.
     std::unique_ptr<FeedUpdater> make(FeedUpdater::Install install = {}, std::function<void()> relaunch = {}) {
-        auto updater = std::make_unique<FeedUpdater>(
-            loop, transport, files, defaults, prompts,
-            FeedUpdater::Config{.feedURL = server.url("/feed.json"),
-                                .publicKey = key.publicHex(),
-                                .currentVersion = "1.4",
-                                .currentBuild = "52",
-                                .stagingFolder = folder / "updates",
-                                .install = std::move(install),
-                                .relaunch = std::move(relaunch)});
+        auto updater = std::make_unique<FeedUpdater>(loop, transport, files, defaults, prompts,
+                                                     FeedUpdater::Config{.feedURL = server.url("/feed.json"),
+                                                                         .publicKey = key.publicHex(),
+                                                                         .currentVersion = "1.4",
+                                                                         .currentBuild = "52",
+                                                                         .stagingFolder = folder / "updates",
+                                                                         .install = std::move(install),
+                                                                         .relaunch = std::move(relaunch)});
         updater->setDelegate(delegate);
         EXPECT_TRUE(updater->start());
         return updater;
@@ -73,7 +72,8 @@ protected:
         } else {
             updater.checkInBackground();
         }
-        EXPECT_TRUE(loop.runUntil([&] { return finished || prompts.current().get() != nullptr; }, test::kServicePatience));
+        EXPECT_TRUE(
+            loop.runUntil([&] { return finished || prompts.current().get() != nullptr; }, test::kServicePatience));
         return prompts.current().get() != nullptr;
     }
 
@@ -353,8 +353,7 @@ TEST_F(FeedUpdaterTest, choosingToInstallPutsTheVerifiedArchiveInPlaceOfTheInsta
     ASSERT_TRUE(loop.runUntil([&] { return relaunched; }, test::kServicePatience));
     EXPECT_EQ(handed, std::vector<fs::path>{folder / "updates" / "Nolt-60.update"});
     EXPECT_EQ(InstallFolder::verify(files, installed, newLine), 0);
-    EXPECT_EQ(files.listFolder(folder / "Applications", HiddenEntries::include),
-              (std::vector<std::string>{"Nolt"}));
+    EXPECT_EQ(files.listFolder(folder / "Applications", HiddenEntries::include), (std::vector<std::string>{"Nolt"}));
     EXPECT_TRUE(stagingIsEmpty());
 }
 

@@ -53,14 +53,14 @@ protected:
     void start() {
         auto framework = std::make_unique<FeedUpdater>(
             loop, transport, services.posix, updateDefaults, prompts,
-            FeedUpdater::Config{.feedURL = server.url("/feed.json"),
-                                .publicKey = key.publicHex(),
-                                .currentVersion = "1.4",
-                                .currentBuild = "52",
-                                .stagingFolder = staging,
-                                .install = UpdateInstallStep::inPlace(services.workers, services.posix,
-                                                                      services.trash, installed),
-                                .relaunch = [this] { ++relaunched; }});
+            FeedUpdater::Config{
+                .feedURL = server.url("/feed.json"),
+                .publicKey = key.publicHex(),
+                .currentVersion = "1.4",
+                .currentBuild = "52",
+                .stagingFolder = staging,
+                .install = UpdateInstallStep::inPlace(services.workers, services.posix, services.trash, installed),
+                .relaunch = [this] { ++relaunched; }});
         updater = std::make_unique<AppUpdater>(
             AppUpdater::Services{
                 .loop = loop, .defaults = updateDefaults, .prompts = prompts, .work = model.get(), .host = "127.0.0.1"},

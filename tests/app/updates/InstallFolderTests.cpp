@@ -55,11 +55,12 @@ TEST(UpdateSettingsText, theVersionLineReadsBack) {
 }
 
 TEST(DiskImageVolume, theRemovableMountThatHoldsAPath) {
-    const std::string mounts = "/dev/sda1 / ext4 rw 0 0\n"
-                               "/dev/sdb1 /media/sam/USB vfat rw 0 0\n"
-                               "/dev/loop3 /media/sam/USB/inner squashfs ro 0 0\n"
-                               "/dev/sdc1 /run/media/sam/My\\040Disk exfat rw 0 0\n"
-                               "/dev/sdd1 /mnt/data ext4 rw 0 0\n";
+    const std::string mounts =
+        "/dev/sda1 / ext4 rw 0 0\n"
+        "/dev/sdb1 /media/sam/USB vfat rw 0 0\n"
+        "/dev/loop3 /media/sam/USB/inner squashfs ro 0 0\n"
+        "/dev/sdc1 /run/media/sam/My\\040Disk exfat rw 0 0\n"
+        "/dev/sdd1 /mnt/data ext4 rw 0 0\n";
     struct Case {
         const char* path;
         std::optional<std::string> mount;

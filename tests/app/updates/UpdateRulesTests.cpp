@@ -77,7 +77,9 @@ UpdateError framework(int code, std::string description = "", std::shared_ptr<co
     return UpdateError::framework(code, std::move(description), std::move(cause));
 }
 
-std::shared_ptr<const UpdateError> wrap(UpdateError error) { return std::make_shared<const UpdateError>(std::move(error)); }
+std::shared_ptr<const UpdateError> wrap(UpdateError error) {
+    return std::make_shared<const UpdateError>(std::move(error));
+}
 
 TEST(UpdateCheckProblem, classificationTable) {
     struct Row {
@@ -97,7 +99,8 @@ TEST(UpdateCheckProblem, classificationTable) {
         {"feed, 404 then a space", framework(1002, "not there (404) "), Problem::notPublished},
         {"feed, no status", framework(1002, "failed", wrap(network)), Problem::cannotConnect},
         {"signature deep in the chain",
-         framework(1002, "failed (404)", wrap(framework(8, "a", wrap(framework(3001, "signature"))))), Problem::notVerified},
+         framework(1002, "failed (404)", wrap(framework(8, "a", wrap(framework(3001, "signature"))))),
+         Problem::notVerified},
         {"other code", framework(4000), Problem::other},
     };
     for (const Row& row : rows) EXPECT_EQ(UpdateCheckProblems::classify(row.error), row.expected) << row.name;
@@ -127,7 +130,8 @@ TEST(UpdateCheckProblem, onlyAChecksThePersonStartedShowsAnAlert) {
                   UpdateCheckProblems::Presentation(UpdateCheckProblems::Silent{}));
     }
     EXPECT_EQ(UpdateCheckProblems::presentation(Problem::cannotConnect, true, "u.example.com"),
-              UpdateCheckProblems::Presentation(Alert{"Couldn't reach u.example.com", "Check your connection and try again."}));
+              UpdateCheckProblems::Presentation(
+                  Alert{"Couldn't reach u.example.com", "Check your connection and try again."}));
     EXPECT_EQ(UpdateCheckProblems::presentation(Problem::notVerified, true, "h"),
               UpdateCheckProblems::Presentation(
                   Alert{"The update couldn't be verified", "Nolt didn't install it. Try again later."}));
@@ -135,8 +139,8 @@ TEST(UpdateCheckProblem, onlyAChecksThePersonStartedShowsAnAlert) {
 
 std::string item(std::string_view version, std::string_view build, std::string_view channel = "",
                  std::string_view url = "https://u.example.com/n.update") {
-    std::string text = R"({"version":")" + std::string(version) + R"(","build":")" + std::string(build) + R"(","url":")" +
-                       std::string(url) + R"(","length":10,"sha256":")" + std::string(64, 'A') + "\"";
+    std::string text = R"({"version":")" + std::string(version) + R"(","build":")" + std::string(build) +
+                       R"(","url":")" + std::string(url) + R"(","length":10,"sha256":")" + std::string(64, 'A') + "\"";
     if (!channel.empty()) text += R"(,"channel":")" + std::string(channel) + "\"";
     return text + "}";
 }
@@ -157,9 +161,9 @@ TEST(UpdateFeed, readsItemsAndLeavesOutIncompleteOnes) {
 }
 
 TEST(UpdateFeed, theNewestBuildAboveThisOneOnAnAllowedChannel) {
-    const std::vector<UpdateItem> items = *UpdateFeed::parse(R"({"items":[)" + item("1.2.9", "1.2.9") + "," +
-                                                            item("1.2.10", "1.2.10") + "," +
-                                                            item("1.3", "1.3", "beta") + "]}");
+    const std::vector<UpdateItem> items =
+        *UpdateFeed::parse(R"({"items":[)" + item("1.2.9", "1.2.9") + "," + item("1.2.10", "1.2.10") + "," +
+                           item("1.3", "1.3", "beta") + "]}");
     EXPECT_EQ(UpdateFeed::newest(items, "1.2.8", {}, std::nullopt)->build, "1.2.10");
     EXPECT_EQ(UpdateFeed::newest(items, "1.2.8", {"beta"}, std::nullopt)->build, "1.3");
     EXPECT_EQ(UpdateFeed::newest(items, "1.2.8", {}, "1.2.10")->build, "1.2.9");

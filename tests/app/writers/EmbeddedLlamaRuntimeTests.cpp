@@ -35,7 +35,9 @@ protected:
         return result;
     }
 
-    EmbeddedLlamaRuntime runtime(EmbeddedLlamaRuntime::Options given) { return EmbeddedLlamaRuntime(loop, files, std::move(given), log); }
+    EmbeddedLlamaRuntime runtime(EmbeddedLlamaRuntime::Options given) {
+        return EmbeddedLlamaRuntime(loop, files, std::move(given), log);
+    }
 };
 
 TEST_F(EmbeddedLlamaRuntimeTest, DownloadedMeansTheExactSize) {
@@ -63,9 +65,10 @@ TEST_F(EmbeddedLlamaRuntimeTest, WithoutTheHelperNothingStarts) {
     EXPECT_EQ(drive(writer.status()), LocalRuntimeStatus::of(LocalRuntimeStatus::Kind::notInstalled));
     auto session = drive(writer.openSession("tiny"));
     ASSERT_FALSE(session);
-    EXPECT_EQ(session.error().message(),
-              "Nolt's built-in note writer is missing from this copy of Nolt. Reinstall Nolt, or choose another writer in "
-              "Settings.");
+    EXPECT_EQ(
+        session.error().message(),
+        "Nolt's built-in note writer is missing from this copy of Nolt. Reinstall Nolt, or choose another writer in "
+        "Settings.");
     // Marked, so that the writer fallback offers no other built-in model.
     EXPECT_TRUE(session.error().missingHelper);
     EXPECT_FALSE(toAIError(EmbeddedWriterError::of(EmbeddedWriterError::Kind::incompatibleHelper)).missingHelper);

@@ -79,8 +79,9 @@ TEST_F(LLMHelperClientTest, StartsLoadsGeneratesAndShutsDown) {
     auto late = drive(helper->generate(generateRequest(4)));
     ASSERT_FALSE(late);
     EXPECT_EQ(late.error(), EmbeddedWriterError::helperCrashed(""));
-    EXPECT_EQ(late.error().message(),
-              "The private note writer stopped unexpectedly. It may have run out of memory; quit some apps and try again.");
+    EXPECT_EQ(
+        late.error().message(),
+        "The private note writer stopped unexpectedly. It may have run out of memory; quit some apps and try again.");
     const auto exits = exitLines();
     ASSERT_EQ(exits.size(), 1u);
     EXPECT_EQ(exits[0].level, DiagnosticLevel::info);
@@ -125,9 +126,10 @@ TEST_F(LLMHelperClientTest, HelperKilledMidGenerationFailsWhatWaited) {
     ASSERT_EQ(::kill(helper->processID(), SIGKILL), 0);
     finish(running);
     ASSERT_FALSE(*running.result);
-    EXPECT_EQ(running.result->error().message(),
-              "The private note writer stopped unexpectedly (killed by the system, usually for memory). It may have run "
-              "out of memory; quit some apps and try again.");
+    EXPECT_EQ(
+        running.result->error().message(),
+        "The private note writer stopped unexpectedly (killed by the system, usually for memory). It may have run "
+        "out of memory; quit some apps and try again.");
     const auto exits = exitLines();
     ASSERT_EQ(exits.size(), 1u);
     EXPECT_EQ(exits[0].level, DiagnosticLevel::error);

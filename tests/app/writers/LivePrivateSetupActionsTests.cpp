@@ -53,8 +53,9 @@ TEST_F(LivePrivateSetupActionsTest, EachStepReachesItsEngine) {
 
     // Without its helper the built-in writer cannot answer; Linux has no platform model.
     EXPECT_EQ(finish(actions.verifyWriter({AIProvider::embeddedLlama, "tiny"})).error().kind, AIError::Kind::provider);
-    EXPECT_EQ(finish(actions.verifyWriter({AIProvider::systemLanguageModel, "system"})).error().message(),
-              "The platform's built-in model is unavailable. Check its setup in Settings or choose another writing provider.");
+    EXPECT_EQ(
+        finish(actions.verifyWriter({AIProvider::systemLanguageModel, "system"})).error().message(),
+        "The platform's built-in model is unavailable. Check its setup in Settings or choose another writing provider.");
     // Nothing to test for a cloud writer, nothing to load for the system recognizer.
     EXPECT_TRUE(finish(actions.verifyWriter({AIProvider::openAI, "gpt-4.1"})));
     EXPECT_TRUE(finish(actions.prepareTranscription({AIProvider::onDevice, "auto"})));

@@ -45,9 +45,7 @@ Result overflow() {
     return std::unexpected(EmbeddedWriterError::helper(LLMErrorCode::contextOverflow, "This text is 9 tokens."));
 }
 
-bool isSection(const LLMGenerateRequest& request) {
-    return request.user.starts_with("Section ");
-}
+bool isSection(const LLMGenerateRequest& request) { return request.user.starts_with("Section "); }
 
 class LongMeetingWritingTest : public ::testing::Test {
 protected:
@@ -87,7 +85,8 @@ TEST_F(LongMeetingWritingTest, LongerMeetingIsCondensedInSections) {
     while (source.size() < 40'000) source += "word ";
     auto notes = write(std::string(3000, 'i'), source);
     ASSERT_TRUE(notes);
-    EXPECT_EQ(notes->text, "Notes.\n\n_Long meeting condensed in sections; verify important details against the recording._");
+    EXPECT_EQ(notes->text,
+              "Notes.\n\n_Long meeting condensed in sections; verify important details against the recording._");
     const auto sizes = sectionSizes();
     ASSERT_EQ(sizes.size(), 3u);
     for (size_t size : sizes) EXPECT_LE(size, 17'019u);
@@ -95,8 +94,9 @@ TEST_F(LongMeetingWritingTest, LongerMeetingIsCondensedInSections) {
     EXPECT_EQ(generator.requests[0].maxTokens, 400);
     EXPECT_FALSE(generator.withCallback[0]);
     const LLMGenerateRequest& last = generator.requests.back();
-    EXPECT_EQ(last.user, "Condensed meeting sections; verify important details against the recording:\n[Section 1] "
-                         "facts\n\n[Section 2] facts\n\n[Section 3] facts");
+    EXPECT_EQ(last.user,
+              "Condensed meeting sections; verify important details against the recording:\n[Section 1] "
+              "facts\n\n[Section 2] facts\n\n[Section 3] facts");
     EXPECT_EQ(notes->inputTokens, 400);
     EXPECT_EQ(notes->outputTokens, 80);
 }
@@ -161,7 +161,9 @@ TEST_F(LongMeetingWritingTest, Failures) {
         {"empty notes", [](const LLMGenerateRequest& r) { return answered(isSection(r) ? "f" : ""); },
          "The AI provider returned a response this app could not read."},
         {"helper ended",
-         [](const LLMGenerateRequest&) -> Result { return std::unexpected(EmbeddedWriterError::helperCrashed("exit 3")); },
+         [](const LLMGenerateRequest&) -> Result {
+             return std::unexpected(EmbeddedWriterError::helperCrashed("exit 3"));
+         },
          "The private note writer stopped unexpectedly (exit 3). It may have run out of memory; quit some apps and "
          "try again."},
     };
@@ -178,7 +180,8 @@ TEST_F(LongMeetingWritingTest, StoppedJobGeneratesNothing) {
     generator.answer = [](const LLMGenerateRequest&) { return answered("Notes."); };
     std::optional<EmbeddedLlamaRuntime::Writing> notes;
     TaskScope scope(loop);
-    scope.spawn(storeResult(EmbeddedLlamaRuntime::write("Write.", "Short.", 8192, 0.3, generator.function(), {}), notes));
+    scope.spawn(
+        storeResult(EmbeddedLlamaRuntime::write("Write.", "Short.", 8192, 0.3, generator.function(), {}), notes));
     scope.stopAll();
     loop.runUntilIdle();
     ASSERT_TRUE(notes);

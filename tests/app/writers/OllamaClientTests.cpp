@@ -21,11 +21,13 @@ using Span = std::tuple<double, double, std::string>;
 
 std::vector<Span> spans(const TranscriptionResult& transcript) {
     std::vector<Span> result;
-    for (const TimedText& span : transcript.timedSpans) result.emplace_back(span.startSeconds, span.endSeconds, span.text);
+    for (const TimedText& span : transcript.timedSpans)
+        result.emplace_back(span.startSeconds, span.endSeconds, span.text);
     return result;
 }
 
-constexpr const char* kNotRunning = "Ollama is not running. Open Ollama, then use Local AI setup in Settings to recheck.";
+constexpr const char* kNotRunning =
+    "Ollama is not running. Open Ollama, then use Local AI setup in Settings to recheck.";
 
 class OllamaClientTest : public OllamaFixture {
 protected:
@@ -90,9 +92,9 @@ TEST_F(OllamaClientTest, VersionAndModelsAreReadAsTheServiceListsThem) {
     const auto models = finish(client.installedModels());
     ASSERT_TRUE(models) << models.error().message();
     EXPECT_EQ(*models, (std::vector<OllamaModel>{{"empty:1b", 0},
-                                                  {"gemma4:e2b-it-qat", 7'200'000'000},
-                                                  {"gpt-oss:120b-CLOUD", 384},
-                                                  {"qwen3:4b", 2'500'000'000}}));
+                                                 {"gemma4:e2b-it-qat", 7'200'000'000},
+                                                 {"gpt-oss:120b-CLOUD", 384},
+                                                 {"qwen3:4b", 2'500'000'000}}));
     for (const auto& request : server.requests()) EXPECT_EQ(request.method, "GET");
 
     // A success that is not a JSON object: no version, and no models.
@@ -129,18 +131,19 @@ TEST_F(OllamaClientTest, AServiceThatIsNotListeningIsNotRunning) {
 }
 
 TEST_F(OllamaClientTest, APullReportsEachLineAndEndsWhenTheServiceConfirms) {
-    server.route("POST", "/api/pull", OllamaReplies::pull({
-        R"({"status":"pulling manifest"})",
-        "not json at all",
-        R"(["an","array"])",
-        R"({"status":"pulling 1a2b3c","digest":"sha256:1a2b3c","total":10,"completed":12})",
-        R"({"status":"pulling 1a2b3c","digest":"sha256:1a2b3c","total":2000,"completed":500})",
-        R"({"status":"pulling 4d5e6f","total":0,"completed":0})",
-        R"({"completed":3})",
-        R"({"status":"verifying sha256 digest"})",
-        R"({"status":"success"})",
-        R"({"status":"removing any unused layers"})",
-    }));
+    server.route("POST", "/api/pull",
+                 OllamaReplies::pull({
+                     R"({"status":"pulling manifest"})",
+                     "not json at all",
+                     R"(["an","array"])",
+                     R"({"status":"pulling 1a2b3c","digest":"sha256:1a2b3c","total":10,"completed":12})",
+                     R"({"status":"pulling 1a2b3c","digest":"sha256:1a2b3c","total":2000,"completed":500})",
+                     R"({"status":"pulling 4d5e6f","total":0,"completed":0})",
+                     R"({"completed":3})",
+                     R"({"status":"verifying sha256 digest"})",
+                     R"({"status":"success"})",
+                     R"({"status":"removing any unused layers"})",
+                 }));
     std::vector<Heard> heard;
     const auto pulled = pull("qwen3:4b", &heard);
     ASSERT_TRUE(pulled) << pulled.error().message();
@@ -154,8 +157,10 @@ TEST_F(OllamaClientTest, APullReportsEachLineAndEndsWhenTheServiceConfirms) {
                                          {"removing any unused layers", std::nullopt}}));
     // A layer's line carries its digest and byte counts as the service sent them.
     ASSERT_EQ(lines.size(), heard.size());
-    EXPECT_EQ(lines[2], (OllamaPullLine{.status = "pulling 1a2b3c", .digest = "sha256:1a2b3c", .total = 2000,
-                                        .completed = 500, .fraction = 0.25}));
+    EXPECT_EQ(
+        lines[2],
+        (OllamaPullLine{
+            .status = "pulling 1a2b3c", .digest = "sha256:1a2b3c", .total = 2000, .completed = 500, .fraction = 0.25}));
     EXPECT_EQ(lines[0], OllamaPullLine{.status = "pulling manifest"});
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -192,7 +197,8 @@ TEST_F(OllamaClientTest, APullFailsAsItsStreamEnds) {
     const std::vector<Case> cases = {
         {"no success line", OllamaReplies::pull({progress, progress}),
          "The model download ended before Ollama confirmed it was ready."},
-        {"an error line", OllamaReplies::pull({progress, R"({"error":"max retries exceeded: EOF"})", R"({"status":"success"})"}),
+        {"an error line",
+         OllamaReplies::pull({progress, R"({"error":"max retries exceeded: EOF"})", R"({"status":"success"})"}),
          "max retries exceeded: EOF"},
         {"a refused start", HTTPReplies::json(500, R"({"error":"pull model manifest: file does not exist"})"),
          "Ollama could not start the model download."},
@@ -225,13 +231,12 @@ TEST_F(OllamaClientTest, AStreamThatBreaksOffOrFallsSilentFailsWithTheTransports
 }
 
 TEST_F(OllamaClientTest, AStopEndsAPullMidStream) {
-    server.route("POST", "/api/pull", OllamaReplies::pull({R"({"status":"pulling manifest"})"},
-                                                          OllamaReplies::StreamEnd::silent));
+    server.route("POST", "/api/pull",
+                 OllamaReplies::pull({R"({"status":"pulling manifest"})"}, OllamaReplies::StreamEnd::silent));
     std::optional<OllamaClient::Result<void>> result;
     bool heard = false;
     TaskScope scope(loop);
-    scope.spawn(storeResult(client.pullModel("qwen3:4b", [&](const OllamaPullLine&) { heard = true; }),
-                            result));
+    scope.spawn(storeResult(client.pullModel("qwen3:4b", [&](const OllamaPullLine&) { heard = true; }), result));
     ASSERT_TRUE(loop.runUntil([&] { return heard; }, kServicePatience));
     scope.stopAll();
     ASSERT_TRUE(loop.runUntil([&] { return result.has_value(); }, kServicePatience));
@@ -261,9 +266,8 @@ TEST_F(OllamaClientTest, OnlyLocallyInstalledModelsWrite) {
 
 TEST_F(OllamaClientTest, NotesOfAShortMeetingAreOneChat) {
     installRecommended();
-    server.route("POST", "/api/chat", OllamaReplies::chat([](const auto& messages) {
-        return "\n  Notes of: " + messages.user + "  \n";
-    }));
+    server.route("POST", "/api/chat",
+                 OllamaReplies::chat([](const auto& messages) { return "\n  Notes of: " + messages.user + "  \n"; }));
     const auto notes = finish(client.enhance("Write notes.", "We agreed to ship.", std::string(kRecommended)));
     ASSERT_TRUE(notes) << notes.error().message();
     EXPECT_EQ(notes->text, "Notes of: We agreed to ship.");
@@ -286,7 +290,8 @@ TEST_F(OllamaClientTest, NotesOfAShortMeetingAreOneChat) {
     // An empty meeting text is still one request; an answer of blanks is no answer; counts
     // the service leaves out stay unknown.
     server.route("POST", "/api/chat", OllamaReplies::chat([](const auto&) { return " \n\t "; }));
-    EXPECT_EQ(finish(client.enhance("Write notes.", "", std::string(kRecommended))).error().kind, ErrorKind::invalidResponse);
+    EXPECT_EQ(finish(client.enhance("Write notes.", "", std::string(kRecommended))).error().kind,
+              ErrorKind::invalidResponse);
     EXPECT_EQ(OllamaReplies::chatMessages(server.requests().back().body).user, "");
     server.route("POST", "/api/chat", HTTPReplies::json(200, R"({"message":{"role":"assistant","content":"Notes"}})"));
     const auto uncounted = finish(client.enhance("Write notes.", "Text", std::string(kRecommended)));
@@ -300,14 +305,16 @@ TEST_F(OllamaClientTest, ALongMeetingIsCondensedInSectionsFirst) {
     while (meeting.size() < 40'000) meeting += "word ";
     std::vector<std::string> users;
     server.route("POST", "/api/chat", OllamaReplies::chat([&](const auto& messages) {
-        users.push_back(messages.user);
-        return messages.system == "Write notes." ? std::string("Final notes") : "Fact " + std::to_string(users.size());
-    }));
+                     users.push_back(messages.user);
+                     return messages.system == "Write notes." ? std::string("Final notes")
+                                                              : "Fact " + std::to_string(users.size());
+                 }));
     const auto notes = finish(client.enhance("Write notes.", meeting, std::string(kRecommended)));
     ASSERT_TRUE(notes) << notes.error().message();
     ASSERT_EQ(users.size(), 4u);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_TRUE(users[i].starts_with("Section " + std::to_string(i + 1) + " of 3:\nword")) << users[i].substr(0, 30);
+        EXPECT_TRUE(users[i].starts_with("Section " + std::to_string(i + 1) + " of 3:\nword"))
+            << users[i].substr(0, 30);
     }
     EXPECT_EQ(users[3],
               "Condensed meeting sections; verify important details against the recording:\n"
@@ -334,10 +341,10 @@ TEST_F(OllamaClientTest, CondensingThatDoesNotShortenOrFitFails) {
     int passes = 0;
     bool wrote = false;
     server.route("POST", "/api/chat", OllamaReplies::chat([&](const auto& messages) {
-        passes += messages.user.starts_with("Section 1 of ");
-        wrote = wrote || messages.system == "Write notes.";
-        return messages.user.substr(0, messages.user.size() / 2 - 40);
-    }));
+                     passes += messages.user.starts_with("Section 1 of ");
+                     wrote = wrote || messages.system == "Write notes.";
+                     return messages.user.substr(0, messages.user.size() / 2 - 40);
+                 }));
     std::string huge;
     while (huge.size() < 400'000) huge += "word ";
     EXPECT_EQ(finish(client.enhance("Write notes.", huge, std::string(kRecommended))).error().message(), exceeds);
@@ -356,9 +363,9 @@ TEST_F(OllamaClientTest, ARecordingIsUploadedInThirtySecondPieces) {
     recordings.add("/meeting/mic.m4a", SampleFile::mono(samples, 16'000));
     std::vector<std::size_t> pieces;
     server.route("POST", "/v1/audio/transcriptions", OllamaReplies::transcription([&](std::size_t count) {
-        pieces.push_back(count);
-        return pieces.size() == 1 ? " First half. \n" : "Second half.";
-    }));
+                     pieces.push_back(count);
+                     return pieces.size() == 1 ? " First half. \n" : "Second half.";
+                 }));
     const auto transcript = finish(client.transcribe("/meeting/mic.m4a", std::string(kRecommended)));
     ASSERT_TRUE(transcript) << transcript.error().message();
     EXPECT_EQ(pieces, (std::vector<std::size_t>{480'000, 240'000}));
@@ -389,13 +396,14 @@ TEST_F(OllamaClientTest, PiecesWithoutTextLeaveNoPassage) {
     recordings.add("/meeting/empty.m4a", SampleFile::mono({}, 16'000));
     std::size_t count = 0;
     server.route("POST", "/v1/audio/transcriptions", OllamaReplies::transcription([&](std::size_t) {
-        return ++count == 1 ? std::string(" \n ") : std::string("Later words.");
-    }));
+                     return ++count == 1 ? std::string(" \n ") : std::string("Later words.");
+                 }));
     const auto transcript = finish(client.transcribe("/meeting/mic.m4a", std::string(kRecommended)));
     ASSERT_TRUE(transcript) << transcript.error().message();
     EXPECT_EQ(spans(*transcript), (std::vector<Span>{{30, 45, "Later words."}}));
 
-    EXPECT_EQ(finish(client.transcribe("/meeting/empty.m4a", std::string(kRecommended))).error().kind, ErrorKind::noSpeech);
+    EXPECT_EQ(finish(client.transcribe("/meeting/empty.m4a", std::string(kRecommended))).error().kind,
+              ErrorKind::noSpeech);
     EXPECT_EQ(count, 2u);
     const auto missing = finish(client.transcribe("/meeting/gone.m4a", std::string(kRecommended)));
     EXPECT_EQ(missing.error().kind, ErrorKind::provider);
@@ -406,8 +414,10 @@ TEST_F(OllamaClientTest, PiecesWithoutTextLeaveNoPassage) {
 
 TEST_F(OllamaClientTest, TheAIClientsOllamaChoicesReachThisClient) {
     installRecommended();
-    server.route("POST", "/api/chat", OllamaReplies::chat([](const auto& messages) { return "Notes: " + messages.user; }));
-    server.route("POST", "/v1/audio/transcriptions", OllamaReplies::transcription([](std::size_t) { return "Words."; }));
+    server.route("POST", "/api/chat",
+                 OllamaReplies::chat([](const auto& messages) { return "Notes: " + messages.user; }));
+    server.route("POST", "/v1/audio/transcriptions",
+                 OllamaReplies::transcription([](std::size_t) { return "Words."; }));
     recordings.add("/meeting/mic.m4a", SampleFile::mono(std::vector<float>(16'000), 16'000));
     MemoryKeyStore keys;
     ProviderKeyStore keyStore{keys};
@@ -433,7 +443,8 @@ TEST(OllamaWAVTest, SamplesBecomeSixteenBitPCMUnderAFortyFourByteHeader) {
         return value;
     };
     auto s16 = [&](std::size_t at) {
-        return static_cast<std::int16_t>(static_cast<unsigned char>(wav[at]) | static_cast<unsigned char>(wav[at + 1]) << 8);
+        return static_cast<std::int16_t>(static_cast<unsigned char>(wav[at]) | static_cast<unsigned char>(wav[at + 1])
+                                                                                   << 8);
     };
     ASSERT_EQ(wav.size(), 44u + 14u);
     EXPECT_EQ(wav.substr(0, 4), "RIFF");

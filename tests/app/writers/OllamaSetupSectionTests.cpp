@@ -82,7 +82,8 @@ TEST_F(OllamaSetupSectionTest, ADownloadShowsItsProgressThenTheNewList) {
             return;
         }
         if (!exchange.wait(finishPull)) return;
-        exchange.sendChunk(R"({"status":"success"})" "\n");
+        exchange.sendChunk(R"({"status":"success"})"
+                           "\n");
         exchange.endChunks();
     });
     section.downloadModel();
@@ -136,8 +137,8 @@ TEST_F(OllamaSetupSectionTest, ACancelledDownloadSaysSo) {
     server.route("GET", "/api/version", OllamaReplies::version("0.12.3"));
     server.route("GET", "/api/tags", OllamaReplies::tags({}));
     refreshed();
-    server.route("POST", "/api/pull", OllamaReplies::pull({R"({"status":"pulling manifest"})"},
-                                                          OllamaReplies::StreamEnd::silent));
+    server.route("POST", "/api/pull",
+                 OllamaReplies::pull({R"({"status":"pulling manifest"})"}, OllamaReplies::StreamEnd::silent));
     section.downloadModel();
     until([](const State& s) { return s.pullStatus == "Downloading\u2026"; });
     section.cancelDownload();

@@ -32,8 +32,8 @@ protected:
 
 TEST_F(OllamaWriterRuntimeTest, ARunningServiceOffersItsLocalModels) {
     server.route("GET", "/api/version", OllamaReplies::version("0.12.3"));
-    server.route("GET", "/api/tags", OllamaReplies::tags({{"zeta:1b", 10}, {"gpt-oss:20b-CLOUD", 10}, {"empty:1b", 0},
-                                                          {"alpha:1b", 10}}));
+    server.route("GET", "/api/tags",
+                 OllamaReplies::tags({{"zeta:1b", 10}, {"gpt-oss:20b-CLOUD", 10}, {"empty:1b", 0}, {"alpha:1b", 10}}));
     EXPECT_EQ(finish(runtime.status()), Status::running({"alpha:1b", "zeta:1b"}));
     // A model list that fails leaves the service running without models.
     server.route("GET", "/api/tags", HTTPReplies::json(500, R"({"error":"busy"})"));
@@ -89,15 +89,15 @@ TEST_F(OllamaWriterRuntimeTest, DownloadsAndTestsGoThroughTheClientsGuards) {
     EXPECT_TRUE(server.requests().empty());
 
     installRecommended();
-    server.route("POST", "/api/chat", OllamaReplies::chat([](const auto& messages) {
-        return messages.system + " / " + messages.user;
-    }));
+    server.route("POST", "/api/chat",
+                 OllamaReplies::chat([](const auto& messages) { return messages.system + " / " + messages.user; }));
     const auto answer = finish(runtime.testGeneration(std::string(kRecommended)));
     ASSERT_TRUE(answer) << answer.error().message();
     EXPECT_EQ(*answer, "Reply with one short sentence. / Say that the local note writer is ready.");
 
-    server.route("POST", "/api/pull", OllamaReplies::pull({R"({"status":"pulling 1a","total":4,"completed":1})",
-                                                          R"({"status":"success"})"}));
+    server.route(
+        "POST", "/api/pull",
+        OllamaReplies::pull({R"({"status":"pulling 1a","total":4,"completed":1})", R"({"status":"success"})"}));
     std::vector<std::string> heard;
     const auto pulled = finish(runtime.download("qwen3:4b", [&](const std::string& status, std::optional<double> f) {
         heard.push_back(status + (f ? " " + std::to_string(static_cast<int>(*f * 100)) : ""));

@@ -18,7 +18,9 @@ ModelRecommendations::Engine writer(std::string id, std::string name, std::int64
     ModelRecommendations::Engine engine;
     engine.id = id;
     engine.displayName = std::move(name);
-    engine.gguf = GGUFFile{.url = "https://models.example/" + id, .sha256 = std::string(64, 'a'), .sizeBytes = size,
+    engine.gguf = GGUFFile{.url = "https://models.example/" + id,
+                           .sha256 = std::string(64, 'a'),
+                           .sizeBytes = size,
                            .fileName = id + ".gguf"};
     return engine;
 }
@@ -26,9 +28,9 @@ ModelRecommendations::Engine writer(std::string id, std::string name, std::int64
 class PrivateAIModelsSectionTest : public ::testing::Test {
 protected:
     PrivateAIModelsSectionTest() {
-        for (auto engine : {writer("b-small", "Gemma 4 E2B (small, fast)", 2000), writer("a-large", "Qwen (big) x", 5000),
-                            writer("c-partial", "Partial", 3000), writer("d-wrong", "Wrong size", 4000),
-                            writer("e-empty", "Empty part", 100)}) {
+        for (auto engine : {writer("b-small", "Gemma 4 E2B (small, fast)", 2000),
+                            writer("a-large", "Qwen (big) x", 5000), writer("c-partial", "Partial", 3000),
+                            writer("d-wrong", "Wrong size", 4000), writer("e-empty", "Empty part", 100)}) {
             table.writers[engine.id] = engine;
         }
         ModelRecommendations::Engine speechOnly;

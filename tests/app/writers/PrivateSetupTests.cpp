@@ -70,26 +70,34 @@ TEST(PrivateSetupPlanner, StepsFollowThePlanAndTheWriter) {
         std::vector<std::string> titles;
     } cases[] = {
         {plan(AIProvider::whisper, 0.6), std::nullopt, {"Download Whisper v3 for transcription (0.6 GB)"}},
-        {plan(AIProvider::whisper, 0, true), std::nullopt,
+        {plan(AIProvider::whisper, 0, true),
+         std::nullopt,
          {"Load Whisper v3 for transcription", "Get the system speech model for live captions"}},
         {plan(AIProvider::systemSpeechAnalyzer, 0, true), std::nullopt, {"Get the system speech model"}},
         {plan(AIProvider::onDevice), std::nullopt, {}},
-        {plan(AIProvider::onDevice), ollama("gemma4:e2b-it-qat"),
+        {plan(AIProvider::onDevice),
+         ollama("gemma4:e2b-it-qat"),
          {"Check that Ollama is running", "Download gemma4:e2b-it-qat for notes (4 GB)",
           "Write a short test note on this computer"}},
-        {plan(AIProvider::onDevice), ollama("gemma4:e2b-it-qat", true),
+        {plan(AIProvider::onDevice),
+         ollama("gemma4:e2b-it-qat", true),
          {"Check that Ollama is running", "Use gemma4:e2b-it-qat, already downloaded",
           "Write a short test note on this computer"}},
-        {plan(AIProvider::onDevice), builtIn("Gemma 4 E2B (Q4, fast)", 2.5),
+        {plan(AIProvider::onDevice),
+         builtIn("Gemma 4 E2B (Q4, fast)", 2.5),
          {"Download Gemma 4 E2B for notes (3 GB)", "Write a short test note on this computer"}},
-        {plan(AIProvider::onDevice), builtIn("A (b) (c)", 0.04, false, 0.426),
+        {plan(AIProvider::onDevice),
+         builtIn("A (b) (c)", 0.04, false, 0.426),
          {"Finish downloading A for notes (42% done)", "Write a short test note on this computer"}},
-        {plan(AIProvider::onDevice), builtIn("A (b) c", 1, false, 0.0),
+        {plan(AIProvider::onDevice),
+         builtIn("A (b) c", 1, false, 0.0),
          {"Finish downloading A (b) c for notes (0% done)", "Write a short test note on this computer"}},
-        {plan(AIProvider::onDevice), builtIn("A(b)", 1, true, 0.5),
+        {plan(AIProvider::onDevice),
+         builtIn("A(b)", 1, true, 0.5),
          {"Use A, already downloaded", "Write a short test note on this computer"}},
-        {plan(AIProvider::onDevice), builtIn("Small", 0.04), {"Download Small for notes (0.0 GB)",
-                                                              "Write a short test note on this computer"}},
+        {plan(AIProvider::onDevice),
+         builtIn("Small", 0.04),
+         {"Download Small for notes (0.0 GB)", "Write a short test note on this computer"}},
         {plan(AIProvider::onDevice), platform, {"Write a short test note on this computer"}},
     };
     for (const auto& c : cases) {
@@ -99,7 +107,8 @@ TEST(PrivateSetupPlanner, StepsFollowThePlanAndTheWriter) {
     }
 
     const auto full = PrivateSetupPlanner::steps(plan(AIProvider::whisper, 0.6, true), ollama("qwen3:4b"));
-    EXPECT_EQ(ids(full), (std::vector<std::string>{"transcription", "appleSpeech", "writerRuntime", "writerModel", "verify"}));
+    EXPECT_EQ(ids(full),
+              (std::vector<std::string>{"transcription", "appleSpeech", "writerRuntime", "writerModel", "verify"}));
     EXPECT_EQ(full[0].kind.choice, ModelChoice(AIProvider::whisper, "v3"));
     EXPECT_EQ(full[3].kind, (PrivateSetupStep::Kind{Case::writerModel, {}, "qwen3:4b", 4.3}));
     EXPECT_EQ(full[4].kind.choice, ModelChoice(AIProvider::ollama, "qwen3:4b"));
@@ -120,7 +129,9 @@ public:
     };
 
     Task<Done> prepareTranscription(ModelChoice choice) override { return wait("transcription " + choice.model); }
-    Task<Done> prepareSystemSpeechAnalyzer(FractionProgress progress) override { return wait("appleSpeech", {}, std::move(progress)); }
+    Task<Done> prepareSystemSpeechAnalyzer(FractionProgress progress) override {
+        return wait("appleSpeech", {}, std::move(progress));
+    }
     Task<LocalRuntimeStatus> writerRuntimeStatus() override {
         calls.push_back({"status", {}, {}, {}});
         Completion<LocalRuntimeStatus> answer;
@@ -215,8 +226,8 @@ TEST_F(PrivateSetupRunnerTest, OllamaNotInstalledStopsTheRunUntilResumed) {
     EXPECT_EQ(state(3), StepState::running("Writing a short test note\u2026"));
     settle(actions.calls.size() - 1);
     EXPECT_EQ(runner.phase.get().kind, Phase::Case::ready);
-    EXPECT_EQ(actions.names(), (std::vector<std::string>{"transcription v3", "status", "status", "status",
-                                                         "verify gemma4:e2b-it-qat"}));
+    EXPECT_EQ(actions.names(),
+              (std::vector<std::string>{"transcription v3", "status", "status", "status", "verify gemma4:e2b-it-qat"}));
     ASSERT_EQ(ready.size(), 1u);
     EXPECT_EQ(ready[0].first, ModelChoice(AIProvider::whisper, "v3"));
     EXPECT_EQ(ready[0].second, ModelChoice(AIProvider::ollama, "gemma4:e2b-it-qat"));
@@ -235,7 +246,8 @@ TEST_F(PrivateSetupRunnerTest, ProgressReadsAsTheStepsSay) {
     const struct {
         std::optional<double> fraction;
         std::string text;
-    } analyzerTexts[] = {{0.999, "Downloading the system speech model\u2026 99%"}, {std::nullopt, "Checking the system speech model\u2026"}};
+    } analyzerTexts[] = {{0.999, "Downloading the system speech model\u2026 99%"},
+                         {std::nullopt, "Checking the system speech model\u2026"}};
     EXPECT_EQ(state(1), StepState::running("Checking the system speech model\u2026"));
     for (const auto& each : analyzerTexts) {
         actions.calls[1].fraction(each.fraction);
@@ -250,10 +262,13 @@ TEST_F(PrivateSetupRunnerTest, ProgressReadsAsTheStepsSay) {
         std::optional<double> fraction;
         std::string text;
     } pulls[] = {
-        {"pulling 1a2b3c", 0.5, "Downloading\u2026 50%"},     {"pulling 1a2b3c", std::nullopt, "Downloading\u2026"},
+        {"pulling 1a2b3c", 0.5, "Downloading\u2026 50%"},
+        {"pulling 1a2b3c", std::nullopt, "Downloading\u2026"},
         {"verifying sha256 digest", std::nullopt, "Checking the download\u2026"},
-        {"writing manifest", std::nullopt, "Saving\u2026"}, {"success", 1.0, "Downloaded 100%"},
-        {"removing unused layers", std::nullopt, "Removing unused layers"}, {"", std::nullopt, ""},
+        {"writing manifest", std::nullopt, "Saving\u2026"},
+        {"success", 1.0, "Downloaded 100%"},
+        {"removing unused layers", std::nullopt, "Removing unused layers"},
+        {"", std::nullopt, ""},
     };
     for (const auto& each : pulls) {
         actions.calls[3].progress(each.status, each.fraction);
@@ -288,7 +303,8 @@ TEST_F(PrivateSetupRunnerTest, BuiltInProgressAndAFailedTestNote) {
     EXPECT_EQ(state(1), StepState::failed("The note writer stopped."));
     runner.resume();
     loop.runUntilIdle();
-    EXPECT_EQ(actions.names(), (std::vector<std::string>{"download gemma-e2b", "verify gemma-e2b", "verify gemma-e2b"}));
+    EXPECT_EQ(actions.names(),
+              (std::vector<std::string>{"download gemma-e2b", "verify gemma-e2b", "verify gemma-e2b"}));
     settle(2);
     ASSERT_EQ(ready.size(), 1u);
     EXPECT_EQ(ready[0].first, ModelChoice(AIProvider::onDevice, "auto"));
@@ -317,7 +333,8 @@ TEST_F(PrivateSetupRunnerTest, AResetOrANewStartLeavesTheOldPassWithoutEffect) {
     settle(1, std::unexpected(AIError::providerMessage("Old failure.")));
     EXPECT_EQ(runner.phase.get().kind, Phase::Case::running);
     EXPECT_EQ(state(0), StepState::running("Preparing\u2026 the first download can take a few minutes."));
-    EXPECT_EQ(actions.names(), (std::vector<std::string>{"download gemma-e2b", "transcription v3", "transcription v3"}));
+    EXPECT_EQ(actions.names(),
+              (std::vector<std::string>{"download gemma-e2b", "transcription v3", "transcription v3"}));
     EXPECT_TRUE(ready.empty());
 }
 

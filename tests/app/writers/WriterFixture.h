@@ -47,22 +47,27 @@ private:
     std::vector<Line> lines_;
 };
 
-inline std::filesystem::path helperProgram() {
-    return programsDirectory() / "nolt-llm";
-}
+inline std::filesystem::path helperProgram() { return programsDirectory() / "nolt-llm"; }
 
 inline std::string testModel(std::string_view name) {
     return (buildDirectory() / "test-models/llm" / (std::string(name) + ".gguf")).string();
 }
 
 inline LLMLoadRequest loadRequest(std::string model = testModel("chat"), int64_t contextTokens = 1024) {
-    return LLMLoadRequest{.modelPath = std::move(model), .contextTokens = contextTokens, .gpuLayers = -1,
-                          .captureActive = false, .expectedResidentBytes = std::nullopt};
+    return LLMLoadRequest{.modelPath = std::move(model),
+                          .contextTokens = contextTokens,
+                          .gpuLayers = -1,
+                          .captureActive = false,
+                          .expectedResidentBytes = std::nullopt};
 }
 
 inline LLMGenerateRequest generateRequest(int64_t maxTokens, std::string user = "Write the notes.") {
-    return LLMGenerateRequest{.system = "Write meeting notes.", .user = std::move(user), .maxTokens = maxTokens,
-                              .stop = {}, .temperature = 0, .seed = 42};
+    return LLMGenerateRequest{.system = "Write meeting notes.",
+                              .user = std::move(user),
+                              .maxTokens = maxTokens,
+                              .stop = {},
+                              .temperature = 0,
+                              .seed = 42};
 }
 
 class WriterFixture : public ::testing::Test {
@@ -97,7 +102,8 @@ protected:
     void waitFor(Done done, double patience = 120) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(patience);
         while (!loop.runUntil(done, 0.02)) {
-            if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the task did not finish in time");
+            if (std::chrono::steady_clock::now() > deadline)
+                throw std::runtime_error("the task did not finish in time");
             loop.advance(0.02);
         }
     }

@@ -47,11 +47,13 @@ TEST(OnDeviceWriterOnLinux, ReportsItsModelUnavailable) {
     ManualLoop loop;
     auto notes = finishTask(loop, OnDeviceWriter::write("rough", "", ""));
     ASSERT_FALSE(notes);
-    EXPECT_EQ(notes.error().message(), "The platform's built-in model isn't available on this computer. Choose another writing provider.");
+    EXPECT_EQ(notes.error().message(),
+              "The platform's built-in model isn't available on this computer. Choose another writing provider.");
     auto answer = finishTask(loop, OnDeviceWriter::answerOnDevice("Answer.", "text"));
     ASSERT_FALSE(answer);
-    EXPECT_EQ(answer.error().message(),
-              "The platform's built-in model is unavailable. Check its setup in Settings or choose another writing provider.");
+    EXPECT_EQ(
+        answer.error().message(),
+        "The platform's built-in model is unavailable. Check its setup in Settings or choose another writing provider.");
 }
 
 TEST(EmbeddedLlamaRuntimeRules, NamesAndProgress) {

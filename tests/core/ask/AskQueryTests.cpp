@@ -60,8 +60,8 @@ TEST(AskQueryTest, StemsWithTheFirstFittingRule) {
         std::string_view stem;
     };
     const Case cases[] = {
-        {"pricing", "pric"}, {"sing", "sing"}, {"timing", "tim"},   {"launched", "launch"}, {"used", "used"},
-        {"notes", "not"},    {"goes", "goe"},  {"bus", "bus"},      {"cats", "cat"},        {"is", "is"},
+        {"pricing", "pric"}, {"sing", "sing"},  {"timing", "tim"}, {"launched", "launch"}, {"used", "used"},
+        {"notes", "not"},    {"goes", "goe"},   {"bus", "bus"},    {"cats", "cat"},        {"is", "is"},
         {"naïves", "naïv"},  {"cafés", "café"}, {"ées", "ées"},
     };
     for (const Case& c : cases) {

@@ -43,7 +43,8 @@ TEST(AskRankingTest, InstantOrderThenCoverageThenDateThenScore) {
     const AskQuery query("pricing launch plan");
     const std::vector<AskEvidence> items{
         item("one of three, new", Kind::action, VerificationState::unverified, "pricing", 1, kNow, 5),
-        item("two of three, old", Kind::action, VerificationState::unverified, "pricing launch", 2, kNow - 90 * kDay, 0),
+        item("two of three, old", Kind::action, VerificationState::unverified, "pricing launch", 2, kNow - 90 * kDay,
+             0),
         item("low score", Kind::action, VerificationState::unverified, "launch plan", 3, kNow - kDay, 1),
         item("high score", Kind::action, VerificationState::unverified, "launch plan", 4, kNow - kDay, 2),
         item("tie kept first", Kind::action, VerificationState::unverified, "launch plan", 5, kNow - kDay, 1),
@@ -71,11 +72,16 @@ TEST(AskRankingTest, WeightsByKindAndConfirmation) {
         double weight;
     };
     const Case cases[] = {
-        {Kind::decision, VerificationState::confirmed, 3.0},  {Kind::decision, VerificationState::unverified, 1.0},
-        {Kind::action, VerificationState::confirmed, 2.4},    {Kind::action, VerificationState::flaggedNotSupported, 1.0},
-        {Kind::note, VerificationState::confirmed, 2.0},      {Kind::note, std::nullopt, 1.0},
-        {Kind::passage, VerificationState::confirmed, 1.5},   {Kind::passage, std::nullopt, 1.5},
-        {Kind::roughNote, std::nullopt, 1.2},                 {Kind::attachment, std::nullopt, 0.8},
+        {Kind::decision, VerificationState::confirmed, 3.0},
+        {Kind::decision, VerificationState::unverified, 1.0},
+        {Kind::action, VerificationState::confirmed, 2.4},
+        {Kind::action, VerificationState::flaggedNotSupported, 1.0},
+        {Kind::note, VerificationState::confirmed, 2.0},
+        {Kind::note, std::nullopt, 1.0},
+        {Kind::passage, VerificationState::confirmed, 1.5},
+        {Kind::passage, std::nullopt, 1.5},
+        {Kind::roughNote, std::nullopt, 1.2},
+        {Kind::attachment, std::nullopt, 0.8},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(AskRanking::weight(item("x", c.kind, c.state, "")), c.weight) << c.kind.rawValue();

@@ -19,8 +19,10 @@ TEST(VerificationStateTest, RawValuesLabelsAndCoding) {
     EXPECT_EQ(VerificationState::allCases()[0], VerificationState::confirmed);
     EXPECT_EQ(VerificationState::allCases()[2], VerificationState::flaggedNotSupported);
     EXPECT_EQ(VerificationState(VerificationState::flaggedNotSupported).rawValue(), "flagged_not_supported");
-    EXPECT_EQ(VerificationState(VerificationState::confirmed).label(), "\u2713 confirmed by a person against the recording");
-    EXPECT_EQ(VerificationState(VerificationState::unverified).label(), "\u26A0\uFE0E unverified AI-generated statement");
+    EXPECT_EQ(VerificationState(VerificationState::confirmed).label(),
+              "\u2713 confirmed by a person against the recording");
+    EXPECT_EQ(VerificationState(VerificationState::unverified).label(),
+              "\u26A0\uFE0E unverified AI-generated statement");
     EXPECT_EQ(VerificationState(VerificationState::flaggedNotSupported).label(),
               "\u2717 marked by a person as not supported by the recording");
     for (const VerificationState state : VerificationState::allCases()) {
@@ -41,13 +43,16 @@ TEST(AskFiltersTest, EmptyFiltersWriteOnlyTheRequiredKeys) {
 
 TEST(AskFiltersTest, RoundTripsEveryField) {
     const AskFilters filters{Timestamp(10), Timestamp(20.5), {"projectSync", "general"}, "Ana", true};
-    EXPECT_EQ(jsonValue(encoded(filters)),
-              jsonValue(R"({"from":10,"to":20.5,"templates":["general","projectSync"],"speaker":"Ana","confirmedOnly":true})"));
+    EXPECT_EQ(
+        jsonValue(encoded(filters)),
+        jsonValue(
+            R"({"from":10,"to":20.5,"templates":["general","projectSync"],"speaker":"Ana","confirmedOnly":true})"));
     EXPECT_EQ(decoded<AskFilters>(encoded(filters)), filters);
     // Unknown keys are ignored; the template sets compare as sets.
-    EXPECT_EQ(decoded<AskFilters>(
-                  R"({"templates":["projectSync","general"],"confirmedOnly":true,"speaker":"Ana","from":10,"to":20.5,"x":1})"),
-              filters);
+    EXPECT_EQ(
+        decoded<AskFilters>(
+            R"({"templates":["projectSync","general"],"confirmedOnly":true,"speaker":"Ana","from":10,"to":20.5,"x":1})"),
+        filters);
 }
 
 TEST(AskFiltersTest, RefusesMissingOrMistypedKeys) {
@@ -70,12 +75,8 @@ TEST(AskFiltersTest, EmptinessOfEachField) {
         bool empty;
     };
     const Case cases[] = {
-        {{.speaker = ""}, true},
-        {{.speaker = "  "}, false},
-        {{.from = Timestamp(0)}, false},
-        {{.to = Timestamp(0)}, false},
-        {{.templates = {"general"}}, false},
-        {{.confirmedOnly = true}, false},
+        {{.speaker = ""}, true},       {{.speaker = "  "}, false},          {{.from = Timestamp(0)}, false},
+        {{.to = Timestamp(0)}, false}, {{.templates = {"general"}}, false}, {{.confirmedOnly = true}, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.filters.isEmpty(), c.empty) << encoded(c.filters);

@@ -44,9 +44,7 @@ std::string encoded(const Record& record) {
 }
 
 // A meeting identifier of the tests: the given number in its last digits.
-inline UUID meetingID(int number) {
-    return *UUID::parse(fmt::format("00000000-0000-4000-8000-{:012}", number));
-}
+inline UUID meetingID(int number) { return *UUID::parse(fmt::format("00000000-0000-4000-8000-{:012}", number)); }
 
 inline AskEvidence item(std::string id, AskEvidence::Kind kind, std::optional<VerificationState> state,
                         std::string text, int meeting = 1, double date = 0, double score = 0) {

@@ -41,8 +41,9 @@ LibraryMeeting meeting(const std::vector<Link>& links, std::string_view notes = 
     writer.string(notes);
     writer.key("transcriptSegments");
     writer.beginArray();
-    for (const auto& [id, recording, start] : {std::tuple{kFirst, kRecording, 5.0}, std::tuple{kSecond, kRecording, 65.0},
-                                               std::tuple{kUnlisted, kGone, 1.0}}) {
+    for (const auto& [id, recording, start] :
+         {std::tuple{kFirst, kRecording, 5.0}, std::tuple{kSecond, kRecording, 65.0},
+          std::tuple{kUnlisted, kGone, 1.0}}) {
         writer.beginObject();
         writer.key("id");
         writer.string(id.text());
@@ -112,26 +113,50 @@ TEST(ClaimVerificationTest, StatesFollowMarkersAndLinks) {
     using S = VerificationState;
     const Case cases[] = {
         {"no links", {}, {S::flaggedNotSupported, S::unverified, S::unverified}, std::nullopt},
-        {"flagged wins over a valid link", {{key(0), kFirst}}, {S::flaggedNotSupported, S::unverified, S::unverified},
+        {"flagged wins over a valid link",
+         {{key(0), kFirst}},
+         {S::flaggedNotSupported, S::unverified, S::unverified},
          std::nullopt},
-        {"removed but listed recording confirms", {{key(1), kFirst}}, {S::flaggedNotSupported, S::confirmed, S::unverified},
+        {"removed but listed recording confirms",
+         {{key(1), kFirst}},
+         {S::flaggedNotSupported, S::confirmed, S::unverified},
          kFirst},
-        {"unlisted recording does not", {{key(1), kUnlisted}}, {S::flaggedNotSupported, S::unverified, S::unverified},
+        {"unlisted recording does not",
+         {{key(1), kUnlisted}},
+         {S::flaggedNotSupported, S::unverified, S::unverified},
          std::nullopt},
-        {"missing passage is ignored", {{key(1), UUID::random()}}, {S::flaggedNotSupported, S::unverified, S::unverified},
+        {"missing passage is ignored",
+         {{key(1), UUID::random()}},
+         {S::flaggedNotSupported, S::unverified, S::unverified},
          std::nullopt},
-        {"later orphaned link falls back to the earlier", {{key(1), kFirst}, {key(1), kSecond, true}},
-         {S::flaggedNotSupported, S::confirmed, S::unverified}, kFirst},
-        {"two valid links: the later one", {{key(1), kFirst}, {key(1), kSecond}},
-         {S::flaggedNotSupported, S::confirmed, S::unverified}, kSecond},
-        {"an assistant's link is no person's check", {{key(1), kFirst, false, true}},
-         {S::flaggedNotSupported, S::unverified, S::unverified}, std::nullopt, true},
-        {"an orphaned assistant's link shows nothing", {{key(1), kFirst, true, true}},
-         {S::flaggedNotSupported, S::unverified, S::unverified}, std::nullopt, false},
-        {"a person's link wins over a later assistant's", {{key(1), kFirst}, {key(1), kSecond, false, true}},
-         {S::flaggedNotSupported, S::confirmed, S::unverified}, kFirst, false},
-        {"an assistant's link on a flagged statement shows nothing", {{key(0), kFirst, false, true}},
-         {S::flaggedNotSupported, S::unverified, S::unverified}, std::nullopt, false},
+        {"later orphaned link falls back to the earlier",
+         {{key(1), kFirst}, {key(1), kSecond, true}},
+         {S::flaggedNotSupported, S::confirmed, S::unverified},
+         kFirst},
+        {"two valid links: the later one",
+         {{key(1), kFirst}, {key(1), kSecond}},
+         {S::flaggedNotSupported, S::confirmed, S::unverified},
+         kSecond},
+        {"an assistant's link is no person's check",
+         {{key(1), kFirst, false, true}},
+         {S::flaggedNotSupported, S::unverified, S::unverified},
+         std::nullopt,
+         true},
+        {"an orphaned assistant's link shows nothing",
+         {{key(1), kFirst, true, true}},
+         {S::flaggedNotSupported, S::unverified, S::unverified},
+         std::nullopt,
+         false},
+        {"a person's link wins over a later assistant's",
+         {{key(1), kFirst}, {key(1), kSecond, false, true}},
+         {S::flaggedNotSupported, S::confirmed, S::unverified},
+         kFirst,
+         false},
+        {"an assistant's link on a flagged statement shows nothing",
+         {{key(0), kFirst, false, true}},
+         {S::flaggedNotSupported, S::unverified, S::unverified},
+         std::nullopt,
+         false},
     };
     for (const Case& c : cases) {
         const std::vector<VerifiedClaim> claims = ClaimVerification::claims(meeting(c.links));

@@ -14,14 +14,15 @@ using test::jsonValue;
 constexpr std::string_view kPassage = "BA7816BF-8F01-5FEA-8141-40DE5DAE2223";
 
 TEST(EvidenceLinkTest, WritesItsSevenFieldsAndDropsUnknownKeys) {
-    const std::string stored = R"({"future":1,"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","claimKey":"k","segmentID":")" +
-                               std::string(kPassage) +
-                               R"(","confirmedAt":700000000.5,"claimText":"Ship.","claimKind":"decision","orphanedAt":9})";
+    const std::string stored =
+        R"({"future":1,"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","claimKey":"k","segmentID":")" +
+        std::string(kPassage) +
+        R"(","confirmedAt":700000000.5,"claimText":"Ship.","claimKind":"decision","orphanedAt":9})";
     std::expected<EvidenceLink, JSONError> link = decoded<EvidenceLink>(stored);
     ASSERT_TRUE(link);
-    EXPECT_EQ(encoded(*link), R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","claimKey":"k","segmentID":")" +
-                                  std::string(kPassage) +
-                                  R"(","confirmedAt":700000000.5,"claimText":"Ship.","claimKind":"decision","orphanedAt":9})");
+    EXPECT_EQ(encoded(*link),
+              R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","claimKey":"k","segmentID":")" + std::string(kPassage) +
+                  R"(","confirmedAt":700000000.5,"claimText":"Ship.","claimKind":"decision","orphanedAt":9})");
 }
 
 TEST(EvidenceLinkTest, DerivesAMissingIdentifierFromItsFields) {
@@ -70,8 +71,10 @@ TEST(EvidenceLinkTest, NewLinksHaveFreshIdentifiers) {
 
 TEST(FollowUpDetailsTest, IdentifierFollowsTheClaimKey) {
     const FollowUpDetails a = FollowUpDetails::make("action|send.|0", "Ana", std::nullopt, std::nullopt, Timestamp(1));
-    const FollowUpDetails b = FollowUpDetails::make("action|send.|0", std::nullopt, "2024-02-29", "legal", Timestamp(2));
-    const FollowUpDetails c = FollowUpDetails::make("action|send.|1", std::nullopt, std::nullopt, std::nullopt, Timestamp(1));
+    const FollowUpDetails b =
+        FollowUpDetails::make("action|send.|0", std::nullopt, "2024-02-29", "legal", Timestamp(2));
+    const FollowUpDetails c =
+        FollowUpDetails::make("action|send.|1", std::nullopt, std::nullopt, std::nullopt, Timestamp(1));
     EXPECT_EQ(a.id, UUID::derived("nolt-follow-up|action|send.|0"));
     EXPECT_EQ(a.id, b.id);
     EXPECT_NE(a.id, c.id);
@@ -108,7 +111,8 @@ TEST(FollowUpDetailsTest, ReadsDueDays) {
 TEST(FollowUpDetailsTest, ValidityCountsUserPerceivedCharacters) {
     const auto details = [](std::string key, std::optional<std::string> owner, std::optional<std::string> waitingOn,
                             std::optional<std::string> due) {
-        return FollowUpDetails::make(std::move(key), std::move(owner), std::move(due), std::move(waitingOn), Timestamp());
+        return FollowUpDetails::make(std::move(key), std::move(owner), std::move(due), std::move(waitingOn),
+                                     Timestamp());
     };
     const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";  // one character
     struct Case {
@@ -139,8 +143,9 @@ TEST(FollowUpDetailsTest, KeepsUnknownKeysAndWritesThemFirst) {
         R"({"claimKey":"k","future":{"a":[1]},"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","modifiedAt":5,"owner":"Ana"})";
     std::expected<FollowUpDetails, JSONError> details = decoded<FollowUpDetails>(stored);
     ASSERT_TRUE(details);
-    EXPECT_EQ(encoded(*details),
-              R"({"future":{"a":[1]},"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","claimKey":"k","modifiedAt":5,"owner":"Ana"})");
+    EXPECT_EQ(
+        encoded(*details),
+        R"({"future":{"a":[1]},"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","claimKey":"k","modifiedAt":5,"owner":"Ana"})");
     EXPECT_EQ(decoded<FollowUpDetails>(encoded(*details)), details);
 }
 

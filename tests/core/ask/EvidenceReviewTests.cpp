@@ -60,13 +60,14 @@ protected:
 TEST_F(EvidenceReviewTest, MarkdownShowsLinkedAndUnverifiedStatements) {
     link(1, deck_);
     link(2, pricing_);
-    EXPECT_EQ(EvidenceReview::markdown(meeting_),
-              "## Evidence review\n\n"
-              "- **Decision \u00B7 Unverified, quote not found in transcript:** Ship \"the beta build\" on Friday.\n"
-              "- **Action \u00B7 Linked by user:** Ana sends the deck. \u00B7 microphone audio at 5.0s (recording removed "
-              "after transcription)\n"
-              "- **Note \u00B7 Linked by user:** (Not supported by the recording) Pricing stays flat. \u00B7 "
-              "[Audio](audio/microphone-001.m4a#t=30.0)");
+    EXPECT_EQ(
+        EvidenceReview::markdown(meeting_),
+        "## Evidence review\n\n"
+        "- **Decision \u00B7 Unverified, quote not found in transcript:** Ship \"the beta build\" on Friday.\n"
+        "- **Action \u00B7 Linked by user:** Ana sends the deck. \u00B7 microphone audio at 5.0s (recording removed "
+        "after transcription)\n"
+        "- **Note \u00B7 Linked by user:** (Not supported by the recording) Pricing stays flat. \u00B7 "
+        "[Audio](audio/microphone-001.m4a#t=30.0)");
     const std::optional<std::string> inApp = EvidenceReview::markdown(meeting_, false);
     ASSERT_TRUE(inApp);
     EXPECT_TRUE(inApp->ends_with("Pricing stays flat. \u00B7 microphone audio at 30.0s in Nolt")) << *inApp;
@@ -108,8 +109,8 @@ TEST_F(EvidenceReviewTest, NotesWithoutStatementsHaveNoReviewAndNoLiveLinks) {
 
 TEST_F(EvidenceReviewTest, LiveAndOrphanedLinks) {
     link(0, ship_);
-    link(1, UUID::random());             // its passage was deleted: neither live nor orphaned
-    link(2, pricing_, Timestamp(20));    // orphaned
+    link(1, UUID::random());           // its passage was deleted: neither live nor orphaned
+    link(2, pricing_, Timestamp(20));  // orphaned
     const std::vector<EvidenceLink> live = EvidenceReview::liveLinks(meeting_);
     ASSERT_EQ(live.size(), 1u);
     EXPECT_EQ(live[0].segmentID, ship_);

@@ -21,8 +21,9 @@ std::vector<AskEvidence> fourUnverified() {
 
 TEST(LibraryAskAnswerTest, SplitsTextAndCitations) {
     const LibraryAskAnswer answer = LibraryAskAnswer::parse("A [1] and B [2, 3].", fourUnverified());
-    EXPECT_EQ(answer.segments, (std::vector<Segment>{Segment::plain("A "), Segment::citation(1), Segment::plain(" and B "),
-                                                     Segment::citation(2), Segment::citation(3), Segment::plain(".")}));
+    EXPECT_EQ(answer.segments,
+              (std::vector<Segment>{Segment::plain("A "), Segment::citation(1), Segment::plain(" and B "),
+                                    Segment::citation(2), Segment::citation(3), Segment::plain(".")}));
     EXPECT_EQ(answer.cited, (std::vector<std::int64_t>{1, 2, 3}));
     EXPECT_TRUE(answer.invalidCitations.empty());
     EXPECT_EQ(answer.support, Support::unverifiedOnly);
@@ -126,9 +127,8 @@ TEST(LibraryAskAnswerTest, ReadsNumberLists) {
         std::vector<std::int64_t> numbers;
     };
     const Case cases[] = {
-        {"1", {1}},          {"1, 2", {1, 2}},        {"1,,2", {1, 2}},      {"2-4", {2, 3, 4}},
-        {"4-4", {4}},        {"1-21", {}},          {"3-1", {}},
-        {"1-2-3", {}},       {"1 and 2; 3", {1, 2, 3}}, {"2, 2", {2, 2}},    {"1\n, 2", {2}},
+        {"1", {1}},  {"1, 2", {1, 2}}, {"1,,2", {1, 2}},          {"2-4", {2, 3, 4}}, {"4-4", {4}},    {"1-21", {}},
+        {"3-1", {}}, {"1-2-3", {}},    {"1 and 2; 3", {1, 2, 3}}, {"2, 2", {2, 2}},   {"1\n, 2", {2}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LibraryAskAnswer::numbers(c.list), c.numbers) << c.list;

@@ -66,12 +66,13 @@ protected:
     LibraryAsk& engine() {
         if (!engine_) {
             // The handle's clock stands still: it synchronises only when invalidated.
-            auto handle = std::make_shared<LibraryIndexHandle>(LibraryReader(directory_.path(), 3, 0.02, test::diskFiles()), 1.0, clock_,
-                                                               std::make_shared<StatementVerifier>());
+            auto handle =
+                std::make_shared<LibraryIndexHandle>(LibraryReader(directory_.path(), 3, 0.02, test::diskFiles()), 1.0,
+                                                     clock_, std::make_shared<StatementVerifier>());
             LibraryReader reader(directory_.path(), StorageDefaults::LibraryReader::retries,
                                  StorageDefaults::LibraryReader::retryDelay, test::diskFiles());
-            engine_ = std::make_unique<LibraryAsk>(std::move(reader), std::move(handle),
-                                                   [this] { return now_; }, namesFromPassages);
+            engine_ = std::make_unique<LibraryAsk>(
+                std::move(reader), std::move(handle), [this] { return now_; }, namesFromPassages);
         }
         // The ask model writes pending edits and invalidates before every query.
         engine_->invalidate();
@@ -84,8 +85,8 @@ protected:
         return answer.value_or(InstantAnswer{});
     }
 
-    std::vector<AskEvidence> sources(std::string_view question, const AskFilters& filters = {},
-                                     bool attachments = true, LibraryAsk::RetrievalLimits limits = {10, 4}) {
+    std::vector<AskEvidence> sources(std::string_view question, const AskFilters& filters = {}, bool attachments = true,
+                                     LibraryAsk::RetrievalLimits limits = {10, 4}) {
         LibraryAsk::Result<std::vector<AskEvidence>> found = engine().sources(question, filters, attachments, limits);
         EXPECT_TRUE(found) << (found ? "" : found.error().message());
         return found.value_or(std::vector<AskEvidence>{});
@@ -257,7 +258,8 @@ TEST_F(LibraryAskTest, TemplateFilterCountsMissingTemplatesAsGeneral) {
 
     // The deleted meeting is still in the index until the next synchronisation; without its
     // file it has no facts and counts as "general".
-    LibraryAsk::Result<InstantAnswer> answer = engine_->instant("pricing", AskFilters{.templates = {"general"}}, LibraryAsk::InstantLimits());
+    LibraryAsk::Result<InstantAnswer> answer =
+        engine_->instant("pricing", AskFilters{.templates = {"general"}}, LibraryAsk::InstantLimits());
     ASSERT_TRUE(answer);
     std::set<std::string> titles;
     for (const AskMeetingGroup& group : answer->decisions) {
@@ -344,7 +346,8 @@ TEST_F(LibraryAskTest, SourcesRankAndCapCandidates) {
     bool sawNote = false;
     bool sawAttachment = false;
     for (const AskEvidence& item : found) {
-        EXPECT_FALSE(item.kind == AskEvidence::Kind::passage && item.passage && item.passage->id == meeting.passages[0].id);
+        EXPECT_FALSE(item.kind == AskEvidence::Kind::passage && item.passage &&
+                     item.passage->id == meeting.passages[0].id);
         if (item.kind == AskEvidence::Kind::note) {
             EXPECT_TRUE(item.id.ends_with("|note")) << item.id;
             sawNote = true;

@@ -48,8 +48,8 @@ TEST(AssistantArguments, IntegersAreToleratedAndBounded) {
 }
 
 TEST(AssistantArguments, TextsBooleansAndIds) {
-    const Arguments arguments{{"blank", "  "},  {"number", 3},       {"upper", "TRUE"},
-                              {"one", 1},       {"yes", "yes"},      {"id", "aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee"},
+    const Arguments arguments{{"blank", "  "},   {"number", 3},       {"upper", "TRUE"},
+                              {"one", 1},        {"yes", "yes"},      {"id", "aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee"},
                               {"bad", "{AAAA}"}, {"padded", " hi \n"}};
     EXPECT_EQ(failure(AssistantArguments::string(arguments, "missing", true).error()),
               "Missing required argument \"missing\".");
@@ -78,7 +78,8 @@ TEST(AssistantArguments, DateRangesAreLocalDaysOrExactInstants) {
     EXPECT_EQ(exact->to->iso8601WithMilliseconds(), "2026-09-25T14:00:00.500Z");
     EXPECT_EQ(failure(range({{"from", "25.09.2026"}}).error()),
               "\"from\" must be a date like 2026-09-25 or 2026-09-25T14:00:00Z, not \"25.09.2026\".");
-    EXPECT_EQ(failure(range({{"from", "2026-09-26"}, {"to", "2026-09-25"}}).error()), "\"from\" must be before \"to\".");
+    EXPECT_EQ(failure(range({{"from", "2026-09-26"}, {"to", "2026-09-25"}}).error()),
+              "\"from\" must be before \"to\".");
     EXPECT_EQ(failure(range({{"from", 5}, {"to", "x"}}).error()), "\"from\" must be a string.");
 }
 
@@ -92,8 +93,8 @@ TEST(AssistantToolText, LinesReferencesAndHits) {
     LibraryIndex::Hit claim{.kind = LibraryIndex::EntryKind::claim, .excerpt = "Ship\nit"};
     EXPECT_EQ(AssistantToolText::describe(claim),
               "[AI note \u00B7 Note \u00B7 unverified] Ship it \u2014 \u26A0\uFE0E unverified AI-generated statement");
-    LibraryIndex::Hit passage{.kind = LibraryIndex::EntryKind::passage, .excerpt = "hello", .meetingSeconds = 42,
-                              .source = "system"};
+    LibraryIndex::Hit passage{
+        .kind = LibraryIndex::EntryKind::passage, .excerpt = "hello", .meetingSeconds = 42, .source = "system"};
     EXPECT_EQ(AssistantToolText::describe(passage), "[Transcript 00:42, System audio] \"hello\"");
     LibraryIndex::Hit material{.kind = LibraryIndex::EntryKind::attachmentText, .excerpt = "x"};
     EXPECT_EQ(AssistantToolText::describe(material), "[Meeting material text: attachment] x");

@@ -93,8 +93,9 @@ TEST(AssistantRequestQueue, FilesDurablyAndNeverReusesAnId) {
               AssistantRequestQueue::QueueError::duplicate(request.id));
 
     // Answered and finished ids stay known until both files are pruned.
-    ASSERT_TRUE(queue.complete(request.id, AssistantRequestResult::make(request.id, AssistantRequestResult::Status::applied,
-                                                                        std::nullopt, "Tagged.", Timestamp(200))));
+    ASSERT_TRUE(
+        queue.complete(request.id, AssistantRequestResult::make(request.id, AssistantRequestResult::Status::applied,
+                                                                std::nullopt, "Tagged.", Timestamp(200))));
     EXPECT_TRUE(std::filesystem::exists(queue.doneURL(request.id)));
     EXPECT_FALSE(queue.enqueue(request));
     age(queue.resultURL(request.id), 1'000'000);
@@ -128,9 +129,9 @@ TEST(AssistantRequestQueue, WaitForResultPollsUntilTheDeadline) {
         SCOPED_TRACE(testing::Message() << c.timeout << " / " << c.interval);
         std::filesystem::remove_all(queue.directory());
         const auto answer = [&] {
-            ASSERT_TRUE(queue.complete(request.id, AssistantRequestResult::make(request.id,
-                                                                                AssistantRequestResult::Status::applied,
-                                                                                std::nullopt, "Tagged.", Timestamp(2))));
+            ASSERT_TRUE(queue.complete(request.id,
+                                       AssistantRequestResult::make(request.id, AssistantRequestResult::Status::applied,
+                                                                    std::nullopt, "Tagged.", Timestamp(2))));
         };
         if (c.answerAfter == 0u) {
             answer();
@@ -232,8 +233,8 @@ TEST(AssistantRequestQueue, NeverFilesThroughALinkedFolderOrBeyondTheReadLimit) 
         heavy += "a";
         for (int mark = 0; mark < 30000; ++mark) heavy += "\u0301";
     }
-    const AssistantRequest request = AssistantRequest::appendNote(heavy, kMeeting, std::nullopt, "Claude",
-                                                                  UUID::random(), Timestamp(1));
+    const AssistantRequest request =
+        AssistantRequest::appendNote(heavy, kMeeting, std::nullopt, "Claude", UUID::random(), Timestamp(1));
     ASSERT_TRUE(request.validate());
     ASSERT_GT(request.encoded()->size(), AssistantFiles::kMaximumRequestFileBytes);
     const auto filed = queue.enqueue(request);
@@ -341,16 +342,19 @@ TEST(AssistantAuditLog, AnOnlyUndoneRequestIsNotContainedAndOverlongLinesAreSkip
     test::TemporaryDirectory library;
     const AssistantAuditLog log(library.path(), test::diskFiles());
     const UUID request = UUID::random();
-    AssistantAuditLog::Entry undo{.id = UUID::random(), .at = Timestamp(1), .requestID = request,
-                                  .summary = "Undid: x", .status = AssistantAuditLog::Entry::Status::undone};
+    AssistantAuditLog::Entry undo{.id = UUID::random(),
+                                  .at = Timestamp(1),
+                                  .requestID = request,
+                                  .summary = "Undid: x",
+                                  .status = AssistantAuditLog::Entry::Status::undone};
     ASSERT_TRUE(log.append(undo));
     EXPECT_FALSE(log.contains(request));
     AssistantAuditLog::Entry huge = undo;
     huge.id = UUID::random();
     huge.summary = std::string(2 * 1024 * 1024, 'x');
     ASSERT_TRUE(log.append(huge));
-    ASSERT_TRUE(log.append(AssistantAuditLog::Entry{.id = UUID::random(), .at = Timestamp(2), .requestID = request,
-                                                    .summary = "ok"}));
+    ASSERT_TRUE(log.append(
+        AssistantAuditLog::Entry{.id = UUID::random(), .at = Timestamp(2), .requestID = request, .summary = "ok"}));
     EXPECT_EQ(log.entries().size(), 2u);
     EXPECT_TRUE(log.contains(request));
     EXPECT_EQ(log.entries().front(), undo);

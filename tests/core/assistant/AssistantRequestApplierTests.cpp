@@ -35,9 +35,14 @@ protected:
     }
 
     AssistantAuditLog::Entry entry(const AssistantRequest& request, const Applier::Change& change) {
-        return AssistantAuditLog::Entry{.id = UUID::random(), .at = Timestamp(2), .requestID = request.id,
-                                        .kind = request.kind, .meetingID = request.meetingID, .summary = change.summary,
-                                        .previousValue = change.previousValue, .newValue = change.newValue};
+        return AssistantAuditLog::Entry{.id = UUID::random(),
+                                        .at = Timestamp(2),
+                                        .requestID = request.id,
+                                        .kind = request.kind,
+                                        .meetingID = request.meetingID,
+                                        .summary = change.summary,
+                                        .previousValue = change.previousValue,
+                                        .newValue = change.newValue};
     }
 
     std::string claimKey(std::size_t index) const { return NoteDocument(meeting.enhancedNotes).claims().at(index).key; }
@@ -265,7 +270,8 @@ TEST_F(ApplierTest, ChecksRunInOrder) {
     EXPECT_EQ(Applier::apply(elsewhere, meeting, Timestamp(1), true).error().reason,
               "The meeting is already titled \u201CLaunch\u201D.");
     SyncedPreferences settings;
-    EXPECT_EQ(Applier::apply(elsewhere, settings, false).error().reason, "set_title changes a meeting, not the settings.");
+    EXPECT_EQ(Applier::apply(elsewhere, settings, false).error().reason,
+              "set_title changes a meeting, not the settings.");
 }
 
 TEST_F(ApplierTest, NothingIsAppliedWhileChangesAreTurnedOff) {
@@ -287,7 +293,8 @@ TEST_F(ApplierTest, VocabularyTakesRightSpellingsUpToItsLimit) {
     term.meetingID.reset();
     term.term = "Noel";
     term.replacement = "Nolt";
-    EXPECT_EQ(Applier::apply(term, meeting, Timestamp(1), true).error().reason, "The request names a different meeting.");
+    EXPECT_EQ(Applier::apply(term, meeting, Timestamp(1), true).error().reason,
+              "The request names a different meeting.");
     for (int i = 0; i < 99; ++i) {
         settings.vocabulary.push_back("word" + std::to_string(i));
     }

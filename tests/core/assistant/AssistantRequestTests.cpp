@@ -41,28 +41,57 @@ TEST(AssistantRequest, ValidationRefusesWithTheFirstBrokenRule) {
         {"meeting tested first", with(request(Kind::appendNote), [](auto& r) { r.meetingID.reset(); }),
          "meeting_id is missing."},
         {"markdown missing", request(Kind::appendNote), "markdown is missing."},
-        {"markdown at the limit", with(request(Kind::appendNote), [](auto& r) { r.markdown = "  " + repeated("a", 20000) + "\n"; }),
+        {"markdown at the limit",
+         with(request(Kind::appendNote), [](auto& r) { r.markdown = "  " + repeated("a", 20000) + "\n"; }),
          std::nullopt},
         {"markdown over the limit", with(request(Kind::appendNote), [](auto& r) { r.markdown = repeated("a", 20001); }),
          "markdown is too long (20001 characters; the limit is 20000)."},
-        {"blank section", with(request(Kind::appendNote), [](auto& r) { r.markdown = "x"; r.section = "   "; }),
+        {"blank section",
+         with(request(Kind::appendNote),
+              [](auto& r) {
+                  r.markdown = "x";
+                  r.section = "   ";
+              }),
          "section must not be empty."},
         {"claim key before passage", request(Kind::confirmClaim), "claim_key is missing."},
-        {"passage missing", with(request(Kind::confirmClaim), [](auto& r) { r.claimKey = "k1"; }), "passage_id is missing."},
-        {"term without meeting", with(request(Kind::addTerm), [](auto& r) { r.meetingID.reset(); r.term = "Nolt"; }),
+        {"passage missing", with(request(Kind::confirmClaim), [](auto& r) { r.claimKey = "k1"; }),
+         "passage_id is missing."},
+        {"term without meeting",
+         with(request(Kind::addTerm),
+              [](auto& r) {
+                  r.meetingID.reset();
+                  r.term = "Nolt";
+              }),
          std::nullopt},
-        {"replacement same as term", with(request(Kind::addTerm), [](auto& r) { r.term = " nolt"; r.replacement = "NOLT "; }),
+        {"replacement same as term",
+         with(request(Kind::addTerm),
+              [](auto& r) {
+                  r.term = " nolt";
+                  r.replacement = "NOLT ";
+              }),
          "replacement is the same as term."},
-        {"blank replacement", with(request(Kind::addTerm), [](auto& r) { r.term = "nolt"; r.replacement = " "; }),
+        {"blank replacement",
+         with(request(Kind::addTerm),
+              [](auto& r) {
+                  r.term = "nolt";
+                  r.replacement = " ";
+              }),
          "replacement must not be empty."},
         {"tag of 61", with(request(Kind::addTag), [](auto& r) { r.tag = repeated("t", 61); }),
          "tag is too long (61 characters; the limit is 60)."},
-        {"tag of 60 emoji", with(request(Kind::addTag), [](auto& r) { r.tag = repeated("\U0001F469\u200D\U0001F4BB", 60); }),
+        {"tag of 60 emoji",
+         with(request(Kind::addTag), [](auto& r) { r.tag = repeated("\U0001F469\u200D\U0001F4BB", 60); }),
          std::nullopt},
-        {"title with a trailing break", with(request(Kind::setTitle), [](auto& r) { r.title = "Launch\n"; }), std::nullopt},
+        {"title with a trailing break", with(request(Kind::setTitle), [](auto& r) { r.title = "Launch\n"; }),
+         std::nullopt},
         {"title of two lines", with(request(Kind::setTitle), [](auto& r) { r.title = "Launch\nplan"; }),
          "title must be one line."},
-        {"fields the kind does not use", with(request(Kind::setTitle), [](auto& r) { r.title = "T"; r.markdown = ""; }),
+        {"fields the kind does not use",
+         with(request(Kind::setTitle),
+              [](auto& r) {
+                  r.title = "T";
+                  r.markdown = "";
+              }),
          std::nullopt},
     };
     for (const Case& testCase : cases) {
@@ -73,8 +102,8 @@ TEST(AssistantRequest, ValidationRefusesWithTheFirstBrokenRule) {
 }
 
 TEST(AssistantRequest, FileRoundTripKeepsEveryFieldAndLeavesAbsentOnesOut) {
-    AssistantRequest full = AssistantRequest::confirmClaim("k/1", kPassage, kRequestMeeting, "Claude", kRequest,
-                                                           Timestamp(800'000'000.25));
+    AssistantRequest full =
+        AssistantRequest::confirmClaim("k/1", kPassage, kRequestMeeting, "Claude", kRequest, Timestamp(800'000'000.25));
     full.markdown = "extra";
     const std::string bytes = *full.encoded();
     EXPECT_NE(bytes.find(R"("claimKey":"k\/1")"), std::string::npos);
@@ -92,11 +121,12 @@ TEST(AssistantRequest, ReadingToleratesNullsCaseAndNewerVersions) {
     EXPECT_FALSE(read->title);
     EXPECT_EQ(read->encoded()->find("title"), std::string::npos);
     EXPECT_TRUE(read->validate());
-    for (const char* bad : {R"({"schemaVersion":1,"id":"x","kind":"add_tag","createdAt":3})",
-                            R"({"schemaVersion":1,"id":"0f0f0f0f-0000-4000-8000-000000000001","kind":"Add_Tag","createdAt":3})",
-                            R"({"schemaVersion":1,"id":"0f0f0f0f-0000-4000-8000-000000000001","kind":"add_tag"})",
-                            R"({"schemaVersion":1,"id":"0f0f0f0f-0000-4000-8000-000000000001","kind":"add_tag","createdAt":"2026"})",
-                            "[1]"}) {
+    for (const char* bad :
+         {R"({"schemaVersion":1,"id":"x","kind":"add_tag","createdAt":3})",
+          R"({"schemaVersion":1,"id":"0f0f0f0f-0000-4000-8000-000000000001","kind":"Add_Tag","createdAt":3})",
+          R"({"schemaVersion":1,"id":"0f0f0f0f-0000-4000-8000-000000000001","kind":"add_tag"})",
+          R"({"schemaVersion":1,"id":"0f0f0f0f-0000-4000-8000-000000000001","kind":"add_tag","createdAt":"2026"})",
+          "[1]"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(AssistantRequest::decode(bad));
     }

@@ -24,9 +24,9 @@ using test::AssistantTestLibrary;
 class AssistantToolsTest : public ::testing::Test {
 protected:
     AssistantToolsTest()
-        : library(folder.path()),
-          clock(std::make_shared<ManualClock>(Timestamp(800'000'000))),
-          tools(LibraryReader(folder.path(), 3, 0.02, files), 0, TimeZone::utc(), clock, std::make_shared<test::NoteLineVerifier>()) {
+        : library(folder.path()), clock(std::make_shared<ManualClock>(Timestamp(800'000'000))),
+          tools(LibraryReader(folder.path(), 3, 0.02, files), 0, TimeZone::utc(), clock,
+                std::make_shared<test::NoteLineVerifier>()) {
         tools.waitClock = clock;
         tools.pause = [this](double seconds) {
             pauses.push_back(seconds);
@@ -92,7 +92,8 @@ TEST_F(AssistantToolsTest, ChangeToolsRefuseBeforeFilingAnything) {
     const std::vector<Case> cases = {
         {"append_note", "{}", "Missing required argument \"meeting_id\"."},
         {"append_note", R"({"meeting_id":5})", "\"meeting_id\" must be a string."},
-        {"set_title", R"({"title":"Two\nlines","meeting_id":"not checked yet"})", "\"meeting_id\" is not a valid id: not checked yet"},
+        {"set_title", R"({"title":"Two\nlines","meeting_id":"not checked yet"})",
+         "\"meeting_id\" is not a valid id: not checked yet"},
         {"set_title", R"({"title":"Two\nlines","meeting_id":")" + id + R"("})", "title must be one line."},
         {"add_term", R"({"term":"x","meeting_id":""})", "\"meeting_id\" must not be empty."},
         {"add_tag", R"({"tag":"x","meeting_id":"11111111-2222-3333-4444-555555555555"})",
@@ -127,10 +128,11 @@ TEST_F(AssistantToolsTest, AChangeIsQueuedWhenTheAppDoesNotAnswerInTime) {
     EXPECT_EQ(request.createdAt, Timestamp(800'000'000));
     EXPECT_EQ(*queued->structured["status"]->string(), "queued");
     EXPECT_EQ(*queued->structured["request_id"]->string(), pending[0].id.text());
-    EXPECT_EQ(queued->text, "Queued. Nolt is not answering right now (it may not be running), so the change is saved "
-                            "and Nolt applies it the next time it runs. The person will see it under Settings \u2192 "
-                            "Assistant \u2192 Recent changes by assistants. Do not file it again. (request_id " +
-                                pending[0].id.text() + ")");
+    EXPECT_EQ(queued->text,
+              "Queued. Nolt is not answering right now (it may not be running), so the change is saved "
+              "and Nolt applies it the next time it runs. The person will see it under Settings \u2192 "
+              "Assistant \u2192 Recent changes by assistants. Do not file it again. (request_id " +
+                  pending[0].id.text() + ")");
     // One read at once, then at most 0.1 s between reads until the 10 s are up.
     EXPECT_NEAR(std::accumulate(pauses.begin(), pauses.end(), 0.0), 10.0, 1e-9);
     EXPECT_LE(*std::max_element(pauses.begin(), pauses.end()), 0.1);
@@ -235,8 +237,8 @@ TEST_F(AssistantToolsTest, GetPassageGivesItsNeighboursAndItsConfirmations) {
     EXPECT_EQ(passage->structured["audio_available"]->boolean(), false);
     EXPECT_EQ(passage->structured["confirms"]->serialized(), R"(["Ship in May"])");
     EXPECT_TRUE(passage->structured["speaker"]->isNull());
-    const auto last = call("get_passage", R"({"meeting_id":")" + meeting.id.text() + R"(","passage_id":")" +
-                                              third.text() + R"("})");
+    const auto last =
+        call("get_passage", R"({"meeting_id":")" + meeting.id.text() + R"(","passage_id":")" + third.text() + R"("})");
     EXPECT_EQ(last->text.find("After ("), std::string::npos);
     const auto other = call("get_passage", R"({"meeting_id":")" + meeting.id.text() +
                                                R"(","passage_id":"11111111-2222-3333-4444-555555555555"})");
@@ -248,8 +250,9 @@ TEST_F(AssistantToolsTest, GetPassageGivesItsNeighboursAndItsConfirmations) {
 TEST_F(AssistantToolsTest, StatementToolsShowConfirmedOnesAndCountTheRest) {
     Meeting meeting = AssistantTestLibrary::meeting("Pricing", Timestamp(700'000'000));
     const UUID passage = AssistantTestLibrary::addPassage(meeting, "The price stays at ten euros.", 30);
-    meeting.enhancedNotes = "- Decision: Price stays at ten euros\n- Decision: Hire two people\n"
-                            "- Decision: (Not supported by the recording) Move offices\n- Decision: Close the shop";
+    meeting.enhancedNotes =
+        "- Decision: Price stays at ten euros\n- Decision: Hire two people\n"
+        "- Decision: (Not supported by the recording) Move offices\n- Decision: Close the shop";
     meeting.evidenceLinks.push_back(EvidenceLink{.claimKey = "k0", .segmentID = passage});
     library.write(meeting);
     const auto confirmed = call("find_decisions", "{}");
@@ -269,8 +272,9 @@ TEST_F(AssistantToolsTest, StatementToolsShowConfirmedOnesAndCountTheRest) {
     EXPECT_EQ(all->structured["unverified_not_shown"]->integer(), 0);
 
     const auto none = call("find_action_items", R"({"query":"budget"})");
-    EXPECT_TRUE(none->text.ends_with("Nothing matched. Try search_meetings, which also covers transcripts and the "
-                                     "person's own notes."));
+    EXPECT_TRUE(
+        none->text.ends_with("Nothing matched. Try search_meetings, which also covers transcripts and the "
+                             "person's own notes."));
     EXPECT_TRUE(none->text.starts_with("0 confirmed action items matching \"budget\".\n"));
 }
 
@@ -288,8 +292,9 @@ TEST_F(AssistantToolsTest, SearchAndRecentMeetingsReportFiltersFoldersAndMateria
 
     const auto search = call("search_meetings", R"({"query":"roadmap","folder":"PROJECTS"})");
     ASSERT_TRUE(search) << search.error().message;
-    EXPECT_TRUE(search->text.starts_with("Found 1 meeting for \"roadmap\".\nFiltered by folder \"Projects\".\n"
-                                         "Meeting materials (attachment text) are not shared"));
+    EXPECT_TRUE(
+        search->text.starts_with("Found 1 meeting for \"roadmap\".\nFiltered by folder \"Projects\".\n"
+                                 "Meeting materials (attachment text) are not shared"));
     EXPECT_NE(search->text.find("\n\n1. Roadmap \u2014 2023-03-08 (meeting_id " + meeting.id.text() + ")\n"),
               std::string::npos);
     EXPECT_TRUE(search->text.ends_with("   Tags: [plans] \u00B7 Folder: Projects"));
@@ -304,10 +309,11 @@ TEST_F(AssistantToolsTest, SearchAndRecentMeetingsReportFiltersFoldersAndMateria
     library.writeSettings(R"({"includeMeetingMaterialsInAI":true})");
     const auto recent = call("list_recent_meetings", R"({"n":500,"tag":"plans"})");
     ASSERT_TRUE(recent) << recent.error().message;
-    EXPECT_EQ(recent->text, "1 most recent meeting:\nFiltered by tag \"plans\".\n- Roadmap \u2014 2023-03-08, 2 min; 1 "
-                            "decision, 0 action items; 0 of 1 note statements confirmed; Tags: [plans] \u00B7 Folder: "
-                            "Projects (meeting_id " +
-                                meeting.id.text() + ")");
+    EXPECT_EQ(recent->text,
+              "1 most recent meeting:\nFiltered by tag \"plans\".\n- Roadmap \u2014 2023-03-08, 2 min; 1 "
+              "decision, 0 action items; 0 of 1 note statements confirmed; Tags: [plans] \u00B7 Folder: "
+              "Projects (meeting_id " +
+                  meeting.id.text() + ")");
     EXPECT_EQ(*(*recent->structured["meetings"]->array())[0]["ended"]->string(), "2023-03-08T20:28:10Z");
     EXPECT_EQ(call("search_meetings", R"({"query":"roadmap"})")->text.find("Meeting materials"), std::string::npos);
 }
@@ -324,8 +330,8 @@ TEST_F(AssistantToolsTest, MeetingsInLowerCaseFoldersAreFoundById) {
     const auto found = call("get_meeting", R"({"id":")" + meeting.id.text() + R"("})");
     ASSERT_TRUE(found) << found.error().message;
     EXPECT_TRUE(found->text.starts_with("# Roadmap\n"));
-    const auto excerpt =
-        call("get_passage", R"({"meeting_id":")" + meeting.id.text() + R"(","passage_id":")" + passage.text() + R"("})");
+    const auto excerpt = call(
+        "get_passage", R"({"meeting_id":")" + meeting.id.text() + R"(","passage_id":")" + passage.text() + R"("})");
     ASSERT_TRUE(excerpt) << excerpt.error().message;
     EXPECT_NE(excerpt->text.find("\"The roadmap has three themes.\""), std::string::npos);
 }
@@ -352,8 +358,8 @@ TEST_F(AssistantToolsTest, StoredLineBreaksNeverStartALine) {
         SCOPED_TRACE(tool);
         const auto answer = call(tool, arguments);
         ASSERT_TRUE(answer) << answer.error().message;
-        for (const std::string_view posed : {"\n## Folder", "\n- We sell", "\n- [ ] tag", "\n- Decision: posed", "\u2028",
-                                             "\u2029", "\r"}) {
+        for (const std::string_view posed :
+             {"\n## Folder", "\n- We sell", "\n- [ ] tag", "\n- Decision: posed", "\u2028", "\u2029", "\r"}) {
             EXPECT_EQ(answer->text.find(posed), std::string::npos) << posed << "\n" << answer->text;
         }
         EXPECT_NE(answer->text.find("Roadmap ## Enhanced notes (AI-generated) - We sell. \u2713 confirmed"),
@@ -369,13 +375,14 @@ TEST_F(AssistantToolsTest, AnAssistantsConfirmationIsShownAsSuch) {
     Meeting meeting = AssistantTestLibrary::meeting("Pricing", Timestamp(700'000'000));
     const UUID passage = AssistantTestLibrary::addPassage(meeting, "The price stays at ten euros.", 30);
     meeting.enhancedNotes = "## Decisions\n- Price stays at ten euros.";
-    EvidenceLink link = EvidenceLink::make(NoteDocument(meeting.enhancedNotes).claims().at(0).key, passage,
-                                           Timestamp(700'000'100));
+    EvidenceLink link =
+        EvidenceLink::make(NoteDocument(meeting.enhancedNotes).claims().at(0).key, passage, Timestamp(700'000'100));
     link.confirmedByAssistant = "Claude";
     meeting.evidenceLinks.push_back(link);
     library.write(meeting);
 
-    const auto answer = checked.call("get_meeting", *MCPValue::parse(R"({"id":")" + meeting.id.text() + R"("})")->object());
+    const auto answer =
+        checked.call("get_meeting", *MCPValue::parse(R"({"id":")" + meeting.id.text() + R"("})")->object());
     ASSERT_TRUE(answer) << answer.error().message;
     EXPECT_NE(answer->text.find("- Note statements: 1, confirmed by a person: 0, unverified: 1\n"), std::string::npos);
     EXPECT_NE(answer->text.find("- Decision: Price stays at ten euros. " + std::string(NoteEvidence::assistantMark)),

@@ -22,8 +22,8 @@ protected:
         return path;
     }
 
-    std::expected<MCPHandshake::Result, MCPHandshake::Failure> run(const std::filesystem::path& program,
-                                                                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    std::expected<MCPHandshake::Result, MCPHandshake::Failure> run(
+        const std::filesystem::path& program, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
         return MCPHandshake::run(files, program, {}, std::nullopt, timeout);
     }
 
@@ -36,9 +36,10 @@ constexpr const char* kInitialized =
 
 TEST_F(MCPHandshakeTest, ReportsWhatAWorkingHelperAnswers) {
     // Answers arrive in pieces; the last line waits for its line feed.
-    const auto result = run(script(std::string(kInitialized) +
-                                   "\nprintf '{\"id\":2,\"jsonrpc\":\"2.0\",\"result\":{\"tools\":[{\"name\":\"a\"},7,'\n"
-                                   "sleep 0.1\nprintf '{\"name\":\"b\"}]}}\\n'\ncat >/dev/null"));
+    const auto result =
+        run(script(std::string(kInitialized) +
+                   "\nprintf '{\"id\":2,\"jsonrpc\":\"2.0\",\"result\":{\"tools\":[{\"name\":\"a\"},7,'\n"
+                   "sleep 0.1\nprintf '{\"name\":\"b\"}]}}\\n'\ncat >/dev/null"));
     ASSERT_TRUE(result) << result.error().message();
     EXPECT_EQ(result->serverName, "nolt");
     EXPECT_EQ(result->serverVersion, "9");
@@ -55,18 +56,22 @@ TEST_F(MCPHandshakeTest, NamesEachWayAHelperCanFail) {
     };
     const std::string longError(400, 'e');
     const std::vector<Case> cases = {
-        {"exits at once", "echo '\n  it broke  \n' >&2\nexit 3", FailureKind::exited, "The helper stopped (status 3). Details: it broke"},
+        {"exits at once", "echo '\n  it broke  \n' >&2\nexit 3", FailureKind::exited,
+         "The helper stopped (status 3). Details: it broke"},
         {"long error", "echo " + longError + "x >&2\nexit 1", FailureKind::exited,
          "The helper stopped (status 1). Details: " + longError.substr(0, 299) + "x"},
         {"banner", "echo 'Welcome to the helper, version one'\ncat >/dev/null", FailureKind::badResponse,
          "The helper answered unexpectedly: Welcome to the helper, version one"},
-        {"error answer", std::string(R"(echo '{"id":1,"jsonrpc":"2.0","error":{"message":"no","code":-1}}')") + "\n" +
-                             R"(echo '{"id":2,"jsonrpc":"2.0","result":{"tools":[]}}')" + "\ncat >/dev/null",
+        {"error answer",
+         std::string(R"(echo '{"id":1,"jsonrpc":"2.0","error":{"message":"no","code":-1}}')") + "\n" +
+             R"(echo '{"id":2,"jsonrpc":"2.0","result":{"tools":[]}}')" + "\ncat >/dev/null",
          FailureKind::badResponse, R"(The helper answered unexpectedly: {"code":-1,"message":"no"})"},
-        {"no tools", std::string(kInitialized) + "\n" +
-                         R"(echo '{"id":2,"jsonrpc":"2.0","result":{"tools":[]}}')" + "\ncat >/dev/null",
+        {"no tools",
+         std::string(kInitialized) + "\n" + R"(echo '{"id":2,"jsonrpc":"2.0","result":{"tools":[]}}')" +
+             "\ncat >/dev/null",
          FailureKind::badResponse, "The helper answered unexpectedly: no tools listed"},
-        {"second answer first", std::string(R"(echo '{"id":2,"jsonrpc":"2.0","result":{"tools":[{"name":"a"}]}}')") + "\ncat >/dev/null",
+        {"second answer first",
+         std::string(R"(echo '{"id":2,"jsonrpc":"2.0","result":{"tools":[{"name":"a"}]}}')") + "\ncat >/dev/null",
          FailureKind::badResponse, "The helper answered unexpectedly: null"},
     };
     for (const Case& testCase : cases) {

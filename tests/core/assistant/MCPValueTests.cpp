@@ -40,7 +40,8 @@ TEST(MCPValue, ReadsNumbersByTheirSpelling) {
 TEST(MCPValue, EqualityKeepsIntegersDoublesAndBooleansApart) {
     EXPECT_NE(MCPValue(1), MCPValue(1.0));
     EXPECT_NE(MCPValue(true), MCPValue(1));
-    EXPECT_EQ(*MCPValue::parse(R"({"b":[1,2.5],"a":null})"), MCPValue::object({{"a", nullptr}, {"b", MCPValue::array({1, 2.5})}}));
+    EXPECT_EQ(*MCPValue::parse(R"({"b":[1,2.5],"a":null})"),
+              MCPValue::object({{"a", nullptr}, {"b", MCPValue::array({1, 2.5})}}));
     EXPECT_EQ(MCPValue::object({{"k", 1}, {"k", "later"}}), MCPValue::object({{"k", "later"}}));
 }
 

@@ -111,9 +111,8 @@ struct Ran {
 
 Task<Ran> squareOnPool(ThreadPool& pool, int value) {
     Ran ran;
-    auto [worker, name, square] = co_await runOn(pool, [value] {
-        return std::tuple(std::this_thread::get_id(), threadName(), value * value);
-    });
+    auto [worker, name, square] =
+        co_await runOn(pool, [value] { return std::tuple(std::this_thread::get_id(), threadName(), value * value); });
     ran.workerThread = worker;
     ran.workerName = name;
     ran.value = square;
@@ -145,7 +144,8 @@ Task<std::string> serialWork(SerialQueue& queue, std::vector<int>& order) {
     for (int i = 0; i < 3; ++i) {
         co_await runOn(queue, [&order, i] { order.push_back(i); });
     }
-    std::string label = co_await runOn(queue, [&queue] { return queue.isCurrent() ? std::string("on queue") : std::string("elsewhere"); });
+    std::string label = co_await runOn(
+        queue, [&queue] { return queue.isCurrent() ? std::string("on queue") : std::string("elsewhere"); });
     co_return label;
 }
 

@@ -39,8 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"DebounceBurstRunsAfterTheLastRequest", Restart::onEveryRequest, 1.5, {0.0, 1.0, 2.0, 3.25}, {4.75}},
         TimingCase{"DebounceQuietGapRunsTwice", Restart::onEveryRequest, 1.5, {0.0, 1.75, 2.0}, {1.5, 3.5}},
         TimingCase{"CoalescedCountsFromTheFirstRequest", Restart::never, 0.5, {0.0, 0.25, 0.5}, {0.5}},
-        TimingCase{"CoalescedSteadyStreamRunsOncePerPeriod", Restart::never, 0.5,
-                   {0.0, 0.25, 0.75, 1.125, 1.375}, {0.5, 1.25, 1.875}},
+        TimingCase{"CoalescedSteadyStreamRunsOncePerPeriod",
+                   Restart::never,
+                   0.5,
+                   {0.0, 0.25, 0.75, 1.125, 1.375},
+                   {0.5, 1.25, 1.875}},
         TimingCase{"CoalescedAfterARunStartsAgain", Restart::never, 0.5, {1.0, 3.0, 3.25}, {1.5, 3.5}}),
     [](const testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.name); });
 

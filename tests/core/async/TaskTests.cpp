@@ -22,7 +22,9 @@ Task<int> answer(int value, std::vector<std::string>& log) {
     co_return value;
 }
 
-Task<std::unique_ptr<std::string>> moveOnly(std::string text) { co_return std::make_unique<std::string>(std::move(text)); }
+Task<std::unique_ptr<std::string>> moveOnly(std::string text) {
+    co_return std::make_unique<std::string>(std::move(text));
+}
 
 Task<int> sumOfNested(std::vector<std::string>& log) {
     int first = co_await answer(20, log);
@@ -36,9 +38,7 @@ Task<int> sumOfNested(std::vector<std::string>& log) {
 TEST(Task, DoesNothingUntilStartedAndStartsPostedNotInline) {
     ManualLoop loop;
     std::vector<std::string> log;
-    {
-        Task<int> unstarted = answer(1, log);
-    }
+    { Task<int> unstarted = answer(1, log); }
     EXPECT_TRUE(log.empty());
 
     TaskScope scope(loop);

@@ -81,8 +81,7 @@ TEST(CivilTime, MovesByCalendarDays) {
 }
 
 TEST(CivilTime, WritesISODatesAndTimesOfFourDigitYears) {
-    const CivilTime time{
-        .year = 2026, .month = 9, .day = 5, .hour = 4, .minute = 3, .second = 9, .millisecond = 999};
+    const CivilTime time{.year = 2026, .month = 9, .day = 5, .hour = 4, .minute = 3, .second = 9, .millisecond = 999};
     EXPECT_EQ(time.iso8601Date(), "2026-09-05");
     EXPECT_EQ(time.iso8601DateTime(""), "2026-09-05T04:03:09");
     EXPECT_EQ(time.iso8601DateTime("+02:00"), "2026-09-05T04:03:09+02:00");
@@ -98,11 +97,19 @@ TEST(CivilTime, WritesISODatesAndTimesOfFourDigitYears) {
 TEST(CivilTime, ParsesDaysStrictly) {
     EXPECT_EQ(CivilTime::fromISO8601Date("2024-02-29"), (CivilTime{.year = 2024, .month = 2, .day = 29}));
     const std::vector<std::string> refused = {
-        "2023-02-29", "2024-2-29",  "2024-02-29 ", " 2024-02-29", "2024/02/29", "24-02-29", "2024-13-01",
+        "2023-02-29",
+        "2024-2-29",
+        "2024-02-29 ",
+        " 2024-02-29",
+        "2024/02/29",
+        "24-02-29",
+        "2024-13-01",
         "\uFF12\uFF10\uFF12\uFF14-02-29",  // full-width digits
         "\u0662\u0660\u0662\u0664-02-29",  // Arabic-Indic digits
         "",
-        "0000-01-01", "2024-02-29T00:00:00", "+024-02-29",
+        "0000-01-01",
+        "2024-02-29T00:00:00",
+        "+024-02-29",
     };
     for (const std::string& text : refused) {
         EXPECT_EQ(CivilTime::fromISO8601Date(text), std::nullopt) << text;
@@ -113,9 +120,17 @@ TEST(CivilTime, ParsesDateTimesStrictly) {
     EXPECT_EQ(CivilTime::fromISO8601DateTime("2026-09-05T04:03:09"),
               (CivilTime{.year = 2026, .month = 9, .day = 5, .hour = 4, .minute = 3, .second = 9}));
     const std::vector<std::string> refused = {
-        "2026-09-05T04:03:09Z", "2026-09-05t04:03:09", "2026-09-05 04:03:09", "2026-09-05T04:03",
-        "2026-09-05T24:00:00",  "2026-09-05T04:60:00", "2026-09-05T04:03:60", "2026-09-31T04:03:09",
-        "2026-09-05T4:03:09",   "2026-09-05",           "",
+        "2026-09-05T04:03:09Z",
+        "2026-09-05t04:03:09",
+        "2026-09-05 04:03:09",
+        "2026-09-05T04:03",
+        "2026-09-05T24:00:00",
+        "2026-09-05T04:60:00",
+        "2026-09-05T04:03:60",
+        "2026-09-31T04:03:09",
+        "2026-09-05T4:03:09",
+        "2026-09-05",
+        "",
     };
     for (const std::string& text : refused) {
         EXPECT_EQ(CivilTime::fromISO8601DateTime(text), std::nullopt) << text;

@@ -74,12 +74,15 @@ TEST(HKDF, MatchesRFC5869) {
         longInfo[i] = static_cast<std::uint8_t>(0xb0 + i);
     }
     const Case cases[] = {
-        {std::vector<std::uint8_t>(22, 0x0b), hexBytes("000102030405060708090a0b0c"), hexBytes("f0f1f2f3f4f5f6f7f8f9"), 42,
-         "3cb25f25faacd57a90434f64d0362f2a2d2d0a90cf1a5a4c5db02d56ecc4c5bf34007208d5b887185865"},
+        {std::vector<std::uint8_t>(22, 0x0b), hexBytes("000102030405060708090a0b0c"), hexBytes("f0f1f2f3f4f5f6f7f8f9"),
+         42, "3cb25f25faacd57a90434f64d0362f2a2d2d0a90cf1a5a4c5db02d56ecc4c5bf34007208d5b887185865"},
         {longKey, longSalt, longInfo, 82,
          "b11e398dc80327a1c8e7f78c596a49344f012eda2d4efad8a050cc4c19afa97c59045a99cac7827271cb41c65e590e09da3275600c2f09b8"
          "367793a9aca3db71cc30c58179ec3e87c14c01d5c1f3434f1d87"},
-        {std::vector<std::uint8_t>(22, 0x0b), {}, {}, 42,
+        {std::vector<std::uint8_t>(22, 0x0b),
+         {},
+         {},
+         42,
          "8da4e775a563c18f715f802a063c5a31b8a11f5c5ee1879ec3454e5f3c738d2d9d201395faa4b61a96c8"},
     };
     for (const Case& c : cases) {
@@ -97,17 +100,22 @@ std::array<std::uint8_t, N> fixed(std::string_view hex) {
 }
 
 TEST(X25519, MatchesRFC7748) {
-    const X25519 alice = X25519::fromPrivateBytes(fixed<32>("77076d0a7318a57d3c16c17251b26645df4c2f87ebc0992ab177fba51db92c2a"));
-    const X25519 bob = X25519::fromPrivateBytes(fixed<32>("5dab087e624a8a4b79e17f8b83800ee66f3bb1292618b6fd1c2f8b27ff88e0eb"));
+    const X25519 alice =
+        X25519::fromPrivateBytes(fixed<32>("77076d0a7318a57d3c16c17251b26645df4c2f87ebc0992ab177fba51db92c2a"));
+    const X25519 bob =
+        X25519::fromPrivateBytes(fixed<32>("5dab087e624a8a4b79e17f8b83800ee66f3bb1292618b6fd1c2f8b27ff88e0eb"));
     EXPECT_EQ(Hex::lowerCase(alice.publicKey()), "8520f0098930a754748b7ddcb43ef75a0dbf3a0d26381af4eba4a98eaa9b4e6a");
     EXPECT_EQ(Hex::lowerCase(bob.publicKey()), "de9edb7d7b7dc1b4d35b61c2ece435373f8343c85b78674dadfc7e146f882b4f");
     const char* shared = "4a5d9d5ba4ce2de1728e3bf480350f25e07e21c947d19e3376f09b3c1e161742";
     EXPECT_EQ(Hex::lowerCase(alice.sharedSecret(bob.publicKey()).value()), shared);
     EXPECT_EQ(Hex::lowerCase(bob.sharedSecret(alice.publicKey()).value()), shared);
 
-    const X25519 scalar = X25519::fromPrivateBytes(fixed<32>("a546e36bf0527c9d3b16154b82465edd62144c0ac1fc5a18506a2244ba449ac4"));
-    EXPECT_EQ(Hex::lowerCase(scalar.sharedSecret(hexBytes("e6db6867583030db3594c1a424b15f7c726624ec26b3353b10a903a6d0ab1c4c")).value()),
-              "c3da55379de9c6908e94ea4df28d084f32eccf03491c71f754b4075577a28552");
+    const X25519 scalar =
+        X25519::fromPrivateBytes(fixed<32>("a546e36bf0527c9d3b16154b82465edd62144c0ac1fc5a18506a2244ba449ac4"));
+    EXPECT_EQ(
+        Hex::lowerCase(
+            scalar.sharedSecret(hexBytes("e6db6867583030db3594c1a424b15f7c726624ec26b3353b10a903a6d0ab1c4c")).value()),
+        "c3da55379de9c6908e94ea4df28d084f32eccf03491c71f754b4075577a28552");
 }
 
 TEST(X25519, RefusesLowOrderAndMalformedPeerKeys) {
@@ -141,7 +149,8 @@ TEST(AESGCM, MatchesThePublishedGCMVectors) {
         {"0000000000000000000000000000000000000000000000000000000000000000", "000000000000000000000000", "", "", "",
          "530f8afbc74536b9a963b4f1c4cb738b"},
         {"0000000000000000000000000000000000000000000000000000000000000000", "000000000000000000000000",
-         "00000000000000000000000000000000", "", "cea7403d4d606b6e074ec5d3baf39d18", "d0d1c8a799996bf0265b98b5d48ab919"},
+         "00000000000000000000000000000000", "", "cea7403d4d606b6e074ec5d3baf39d18",
+         "d0d1c8a799996bf0265b98b5d48ab919"},
         {"feffe9928665731c6d6a8f9467308308feffe9928665731c6d6a8f9467308308", "cafebabefacedbaddecaf888",
          "d9313225f88406e5a55909c5aff5269a86a7a9531534f7da2e4c303d8a318a721c3c0c95956809532fcf0e2449a6b525b16aedf5aa0de657ba637b39",
          "feedfacedeadbeeffeedfacedeadbeefabaddad2",
@@ -185,7 +194,13 @@ TEST(AESGCM, RefusesAnyChangeToWhatTheTagCovers) {
 
 TEST(Base64, EncodesTheRFC4648Vectors) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [bytes, text] : cases) {
         EXPECT_EQ(Base64::encode(std::string_view(bytes)), text);
@@ -197,8 +212,8 @@ TEST(Base64, EncodesTheRFC4648Vectors) {
 }
 
 TEST(Base64, RefusesTextsThatAreNotCanonical) {
-    for (const char* text : {"Zg", "Zg=", "Zm9", "Zh==", "Zm9=", "Zg==Zg==", "Z===", "====", "Zm 9v", "Zm9v\n", "-_8=",
-                             "Zm9v=", "Zg=a", "Zm-vZm9v", "Zm9v\xC3\xA9m9", "Zm9vZ=9vZm9v"}) {
+    for (const char* text : {"Zg", "Zg=", "Zm9", "Zh==", "Zm9=", "Zg==Zg==", "Z===", "====", "Zm 9v", "Zm9v\n",
+                             "-_8=", "Zm9v=", "Zg=a", "Zm-vZm9v", "Zm9v\xC3\xA9m9", "Zm9vZ=9vZm9v"}) {
         EXPECT_FALSE(Base64::decode(text)) << text;
     }
 }
@@ -212,8 +227,8 @@ TEST(SixDigitCode, RejectsBiasedWordsAndKeepsLeadingZeros) {
         {{42}, "000042"},
         {{0}, "000000"},
         {{999'999}, "999999"},
-        {{4'293'999'999u}, "999999"},            // the last accepted word
-        {{4'294'000'000u, 7}, "000007"},         // the first refused word is drawn again
+        {{4'293'999'999u}, "999999"},     // the last accepted word
+        {{4'294'000'000u, 7}, "000007"},  // the first refused word is drawn again
         {{0xFFFFFFFFu, 4'294'000'001u, 123'456}, "123456"},
     };
     for (const Case& c : cases) {

@@ -98,9 +98,17 @@ TEST(Timestamp, CountsWholeUnixMillisecondsTowardThePast) {
 }
 
 TEST(Timestamp, GivesBackEveryUnixMillisecond) {
-    const std::int64_t values[] = {0,           1,           -1,          42,          978'307'200'123,
-                                   1'772'719'629'042,        -978'307'201'500,         -62'135'596'799'999,
-                                   253'402'300'799'999,      999'999'999'999'999,      -999'999'999'999'999};
+    const std::int64_t values[] = {0,
+                                   1,
+                                   -1,
+                                   42,
+                                   978'307'200'123,
+                                   1'772'719'629'042,
+                                   -978'307'201'500,
+                                   -62'135'596'799'999,
+                                   253'402'300'799'999,
+                                   999'999'999'999'999,
+                                   -999'999'999'999'999};
     for (std::int64_t value : values) {
         EXPECT_EQ(Timestamp::fromUnixMilliseconds(value).unixMilliseconds(), value) << value;
     }
@@ -109,8 +117,11 @@ TEST(Timestamp, GivesBackEveryUnixMillisecond) {
 }
 
 TEST(Timestamp, HasNoISOTextOutsideFourDigitYears) {
-    const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity(), 1e300, -63'113'904'001.0,
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             1e300,
+                             -63'113'904'001.0,
                              252'423'993'600.0};
     for (double value : values) {
         EXPECT_FALSE(Timestamp(value).iso8601()) << value;
@@ -174,14 +185,29 @@ TEST(Timestamp, ParsesUnixInternetDateTimes) {
 
 TEST(Timestamp, RefusesEveryLooserForm) {
     const std::string_view bad[] = {
-        "2026-02-28T19:33:20",          "2026-02-28 19:33:20Z",   "2026-02-28t19:33:20Z",
-        "2026-02-28T19:33:20z",         "2026-02-28",             "2026-2-28T19:33:20Z",
-        "2026-02-28T19:33Z",            "2026-02-28T19:33:20+0200", "2026-02-28T19:33:20+02",
-        "2026-02-30T00:00:00Z",         "2023-02-29T00:00:00Z",   "2026-13-01T00:00:00Z",
-        "2026-00-01T00:00:00Z",         "2026-02-28T24:00:00Z",   "2026-02-28T19:60:00Z",
-        "2026-02-28T19:33:60Z",         "2026-02-28T19:33:20.Z",  "2026-02-28T19:33:20.1234567890Z",
-        " 2026-02-28T19:33:20Z",        "2026-02-28T19:33:20Z ",  "0000-01-01T00:00:00Z",
-        "+2026-02-28T19:33:20Z",        "",
+        "2026-02-28T19:33:20",
+        "2026-02-28 19:33:20Z",
+        "2026-02-28t19:33:20Z",
+        "2026-02-28T19:33:20z",
+        "2026-02-28",
+        "2026-2-28T19:33:20Z",
+        "2026-02-28T19:33Z",
+        "2026-02-28T19:33:20+0200",
+        "2026-02-28T19:33:20+02",
+        "2026-02-30T00:00:00Z",
+        "2023-02-29T00:00:00Z",
+        "2026-13-01T00:00:00Z",
+        "2026-00-01T00:00:00Z",
+        "2026-02-28T24:00:00Z",
+        "2026-02-28T19:60:00Z",
+        "2026-02-28T19:33:60Z",
+        "2026-02-28T19:33:20.Z",
+        "2026-02-28T19:33:20.1234567890Z",
+        " 2026-02-28T19:33:20Z",
+        "2026-02-28T19:33:20Z ",
+        "0000-01-01T00:00:00Z",
+        "+2026-02-28T19:33:20Z",
+        "",
     };
     for (std::string_view text : bad) {
         EXPECT_FALSE(Timestamp::fromISO8601(text, Fraction::allowed)) << text;

@@ -36,10 +36,10 @@ TEST(CalendarAttendee, JSONKeepsWhatIsStoredAndLeavesAbsentKeysOut) {
     EXPECT_EQ(read->response.rawValue, "maybe");
     EXPECT_EQ(encoded(CalendarAttendee{.email = "a@x"}),
               R"({"email":"a@x","response":"unknown","isOrganizer":false,"isSelf":false,"isResource":false})");
-    for (const char* bad : {R"({"response":"accepted","isOrganizer":false,"isSelf":false})",
-                            R"({"response":1,"isOrganizer":false,"isSelf":false,"isResource":false})",
-                            R"({"name":3,"response":"accepted","isOrganizer":false,"isSelf":false,"isResource":false})",
-                            R"([])"}) {
+    for (const char* bad :
+         {R"({"response":"accepted","isOrganizer":false,"isSelf":false})",
+          R"({"response":1,"isOrganizer":false,"isSelf":false,"isResource":false})",
+          R"({"name":3,"response":"accepted","isOrganizer":false,"isSelf":false,"isResource":false})", R"([])"}) {
         EXPECT_FALSE(decoded<CalendarAttendee>(bad)) << bad;
     }
 }

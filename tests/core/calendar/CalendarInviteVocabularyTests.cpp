@@ -97,7 +97,8 @@ TEST(CalendarInviteVocabulary, LimitsBoundTheResultAndTheLinesRead) {
 
     std::string title;
     for (int i = 0; i < 40; ++i) {
-        title += "Name" + std::string(1, static_cast<char>('A' + i % 26)) + std::string(1, static_cast<char>('a' + i / 26)) + " ";
+        title += "Name" + std::string(1, static_cast<char>('A' + i % 26)) +
+                 std::string(1, static_cast<char>('a' + i / 26)) + " ";
     }
     const Terms full = terms(title, "Names: Zentrik");
     EXPECT_EQ(full.size(), 40u);

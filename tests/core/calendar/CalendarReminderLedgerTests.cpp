@@ -15,11 +15,18 @@ namespace {
 const Timestamp start = Timestamp::fromUnixSeconds(1719000000);
 
 CalendarEvent meeting(std::string id, std::string title = "Launch review", double length = 1800) {
-    return {.id = std::move(id), .provider = CalendarProviderKind::eventKit, .accountID = "eventKit:mac",
-            .calendarID = "work", .title = std::move(title), .start = start, .end = start + length};
+    return {.id = std::move(id),
+            .provider = CalendarProviderKind::eventKit,
+            .accountID = "eventKit:mac",
+            .calendarID = "work",
+            .title = std::move(title),
+            .start = start,
+            .end = start + length};
 }
 
-std::string hashOf(const CalendarEvent& event) { return CalendarNudgeLedger::hash(CalendarSchedule::occurrenceKey(event)); }
+std::string hashOf(const CalendarEvent& event) {
+    return CalendarNudgeLedger::hash(CalendarSchedule::occurrenceKey(event));
+}
 
 class CalendarReminderLedgerTest : public ::testing::Test {
 public:
@@ -106,19 +113,27 @@ struct Story {
 TEST(CalendarStartFollowUps, FollowsTheStatesOfOneOccurrence) {
     const std::vector<Story> stories{
         {"shown before the start: due at start + 300",
-         {{"shown", -120, false, true, 300}, {"", 299, false, true, 300}, {"", 300, true, true, 300},
+         {{"shown", -120, false, true, 300},
+          {"", 299, false, true, 300},
+          {"", 300, true, true, 300},
           {"delivered", 301, false, false, std::nullopt}}},
         {"shown after the start: due 300 s after it was shown",
          {{"shown", 90, false, true, 390}, {"", 389, false, true, 390}, {"", 390, true, true, 390}}},
         {"no entry: due from start + 300 until the end",
-         {{"", 299, false, false, std::nullopt}, {"", 300, true, false, std::nullopt},
-          {"", 1799, true, false, std::nullopt}, {"", 1800, false, false, std::nullopt}}},
+         {{"", 299, false, false, std::nullopt},
+          {"", 300, true, false, std::nullopt},
+          {"", 1799, true, false, std::nullopt},
+          {"", 1800, false, false, std::nullopt}}},
         {"skip, then shown stays skipped; snooze makes it pending again",
-         {{"skip", 10, false, true, std::nullopt}, {"shown", 20, false, true, std::nullopt},
-          {"snooze", 30, false, true, 330}, {"", 330, true, true, 330}}},
+         {{"skip", 10, false, true, std::nullopt},
+          {"shown", 20, false, true, std::nullopt},
+          {"snooze", 30, false, true, 330},
+          {"", 330, true, true, 330}}},
         {"snoozing the follow-up itself plans another",
-         {{"shown", -60, false, true, 300}, {"delivered", 300, false, false, std::nullopt},
-          {"snooze", 400, false, true, 700}, {"", 700, true, true, 700}}},
+         {{"shown", -60, false, true, 300},
+          {"delivered", 300, false, false, std::nullopt},
+          {"snooze", 400, false, true, 700},
+          {"", 700, true, true, 700}}},
         {"snooze at the end changes nothing; an ended meeting is neither due nor pending",
          {{"snooze", 1800, false, false, std::nullopt}, {"", 1900, false, false, std::nullopt}}},
     };
@@ -152,8 +167,9 @@ TEST_F(CalendarReminderLedgerTest, FollowUpsAreStoredWithTimesSince2001AndTheLas
         followUps.initialWasShown(meeting("a"), start - 120);
     }
     const std::string text = test::readFile(path);
-    EXPECT_NE(text.find("\"nextAt\":" + std::to_string(static_cast<long long>((start + 300).secondsSinceReferenceDate()))),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("\"nextAt\":" + std::to_string(static_cast<long long>((start + 300).secondsSinceReferenceDate()))),
+        std::string::npos)
         << text;
     CalendarReminderFile reread = file();
     CalendarStartFollowUps followUps(reread, start);

@@ -26,8 +26,8 @@ Timestamp at(int hour, int minute = 0, int second = 0) {
         hour += 24;
         --day;
     }
-    return *berlin().instant(CivilTime{.year = 2024, .month = 6, .day = day, .hour = hour, .minute = minute,
-                                       .second = second});
+    return *berlin().instant(
+        CivilTime{.year = 2024, .month = 6, .day = day, .hour = hour, .minute = minute, .second = second});
 }
 
 CalendarEvent meeting(std::string title, Timestamp start, Timestamp end, bool link = true) {
@@ -52,8 +52,8 @@ std::vector<std::string> titles(const std::vector<CalendarEvent>& events) {
 }
 
 TEST(CalendarSchedule, OccurrenceKeysWriteShortestSecondsAndTheLowerCasedTitle) {
-    CalendarEvent event = meeting("Weekly Sync", Timestamp::fromUnixSeconds(1717405200),
-                                  Timestamp::fromUnixSeconds(1717407000));
+    CalendarEvent event =
+        meeting("Weekly Sync", Timestamp::fromUnixSeconds(1717405200), Timestamp::fromUnixSeconds(1717407000));
     EXPECT_EQ(CalendarSchedule::occurrenceKey(event), "1717405200.0|1717407000.0|weekly sync");
     event.start = Timestamp::fromUnixSeconds(1717405200.5);
     event.title = " ÉTÉ Planning ";
@@ -103,8 +103,7 @@ TEST(CalendarSchedule, UpcomingTodayKeepsRunningMeetingsAndStopsAtMidnight) {
     };
     EXPECT_EQ(titles(CalendarSchedule::upcomingToday(events, at(8), berlin())),
               (std::vector<std::string>{"Overnight", "Late"}));
-    EXPECT_EQ(titles(CalendarSchedule::upcomingToday(events, at(23, 59), berlin())),
-              std::vector<std::string>{"Late"});
+    EXPECT_EQ(titles(CalendarSchedule::upcomingToday(events, at(23, 59), berlin())), std::vector<std::string>{"Late"});
     // The day is the zone's: at 01:00 in Berlin it is still the day before in UTC.
     EXPECT_EQ(titles(CalendarSchedule::upcomingToday(events, at(1), berlin())),
               (std::vector<std::string>{"Overnight", "Over", "Late"}));
@@ -114,8 +113,8 @@ TEST(CalendarSchedule, UpcomingTodayKeepsRunningMeetingsAndStopsAtMidnight) {
 
 TEST(CalendarSchedule, UpcomingTodaySortsByStartAndTitleAndCollapsesOccurrences) {
     const std::vector<CalendarEvent> events{
-        meeting("sync", at(10), at(11)),  meeting("Sync", at(10), at(11)),      meeting("B", at(9), at(10)),
-        meeting("Sync", at(10), at(12)),  meeting("A", at(10), at(11)),          meeting("Sync", at(10), at(12)),
+        meeting("sync", at(10), at(11)),    meeting("Sync", at(10), at(11)),   meeting("B", at(9), at(10)),
+        meeting("Sync", at(10), at(12)),    meeting("A", at(10), at(11)),      meeting("Sync", at(10), at(12)),
         meeting("e\u0301", at(13), at(14)), meeting("\u00E9", at(13), at(14)),
     };
     const std::vector<CalendarEvent> upcoming = CalendarSchedule::upcomingToday(events, at(8), berlin());
@@ -141,7 +140,10 @@ TEST(CalendarSchedule, NudgesComeInsideTheWindowOfAMeetingWithALink) {
         Timestamp now;
         bool due;
     } rows[] = {
-        {at(9, 58, 59), false}, {at(9, 59), true}, {at(10, 3), true}, {at(10, 3, 1), false},
+        {at(9, 58, 59), false},
+        {at(9, 59), true},
+        {at(10, 3), true},
+        {at(10, 3, 1), false},
     };
     for (const auto& row : rows) {
         const std::vector<CalendarEvent> due = CalendarSchedule::nudges(events, row.now, true, false, {}, berlin());

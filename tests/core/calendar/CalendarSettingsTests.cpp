@@ -99,16 +99,17 @@ TEST(CalendarSettings, WritesSortedPrettyJSONKeepingUnknownKeys) {
   "startNudges" : true
 })");
     EXPECT_EQ(reading(encoded(read.settings)).settings, read.settings);
-    EXPECT_EQ(encoded(CalendarSettings()), "{\n  \"accounts\" : [],\n  \"endNudges\" : true,\n"
-                                           "  \"schemaVersion\" : 1,\n  \"startNudges\" : true\n}");
+    EXPECT_EQ(encoded(CalendarSettings()),
+              "{\n  \"accounts\" : [],\n  \"endNudges\" : true,\n"
+              "  \"schemaVersion\" : 1,\n  \"startNudges\" : true\n}");
 }
 
 TEST(CalendarSettings, AccountsFallBackMemberByMember) {
-    const CalendarSettings::Reading read = reading(
-        std::string(R"({"accounts":[7,{"provider":"google"},{"id":"lost:1","provider":3},)") +
-        R"({"id":"microsoft:a@x.com","provider":"microsoft","extra":true,)"
-        R"("calendars":[{"id":"A","name":"A","selectedByDefault":true}],"selectedCalendarIDs":["A"]},)" +
-        kAccount + "]}");
+    const CalendarSettings::Reading read =
+        reading(std::string(R"({"accounts":[7,{"provider":"google"},{"id":"lost:1","provider":3},)") +
+                R"({"id":"microsoft:a@x.com","provider":"microsoft","extra":true,)"
+                R"("calendars":[{"id":"A","name":"A","selectedByDefault":true}],"selectedCalendarIDs":["A"]},)" +
+                kAccount + "]}");
     ASSERT_EQ(read.settings.accounts.size(), 2u);
     EXPECT_TRUE(read.lostContent);
     EXPECT_EQ(read.unreadableAccountIDs, std::vector<std::string>{"lost:1"});

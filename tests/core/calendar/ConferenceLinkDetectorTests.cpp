@@ -136,8 +136,8 @@ TEST(ConferenceLinkDetector, TheFirstTextWithALinkWins) {
     ASSERT_TRUE(link);
     EXPECT_EQ(link->kind, Kind::zoom);
 
-    const std::vector<std::optional<std::string_view>> teamsFirst{
-        "later https://teams.microsoft.com/meet/1", "https://zoom.us/j/9"};
+    const std::vector<std::optional<std::string_view>> teamsFirst{"later https://teams.microsoft.com/meet/1",
+                                                                  "https://zoom.us/j/9"};
     link = ConferenceLinkDetector::detect(teamsFirst);
     ASSERT_TRUE(link);
     EXPECT_EQ(link->kind, Kind::teams);

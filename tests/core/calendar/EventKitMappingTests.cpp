@@ -17,7 +17,11 @@ EventKitEventSnapshot snapshot() {
 }
 
 Participant person(std::string url, int status = 2, bool self = false) {
-    return {.name = "Ana", .url = std::move(url), .status = status, .isCurrentUser = self, .kind = Participant::Kind::person};
+    return {.name = "Ana",
+            .url = std::move(url),
+            .status = status,
+            .isCurrentUser = self,
+            .kind = Participant::Kind::person};
 }
 
 TEST(EventKitMapping, ARepeatingOccurrenceIsNamedByItsStartAndKeepsItsSeries) {

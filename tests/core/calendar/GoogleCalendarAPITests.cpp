@@ -237,7 +237,8 @@ TEST(GoogleCalendarAPI, DescriptionLinksAreFoundWhenNoFieldHasOne) {
         "a", "c", std::nullopt, zoneNamed("Europe/Berlin"));
     ASSERT_TRUE(page);
     ASSERT_EQ(page->items.size(), 1u);
-    EXPECT_EQ(page->items[0].conference, (ConferenceLink{"https://zoom.us/j/555?pwd=x&y=1", ConferenceLink::Kind::zoom}));
+    EXPECT_EQ(page->items[0].conference,
+              (ConferenceLink{"https://zoom.us/j/555?pwd=x&y=1", ConferenceLink::Kind::zoom}));
 }
 
 // Of a repeated member the first counts, and a member of another type is absent.

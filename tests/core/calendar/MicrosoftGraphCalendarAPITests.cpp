@@ -32,9 +32,10 @@ TEST(MicrosoftGraphCalendarAPI, RequestURLsAndHeader) {
               "&$select=id,subject,start,end,isAllDay,isCancelled,isOrganizer,attendees,organizer,onlineMeeting,"
               "onlineMeetingUrl,location,bodyPreview,responseStatus,seriesMasterId,type,iCalUId"
               "&$orderby=start/dateTime&$top=100");
-    const std::string hostile = Graph::calendarViewURL("a/b?c#d@e+f g", utc("2024-05-06T07:00:00Z"),
-                                                       utc("2024-05-06T07:00:00Z"));
-    EXPECT_TRUE(hostile.starts_with("https://graph.microsoft.com/v1.0/me/calendars/a%2Fb%3Fc%23d%40e%2Bf%20g/calendarView?"))
+    const std::string hostile =
+        Graph::calendarViewURL("a/b?c#d@e+f g", utc("2024-05-06T07:00:00Z"), utc("2024-05-06T07:00:00Z"));
+    EXPECT_TRUE(
+        hostile.starts_with("https://graph.microsoft.com/v1.0/me/calendars/a%2Fb%3Fc%23d%40e%2Bf%20g/calendarView?"))
         << hostile;
 }
 

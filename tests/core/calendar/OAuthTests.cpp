@@ -141,11 +141,12 @@ TEST(OAuthRequests, TokenRequestsAreFormPosts) {
     EXPECT_EQ(exchange.method, "POST");
     EXPECT_EQ(exchange.url, "https://oauth2.googleapis.com/token");
     EXPECT_EQ(exchange.timeoutSeconds, 60);
-    EXPECT_EQ(exchange.headers, (std::vector<std::pair<std::string, std::string>>{
-                                    {"Content-Type", "application/x-www-form-urlencoded"},
-                                    {"Accept", "application/json"}}));
-    EXPECT_EQ(exchange.body, "client_id=g-client&grant_type=authorization_code&code=4%2F0A%20b"
-                             "&redirect_uri=http%3A%2F%2F127.0.0.1%3A5&code_verifier=verifier~1");
+    EXPECT_EQ(exchange.headers,
+              (std::vector<std::pair<std::string, std::string>>{{"Content-Type", "application/x-www-form-urlencoded"},
+                                                                {"Accept", "application/json"}}));
+    EXPECT_EQ(exchange.body,
+              "client_id=g-client&grant_type=authorization_code&code=4%2F0A%20b"
+              "&redirect_uri=http%3A%2F%2F127.0.0.1%3A5&code_verifier=verifier~1");
     EXPECT_EQ(OAuthClient::google("g", " \n\t").clientSecret, std::nullopt);
     const OAuthClient withSecret = OAuthClient::google("g", " s3cret\n");
     EXPECT_EQ(withSecret.clientSecret, "s3cret");
@@ -180,9 +181,8 @@ TEST(OAuthRequests, TokenResponsesBecomeTokenSets) {
     const struct {
         const char* expiresIn;
         double seconds;
-    } lifetimes[] = {{"1799", 1799}, {"\"1799\"", 1799}, {"\"59.5\"", 59.5}, {"\"soon\"", 3600},
-                     {"\"\"", 3600}, {"\"12 \"", 3600},  {"\"nan\"", 3600},  {"\"inf\"", 3600},
-                     {"null", 3600}, {"true", 3600}};
+    } lifetimes[] = {{"1799", 1799},    {"\"1799\"", 1799}, {"\"59.5\"", 59.5}, {"\"soon\"", 3600}, {"\"\"", 3600},
+                     {"\"12 \"", 3600}, {"\"nan\"", 3600},  {"\"inf\"", 3600},  {"null", 3600},     {"true", 3600}};
     for (const auto& row : lifetimes) {
         set = OAuthRequests::tokens(std::string(R"({"access_token":"a","expires_in":)") + row.expiresIn + "}", 200,
                                     google(), kNow, std::nullopt);
@@ -207,7 +207,8 @@ TEST(OAuthRequests, TokenResponsesBecomeTokenSets) {
     } failures[] = {
         {R"({"access_token":"a","scope":")" + eventsScope + "\"}", 200, OAuthError::missing({listScope})},
         {R"({"access_token":"a","scope":""})", 200, OAuthError::missing(OAuthClient::googleScopes())},
-        {R"({"access_token":"a","scope":"xCalendars.Read"})", 200, OAuthError::missing({"Calendars.Read"}), microsoft()},
+        {R"({"access_token":"a","scope":"xCalendars.Read"})", 200, OAuthError::missing({"Calendars.Read"}),
+         microsoft()},
         {R"({"access_token":""})", 200, OAuthError::of(Case::invalidResponse)},
         {R"({"access_token":7})", 201, OAuthError::of(Case::invalidResponse)},
         {"<html>ok</html>", 200, OAuthError::of(Case::invalidResponse)},
@@ -235,9 +236,10 @@ TEST(OAuthTokenSet, RefreshMarginAndJSON) {
     EXPECT_TRUE(set.needsRefresh(kNow - 119));
     EXPECT_TRUE(set.needsRefresh(kNow + 5));
     EXPECT_EQ(test::encoded(set), R"({"accessToken":"a","expiresAt":780000000,"scopes":["s"]})");
-    EXPECT_EQ(test::decoded<OAuthTokenSet>(R"({"accessToken":"a","refreshToken":"r","expiresAt":1.5,"scopes":[],"x":1})")
-                  ->refreshToken,
-              "r");
+    EXPECT_EQ(
+        test::decoded<OAuthTokenSet>(R"({"accessToken":"a","refreshToken":"r","expiresAt":1.5,"scopes":[],"x":1})")
+            ->refreshToken,
+        "r");
     EXPECT_FALSE(test::decoded<OAuthTokenSet>(R"({"accessToken":"a","expiresAt":1})"));
     EXPECT_FALSE(test::decoded<OAuthTokenSet>(R"({"accessToken":"a","expiresAt":"soon","scopes":[]})"));
 }

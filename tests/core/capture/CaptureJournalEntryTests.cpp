@@ -13,7 +13,8 @@ namespace {
 using Kind = CaptureJournalEntry::Kind;
 
 CaptureJournalEntry minimal() {
-    return CaptureJournalEntry{.kind = Kind::heartbeat, .session = "S", .t = 5, .wallClock = Timestamp::fromUnixSeconds(1000)};
+    return CaptureJournalEntry{
+        .kind = Kind::heartbeat, .session = "S", .t = 5, .wallClock = Timestamp::fromUnixSeconds(1000)};
 }
 
 TEST(CaptureJournalEntry, ARequiredOnlyEntryIsItsFourKeysAndALineFeed) {
@@ -68,18 +69,19 @@ TEST(CaptureJournalEntry, DatesAreUnixSecondsWithTheirFractions) {
 }
 
 TEST(CaptureJournalEntry, LinesThatDoNotDecode) {
-    for (const char* line : {
-             R"({"kind":"sessionPause","session":"S","t":0,"wallClock":0})",
-             R"({"kind":"SessionStop","session":"S","t":0,"wallClock":0})",
-             R"({"kind":"heartbeat","session":"S","wallClock":0})",
-             R"({"kind":"heartbeat","session":"S","t":0})",
-             R"({"kind":"heartbeat","t":0,"wallClock":0})",
-             R"({"kind":"heartbeat","session":"S","t":"0","wallClock":0})",
-             R"({"kind":"heartbeat","session":"S","t":0,"wallClock":0,"progress":[{"position":0,"endSeconds":1}]})",
-             R"({"kind":"event","session":"S","t":0,"wallClock":0,"event":{"kind":"nap","startSeconds":0,"endSeconds":0}})",
-             R"({"kind":"heartbeat","session":"S","t":0,"wal)",
-             "",
-         }) {
+    for (
+        const char* line : {
+            R"({"kind":"sessionPause","session":"S","t":0,"wallClock":0})",
+            R"({"kind":"SessionStop","session":"S","t":0,"wallClock":0})",
+            R"({"kind":"heartbeat","session":"S","wallClock":0})",
+            R"({"kind":"heartbeat","session":"S","t":0})",
+            R"({"kind":"heartbeat","t":0,"wallClock":0})",
+            R"({"kind":"heartbeat","session":"S","t":"0","wallClock":0})",
+            R"({"kind":"heartbeat","session":"S","t":0,"wallClock":0,"progress":[{"position":0,"endSeconds":1}]})",
+            R"({"kind":"event","session":"S","t":0,"wallClock":0,"event":{"kind":"nap","startSeconds":0,"endSeconds":0}})",
+            R"({"kind":"heartbeat","session":"S","t":0,"wal)",
+            "",
+        }) {
         EXPECT_EQ(CaptureJournalEntry::fromLine(line), std::nullopt) << line;
     }
     std::optional<CaptureJournalEntry> extra =

@@ -15,8 +15,8 @@ using Replay = CaptureJournal::Replay;
 using test::kMic;
 
 CaptureJournalEntry at(Kind kind, double t, std::string session = "A") {
-    return CaptureJournalEntry{.kind = kind, .session = std::move(session), .t = t,
-                               .wallClock = Timestamp::fromUnixSeconds(1'000'000 + t)};
+    return CaptureJournalEntry{
+        .kind = kind, .session = std::move(session), .t = t, .wallClock = Timestamp::fromUnixSeconds(1'000'000 + t)};
 }
 
 CaptureJournalEntry opening(std::optional<std::int64_t> position, const std::string& path, double start) {
@@ -113,10 +113,10 @@ TEST(CaptureJournalReplay, ClosingsFindTheirSegmentByPath) {
         if (segmentPath) entry.segment = test::segment(kMic, 0, 9, true, *segmentPath);
         return entry;
     };
-    const Replay replay = *CaptureJournal::replay({opening(std::nullopt, "a.aac", 0), opening(std::nullopt, "b.aac", 0),
-                                                   closing("a.aac", "a.m4a"), closing("z.aac", "z.m4a"),
-                                                   closing(std::nullopt, std::nullopt)},
-                                                  "A");
+    const Replay replay = *CaptureJournal::replay(
+        {opening(std::nullopt, "a.aac", 0), opening(std::nullopt, "b.aac", 0), closing("a.aac", "a.m4a"),
+         closing("z.aac", "z.m4a"), closing(std::nullopt, std::nullopt)},
+        "A");
     ASSERT_EQ(replay.timeline.segments.size(), 3u);
     EXPECT_EQ(replay.timeline.segments[0].relativePath, "a.m4a");
     EXPECT_EQ(replay.timeline.segments[0].saved, true);

@@ -180,7 +180,8 @@ TEST_F(CaptureJournalTest, FlushCoversTheCallersAppendsWhileOthersAppendToo) {
     for (int producer = 0; producer < kProducers; ++producer) {
         producers.emplace_back([&, producer] {
             for (int index = 0; index < kEach; ++index) {
-                journal.append(entry(producer * 1000 + index), false, false, {}, [&, producer] { ++completed[producer]; });
+                journal.append(entry(producer * 1000 + index), false, false, {},
+                               [&, producer] { ++completed[producer]; });
                 if (index % 10 == 9) journal.flush();
             }
             journal.flush();

@@ -21,12 +21,12 @@ using test::segment;
 TEST(CaptureTexts, ClockAndDurationTexts) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<std::pair<double, std::string>> clocks = {
-        {65, "01:05"}, {3599, "59:59"}, {0, "00:00"}, {59.5, "01:00"}, {3599.5, "1:00:00"},
+        {65, "01:05"},     {3599, "59:59"},     {0, "00:00"},  {59.5, "01:00"},          {3599.5, "1:00:00"},
         {3600, "1:00:00"}, {36125, "10:02:05"}, {-3, "00:00"}, {nan, "Time unavailable"}};
     for (const auto& [seconds, text] : clocks) EXPECT_EQ(CaptureReceipt::clock(seconds), text) << seconds;
     const std::vector<std::pair<double, std::string>> durations = {
-        {45, "45 s"}, {59.4, "59 s"}, {59.5, "1 min"}, {89, "1 min"}, {90, "2 min"}, {3700, "1 h 2 min"},
-        {3600, "1 h"}, {7200, "2 h"}, {5430, "1 h 31 min"}, {nan, "Duration unavailable"}};
+        {45, "45 s"},        {59.4, "59 s"}, {59.5, "1 min"}, {89, "1 min"},        {90, "2 min"},
+        {3700, "1 h 2 min"}, {3600, "1 h"},  {7200, "2 h"},   {5430, "1 h 31 min"}, {nan, "Duration unavailable"}};
     for (const auto& [seconds, text] : durations) EXPECT_EQ(CaptureReceipt::briefDuration(seconds), text) << seconds;
     EXPECT_EQ(CaptureReceipt::span({65, 130}), "01:05–02:10");
 }
@@ -45,7 +45,8 @@ TEST(CaptureTexts, TrackNames) {
 TEST(CaptureTexts, InterruptionTexts) {
     CaptureTimeline timeline;
     EXPECT_EQ(CaptureReceipt::interruptionSummary(timeline), std::nullopt);
-    timeline.interruption = CaptureTimeline::Interruption{.quitAtSeconds = 754, .recoveredSeconds = {{"microphone", 750}}};
+    timeline.interruption =
+        CaptureTimeline::Interruption{.quitAtSeconds = 754, .recoveredSeconds = {{"microphone", 750}}};
     EXPECT_EQ(CaptureReceipt::interruptionSummary(timeline),
               "Nolt quit unexpectedly at 12:34. Recovered Mic 12:30 · System —; nothing after 12:34.");
     timeline.events = {event(EventKind::paused, 700, 700)};
@@ -108,15 +109,16 @@ TEST(CaptureReceipt, GapLinesAreCappedAtFour) {
         EXPECT_EQ(receipt.gaps[0], "Mic audio missing 00:00–00:10");
         EXPECT_EQ(receipt.gaps[3], ranges == 6 ? "and 3 more gaps" : "Mic audio missing 05:00–05:10");
         EXPECT_EQ(receipt.status, Status::review);
-        EXPECT_EQ(receipt.nextStep, "Mic audio missing 00:00–00:10 — replay the saved audio around it. If this "
-                                    "repeats, check the microphone input in Recording setup.");
+        EXPECT_EQ(receipt.nextStep,
+                  "Mic audio missing 00:00–00:10 — replay the saved audio around it. If this "
+                  "repeats, check the microphone input in Recording setup.");
     }
 }
 
 TEST(CaptureReceipt, PausesOfASecondOrMoreAreListed) {
     CaptureRunSummary run = cleanRun();
-    run.timeline->events = {event(EventKind::paused, 100, 100), event(EventKind::resumed, 100.8, 100.8), event(EventKind::paused, 300, 300),
-                            event(EventKind::resumed, 450, 450)};
+    run.timeline->events = {event(EventKind::paused, 100, 100), event(EventKind::resumed, 100.8, 100.8),
+                            event(EventKind::paused, 300, 300), event(EventKind::resumed, 450, 450)};
     const CaptureReceipt receipt(run);
     EXPECT_EQ(receipt.pauses, std::vector<std::string>{"Paused 05:00–07:30 (3 min)"});
     EXPECT_EQ(receipt.status, Status::complete);
@@ -161,16 +163,18 @@ TEST(CaptureReceipt, FailuresAndTheirWarnings) {
     CaptureReceipt receipt(written);
     EXPECT_EQ(receipt.status, Status::failed);
     EXPECT_EQ(receipt.warnings, std::vector<std::string>{*failure.detail + " (at 10:00)."});
-    EXPECT_EQ(receipt.nextStep, "Mic audio could not be saved from 10:00–10:30 — free disk space before the next "
-                                "recording, then replay the saved parts to check what remains.");
+    EXPECT_EQ(receipt.nextStep,
+              "Mic audio could not be saved from 10:00–10:30 — free disk space before the next "
+              "recording, then replay the saved parts to check what remains.");
     written.streamError = "Another error";
     EXPECT_EQ(CaptureReceipt(written).warnings[0], "Capture reported an error: Another error");
 
     // With no missing stretch after it the place is the failure's time.
     written.timeline->segments = {segment(kMic, 0, 700, true), segment(kSystem, 0, 700, true)};
     written.streamError.reset();
-    EXPECT_EQ(CaptureReceipt(written).nextStep, "Mic audio could not be saved after 10:00 — free disk space before "
-                                                "the next recording, then replay the saved parts to check what remains.");
+    EXPECT_EQ(CaptureReceipt(written).nextStep,
+              "Mic audio could not be saved after 10:00 — free disk space before "
+              "the next recording, then replay the saved parts to check what remains.");
 }
 
 TEST(CaptureReceipt, MissingTracksAndQuietLevels) {
@@ -188,9 +192,10 @@ TEST(CaptureReceipt, MissingTracksAndQuietLevels) {
     micOnly.systemAudioEngine = "coreAudioTap";
     const CaptureReceipt onlyMic(micOnly);
     EXPECT_EQ(onlyMic.gaps, std::vector<std::string>{"System audio was not recorded (microphone only)"});
-    EXPECT_EQ(onlyMic.nextStep, "Only your microphone was recorded. Make sure a sound server (PulseAudio or PipeWire) is "
-                                "running and the call plays through it in the sound settings, then run Recording setup "
-                                "before the next call.");
+    EXPECT_EQ(onlyMic.nextStep,
+              "Only your microphone was recorded. Make sure a sound server (PulseAudio or PipeWire) is "
+              "running and the call plays through it in the sound settings, then run Recording setup "
+              "before the next call.");
 
     CaptureRunSummary quiet = cleanRun();
     quiet.microphonePeak = 0.001;
@@ -210,8 +215,9 @@ TEST(CaptureReceipt, ClockRestartsAndFormatChanges) {
     const CaptureReceipt receipt(run);
     EXPECT_EQ(receipt.status, Status::review);
     EXPECT_EQ(receipt.warnings,
-              (std::vector<std::string>{"Audio timing restarted at 01:15 (System); times after it are estimated.",
-                                        "Mic input changed at 00:10 (48 kHz stereo → 44.1 kHz mono); saved as a separate part."}));
+              (std::vector<std::string>{
+                  "Audio timing restarted at 01:15 (System); times after it are estimated.",
+                  "Mic input changed at 00:10 (48 kHz stereo → 44.1 kHz mono); saved as a separate part."}));
     EXPECT_EQ(receipt.nextStep, "Replay around 01:15 to check for a gap.");
 }
 
@@ -228,8 +234,9 @@ TEST(CaptureReceipt, AnInterruptedRunLeadsWithTheInterruption) {
     EXPECT_EQ(receipt.warnings[0], *CaptureReceipt::interruptionSummary(*run.timeline));
     EXPECT_EQ(receipt.warnings[1], CaptureReceipt::undecodableNote(2));
     EXPECT_EQ(receipt.warnings[2], "A write failed (at 01:40).");
-    EXPECT_EQ(receipt.nextStep,
-              "Process the meeting to transcribe the recovered audio, and add anything said after 12:34 to your notes.");
+    EXPECT_EQ(
+        receipt.nextStep,
+        "Process the meeting to transcribe the recovered audio, and add anything said after 12:34 to your notes.");
     run.timeline->interruption->recoveredSeconds = {{"microphone", 0}};
     EXPECT_EQ(CaptureReceipt(run).nextStep, "No audio could be recovered; add what you remember to your notes.");
 }

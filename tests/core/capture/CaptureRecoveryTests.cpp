@@ -49,8 +49,8 @@ protected:
     void stoppedRun() {
         const auto first = segment(kMic, 0, 30, std::nullopt, kMicFile);
         const auto second = segment(kMic, 30, 60, std::nullopt, kMicFile1);
-        journal({start(), open(first, 0), close(first, 0), open(second, 1), close(second, 1),
-                 line(Kind::sessionStop, 60)});
+        journal(
+            {start(), open(first, 0), close(first, 0), open(second, 1), close(second, 1), line(Kind::sessionStop, 60)});
         file(kMicFile, 30);
         file(kMicFile1, 30);
     }
@@ -114,9 +114,9 @@ TEST_F(CaptureRecoveryTest, AStoppedRunGetsItsMissingSavedFilesListed) {
 TEST_F(CaptureRecoveryTest, AStoppedRunTheMeetingHasNoSummaryOfIsSummarisedOnce) {
     struct Case {
         const char* name;
-        bool summarised;     // the meeting already holds the run's summary
-        bool filesOnDisk;    // a discarded run's files are gone
-        std::size_t runs;    // summaries afterwards
+        bool summarised;   // the meeting already holds the run's summary
+        bool filesOnDisk;  // a discarded run's files are gone
+        std::size_t runs;  // summaries afterwards
     };
     const std::vector<Case> cases = {
         {"killed after the stop", false, true, 1},

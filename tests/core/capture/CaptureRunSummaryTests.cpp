@@ -40,10 +40,11 @@ CaptureHealth snapshot() {
 }
 
 TEST(CaptureRunSummary, TheCoreMakerCopiesTheSnapshotAndCountsFilesPerSource) {
-    const CaptureRunSummary run = CaptureRunSummaries::summary(
-        snapshot(),
-        {artifact(kMic, "a"), artifact(kMic, "b"), artifact(kSystem, "c"), artifact(AudioArtifact::Source::imported, "d")},
-        Timestamp(800'000'600));
+    const CaptureRunSummary run =
+        CaptureRunSummaries::summary(snapshot(),
+                                     {artifact(kMic, "a"), artifact(kMic, "b"), artifact(kSystem, "c"),
+                                      artifact(AudioArtifact::Source::imported, "d")},
+                                     Timestamp(800'000'600));
     EXPECT_EQ(run.id, *UUID::parse(kSummarySession));
     EXPECT_EQ(run.startedAt, Timestamp(800'000'000));
     EXPECT_EQ(run.endedAt, Timestamp(800'000'600));
@@ -68,10 +69,12 @@ TEST(CaptureRunSummary, TheCoreMakerCopiesTheSnapshotAndCountsFilesPerSource) {
 TEST(CaptureRunSummary, ASessionThatIsNoUUIDStillNamesItsRunTheSameEveryTime) {
     CaptureHealth health = snapshot();
     health.sessionID = "run-7";
-    EXPECT_EQ(CaptureRunSummaries::summary(health, {}, Timestamp()).id, CaptureRunSummaries::summary(health, {}, Timestamp()).id);
+    EXPECT_EQ(CaptureRunSummaries::summary(health, {}, Timestamp()).id,
+              CaptureRunSummaries::summary(health, {}, Timestamp()).id);
     EXPECT_EQ(CaptureRunSummaries::summary(health, {}, Timestamp()).id, CaptureRunSummary::identifierOf("run-7"));
     health.sessionID.reset();
-    EXPECT_NE(CaptureRunSummaries::summary(health, {}, Timestamp()).id, CaptureRunSummaries::summary(health, {}, Timestamp()).id);
+    EXPECT_NE(CaptureRunSummaries::summary(health, {}, Timestamp()).id,
+              CaptureRunSummaries::summary(health, {}, Timestamp()).id);
 }
 
 TEST(CaptureRunSummary, JSONElementRoundTripsAndDropsUnknownKeys) {
@@ -86,8 +89,9 @@ TEST(CaptureRunSummary, JSONElementRoundTripsAndDropsUnknownKeys) {
     withUnknown.insert(1, R"("newer":1,)");
     EXPECT_EQ(test::jsonText(test::fromText<CaptureRunSummary>(withUnknown).value()), text);
     // A summary from an older version without the optional keys.
-    const std::string older = R"({"id":"9A3C1D7E-0000-4000-8000-000000000001","startedAt":1,"endedAt":2,)"
-                              R"("microphoneBuffers":0,"systemBuffers":0,"microphoneFiles":0,"systemFiles":0,"droppedBuffers":0})";
+    const std::string older =
+        R"({"id":"9A3C1D7E-0000-4000-8000-000000000001","startedAt":1,"endedAt":2,)"
+        R"("microphoneBuffers":0,"systemBuffers":0,"microphoneFiles":0,"systemFiles":0,"droppedBuffers":0})";
     std::expected<CaptureRunSummary, JSONError> read = test::fromText<CaptureRunSummary>(older);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->clockRestarts, std::nullopt);
@@ -95,8 +99,9 @@ TEST(CaptureRunSummary, JSONElementRoundTripsAndDropsUnknownKeys) {
 }
 
 TEST(CaptureRunSummary, AnUnreadableElementIsKeptByTheMeetingAndWrittenBack) {
-    const std::string without = R"({"id":"9A3C1D7E-0000-4000-8000-000000000001","startedAt":1,)"
-                                R"("microphoneBuffers":0,"systemBuffers":0,"microphoneFiles":0,"systemFiles":0,"droppedBuffers":0})";
+    const std::string without =
+        R"({"id":"9A3C1D7E-0000-4000-8000-000000000001","startedAt":1,)"
+        R"("microphoneBuffers":0,"systemBuffers":0,"microphoneFiles":0,"systemFiles":0,"droppedBuffers":0})";
     EXPECT_FALSE(test::fromText<CaptureRunSummary>(without).has_value());
     const std::string mistyped = R"({"id":"9A3C1D7E-0000-4000-8000-000000000001","startedAt":1,"endedAt":2,)"
                                  R"("microphoneBuffers":0,"systemBuffers":0,"microphoneFiles":0,"systemFiles":0,)"
@@ -115,7 +120,8 @@ TEST(CaptureRunSummary, AnUnreadableElementIsKeptByTheMeetingAndWrittenBack) {
 }
 
 TEST(CaptureRunSummary, ConcernsInTheirOrder) {
-    CaptureRunSummary clean = CaptureRunSummaries::summary(snapshot(), {artifact(kMic, "a"), artifact(kSystem, "b")}, Timestamp());
+    CaptureRunSummary clean =
+        CaptureRunSummaries::summary(snapshot(), {artifact(kMic, "a"), artifact(kSystem, "b")}, Timestamp());
     clean.droppedBuffers = 0;
     clean.microphonePeak = clean.systemPeak = 0.1;
     EXPECT_TRUE(CaptureRunSummaries::concerns(clean).empty());
@@ -133,32 +139,33 @@ TEST(CaptureRunSummary, ConcernsInTheirOrder) {
     CaptureRunSummary silent = clean;
     silent.microphoneBuffers = 0;
     silent.microphoneOnly = true;
-    EXPECT_EQ(CaptureRunSummaries::concerns(silent), (std::vector<std::string>{
-                                     "No microphone audio reached Nolt. Check microphone access and input device.",
-                                     "System audio was not recorded: only the microphone could start."}));
+    EXPECT_EQ(CaptureRunSummaries::concerns(silent),
+              (std::vector<std::string>{"No microphone audio reached Nolt. Check microphone access and input device.",
+                                        "System audio was not recorded: only the microphone could start."}));
 
     struct Case {
         void (*change)(CaptureRunSummary&);
         const char* concern;
     };
-    for (const Case& c : std::vector<Case>{
-             {[](CaptureRunSummary& r) { r.streamError = "x"; }, "Capture stopped unexpectedly: x"},
-             {[](CaptureRunSummary& r) { r.droppedBuffers = 1; }, "1 audio buffer could not be saved."},
-             {[](CaptureRunSummary& r) { r.microphoneFiles = 0; },
-              "Microphone audio arrived, but no microphone file finished. Check disk space."},
-             {[](CaptureRunSummary& r) { r.microphonePeak.reset(); },
-              "The microphone recording was saved, but Nolt could not measure its level. Play it to confirm your voice."},
-             {[](CaptureRunSummary& r) { r.microphonePeak = 0.001; },
-              "The microphone track was very quiet. Play it to confirm your voice."},
-             {[](CaptureRunSummary& r) { r.systemBuffers = 0; },
-              "No system audio arrived. This can be normal for an in-person conversation; check it for a call."},
-             {[](CaptureRunSummary& r) { r.systemFiles = 0; },
-              "System audio arrived, but no system file finished. Check disk space."},
-             {[](CaptureRunSummary& r) { r.systemPeak.reset(); },
-              "The system recording was saved, but Nolt could not measure its level. Play it to confirm the call audio."},
-             {[](CaptureRunSummary& r) { r.systemPeak = 0.0019; },
-              "The system track was very quiet. This can be normal when no other app played sound."},
-         }) {
+    for (
+        const Case& c : std::vector<Case>{
+            {[](CaptureRunSummary& r) { r.streamError = "x"; }, "Capture stopped unexpectedly: x"},
+            {[](CaptureRunSummary& r) { r.droppedBuffers = 1; }, "1 audio buffer could not be saved."},
+            {[](CaptureRunSummary& r) { r.microphoneFiles = 0; },
+             "Microphone audio arrived, but no microphone file finished. Check disk space."},
+            {[](CaptureRunSummary& r) { r.microphonePeak.reset(); },
+             "The microphone recording was saved, but Nolt could not measure its level. Play it to confirm your voice."},
+            {[](CaptureRunSummary& r) { r.microphonePeak = 0.001; },
+             "The microphone track was very quiet. Play it to confirm your voice."},
+            {[](CaptureRunSummary& r) { r.systemBuffers = 0; },
+             "No system audio arrived. This can be normal for an in-person conversation; check it for a call."},
+            {[](CaptureRunSummary& r) { r.systemFiles = 0; },
+             "System audio arrived, but no system file finished. Check disk space."},
+            {[](CaptureRunSummary& r) { r.systemPeak.reset(); },
+             "The system recording was saved, but Nolt could not measure its level. Play it to confirm the call audio."},
+            {[](CaptureRunSummary& r) { r.systemPeak = 0.0019; },
+             "The system track was very quiet. This can be normal when no other app played sound."},
+        }) {
         CaptureRunSummary run = clean;
         c.change(run);
         EXPECT_EQ(CaptureRunSummaries::concerns(run), std::vector<std::string>{c.concern});
@@ -189,7 +196,8 @@ TEST_F(CaptureRunSummaryFiles, QuietOrUnmeasuredPeaksAreMeasuredFromTheSavedFile
         CaptureHealth health = snapshot();
         health.maxMicrophoneLevel = c.livePeak;
         health.maxSystemLevel = 0.5;
-        const CaptureRunSummary run = CaptureRunSummaries::summary(health, artifacts, folder.path(), Timestamp(), counting);
+        const CaptureRunSummary run =
+            CaptureRunSummaries::summary(health, artifacts, folder.path(), Timestamp(), counting);
         ASSERT_TRUE(run.microphonePeak.has_value());
         EXPECT_NEAR(*run.microphonePeak, *c.microphonePeak, 1e-6);
         EXPECT_EQ(counting.opened(), c.opened) << "the audible system peak opens no file either";
@@ -199,7 +207,8 @@ TEST_F(CaptureRunSummaryFiles, QuietOrUnmeasuredPeaksAreMeasuredFromTheSavedFile
     health.maxSystemLevel = 0.0005;
     EXPECT_EQ(CaptureRunSummaries::summary(health, artifacts, folder.path(), Timestamp(), audio).systemPeak, 0.0005);
     health.maxSystemLevel.reset();
-    EXPECT_EQ(CaptureRunSummaries::summary(health, artifacts, folder.path(), Timestamp(), audio).systemPeak, std::nullopt);
+    EXPECT_EQ(CaptureRunSummaries::summary(health, artifacts, folder.path(), Timestamp(), audio).systemPeak,
+              std::nullopt);
     // Without a folder nothing is measured.
     health.maxMicrophoneLevel = 0.0001;
     EXPECT_EQ(CaptureRunSummaries::summary(health, artifacts, std::nullopt, Timestamp(), audio).microphonePeak, 0.0001);

@@ -65,11 +65,21 @@ TEST(CaptureTimeline, PausesOpenAndCloseByTheirEvents) {
         {"paused at 10 to the end", {event(EventKind::paused, 10, 10)}, 30, {{10, 30}}, true},
         {"a live run has no open pause yet", {event(EventKind::paused, 10, 10)}, 0, {}, true},
         {"a second pause while paused is ignored",
-         {event(EventKind::paused, 10, 10), event(EventKind::paused, 12, 12), event(EventKind::resumed, 20, 20)}, 30, {{10, 20}}, false},
+         {event(EventKind::paused, 10, 10), event(EventKind::paused, 12, 12), event(EventKind::resumed, 20, 20)},
+         30,
+         {{10, 20}},
+         false},
         {"a resume without a pause", {event(EventKind::resumed, 5, 5)}, 30, {}, false},
         {"resumed, then a gap",
-         {event(EventKind::paused, 1, 1), event(EventKind::resumed, 3, 3), event(EventKind::gap, 4, 5, kMic)}, 30, {{1, 3}}, false},
-        {"resumed, then paused", {event(EventKind::resumed, 1, 1), event(EventKind::paused, 4, 4)}, 30, {{4, 30}}, true},
+         {event(EventKind::paused, 1, 1), event(EventKind::resumed, 3, 3), event(EventKind::gap, 4, 5, kMic)},
+         30,
+         {{1, 3}},
+         false},
+        {"resumed, then paused",
+         {event(EventKind::resumed, 1, 1), event(EventKind::paused, 4, 4)},
+         30,
+         {{4, 30}},
+         true},
     };
     for (const Case& c : cases) {
         const CaptureTimeline timeline{.sessionSeconds = c.sessionSeconds, .events = c.events};
@@ -85,7 +95,8 @@ TEST(CaptureTimeline, CoveredRangesAreSavedSegmentsLessGapsAndDrops) {
         .sessionSeconds = 60,
         .segments = {segment(kMic, 0, 20, true), segment(kMic, 20, 40), segment(kMic, 40, 60, false),
                      segment(kSystem, 0, 60, true)},
-        .events = {event(EventKind::gap, 5, 7, kMic), event(EventKind::droppedBuffers, 30, 31, kMic), event(EventKind::gap, 1, 2)},
+        .events = {event(EventKind::gap, 5, 7, kMic), event(EventKind::droppedBuffers, 30, 31, kMic),
+                   event(EventKind::gap, 1, 2)},
     };
     EXPECT_EQ(timeline.coveredRanges(kMic), (Ranges{{0, 5}, {7, 30}, {31, 40}}));
     EXPECT_EQ(timeline.recordedSeconds(kMic), 37);
@@ -107,7 +118,11 @@ TEST(CaptureTimeline, MissingRangesHonourTheTolerances) {
     };
     const std::vector<Case> cases = {
         {"no audio in an unpaused run", {}, {}, 60, {{0, 60}}},
-        {"no audio around a pause", {}, {event(EventKind::paused, 20, 20), event(EventKind::resumed, 30, 30)}, 60, {{0, 20}, {30, 60}}},
+        {"no audio around a pause",
+         {},
+         {event(EventKind::paused, 20, 20), event(EventKind::resumed, 30, 30)},
+         60,
+         {{0, 20}, {30, 60}}},
         {"an interior stretch of 0.9 s", {segment(kMic, 0, 50), segment(kMic, 50.9, 100)}, {}, 100, {}},
         {"an interior stretch of 1.0 s", {segment(kMic, 0, 50), segment(kMic, 51, 100)}, {}, 100, {{50, 51}}},
         {"4.9 s at the start", {segment(kMic, 4.9, 100)}, {}, 100, {}},
@@ -152,13 +167,14 @@ TEST(CaptureTimeline, JSONFormRoundTripsWithItsKeysInOrder) {
                                                           .undecodableSegments = {"system-S-000.m4a"},
                                                           .recoveredAt = Timestamp(800000000.5)};
     const std::string text = test::jsonText(timeline);
-    EXPECT_EQ(text,
-              R"({"sessionSeconds":61.5,"segments":[{"source":"microphone","index":0,"relativePath":"a\/b.m4a",)"
-              R"("startSeconds":0,"endSeconds":60.25,"receivedSeconds":60.25,"sampleRate":48000,"saved":true,)"
-              R"("savedSeconds":60}],"events":[{"kind":"droppedBuffers","source":"microphone","startSeconds":1,)"
-              R"("endSeconds":2,"count":3},{"kind":"paused","startSeconds":3,"endSeconds":3,"detail":"x"}],)"
-              R"("interruption":{"lastHeartbeatSeconds":55,"quitAtSeconds":61.5,"recoveredSeconds":{"microphone":60.25},)"
-              R"("undecodableSegments":["system-S-000.m4a"],"recoveredAt":800000000.5}})");
+    EXPECT_EQ(
+        text,
+        R"({"sessionSeconds":61.5,"segments":[{"source":"microphone","index":0,"relativePath":"a\/b.m4a",)"
+        R"("startSeconds":0,"endSeconds":60.25,"receivedSeconds":60.25,"sampleRate":48000,"saved":true,)"
+        R"("savedSeconds":60}],"events":[{"kind":"droppedBuffers","source":"microphone","startSeconds":1,)"
+        R"("endSeconds":2,"count":3},{"kind":"paused","startSeconds":3,"endSeconds":3,"detail":"x"}],)"
+        R"("interruption":{"lastHeartbeatSeconds":55,"quitAtSeconds":61.5,"recoveredSeconds":{"microphone":60.25},)"
+        R"("undecodableSegments":["system-S-000.m4a"],"recoveredAt":800000000.5}})");
     EXPECT_EQ(test::fromText<CaptureTimeline>(text), timeline);
 }
 

@@ -16,7 +16,8 @@ using test::kMic;
 using test::kSession;
 using test::segment;
 
-const std::string kClosedBefore = "The app closed before this meeting finished. Audio already saved here can be retried.";
+const std::string kClosedBefore =
+    "The app closed before this meeting finished. Audio already saved here can be retried.";
 const std::string kRecovered = "Recovered an audio file from an interrupted recording. Review or retry transcription.";
 const std::string kEmpty = "An interrupted recording is empty. Its file remains on disk for inspection.";
 
@@ -116,12 +117,14 @@ TEST_F(LaunchRecoveryTest, MissingRecordingsAreCountedOnce) {
     file("present.m4a", 1);
     meeting.audio.push_back(listed("present.m4a"));
     const LaunchRecovery::Result result = recover(meeting);
-    EXPECT_EQ(result.meeting.error, "3 saved recordings are missing or empty. Notes remain available; restore the "
-                                    "audio before retrying transcription.");
+    EXPECT_EQ(result.meeting.error,
+              "3 saved recordings are missing or empty. Notes remain available; restore the "
+              "audio before retrying transcription.");
     EXPECT_FALSE(result.contentChanged);
     meeting.audio = {listed("gone-1.m4a")};
-    EXPECT_EQ(recover(meeting).meeting.error, "1 saved recording is missing or empty. Notes remain available; restore "
-                                              "the audio before retrying transcription.");
+    EXPECT_EQ(recover(meeting).meeting.error,
+              "1 saved recording is missing or empty. Notes remain available; restore "
+              "the audio before retrying transcription.");
 }
 
 }  // namespace

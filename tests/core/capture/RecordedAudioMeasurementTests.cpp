@@ -37,8 +37,8 @@ TEST(RecordedAudioMeasurement, LevelsUseEveryEighthFiniteSampleOfEachBlock) {
     const std::vector<LevelCase> cases = {
         {"three frames use only the first", SampleFile::mono({0.5f, 1.0f, 1.0f}), 0.5, 0.5},
         {"samples between the eighths are ignored", SampleFile::mono(everyEighth(9000, 0.2f, 0.9f)), 0.2, 0.2},
-        {"non-finite samples do not count", SampleFile::mono({0.3f, 0, 0, 0, 0, 0, 0, 0, kNaN, 0, 0, 0, 0, 0, 0, 0, kInfinity}),
-         0.3, 0.3},
+        {"non-finite samples do not count",
+         SampleFile::mono({0.3f, 0, 0, 0, 0, 0, 0, 0, kNaN, 0, 0, 0, 0, 0, 0, 0, kInfinity}), 0.3, 0.3},
         {"all non-finite gives no level", SampleFile::mono({kNaN, 0, 0, 0, 0, 0, 0, 0, kInfinity}), std::nullopt,
          std::nullopt},
         {"silence is level zero", SampleFile::mono(std::vector<float>(5000, 0.0f)), 0.0, 0.0},

@@ -60,7 +60,8 @@ public:
     // A capture file of `seconds` of audio at 48 kHz and `level`, on disk and decodable.
     void file(const std::string& name, double seconds, float level = 0.1f) {
         writeFile(folder() / name, seconds > 0 ? "audio" : "");
-        audio.add(folder() / name, SampleFile::mono(std::vector<float>(static_cast<std::size_t>(seconds * 48000), level)));
+        audio.add(folder() / name,
+                  SampleFile::mono(std::vector<float>(static_cast<std::size_t>(seconds * 48000), level)));
     }
 
     // The file gone from disk, as a discarded recording's is.

@@ -24,9 +24,9 @@ using test::TemporaryDirectory;
 enum class Where { inHome, otherHome, onStick };
 std::string_view storedText(Where where) {
     switch (where) {
-    case Where::inHome: return "/tmp/nolt-files-test/home/alice/Music/a.m4a";
-    case Where::otherHome: return "/home/bob/x";
-    case Where::onStick: return "/run/media/alice/REC STICK/take.m4a";
+        case Where::inHome: return "/tmp/nolt-files-test/home/alice/Music/a.m4a";
+        case Where::otherHome: return "/home/bob/x";
+        case Where::onStick: return "/run/media/alice/REC STICK/take.m4a";
     }
     return {};
 }
@@ -120,7 +120,8 @@ TEST(DiagnosticLogFiles, TheLogFolderAndEveryLogFileAreTheOwnersAloneUnderAnOpen
     settings.directory = state / "Nolt" / "logs";
     settings.maxFileBytes = 4000;
     DiagnosticLog log(std::move(settings), disk, clock, mirror);
-    for (int i = 0; i < 12; ++i) test::logLineOfSize<1000>(log, {{DiagnosticField::count, DiagnosticValue::integer(i)}});
+    for (int i = 0; i < 12; ++i)
+        test::logLineOfSize<1000>(log, {{DiagnosticField::count, DiagnosticValue::integer(i)}});
     log.flush();
     ASSERT_GE(log.logFiles().size(), 2u) << "rotated at least once";
     EXPECT_EQ(test::entriesNotPrivate(state), std::vector<std::string>{});
@@ -164,7 +165,8 @@ TEST(DiagnosticLogFiles, DefaultLimitsRotateAbove2000000BytesThroughFourNumbered
         }
         for (const std::string& line : linesOf(bytes)) {
             const std::string rest = afterTime(line, before, end);
-            const std::string opening = R"("cat":"app","event":")" + std::string(1000 - test::kBareLine, 'x') + R"(","count":)";
+            const std::string opening =
+                R"("cat":"app","event":")" + std::string(1000 - test::kBareLine, 'x') + R"(","count":)";
             ASSERT_TRUE(rest.starts_with(opening)) << rest.substr(0, 80);
             const int count = std::stoi(rest.substr(opening.size()));
             EXPECT_EQ(rest.substr(opening.size()), std::to_string(count) + "}");

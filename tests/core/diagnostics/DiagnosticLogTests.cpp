@@ -30,9 +30,7 @@ constexpr std::string_view kTime = "{\"t\":\"2026-03-05T14:07:09.042Z\",";
 
 // Stored texts that hold paths.
 enum class Place { music, stick };
-std::string_view storedText(Place place) {
-    return place == Place::music ? "/home/alice/Music" : "/media/alice/STICK";
-}
+std::string_view storedText(Place place) { return place == Place::music ? "/home/alice/Music" : "/media/alice/STICK"; }
 
 class DiagnosticLogTest : public testing::Test {
 protected:
@@ -251,7 +249,8 @@ TEST_F(DiagnosticLogTest, AnOversizedLineGoesWholeIntoAnEmptyFile) {
 TEST_F(DiagnosticLogTest, RotationShiftsEveryFileUpAndDropsTheOldest) {
     std::filesystem::create_directories(logs);
     writeFile(logs / "nolt.log", std::string(1'999'999, 'c') + "\n");
-    for (int index = 1; index <= 4; ++index) writeFile(logs / ("nolt." + std::to_string(index) + ".log"), std::to_string(index));
+    for (int index = 1; index <= 4; ++index)
+        writeFile(logs / ("nolt." + std::to_string(index) + ".log"), std::to_string(index));
     auto log = makeLog();
     // The line after the rotation cannot open a new file: the rotation's result stays visible.
     files.failNth(FileOperation::open, 2);
@@ -297,7 +296,8 @@ TEST_F(DiagnosticLogTest, TooSmallLimitsAreRaisedAndOneKeptFileIsReplacedByRotat
 
 TEST_F(DiagnosticLogTest, LogFilesListsTheExistingOnesOldestFirst) {
     std::filesystem::create_directories(logs);
-    for (const char* name : {"nolt.log", "nolt.1.log", "nolt.3.log", "nolt.7.log", "other.log"}) writeFile(logs / name, "x\n");
+    for (const char* name : {"nolt.log", "nolt.1.log", "nolt.3.log", "nolt.7.log", "other.log"})
+        writeFile(logs / name, "x\n");
     auto log = makeLog();
     EXPECT_EQ(log->logFiles(),
               (std::vector<std::filesystem::path>{logs / "nolt.3.log", logs / "nolt.1.log", logs / "nolt.log"}));

@@ -23,7 +23,6 @@ void expectScrubbed(std::span<const Case> cases) {
     }
 }
 
-
 TEST(DiagnosticRedaction, ReplacesTheHomeFolderAndEveryUsersFolder) {
     const Case cases[] = {
         {"/Users/alice/", "/Users/alice/Music/a.m4a", "~/Music/a.m4a"},
@@ -77,7 +76,8 @@ TEST(DiagnosticRedaction, NamesEndAtQuotesBackslashesAndLineFeedsSoJsonStaysInta
 TEST(DiagnosticRedaction, JsonIsScrubbedValueByValueAndStaysJson) {
     const Case cases[] = {
         // Slashes escaped as the JSON writer does: the home and a user's home go whole.
-        {"/root", R"({"path":"\/root\/project\/bin\/nolt","b":"\/root"})", R"({"path":"~\/project\/bin\/nolt","b":"~"})"},
+        {"/root", R"({"path":"\/root\/project\/bin\/nolt","b":"\/root"})",
+         R"({"path":"~\/project\/bin\/nolt","b":"~"})"},
         {"/work", R"({"a":"\/work\/x","b":"\/workshop"})", R"({"a":"~\/x","b":"~shop"})"},
         {"/home/alice", R"(["\/home\/bob\/x","\/media\/bob\/Stick\/y","\/Volumes\/Data"])",
          R"(["~\/x","\/Volumes\/<volume>\/y","\/Volumes\/<volume>"])"},
@@ -102,8 +102,11 @@ TEST(DiagnosticRedaction, JsonIsScrubbedValueByValueAndStaysJson) {
 TEST(DiagnosticRedaction, JsonThatIsTornOrNotUtf8IsStillScrubbedToItsEnd) {
     // A value that is not UTF-8 is quoted again with U+FFFD for what is not; one with an escape
     // that is not JSON is taken as plain text.
-    EXPECT_EQ(DiagnosticRedaction::scrubJSON("{\"a\":\"\xff" R"( \/home\/bob\/x","b":"\q /home/bob"})", "/home/alice"),
-              "{\"a\":\"\xEF\xBF\xBD" R"( ~\/x","b":"\q ~"})");
+    EXPECT_EQ(DiagnosticRedaction::scrubJSON("{\"a\":\"\xff"
+                                             R"( \/home\/bob\/x","b":"\q /home/bob"})",
+                                             "/home/alice"),
+              "{\"a\":\"\xEF\xBF\xBD"
+              R"( ~\/x","b":"\q ~"})");
     EXPECT_EQ(DiagnosticRedaction::scrubJSON("{\"a\":\"/home/bob\"}\n{\"b\":\"/home/carol/x", "/home/alice"),
               "{\"a\":\"~\"}\n{\"b\":\"~/x");
     EXPECT_EQ(DiagnosticRedaction::scrubJSON("{\"a\":\"/home/alice/x\n{\"b\":\"\\/root\"}\n", "/home/alice"),

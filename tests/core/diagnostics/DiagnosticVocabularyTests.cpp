@@ -21,9 +21,9 @@ enum class Sample { quoted, long_, accented };
 std::string_view storedText(Sample sample) {
     static const std::string hundred(100, 'x');
     switch (sample) {
-    case Sample::quoted: return "say \"hi\"\\now";
-    case Sample::long_: return hundred;
-    case Sample::accented: return "caf\xC3\xA9\x09ok\n";
+        case Sample::quoted: return "say \"hi\"\\now";
+        case Sample::long_: return hundred;
+        case Sample::accented: return "caf\xC3\xA9\x09ok\n";
     }
     return {};
 }
@@ -66,11 +66,21 @@ TEST(DiagnosticVocabulary, NumbersRoundHalfAwayFromZeroAndWholeValuesHaveNoPoint
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {0.0004, "0", "0"},       {2.5, "2.5", "2.5"},     {3.0, "3", "3"},
-        {-0.0001, "0", "0"},      {-0.0, "0", "0"},        {0.0625, "0.063", "0.1"},
-        {12.25, "12.25", "12.3"}, {59.96, "59.96", "60"},  {1.04, "1.04", "1"},
-        {-2.5, "-2.5", "-2.5"},   {-12.25, "-12.25", "-12.3"}, {0.125, "0.125", "0.1"},
-        {1234567.0005, "1234567.001", "1234567"}, {nan, "null", "null"}, {inf, "null", "null"},
+        {0.0004, "0", "0"},
+        {2.5, "2.5", "2.5"},
+        {3.0, "3", "3"},
+        {-0.0001, "0", "0"},
+        {-0.0, "0", "0"},
+        {0.0625, "0.063", "0.1"},
+        {12.25, "12.25", "12.3"},
+        {59.96, "59.96", "60"},
+        {1.04, "1.04", "1"},
+        {-2.5, "-2.5", "-2.5"},
+        {-12.25, "-12.25", "-12.3"},
+        {0.125, "0.125", "0.1"},
+        {1234567.0005, "1234567.001", "1234567"},
+        {nan, "null", "null"},
+        {inf, "null", "null"},
         {-inf, "null", "null"},
     };
     for (const Case& c : cases) {
@@ -131,7 +141,7 @@ TEST(DiagnosticVocabulary, VersionsPassOnlyInTheirShape) {
         {"1.2 (3)x", "\"invalid\""},
         {"1.2\n", "\"invalid\""},
         {"1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16.1", "\"1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16.1\""},  // 40
-        {"1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16.17", "\"invalid\""},  // 41
+        {"1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16.17", "\"invalid\""},                                  // 41
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DiagnosticValue::version(c.text).rendered(), c.rendered) << c.text;
@@ -185,7 +195,8 @@ TEST(DiagnosticVocabulary, FieldsKeepOneValueEachInByteOrderOfTheirNames) {
     fields.merge(DiagnosticFields{{DiagnosticField::micBuffers, DiagnosticValue::integer(6)},
                                   {DiagnosticField::count, DiagnosticValue::integer(7)}});
     std::string order;
-    for (const auto& [field, value] : fields) order.append(storedText(field)).append("=").append(value.rendered()).append(" ");
+    for (const auto& [field, value] : fields)
+        order.append(storedText(field)).append("=").append(value.rendered()).append(" ");
     EXPECT_EQ(order,
               "count=7 micBuffers=6 micPermission=\"granted\" micSegments=5 systemAudioOnlyPermission=true "
               "systemBuffers=4 systemSegments=1 ");

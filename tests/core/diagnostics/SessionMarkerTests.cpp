@@ -73,7 +73,9 @@ TEST_F(SessionMarkerTest, BeginReportsAnUncleanEndUnlessItsProcessStillRuns) {
         {R"({"startedAt":1.5,"version":"1.4.1","build":"300","wasRecording":true,"processID":0})", {0}, true},
         {R"({"startedAt":1.5,"version":"1.4.1","build":"300","wasRecording":true,"processID":-1})", {-1}, true},
         // Unknown keys are ignored.
-        {R"({"crashed":"yes","startedAt":1.5,"version":"1.4.1","build":"300","wasRecording":true,"processID":77})", {}, true},
+        {R"({"crashed":"yes","startedAt":1.5,"version":"1.4.1","build":"300","wasRecording":true,"processID":77})",
+         {},
+         true},
     };
     for (const Case& c : cases) {
         writeMarker(c.marker);
@@ -90,8 +92,9 @@ TEST_F(SessionMarkerTest, BeginReportsAnUncleanEndUnlessItsProcessStillRuns) {
         }
         EXPECT_FALSE(asked.contains(0) || asked.contains(-1) || asked.contains(kOwnID)) << c.marker;
         // The marker is this run's in every case.
-        EXPECT_EQ(readFile(logs / "running.json"),
-                  R"({"startedAt":794000000.25,"version":"1.4.2","build":"311","wasRecording":false,"processID":4242})");
+        EXPECT_EQ(
+            readFile(logs / "running.json"),
+            R"({"startedAt":794000000.25,"version":"1.4.2","build":"311","wasRecording":false,"processID":4242})");
     }
 }
 
@@ -147,7 +150,8 @@ TEST_F(SessionMarkerTest, SetRecordingWritesOnlyChanges) {
     // The id in the file is not compared.
     writeMarker(R"({"startedAt":1,"version":"1","build":"1","wasRecording":false,"processID":77,"extra":1})");
     running.setRecording(true);
-    EXPECT_EQ(readFile(logs / "running.json"), R"({"startedAt":1,"version":"1","build":"1","wasRecording":true,"processID":77})");
+    EXPECT_EQ(readFile(logs / "running.json"),
+              R"({"startedAt":1,"version":"1","build":"1","wasRecording":true,"processID":77})");
 
     std::filesystem::remove(logs / "running.json");
     running.setRecording(false);
@@ -187,11 +191,9 @@ TEST_F(SessionMarkerTest, ACleanRunLeavesNothingAndACrashIsSeenByTheNextLaunch) 
     const auto begun = second.begin("1.4.3", "312", kNow + 60);
     ASSERT_TRUE(begun && *begun);
     const std::optional<SessionMarker::Session>& previous = *begun;
-    EXPECT_EQ(*previous, (SessionMarker::Session{.startedAt = kNow,
-                                                  .version = "1.4.2",
-                                                  .build = "311",
-                                                  .wasRecording = true,
-                                                  .processID = kOwnID}));
+    EXPECT_EQ(*previous,
+              (SessionMarker::Session{
+                  .startedAt = kNow, .version = "1.4.2", .build = "311", .wasRecording = true, .processID = kOwnID}));
     // Two records without an id are equal; one with an id differs.
     EXPECT_EQ((SessionMarker::Session{.version = "1"}), (SessionMarker::Session{.version = "1"}));
     EXPECT_NE((SessionMarker::Session{.version = "1"}), (SessionMarker::Session{.version = "1", .processID = 0}));
@@ -215,7 +217,8 @@ TEST_F(SessionMarkerTest, ByDefaultTheMarkerIsThisProcesssAndAsksTheSystem) {
     SessionMarker running(files, logs);
     writeMarker(R"({"startedAt":1,"version":"1","build":"1","wasRecording":true,"processID":1})");
     // Process 1 runs: its marker is another instance's.
-    EXPECT_EQ(running.begin("1.4.2", "311", kNow), std::unexpected(SessionMarker::HeldByRunningProcess{.processID = 1}));
+    EXPECT_EQ(running.begin("1.4.2", "311", kNow),
+              std::unexpected(SessionMarker::HeldByRunningProcess{.processID = 1}));
     running.end();
     EXPECT_TRUE(markerExists());
 

@@ -25,8 +25,10 @@ TEST(CreationModes, EveryWayOfCreatingIsPrivateByDefaultWhateverTheUmask) {
     };
     const std::vector<Case> cases = {
         {"createFolder", [](FileSystem& f, const auto& p) { return f.createFolder(p).has_value(); }, 0700},
-        {"createFolderDurably", [](FileSystem& f, const auto& p) { return f.createFolderDurably(p).has_value(); }, 0700},
-        {"replaceAtomically", [](FileSystem& f, const auto& p) { return f.replaceAtomically(p, "{}").has_value(); }, 0600},
+        {"createFolderDurably", [](FileSystem& f, const auto& p) { return f.createFolderDurably(p).has_value(); },
+         0700},
+        {"replaceAtomically", [](FileSystem& f, const auto& p) { return f.replaceAtomically(p, "{}").has_value(); },
+         0600},
         {"replaceAtomicallyIn",
          [](FileSystem& f, const auto& p) {
              auto folder = f.openFolder(p.parent_path());

@@ -62,8 +62,8 @@ TEST(FaultInjection, AFileSystemSyncMakesEveryFileAndNameDurableAndCanFail) {
 TEST(FaultInjection, CrashForgetsNamesThatNoLaterFolderSyncCovered) {
     struct Case {
         const char* name;
-        bool syncFileFolder;    // the folder holding the file is synced after the file is made
-        bool durableFolder;     // its folder is made with createFolderDurably
+        bool syncFileFolder;  // the folder holding the file is synced after the file is made
+        bool durableFolder;   // its folder is made with createFolderDurably
         bool survives;
     };
     const Case cases[] = {

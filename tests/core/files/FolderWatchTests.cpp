@@ -57,7 +57,8 @@ TEST(FolderWatch, ReportsOnlyTheWantedNamesOncePerEventAndStartsOnce) {
 TEST(FolderWatch, AMissingFolderIsNotWatched) {
     TemporaryDirectory folder;
     FolderWatch watch;
-    EXPECT_FALSE(watch.start(folder / "missing", [](std::string_view) { return true; }, [](std::string_view) {}));
+    EXPECT_FALSE(watch.start(
+        folder / "missing", [](std::string_view) { return true; }, [](std::string_view) {}));
     EXPECT_FALSE(watch.running());
 }
 

@@ -93,16 +93,11 @@ TEST(SafePathJoinInside, RefusesLinksThatLeadOutOfTheFolder) {
         bool kept;
     };
     const Case cases[] = {
-        {"audio/take.m4a", true},
-        {"audio/not-yet.m4a", true},
-        {"missing/folder/take.m4a", true},
-        {"file-in.m4a", true},
-        {"folder-in/take.m4a", true},
-        {"file-out.m4a", false},
-        {"folder-out/secret.m4a", false},
-        {"folder-out/new.m4a", false},
-        {"dangling.m4a", false},
-        {"itself/audio/take.m4a", false},
+        {"audio/take.m4a", true},          {"audio/not-yet.m4a", true},
+        {"missing/folder/take.m4a", true}, {"file-in.m4a", true},
+        {"folder-in/take.m4a", true},      {"file-out.m4a", false},
+        {"folder-out/secret.m4a", false},  {"folder-out/new.m4a", false},
+        {"dangling.m4a", false},           {"itself/audio/take.m4a", false},
         {"../M/audio/take.m4a", false},
     };
     for (const Case& c : cases) {

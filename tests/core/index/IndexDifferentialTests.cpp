@@ -30,9 +30,9 @@ using ClaimKind = IndexedClaim::Kind;
 // accented words in composed and decomposed form; one rare word placed by hand.
 const std::vector<std::string>& vocabulary() {
     static const std::vector<std::string> words = [] {
-        std::vector<std::string> list{"budget",   "review",  "launch",  "hiring",   "roadmap", "team",
-                                      "design",   "plan",    "planning", "planned", "plans",   "café",
-                                      "cafe\xcc\x81", "cafe", "résumé", "naïve",   "metrics", "quarter"};
+        std::vector<std::string> list{"budget",       "review", "launch",   "hiring",  "roadmap", "team",
+                                      "design",       "plan",   "planning", "planned", "plans",   "café",
+                                      "cafe\xcc\x81", "cafe",   "résumé",   "naïve",   "metrics", "quarter"};
         for (int i = 0; i < 300; ++i) {
             list.push_back("w" + std::to_string(i));
         }
@@ -72,8 +72,8 @@ test::TestMeeting generatedMeeting(Words& words, int number) {
     meeting.enhancedNotes = "- Decision: budget review\n";
     for (int s = 0; s < 8; ++s) {
         meeting.enhancedNotes += std::string("- ") + kinds[words.below(3)] +
-                                 (words.below(5) == 0 ? "(Not supported by the recording) " : "") +
-                                 words.sentence(6) + "\n";
+                                 (words.below(5) == 0 ? "(Not supported by the recording) " : "") + words.sentence(6) +
+                                 "\n";
     }
     // Short passages repeat, so that equal scores occur and their order is compared too.
     for (int p = 0; p < 30; ++p) {
@@ -92,8 +92,8 @@ test::TestMeeting generatedMeeting(Words& words, int number) {
         meeting.folderID = kFolder;
     }
     if (number % 5 == 0) {
-        meeting.attachments.push_back({UUID::random(), "Slides " + words.sentence(2), std::nullopt,
-                                       "budget quasar " + words.sentence(30)});
+        meeting.attachments.push_back(
+            {UUID::random(), "Slides " + words.sentence(2), std::nullopt, "budget quasar " + words.sentence(30)});
     }
     return meeting;
 }
@@ -101,9 +101,22 @@ test::TestMeeting generatedMeeting(Words& words, int number) {
 // Queries of every shape: rare, common, two common words, a phrase, accented and decomposed,
 // stemmed alike, many words, stop words only, no words at all.
 const std::vector<std::string> kQueries{
-    "quasar",  "budget",  "hiring roadmap", "\"budget review\"", "café",   "cafe\xcc\x81",
-    "cafe",    "résumé",  "planning",      "planned plans",     "budget review launch hiring roadmap team design plan",
-    "what is it", "what is the budget", "!!!", "  ", "budget \xcc\x81",
+    "quasar",
+    "budget",
+    "hiring roadmap",
+    "\"budget review\"",
+    "café",
+    "cafe\xcc\x81",
+    "cafe",
+    "résumé",
+    "planning",
+    "planned plans",
+    "budget review launch hiring roadmap team design plan",
+    "what is it",
+    "what is the budget",
+    "!!!",
+    "  ",
+    "budget \xcc\x81",
 };
 
 std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
@@ -159,7 +172,11 @@ protected:
                 const std::set<State> all{State::confirmed, State::unverified, State::flaggedNotSupported};
                 const Case cases[] = {
                     {"all", std::nullopt, std::nullopt, all, {}, 400},
-                    {"dates", Timestamp(700'000'000.0 + 5 * 3600.0), Timestamp(700'000'000.0 + 30 * 3600.0), all, {},
+                    {"dates",
+                     Timestamp(700'000'000.0 + 5 * 3600.0),
+                     Timestamp(700'000'000.0 + 30 * 3600.0),
+                     all,
+                     {},
                      400},
                     {"states", std::nullopt, std::nullopt, {State::unverified}, {}, 400},
                     {"excluded", std::nullopt, std::nullopt, all, excluded, 400},
@@ -206,18 +223,28 @@ protected:
         };
         const Case cases[] = {
             {"plain", with([](auto&) {})},
-            {"many", with([](auto& o) { o.limit = 1000; o.hitsPerMeeting = 8; o.includeAttachmentText = true; })},
+            {"many", with([](auto& o) {
+                 o.limit = 1000;
+                 o.hitsPerMeeting = 8;
+                 o.includeAttachmentText = true;
+             })},
             {"dates", with([](auto& o) {
                  o.from = Timestamp(700'000'000.0 + 4 * 3600.0);
                  o.to = Timestamp(700'000'000.0 + 25 * 3600.0);
              })},
             {"tags", with([](auto& o) { o.tags = {"Alpha"}; })},
             {"folder", with([](auto& o) { o.folderID = kFolder; })},
-            {"excluded", with([this](auto& o) { o.excludedMeetingIDs = {meetings_[0].id, meetings_[3].id}; })},
+            {"excluded", with([this](auto& o) {
+                 o.excludedMeetingIDs = {meetings_[0].id, meetings_[3].id};
+             })},
             {"stop words kept", with([](auto& o) { o.dropStopWords = false; })},
-            {"limits below one", with([](auto& o) { o.limit = 0; o.hitsPerMeeting = 0; })},
+            {"limits below one", with([](auto& o) {
+                 o.limit = 0;
+                 o.hitsPerMeeting = 0;
+             })},
         };
-        std::vector<std::string> queries = all ? kQueries : std::vector<std::string>{"budget", "hiring roadmap", "café"};
+        std::vector<std::string> queries =
+            all ? kQueries : std::vector<std::string>{"budget", "hiring roadmap", "café"};
         queries.push_back("tag:beta budget");
         for (const std::string& query : queries) {
             // Without a searchable word the search is a listing by date, which has no ranking.
@@ -406,43 +433,52 @@ TEST_F(SearchAfterAWriteTest, EveryKindOfWriteIsSeenByTheNextSearch) {
     };
     const std::vector<Write> writes{
         {"words and statements changed", [&] { library_.write(meetings_[3] = rewritten(3)); }},
-        {"title changed", [&] {
+        {"title changed",
+         [&] {
              meetings_[4].title = "Quasar zephyr budget";
              library_.write(meetings_[4]);
          }},
-        {"tags and folder changed", [&] {
+        {"tags and folder changed",
+         [&] {
              meetings_[5].tags = {"gamma", "zephyr"};
              meetings_[5].folderID = meetings_[5].folderID ? std::nullopt : std::optional<UUID>(kFolder);
              library_.write(meetings_[5]);
          }},
-        {"meeting added", [&] {
+        {"meeting added",
+         [&] {
              Words words(77);
              meetings_.push_back(generatedMeeting(words, 500));
              meetings_.back().passages[0].text = "zephyr quasar hiring";
              library_.write(meetings_.back());
          }},
-        {"meeting removed", [&] {
+        {"meeting removed",
+         [&] {
              library_.remove(meetings_[6].id);
              meetings_.erase(meetings_.begin() + 6);
          }},
         // A meeting removed from the end of the table leaves its key to the next one added:
         // the same row ids, other entries.
-        {"last meeting replaced by a new one", [&] {
+        {"last meeting replaced by a new one",
+         [&] {
              library_.remove(meetings_.back().id);
              meetings_.pop_back();
              Words words(78);
              meetings_.push_back(generatedMeeting(words, 501));
              library_.write(meetings_.back());
          }},
-        {"several meetings changed", [&] {
-             for (const int number : {1, 8, 9}) library_.write(meetings_[static_cast<std::size_t>(number)] = rewritten(number));
+        {"several meetings changed",
+         [&] {
+             for (const int number : {1, 8, 9})
+                 library_.write(meetings_[static_cast<std::size_t>(number)] = rewritten(number));
          }},
         // Every key given again, in the library's order.
-        {"rebuilt after a meeting was removed and one rewritten", [&] {
+        {"rebuilt after a meeting was removed and one rewritten",
+         [&] {
              library_.remove(meetings_[2].id);
              meetings_.erase(meetings_.begin() + 2);
              library_.write(meetings_[7] = rewritten(7));
-         }, true},
+         },
+         true},
     };
     std::unique_ptr<LibraryIndex> other = openIndex();
     Results previous = expectSameAsTheSQL("before any write");
@@ -475,28 +511,34 @@ TEST_F(SearchAfterAWriteTest, AChangeLogThatCannotVouchForTheCommitsIsNeverTrust
     const std::vector<Case> cases{
         {"cleared", [&](std::int64_t) { ASSERT_TRUE(literal_->execute("DELETE FROM entries_changes")); }},
         // The rows since, but not the rewritten meeting's, and not the last row read.
-        {"trimmed past the last row read", [&](std::int64_t seen) {
-             ASSERT_TRUE(literal_->run("DELETE FROM entries_changes WHERE seq <= ? OR mkey = ?",
-                                       {seen, std::stoll(key(3))}));
+        {"trimmed past the last row read",
+         [&](std::int64_t seen) {
+             ASSERT_TRUE(
+                 literal_->run("DELETE FROM entries_changes WHERE seq <= ? OR mkey = ?", {seen, std::stoll(key(3))}));
          }},
         // More changes than the log keeps: its own trimming passes the last row read.
-        {"wrapped", [&](std::int64_t) {
-             ASSERT_TRUE(literal_->execute(
-                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4200) "
-                 "INSERT INTO entries_changes(mkey, stamp) SELECT -1, random() FROM n"));
+        {"wrapped",
+         [&](std::int64_t) {
+             ASSERT_TRUE(
+                 literal_->execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4200) "
+                                   "INSERT INTO entries_changes(mkey, stamp) SELECT -1, random() FROM n"));
          }},
         // The entries changed with no logged change, as by a writer that leaves no row.
-        {"without the rows of the changed meetings", [&](std::int64_t seen) {
+        {"without the rows of the changed meetings",
+         [&](std::int64_t seen) {
              ASSERT_TRUE(literal_->run("DELETE FROM entries_changes WHERE seq > ? AND mkey IN (?, ?)",
                                        {seen, std::stoll(key(3)), std::stoll(key(10))}));
          }},
         // Made anew, its numbers starting again: the row numbered as the last one read is another.
-        {"made anew", [&](std::int64_t seen) {
-             ASSERT_TRUE(literal_->execute("DROP TABLE entries_changes; CREATE TABLE entries_changes(seq INTEGER "
-                                           "PRIMARY KEY AUTOINCREMENT, mkey INTEGER NOT NULL, stamp INTEGER NOT NULL)"));
-             ASSERT_TRUE(literal_->run("INSERT INTO entries_changes(seq, mkey, stamp) VALUES (?, 0, random()), (?, ?, "
-                                       "random())",
-                                       {seen, seen + 1, std::stoll(key(10))}));
+        {"made anew",
+         [&](std::int64_t seen) {
+             ASSERT_TRUE(
+                 literal_->execute("DROP TABLE entries_changes; CREATE TABLE entries_changes(seq INTEGER "
+                                   "PRIMARY KEY AUTOINCREMENT, mkey INTEGER NOT NULL, stamp INTEGER NOT NULL)"));
+             ASSERT_TRUE(
+                 literal_->run("INSERT INTO entries_changes(seq, mkey, stamp) VALUES (?, 0, random()), (?, ?, "
+                               "random())",
+                               {seen, seen + 1, std::stoll(key(10))}));
          }},
     };
     std::unique_ptr<LibraryIndex> other = openIndex();
@@ -522,15 +564,15 @@ TEST_F(SearchAfterAWriteTest, AChangeLogThatCannotVouchForTheCommitsIsNeverTrust
 // opening (a statement that fires one made the full-text table write a segment per meeting), and
 // its log still names every change.
 TEST_F(SearchAfterAWriteTest, AFileWhoseLogWasFilledByTriggersLosesThem) {
-    ASSERT_TRUE(literal_->execute(
-        "CREATE TRIGGER entries_change_on_insert AFTER INSERT ON meetings BEGIN "
-        "INSERT INTO entries_changes(mkey, stamp) VALUES (new.mkey, random()); END;"
-        "CREATE TRIGGER entries_change_on_update AFTER UPDATE ON meetings BEGIN "
-        "INSERT INTO entries_changes(mkey, stamp) VALUES (old.mkey, random()); END;"
-        "CREATE TRIGGER entries_change_on_delete AFTER DELETE ON meetings BEGIN "
-        "INSERT INTO entries_changes(mkey, stamp) VALUES (old.mkey, random()); END;"
-        "CREATE TRIGGER entries_changes_trimmed AFTER INSERT ON entries_changes BEGIN "
-        "DELETE FROM entries_changes WHERE seq <= new.seq - 4096; END;"));
+    ASSERT_TRUE(
+        literal_->execute("CREATE TRIGGER entries_change_on_insert AFTER INSERT ON meetings BEGIN "
+                          "INSERT INTO entries_changes(mkey, stamp) VALUES (new.mkey, random()); END;"
+                          "CREATE TRIGGER entries_change_on_update AFTER UPDATE ON meetings BEGIN "
+                          "INSERT INTO entries_changes(mkey, stamp) VALUES (old.mkey, random()); END;"
+                          "CREATE TRIGGER entries_change_on_delete AFTER DELETE ON meetings BEGIN "
+                          "INSERT INTO entries_changes(mkey, stamp) VALUES (old.mkey, random()); END;"
+                          "CREATE TRIGGER entries_changes_trimmed AFTER INSERT ON entries_changes BEGIN "
+                          "DELETE FROM entries_changes WHERE seq <= new.seq - 4096; END;"));
     searchEverything();
     std::unique_ptr<LibraryIndex> other = openIndex();
     ASSERT_TRUE(other->sync());
@@ -619,9 +661,9 @@ void expectSameAnswers(LibraryIndex& index, LibraryIndex& reference, const std::
         }
         same(index.candidateMeetingIDs(query), reference.candidateMeetingIDs(query), "candidates '" + query + "'");
         for (const ClaimKind kind : {ClaimKind::decision, ClaimKind::action, ClaimKind::note}) {
-            for (const std::set<State>& states : {std::set<State>{State::confirmed, State::unverified,
-                                                                  State::flaggedNotSupported},
-                                                  std::set<State>{State::unverified}}) {
+            for (const std::set<State>& states :
+                 {std::set<State>{State::confirmed, State::unverified, State::flaggedNotSupported},
+                  std::set<State>{State::unverified}}) {
                 LibraryIndex::ClaimOptions options{kind, query, std::nullopt, std::nullopt, states, {}, 400};
                 const std::string label = "claims '" + query + "'";
                 auto ours = index.claims(options);
@@ -804,7 +846,8 @@ protected:
 
     std::vector<Reference> sorted(std::vector<Reference> rows, const std::vector<std::int64_t>& keys,
                                   std::size_t limit) {
-        std::erase_if(rows, [&](const Reference& row) { return !std::ranges::binary_search(keys, row.rowid / 1'000'000); });
+        std::erase_if(rows,
+                      [&](const Reference& row) { return !std::ranges::binary_search(keys, row.rowid / 1'000'000); });
         std::ranges::sort(rows, [](const Reference& a, const Reference& b) {
             return a.rank != b.rank ? a.rank < b.rank : a.rowid < b.rowid;
         });
@@ -814,9 +857,10 @@ protected:
 
     std::vector<std::int64_t> keys(SQLiteDatabase& database, bool some) {
         std::vector<std::int64_t> found;
-        EXPECT_TRUE(database.forEachRow("SELECT mkey FROM meetings ORDER BY mkey", {}, [&](const SQLiteDatabase::Row& row) {
-            if (!some || found.size() % 3 != 1 || *row.int64(0) % 2 == 0) found.push_back(*row.int64(0));
-        }));
+        EXPECT_TRUE(
+            database.forEachRow("SELECT mkey FROM meetings ORDER BY mkey", {}, [&](const SQLiteDatabase::Row& row) {
+                if (!some || found.size() % 3 != 1 || *row.int64(0) % 2 == 0) found.push_back(*row.int64(0));
+            }));
         // The block of the entries written without a meeting.
         if (!some) found.push_back(900);
         return found;
@@ -849,13 +893,14 @@ protected:
                 "SELECT entries.rowid, bm25(entries), c.ord FROM entries JOIN claims c ON c.mkey = entries.rowid / "
                 "1000000 AND c.ord = CAST(entries.ref AS INTEGER) WHERE entries MATCH ? AND entries.kind = 'claim' "
                 "AND c.kind = 'decision'",
-                {std::string_view(*expression)},
-                [&](const SQLiteDatabase::Row& row) { statements.push_back({*row.int64(0), *row.real(1), *row.int64(2)}); }));
+                {std::string_view(*expression)}, [&](const SQLiteDatabase::Row& row) {
+                    statements.push_back({*row.int64(0), *row.real(1), *row.int64(2)});
+                }));
             for (const bool some : {false, true}) {
                 const std::vector<std::int64_t> wanted = keys(database, some);
                 for (const std::size_t limit : {std::size_t(1), std::size_t(7), std::size_t(100000)}) {
-                    const std::string label = when + " '" + query + "'" + (some ? " some" : " all") + " limit " +
-                                              std::to_string(limit);
+                    const std::string label =
+                        when + " '" + query + "'" + (some ? " some" : " all") + " limit " + std::to_string(limit);
                     IndexMemory* current = now();
                     ASSERT_NE(current, nullptr);
                     auto found = BestEntries::find(database, *current, *expression, wanted, limit);
@@ -875,7 +920,8 @@ protected:
                     for (std::size_t i = 0; i < referenceStatements.size(); ++i) {
                         EXPECT_EQ((*kept)[i].rowid, referenceStatements[i].rowid) << label << " statement " << i;
                         EXPECT_EQ((*kept)[i].order, referenceStatements[i].order) << label << " statement " << i;
-                        EXPECT_EQ(bits((*kept)[i].rank), bits(referenceStatements[i].rank)) << label << " statement " << i;
+                        EXPECT_EQ(bits((*kept)[i].rank), bits(referenceStatements[i].rank))
+                            << label << " statement " << i;
                     }
                 }
             }

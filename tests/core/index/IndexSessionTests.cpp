@@ -53,8 +53,8 @@ TEST_F(IndexSessionTest, OnlyTheFirstSessionAfterAnUncleanEndChecks) {
         std::optional<std::string> leftBehind;  // none: no session file yet
         bool checks;
     };
-    for (const Case& testCase : std::vector<Case>{{std::nullopt, true}, {"in use", true}, {"", true},
-                                                  {"garbage", true}, {"clean", false}}) {
+    for (const Case& testCase :
+         std::vector<Case>{{std::nullopt, true}, {"in use", true}, {"", true}, {"garbage", true}, {"clean", false}}) {
         SCOPED_TRACE(testCase.leftBehind.value_or("(none)"));
         std::filesystem::remove(mark());
         if (testCase.leftBehind) {

@@ -161,7 +161,9 @@ std::string TestMeeting::json() const {
     return *text;
 }
 
-std::filesystem::path TestLibrary::meetingFile(const UUID& id) const { return MeetingFileWriter(root_).meetingFile(id); }
+std::filesystem::path TestLibrary::meetingFile(const UUID& id) const {
+    return MeetingFileWriter(root_).meetingFile(id);
+}
 
 void TestLibrary::write(const TestMeeting& meeting) const { writeRaw(meeting.id, meeting.json()); }
 

@@ -15,7 +15,8 @@ namespace {
 class LibraryIndexHandleTest : public ::testing::Test {
 protected:
     std::unique_ptr<LibraryIndexHandle> handle(double interval) {
-        return std::make_unique<LibraryIndexHandle>(LibraryReader(library_.root(), 0, 0, test::diskFiles()), interval, clock_);
+        return std::make_unique<LibraryIndexHandle>(LibraryReader(library_.root(), 0, 0, test::diskFiles()), interval,
+                                                    clock_);
     }
 
     // The number of meetings the handle's index holds after fresh().

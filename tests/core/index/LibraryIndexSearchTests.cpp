@@ -98,9 +98,35 @@ TEST_F(LibraryIndexSearchTest, HostileQueriesAreSearchedAsPlainWords) {
     }
     thousands += " budget";
     const std::vector<std::string> queries = {
-        "\"", "\"\"", "budget\"", "\"budget", "NEAR(budget review)", "budget OR", "OR", "AND", "NOT budget",
-        "*", "budget*", "title:budget", "kind:title", "entries:budget", "{text}: budget", "- budget", "+",
-        "'", "';--", "\\", "(", ")", "budget)", ":", "^", "\u0301", "tag:", "folder:", thousands,
+        "\"",
+        "\"\"",
+        "budget\"",
+        "\"budget",
+        "NEAR(budget review)",
+        "budget OR",
+        "OR",
+        "AND",
+        "NOT budget",
+        "*",
+        "budget*",
+        "title:budget",
+        "kind:title",
+        "entries:budget",
+        "{text}: budget",
+        "- budget",
+        "+",
+        "'",
+        "';--",
+        "\\",
+        "(",
+        ")",
+        "budget)",
+        ":",
+        "^",
+        "\u0301",
+        "tag:",
+        "folder:",
+        thousands,
     };
     for (const std::string& query : queries) {
         auto hits = index_->search(query, many());

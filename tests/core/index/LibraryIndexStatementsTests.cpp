@@ -67,9 +67,9 @@ protected:
 
 TEST_F(LibraryIndexStatementsTest, WithoutAQueryStatementsComeNewestMeetingFirstInNoteOrder) {
     const auto all = claims(decisions());
-    EXPECT_EQ(texts(all), (std::vector<std::string>{"Ship the launch on Friday",
-                                                    "(Not supported by the recording) Cut the budget",
-                                                    "Hire two engineers", "Move the launch to May"}));
+    EXPECT_EQ(texts(all),
+              (std::vector<std::string>{"Ship the launch on Friday", "(Not supported by the recording) Cut the budget",
+                                        "Hire two engineers", "Move the launch to May"}));
     const LibraryIndex::Claim& first = all[0];
     EXPECT_EQ(first.meetingID, newer_.id);
     EXPECT_EQ(first.meetingTitle, "Launch");
@@ -156,7 +156,8 @@ TEST_F(LibraryIndexStatementsTest, AnAssistantsConfirmationIsKeptApartFromAPerso
     for (const Case& testCase : std::vector<Case>{{"room", true}, {"friday", false}}) {
         auto hits = index_->search(testCase.query, options);
         ASSERT_TRUE(hits && hits->size() == 1) << testCase.query;
-        const auto claim = std::ranges::find(hits->front().hits, LibraryIndex::EntryKind::claim, &LibraryIndex::Hit::kind);
+        const auto claim =
+            std::ranges::find(hits->front().hits, LibraryIndex::EntryKind::claim, &LibraryIndex::Hit::kind);
         ASSERT_NE(claim, hits->front().hits.end()) << testCase.query;
         EXPECT_EQ(claim->confirmedByAssistant, testCase.byAssistant) << testCase.query;
     }
@@ -166,8 +167,8 @@ TEST_F(LibraryIndexStatementsTest, TheSourcePassageIsTheConfirmingOneElseTheBest
     const auto all = claims(decisions());
     const auto confirmed = index_->sourcePassage(all[0]);
     ASSERT_TRUE(confirmed && *confirmed);
-    EXPECT_EQ(**confirmed, (LibraryIndex::ClaimPassage{confirming_, 42.0, "microphone",
-                                                       "so we ship the launch on friday", true}));
+    EXPECT_EQ(**confirmed,
+              (LibraryIndex::ClaimPassage{confirming_, 42.0, "microphone", "so we ship the launch on friday", true}));
 
     const auto suggested = index_->sourcePassage(all[1]);  // "... Cut the budget"
     ASSERT_TRUE(suggested && *suggested);

@@ -42,8 +42,9 @@ protected:
     }
 
     Rows entries() const {
-        return queryRows(file(), "SELECT rowid % 1000000, kind, text, ref, state, seconds, source FROM entries "
-                                 "ORDER BY rowid");
+        return queryRows(file(),
+                         "SELECT rowid % 1000000, kind, text, ref, state, seconds, source FROM entries "
+                         "ORDER BY rowid");
     }
 
     test::TemporaryDirectory folder_;
@@ -194,20 +195,23 @@ TEST_F(LibraryIndexSyncTest, AMeetingBecomesItsRowsAndEntriesInOrder) {
                              {"13", "attachment_name", "Slides.pdf", att, "NULL", "NULL", "NULL"},
                              {"14", "attachment_text", "Q3 plan", att, "NULL", "NULL", "Slides.pdf caption"},
                          }));
-    EXPECT_EQ(queryRows(file(), "SELECT id, title, date, created, ended, modified, looks_demo, passage_count, "
-                                "claim_count, confirmed_count, decision_count, action_count, folder_id, tags "
-                                "FROM meetings"),
+    EXPECT_EQ(queryRows(file(),
+                        "SELECT id, title, date, created, ended, modified, looks_demo, passage_count, "
+                        "claim_count, confirmed_count, decision_count, action_count, folder_id, tags "
+                        "FROM meetings"),
               (Rows{{meeting.id.text(), "   ", "800000000.0", "700000000.0", "800003600.0", "800004000.0", "1", "1",
                      "3", "1", "1", "1", meeting.folderID->text(), "[\"Roadmap\",\"Q3\"]"}}));
-    EXPECT_EQ(queryRows(file(), "SELECT ord, claim_key, kind, state, passage_id, passage_seconds, passage_text, "
-                                "passage_source FROM claims ORDER BY ord"),
+    EXPECT_EQ(queryRows(file(),
+                        "SELECT ord, claim_key, kind, state, passage_id, passage_seconds, passage_text, "
+                        "passage_source FROM claims ORDER BY ord"),
               (Rows{{"0", "k0", "decision", "confirmed", pid, "12.0", "We ship on Friday", "microphone"},
                     {"1", "k1", "action", "unverified", "NULL", "NULL", "NULL", "NULL"},
                     {"2", "k2", "note", "unverified", "NULL", "NULL", "NULL", "NULL"}}));
     EXPECT_EQ(queryRows(file(), "SELECT tag_key, tag FROM tags ORDER BY tag"),
               (Rows{{"q3", "Q3"}, {"roadmap", "Roadmap"}}));
     // The entries of the meeting lie in its own block of row ids.
-    EXPECT_EQ(queryRows(file(), "SELECT DISTINCT entries.rowid / 1000000 = m.mkey FROM entries, meetings m"), (Rows{{"1"}}));
+    EXPECT_EQ(queryRows(file(), "SELECT DISTINCT entries.rowid / 1000000 = m.mkey FROM entries, meetings m"),
+              (Rows{{"1"}}));
     const auto dates = index_->indexedModificationDates();
     ASSERT_TRUE(dates);
     EXPECT_EQ(dates->at(meeting.id), Timestamp(800'004'000));

@@ -39,13 +39,16 @@ TEST(MeetingPrefetchTest, MeetingsComeBackInOrderWithUnreadableOnesAsNone) {
 TEST(MeetingPrefetchTest, ReadsNoFurtherAheadThanItsDepth) {
     std::atomic<std::size_t> consumed = 0;
     std::atomic<bool> tooFar = false;
-    MeetingPrefetch prefetch(50, [&](std::size_t index) {
-        // Waiting meetings plus the one being read.
-        if (index > consumed + 3) {
-            tooFar = true;
-        }
-        return meetingAt(index);
-    }, 3);
+    MeetingPrefetch prefetch(
+        50,
+        [&](std::size_t index) {
+            // Waiting meetings plus the one being read.
+            if (index > consumed + 3) {
+                tooFar = true;
+            }
+            return meetingAt(index);
+        },
+        3);
     for (std::size_t index = 0; index < 50; ++index) {
         (void)prefetch.next();
         ++consumed;
@@ -56,10 +59,13 @@ TEST(MeetingPrefetchTest, ReadsNoFurtherAheadThanItsDepth) {
 TEST(MeetingPrefetchTest, StoppingEarlyEndsTheReading) {
     std::atomic<std::size_t> reads = 0;
     {
-        MeetingPrefetch prefetch(1'000'000, [&](std::size_t index) {
-            ++reads;
-            return meetingAt(index);
-        }, 4);
+        MeetingPrefetch prefetch(
+            1'000'000,
+            [&](std::size_t index) {
+                ++reads;
+                return meetingAt(index);
+            },
+            4);
         (void)prefetch.next();
     }
     EXPECT_LT(reads.load(), 10u);

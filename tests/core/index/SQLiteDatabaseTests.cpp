@@ -120,7 +120,8 @@ TEST_F(SQLiteDatabaseTest, BindingFillsPlaceholdersInOrderAndClearsTheRest) {
         seen.nullIsNull = !row.text(3) && !row.int64(3) && !row.real(3);
         seen.lastIsNull = !row.int64(4);
     };
-    ASSERT_TRUE((*statement)->forEachRow({std::string_view("word"), std::int64_t{-7}, 2.5, nullptr, std::int64_t{9}}, read));
+    ASSERT_TRUE(
+        (*statement)->forEachRow({std::string_view("word"), std::int64_t{-7}, 2.5, nullptr, std::int64_t{9}}, read));
     EXPECT_EQ(seen.text, "word");
     EXPECT_EQ(seen.integer, -7);
     EXPECT_EQ(seen.real, 2.5);
@@ -154,11 +155,12 @@ TEST_F(SQLiteDatabaseTest, TextIsBoundUpToItsFirstNulCharacter) {
     const std::string withNul("ab\0cd", 5);
     std::string text;
     std::optional<std::int64_t> length;
-    ASSERT_TRUE((*statement)->forEachRow({std::string_view(withNul), std::string_view(withNul)},
-                                         [&](const SQLiteDatabase::Row& row) {
-                                             text = std::string(row.text(0).value_or("?"));
-                                             length = row.int64(1);
-                                         }));
+    ASSERT_TRUE(
+        (*statement)
+            ->forEachRow({std::string_view(withNul), std::string_view(withNul)}, [&](const SQLiteDatabase::Row& row) {
+                text = std::string(row.text(0).value_or("?"));
+                length = row.int64(1);
+            }));
     EXPECT_EQ(text, "ab");
     EXPECT_EQ(length, 2);
 }
@@ -192,9 +194,8 @@ TEST_F(SQLiteDatabaseTest, AWalkStoppedEarlyKeepsNoSnapshotAndAStaleOneIsRetried
     ASSERT_TRUE(writer.execute("PRAGMA journal_mode=WAL; CREATE TABLE t(x); INSERT INTO t VALUES (1), (2), (3)"));
     const auto count = [&](SQLiteDatabase& database) {
         std::int64_t rows = 0;
-        EXPECT_TRUE(database.forEachRow("SELECT count(*) FROM t", {}, [&](const SQLiteDatabase::Row& row) {
-            rows = row.int64(0).value_or(-1);
-        }));
+        EXPECT_TRUE(database.forEachRow("SELECT count(*) FROM t", {},
+                                        [&](const SQLiteDatabase::Row& row) { rows = row.int64(0).value_or(-1); }));
         return rows;
     };
 

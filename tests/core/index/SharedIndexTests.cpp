@@ -40,8 +40,8 @@ protected:
         index_ = std::move(*opened);
         ASSERT_TRUE(index_->sync());
 
-        auto peer = ChildProcess::spawn({(test::programsDirectory() / "nolt-index-peer").string(),
-                                         {library_.root().string()}});
+        auto peer =
+            ChildProcess::spawn({(test::programsDirectory() / "nolt-index-peer").string(), {library_.root().string()}});
         ASSERT_TRUE(peer) << peer.error().message();
         peer_.emplace(std::move(*peer));
         ASSERT_EQ(answer(), "ready");
@@ -194,7 +194,8 @@ TEST_F(SharedIndexTest, ARebuildKilledMidWayLeavesThePreviousIndexAnsweringAndTh
     ASSERT_TRUE(probe) << probe.error().message();
     sqlite3_busy_timeout(probe->handle(), 0);
     bool writing = false;
-    for (const auto deadline = std::chrono::steady_clock::now() + 60s; !writing && std::chrono::steady_clock::now() < deadline;) {
+    for (const auto deadline = std::chrono::steady_clock::now() + 60s;
+         !writing && std::chrono::steady_clock::now() < deadline;) {
         auto taken = probe->execute("BEGIN IMMEDIATE");
         if (taken) {
             ASSERT_TRUE(probe->execute("ROLLBACK"));

@@ -25,9 +25,7 @@ JSONDocument parsed(std::string_view text) {
     return std::move(*document);
 }
 
-JSONValue valueOf(std::string_view text) {
-    return parsed(text).root().toValue();
-}
+JSONValue valueOf(std::string_view text) { return parsed(text).root().toValue(); }
 
 TEST(JSONReaderTest, EachJSONKindLandsInItsOwnCase) {
     struct Case {
@@ -62,11 +60,15 @@ TEST(JSONReaderTest, IntegersBeyondSixtyFourBitsReadAsTheNearestDouble) {
     EXPECT_EQ(valueOf("18446744073709551615"), JSONValue(18446744073709551615.0));
     EXPECT_EQ(valueOf("18446744073709551616"), JSONValue(18446744073709551616.0));
     EXPECT_EQ(valueOf("-9223372036854775809"), JSONValue(-9223372036854775809.0));
-    EXPECT_EQ(valueOf(R"(["x\\", -123456789012345678901])"), JSONValue(JSONValue::Array{"x\\", -123456789012345678901.0}));
+    EXPECT_EQ(valueOf(R"(["x\\", -123456789012345678901])"),
+              JSONValue(JSONValue::Array{"x\\", -123456789012345678901.0}));
     // Only the oversized numbers change: digits inside texts and keys are left alone.
-    EXPECT_EQ(valueOf(R"({"k\"123456789012345678901": [123456789012345678901234567890, "123456789012345678901234567890", -1e2]})"),
-              JSONValue(JSONValue::Object{{"k\"123456789012345678901",
-                                           JSONValue::Array{1.2345678901234568e29, "123456789012345678901234567890", -100}}}));
+    EXPECT_EQ(
+        valueOf(
+            R"({"k\"123456789012345678901": [123456789012345678901234567890, "123456789012345678901234567890", -1e2]})"),
+        JSONValue(
+            JSONValue::Object{{"k\"123456789012345678901",
+                               JSONValue::Array{1.2345678901234568e29, "123456789012345678901234567890", -100}}}));
 }
 
 TEST(JSONReaderTest, MalformedTruncatedOrOutOfRangeTextIsRefused) {
@@ -103,13 +105,13 @@ TEST(JSONReaderTest, MalformedTruncatedOrOutOfRangeTextIsRefused) {
 
 TEST(JSONReaderTest, InvalidUTF8IsRefusedAnywhereInTheText) {
     const std::vector<std::string> cases = {
-        "\"\xff\"",                  // not a UTF-8 byte
-        "\"\xc0\xaf\"",              // overlong "/"
-        "\"\xed\xa0\x80\"",          // encoded surrogate
-        "\"\xe2\x82\"",              // truncated sequence
-        "\"\xf4\x90\x80\x80\"",      // beyond U+10FFFF
-        "{\"\xff\":1}",              // in a key
-        "[1]\xff",                   // outside any string
+        "\"\xff\"",              // not a UTF-8 byte
+        "\"\xc0\xaf\"",          // overlong "/"
+        "\"\xed\xa0\x80\"",      // encoded surrogate
+        "\"\xe2\x82\"",          // truncated sequence
+        "\"\xf4\x90\x80\x80\"",  // beyond U+10FFFF
+        "{\"\xff\":1}",          // in a key
+        "[1]\xff",               // outside any string
     };
     for (const std::string& text : cases) {
         const std::expected<JSONDocument, JSONError> document = JSONDocument::parse(text);
@@ -136,7 +138,8 @@ std::string nested(std::size_t levels) {
 
 TEST(JSONReaderTest, NestingBeyondTheDepthLimitIsRefused) {
     EXPECT_TRUE(JSONDocument::parse(nested(JSONDocument::kDefaultMaxDepth)).has_value());
-    const std::expected<JSONDocument, JSONError> tooDeep = JSONDocument::parse(nested(JSONDocument::kDefaultMaxDepth + 1));
+    const std::expected<JSONDocument, JSONError> tooDeep =
+        JSONDocument::parse(nested(JSONDocument::kDefaultMaxDepth + 1));
     ASSERT_FALSE(tooDeep.has_value());
     EXPECT_EQ(tooDeep.error().code, Code::tooDeep);
     EXPECT_EQ(tooDeep.error().message(), "The JSON text nests objects and lists too deeply to be read.");
@@ -169,13 +172,13 @@ std::optional<Code> refusal(std::string_view text, Accessor accessor) {
         return result ? std::nullopt : std::optional<Code>(result.error().code);
     };
     switch (accessor) {
-    case Accessor::int64: return codeOf(element.int64());
-    case Accessor::int32: return codeOf(element.int32());
-    case Accessor::number: return codeOf(element.number());
-    case Accessor::boolean: return codeOf(element.boolean());
-    case Accessor::string: return codeOf(element.string());
-    case Accessor::object: return codeOf(element.object());
-    case Accessor::array: return codeOf(element.array());
+        case Accessor::int64: return codeOf(element.int64());
+        case Accessor::int32: return codeOf(element.int32());
+        case Accessor::number: return codeOf(element.number());
+        case Accessor::boolean: return codeOf(element.boolean());
+        case Accessor::string: return codeOf(element.string());
+        case Accessor::object: return codeOf(element.object());
+        case Accessor::array: return codeOf(element.array());
     }
     return std::nullopt;
 }
@@ -196,13 +199,14 @@ TEST(JSONReaderTest, EachAccessorAcceptsOnlyItsOwnKind) {
         {"null", {}},
     };
     const std::vector<std::pair<Accessor, std::string_view>> accessors = {
-        {Accessor::int64, "a whole number"}, {Accessor::int32, "a whole number"}, {Accessor::number, "a number"},
+        {Accessor::int64, "a whole number"},  {Accessor::int32, "a whole number"}, {Accessor::number, "a number"},
         {Accessor::boolean, "true or false"}, {Accessor::string, "a text"},        {Accessor::object, "an object"},
         {Accessor::array, "a list"},
     };
     for (const Kind& kind : kinds) {
         for (const auto& [accessor, expected] : accessors) {
-            const bool accepted = std::find(kind.acceptedBy.begin(), kind.acceptedBy.end(), accessor) != kind.acceptedBy.end();
+            const bool accepted =
+                std::find(kind.acceptedBy.begin(), kind.acceptedBy.end(), accessor) != kind.acceptedBy.end();
             EXPECT_EQ(refusal(kind.text, accessor), accepted ? std::nullopt : std::optional(Code::typeMismatch))
                 << kind.text << " as " << expected;
         }

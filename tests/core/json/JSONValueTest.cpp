@@ -75,9 +75,7 @@ TEST(JSONValueTest, EqualityFollowsTheValueNotTheSpelling) {
     }
 }
 
-TEST(JSONValueTest, NotANumberNeverEqualsItself) {
-    EXPECT_NE(JSONValue(std::nan("")), JSONValue(std::nan("")));
-}
+TEST(JSONValueTest, NotANumberNeverEqualsItself) { EXPECT_NE(JSONValue(std::nan("")), JSONValue(std::nan(""))); }
 
 TEST(JSONValueTest, CopiesAreDeepAndEditableThroughTypedAccess) {
     JSONValue original(JSONValue::Object{{"list", JSONValue::Array{"a"}}});

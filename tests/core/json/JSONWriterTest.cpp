@@ -130,20 +130,17 @@ TEST(JSONWriterTest, SortedKeysUseByteOrderAtEveryDepth) {
     }
     writer.endObject();
     const std::string inner = R"([{"x":{"c":null,"d":null},"y":1}])";
-    EXPECT_EQ(std::move(writer).finish(), "{\"\":" + inner + ",\"B\":" + inner + ",\"a\":" + inner + ",\"ab\":" + inner +
-                                              ",\"\xc3\xa9\":" + inner + ",\"\xf0\x9f\x98\x80\":" + inner + "}");
+    EXPECT_EQ(std::move(writer).finish(), "{\"\":" + inner + ",\"B\":" + inner + ",\"a\":" + inner +
+                                              ",\"ab\":" + inner + ",\"\xc3\xa9\":" + inner +
+                                              ",\"\xf0\x9f\x98\x80\":" + inner + "}");
 }
 
 // Keys in order are written straight out and the first one out of order makes the object hold
 // and sort its members: either way, at any depth and in either layout, the bytes are the same.
 TEST(JSONWriterTest, SortedObjectsGiveTheSameBytesWhicheverOrderKeysComeIn) {
     const std::vector<std::vector<std::string>> orders = {
-        {"a", "b", "c", "d"},
-        {"d", "c", "b", "a"},
-        {"a", "b", "d", "c"},
-        {"b", "c", "d", "a"},
-        {"a", "c", "b", "d"},
-        {"c"},
+        {"a", "b", "c", "d"}, {"d", "c", "b", "a"}, {"a", "b", "d", "c"},
+        {"b", "c", "d", "a"}, {"a", "c", "b", "d"}, {"c"},
     };
     for (const JSONStyle& style : {JSONStyle::compactSorted, JSONStyle::prettySorted}) {
         for (const std::vector<std::string>& outer : orders) {
@@ -285,7 +282,8 @@ TEST(JSONWriterTest, IntegersAreWrittenExactly) {
 }
 
 TEST(JSONWriterTest, NonFiniteNumbersFailTheWholeWrite) {
-    for (double number : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+    for (double number :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         JSONWriter writer;
         writer.beginObject();
         writer.key("start");
@@ -317,7 +315,8 @@ TEST(JSONWriterTest, StringsEscapeQuotesBackslashesAndControlCharacters) {
         {"\n\r\t\b\f", R"("\n\r\t\b\f")", R"("\n\r\t\b\f")"},
         {std::string("\0\x01\x1a\x1f", 4), R"("\u0000\u0001\u001a\u001f")", R"("\u0000\u0001\u001a\u001f")"},
         {"\x7f", "\"\x7f\"", "\"\x7f\""},
-        {"\xf0\x9f\x98\x80 \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb", "\"\xf0\x9f\x98\x80 \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb\"",
+        {"\xf0\x9f\x98\x80 \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb",
+         "\"\xf0\x9f\x98\x80 \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb\"",
          "\"\xf0\x9f\x98\x80 \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb\""},
         {"e\xcc\x81 \xe2\x80\xa8", "\"e\xcc\x81 \xe2\x80\xa8\"", "\"e\xcc\x81 \xe2\x80\xa8\""},
         {"", R"("")", R"("")"},
@@ -455,7 +454,8 @@ TEST(JSONWriterTest, WritingAValueGivesTheSameBytesAsStreamingIt) {
         {"empty", JSONValue::Object{}},
         {"none", JSONValue::Array{}},
     });
-    for (const JSONStyle& style : {JSONStyle::compactSorted, JSONStyle::prettySorted, JSONStyle::prettySortedPlainSlashes}) {
+    for (const JSONStyle& style :
+         {JSONStyle::compactSorted, JSONStyle::prettySorted, JSONStyle::prettySortedPlainSlashes}) {
         JSONWriter streamed(style);
         writeSample(streamed);
         EXPECT_EQ(JSONWriter::write(value, style), std::move(streamed).finish());
@@ -468,7 +468,8 @@ TEST(JSONWriterTest, WritingAValueGivesTheSameBytesAsStreamingIt) {
     writer.key("a");
     writer.integer(1);
     writer.endObject();
-    EXPECT_EQ(std::move(writer).finish(), "{\"a\":1,\"z\":" + *JSONWriter::write(value, JSONStyle::compactSorted) + "}");
+    EXPECT_EQ(std::move(writer).finish(),
+              "{\"a\":1,\"z\":" + *JSONWriter::write(value, JSONStyle::compactSorted) + "}");
 }
 
 TEST(JSONWriterTest, AnIdentifierIsWrittenAsItsText) {
@@ -509,14 +510,44 @@ TEST(JSONWriterTest, AnIdentifierIsWrittenAsItsText) {
 TEST(JSONWriterTest, CallsOutOfOrderAreProgrammingErrors) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::vector<std::pair<const char*, std::function<void(JSONWriter&)>>> cases = {
-        {"value where a key is due", [](JSONWriter& w) { w.beginObject(); w.integer(1); w.endObject(); }},
-        {"key inside a list", [](JSONWriter& w) { w.beginArray(); w.key("k"); w.endArray(); }},
+        {"value where a key is due",
+         [](JSONWriter& w) {
+             w.beginObject();
+             w.integer(1);
+             w.endObject();
+         }},
+        {"key inside a list",
+         [](JSONWriter& w) {
+             w.beginArray();
+             w.key("k");
+             w.endArray();
+         }},
         {"key at the top level", [](JSONWriter& w) { w.key("k"); }},
-        {"two keys in a row", [](JSONWriter& w) { w.beginObject(); w.key("a"); w.key("b"); w.null(); w.endObject(); }},
-        {"end after a key", [](JSONWriter& w) { w.beginObject(); w.key("a"); w.endObject(); }},
-        {"list closed as object", [](JSONWriter& w) { w.beginArray(); w.endObject(); }},
+        {"two keys in a row",
+         [](JSONWriter& w) {
+             w.beginObject();
+             w.key("a");
+             w.key("b");
+             w.null();
+             w.endObject();
+         }},
+        {"end after a key",
+         [](JSONWriter& w) {
+             w.beginObject();
+             w.key("a");
+             w.endObject();
+         }},
+        {"list closed as object",
+         [](JSONWriter& w) {
+             w.beginArray();
+             w.endObject();
+         }},
         {"end with nothing open", [](JSONWriter& w) { w.endArray(); }},
-        {"second top-level value", [](JSONWriter& w) { w.null(); w.null(); }},
+        {"second top-level value",
+         [](JSONWriter& w) {
+             w.null();
+             w.null();
+         }},
         {"object left open", [](JSONWriter& w) { w.beginObject(); }},
         {"nothing written", [](JSONWriter&) {}},
     };

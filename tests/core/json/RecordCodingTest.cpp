@@ -158,7 +158,7 @@ TEST(RecordCodingTest, PlainListHolderKeepsItsUnreadableElements) {
 TEST(RecordCodingTest, MembersAreReadStrictly) {
     const JSONDocument document =
         parsedRecord(R"({"id":"ba7816bf-8f01-5fea-8141-40de5dae2223","bad":"not-an-id","count":3.0,"half":3.5,)"
-               R"("huge":1e20,"text":"3","date":794000000.125,"none":null})");
+                     R"("huge":1e20,"text":"3","date":794000000.125,"none":null})");
     const JSONObject object = *document.root().object();
 
     std::expected<UUID, JSONError> id = RecordCoding::decodeRequired<UUID>(object, "id");
@@ -235,12 +235,7 @@ TEST(RecordCodingTest, LenientReadingSkipsWhatItCannotReadAndNeverFails) {
         std::vector<Point> points;
     };
     const std::vector<Case> cases = {
-        {"points", {Point{1}, Point{4}}},
-        {"empty", {}},
-        {"object", {}},
-        {"number", {}},
-        {"none", {}},
-        {"absent", {}},
+        {"points", {Point{1}, Point{4}}}, {"empty", {}}, {"object", {}}, {"number", {}}, {"none", {}}, {"absent", {}},
     };
     for (const Case& testCase : cases) {
         RecordReader reader(document.root());

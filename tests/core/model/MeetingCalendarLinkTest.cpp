@@ -36,8 +36,8 @@ MeetingAttendee attendee(std::string name, bool isSelf = false) {
 
 TEST(MeetingCalendarLinkTest, ApplyCopiesTheEventAndItsPeople) {
     Meeting meeting{Timestamp(1)};
-    meeting.calendarEvent = MeetingCalendarEvent{.provider = CalendarProviderKind::microsoft, .eventID = "old",
-                                                 .unknownFields = {{"x", JSONValue(1)}}};
+    meeting.calendarEvent = MeetingCalendarEvent{
+        .provider = CalendarProviderKind::microsoft, .eventID = "old", .unknownFields = {{"x", JSONValue(1)}}};
     apply(sampleEvent(), meeting, Timestamp(5));
 
     ASSERT_TRUE(meeting.calendarEvent);
@@ -85,8 +85,12 @@ TEST(MeetingCalendarLinkTest, OnlyAnUntitledOrBlankTitleIsReplaced) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"Untitled meeting", "Sync", "Sync"},  {"", "Sync", "Sync"},          {"  ", "Sync", "Sync"},
-        {"Mine", "Sync", "Mine"},              {"\n", "Sync", "\n"},          {"", " \n ", "Untitled meeting"},
+        {"Untitled meeting", "Sync", "Sync"},
+        {"", "Sync", "Sync"},
+        {"  ", "Sync", "Sync"},
+        {"Mine", "Sync", "Mine"},
+        {"\n", "Sync", "\n"},
+        {"", " \n ", "Untitled meeting"},
     };
     for (const Case& c : cases) {
         Meeting meeting{Timestamp(1)};
@@ -107,7 +111,8 @@ TEST(MeetingCalendarLinkTest, OnlyAnUntitledOrBlankTitleIsReplaced) {
 TEST(MeetingCalendarLinkTest, InviteeSummary) {
     EXPECT_FALSE(inviteeSummary({}));
     EXPECT_FALSE(inviteeSummary(std::vector{attendee("Me", true)}));
-    EXPECT_EQ(inviteeSummary(std::vector{attendee("A"), attendee("B"), attendee("C"), attendee("D")}), "A, B, C and 1 more");
+    EXPECT_EQ(inviteeSummary(std::vector{attendee("A"), attendee("B"), attendee("C"), attendee("D")}),
+              "A, B, C and 1 more");
     EXPECT_EQ(inviteeSummary(std::vector{attendee("A"), attendee("B"), attendee("C"), attendee("D"), attendee("E")}),
               "A, B, C and 2 more");
     MeetingAttendee addressOnly = attendee("  ");
@@ -126,8 +131,8 @@ TEST(MeetingCalendarLinkTest, AttendeeNamesAreUniqueIgnoringCase) {
 TEST(MeetingCalendarLinkTest, TranscriptionVocabulary) {
     Meeting meeting{Timestamp(1)};
     meeting.attendees = {attendee("Ann Lee")};
-    meeting.calendarEvent = MeetingCalendarEvent{.provider = CalendarProviderKind::google, .eventID = "e",
-                                                 .contextTerms = {"NOLT", " OKR ", "ann lee"}};
+    meeting.calendarEvent = MeetingCalendarEvent{
+        .provider = CalendarProviderKind::google, .eventID = "e", .contextTerms = {"NOLT", " OKR ", "ann lee"}};
     meeting.termNotes = {MeetingTermNote{.canonical = "Kubernetes"}};
     meeting.termCorrections = {MeetingTermCorrection{.canonical = "kubernetes"},
                                MeetingTermCorrection{.canonical = "Postgres"}};

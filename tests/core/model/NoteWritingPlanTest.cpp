@@ -44,7 +44,8 @@ TEST(NoteWritingPlanTest, ClampRemovesTagsIgnoringCaseAndThoseThatRemovalsForm) 
 }
 
 TEST(NoteWritingPlanTest, ClampCutsToCharactersAndTrimsTheCut) {
-    EXPECT_EQ(NoteWritingPlan::clamp(repeatedText("a", 1'999) + " " + repeatedText("b", 500), 2'000), repeatedText("a", 1'999));
+    EXPECT_EQ(NoteWritingPlan::clamp(repeatedText("a", 1'999) + " " + repeatedText("b", 500), 2'000),
+              repeatedText("a", 1'999));
     EXPECT_EQ(NoteWritingPlan::clamp(repeatedText("e\u0301", 3), 2), repeatedText("e\u0301", 2));
     const std::string cleaned = NoteWritingPlan::clamp(" ## A\n\n## B  ", 10);
     EXPECT_EQ(NoteWritingPlan::clamp(cleaned, 10), cleaned);
@@ -74,7 +75,8 @@ TEST(NoteWritingPlanTest, PlansFromTemplatesAndPresets) {
         R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","baseTemplate":"retro","writingInstructions":"  "})");
     EXPECT_EQ(NoteWritingPlan(*unknownBase).guidance, MeetingTemplate(MeetingTemplate::general).writingInstructions());
 
-    const NoteWritingPlan cut(noteTemplate(MeetingTemplate::general, repeatedText("o", 12'000), repeatedText("g", 2'500)));
+    const NoteWritingPlan cut(
+        noteTemplate(MeetingTemplate::general, repeatedText("o", 12'000), repeatedText("g", 2'500)));
     EXPECT_EQ(cut.guidance.size(), 2'000u);
     EXPECT_EQ(cut.outline.size(), 10'000u);
 }
@@ -94,7 +96,8 @@ TEST(NoteWritingPlanTest, PromptSection) {
 
     const NoteWritingPlan longOutline("g", repeatedText("o", 1'499) + " " + repeatedText("p", 100));
     const std::string section = longOutline.promptSection(1'500);
-    EXPECT_NE(section.find("<template_outline>\n" + repeatedText("o", 1'499) + "\n</template_outline>"), std::string::npos);
+    EXPECT_NE(section.find("<template_outline>\n" + repeatedText("o", 1'499) + "\n</template_outline>"),
+              std::string::npos);
 }
 
 TEST(StarterNoteTemplateTest, TheShippedCatalogueLoadsWhole) {

@@ -53,7 +53,8 @@ TEST(AIProviderTest, ShowsTheEngineThatRunsHereWhileKeepingTheStoredText) {
     };
     for (const auto& [provider, name] : shown) EXPECT_EQ(provider.displayName(), name) << provider.id();
 
-    std::expected<ModelChoice, JSONError> whisper = decoded<ModelChoice>(R"js({"provider":"On-device (Parakeet)","model":"v3"})js");
+    std::expected<ModelChoice, JSONError> whisper =
+        decoded<ModelChoice>(R"js({"provider":"On-device (Parakeet)","model":"v3"})js");
     ASSERT_TRUE(whisper);
     EXPECT_EQ(shownProviderName(*whisper), "On-device (whisper.cpp)");
     EXPECT_EQ(encoded(*whisper), R"js({"provider":"On-device (Parakeet)","model":"v3"})js");

@@ -53,15 +53,16 @@ TEST(StandInRecordsTest, TranscriptionRecordExposesWhatTheMeetingReads) {
     EXPECT_FALSE(unreadableLanguage->language);
     EXPECT_FALSE(unreadableLanguage->foundNoSpeech());
 
-    for (std::string_view bad : {R"("source":"system")", R"("text":"x")", R"("source":"system","text":"x","noSpeech":"yes")"}) {
+    for (std::string_view bad :
+         {R"("source":"system")", R"("text":"x")", R"("source":"system","text":"x","noSpeech":"yes")"}) {
         EXPECT_FALSE(decoded<TranscriptionRecord>(transcriptionRecord(bad))) << bad;
     }
 }
 
 TEST(StandInRecordsTest, EvidenceLinkWritesItsChangedFields) {
-    std::expected<EvidenceLink, JSONError> link = decoded<EvidenceLink>(
-        R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","claimKey":"k","segmentID":)"
-        R"("ba7816bf-8f01-5fea-8141-40de5dae2223","confirmedAt":5,"orphanedAt":9})");
+    std::expected<EvidenceLink, JSONError> link =
+        decoded<EvidenceLink>(R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","claimKey":"k","segmentID":)"
+                              R"("ba7816bf-8f01-5fea-8141-40de5dae2223","confirmedAt":5,"orphanedAt":9})");
     ASSERT_TRUE(link);
     link->claimText = "Text";
     link->claimKind = "action";
@@ -101,7 +102,8 @@ TEST(StandInRecordsTest, AttachmentAudioMomentKeepsUnknownKeys) {
     std::expected<AttachmentAudioMoment, JSONError> moment = decoded<AttachmentAudioMoment>(stored);
     ASSERT_TRUE(moment);
     EXPECT_EQ(moment->seconds, 85.5);
-    EXPECT_EQ(encoded(*moment), R"({"color":"red","audioArtifactID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","seconds":85.5})");
+    EXPECT_EQ(encoded(*moment),
+              R"({"color":"red","audioArtifactID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","seconds":85.5})");
     AttachmentAudioMoment other = *moment;
     other.unknownFields.clear();
     EXPECT_NE(other, *moment);

@@ -82,7 +82,8 @@ TEST(SyncedPreferencesTest, OnlyThreeValuesFailTheWholeRead) {
         EXPECT_FALSE(decoded<SyncedPreferences>(bad)) << bad;
     }
     EXPECT_TRUE(readablePreferences(R"({"includeMeetingMaterialsInAI":true})").includeMeetingMaterialsInAI);
-    EXPECT_FALSE(readablePreferences(R"({"includeMeetingMaterialsInAI":null,"vocabulary":null})").includeMeetingMaterialsInAI);
+    EXPECT_FALSE(
+        readablePreferences(R"({"includeMeetingMaterialsInAI":null,"vocabulary":null})").includeMeetingMaterialsInAI);
 }
 
 TEST(SyncedPreferencesTest, VocabularyIsKeptExactly) {
@@ -92,9 +93,9 @@ TEST(SyncedPreferencesTest, VocabularyIsKeptExactly) {
 }
 
 TEST(SyncedPreferencesTest, UnreadableNoteTemplatesAreKeptAfterTheReadableOnes) {
-    const SyncedPreferences preferences =
-        readablePreferences(R"({"noteTemplates":[{"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","title":"A"},{"title":"no id"},)"
-                 R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","title":"C"}]})");
+    const SyncedPreferences preferences = readablePreferences(
+        R"({"noteTemplates":[{"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","title":"A"},{"title":"no id"},)"
+        R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","title":"C"}]})");
     ASSERT_EQ(preferences.noteTemplates.size(), 2u);
     EXPECT_EQ(preferences.unreadableNoteTemplates, std::vector<JSONValue>{jsonValue(R"({"title":"no id"})")});
     const JSONValue::Array written = *jsonValue(encoded(preferences)).object()->at("noteTemplates").array();
@@ -107,7 +108,8 @@ TEST(SyncedPreferencesTest, UnreadableNoteTemplatesAreKeptAfterTheReadableOnes) 
 }
 
 TEST(SyncedPreferencesTest, DefaultPresetTextIsKeptUntilAssigned) {
-    EXPECT_EQ(readablePreferences(R"({"defaultMeetingTemplate":"oneOnOne"})").defaultMeetingTemplate(), MeetingTemplate::oneOnOne);
+    EXPECT_EQ(readablePreferences(R"({"defaultMeetingTemplate":"oneOnOne"})").defaultMeetingTemplate(),
+              MeetingTemplate::oneOnOne);
     SyncedPreferences preferences = readablePreferences(R"({"defaultMeetingTemplate":"retro"})");
     EXPECT_EQ(preferences.defaultMeetingTemplate(), MeetingTemplate::general);
     EXPECT_NE(encoded(preferences).find(R"("defaultMeetingTemplate":"retro")"), std::string::npos);
@@ -117,9 +119,9 @@ TEST(SyncedPreferencesTest, DefaultPresetTextIsKeptUntilAssigned) {
 }
 
 TEST(SyncedPreferencesTest, NameIdentifierVersionAndUnknownKeys) {
-    const SyncedPreferences preferences =
-        readablePreferences(R"({"theme":"dark","schemaVersion":3,"yourName":"  Ann Lee\n","defaultNoteTemplateID":"not an id",)"
-                 R"("includeMeetingMaterialsInAI":true})");
+    const SyncedPreferences preferences = readablePreferences(
+        R"({"theme":"dark","schemaVersion":3,"yourName":"  Ann Lee\n","defaultNoteTemplateID":"not an id",)"
+        R"("includeMeetingMaterialsInAI":true})");
     EXPECT_EQ(preferences.yourName, "Ann Lee");
     EXPECT_FALSE(preferences.defaultNoteTemplateID);
     EXPECT_TRUE(preferences.includeMeetingMaterialsInAI);

@@ -62,9 +62,10 @@ TEST(AssistantConfirmationTest, ExportsMarkItAsTheAssistants) {
 
     const Document confirmed = MeetingExport::confirmedNotes(fixture.meeting, {}, {});
     EXPECT_EQ(confirmed.subtitle, "Confirmed by a person: 0 \u00B7 Not verified: 1");
-    EXPECT_NE(std::find(confirmed.blocks.begin(), confirmed.blocks.end(),
-                        Document::Block{Document::Bullet{{{"Decision: ", true}, {"Ship on Friday."}, kAssistantRun}, 0}}),
-              confirmed.blocks.end());
+    EXPECT_NE(
+        std::find(confirmed.blocks.begin(), confirmed.blocks.end(),
+                  Document::Block{Document::Bullet{{{"Decision: ", true}, {"Ship on Friday."}, kAssistantRun}, 0}}),
+        confirmed.blocks.end());
 
     fixture.personConfirms();
     const Document checked = MeetingExport::notes(fixture.meeting, {.includeTranscript = false});

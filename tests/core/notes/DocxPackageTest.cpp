@@ -69,16 +69,13 @@ const Document& sampleDocument() {
         "Weekly sync — Q3",
         "Monday · 30 min · Speakers: Ana, Bo",
         {Document::Paragraph{{{"2 unverified statements. Nolt generated these notes.", false, true}}},
-         Document::Heading{1, "Enhanced notes"},
-         Document::Heading{3, "Decisions & <agreements>"},
+         Document::Heading{1, "Enhanced notes"}, Document::Heading{3, "Decisions & <agreements>"},
          Document::Bullet{{{"Ship on Friday."}, {" ✓ confirmed 00:42 (Ana)", false, true}}, 0},
          Document::Bullet{{{"2. "}, {"Price stays at €49 \"for now\", it's agreed."}}, 1},
          Document::Bullet{{{"Deepest"}}, 4},
          Document::Paragraph{{{"Bold", true}, {" and "}, {"both", true, true}, {" 日本語 🚀"}}},
          Document::Quote{"1:02:05", "Mic · speaker uncertain", "We ship on Friday."},
-         Document::Code{"let a = 1\n  indented"},
-         Document::Rule{},
-         Document::Paragraph{{{"After the rule."}}}}};
+         Document::Code{"let a = 1\n  indented"}, Document::Rule{}, Document::Paragraph{{{"After the rule."}}}}};
     return document;
 }
 
@@ -151,7 +148,8 @@ TEST(DocxPackageTest, UnzipAndPandocReadTheDocument) {
         Document{"Only a title", "", {}},
         Document{"", "", {Document::Paragraph{{{"Untitled export."}}}}},
         MeetingExport::notes(exportedMeeting(), {.dateText = "Monday"}),
-        MeetingExport::confirmedNotes(exportedMeeting(), {.dateText = "Monday"}, {{"decision|ship on friday.|0", "x.m4a"}}),
+        MeetingExport::confirmedNotes(exportedMeeting(), {.dateText = "Monday"},
+                                      {{"decision|ship on friday.|0", "x.m4a"}}),
     };
     for (std::size_t i = 0; i < documents.size(); ++i) {
         SCOPED_TRACE(documents[i].title);
@@ -190,10 +188,11 @@ TEST(DocxPackageTest, EveryEntryCarriesTheGivenTimeInTwoSecondSteps) {
         ASSERT_TRUE(bytes);
         const std::filesystem::path file = folder / "dated.docx";
         test::writeFile(file, *bytes);
-        const CommandResult dates = run("python3 -c 'import sys, zipfile\n"
-                                        "for entry in zipfile.ZipFile(sys.argv[1]).infolist():\n"
-                                        "    print(\"%04d-%02d-%02d %02d:%02d:%02d\" % entry.date_time)' " +
-                                        quoted(file));
+        const CommandResult dates =
+            run("python3 -c 'import sys, zipfile\n"
+                "for entry in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                "    print(\"%04d-%02d-%02d %02d:%02d:%02d\" % entry.date_time)' " +
+                quoted(file));
         ASSERT_EQ(dates.status, 0) << dates.output;
         std::string expected;
         for (std::size_t i = 0; i < WordprocessingML::parts(sampleDocument()).size(); ++i) expected += stored + "\n";

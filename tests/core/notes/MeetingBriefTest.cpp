@@ -136,7 +136,8 @@ TEST(MeetingBriefTest, RelatedMeetingsFollowCalendarThenInviteesThenTitle) {
         {"other title", meetingAt(1, "Retro"), false},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(MeetingBrief::related(wanted, MeetingList::of({row.meeting})).size(), row.related ? 1u : 0u) << row.name;
+        EXPECT_EQ(MeetingBrief::related(wanted, MeetingList::of({row.meeting})).size(), row.related ? 1u : 0u)
+            << row.name;
     }
     Meeting excluded = meetingAt(1);
     wanted.excludedMeetingIDs = {excluded.id};
@@ -176,7 +177,9 @@ TEST(MeetingBriefTest, SectionsCollectDecisionsOpenActionsQuestionsAndTerms) {
     older.completedFollowUpKeys = {"action|done already.|0"};
     older.attendees = {attendee("Ana Lima", std::nullopt)};
     older.followUpDetails = {*FollowUpDetails::fromJSON(
-        JSONDocument::parse(R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","modifiedAt":1,"claimKey":"action|bo files it.|0","dueDay":"2026-03-15"})")->root())};
+        JSONDocument::parse(
+            R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","modifiedAt":1,"claimKey":"action|bo files it.|0","dueDay":"2026-03-15"})")
+            ->root())};
     MeetingTermCorrection fix;
     fix.canonical = "kubernetes";
     fix.heardAs = "cube";
@@ -188,12 +191,13 @@ TEST(MeetingBriefTest, SectionsCollectDecisionsOpenActionsQuestionsAndTerms) {
 
     const MeetingBrief brief = MeetingBrief::build(subject(1000), MeetingList::of({older, newest}), kPlayable, 20);
     EXPECT_EQ(brief.relatedMeetings.size(), 2u);
-    EXPECT_EQ(texts(brief.decisions), (std::vector<std::string>{"Launch in May.", "Keep the price.", "Ship on Friday."}));
+    EXPECT_EQ(texts(brief.decisions),
+              (std::vector<std::string>{"Launch in May.", "Keep the price.", "Ship on Friday."}));
     EXPECT_TRUE(brief.decisions[0].isConfirmed);
     EXPECT_EQ(brief.decisions[0].id, "decisions|" + older.id.text() + "|decision|launch in may.|0");
     EXPECT_EQ(brief.decisions[0].meetingSeconds, 30);
     EXPECT_EQ(texts(brief.openActions), (std::vector<std::string>{"Send the pricing deck to finance.",
-                                                                   "Ana books the room by Q3.", "Bo files it."}));
+                                                                  "Ana books the room by Q3.", "Bo files it."}));
     EXPECT_EQ(brief.openActions[0].detail, std::nullopt);
     EXPECT_EQ(brief.openActions[1].detail, "Ana Lima \u00B7 by Q3");
     EXPECT_EQ(brief.openActions[2].detail, "Due: 2026-03-15");
@@ -204,7 +208,7 @@ TEST(MeetingBriefTest, SectionsCollectDecisionsOpenActionsQuestionsAndTerms) {
     EXPECT_EQ(brief.unansweredQuestions[1].detail, "Asked, no answer found");
     EXPECT_EQ(brief.unansweredQuestions[2].detail, "Audio hedges: might, maybe");
     EXPECT_EQ(texts(brief.terms), (std::vector<std::string>{"Kubernetes (heard as \u201Ccooper netties\u201D)",
-                                                             "Grafana (heard as \u201Cgraph ana\u201D)"}));
+                                                            "Grafana (heard as \u201Cgraph ana\u201D)"}));
     EXPECT_FALSE(brief.terms[0].isConfirmed);
     EXPECT_EQ(brief.terms[0].meetingSeconds, 65);
     EXPECT_TRUE(brief.terms[1].isConfirmed);
@@ -212,24 +216,24 @@ TEST(MeetingBriefTest, SectionsCollectDecisionsOpenActionsQuestionsAndTerms) {
     EXPECT_EQ(brief.terms[1].id, "terms|" + older.id.text() + "|fix|" + other.id.text());
 
     // Without playable audio nothing is confirmed, so nothing counts as repeated.
-    const MeetingBrief silent =
-        MeetingBrief::build(subject(1000), MeetingList::of({older, newest}), [](const Meeting&, const TranscriptSegment&) { return false; }, 20);
+    const MeetingBrief silent = MeetingBrief::build(
+        subject(1000), MeetingList::of({older, newest}), [](const Meeting&, const TranscriptSegment&) { return false; },
+        20);
     EXPECT_EQ(silent.revisitedActionCount, 0);
     EXPECT_FALSE(silent.decisions[0].isConfirmed);
 }
 
 TEST(MeetingBriefTest, BulletsAreDealtOutInTurnsUpToTheLimit) {
-    Meeting meeting = meetingAt(1, "Weekly sync",
-                                "## Decisions\n- D1.\n- D2.\n- D3.\n- D4.\n## Action items\n- A1.\n");
+    Meeting meeting = meetingAt(1, "Weekly sync", "## Decisions\n- D1.\n- D2.\n- D3.\n- D4.\n## Action items\n- A1.\n");
     for (const char* canonical : {"T1", "T2", "T3"}) {
         MeetingTermNote note;
         note.canonical = canonical;
         meeting.termNotes.push_back(note);
     }
     const MeetingBrief brief = MeetingBrief::build(subject(1000), MeetingList::of({meeting}), kPlayable);
-    EXPECT_EQ(texts(brief.bullets()), (std::vector<std::string>{"D1.", "D2.", "D3.", "D4.", "A1.",
-                                                                 "T1 (heard as \u201C\u201D)", "T2 (heard as \u201C\u201D)",
-                                                                 "T3 (heard as \u201C\u201D)"}));
+    EXPECT_EQ(texts(brief.bullets()),
+              (std::vector<std::string>{"D1.", "D2.", "D3.", "D4.", "A1.", "T1 (heard as \u201C\u201D)",
+                                        "T2 (heard as \u201C\u201D)", "T3 (heard as \u201C\u201D)"}));
     EXPECT_EQ(MeetingBrief::build(subject(1000), MeetingList::of({meeting}), kPlayable, 3).bullets().size(), 3u);
     const MeetingBrief none = MeetingBrief::build(subject(1000), MeetingList::of({meeting}), kPlayable, -1);
     EXPECT_TRUE(none.isEmpty());
@@ -240,7 +244,8 @@ TEST(MeetingBriefTest, BulletsAreDealtOutInTurnsUpToTheLimit) {
 }
 
 TEST(MeetingBriefTest, HeadlineAndMarkdown) {
-    Meeting older = meetingAt(100, "Weekly sync", "## Action items\n- Send the pricing deck to finance.\n- Bo files.\n");
+    Meeting older =
+        meetingAt(100, "Weekly sync", "## Action items\n- Send the pricing deck to finance.\n- Bo files.\n");
     Meeting newer = meetingAt(200, "Weekly sync", "## Notes\n- Sent the pricing deck over to finance today.\n");
     confirm(newer, "note|sent the pricing deck over to finance today.|0", "Sent.", 3725);
     MeetingTermNote note;
@@ -254,13 +259,14 @@ TEST(MeetingBriefTest, HeadlineAndMarkdown) {
     const std::string olderLink = "nolt://meeting/" + older.id.text();
     EXPECT_EQ(brief.markdown(),
               "## Brief: Weekly sync\n\nPrepared on this computer from 2 earlier meetings: Weekly sync (" + newerDate +
-                  "), Weekly sync (" + olderDate + ").\n\n### Open action items\n"
-                  "- Send the pricing deck to finance. _(unverified)_ \u2014 Weekly sync, " + olderDate + " (" +
-                  olderLink + ")\n- Bo files. _(unverified)_ \u2014 Weekly sync, " + olderDate + " (" + olderLink +
+                  "), Weekly sync (" + olderDate +
+                  ").\n\n### Open action items\n"
+                  "- Send the pricing deck to finance. _(unverified)_ \u2014 Weekly sync, " +
+                  olderDate + " (" + olderLink + ")\n- Bo files. _(unverified)_ \u2014 Weekly sync, " + olderDate +
+                  " (" + olderLink +
                   ")\n_1 item was mentioned again in a later meeting; kept open until marked completed._\n\n"
-                  "### Terms to expect\n- Nolt (heard as \u201Cknolt\u201D) \u2014 Weekly sync, " + olderDate +
-                  " at 0:00 (" + olderLink + "?t=0)\n");
-
+                  "### Terms to expect\n- Nolt (heard as \u201Cknolt\u201D) \u2014 Weekly sync, " +
+                  olderDate + " at 0:00 (" + olderLink + "?t=0)\n");
 }
 
 }  // namespace

@@ -27,11 +27,11 @@ TEST(MeetingBriefTextTest, ActionDetailFindsOwnerAndDueText) {
         {"Ana Lima sends the deck by Friday.", {"Ana Lima"}, "Ana Lima \u00B7 by Friday"},
         {"Maria will send it.", {"Maria Silva", "Bo Chen"}, "Maria Silva"},
         {"Maria will send it.", {"Maria Silva", "Maria Costa"}, std::nullopt},
-        {"Bo will send it.", {"Bo Chen"}, std::nullopt},        // first name shorter than 3
-        {"Ana will send it.", {"Ana"}, "Ana"},                   // one word: a whole match
-        {"Anabel will send it.", {"Ana"}, std::nullopt},         // part of a longer word
+        {"Bo will send it.", {"Bo Chen"}, std::nullopt},  // first name shorter than 3
+        {"Ana will send it.", {"Ana"}, "Ana"},            // one word: a whole match
+        {"Anabel will send it.", {"Ana"}, std::nullopt},  // part of a longer word
         {"MARIA SILVA ships", {"maria silva", "Maria Silva"}, "maria silva"},
-        {"Ask C++ Team today", {"C++ Team"}, "C++ Team"},       // names are literal text
+        {"Ask C++ Team today", {"C++ Team"}, "C++ Team"},  // names are literal text
         {"Nothing here.", {"Ana"}, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -41,10 +41,11 @@ TEST(MeetingBriefTextTest, ActionDetailFindsOwnerAndDueText) {
 }
 
 TEST(MeetingBriefTextTest, RepetitionNeedsThreeSharedWordsAndSixtyPercent) {
-    EXPECT_TRUE(MeetingBrief::repeats("Send the pricing deck to finance", "Sent the pricing deck over to finance today"));
-    EXPECT_FALSE(MeetingBrief::repeats("Send deck", "Send deck"));  // two content words
-    EXPECT_TRUE(MeetingBrief::repeats("one two three four five", "one two three"));         // 3 of 5
-    EXPECT_FALSE(MeetingBrief::repeats("one two three four five six", "one two three"));    // 3 of 6
+    EXPECT_TRUE(
+        MeetingBrief::repeats("Send the pricing deck to finance", "Sent the pricing deck over to finance today"));
+    EXPECT_FALSE(MeetingBrief::repeats("Send deck", "Send deck"));                        // two content words
+    EXPECT_TRUE(MeetingBrief::repeats("one two three four five", "one two three"));       // 3 of 5
+    EXPECT_FALSE(MeetingBrief::repeats("one two three four five six", "one two three"));  // 3 of 6
     EXPECT_EQ(MeetingBrief::words("The Q3 budget, a 40k plan for us!"),
               (std::set<std::string, std::less<>>{"q3", "budget", "40k", "plan"}));
 }
@@ -61,8 +62,13 @@ TEST(MeetingBriefTextTest, QuestionKeysAndNotFoundAnswers) {
 
 TEST(MeetingBriefTextTest, ClockTexts) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {65, "1:05"},       {3599.9, "59:59"}, {3600, "1:00:00"}, {0, "0:00"},
-        {-1, "Time unavailable"}, {std::nan(""), "Time unavailable"}, {1e300, "Time unavailable"},
+        {65, "1:05"},
+        {3599.9, "59:59"},
+        {3600, "1:00:00"},
+        {0, "0:00"},
+        {-1, "Time unavailable"},
+        {std::nan(""), "Time unavailable"},
+        {1e300, "Time unavailable"},
     };
     for (const auto& [seconds, text] : cases) {
         EXPECT_EQ(MeetingBrief::clock(seconds), text) << seconds;

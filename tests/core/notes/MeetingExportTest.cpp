@@ -21,18 +21,19 @@ const std::string kUnverifiedTail =
 
 // Every passage of the microphone track is Ana's; passages in `uncertain` are uncertain.
 MeetingExport::SpeakerRoster anaSpeaks(std::set<UUID> uncertain = {}) {
-    return [uncertain](const Meeting& meeting, const std::optional<std::string>&, const std::vector<TranscriptSegment>&) {
-        MeetingExport::Speakers speakers;
-        speakers.named = {{"Ana", 0}, {"Ben", 0}};
-        for (const TranscriptSegment& segment : meeting.transcriptSegments) {
-            if (segment.source == AudioArtifact::Source::microphone) {
-                ++speakers.named[0].passageCount;
-                speakers.names[segment.id] = "Ana";
+    return
+        [uncertain](const Meeting& meeting, const std::optional<std::string>&, const std::vector<TranscriptSegment>&) {
+            MeetingExport::Speakers speakers;
+            speakers.named = {{"Ana", 0}, {"Ben", 0}};
+            for (const TranscriptSegment& segment : meeting.transcriptSegments) {
+                if (segment.source == AudioArtifact::Source::microphone) {
+                    ++speakers.named[0].passageCount;
+                    speakers.names[segment.id] = "Ana";
+                }
             }
-        }
-        speakers.uncertain = uncertain;
-        return speakers;
-    };
+            speakers.uncertain = uncertain;
+            return speakers;
+        };
 }
 
 struct DecisionMeeting {
@@ -81,14 +82,17 @@ TEST(MeetingExportTest, UnconfirmedAndFlaggedStatementsAreMarked) {
     DecisionMeeting fixture;
     Document document = MeetingExport::notes(fixture.meeting, {.includeTranscript = false});
     ASSERT_FALSE(document.blocks.empty());
-    EXPECT_EQ(document.blocks[0], (Document::Block{Document::Paragraph{{{"1 unverified statement" + kUnverifiedTail, false, true}}}}));
-    EXPECT_EQ(document.blocks[3], (Document::Block{Document::Bullet{{{"Ship on Friday."}, {" \u26A0\uFE0E unverified", false, true}}, 0}}));
+    EXPECT_EQ(document.blocks[0],
+              (Document::Block{Document::Paragraph{{{"1 unverified statement" + kUnverifiedTail, false, true}}}}));
+    EXPECT_EQ(document.blocks[3],
+              (Document::Block{Document::Bullet{{{"Ship on Friday."}, {" \u26A0\uFE0E unverified", false, true}}, 0}}));
 
     fixture.meeting.enhancedNotes = "## Decisions\n- (Not supported by the recording) Ship on Friday.\n- Ship later.";
     fixture.meeting.evidenceLinks = {link("decision|(not supported by the recording) ship on friday.|0", fixture.said)};
     document = MeetingExport::notes(fixture.meeting, {.includeTranscript = false});
     // The flagged statement is confirmed by a live link, so only the other one counts.
-    EXPECT_EQ(document.blocks[0], (Document::Block{Document::Paragraph{{{"1 unverified statement" + kUnverifiedTail, false, true}}}}));
+    EXPECT_EQ(document.blocks[0],
+              (Document::Block{Document::Paragraph{{{"1 unverified statement" + kUnverifiedTail, false, true}}}}));
     EXPECT_EQ(document.blocks[3],
               (Document::Block{Document::Bullet{{{"(Not supported by the recording) Ship on Friday."},
                                                  {" \u2717 marked not supported by the recording", false, true}},
@@ -96,7 +100,8 @@ TEST(MeetingExportTest, UnconfirmedAndFlaggedStatementsAreMarked) {
 
     fixture.meeting.evidenceLinks.clear();
     document = MeetingExport::notes(fixture.meeting, {.includeTranscript = false});
-    EXPECT_EQ(std::get<Document::Paragraph>(document.blocks[0]).runs[0].text, "2 unverified statements" + kUnverifiedTail);
+    EXPECT_EQ(std::get<Document::Paragraph>(document.blocks[0]).runs[0].text,
+              "2 unverified statements" + kUnverifiedTail);
 }
 
 TEST(MeetingExportTest, NotesBlocksMapToExportBlocks) {
@@ -134,7 +139,8 @@ TEST(MeetingExportTest, TextBetweenSentencesJoinsTheNextRun) {
     meeting.enhancedNotes = "First one.  Second one!";
     const Document document = MeetingExport::notes(meeting, {});
     const Document::Run unverified{" \u26A0\uFE0E unverified", false, true};
-    EXPECT_EQ(document.blocks[2], (Document::Block{Document::Paragraph{{{"First one."}, unverified, {"  Second one!"}, unverified}}}));
+    EXPECT_EQ(document.blocks[2],
+              (Document::Block{Document::Paragraph{{{"First one."}, unverified, {"  Second one!"}, unverified}}}));
 }
 
 TEST(MeetingExportTest, QuestionsAnswersAndSources) {
@@ -160,10 +166,13 @@ TEST(MeetingExportTest, QuestionsAnswersAndSources) {
     const Document document = MeetingExport::notes(meeting, {.includeTranscript = false});
     const std::vector<Document::Block> expected = {
         Document::Heading{1, "Questions and answers"},
-        Document::Paragraph{{{"AI answers are suggestions and are marked \u26A0\uFE0E unverified. Check the numbered sources.", false, true}}},
+        Document::Paragraph{
+            {{"AI answers are suggestions and are marked \u26A0\uFE0E unverified. Check the numbered sources.", false,
+              true}}},
         Document::Heading{2, "What is next?"},
         Document::Paragraph{{{"The budget [1]."}, {" \u26A0\uFE0E unverified", false, true}}},
-        Document::Bullet{{{"1. Transcript \u00B7 01:15 \u00B7 microphone: ", true}, {"Budget is 40k. \u00B7 01:15"}}, 0},
+        Document::Bullet{{{"1. Transcript \u00B7 01:15 \u00B7 microphone: ", true}, {"Budget is 40k. \u00B7 01:15"}},
+                         0},
         Document::Bullet{{{"2. My notes: ", true}, {"budget"}}, 0},
     };
     EXPECT_EQ(document.blocks, expected);
@@ -191,16 +200,18 @@ TEST(MeetingExportTest, TranscriptSectionFollowsWhatTheMeetingHolds) {
 
     meeting.transcriptEdits = "Edited one.\nSame para.\n\n\n Second. ";
     std::vector<Document::Block> edited = quotes;
-    edited.insert(edited.end(), {Document::Heading{2, "Edited transcript"}, Document::Paragraph{{{"Edited one. Same para."}}},
-                                 Document::Paragraph{{{"Second."}}}});
+    edited.insert(edited.end(),
+                  {Document::Heading{2, "Edited transcript"}, Document::Paragraph{{{"Edited one. Same para."}}},
+                   Document::Paragraph{{{"Second."}}}});
     EXPECT_EQ(transcript(), edited);
 
     meeting.transcriptSegments.clear();
     EXPECT_EQ(transcript(), (std::vector<Document::Block>{Document::Heading{1, "Transcript"},
-                                                           Document::Paragraph{{{"Edited one. Same para."}}},
-                                                           Document::Paragraph{{{"Second."}}}}));
+                                                          Document::Paragraph{{{"Edited one. Same para."}}},
+                                                          Document::Paragraph{{{"Second."}}}}));
     meeting.transcriptEdits.reset();
-    EXPECT_EQ(transcript(), (std::vector<Document::Block>{Document::Heading{1, "Transcript"}, Document::Paragraph{{{"generated"}}}}));
+    EXPECT_EQ(transcript(),
+              (std::vector<Document::Block>{Document::Heading{1, "Transcript"}, Document::Paragraph{{{"generated"}}}}));
     EXPECT_TRUE(MeetingExport::notes(meeting, {.includeTranscript = false}).blocks.empty());
 }
 
@@ -220,12 +231,9 @@ TEST(MeetingExportTest, SubtitleRoughNotesAndAttachments) {
     const Document document = MeetingExport::notes(meeting, {.dateText = "Monday"});
     EXPECT_EQ(document.subtitle, "Monday \u00B7 30 min");
     const std::vector<Document::Block> expected = {
-        Document::Heading{1, "My notes"},
-        Document::Paragraph{{{"a b"}}},
-        Document::Paragraph{{{"c"}}},
-        Document::Heading{1, "Attachments"},
-        Document::Bullet{{{"Deck.pdf"}}, 0},
-        Document::Paragraph{{{"Slide notes"}}},
+        Document::Heading{1, "My notes"},     Document::Paragraph{{{"a b"}}},
+        Document::Paragraph{{{"c"}}},         Document::Heading{1, "Attachments"},
+        Document::Bullet{{{"Deck.pdf"}}, 0},  Document::Paragraph{{{"Slide notes"}}},
         Document::Bullet{{{"Photo.png"}}, 0},
     };
     EXPECT_EQ(document.blocks, expected);
@@ -258,29 +266,37 @@ TEST(MeetingExportTest, ConfirmedNotesListCheckedStatementsWithPassageAndClip) {
     fixture.meeting.enhancedNotes =
         "## Decisions\n- Ship on Friday.\n- (Not supported by the recording) Hire two.\nAction items\n- Call Bo.\nSummary\nA note.";
     fixture.meeting.transcriptSegments[0].text = " We ship\non Friday. ";
-    fixture.meeting.evidenceLinks = {link("decision|ship on friday.|0", fixture.meeting.transcriptSegments[0]),
-                                     link("decision|(not supported by the recording) hire two.|0", fixture.meeting.transcriptSegments[0])};
-    const Document document = MeetingExport::confirmedNotes(fixture.meeting, {.dateText = "Monday"},
-                                                            {{"decision|ship on friday.|0", "x.m4a"}, {"action|call bo.|0", "y.m4a"}},
-                                                            anaSpeaks());
+    fixture.meeting.evidenceLinks = {
+        link("decision|ship on friday.|0", fixture.meeting.transcriptSegments[0]),
+        link("decision|(not supported by the recording) hire two.|0", fixture.meeting.transcriptSegments[0])};
+    const Document document = MeetingExport::confirmedNotes(
+        fixture.meeting, {.dateText = "Monday"},
+        {{"decision|ship on friday.|0", "x.m4a"}, {"action|call bo.|0", "y.m4a"}}, anaSpeaks());
     EXPECT_EQ(document.subtitle, "Monday \u00B7 Confirmed by a person: 1 \u00B7 Not verified: 3");
     const std::vector<Document::Block> expected = {
-        Document::Paragraph{{{"Each statement under Confirmed was checked by a person against the recording at the time "
-                              "shown; the passage it was checked against follows it, and its audio clip is listed when "
-                              "one was saved beside this document.", false, true}}},
+        Document::Paragraph{
+            {{"Each statement under Confirmed was checked by a person against the recording at the time "
+              "shown; the passage it was checked against follows it, and its audio clip is listed when "
+              "one was saved beside this document.",
+              false, true}}},
         Document::Heading{1, "Confirmed"},
         Document::Bullet{{{"Decision: ", true}, {"Ship on Friday."}, {" \u2713 confirmed 00:42", false, true}}, 0},
         Document::Quote{"00:42", "Ana", " We ship on Friday. "},
         Document::Paragraph{{{"Clip: x.m4a", false, true}}},
         Document::Heading{1, "Not verified"},
-        Document::Paragraph{{{"Nolt's AI wrote these statements and nobody has checked them against the recording. They have no clip.", false, true}}},
-        Document::Bullet{{{"Decision: ", true}, {"Hire two."}, {" \u2717 marked not supported by the recording", false, true}}, 0},
+        Document::Paragraph{
+            {{"Nolt's AI wrote these statements and nobody has checked them against the recording. They have no clip.",
+              false, true}}},
+        Document::Bullet{
+            {{"Decision: ", true}, {"Hire two."}, {" \u2717 marked not supported by the recording", false, true}}, 0},
         Document::Bullet{{{"Action: ", true}, {"Call Bo."}}, 0},
         Document::Bullet{{{"Note: ", true}, {"A note."}}, 0},
     };
     EXPECT_EQ(document.blocks, expected);
-    EXPECT_NE(document.markdown().find("- **Decision:** Ship on Friday. _\u2713 confirmed 00:42_\n\n> **[00:42] Ana:**  We ship on Friday. \n\n_Clip: x.m4a_"),
-              std::string::npos);
+    EXPECT_NE(
+        document.markdown().find(
+            "- **Decision:** Ship on Friday. _\u2713 confirmed 00:42_\n\n> **[00:42] Ana:**  We ship on Friday. \n\n_Clip: x.m4a_"),
+        std::string::npos);
 }
 
 TEST(MeetingExportTest, ConfirmedNotesWithoutStatements) {
@@ -289,7 +305,8 @@ TEST(MeetingExportTest, ConfirmedNotesWithoutStatements) {
     EXPECT_EQ(document.subtitle, "Confirmed by a person: 0 \u00B7 Not verified: 0");
     ASSERT_EQ(document.blocks.size(), 5u);
     EXPECT_EQ(document.blocks[2], (Document::Block{Document::Paragraph{{{"No statement has been confirmed yet."}}}}));
-    EXPECT_EQ(document.blocks[4], (Document::Block{Document::Paragraph{{{"Every statement in the notes was confirmed."}}}}));
+    EXPECT_EQ(document.blocks[4],
+              (Document::Block{Document::Paragraph{{{"Every statement in the notes was confirmed."}}}}));
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ TEST(MeetingQuestionEvidenceTest, TranscriptPassagesScoreByTermShareAndExpansion
                                   passage(mic, 30, "Who owns the budget? Ana.")};
     const auto found = Evidence::sources(meeting, "  Who owns the budget?  ", false);
     // Phrase match first (2 + 2/8), then 3/8 (budget, will, send), then 1/8, each + 0.25.
-    EXPECT_EQ(excerpts(found),
-              (std::vector<std::string>{"Who owns the budget? Ana.", "Ana will send the budget.", "The budget is tight."}));
+    EXPECT_EQ(excerpts(found), (std::vector<std::string>{"Who owns the budget? Ana.", "Ana will send the budget.",
+                                                         "The budget is tight."}));
     EXPECT_EQ(found[2].title, "Transcript \u00B7 03:15 \u00B7 microphone");
     EXPECT_EQ(found[2].segmentID, meeting.transcriptSegments[0].id);
     EXPECT_EQ(found[2].meetingSeconds, 195);
@@ -145,10 +145,8 @@ struct WindowCase {
 
 TEST(MeetingQuestionEvidenceTest, LongTextsAreCutToAWindowAroundTheEarliestTerm) {
     const WindowCase cases[] = {
-        {"fits exactly", 650, 10, "", false, false},
-        {"term near the start", 651, 216, "", false, true},
-        {"term past the lead", 651, 217, "", true, false},
-        {"term in the middle", 2000, 1000, "", true, true},
+        {"fits exactly", 650, 10, "", false, false},       {"term near the start", 651, 216, "", false, true},
+        {"term past the lead", 651, 217, "", true, false}, {"term in the middle", 2000, 1000, "", true, true},
         {"term at the end", 2000, 1990, "", true, false},
     };
     for (const WindowCase& row : cases) {
@@ -210,10 +208,8 @@ TEST(MeetingQuestionEvidenceTest, CitedNumbersAreBracketedDigitsWithinTheCount) 
         int count;
         std::set<int> cited;
     } cases[] = {
-        {"We agreed [2] and [2] again [9].", 3, {2}},
-        {"[1]", 0, {}},
-        {"[007] and [1][3]", 7, {1, 3, 7}},
-        {"[1, 2] [1-3] [ 1] [+1] [\u0663] [", 5, {}},
+        {"We agreed [2] and [2] again [9].", 3, {2}}, {"[1]", 0, {}},
+        {"[007] and [1][3]", 7, {1, 3, 7}},           {"[1, 2] [1-3] [ 1] [+1] [\u0663] [", 5, {}},
         {"[99999999999999999999999] [[2]]", 5, {2}},
     };
     for (const auto& row : cases) {
@@ -287,15 +283,16 @@ TEST(MeetingQuestionEvidenceTest, MarkdownListsQuestionsWithTheirSourcesAndLinks
     empty.answer = "I couldn't find it.";
     meeting.questions = {question, empty};
 
-    EXPECT_EQ(Evidence::markdown(meeting, true),
-              "## Questions about this meeting\n\n"
-              "AI answers and numbered passages are suggestions; verify important claims against the source.\n\n"
-              "### Pricing?\n\nIt was set [1].\nLater [4].\n\nSources to inspect:\n"
-              "1. **Transcript \u00B7 00:12 \u00B7 microphone:** pricing mic \u00B7 [Audio](audio/mic%20one%20%281%29.m4a#t=12.3)\n"
-              "2. **Transcript \u00B7 00:03 \u00B7 system:** pricing system \u00B7 3.0s in Nolt \u00B7 source changed\n"
-              "3. **Transcript \u00B7 00:04 \u00B7 microphone:** pricing crafted \u00B7 4.0s in Nolt\n"
-              "4. **Deck:** pricing deck \u00B7 [Open file](attachments/deck.pdf)\n\n"
-              "### Nothing?\n\nI couldn't find it.\n\nSources to inspect:");
+    EXPECT_EQ(
+        Evidence::markdown(meeting, true),
+        "## Questions about this meeting\n\n"
+        "AI answers and numbered passages are suggestions; verify important claims against the source.\n\n"
+        "### Pricing?\n\nIt was set [1].\nLater [4].\n\nSources to inspect:\n"
+        "1. **Transcript \u00B7 00:12 \u00B7 microphone:** pricing mic \u00B7 [Audio](audio/mic%20one%20%281%29.m4a#t=12.3)\n"
+        "2. **Transcript \u00B7 00:03 \u00B7 system:** pricing system \u00B7 3.0s in Nolt \u00B7 source changed\n"
+        "3. **Transcript \u00B7 00:04 \u00B7 microphone:** pricing crafted \u00B7 4.0s in Nolt\n"
+        "4. **Deck:** pricing deck \u00B7 [Open file](attachments/deck.pdf)\n\n"
+        "### Nothing?\n\nI couldn't find it.\n\nSources to inspect:");
 
     const std::string offline = *Evidence::markdown(meeting, false);
     EXPECT_NE(offline.find("pricing mic \u00B7 12.3s in Nolt\n"), std::string::npos);

@@ -109,7 +109,8 @@ void PrintTo(const BlockShape& s, std::ostream* out) {
 std::vector<BlockShape> shapes(const NoteDocument& document) {
     std::vector<BlockShape> out;
     for (const NoteDocument::Block& block : document.blocks()) {
-        out.push_back({block.kind, block.text, block.lines.begin, block.lines.end, block.sentences.size(), block.section});
+        out.push_back(
+            {block.kind, block.text, block.lines.begin, block.lines.end, block.sentences.size(), block.section});
     }
     return out;
 }
@@ -142,12 +143,16 @@ TEST(NoteDocumentTest, ParsesLinesIntoBlocks) {
          {{BlockKind::paragraph, "Before", 0, 1, 1},
           {BlockKind::tableRow, "| Owner | Task |", 1, 2, 1},
           {BlockKind::tableRow, "| Ana | Ship |", 3, 4, 1}}},
-        {"a closed fence", "```swift\nlet a = 1\n\n```\nAfter.",
+        {"a closed fence",
+         "```swift\nlet a = 1\n\n```\nAfter.",
          {{BlockKind::code, "let a = 1\n", 0, 4}, {BlockKind::paragraph, "After.", 4, 5, 1}}},
         {"a fence directly closed", "```\n```", {{BlockKind::code, "", 0, 2}}},
-        {"an unclosed fence runs to the end", "Text.\n```\ncode\n  more",
+        {"an unclosed fence runs to the end",
+         "Text.\n```\ncode\n  more",
          {{BlockKind::paragraph, "Text.", 0, 1, 1}, {BlockKind::code, "code\n  more", 1, 4}}},
-        {"an unclosed fence with nothing after it adds nothing", "Text.\n```", {{BlockKind::paragraph, "Text.", 0, 1, 1}}},
+        {"an unclosed fence with nothing after it adds nothing",
+         "Text.\n```",
+         {{BlockKind::paragraph, "Text.", 0, 1, 1}}},
         {"the condensed-meeting notice is an aside",
          "_Long meeting condensed to fit the model._",
          {{BlockKind::aside, "_Long meeting condensed to fit the model._", 0, 1}}},
@@ -170,10 +175,8 @@ TEST(NoteDocumentTest, ListItemsKeepMarkerIndentAndPrefix) {
         std::string text;
     };
     const std::vector<Expected> expected = {
-        {"-", 0, "- ", "Plain."},
-        {"*", 2, "    * ", "Four spaces."},
-        {"+", 1, "\t+ ", "One tab."},
-        {"12)", 1, "   12) ", "Three spaces."},
+        {"-", 0, "- ", "Plain."},          {"*", 2, "    * ", "Four spaces."},
+        {"+", 1, "\t+ ", "One tab."},      {"12)", 1, "   12) ", "Three spaces."},
         {"-", 0, "-\t", "Tabbed marker."},
     };
     ASSERT_EQ(document.blocks().size(), expected.size());
@@ -250,7 +253,8 @@ TEST(NoteDocumentTest, KeysFollowSectionSentenceAndOccurrence) {
 
 TEST(NoteDocumentTest, TableRowsAreWholeStatements) {
     const NoteDocument document("Action items\n| Owner | Task. Next. |\n| Ana | Ship |");
-    EXPECT_EQ(keys(document), (std::vector<std::string>{"action|| owner | task. next. ||0", "action|| ana | ship ||0"}));
+    EXPECT_EQ(keys(document),
+              (std::vector<std::string>{"action|| owner | task. next. ||0", "action|| ana | ship ||0"}));
 }
 
 TEST(NoteDocumentTest, SentencesCarryCharacterOffsetsAndStatementIndexes) {

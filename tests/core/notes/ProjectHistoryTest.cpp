@@ -60,16 +60,19 @@ std::vector<std::string> texts(const History::Result& result) {
 }
 
 TEST(ProjectHistoryTest, ListsConfirmedDecisionsActionsAndQuestionsNewestMeetingFirst) {
-    Meeting older = confirmedMeeting("Planning", 1000,
-                                     "## Decisions\n- Ship on Friday.\n- (Not supported by the recording) Ship Monday.\n"
-                                     "## Action items\n- Ana sends the deck.\n- Does Bo own QA?\n"
-                                     "## Summary\n- Who owns the budget?\n- A plain note.\n");
+    Meeting older =
+        confirmedMeeting("Planning", 1000,
+                         "## Decisions\n- Ship on Friday.\n- (Not supported by the recording) Ship Monday.\n"
+                         "## Action items\n- Ana sends the deck.\n- Does Bo own QA?\n"
+                         "## Summary\n- Who owns the budget?\n- A plain note.\n");
     older.completedFollowUpKeys = {"action|ana sends the deck.|0"};
-    older.followUpDetails = {details(R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","modifiedAt":1,"claimKey":"action|ana sends the deck.|0","owner":"Ana","waitingOn":"Bo"})")};
+    older.followUpDetails = {details(
+        R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","modifiedAt":1,"claimKey":"action|ana sends the deck.|0","owner":"Ana","waitingOn":"Bo"})")};
     const Meeting newer = confirmedMeeting("Planning", 2000, "## Decisions\n- Price stays.\n");
     const std::vector<Meeting> meetings = {older, newer};
 
-    const History::Result result = History::build(everyone(meetings), MeetingList::of(meetings), kNoFolders, kAllPlayable);
+    const History::Result result =
+        History::build(everyone(meetings), MeetingList::of(meetings), kNoFolders, kAllPlayable);
     EXPECT_EQ(result.meetingCount, 2);
     EXPECT_FALSE(result.hasEarlierItems);
     EXPECT_EQ(texts(result), (std::vector<std::string>{"Price stays.", "Ship on Friday.", "Ana sends the deck.",
@@ -87,7 +90,8 @@ TEST(ProjectHistoryTest, ListsConfirmedDecisionsActionsAndQuestionsNewestMeeting
     EXPECT_EQ(result.entries[1].link(), "nolt://meeting/" + older.id.text() + "?t=10");
 
     // Building over one meeting gives exactly its entries, equal field for field.
-    const History::Result alone = History::build(everyone(meetings), MeetingList::of({older}), kNoFolders, kAllPlayable);
+    const History::Result alone =
+        History::build(everyone(meetings), MeetingList::of({older}), kNoFolders, kAllPlayable);
     EXPECT_EQ(alone.entries, std::vector<History::Entry>(result.entries.begin() + 1, result.entries.end()));
 }
 
@@ -172,8 +176,8 @@ TEST(ProjectHistoryTest, LimitsAreClampedAndACutIsReported) {
 
 TEST(ProjectHistoryTest, SearchLooksAtTheTextTitleOwnerAndWaitingOn) {
     Meeting meeting = confirmedMeeting("Café sync", 1, "## Action items\n- Send the deck.\n- Book the room.\n");
-    meeting.followUpDetails = {
-        details(R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","modifiedAt":1,"claimKey":"action|send the deck.|0","owner":"Zoë","dueDay":"2026-03-15"})")};
+    meeting.followUpDetails = {details(
+        R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","modifiedAt":1,"claimKey":"action|send the deck.|0","owner":"Zoë","dueDay":"2026-03-15"})")};
     const std::vector<Meeting> meetings = {meeting};
     const struct {
         std::string_view query;
@@ -186,7 +190,8 @@ TEST(ProjectHistoryTest, SearchLooksAtTheTextTitleOwnerAndWaitingOn) {
         {"2026", {}},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(texts(History::build(everyone(meetings), MeetingList::of(meetings), kNoFolders, kAllPlayable, {.query = row.query})),
+        EXPECT_EQ(texts(History::build(everyone(meetings), MeetingList::of(meetings), kNoFolders, kAllPlayable,
+                                       {.query = row.query})),
                   row.found)
             << row.query;
     }
@@ -244,20 +249,26 @@ TEST(ProjectHistoryTest, KindsAndTimestamps) {
 }
 
 TEST(ProjectHistoryTest, MarkdownListsEachEntryWithItsSourceAndLink) {
-    EXPECT_EQ(History::markdown({}, "#roadmap"),
-              "# Reviewed history: #roadmap\n\nSelected reviewed statements on this computer. Repeated discussion does not "
-              "imply completion; questions are noted, not automatically resolved.\n\n");
+    EXPECT_EQ(
+        History::markdown({}, "#roadmap"),
+        "# Reviewed history: #roadmap\n\nSelected reviewed statements on this computer. Repeated discussion does not "
+        "imply completion; questions are noted, not automatically resolved.\n\n");
     Meeting meeting = confirmedMeeting("Sync", 1, "## Action items\n- Send it.\n- Book it.\n## Decisions\n- Go.\n");
     meeting.completedFollowUpKeys = {"action|book it.|0"};
-    meeting.followUpDetails = {details(R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","modifiedAt":1,"claimKey":"action|send it.|0","dueDay":"2026-03-15"})")};
+    meeting.followUpDetails = {details(
+        R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","modifiedAt":1,"claimKey":"action|send it.|0","dueDay":"2026-03-15"})")};
     const std::vector<Meeting> meetings = {meeting};
-    const History::Result result = History::build(everyone(meetings), MeetingList::of(meetings), kNoFolders, kAllPlayable);
+    const History::Result result =
+        History::build(everyone(meetings), MeetingList::of(meetings), kNoFolders, kAllPlayable);
     const std::string date = MeetingBrief::dateFormatter().format(meeting.createdAt);
     const std::string text = History::markdown(result.entries, "Sync");
     const std::string id = meeting.id.text();
     EXPECT_NE(text.find("## Action \u00B7 Pending in Nolt\nSend it.\nDue: 2026-03-15\nSource: Sync \u00B7 " + date +
-                        " \u00B7 0:10\nnolt://meeting/" + id + "?t=10\n\n## Action \u00B7 Completed in Nolt\nBook it.\n"
-                        "Source: Sync \u00B7 " + date + " \u00B7 1:20\nnolt://meeting/" + id + "?t=80\n\n"
+                        " \u00B7 0:10\nnolt://meeting/" + id +
+                        "?t=10\n\n## Action \u00B7 Completed in Nolt\nBook it.\n"
+                        "Source: Sync \u00B7 " +
+                        date + " \u00B7 1:20\nnolt://meeting/" + id +
+                        "?t=80\n\n"
                         "## Decision\nGo.\n"),
               std::string::npos)
         << text;

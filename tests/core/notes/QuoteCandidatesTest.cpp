@@ -60,8 +60,9 @@ TEST_F(QuoteCandidatesTest, EqualTimesKeepStoredOrderAndOtherTracksAreCapitalise
     pinned(imported, 5, "Third.");
     const std::optional<std::string> text = QuoteCandidates::render(meeting, kSaved);
     ASSERT_TRUE(text);
-    EXPECT_EQ(*text, header() + "1. **00:05 \u00B7 Phone Line:** Second.\n2. **00:05 \u00B7 Imported audio:** Third.\n" +
-                         footer());
+    EXPECT_EQ(
+        *text,
+        header() + "1. **00:05 \u00B7 Phone Line:** Second.\n2. **00:05 \u00B7 Imported audio:** Third.\n" + footer());
 }
 
 TEST_F(QuoteCandidatesTest, NoCandidateGivesNoText) {

@@ -70,10 +70,11 @@ TEST(StoryChapterTest, ReadsAndWritesWithUnknownKeysAndUnreadableElements) {
     ASSERT_EQ(chapter->sources.size(), 1u);
     EXPECT_EQ(chapter->sources[0].unknownFields.at("extra"), JSONValue(true));
     EXPECT_TRUE(chapter->photos.empty());
-    EXPECT_EQ(written(*chapter),
-              R"({"future":{"x":1},"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","title":"T","body":"B","modifiedAt":5.5,)"
-              R"("sources":[{"extra":true,"segmentID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","audioArtifactID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2224",)"
-              R"("startSeconds":1,"endSeconds":2.5,"text":"t","audioSHA256":""},{"segmentID":7}],"photos":[]})");
+    EXPECT_EQ(
+        written(*chapter),
+        R"({"future":{"x":1},"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","title":"T","body":"B","modifiedAt":5.5,)"
+        R"("sources":[{"extra":true,"segmentID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","audioArtifactID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2224",)"
+        R"("startSeconds":1,"endSeconds":2.5,"text":"t","audioSHA256":""},{"segmentID":7}],"photos":[]})");
     EXPECT_EQ(read(written(*chapter)), chapter);
 }
 
@@ -101,12 +102,13 @@ TEST(StoryChapterTest, ReviewPayloadHashIsPinned) {
     payload.reviewSHA256.reset();
     payload.modifiedAt = Timestamp();
     payload.toJSON(writer);
-    EXPECT_EQ(*std::move(writer).finish(),
-              R"({"body":"We \"ship\".","id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","modifiedAt":0,)"
-              R"("photos":[{"attachmentID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2226","b":[1,2],"caption":"","imageSHA256":""},"raw"],)"
-              R"("sources":[{"audioArtifactID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2225","audioSHA256":"","endSeconds":12,)"
-              R"("segmentID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2224","startSeconds":1.5,"text":"Ship it"}],)"
-              R"("title":"Launch \/ day","zeta":"é\/x"})");
+    EXPECT_EQ(
+        *std::move(writer).finish(),
+        R"({"body":"We \"ship\".","id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","modifiedAt":0,)"
+        R"("photos":[{"attachmentID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2226","b":[1,2],"caption":"","imageSHA256":""},"raw"],)"
+        R"("sources":[{"audioArtifactID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2225","audioSHA256":"","endSeconds":12,)"
+        R"("segmentID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2224","startSeconds":1.5,"text":"Ship it"}],)"
+        R"("title":"Launch \/ day","zeta":"é\/x"})");
     // Computed independently over the bytes above.
     EXPECT_EQ(chapter->payloadSHA256(), "0e65b3871c3f0fd905504b2b7d36b2f3979f90924380599f2e2b0b6c20fefefe");
 
@@ -144,9 +146,20 @@ TEST(StoryChapterTest, SelectionLimits) {
         {"title of 201 characters", [](StoryChapter& c) { c.title = std::string(201, 'x'); }, false},
         {"blank title", [](StoryChapter& c) { c.title = " \n\t"; }, false},
         {"body of 60,001 characters", [](StoryChapter& c) { c.body = std::string(60'001, 'b'); }, false},
-        {"title only", [](StoryChapter& c) { c.sources.clear(); c.photos.clear(); }, false},
+        {"title only",
+         [](StoryChapter& c) {
+             c.sources.clear();
+             c.photos.clear();
+         },
+         false},
         {"title and a photo", [](StoryChapter& c) { c.sources.clear(); }, true},
-        {"title and body", [](StoryChapter& c) { c.sources.clear(); c.photos.clear(); c.body = "Text"; }, true},
+        {"title and body",
+         [](StoryChapter& c) {
+             c.sources.clear();
+             c.photos.clear();
+             c.body = "Text";
+         },
+         true},
         {"the same passage twice", [](StoryChapter& c) { c.sources.push_back(c.sources[0]); }, false},
         {"an unreadable element", [](StoryChapter& c) { c.unreadableRecords["photos"] = {JSONValue("raw")}; }, false},
         {"81 sources", [](StoryChapter& c) { c.sources.resize(81, c.sources[0]); }, false},
@@ -185,19 +198,57 @@ TEST(StoryChapterTest, SourcesAreCurrentOnlyWhileTheirPassageAndRecordingAreUnch
     const std::vector<Case> cases = {
         {"as chosen", [](Meeting&, StoryChapterSource&) {}, true},
         {"passage text edited", [](Meeting& m, StoryChapterSource&) { m.transcriptSegments[0].text += "!"; }, false},
-        {"passage re-timed", [](Meeting& m, StoryChapterSource&) { m.transcriptSegments[0].endSeconds += 1e-9; }, false},
+        {"passage re-timed", [](Meeting& m, StoryChapterSource&) { m.transcriptSegments[0].endSeconds += 1e-9; },
+         false},
         {"passage gone", [](Meeting& m, StoryChapterSource&) { m.transcriptSegments.clear(); }, false},
         {"recording removed", [](Meeting& m, StoryChapterSource&) { m.audio[0].removedAt = Timestamp(1); }, false},
         {"recording gone", [](Meeting& m, StoryChapterSource&) { m.audio.clear(); }, false},
-        {"zero length", [](Meeting& m, StoryChapterSource& s) { s.endSeconds = s.startSeconds; m.transcriptSegments[0].endSeconds = s.startSeconds; }, false},
-        {"negative start", [](Meeting& m, StoryChapterSource& s) { s.startSeconds = -1; m.transcriptSegments[0].startSeconds = -1; }, false},
-        {"ends at the duration", [](Meeting& m, StoryChapterSource& s) { s.endSeconds = 10; m.transcriptSegments[0].endSeconds = 10; }, true},
-        {"ends past the duration", [](Meeting& m, StoryChapterSource& s) { s.endSeconds = 10.01; m.transcriptSegments[0].endSeconds = 10.01; }, false},
-        {"no duration", [](Meeting& m, StoryChapterSource& s) { m.audio[0].durationSeconds.reset(); s.endSeconds = 99; m.transcriptSegments[0].endSeconds = 99; }, true},
-        {"hash differs in case", [](Meeting& m, StoryChapterSource&) { m.audio[0].sha256 = std::string(64, 'A'); }, false},
+        {"zero length",
+         [](Meeting& m, StoryChapterSource& s) {
+             s.endSeconds = s.startSeconds;
+             m.transcriptSegments[0].endSeconds = s.startSeconds;
+         },
+         false},
+        {"negative start",
+         [](Meeting& m, StoryChapterSource& s) {
+             s.startSeconds = -1;
+             m.transcriptSegments[0].startSeconds = -1;
+         },
+         false},
+        {"ends at the duration",
+         [](Meeting& m, StoryChapterSource& s) {
+             s.endSeconds = 10;
+             m.transcriptSegments[0].endSeconds = 10;
+         },
+         true},
+        {"ends past the duration",
+         [](Meeting& m, StoryChapterSource& s) {
+             s.endSeconds = 10.01;
+             m.transcriptSegments[0].endSeconds = 10.01;
+         },
+         false},
+        {"no duration",
+         [](Meeting& m, StoryChapterSource& s) {
+             m.audio[0].durationSeconds.reset();
+             s.endSeconds = 99;
+             m.transcriptSegments[0].endSeconds = 99;
+         },
+         true},
+        {"hash differs in case", [](Meeting& m, StoryChapterSource&) { m.audio[0].sha256 = std::string(64, 'A'); },
+         false},
         {"recording without hash", [](Meeting& m, StoryChapterSource&) { m.audio[0].sha256.reset(); }, true},
-        {"source without hash", [](Meeting& m, StoryChapterSource& s) { s.audioSHA256.clear(); m.audio[0].sha256 = "other"; }, true},
-        {"text of 16,001 characters", [](Meeting& m, StoryChapterSource& s) { s.text = std::string(16'001, 't'); m.transcriptSegments[0].text = s.text; }, false},
+        {"source without hash",
+         [](Meeting& m, StoryChapterSource& s) {
+             s.audioSHA256.clear();
+             m.audio[0].sha256 = "other";
+         },
+         true},
+        {"text of 16,001 characters",
+         [](Meeting& m, StoryChapterSource& s) {
+             s.text = std::string(16'001, 't');
+             m.transcriptSegments[0].text = s.text;
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -64,8 +64,9 @@ TEST(WordprocessingMLTest, MinimalDocumentHoldsOnlyTheTitle) {
                   R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)"
                   R"(<w:p><w:pPr><w:pStyle w:val="Title"/></w:pPr><w:r><w:t xml:space="preserve">T</w:t></w:r></w:p>)" +
                   std::string(kSectionProperties) + "</w:body></w:document>");
-    EXPECT_EQ(bodyAfterTitle({"", "Sub", {}}),
-              R"(<w:p><w:pPr><w:pStyle w:val="Subtitle"/></w:pPr><w:r><w:t xml:space="preserve">Sub</w:t></w:r></w:p>)");
+    EXPECT_EQ(
+        bodyAfterTitle({"", "Sub", {}}),
+        R"(<w:p><w:pPr><w:pStyle w:val="Subtitle"/></w:pPr><w:r><w:t xml:space="preserve">Sub</w:t></w:r></w:p>)");
     EXPECT_NE(documentPart({"", "", {}}).find(R"(<w:r><w:t xml:space="preserve"></w:t></w:r>)"), std::string::npos);
 }
 
@@ -121,7 +122,8 @@ TEST(WordprocessingMLTest, EscapeDropsWhatXMLCannotHold) {
 
 // Every part must be well-formed XML whatever the notes hold.
 TEST(WordprocessingMLTest, PartsAreWellFormedXML) {
-    const Document document{"Title <&>", "Sub \"x\"",
+    const Document document{"Title <&>",
+                            "Sub \"x\"",
                             {Document::Paragraph{{{"bad \xFF\xFE bytes \x01 and ]]> end"}}},
                              Document::Quote{"<t>", "&s", "\"q\""}, Document::Code{"<code>\n&"}}};
     for (const WordprocessingML::Part& part : WordprocessingML::parts(document)) {

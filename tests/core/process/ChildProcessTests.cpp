@@ -98,7 +98,8 @@ TEST(ChildProcess, ChildrenGetTheDefaultBrokenPipeActionAndOnlyTheirOwnDescripto
     std::vector<std::string> lines = allLines(child);
     ASSERT_FALSE(lines.empty());
     // SIGPIPE (13) is bit 12 of the ignored-signals mask.
-    const unsigned long ignored = std::stoul(lines.front().substr(lines.front().find_first_not_of("SigIgn:\t ")), nullptr, 16);
+    const unsigned long ignored =
+        std::stoul(lines.front().substr(lines.front().find_first_not_of("SigIgn:\t ")), nullptr, 16);
     EXPECT_EQ(ignored & (1ul << (SIGPIPE - 1)), 0u) << lines.front();
     // ls sees its three standard descriptors and the one it reads the folder with.
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), (std::vector<std::string>{"0", "1", "2", "3"}));
@@ -238,10 +239,10 @@ TEST(ChildProcess, AProgramThatCannotStartGivesAnError) {
 }
 
 TEST(ChildProcess, StandardErrorCanBeDiscarded) {
-    auto child = ChildProcess::spawn({.program = "sh",
-                                      .arguments = {"-c", "echo visible; echo hidden >&2"},
-                                      .captureErrorOutput = false})
-                     .value();
+    auto child =
+        ChildProcess::spawn(
+            {.program = "sh", .arguments = {"-c", "echo visible; echo hidden >&2"}, .captureErrorOutput = false})
+            .value();
     EXPECT_EQ(allLines(child), std::vector<std::string>{"visible"});
     EXPECT_EQ(child.readErrorLine(kPatience).value(), std::nullopt);
     EXPECT_EQ(child.wait(kPatience).value(), ExitStatus{.code = 0});

@@ -30,16 +30,10 @@ TEST(AttachmentAudioMoment, IsAvailableOnlyInsideAKnownRecordingThatIsStillThere
         bool available;
     };
     const Case cases[] = {
-        {kept.id, 0, true},
-        {kept.id, -0.0, true},
-        {kept.id, 59.999, true},
+        {kept.id, 0, true},     {kept.id, -0.0, true},        {kept.id, 59.999, true},
         {kept.id, 60, false},  // exactly the end; the later twin is never looked at
-        {kept.id, -1, false},
-        {kept.id, infinity, false},
-        {kept.id, std::nan(""), false},
-        {removed.id, 1, false},
-        {unknownLength.id, 1, false},
-        {UUID::random(), 1, false},
+        {kept.id, -1, false},   {kept.id, infinity, false},   {kept.id, std::nan(""), false},
+        {removed.id, 1, false}, {unknownLength.id, 1, false}, {UUID::random(), 1, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isAvailable(AttachmentAudioMoment{c.artifact, c.seconds, {}}, meeting), c.available) << c.seconds;

@@ -8,9 +8,9 @@
 namespace nolt {
 namespace {
 
+using ConsentDisclosure::Preset;
 using test::decoded;
 using test::encoded;
-using ConsentDisclosure::Preset;
 
 TEST(ConsentDisclosure, RendersTheMessageForOneMeeting) {
     struct Case {
@@ -46,7 +46,8 @@ TEST(ConsentDisclosure, PresetsAndProviderNotes) {
               "Your transcription engine (Groq) receives the audio to transcribe it. You may want to mention that in "
               "your disclosure.");
     for (const AIProvider& provider : AIProvider::all()) {
-        EXPECT_EQ(ConsentDisclosure::providerNote(ModelChoice(provider, "m")).has_value(), provider.sendsDataOffDevice())
+        EXPECT_EQ(ConsentDisclosure::providerNote(ModelChoice(provider, "m")).has_value(),
+                  provider.sendsDataOffDevice())
             << provider.id();
     }
     auto unknown = decoded<ModelChoice>(R"({"provider":"Future Cloud","model":"x"})");

@@ -20,7 +20,8 @@ TEST(ConsentRecord, ReadsEveryKeyOnItsOwnAndWritesBackWhatItKept) {
     };
     const Case cases[] = {
         {R"({"status":""})", R"({"status":"notRecorded","markers":[]})"},
-        {R"({"status":7,"note":5,"statusChangedAt":"x","markers":{"a":1}})", R"({"status":"notRecorded","markers":[]})"},
+        {R"({"status":7,"note":5,"statusChangedAt":"x","markers":{"a":1}})",
+         R"({"status":"notRecorded","markers":[]})"},
         {R"({"status":"askedLater","note":"  kept as stored ","statusChangedAt":10.5})",
          R"({"status":"askedLater","statusChangedAt":10.5,"note":"  kept as stored ","markers":[]})"},
         {R"({"future":{"x":1},"markers":[{"createdAt":"soon"}],"status":"verbalConsent"})",
@@ -164,11 +165,9 @@ TEST(MeetingConsent, AMarkedMomentIsFoundInTheRecordingThatHoldsIt) {
         double seconds;
     };
     const Case cases[] = {
-        {1011, &microphone, 11},     // 11 s into a 10 s recording: within its last second
+        {1011, &microphone, 11},      // 11 s into a 10 s recording: within its last second
         {1011.5, &systemTwin, 16.5},  // past it: the system recording, the last of equal starts
-        {2100, &laterMicrophone, 100},
-        {996, &systemTwin, 1},
-        {950, &meeting.audio[6], 50},
+        {2100, &laterMicrophone, 100}, {996, &systemTwin, 1}, {950, &meeting.audio[6], 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.markedAt);

@@ -98,20 +98,26 @@ TEST(LibraryBackupCreate, CopiesTheLibraryContentVerifiedWithItsManifest) {
     EXPECT_EQ(reports.back().completedFiles, static_cast<std::int64_t>(kContent.size()));
     EXPECT_EQ(reports.back().fraction(), 1.0);
 
-    auto valid = LibraryBackup::validate(f.disk, f.destination, [] { return false; }, [](auto&) {});
+    auto valid = LibraryBackup::validate(
+        f.disk, f.destination, [] { return false; }, [](auto&) {});
     ASSERT_TRUE(valid);
     EXPECT_EQ(*valid, *manifest);
 
     // A copy altered afterwards no longer validates.
     writeFile(f.destination / "library" / "settings.json", "{ }");
-    auto altered = LibraryBackup::validate(f.disk, f.destination, [] { return false; }, [](auto&) {});
+    auto altered = LibraryBackup::validate(
+        f.disk, f.destination, [] { return false; }, [](auto&) {});
     ASSERT_FALSE(altered);
     EXPECT_EQ(altered.error(), LibraryBackupError::withPath(Kind::sizeMismatch, "settings.json"));
     writeFile(f.destination / "library" / "settings.json", "[]");
-    EXPECT_EQ(LibraryBackup::validate(f.disk, f.destination, [] { return false; }, [](auto&) {}).error(),
+    EXPECT_EQ(LibraryBackup::validate(
+                  f.disk, f.destination, [] { return false; }, [](auto&) {})
+                  .error(),
               LibraryBackupError::withPath(Kind::hashMismatch, "settings.json"));
     fs::remove(f.destination / "library" / "settings.json");
-    EXPECT_EQ(LibraryBackup::validate(f.disk, f.destination, [] { return false; }, [](auto&) {}).error(),
+    EXPECT_EQ(LibraryBackup::validate(
+                  f.disk, f.destination, [] { return false; }, [](auto&) {})
+                  .error(),
               LibraryBackupError::withPath(Kind::missingFile, "settings.json"));
 }
 
@@ -146,26 +152,36 @@ TEST(LibraryBackupCreate, NeverReplacesTheLibraryAFolderHoldingItOrAFolderThatIs
         {"the library with a slash", [](BackupFixture& f) { return fs::path(f.library.string() + "/"); },
          Kind::destinationInsideLibrary},
         {"a folder holding it", [](BackupFixture& f) { return f.root.path(); }, Kind::destinationInsideLibrary},
-        {"inside, through a link", [](BackupFixture& f) {
+        {"inside, through a link",
+         [](BackupFixture& f) {
              fs::create_directory_symlink(f.library, f.root / "Linked");
              return f.root / "Linked" / "Backup";
-         }, Kind::destinationInsideLibrary},
-        {"the library through a link", [](BackupFixture& f) {
+         },
+         Kind::destinationInsideLibrary},
+        {"the library through a link",
+         [](BackupFixture& f) {
              fs::create_directory_symlink(f.library, f.root / "Backups" / "Shortcut");
              return f.root / "Backups" / "Shortcut";
-         }, Kind::destinationInsideLibrary},
-        {"someone's folder", [](BackupFixture& f) {
+         },
+         Kind::destinationInsideLibrary},
+        {"someone's folder",
+         [](BackupFixture& f) {
              makeTree(f.root / "Backups" / "Documents", {{"thesis.odt", "years of work"}});
              return f.root / "Backups" / "Documents";
-         }, Kind::destinationNotABackup},
-        {"a file", [](BackupFixture& f) {
+         },
+         Kind::destinationNotABackup},
+        {"a file",
+         [](BackupFixture& f) {
              writeFile(f.root / "Backups" / "notes.txt", "mine");
              return f.root / "Backups" / "notes.txt";
-         }, Kind::destinationNotABackup},
-        {"a folder with a damaged manifest", [](BackupFixture& f) {
+         },
+         Kind::destinationNotABackup},
+        {"a folder with a damaged manifest",
+         [](BackupFixture& f) {
              makeTree(f.root / "Backups" / "Old", {{"manifest.json", "{"}, {"library/x", "x"}});
              return f.root / "Backups" / "Old";
-         }, Kind::destinationNotABackup},
+         },
+         Kind::destinationNotABackup},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,16 +257,17 @@ TEST(LibraryBackupCreate, IsNotReportedAsMadeUntilItsNameIsSynced) {
     ASSERT_FALSE(made);
     EXPECT_EQ(made.error().kind, Kind::io);
     // What is there is whole, so that a later run can replace it as an earlier backup.
-    EXPECT_TRUE(LibraryBackup::validate(f.disk, f.destination, [] { return false; }, [](auto&) {}));
+    EXPECT_TRUE(LibraryBackup::validate(
+        f.disk, f.destination, [] { return false; }, [](auto&) {}));
 }
 
 // Every step of a backup fails once, in turn; the library is never touched, and the
 // destination holds either the earlier backup or the complete new one.
 TEST(LibraryBackupCreate, AFaultAtAnyStepLeavesTheLibraryAndTheEarlierBackupWhole) {
-    const FileOperation operations[] = {FileOperation::open,     FileOperation::read,   FileOperation::write,
-                                        FileOperation::sync,     FileOperation::close,  FileOperation::rename,
-                                        FileOperation::createFolder, FileOperation::listFolder,
-                                        FileOperation::status,   FileOperation::setTimes};
+    const FileOperation operations[] = {FileOperation::open,         FileOperation::read,       FileOperation::write,
+                                        FileOperation::sync,         FileOperation::close,      FileOperation::rename,
+                                        FileOperation::createFolder, FileOperation::listFolder, FileOperation::status,
+                                        FileOperation::setTimes};
     for (FileOperation operation : operations) {
         for (int n = 1;; ++n) {
             SCOPED_TRACE(testing::Message() << "operation " << static_cast<int>(operation) << " call " << n);
@@ -272,7 +289,8 @@ TEST(LibraryBackupCreate, AFaultAtAnyStepLeavesTheLibraryAndTheEarlierBackupWhol
             }
             if (made) {
                 // A step whose failure is harmless (a time stamp): the new backup is complete.
-                EXPECT_TRUE(LibraryBackup::validate(f.disk, f.destination, [] { return false; }, [](auto&) {}));
+                EXPECT_TRUE(LibraryBackup::validate(
+                    f.disk, f.destination, [] { return false; }, [](auto&) {}));
                 continue;
             }
             if (made.error().kind == Kind::diskFull) {

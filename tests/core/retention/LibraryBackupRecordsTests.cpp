@@ -31,8 +31,8 @@ TEST(LibraryBackupManifest, ReadingRecognisesABackupAndRefusesANewerOne) {
         {"no manifest", std::nullopt, Kind::notABackup},
         {"not JSON", "{kind", Kind::notABackup},
         {"kind missing", std::string("{") + kBody + "}", Kind::notABackup},
-        {"kind in other case", R"({"kind":"Nolt-Library-Backup","backupFormatVersion":1,"schemaVersion":2,)" +
-                                   std::string(kBody) + "}",
+        {"kind in other case",
+         R"({"kind":"Nolt-Library-Backup","backupFormatVersion":1,"schemaVersion":2,)" + std::string(kBody) + "}",
          Kind::notABackup},
         {"version not a number", R"({"kind":"nolt-library-backup","backupFormatVersion":"1"})", Kind::notABackup},
         {"newer format wins over schema", R"({"kind":"nolt-library-backup","backupFormatVersion":2,"schemaVersion":9})",
@@ -80,26 +80,27 @@ TEST(LibraryBackupManifest, IsWrittenPrettyWithSortedKeysAndEscapedSlashes) {
     EXPECT_EQ(manifest.totalBytes, 25);
     manifest.files.resize(1);
     manifest.countFiles();
-    EXPECT_EQ(manifest.encoded(), "{\n"
-                                  "  \"appBuild\" : \"42\",\n"
-                                  "  \"appVersion\" : \"1.2\",\n"
-                                  "  \"backupFormatVersion\" : 1,\n"
-                                  "  \"createdAt\" : 794000000.125,\n"
-                                  "  \"deletedMeetingCount\" : 0,\n"
-                                  "  \"files\" : [\n"
-                                  "    {\n"
-                                  "      \"path\" : \"meetings\\/A\\/meeting.json\",\n"
-                                  "      \"sha256\" : \"" +
-                                      std::string(64, 'a') +
-                                      "\",\n"
-                                      "      \"size\" : 10\n"
-                                      "    }\n"
-                                      "  ],\n"
-                                      "  \"kind\" : \"nolt-library-backup\",\n"
-                                      "  \"meetingCount\" : 1,\n"
-                                      "  \"schemaVersion\" : 2,\n"
-                                      "  \"totalBytes\" : 10\n"
-                                      "}");
+    EXPECT_EQ(manifest.encoded(),
+              "{\n"
+              "  \"appBuild\" : \"42\",\n"
+              "  \"appVersion\" : \"1.2\",\n"
+              "  \"backupFormatVersion\" : 1,\n"
+              "  \"createdAt\" : 794000000.125,\n"
+              "  \"deletedMeetingCount\" : 0,\n"
+              "  \"files\" : [\n"
+              "    {\n"
+              "      \"path\" : \"meetings\\/A\\/meeting.json\",\n"
+              "      \"sha256\" : \"" +
+                  std::string(64, 'a') +
+                  "\",\n"
+                  "      \"size\" : 10\n"
+                  "    }\n"
+                  "  ],\n"
+                  "  \"kind\" : \"nolt-library-backup\",\n"
+                  "  \"meetingCount\" : 1,\n"
+                  "  \"schemaVersion\" : 2,\n"
+                  "  \"totalBytes\" : 10\n"
+                  "}");
 }
 
 TEST(LibraryBackupStatus, RemembersTheLastBackupPerMachine) {

@@ -39,19 +39,14 @@ void backUp(FileSystem& files, const fs::path& library, const fs::path& destinat
 
 TEST(LibraryRestoreKilled, AtEveryStepNoPreviousFileIsLostAndNoFileIsHalfWritten) {
     const std::map<std::string, std::string> backedUp{
-        {"meetings/A/meeting.json", R"({"v":1})"},
-        {"meetings/A/audio/system-001.m4a", std::string(3'000'000, 's')},
-        {"meetings/B/meeting.json", R"({"id":"B"})"},
-        {"settings.json", R"({"v":1})"},
+        {"meetings/A/meeting.json", R"({"v":1})"},    {"meetings/A/audio/system-001.m4a", std::string(3'000'000, 's')},
+        {"meetings/B/meeting.json", R"({"id":"B"})"}, {"settings.json", R"({"v":1})"},
         {"local/meeting-state/A.json", "{}"},
     };
     const std::map<std::string, std::string> current{
-        {"meetings/A/meeting.json", R"({"v":2})"},
-        {"meetings/C/meeting.json", R"({"id":"C"})"},
-        {"settings.json", R"({"v":2})"},
-        {"local/device.json", "this machine"},
-        {"local/meeting-state/C.json", "{}"},
-        {"models/m.gguf", "weights"},
+        {"meetings/A/meeting.json", R"({"v":2})"}, {"meetings/C/meeting.json", R"({"id":"C"})"},
+        {"settings.json", R"({"v":2})"},           {"local/device.json", "this machine"},
+        {"local/meeting-state/C.json", "{}"},      {"models/m.gguf", "weights"},
     };
     for (int killAt = 1;; ++killAt) {
         SCOPED_TRACE(killAt);
@@ -91,7 +86,8 @@ TEST(LibraryRestoreKilled, AtEveryStepNoPreviousFileIsLostAndNoFileIsHalfWritten
         auto now = filesOf(snapshot(library));
         auto aside = filesOf(snapshot(root / "share" / "Nolt (before restore 2025-03-05 140709)"));
         for (const auto& [path, content] : current) {
-            bool kept = (now.contains(path) && now.at(path) == content) || (aside.contains(path) && aside.at(path) == content);
+            bool kept =
+                (now.contains(path) && now.at(path) == content) || (aside.contains(path) && aside.at(path) == content);
             EXPECT_TRUE(kept) << path << " was lost";
         }
         for (const auto& [path, content] : now) {
@@ -136,7 +132,8 @@ TEST(LibraryBackupWhole, AThousandMeetingsAreBackedUpVerifiedAndRestored) {
     makeTree(library, content);
 
     backUp(disk, library, root / "Backup", root / "Trash");
-    auto validated = LibraryBackup::validate(disk, root / "Backup", [] { return false; }, [](auto&) {});
+    auto validated = LibraryBackup::validate(
+        disk, root / "Backup", [] { return false; }, [](auto&) {});
     ASSERT_TRUE(validated);
     EXPECT_EQ(validated->meetingCount, 1000);
     EXPECT_EQ(validated->files.size(), content.size());

@@ -104,7 +104,8 @@ TEST(LibraryRecovery, ARestoreKilledAtEveryStepIsFinishedOrPutBackAtTheNextLaunc
                 InterruptedFixture f;
                 FaultInjectingFileSystem files(f.disk);
                 files.killAt(operation, n);
-                const bool succeeded = LibraryBackup::restore(files, test::restoreRequest(f.backup, f.library)).has_value();
+                const bool succeeded =
+                    LibraryBackup::restore(files, test::restoreRequest(f.backup, f.library)).has_value();
                 const bool killed = files.calls(operation) >= n;
                 files.clearFaults();
                 if (powerLoss) {
@@ -149,7 +150,8 @@ TEST(LibraryRecovery, ARestoreKilledWhileItTakesItsSwapBackIsFinishedOrPutBackAt
 }
 
 TEST(LibraryRecovery, TheNoticeSaysWhatTheLaunchDid) {
-    LibraryBackup::InterruptedWork finished{.restore = Restore::finished, .safetyCopy = "/home/a/.local/share/Nolt (before restore 2025-03-05 140709)"};
+    LibraryBackup::InterruptedWork finished{
+        .restore = Restore::finished, .safetyCopy = "/home/a/.local/share/Nolt (before restore 2025-03-05 140709)"};
     EXPECT_EQ(finished.notices(),
               std::vector<std::string>{
                   "The restore was interrupted. Nolt finished it, so your library now holds the backup. Your previous "
@@ -221,8 +223,8 @@ struct KilledBackupCase {
 // removed by the next launch (which says how much space came back) or the next backup, and
 // never anything of the person's at the destination.
 TEST(LibraryRecovery, ABackupKilledAtEveryStepLeavesNothingAfterTheNextLaunchOrBackup) {
-    const KilledBackupCase cases[] = {{"open", FileOperation::open}, {"rename", FileOperation::rename},
-                                      {"sync", FileOperation::sync}};
+    const KilledBackupCase cases[] = {
+        {"open", FileOperation::open}, {"rename", FileOperation::rename}, {"sync", FileOperation::sync}};
     for (const KilledBackupCase& c : cases) {
         for (int n = 1;; ++n) {
             SCOPED_TRACE(testing::Message() << c.name << " call " << n);

@@ -42,12 +42,9 @@ const std::map<std::string, std::string> kCurrent{
     {"local/meeting-state/C.json", "{}"},
 };
 const std::map<std::string, std::string> kThisMachine{
-    {"models/tiny.gguf", "weights"},
-    {"local/device.json", R"({"id":"this"})"},
-    {"local/backup-status.json", "{}"},
-    {"local/index.sqlite", "db"},
-    {"local/import-staging/job/x", "x"},
-    {"local/reminders-receipts.json", "this machine"},
+    {"models/tiny.gguf", "weights"},     {"local/device.json", R"({"id":"this"})"},
+    {"local/backup-status.json", "{}"},  {"local/index.sqlite", "db"},
+    {"local/import-staging/job/x", "x"}, {"local/reminders-receipts.json", "this machine"},
 };
 
 std::map<std::string, std::string> merged(std::map<std::string, std::string> a,
@@ -82,7 +79,8 @@ struct RestoreFixture {
     void addToManifest(const std::string& path, const std::string& content) {
         auto manifest = LibraryBackup::readManifest(disk, backup).value();
         writeFile(backup / "library" / path, content);
-        manifest.files.push_back({path, static_cast<std::int64_t>(content.size()), SHA256::hex(SHA256::digest(content))});
+        manifest.files.push_back(
+            {path, static_cast<std::int64_t>(content.size()), SHA256::hex(SHA256::digest(content))});
         writeFile(backup / "manifest.json", manifest.encoded());
     }
 
@@ -128,16 +126,19 @@ TEST(LibraryRestore, RefusesBeforeTouchingTheLibrary) {
         LibraryBackupError error;
     };
     const Case cases[] = {
-        {"altered file", [](RestoreFixture& f, auto&) { writeFile(f.backup / "library" / "settings.json", R"({"v":9})"); },
+        {"altered file",
+         [](RestoreFixture& f, auto&) { writeFile(f.backup / "library" / "settings.json", R"({"v":9})"); },
          LibraryBackupError::withPath(Kind::hashMismatch, "settings.json")},
         {"shortened file", [](RestoreFixture& f, auto&) { writeFile(f.backup / "library" / "settings.json", "{}"); },
          LibraryBackupError::withPath(Kind::sizeMismatch, "settings.json")},
         {"missing file", [](RestoreFixture& f, auto&) { fs::remove(f.backup / "library" / "settings.json"); },
          LibraryBackupError::withPath(Kind::missingFile, "settings.json")},
-        {"a link in the backup", [](RestoreFixture& f, auto&) {
+        {"a link in the backup",
+         [](RestoreFixture& f, auto&) {
              fs::remove(f.backup / "library" / "settings.json");
              fs::create_symlink("/etc/hostname", f.backup / "library" / "settings.json");
-         }, LibraryBackupError::withPath(Kind::missingFile, "settings.json")},
+         },
+         LibraryBackupError::withPath(Kind::missingFile, "settings.json")},
         {"unsafe path", [](RestoreFixture& f, auto&) { f.addToManifest("meetings/../../escape", "x"); },
          LibraryBackupError::withPath(Kind::unsafePath, "meetings/../../escape")},
         {"not a backup", [](RestoreFixture& f, auto&) { fs::remove(f.backup / "manifest.json"); },
@@ -234,8 +235,8 @@ TEST(LibraryRestore, ALinkWhereTheBackupHasAFolderIsInTheWayAndEverythingRollsBa
 // when the rollback itself could not finish, every previous file is in the library or in the
 // safety copy that the error names.
 TEST(LibraryRestore, AFaultAtAnyStepRollsBackToTheLibraryAsItWas) {
-    const FileOperation operations[] = {FileOperation::open,   FileOperation::read,         FileOperation::write,
-                                        FileOperation::sync,   FileOperation::close,        FileOperation::rename,
+    const FileOperation operations[] = {FileOperation::open,         FileOperation::read,       FileOperation::write,
+                                        FileOperation::sync,         FileOperation::close,      FileOperation::rename,
                                         FileOperation::createFolder, FileOperation::listFolder, FileOperation::status};
     for (bool failTheRollbackToo : {false, true}) {
         for (FileOperation operation : operations) {

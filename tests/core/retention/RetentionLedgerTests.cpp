@@ -77,8 +77,9 @@ TEST(RetentionLedger, ADamagedFileKeepsItsReadableEntriesAndIsSetAsideBeforeTheN
         std::size_t readable;
     };
     const Case cases[] = {
-        {"one entry lacks its reason", R"({"schemaVersion":1,"entries":[)" + entryText("kept") +
-                                           R"(,{"meetingID":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924"}]})",
+        {"one entry lacks its reason",
+         R"({"schemaVersion":1,"entries":[)" + entryText("kept") +
+             R"(,{"meetingID":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924"}]})",
          1},
         {"no schema version", R"({"entries":[)" + entryText("kept") + "]}", 1},
         {"last run not a time", R"({"schemaVersion":1,"lastRunAt":"x","entries":[)" + entryText("kept") + "]}", 1},

@@ -74,29 +74,40 @@ TEST(RetentionPlanner, EveryKeptRecordingHasTheFirstReasonThatApplies) {
     };
     const AudioRetentionPolicy afterProcessing = AudioRetentionPolicy::deleteAfterProcessing();
     const Case cases[] = {
-        {"pinned and recording", [](MeetingBuilder& b) {
+        {"pinned and recording",
+         [](MeetingBuilder& b) {
              b.add(false);
              b.meeting.state = Meeting::State::recording;
              b.meeting.audioRetentionOverride = AudioRetentionOverride("somethingNewer");
-         }, afterProcessing, 0, false, V{Protection::keepForeverPin}},
+         },
+         afterProcessing, 0, false, V{Protection::keepForeverPin}},
         {"busy by the set", [](MeetingBuilder& b) { b.add(false); }, afterProcessing, 0, true, V{Protection::busy}},
-        {"processing", [](MeetingBuilder& b) {
+        {"processing",
+         [](MeetingBuilder& b) {
              b.add();
              b.meeting.state = Meeting::State::processing;
-         }, afterProcessing, 0, false, V{Protection::busy}},
-        {"one untranscribed track", [](MeetingBuilder& b) {
+         },
+         afterProcessing, 0, false, V{Protection::busy}},
+        {"one untranscribed track",
+         [](MeetingBuilder& b) {
              b.add();
              b.add(false);
-         }, afterProcessing, 0, false, V{Protection::otherTrackPending, Protection::notTranscribed}},
-        {"no speech on one track", [](MeetingBuilder& b) {
+         },
+         afterProcessing, 0, false, V{Protection::otherTrackPending, Protection::notTranscribed}},
+        {"no speech on one track",
+         [](MeetingBuilder& b) {
              b.add();
              b.noSpeech(b.add().id);
-         }, afterProcessing, 0, false, V{Protection::otherTrackPending, Protection::noSpeechFound}},
-        {"removed recordings are left out", [](MeetingBuilder& b) {
+         },
+         afterProcessing, 0, false, V{Protection::otherTrackPending, Protection::noSpeechFound}},
+        {"removed recordings are left out",
+         [](MeetingBuilder& b) {
              b.add(false).removedAt = Timestamp(5);
              b.add();
-         }, afterProcessing, 0, false, V{std::nullopt}},
-        {"story chapter before material", [](MeetingBuilder& b) {
+         },
+         afterProcessing, 0, false, V{std::nullopt}},
+        {"story chapter before material",
+         [](MeetingBuilder& b) {
              UUID both = b.add().id;
              UUID material = b.add().id;
              StoryChapter chapter;
@@ -110,34 +121,71 @@ TEST(RetentionPlanner, EveryKeptRecordingHasTheFirstReasonThatApplies) {
                  b.meeting.attachments.push_back(attachment);
              }
              b.meeting.attachments.emplace_back();  // a material without a moment matches nothing
-         }, AudioRetentionPolicy::keepForever(), 0, false, V{Protection::storyChapter, Protection::materialMoment}},
-        {"blank notes", [](MeetingBuilder& b) {
+         },
+         AudioRetentionPolicy::keepForever(), 0, false, V{Protection::storyChapter, Protection::materialMoment}},
+        {"blank notes",
+         [](MeetingBuilder& b) {
              b.add();
              b.meeting.enhancedNotes = " \n\t";
-         }, afterProcessing, 0, false, V{Protection::notesNotWritten}},
-        {"newer mode keeps", [](MeetingBuilder& b) { b.add(); }, {Mode("deleteWhenArchived"), 1}, 1e9, false,
+         },
+         afterProcessing, 0, false, V{Protection::notesNotWritten}},
+        {"newer mode keeps",
+         [](MeetingBuilder& b) { b.add(); },
+         {Mode("deleteWhenArchived"), 1},
+         1e9,
+         false,
          V{Protection::policyKeeps}},
-        {"case differs keeps", [](MeetingBuilder& b) { b.add(); }, {Mode("DeleteAfterDays"), 1}, 1e9, false,
+        {"case differs keeps",
+         [](MeetingBuilder& b) { b.add(); },
+         {Mode("DeleteAfterDays"), 1},
+         1e9,
+         false,
          V{Protection::policyKeeps}},
-        {"days absent: 30, just before", [](MeetingBuilder& b) { b.add(); }, {Mode::deleteAfterDays, std::nullopt},
-         40 * kDay - 1, false, V{Protection::notDueYet}},
-        {"days absent: 30, exactly due", [](MeetingBuilder& b) { b.add(); }, {Mode::deleteAfterDays, std::nullopt},
-         40 * kDay, false, V{std::nullopt}},
-        {"days 0 counts one day", [](MeetingBuilder& b) { b.add(); }, {Mode::deleteAfterDays, 0}, 11 * kDay, false,
+        {"days absent: 30, just before",
+         [](MeetingBuilder& b) { b.add(); },
+         {Mode::deleteAfterDays, std::nullopt},
+         40 * kDay - 1,
+         false,
+         V{Protection::notDueYet}},
+        {"days absent: 30, exactly due",
+         [](MeetingBuilder& b) { b.add(); },
+         {Mode::deleteAfterDays, std::nullopt},
+         40 * kDay,
+         false,
          V{std::nullopt}},
-        {"negative days count one day", [](MeetingBuilder& b) { b.add(); }, {Mode::deleteAfterDays, -4},
-         11 * kDay - 1, false, V{Protection::notDueYet}},
-        {"a later confirmation moves the anchor", [](MeetingBuilder& b) {
+        {"days 0 counts one day",
+         [](MeetingBuilder& b) { b.add(); },
+         {Mode::deleteAfterDays, 0},
+         11 * kDay,
+         false,
+         V{std::nullopt}},
+        {"negative days count one day",
+         [](MeetingBuilder& b) { b.add(); },
+         {Mode::deleteAfterDays, -4},
+         11 * kDay - 1,
+         false,
+         V{Protection::notDueYet}},
+        {"a later confirmation moves the anchor",
+         [](MeetingBuilder& b) {
              UUID passage = b.passage(b.add().id);
              // Orphaned and unedited: not a protection, but its time still counts.
              EvidenceLink link = EvidenceLink::make("k", passage, Timestamp(20 * kDay));
              link.orphanedAt = Timestamp(21 * kDay);
              b.meeting.evidenceLinks.push_back(link);
-         }, {Mode::deleteAfterDays, 7}, 26 * kDay, false, V{Protection::notDueYet}},
-        {"the notes' change stamp moves the anchor", [](MeetingBuilder& b) {
+         },
+         {Mode::deleteAfterDays, 7},
+         26 * kDay,
+         false,
+         V{Protection::notDueYet}},
+        {"the notes' change stamp moves the anchor",
+         [](MeetingBuilder& b) {
              b.add();
              b.meeting.fieldModifiedAt["enhancedNotes"] = Timestamp(30 * kDay);
-         }, {Mode::deleteAfterDays, 7}, 36 * kDay, false, V{Protection::notDueYet}},
+         },
+         {Mode::deleteAfterDays, 7},
+         36 * kDay,
+         false,
+         V{Protection::notDueYet}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +240,8 @@ TEST(RetentionPlanner, AManualPlanKeepsOnlyBusyMeetingsOrContentUnlessOverridden
     std::vector<Meeting> meetings{pinned.meeting, busy.meeting};
 
     auto cautious = RetentionPlanner::manualPlan(meetings, false);
-    EXPECT_EQ(verdicts(cautious, pinned.meeting), (std::vector<std::optional<Protection>>{Protection::notTranscribed, std::nullopt}));
+    EXPECT_EQ(verdicts(cautious, pinned.meeting),
+              (std::vector<std::optional<Protection>>{Protection::notTranscribed, std::nullopt}));
     EXPECT_EQ(cautious.deletionBytes(), 250);
     auto everything = RetentionPlanner::manualPlan(meetings, true);
     EXPECT_EQ(everything.deletions.size(), 2u);
@@ -217,7 +266,8 @@ TEST(RetentionPlanner, ProtectionsHaveTheirTextsAndOnlyContentOnesAreOverridable
         EXPECT_FALSE(RetentionPlanner::explanation(protection).empty());
     }
     EXPECT_EQ(count, 11);
-    EXPECT_EQ(RetentionPlanner::explanation(Protection::keepForeverPin), "This meeting is set to keep its audio forever.");
+    EXPECT_EQ(RetentionPlanner::explanation(Protection::keepForeverPin),
+              "This meeting is set to keep its audio forever.");
     EXPECT_EQ(RetentionPlanner::explanation(Protection::otherTrackPending),
               "Another recording in this meeting is untranscribed or had no speech.");
     EXPECT_FALSE(RetentionPlanner::protectionFromRawValue("KeepForeverPin"));

@@ -188,14 +188,15 @@ TEST(MeetingSpeakersTest, RemovingRecordingsDropsTheirVoicesAndTheSpeakersOnlyTh
     const UUID cy = numbered(0xC3);
     const UUID fay = numbered(0xC4);
     f.meeting.speakers = {
-        {kDana, "Dana", {"others", voiceOf(kSystem, "S1")}},          // only the removed call: goes, named or not
+        {kDana, "Dana", {"others", voiceOf(kSystem, "S1")}},  // only the removed call: goes, named or not
         {kEli, "Eli", {voiceOf(kSystem, "S2"), voiceOf(kMicrophone, "S1")}},  // keeps its microphone voice
-        {cy, "Cy", {"others"}},                                      // chosen for a passage that stays
-        {fay, std::nullopt, {}},                                     // no voices and no choice left
+        {cy, "Cy", {"others"}},                                               // chosen for a passage that stays
+        {fay, std::nullopt, {}},                                              // no voices and no choice left
     };
     f.meeting.speakerAssignments = {{kept, cy, Timestamp(1)}, {numbered(0x55), fay, Timestamp(1)}};
     MeetingSpeakers::removeSpeakers(f.meeting, {kSystem});
-    EXPECT_EQ(f.meeting.speakers, (std::vector<MeetingSpeaker>{{kEli, "Eli", {voiceOf(kMicrophone, "S1")}}, {cy, "Cy", {}}}));
+    EXPECT_EQ(f.meeting.speakers,
+              (std::vector<MeetingSpeaker>{{kEli, "Eli", {voiceOf(kMicrophone, "S1")}}, {cy, "Cy", {}}}));
     EXPECT_EQ(f.meeting.speakerAssignments, (std::vector<SpeakerAssignment>{{kept, cy, Timestamp(1)}}));
 
     Fixture none;
@@ -204,9 +205,10 @@ TEST(MeetingSpeakersTest, RemovingRecordingsDropsTheirVoicesAndTheSpeakersOnlyTh
                              {kEli, "Eli", {"others", "you"}}};
     none.meeting.speakerAssignments = {{numbered(0x55), kDana, Timestamp(1)}};
     MeetingSpeakers::removeSpeakers(none.meeting, {});
-    EXPECT_EQ(none.meeting.speakers,
-              (std::vector<MeetingSpeaker>{{kDana, std::nullopt, {voiceOf(kMicrophone, "S1"), voiceOf(kMicrophone, "S2")}},
-                                           {kEli, "Eli", {"you"}}}));
+    EXPECT_EQ(
+        none.meeting.speakers,
+        (std::vector<MeetingSpeaker>{{kDana, std::nullopt, {voiceOf(kMicrophone, "S1"), voiceOf(kMicrophone, "S2")}},
+                                     {kEli, "Eli", {"you"}}}));
     EXPECT_TRUE(none.meeting.speakerAssignments.empty());
 }
 

@@ -64,7 +64,10 @@ TEST(PeopleContinuityTest, CandidatesByNamedSpeakerOrInvitation) {
         {"first name alone", {{kDanaID, "Anna", {}}}, {}, std::nullopt},
         {"punctuation differs", {{kDanaID, "Anna-Smith", {}}}, {}, std::nullopt},
         {"an alias", {{kDanaID, "zoë", {}}}, {}, {{{}, speakerReason, {kDanaID}}}},
-        {"an alias written with a combining accent", {{kDanaID, "ZOE\u0308", {}}}, {}, {{{}, speakerReason, {kDanaID}}}},
+        {"an alias written with a combining accent",
+         {{kDanaID, "ZOE\u0308", {}}},
+         {},
+         {{{}, speakerReason, {kDanaID}}}},
         {"an alias without its accent", {{kDanaID, "Zoe", {}}}, {}, std::nullopt},
         {"an unnamed speaker", {{kDanaID, std::nullopt, {"others"}}}, {}, std::nullopt},
         {"two matching speakers in stored order",
@@ -74,7 +77,9 @@ TEST(PeopleContinuityTest, CandidatesByNamedSpeakerOrInvitation) {
         {"an invitee", {{kEliID, "Eli", {}}}, {attendee("Anna  Smith")}, {{{}, inviteReason, {}}}},
         {"an invitee who is the user", {}, {attendee("Anna Smith", true)}, std::nullopt},
         {"an invitee with only an address", {}, {attendee(std::nullopt)}, std::nullopt},
-        {"a speaker beats an invitee", {{kDanaID, "Anna Smith", {}}}, {attendee("Anna Smith")},
+        {"a speaker beats an invitee",
+         {{kDanaID, "Anna Smith", {}}},
+         {attendee("Anna Smith")},
          {{{}, speakerReason, {kDanaID}}}},
     };
     for (const Case& c : cases) {
@@ -152,8 +157,8 @@ TEST(PeopleContinuityTest, PassagesAreThoseCertainlyAttributedToTheLinkedSpeaker
     const std::vector<people::Passage> found =
         people::passages(linked.person, std::vector<Meeting>{linked.m}, std::nullopt);
     ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0], (people::Passage{linked.m.id, "Meeting 1", Timestamp(100), linked.m.transcriptSegments[1],
-                                         "Dana"}));
+    EXPECT_EQ(found[0],
+              (people::Passage{linked.m.id, "Meeting 1", Timestamp(100), linked.m.transcriptSegments[1], "Dana"}));
     EXPECT_EQ(found[1].segment.id, later);
     EXPECT_EQ(found[0].id(), linked.m.id.text() + ":" + first.text());
 }

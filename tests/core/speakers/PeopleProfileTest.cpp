@@ -188,23 +188,19 @@ TEST(PeopleProfileTest, ValidationCleansNamesNotesAndAliases) {
 
 TEST(PeopleProfileTest, NameKeys) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"  Anna   Smith ", "anna smith"},
-        {"anna\tsmith\n", "anna smith"},
-        {"ANNA\u2028SMITH", "anna smith"},
-        {"Anna-Smith", "anna-smith"},
-        {"Anna Smith.", "anna smith."},
-        {"Zo\u00EB", "zo\u00EB"},
-        {"ZOE\u0308", "zo\u00EB"},
-        {"\u0130ZMIR", "i\u0307zmir"},
-        {"\uFF21nna", "\uFF41nna"},
-        {"", ""},
+        {"  Anna   Smith ", "anna smith"}, {"anna\tsmith\n", "anna smith"},
+        {"ANNA\u2028SMITH", "anna smith"}, {"Anna-Smith", "anna-smith"},
+        {"Anna Smith.", "anna smith."},    {"Zo\u00EB", "zo\u00EB"},
+        {"ZOE\u0308", "zo\u00EB"},         {"\u0130ZMIR", "i\u0307zmir"},
+        {"\uFF21nna", "\uFF41nna"},        {"", ""},
     };
     for (const auto& [text, key] : cases) {
         EXPECT_EQ(PeopleContinuity::nameKey(text), key) << text;
     }
     EXPECT_NE(PeopleContinuity::nameKey("Zoe"), PeopleContinuity::nameKey("Zoë")) << "accents are not folded";
 
-    const ContinuityPerson person{.name = "Anna Smith", .aliases = {"ANNA  SMITH", "Annie", " "},
+    const ContinuityPerson person{.name = "Anna Smith",
+                                  .aliases = {"ANNA  SMITH", "Annie", " "},
                                   .conversations = {linkTo(2), linkTo(1), linkTo(2)}};
     EXPECT_EQ(person.nameKeys(), (std::set<std::string>{"anna smith", "annie", ""}));
     EXPECT_EQ(person.meetingIDs(), (std::set<UUID>{linkTo(1).meetingID, linkTo(2).meetingID}));

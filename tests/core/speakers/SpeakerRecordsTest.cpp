@@ -45,8 +45,8 @@ TEST(MeetingSpeakerTest, ReadsNameAndVoicesLenientlyButNeedsItsID) {
         ASSERT_TRUE(speaker) << c.members;
         EXPECT_EQ(*speaker, (MeetingSpeaker{kSpeaker, c.name, c.voices})) << c.members;
     }
-    for (std::string_view bad : {R"({"name":"Dana","voices":[]})", R"({"id":"S1","voices":[]})", R"({"id":null})",
-                                 R"(["not an object"])"}) {
+    for (std::string_view bad :
+         {R"({"name":"Dana","voices":[]})", R"({"id":"S1","voices":[]})", R"({"id":null})", R"(["not an object"])"}) {
         EXPECT_FALSE(decoded<MeetingSpeaker>(bad)) << bad;
     }
 }
@@ -64,8 +64,8 @@ TEST(MeetingSpeakerTest, WritesTheCleanedNameOnlyWhenOneIsLeft) {
         {"  Dana  Lee\n", speakerJSON(R"(,"name":"Dana  Lee","voices":[])")},
         {eighty + "cut off", speakerJSON(R"(,"name":")" + eighty + R"(","voices":[])")},
         // A letter with a combining accent is one character: the cut keeps it whole.
-        {std::string(79, 'n') + "e\u0301xyz", speakerJSON(R"(,"name":")" + std::string(79, 'n') + "e\u0301" +
-                                                          R"(","voices":[])")},
+        {std::string(79, 'n') + "e\u0301xyz",
+         speakerJSON(R"(,"name":")" + std::string(79, 'n') + "e\u0301" + R"(","voices":[])")},
     };
     for (const Case& c : cases) {
         const MeetingSpeaker speaker{kSpeaker, c.name, {}};
@@ -77,8 +77,8 @@ TEST(MeetingSpeakerTest, WritesTheCleanedNameOnlyWhenOneIsLeft) {
 }
 
 TEST(SpeakerAssignmentTest, ReadsItsTwoIdentifiersAndAnOptionalDate) {
-    const std::string ids = R"("segmentID":"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee","speakerID":")" +
-                            std::string(kSpeakerText) + "\"";
+    const std::string ids =
+        R"("segmentID":"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee","speakerID":")" + std::string(kSpeakerText) + "\"";
     const std::expected<SpeakerAssignment, JSONError> undated = decoded<SpeakerAssignment>("{" + ids + "}");
     ASSERT_TRUE(undated);
     EXPECT_EQ(*undated, (SpeakerAssignment{kPassage, kSpeaker, std::nullopt}));
@@ -111,8 +111,9 @@ TEST(SpeakerVoiceTest, BuildsKeysFromRecordingsAndLabels) {
 }
 
 std::string analysisJSON(std::string_view id, std::string_view turns = R"([])", std::string_view time = "12") {
-    return "{" + std::string(id) + R"("audioArtifactID":"b1e2c3d4-0000-4000-8000-000000000001","engine":"offlineVBx",)" +
-           R"("analyzedAt":)" + std::string(time) + R"(,"turns":)" + std::string(turns) + "}";
+    return "{" + std::string(id) +
+           R"("audioArtifactID":"b1e2c3d4-0000-4000-8000-000000000001","engine":"offlineVBx",)" + R"("analyzedAt":)" +
+           std::string(time) + R"(,"turns":)" + std::string(turns) + "}";
 }
 
 TEST(SpeakerAnalysisTest, StoredWithoutIdentifierGetsTheDerivedOne) {
@@ -162,14 +163,14 @@ TEST(SpeakerAnalysisTest, EveryRequiredKeyAndEveryTurnMustRead) {
 }
 
 TEST(SpeakerAnalysisTest, TurnsKeepTheirOrderQualityAndNothingElse) {
-    const std::expected<SpeakerAnalysis, JSONError> analysis = decoded<SpeakerAnalysis>(analysisJSON(
-        R"("id":"11111111-2222-4333-8444-555555555555","extra":true,)",
-        R"([{"speakerID":"S2","startSeconds":3,"endSeconds":1,"quality":null,"score":4},)"
-        R"({"speakerID":"S1","startSeconds":0,"endSeconds":2.5,"quality":0.5},)"
-        R"({"speakerID":"S1","startSeconds":1,"endSeconds":2,"quality":0.9}])"));
+    const std::expected<SpeakerAnalysis, JSONError> analysis = decoded<SpeakerAnalysis>(
+        analysisJSON(R"("id":"11111111-2222-4333-8444-555555555555","extra":true,)",
+                     R"([{"speakerID":"S2","startSeconds":3,"endSeconds":1,"quality":null,"score":4},)"
+                     R"({"speakerID":"S1","startSeconds":0,"endSeconds":2.5,"quality":0.5},)"
+                     R"({"speakerID":"S1","startSeconds":1,"endSeconds":2,"quality":0.9}])"));
     ASSERT_TRUE(analysis);
-    EXPECT_EQ(analysis->turns, (std::vector<SpeakerTurn>{{"S2", 3, 1, std::nullopt}, {"S1", 0, 2.5, 0.5f},
-                                                          {"S1", 1, 2, 0.9f}}));
+    EXPECT_EQ(analysis->turns,
+              (std::vector<SpeakerTurn>{{"S2", 3, 1, std::nullopt}, {"S1", 0, 2.5, 0.5f}, {"S1", 1, 2, 0.9f}}));
     EXPECT_EQ(encoded(*analysis),
               R"({"id":"11111111-2222-4333-8444-555555555555","audioArtifactID":"B1E2C3D4-0000-4000-8000-)"
               R"(000000000001","engine":"offlineVBx","analyzedAt":12,"turns":[{"speakerID":"S2","startSeconds":3,)"
@@ -212,8 +213,8 @@ TEST(SpeakerRecordsInMeetingTest, UnreadableElementsSurviveAndDerivedIdentifiers
     EXPECT_EQ(analyses[0].object()->at("id"),
               JSONValue(SpeakerAnalysis::derivedID(kRecording, "offlineVBx", Timestamp(12)).text()));
     EXPECT_EQ(analyses[1], jsonValue(R"({"audioArtifactID":"B1E2C3D4-0000-4000-8000-000000000001","turns":[]})"));
-    EXPECT_EQ(object.at("speakers"), jsonValue("[" + speakerJSON(R"(,"name":"Dana","voices":["others"])") +
-                                               R"(,{"name":"no id"}])"));
+    EXPECT_EQ(object.at("speakers"),
+              jsonValue("[" + speakerJSON(R"(,"name":"Dana","voices":["others"])") + R"(,{"name":"no id"}])"));
     EXPECT_EQ(object.at("speakerAssignments").array()->size(), 1u);
 }
 

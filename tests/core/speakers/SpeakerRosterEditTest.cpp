@@ -149,11 +149,15 @@ TEST(SpeakerRosterEditTest, EditRules) {
         // Separating.
         {"separate keeps the first voice",
          {{{kAna, "Ana", {"a", "b", "c"}}}, {}},
-         [&](auto& p, auto& a) { edit::separateVoices(stored({kAna, "Ana", {"a", "b", "c"}}), p, a); },
+         [&](auto& p, auto& a) {
+             edit::separateVoices(stored({kAna, "Ana", {"a", "b", "c"}}), p, a);
+         },
          {{{kAna, "Ana", {"a"}}}, {}}},
         {"separate prunes an unnamed speaker without passages",
          {{{kAna, std::nullopt, {"a", "b"}}}, {}},
-         [&](auto& p, auto& a) { edit::separateVoices(stored({kAna, std::nullopt, {"a", "b"}}), p, a); },
+         [&](auto& p, auto& a) {
+             edit::separateVoices(stored({kAna, std::nullopt, {"a", "b"}}), p, a);
+         },
          {{}, {}}},
         {"separate of a single voice changes nothing, not even pruning",
          {{bo, {kAna, std::nullopt, {}}}, {}},
@@ -175,7 +179,9 @@ TEST(SpeakerRosterEditTest, EditRules) {
          {{{kNew1, std::nullopt, {"c"}}}, {{kP2, kNew1, kAt}}}},
         {"assign a set in identifier order",
          {{bo}, {{kP3, kBo, kBefore}, {kP2, kAna, kBefore}}},
-         [&](auto& p, auto& a) { edit::assign(edit::PassageSet{kP2, kP1}, stored(bo), kAt, p, a); },
+         [&](auto& p, auto& a) {
+             edit::assign(edit::PassageSet{kP2, kP1}, stored(bo), kAt, p, a);
+         },
          {{bo}, {{kP3, kBo, kBefore}, {kP1, kBo, kAt}, {kP2, kBo, kAt}}}},
         {"assign an empty set stores nothing",
          {{}, {}},
@@ -187,7 +193,9 @@ TEST(SpeakerRosterEditTest, EditRules) {
          {{bo, {kAna, std::nullopt, {}}}, {{kP1, kBo, kAt}}}},
         {"assign a set to a new named speaker",
          {{bo}, {{kP1, kBo, kBefore}}},
-         [&](auto& p, auto& a) { edit::assignToNewSpeaker(edit::PassageSet{kP3, kP1}, " Cy ", kAt, p, a); },
+         [&](auto& p, auto& a) {
+             edit::assignToNewSpeaker(edit::PassageSet{kP3, kP1}, " Cy ", kAt, p, a);
+         },
          {{bo, {kNew1, "Cy", {}}}, {{kP1, kNew1, kAt}, {kP3, kNew1, kAt}}}},
         {"assign an empty set to a new speaker changes nothing",
          {{bo}, {}},
@@ -220,7 +228,9 @@ TEST(SpeakerRosterEditTest, EditRules) {
          {{{kAna, std::nullopt, {"d"}}}, {{kP2, kAna, kBefore}}}},
         {"clearing a set",
          {{ana}, {{kP1, kAna, kBefore}, {kP2, kAna, kBefore}, {kP3, kAna, kBefore}}},
-         [&](auto& p, auto& a) { edit::clearAssignments(edit::PassageSet{kP1, kP3}, p, a); },
+         [&](auto& p, auto& a) {
+             edit::clearAssignments(edit::PassageSet{kP1, kP3}, p, a);
+         },
          {{ana}, {{kP2, kAna, kBefore}}}},
         {"clearing an empty set still prunes",
          {{ana, {kBo, " ", {"c"}}}, {{kP1, kAna, kBefore}}},
@@ -228,7 +238,9 @@ TEST(SpeakerRosterEditTest, EditRules) {
          {{ana}, {{kP1, kAna, kBefore}}}},
         {"pruning keeps assignments of existing passages",
          {{ana, unnamedOne}, {{kP1, kBo, kBefore}, {kP2, kAna, kBefore}, {kP3, numbered(0xEE), kBefore}}},
-         [&](auto& p, auto& a) { edit::prune(edit::PassageSet{kP1, kP3}, p, a); },
+         [&](auto& p, auto& a) {
+             edit::prune(edit::PassageSet{kP1, kP3}, p, a);
+         },
          {{ana, unnamedOne}, {{kP1, kBo, kBefore}, {kP3, numbered(0xEE), kBefore}}}},
         {"pruning against no passages",
          {{ana, unnamedOne, {numbered(0xC3), "Cy", {}}}, {{kP1, kBo, kBefore}, {kP2, kAna, kBefore}}},
@@ -261,8 +273,8 @@ TEST(SpeakerRosterEditTest, RebuiltRosterFollowsTheEdits) {
     inputs.turns(test::kSystem, {{"S1", 0, 10}, {"S2", 10, 20}});
     const SpeakerRoster before = inputs.build();
     edit::rename(*before.speaker(before.attribution(first)->speakerID), "Dana", inputs.people, inputs.assignments);
-    edit::merge(*before.speaker(before.attribution(second)->speakerID), *inputs.build().speaker(personKey(inputs.people[0].id)),
-                inputs.people, inputs.assignments);
+    edit::merge(*before.speaker(before.attribution(second)->speakerID),
+                *inputs.build().speaker(personKey(inputs.people[0].id)), inputs.people, inputs.assignments);
     const SpeakerRoster after = inputs.build();
     EXPECT_EQ(after.name(first), "Dana");
     EXPECT_EQ(after.name(second), "Dana");

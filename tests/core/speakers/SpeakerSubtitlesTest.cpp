@@ -42,7 +42,8 @@ TEST(SpeakerSubtitlesTest, CuesCarryTheRostersDistinctNames) {
               "2\n00:00:03,000 --> 00:00:05,000\nAna: Hello.\n\n"
               "3\n00:00:06,000 --> 00:00:08,000\nSpeaker 2: Who is this?\n\n"
               "4\n00:00:09,000 --> 00:00:09,200\nHm.\n");
-    const std::expected<std::string, TranscriptSubtitles::ExportError> vtt = SpeakerSubtitles::vtt(meeting, std::nullopt);
+    const std::expected<std::string, TranscriptSubtitles::ExportError> vtt =
+        SpeakerSubtitles::vtt(meeting, std::nullopt);
     ASSERT_TRUE(vtt);
     EXPECT_NE(vtt->find("<v Ana>Hello.</v>"), std::string::npos);
     EXPECT_NE(vtt->find("\nHi there.\n"), std::string::npos);

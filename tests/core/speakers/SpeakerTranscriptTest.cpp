@@ -69,7 +69,11 @@ TEST(SpeakerTranscriptTest, WithoutNamedSpeakersTheWriterGetsTheStoredTranscript
              c.meeting.transcriptEdits = "";
          },
          "Dana", ""},
-        {"no passages", [](Call& c) { c.meeting.speakers = {{numbered(1), "Ana", {"others"}}}; }, "Dana", "generated"},
+        {"no passages",
+         [](Call& c) {
+             c.meeting.speakers = {{numbered(1), "Ana", {"others"}}};
+         },
+         "Dana", "generated"},
         {"nobody named", [](Call& c) { c.say(c.call, 0, 5, "Hello."); }, std::nullopt, "generated"},
         {"only the user, alone in the roster", [](Call& c) { c.say(c.mic, 0, 5, "Hello."); }, "Dana", "generated"},
     };
@@ -82,21 +86,20 @@ TEST(SpeakerTranscriptTest, WithoutNamedSpeakersTheWriterGetsTheStoredTranscript
 
 TEST(SpeakerTranscriptTest, NamedSpeakersLabelEveryLineInMeetingTimeOrder) {
     Call c;
-    c.say(c.call, 0, 4, "  We ship on Friday.\n");          // 60 s on the meeting clock
-    c.say(c.mic, 3725.9, 3727, "Noted.");                   // 1:02:05
-    c.say(c.mic, 59.99, 61, "Sounds good.");                // 00:59
-    c.say(c.call, 10, 10.5, "Maybe.");                      // too short to be sure
-    c.say(c.call, 20, 25, " \n ");                          // blank: left out
+    c.say(c.call, 0, 4, "  We ship on Friday.\n");  // 60 s on the meeting clock
+    c.say(c.mic, 3725.9, 3727, "Noted.");           // 1:02:05
+    c.say(c.mic, 59.99, 61, "Sounds good.");        // 00:59
+    c.say(c.call, 10, 10.5, "Maybe.");              // too short to be sure
+    c.say(c.call, 20, 25, " \n ");                  // blank: left out
     c.say(c.call, std::numeric_limits<double>::quiet_NaN(), 1, "When?");
     c.meeting.speakerAnalyses = {test::analysisOf(kSystem, {{"S1", 0, 11}})};
     c.meeting.speakers = {{numbered(1), "Ana", {voiceOf(kSystem, "S1")}}};
-    EXPECT_EQ(SpeakerTranscript::writerTranscript(c.meeting, "Dana"),
-              preamble("Dana, Ana") +
-                  "[00:59 Dana] Sounds good.\n"
-                  "[01:00 Ana] We ship on Friday.\n"
-                  "[01:10 Speaker uncertain] Maybe.\n"
-                  "[1:02:05 Dana] Noted.\n"
-                  "[Time unavailable Speaker uncertain] When?");
+    EXPECT_EQ(SpeakerTranscript::writerTranscript(c.meeting, "Dana"), preamble("Dana, Ana") +
+                                                                          "[00:59 Dana] Sounds good.\n"
+                                                                          "[01:00 Ana] We ship on Friday.\n"
+                                                                          "[01:10 Speaker uncertain] Maybe.\n"
+                                                                          "[1:02:05 Dana] Noted.\n"
+                                                                          "[Time unavailable Speaker uncertain] When?");
 }
 
 TEST(SpeakerTranscriptTest, TheUserCountsOnceAnotherSpeakerIsThere) {

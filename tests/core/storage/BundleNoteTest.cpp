@@ -167,11 +167,12 @@ TEST(BundleNote, StandardServicesAddAnsweredQuestionsAndEvidence) {
     meeting.questions = {question};
 
     const std::string note = MeetingArchive::markdown(meeting);
-    EXPECT_NE(note.find("## Evidence review\n\n"
-                        "- **Decision \u00B7 Linked by user:** Pricing stays flat. \u00B7 [Audio](audio/mic.m4a#t=12.3)\n"
-                        "- **Decision \u00B7 Linked by an assistant, not checked by a person:** Ship in May.\n\n"
-                        "## Questions about this meeting\n\n"),
-              std::string::npos)
+    EXPECT_NE(
+        note.find("## Evidence review\n\n"
+                  "- **Decision \u00B7 Linked by user:** Pricing stays flat. \u00B7 [Audio](audio/mic.m4a#t=12.3)\n"
+                  "- **Decision \u00B7 Linked by an assistant, not checked by a person:** Ship in May.\n\n"
+                  "## Questions about this meeting\n\n"),
+        std::string::npos)
         << note;
     EXPECT_NE(note.find("### What about pricing?\n\nIt stays flat [1].\n\nSources to inspect:\n"
                         "1. **Transcript \u00B7 00:12 \u00B7 microphone:** Pricing stays flat. \u00B7 "

@@ -33,8 +33,8 @@ LibraryMeeting decoded(const std::string& members) {
 
 std::string passageJSON(const char* id, const char* audio, double start, const std::string& extra = "") {
     return std::string("{\"id\":\"") + id + "\",\"audioArtifactID\":\"" + audio +
-           "\",\"source\":\"microphone\",\"startSeconds\":" + std::to_string(start) + ",\"endSeconds\":" +
-           std::to_string(start + 2) + ",\"text\":\"said\"" + extra + "}";
+           "\",\"source\":\"microphone\",\"startSeconds\":" + std::to_string(start) +
+           ",\"endSeconds\":" + std::to_string(start + 2) + ",\"text\":\"said\"" + extra + "}";
 }
 
 TEST(LibraryMeetingTest, ADocumentWithOnlyAnIdTakesEveryDefault) {
@@ -45,7 +45,8 @@ TEST(LibraryMeetingTest, ADocumentWithOnlyAnIdTakesEveryDefault) {
     EXPECT_EQ(meeting.captureMode, "macCall");
     EXPECT_EQ(meeting.transcript, "");
     EXPECT_FALSE(meeting.transcriptEdited);
-    EXPECT_FALSE(meeting.templateName || meeting.startedAt || meeting.endedAt || meeting.modifiedAt || meeting.folderID);
+    EXPECT_FALSE(meeting.templateName || meeting.startedAt || meeting.endedAt || meeting.modifiedAt ||
+                 meeting.folderID);
     EXPECT_TRUE(meeting.passages.empty() && meeting.audio.empty() && meeting.tags.empty() && meeting.questions.empty());
     EXPECT_EQ(meeting.date(), Timestamp(0));
 }
@@ -139,9 +140,9 @@ TEST(LibraryMeetingTest, RecordingsAndTranscriptionRecordsFollowTheirOwnDropRule
         "\",\"relativePath\":[]},{\"id\":\"" + a + "\",\"segment\":1.5},{\"id\":\"" + a +
         "\",\"source\":\"system\",\"relativePath\":\"a.m4a\",\"segment\":2,\"recordedAt\":\"x\",\"removedAt\":9,"
         "\"label\":4,\"codec\":\"aac\"},{\"source\":\"system\"}],"
-        "\"transcriptionRecords\":[{\"audioArtifactID\":\"" + a + "\",\"recordedAt\":\"x\"},{\"audioArtifactID\":\"" + a +
-        "\"},{\"audioArtifactID\":\"" + a + "\",\"segment\":\"1\"},{\"audioArtifactID\":\"" + a +
-        "\",\"segment\":3.0,\"recordedAt\":12}]");
+        "\"transcriptionRecords\":[{\"audioArtifactID\":\"" +
+        a + "\",\"recordedAt\":\"x\"},{\"audioArtifactID\":\"" + a + "\"},{\"audioArtifactID\":\"" + a +
+        "\",\"segment\":\"1\"},{\"audioArtifactID\":\"" + a + "\",\"segment\":3.0,\"recordedAt\":12}]");
     ASSERT_EQ(meeting.audio.size(), 2u);
     EXPECT_EQ(meeting.audio[0], (LibraryMeeting::Audio{uuid(kAudioA), "imported", "", 0, {}, {}, {}}));
     EXPECT_EQ(meeting.audio[1],
@@ -162,23 +163,42 @@ TEST(LibraryMeetingTest, TagsAreNormalisedAndKeepTheFirstSpellingOfEachKey) {
 TEST(LibraryMeetingTest, EvidenceLinksAttachmentsQuestionsAndAnalysesFollowTheirDropRules) {
     const std::string s = kPassage1;
     const LibraryMeeting meeting = decoded(
-        "\"evidenceLinks\":[{\"claimKey\":\"k1\",\"segmentID\":\"" + s + "\",\"claimText\":\"x\"},"
-        "{\"claimKey\":\"k2\",\"segmentID\":\"" + s + "\",\"confirmedAt\":\"yesterday\"},"
+        "\"evidenceLinks\":[{\"claimKey\":\"k1\",\"segmentID\":\"" + s +
+        "\",\"claimText\":\"x\"},"
+        "{\"claimKey\":\"k2\",\"segmentID\":\"" +
+        s +
+        "\",\"confirmedAt\":\"yesterday\"},"
         "{\"claimKey\":\"k3\",\"segmentID\":\"not-a-uuid\"},"
-        "{\"claimKey\":\"k4\",\"segmentID\":\"" + s + "\",\"confirmedAt\":5,\"orphanedAt\":6}],"
-        "\"attachments\":[{\"id\":\"" + s + "\"},{\"id\":\"" + s + "\",\"displayName\":\"a\",\"caption\":1},"
-        "{\"id\":\"" + s + "\",\"displayName\":\"Slides.pdf\",\"caption\":null,\"extractedText\":\"text\",\"relativePath\":\"p\"}],"
-        "\"questions\":[{\"id\":\"" + s + "\"},{\"id\":\"" + s + "\",\"answer\":2},"
-        "{\"id\":\"" + s + "\",\"askedAt\":\"soon\",\"question\":\"q\",\"answer\":\"a\",\"sources\":\"none\",\"model\":\"m\"},"
-        "{\"id\":\"" + s + "\",\"sources\":[{},{\"meetingSeconds\":\"12\"},{\"kind\":\"transcript\",\"segmentID\":\"" + s +
+        "{\"claimKey\":\"k4\",\"segmentID\":\"" +
+        s +
+        "\",\"confirmedAt\":5,\"orphanedAt\":6}],"
+        "\"attachments\":[{\"id\":\"" +
+        s + "\"},{\"id\":\"" + s +
+        "\",\"displayName\":\"a\",\"caption\":1},"
+        "{\"id\":\"" +
+        s +
+        "\",\"displayName\":\"Slides.pdf\",\"caption\":null,\"extractedText\":\"text\",\"relativePath\":\"p\"}],"
+        "\"questions\":[{\"id\":\"" +
+        s + "\"},{\"id\":\"" + s +
+        "\",\"answer\":2},"
+        "{\"id\":\"" +
+        s +
+        "\",\"askedAt\":\"soon\",\"question\":\"q\",\"answer\":\"a\",\"sources\":\"none\",\"model\":\"m\"},"
+        "{\"id\":\"" +
+        s + "\",\"sources\":[{},{\"meetingSeconds\":\"12\"},{\"kind\":\"transcript\",\"segmentID\":\"" + s +
         "\",\"meetingSeconds\":12},7]}],"
-        "\"speakerAnalyses\":[{\"audioArtifactID\":\"" + s + "\",\"engine\":\"e\"},"
-        "{\"audioArtifactID\":\"" + s + "\",\"turns\":[{\"speakerID\":\"S1\",\"startSeconds\":\"0\",\"endSeconds\":1},"
+        "\"speakerAnalyses\":[{\"audioArtifactID\":\"" +
+        s +
+        "\",\"engine\":\"e\"},"
+        "{\"audioArtifactID\":\"" +
+        s +
+        "\",\"turns\":[{\"speakerID\":\"S1\",\"startSeconds\":\"0\",\"endSeconds\":1},"
         "{\"speakerID\":\"S2\",\"startSeconds\":1,\"endSeconds\":2.5,\"quality\":0.9}]},{\"turns\":[]}]");
 
     ASSERT_EQ(meeting.evidenceLinks.size(), 2u);
     EXPECT_EQ(meeting.evidenceLinks[0], (LibraryMeeting::EvidenceLink{"k1", uuid(kPassage1), {}, {}}));
-    EXPECT_EQ(meeting.evidenceLinks[1], (LibraryMeeting::EvidenceLink{"k4", uuid(kPassage1), Timestamp(5), Timestamp(6)}));
+    EXPECT_EQ(meeting.evidenceLinks[1],
+              (LibraryMeeting::EvidenceLink{"k4", uuid(kPassage1), Timestamp(5), Timestamp(6)}));
 
     ASSERT_EQ(meeting.attachments.size(), 1u);
     EXPECT_EQ(meeting.attachments[0], (LibraryMeeting::Attachment{uuid(kPassage1), "Slides.pdf", {}, "text"}));
@@ -192,28 +212,33 @@ TEST(LibraryMeetingTest, EvidenceLinksAttachmentsQuestionsAndAnalysesFollowTheir
 
     ASSERT_EQ(meeting.speakerAnalyses.size(), 2u);
     EXPECT_TRUE(meeting.speakerAnalyses[0].turns.empty());
-    EXPECT_EQ(meeting.speakerAnalyses[1].turns,
-              (std::vector<LibraryMeeting::SpeakerAnalysis::Turn>{{"S2", 1, 2.5}}));
+    EXPECT_EQ(meeting.speakerAnalyses[1].turns, (std::vector<LibraryMeeting::SpeakerAnalysis::Turn>{{"S2", 1, 2.5}}));
 }
 
 TEST(LibraryMeetingTest, SpeakersAndAssignmentsAreReadByTheirOwnRules) {
     const std::string p = kPassage1;
     const std::string q = kPassage2;
-    const LibraryMeeting meeting = decoded(
-        "\"speakers\":[{\"id\":\"" + p + "\",\"name\":\"Ana\",\"voices\":[\"you\",\"track:desk\"]},"
-        "{\"id\":\"" + q + "\",\"name\":5,\"voices\":[\"you\",3]},{\"name\":\"no id\"},{\"id\":\"" + p +
-        "\",\"voices\":\"you\"}],"
-        "\"speakerAssignments\":[{\"segmentID\":\"" + p + "\",\"speakerID\":\"" + q + "\"},"
-        "{\"segmentID\":\"" + p + "\",\"speakerID\":\"" + q + "\",\"assignedAt\":\"now\"},"
-        "{\"segmentID\":\"" + p + "\"},{\"segmentID\":\"" + p + "\",\"speakerID\":\"" + q + "\",\"assignedAt\":3}]");
+    const LibraryMeeting meeting =
+        decoded("\"speakers\":[{\"id\":\"" + p +
+                "\",\"name\":\"Ana\",\"voices\":[\"you\",\"track:desk\"]},"
+                "{\"id\":\"" +
+                q + "\",\"name\":5,\"voices\":[\"you\",3]},{\"name\":\"no id\"},{\"id\":\"" + p +
+                "\",\"voices\":\"you\"}],"
+                "\"speakerAssignments\":[{\"segmentID\":\"" +
+                p + "\",\"speakerID\":\"" + q +
+                "\"},"
+                "{\"segmentID\":\"" +
+                p + "\",\"speakerID\":\"" + q +
+                "\",\"assignedAt\":\"now\"},"
+                "{\"segmentID\":\"" +
+                p + "\"},{\"segmentID\":\"" + p + "\",\"speakerID\":\"" + q + "\",\"assignedAt\":3}]");
     using Speaker = LibraryMeeting::Speaker;
     EXPECT_EQ(meeting.speakers, (std::vector<Speaker>{{uuid(kPassage1), "Ana", {"you", "track:desk"}},
                                                       {uuid(kPassage2), std::nullopt, {}},
                                                       {uuid(kPassage1), std::nullopt, {}}}));
     using Assignment = LibraryMeeting::SpeakerAssignment;
-    EXPECT_EQ(meeting.speakerAssignments,
-              (std::vector<Assignment>{{uuid(kPassage1), uuid(kPassage2), std::nullopt},
-                                       {uuid(kPassage1), uuid(kPassage2), Timestamp(3)}}));
+    EXPECT_EQ(meeting.speakerAssignments, (std::vector<Assignment>{{uuid(kPassage1), uuid(kPassage2), std::nullopt},
+                                                                   {uuid(kPassage1), uuid(kPassage2), Timestamp(3)}}));
 }
 
 TEST(LibraryMeetingTest, PassagesArePlacedOnTheMeetingClock) {
@@ -228,43 +253,47 @@ TEST(LibraryMeetingTest, PassagesArePlacedOnTheMeetingClock) {
         double expected;
     };
     const std::vector<Case> cases = {
-        {"recording 125 s after the start", "\"startedAt\":1000,\"audio\":[{\"id\":\"" + a + "\",\"recordedAt\":1125}]", a,
-         10, 135},
-        {"recording before the start", "\"startedAt\":1000,\"audio\":[{\"id\":\"" + a + "\",\"recordedAt\":900}]", a, 10,
-         10},
+        {"recording 125 s after the start", "\"startedAt\":1000,\"audio\":[{\"id\":\"" + a + "\",\"recordedAt\":1125}]",
+         a, 10, 135},
+        {"recording before the start", "\"startedAt\":1000,\"audio\":[{\"id\":\"" + a + "\",\"recordedAt\":900}]", a,
+         10, 10},
         {"no start: the segment counts, not the time",
          "\"audio\":[{\"id\":\"" + a + "\",\"segment\":2,\"recordedAt\":5000}]", a, 10, 1210},
         {"the record's time when the recording has none",
-         "\"startedAt\":1000,\"audio\":[{\"id\":\"" + a + "\",\"segment\":4}],"
-         "\"transcriptionRecords\":[{\"audioArtifactID\":\"" + a + "\",\"recordedAt\":1050}]",
+         "\"startedAt\":1000,\"audio\":[{\"id\":\"" + a +
+             "\",\"segment\":4}],"
+             "\"transcriptionRecords\":[{\"audioArtifactID\":\"" +
+             a + "\",\"recordedAt\":1050}]",
          a, 1, 51},
         {"the recording's segment when no time is usable",
-         "\"startedAt\":1000,\"audio\":[{\"id\":\"" + a + "\",\"segment\":4}],"
-         "\"transcriptionRecords\":[{\"audioArtifactID\":\"" + a + "\",\"segment\":1}]",
+         "\"startedAt\":1000,\"audio\":[{\"id\":\"" + a +
+             "\",\"segment\":4}],"
+             "\"transcriptionRecords\":[{\"audioArtifactID\":\"" +
+             a + "\",\"segment\":1}]",
          a, 1, 2401},
         {"a record alone, with segment 3 and no time",
-         "\"startedAt\":1000,\"transcriptionRecords\":[{\"audioArtifactID\":\"" + missing + "\",\"segment\":3}]", missing,
-         5, 1805},
+         "\"startedAt\":1000,\"transcriptionRecords\":[{\"audioArtifactID\":\"" + missing + "\",\"segment\":3}]",
+         missing, 5, 1805},
         {"neither recording nor record", "\"startedAt\":1000", b, 7.5, 7.5},
         {"a negative start counts as 0", "", b, -4, 0},
         {"a negative segment counts as 0", "\"audio\":[{\"id\":\"" + a + "\",\"segment\":-2}]", a, 3, 3},
-        {"createdAt never enters the clock", "\"createdAt\":500,\"audio\":[{\"id\":\"" + a + "\",\"recordedAt\":800}]", a,
-         1, 1},
+        {"createdAt never enters the clock", "\"createdAt\":500,\"audio\":[{\"id\":\"" + a + "\",\"recordedAt\":800}]",
+         a, 1, 1},
     };
     for (const Case& testCase : cases) {
         const LibraryMeeting meeting = decoded(testCase.members);
-        const LibraryMeeting::Passage passage{uuid(kPassage1), *UUID::parse(testCase.audioID), "microphone",
-                                              testCase.start, testCase.start + 1, "x"};
+        const LibraryMeeting::Passage passage{
+            uuid(kPassage1), *UUID::parse(testCase.audioID), "microphone", testCase.start, testCase.start + 1, "x"};
         EXPECT_DOUBLE_EQ(meeting.meetingSeconds(passage), testCase.expected) << testCase.name;
     }
 }
 
 TEST(LibraryMeetingTest, OrderedPassagesSortByMeetingSecondsAndKeepStoredOrderOnTies) {
     const std::string third = "33333333-0000-4000-8000-000000000003";
-    const LibraryMeeting meeting = decoded(
-        "\"startedAt\":0,\"audio\":[{\"id\":\"" + std::string(kAudioA) + "\",\"recordedAt\":600},{\"id\":\"" + kAudioB +
-        "\",\"recordedAt\":0}],\"transcriptSegments\":[" + passageJSON(kPassage1, kAudioA, 5) + "," +
-        passageJSON(kPassage2, kAudioB, 300) + "," + passageJSON(third.c_str(), kAudioB, 300) + "]");
+    const LibraryMeeting meeting =
+        decoded("\"startedAt\":0,\"audio\":[{\"id\":\"" + std::string(kAudioA) + "\",\"recordedAt\":600},{\"id\":\"" +
+                kAudioB + "\",\"recordedAt\":0}],\"transcriptSegments\":[" + passageJSON(kPassage1, kAudioA, 5) + "," +
+                passageJSON(kPassage2, kAudioB, 300) + "," + passageJSON(third.c_str(), kAudioB, 300) + "]");
     const std::vector<LibraryMeeting::Passage> ordered = meeting.orderedPassages();
     ASSERT_EQ(ordered.size(), 3u);
     EXPECT_EQ(ordered[0].id, uuid(kPassage2));
@@ -282,12 +311,19 @@ TEST(LibraryMeetingTest, PassageLookupGivesTheFirstStoredMatch) {
 }
 
 TEST(LibraryMeetingTest, TheRosterInputCarriesEveryTrackAnalysisAndPassageInMeetingOrder) {
-    const std::string members =
-        "\"audio\":[{\"id\":\"" + std::string(kAudioA) + "\",\"source\":\"microphone\",\"label\":\"Desk\",\"removedAt\":4,"
-        "\"segment\":1},{\"id\":\"" + kAudioB + "\",\"source\":\"system\"}],"
-        "\"speakerAnalyses\":[{\"audioArtifactID\":\"" + kAudioA + "\",\"turns\":[{\"speakerID\":\"S1\","
-        "\"startSeconds\":0,\"endSeconds\":3}]},{\"audioArtifactID\":\"" + kAudioA + "\",\"turns\":[]}],"
-        "\"transcriptSegments\":[" + passageJSON(kPassage1, kAudioA, 1) + "," + passageJSON(kPassage2, kAudioB, 2) + "]";
+    const std::string members = "\"audio\":[{\"id\":\"" + std::string(kAudioA) +
+                                "\",\"source\":\"microphone\",\"label\":\"Desk\",\"removedAt\":4,"
+                                "\"segment\":1},{\"id\":\"" +
+                                kAudioB +
+                                "\",\"source\":\"system\"}],"
+                                "\"speakerAnalyses\":[{\"audioArtifactID\":\"" +
+                                kAudioA +
+                                "\",\"turns\":[{\"speakerID\":\"S1\","
+                                "\"startSeconds\":0,\"endSeconds\":3}]},{\"audioArtifactID\":\"" +
+                                kAudioA +
+                                "\",\"turns\":[]}],"
+                                "\"transcriptSegments\":[" +
+                                passageJSON(kPassage1, kAudioA, 1) + "," + passageJSON(kPassage2, kAudioB, 2) + "]";
     struct Case {
         std::string captureMode;
         bool mixed;
@@ -314,12 +350,17 @@ TEST(LibraryMeetingTest, TheRosterInputCarriesEveryTrackAnalysisAndPassageInMeet
 
 TEST(LibraryMeetingTest, TheRosterNamesPassagesByManualChoiceThenTheUsersOwnMicrophone) {
     const std::string person = kAudioB;
-    const LibraryMeeting meeting = decoded(
-        "\"audio\":[{\"id\":\"" + std::string(kAudioA) + "\",\"source\":\"microphone\"}],"
-        "\"speakers\":[{\"id\":\"" + person + "\",\"name\":\"Bo\"}],"
-        "\"speakerAssignments\":[{\"segmentID\":\"" + std::string(kPassage2) + "\",\"speakerID\":\"" + person +
-        "\",\"assignedAt\":3}],"
-        "\"transcriptSegments\":[" + passageJSON(kPassage1, kAudioA, 1) + "," + passageJSON(kPassage2, kAudioA, 2) + "]");
+    const LibraryMeeting meeting =
+        decoded("\"audio\":[{\"id\":\"" + std::string(kAudioA) +
+                "\",\"source\":\"microphone\"}],"
+                "\"speakers\":[{\"id\":\"" +
+                person +
+                "\",\"name\":\"Bo\"}],"
+                "\"speakerAssignments\":[{\"segmentID\":\"" +
+                std::string(kPassage2) + "\",\"speakerID\":\"" + person +
+                "\",\"assignedAt\":3}],"
+                "\"transcriptSegments\":[" +
+                passageJSON(kPassage1, kAudioA, 1) + "," + passageJSON(kPassage2, kAudioA, 2) + "]");
     const SpeakerRoster roster = meeting.speakerRoster("Ana");
     EXPECT_EQ(roster.name(uuid(kPassage1)), "Ana");
     EXPECT_EQ(roster.name(uuid(kPassage2)), "Bo");

@@ -247,9 +247,12 @@ TEST(MeetingRepositoryLoad, ALongMeetingReadsBackAsItWasWritten) {
     meeting.audio.push_back(track);
     for (int index = 0; index < 5'000; ++index) {
         const std::string text = "Passage " + std::to_string(index) + ": Zoë moves the launch to Friday.";
-        meeting.transcriptSegments.push_back(TranscriptSegment{.id = UUID::random(), .audioArtifactID = track.id,
-                                                               .source = track.source, .startSeconds = index * 3.5,
-                                                               .endSeconds = index * 3.5 + 3, .text = text});
+        meeting.transcriptSegments.push_back(TranscriptSegment{.id = UUID::random(),
+                                                               .audioArtifactID = track.id,
+                                                               .source = track.source,
+                                                               .startSeconds = index * 3.5,
+                                                               .endSeconds = index * 3.5 + 3,
+                                                               .text = text});
         meeting.generatedTranscript += text + "\n";
     }
     ASSERT_TRUE(library.repository.writeMeeting(meeting));

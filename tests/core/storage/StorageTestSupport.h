@@ -157,9 +157,7 @@ public:
     std::expected<Path, FileError> resolve(const Path& p) override { return inner_.resolve(p); }
     std::expected<Path, FileError> readLink(const Path& p) override { return inner_.readLink(p); }
     std::expected<void, FileError> setModified(const Path& p, double t) override { return inner_.setModified(p, t); }
-    std::expected<std::uint64_t, FileError> availableSpace(const Path& p) override {
-        return inner_.availableSpace(p);
-    }
+    std::expected<std::uint64_t, FileError> availableSpace(const Path& p) override { return inner_.availableSpace(p); }
     std::expected<OpenFolder, FileError> openFolder(const Path& p) override {
         auto opened = inner_.openFolder(p);
         if (afterOpenFolder) {
@@ -168,11 +166,11 @@ public:
         return opened;
     }
     std::expected<std::unique_ptr<ReadableFile>, FileError> openForReadingIn(const OpenFolder& f,
-                                                                          const std::string& n) override {
+                                                                             const std::string& n) override {
         return inner_.openForReadingIn(f, n);
     }
     std::expected<std::unique_ptr<WritableFile>, FileError> createExclusiveIn(const OpenFolder& f, const std::string& n,
-                                                                           mode_t m) override {
+                                                                              mode_t m) override {
         return inner_.createExclusiveIn(f, n, m);
     }
     std::expected<void, FileError> renameIn(const OpenFolder& f, const std::string& a, const std::string& b) override {

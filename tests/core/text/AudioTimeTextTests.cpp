@@ -54,10 +54,19 @@ TEST(AudioTimeText, ClockTexts) {
 // The clock of a passage, as notes, exports, transcripts and the assistant show it.
 TEST(AudioTimeText, PassageClocksShowMinutesBelowAnHourAndHoursFromThen) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {0, "00:00"},          {42.9, "00:42"},         {59.99, "00:59"},    {307.5, "05:07"},
-        {-5, "00:00"},         {3599.99, "59:59"},      {3600, "1:00:00"},   {3725.9, "1:02:05"},
-        {360000, "100:00:00"}, {kNaN, "Time unavailable"}, {kInfinity, "Time unavailable"},
-        {1e19, "Time unavailable"}, {1e300, "Time unavailable"},
+        {0, "00:00"},
+        {42.9, "00:42"},
+        {59.99, "00:59"},
+        {307.5, "05:07"},
+        {-5, "00:00"},
+        {3599.99, "59:59"},
+        {3600, "1:00:00"},
+        {3725.9, "1:02:05"},
+        {360000, "100:00:00"},
+        {kNaN, "Time unavailable"},
+        {kInfinity, "Time unavailable"},
+        {1e19, "Time unavailable"},
+        {1e300, "Time unavailable"},
     };
     for (const auto& [seconds, text] : cases) {
         EXPECT_EQ(AudioTimeText::clock(seconds, /*hours=*/true), text) << seconds;
@@ -78,8 +87,15 @@ TEST(AudioTimeText, MinuteCountsRoundHalvesAwayFromZero) {
         const char* text;
     };
     const Case cases[] = {
-        {89, "1 min"},  {90, "2 min"}, {29, "0 min"}, {30, "1 min"}, {-600, "0 min"}, {7200, "120 min"},
-        {kInfinity, "Duration unavailable"}, {-kInfinity, "Duration unavailable"}, {kNaN, "Duration unavailable"},
+        {89, "1 min"},
+        {90, "2 min"},
+        {29, "0 min"},
+        {30, "1 min"},
+        {-600, "0 min"},
+        {7200, "120 min"},
+        {kInfinity, "Duration unavailable"},
+        {-kInfinity, "Duration unavailable"},
+        {kNaN, "Duration unavailable"},
         {1e300, "Duration unavailable"},
     };
     for (const Case& c : cases) {
@@ -116,7 +132,8 @@ TEST(AudioTimeText, IntegerRoundsByEveryRuleAndNeverGoesNegative) {
         {-kInfinity, Rounding::towardZero, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(AudioTimeText::integer(c.seconds, c.rule), c.whole) << c.seconds << " rule " << static_cast<int>(c.rule);
+        EXPECT_EQ(AudioTimeText::integer(c.seconds, c.rule), c.whole)
+            << c.seconds << " rule " << static_cast<int>(c.rule);
     }
     EXPECT_EQ(AudioTimeText::integer(7.9), 7);
 }

@@ -44,9 +44,9 @@ TEST(CaseMapping, NameCasingUpperCasesOnlyTheFirstCharacter) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"mARIA", "Maria"},
         {"\u00DFen", "SSen"},
-        {"e\u0301LODIE", "E\u0301lodie"},  // the first character includes its accent
+        {"e\u0301LODIE", "E\u0301lodie"},                          // the first character includes its accent
         {"\u0456\u0432\u0430\u043D", "\u0406\u0432\u0430\u043D"},  // Cyrillic
-        {"\u674E", "\u674E"},  // no case
+        {"\u674E", "\u674E"},                                      // no case
         {"i", "I"},
         {"", ""},
     };

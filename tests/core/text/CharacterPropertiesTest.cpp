@@ -17,17 +17,17 @@ TEST(CharacterProperties, ClassifiesScalars) {
     };
     const std::vector<Case> cases = {
         {U'a', true, false, false, false, false, false, true},
-        {U'\u00DF', true, false, false, false, false, false, true},      // ß
-        {U'\u05D0', true, false, false, false, false, false, true},      // Hebrew alef
-        {U'\u4E09', true, false, false, false, false, true, true},       // 三: a letter with a numeric value
+        {U'\u00DF', true, false, false, false, false, false, true},  // ß
+        {U'\u05D0', true, false, false, false, false, false, true},  // Hebrew alef
+        {U'\u4E09', true, false, false, false, false, true, true},   // 三: a letter with a numeric value
         {U'7', false, false, false, true, true, true, true},
-        {U'\u0663', false, false, false, true, true, true, true},        // Arabic-Indic three
-        {U'\u096A', false, false, false, true, true, true, true},        // Devanagari four
-        {U'\u00BD', false, false, false, true, false, true, true},       // ½
-        {U'\u0301', false, true, true, false, false, false, true},       // combining acute
-        {U'\u0903', false, true, false, false, false, false, true},      // spacing mark (Mc)
+        {U'\u0663', false, false, false, true, true, true, true},    // Arabic-Indic three
+        {U'\u096A', false, false, false, true, true, true, true},    // Devanagari four
+        {U'\u00BD', false, false, false, true, false, true, true},   // ½
+        {U'\u0301', false, true, true, false, false, false, true},   // combining acute
+        {U'\u0903', false, true, false, false, false, false, true},  // spacing mark (Mc)
         {U'_', false, false, false, false, false, false, false},
-        {U'\u2019', false, false, false, false, false, false, false},    // right single quote
+        {U'\u2019', false, false, false, false, false, false, false},  // right single quote
         {U'\U0001F600', false, false, false, false, false, false, false},
     };
     for (const Case& c : cases) {

@@ -16,8 +16,10 @@ const Timestamp kInstant = Timestamp::fromUnixSeconds(1772719629);
 
 TEST(DateFormatter, SkeletonFieldsInTheLocalesOrder) {
     const TimeZone berlin = *TimeZone::named("Europe/Berlin");
-    EXPECT_EQ(DateFormatter::fromSkeleton("en_US", "yMMMdjmmss", berlin).format(kInstant), "Mar 5, 2026, 3:07:09\u202FPM");
-    EXPECT_EQ(DateFormatter::fromSkeleton("de_DE", "yMMMdjmmss", berlin).format(kInstant), "5. M\u00E4rz 2026, 15:07:09");
+    EXPECT_EQ(DateFormatter::fromSkeleton("en_US", "yMMMdjmmss", berlin).format(kInstant),
+              "Mar 5, 2026, 3:07:09\u202FPM");
+    EXPECT_EQ(DateFormatter::fromSkeleton("de_DE", "yMMMdjmmss", berlin).format(kInstant),
+              "5. M\u00E4rz 2026, 15:07:09");
 }
 
 TEST(DateFormatter, WritesTheLocaleStyles) {

@@ -60,9 +60,9 @@ TEST(Graphemes, CountsUserPerceivedCharacters) {
 // iterator finds in it, whichever way the count is taken.
 TEST(Graphemes, CountAgreesWithTheCharactersFound) {
     const std::vector<std::string> chunks = {
-        "a", "\r", "\n", "\t", "\u00E9", "\u0301", "\u0308", "\u0E33", "\u0903", "\u0915", "\u094D", "\u0937",
-        "\u200B", "\u200D", "\u1100", "\u1161", "\uAC00", "\U0001F1E9", "\U0001F468", "\U0001F3FD", "\uFE0F",
-        "\u0600", "\u4F60", "\xFF",
+        "a",      "\r",         "\n",         "\t",         "\u00E9", "\u0301", "\u0308", "\u0E33",
+        "\u0903", "\u0915",     "\u094D",     "\u0937",     "\u200B", "\u200D", "\u1100", "\u1161",
+        "\uAC00", "\U0001F1E9", "\U0001F468", "\U0001F3FD", "\uFE0F", "\u0600", "\u4F60", "\xFF",
     };
     std::vector<std::string> texts;
     std::vector<std::string> last = {""};

@@ -16,12 +16,9 @@ TimeZone zone(std::string_view identifier) { return TimeZone::named(identifier).
 
 TEST(Iso8601, WritesZonedTimesWithTheirOffset) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Europe/Berlin", "2026-09-25T14:00:00+02:00"},
-        {"America/New_York", "2026-09-25T08:00:00-04:00"},
-        {"Asia/Kolkata", "2026-09-25T17:30:00+05:30"},
-        {"America/St_Johns", "2026-09-25T09:30:00-02:30"},
-        {"Europe/London", "2026-09-25T13:00:00+01:00"},
-        {"UTC", "2026-09-25T12:00:00Z"},
+        {"Europe/Berlin", "2026-09-25T14:00:00+02:00"}, {"America/New_York", "2026-09-25T08:00:00-04:00"},
+        {"Asia/Kolkata", "2026-09-25T17:30:00+05:30"},  {"America/St_Johns", "2026-09-25T09:30:00-02:30"},
+        {"Europe/London", "2026-09-25T13:00:00+01:00"}, {"UTC", "2026-09-25T12:00:00Z"},
     };
     for (const auto& [identifier, text] : cases) {
         EXPECT_EQ(Iso8601::zoned(atUnix(1790337600), zone(identifier)), text) << identifier;

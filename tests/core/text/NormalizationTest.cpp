@@ -28,8 +28,8 @@ TEST(Normalization, CanonicalEquivalence) {
         {"\u212B", "\u00C5", true},                // angstrom sign and Å
         {"a\u0323\u0307", "a\u0307\u0323", true},  // marks of different classes in either order
         {"\uD55C", "\u1112\u1161\u11AB", true},
-        {"\uFB01", "fi", false},                   // compatibility only, not canonical
-        {"\uFF21", "A", false},                    // full-width A
+        {"\uFB01", "fi", false},  // compatibility only, not canonical
+        {"\uFF21", "A", false},   // full-width A
         {"cafe", "caf\u00E9", false},
         {"", "", true},
     };

@@ -23,8 +23,9 @@ std::string cPrintf(double value, int digits) {
 }
 
 TEST(NumberText, FixedWritesWhatCPrintfWritesInTheCLocale) {
-    const std::vector<double> values = {0,     -0.0,  0.25, 0.35,   2.5,  3.5,   12.96, 12.25, 59.96, 0.05,
-                                        1.005, 2.675, 1e15, 1e-7,  -1.5, 123456789.123456789, 0.0625};
+    const std::vector<double> values = {0,     -0.0, 0.25,  0.35,  2.5,  3.5,  12.96, 12.25,
+                                        59.96, 0.05, 1.005, 2.675, 1e15, 1e-7, -1.5,  123456789.123456789,
+                                        0.0625};
     for (const double value : values) {
         for (const int digits : {0, 1, 2, 3}) {
             EXPECT_EQ(NumberText::fixed(value, digits), cPrintf(value, digits)) << value << " " << digits;
@@ -37,14 +38,8 @@ TEST(NumberText, FixedWritesWhatCPrintfWritesInTheCLocale) {
 
 TEST(NumberText, ShortestWithFractionIsPlainAndRoundTrips) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {700000000, "700000000.0"},
-        {12, "12.0"},
-        {0.1, "0.1"},
-        {1e-7, "0.0000001"},
-        {1e21, "1000000000000000000000.0"},
-        {-2.5, "-2.5"},
-        {0, "0.0"},
-        {795398400.123, "795398400.123"},
+        {700000000, "700000000.0"},         {12, "12.0"},   {0.1, "0.1"}, {1e-7, "0.0000001"},
+        {1e21, "1000000000000000000000.0"}, {-2.5, "-2.5"}, {0, "0.0"},   {795398400.123, "795398400.123"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(NumberText::shortestWithFraction(value), text);

@@ -64,8 +64,8 @@ TEST(Regex, SupportsPropertyClassesLookBehindAndCaseFlags) {
 
 TEST(Regex, EscapedTextMatchesOnlyItself) {
     const std::vector<std::string> literals = {
-        ".*", "a+b?", "(x)|[y]", "$1 \\1", "\\E", "a\\Eb\\Q", "\\", "^{2}$", "",
-        "\u00E9 \U0001F600", "line\nbreak", "(?i)A",
+        ".*",    "a+b?", "(x)|[y]",           "$1 \\1",      "\\E",   "a\\Eb\\Q", "\\",
+        "^{2}$", "",     "\u00E9 \U0001F600", "line\nbreak", "(?i)A",
     };
     for (const std::string& literal : literals) {
         const Regex regex = compiled(Regex::escaped(literal));

@@ -22,7 +22,7 @@ TEST(TextFolding, KeyIgnoresCaseAndDiacriticsWithoutLocale) {
         {"\u00C4LPHA", "alpha"},
         {"Stra\u00DFe", "strasse"},
         {"\u0130stanbul", "istanbul"},
-        {"ISTANBUL", "istanbul"},  // no Turkish rules without a locale
+        {"ISTANBUL", "istanbul"},                                  // no Turkish rules without a locale
         {"\u1F00\u03A3\u039F\u03A3", "\u03B1\u03C3\u03BF\u03C3"},  // Greek breathing mark and sigmas
         {"\uD55C\uAD6D\uC5B4", "\uD55C\uAD6D\uC5B4"},              // Hangul survives decomposition
         // Every nonspacing mark goes, also the virama and vowel signs of Indic scripts.
@@ -49,7 +49,7 @@ TEST(TextFolding, OptionsSelectWhatIsFolded) {
         {"Cafe\u0301", caseOnly, "caf\u00E9"},  // always NFC
         {"Caf\u00E9", diacriticsOnly, "Cafe"},
         {"\uFF23\uFF41\uFF46\uFF45 \uFF11", everything, "cafe 1"},  // full-width letters and digit
-        {"\uFF76\uFF9E", everything, "\u30AB"},                      // half-width ｶﾞ: kana kept, mark dropped
+        {"\uFF76\uFF9E", everything, "\u30AB"},                     // half-width ｶﾞ: kana kept, mark dropped
         {"\uFF76\uFF9E", {.diacriticInsensitive = false, .widthInsensitive = true}, "\u30AC"},  // ガ
         {"I\u0130", turkish, "\u0131i"},
         {"I\u0130", {.locale = "az"}, "\u0131i"},

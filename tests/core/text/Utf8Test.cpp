@@ -31,13 +31,15 @@ TEST(Utf8, ChecksAndRepairsPerMaximalSubpart) {
         {"", true, ""},
         {"plain", true, "plain"},
         {"caf\u00E9 \u20AC \U0001F600", true, "caf\u00E9 \u20AC \U0001F600"},
-        {"\x80", false, r},                              // stray continuation byte
-        {"a\xC3(", false, "a" + r + "("},                 // lead byte without its continuation
-        {"\xC0\x80", false, r + r},                       // overlong NUL
-        {"\xED\xA0\x80", false, r + r + r},               // encoded surrogate
-        {"\xF4\x90\x80\x80", false, r + r + r + r},       // past U+10FFFF
-        {"\xF0\x9F\x98", false, r},                       // truncated four-byte sequence
-        {"ok\xF0\x9F\x98" "ok", false, "ok" + r + "ok"},  // truncated in the middle
+        {"\x80", false, r},                          // stray continuation byte
+        {"a\xC3(", false, "a" + r + "("},            // lead byte without its continuation
+        {"\xC0\x80", false, r + r},                  // overlong NUL
+        {"\xED\xA0\x80", false, r + r + r},          // encoded surrogate
+        {"\xF4\x90\x80\x80", false, r + r + r + r},  // past U+10FFFF
+        {"\xF0\x9F\x98", false, r},                  // truncated four-byte sequence
+        {"ok\xF0\x9F\x98"
+         "ok",
+         false, "ok" + r + "ok"},  // truncated in the middle
         {"\xFF\xFE", false, r + r},
     };
     for (const RepairCase& c : cases) {

@@ -28,11 +28,15 @@ TEST(MeetingDocument, CarriesTheTranscriptRecordsThroughAWriteAndARead) {
     Meeting meeting = test::meetingWith({mic});
     meeting.transcriptSegments = {passage(mic, 1, 2, "we use acme")};
     const UUID id = meeting.transcriptSegments[0].id;
-    meeting.passageRevisions = {PassageRevision{.segmentID = id, .previousText = "a", .acceptedText = "b",
-                                                .engine = "manual", .changedAt = Timestamp(5)}};
-    meeting.passageIssues = {PassageIssue{.segmentID = id, .kind = PassageProblem::wrongSpeaker, .markedAt = Timestamp(6)}};
-    meeting.termCorrections = {MeetingTermCorrection{.sourceSegmentID = id, .sourceAcceptedText = "b", .heardAs = "acme",
-                                                     .canonical = "ACME", .effectiveAfterSeconds = 2,
+    meeting.passageRevisions = {PassageRevision{
+        .segmentID = id, .previousText = "a", .acceptedText = "b", .engine = "manual", .changedAt = Timestamp(5)}};
+    meeting.passageIssues = {
+        PassageIssue{.segmentID = id, .kind = PassageProblem::wrongSpeaker, .markedAt = Timestamp(6)}};
+    meeting.termCorrections = {MeetingTermCorrection{.sourceSegmentID = id,
+                                                     .sourceAcceptedText = "b",
+                                                     .heardAs = "acme",
+                                                     .canonical = "ACME",
+                                                     .effectiveAfterSeconds = 2,
                                                      .createdAt = Timestamp(7)}};
     ASSERT_TRUE(MeetingTermContext::recordNote("nolt", "Nolt", 0, meeting, Timestamp(8)));
     ASSERT_TRUE(MeetingMoments::addMomentMarker(meeting, test::kMeetingStart + 1, mic.source, Timestamp(9)));

@@ -40,15 +40,15 @@ TEST(MeetingMoments, ImportsMarkersItDoesNotHaveYet) {
     Meeting meeting = test::meetingWith({});
     meeting.momentMarkers = {MomentMarker{.meetingSeconds = 30, .source = kMic}};
     const UUID passageID = UUID::random();
-    const MomentMarker tied{.createdAt = kNow, .meetingSeconds = 5, .source = kMic, .segmentID = passageID,
-                            .label = "Chapter"};
+    const MomentMarker tied{
+        .createdAt = kNow, .meetingSeconds = 5, .source = kMic, .segmentID = passageID, .label = "Chapter"};
     addImportedMarkers(meeting, {tied, tied, MomentMarker{.meetingSeconds = 30.3, .source = kMic},
                                  MomentMarker{.meetingSeconds = 30.3, .source = kSystem}});
     ASSERT_EQ(meeting.momentMarkers.size(), 3u);
     EXPECT_EQ(meeting.momentMarkers[1], tied);  // kept as it is
     EXPECT_EQ(meeting.momentMarkers[2].source, kSystem);
-    EXPECT_EQ(pendingMomentMarkers(meeting), (std::vector<MomentMarker>{meeting.momentMarkers[0],
-                                                                       meeting.momentMarkers[2]}));
+    EXPECT_EQ(pendingMomentMarkers(meeting),
+              (std::vector<MomentMarker>{meeting.momentMarkers[0], meeting.momentMarkers[2]}));
     removeMomentMarker(meeting, tied.id);
     removeMomentMarker(meeting, UUID::random());
     EXPECT_EQ(meeting.momentMarkers.size(), 2u);
@@ -59,10 +59,10 @@ TEST(MeetingMoments, TiesPendingMarkersToThePassagesThatHoldThem) {
     const AudioArtifact system = recording(AudioArtifact::Source::system);
     Meeting meeting = test::meetingWith({mic, system});
     meeting.transcriptSegments = {
-        passage(mic, 10, 20, "first"),     // 10-20
-        passage(mic, 14, 30, "overlap"),   // 14-30
-        passage(mic, 40, 39, "backwards"), // 40-40
-        passage(mic, 62, 70, "after gap"), // 62-70
+        passage(mic, 10, 20, "first"),      // 10-20
+        passage(mic, 14, 30, "overlap"),    // 14-30
+        passage(mic, 40, 39, "backwards"),  // 40-40
+        passage(mic, 62, 70, "after gap"),  // 62-70
         passage(system, 100, 101, "system"),
     };
     const auto id = [&](std::size_t i) { return meeting.transcriptSegments[i].id; };
@@ -72,12 +72,12 @@ TEST(MeetingMoments, TiesPendingMarkersToThePassagesThatHoldThem) {
         std::optional<std::size_t> passage;
     };
     const std::vector<Case> cases = {
-        {9.5, kMic, 0},         // half a second before the start is inside
-        {13, kMic, 0},          // inside both: the nearer start
-        {12, kMic, 0},          // equal distance: the earlier passage
+        {9.5, kMic, 0},  // half a second before the start is inside
+        {13, kMic, 0},   // inside both: the nearer start
+        {12, kMic, 0},   // equal distance: the earlier passage
         {29, kMic, 1},
-        {40.5, kMic, 2},        // half a second after the end is inside
-        {52, kMic, 3},          // 12 s after one, 10 s before the next
+        {40.5, kMic, 2},  // half a second after the end is inside
+        {52, kMic, 3},    // 12 s after one, 10 s before the next
         {51.9, kMic, std::nullopt},
         {100.2, kMic, std::nullopt},  // a system passage never takes a microphone marker
         {100.2, std::nullopt, 4},

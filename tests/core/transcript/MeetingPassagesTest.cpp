@@ -21,7 +21,8 @@ struct Fixture {
         meeting.transcriptSegments = {passage(mic, 0, 1, "we use acme"), passage(mic, 2, 3, "second")};
         EvidenceLink old{.claimKey = "k1", .segmentID = id(0), .confirmedAt = Timestamp(1), .orphanedAt = Timestamp(2)};
         EvidenceLink fresh{.claimKey = "k2", .segmentID = id(0), .confirmedAt = Timestamp(1)};
-        EvidenceLink other{.claimKey = "k3", .segmentID = id(1), .confirmedAt = Timestamp(1), .orphanedAt = Timestamp(3)};
+        EvidenceLink other{
+            .claimKey = "k3", .segmentID = id(1), .confirmedAt = Timestamp(1), .orphanedAt = Timestamp(3)};
         meeting.evidenceLinks = {old, fresh, other};
     }
     UUID id(std::size_t i) const { return meeting.transcriptSegments[i].id; }

@@ -11,9 +11,9 @@
 namespace nolt {
 namespace {
 
-using TranscriptSubtitles::Cue;
 using test::passage;
 using test::recording;
+using TranscriptSubtitles::Cue;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -34,9 +34,10 @@ TEST(MeetingSubtitles, BuildsCuesInMeetingClockOrderWithSpeakerNames) {
               (std::vector<Cue>{{32, 34, "Ana & Bo", {"Earlier <words>."}},
                                 {40, 42, {}, {"Later words."}},
                                 {50, 51, {}, {"Instant."}}}));  // an instant lasts one second
-    EXPECT_EQ(TranscriptSubtitles::srt(meeting, names), "1\n00:00:32,000 --> 00:00:34,000\nAna & Bo: Earlier <words>.\n\n"
-                                                        "2\n00:00:40,000 --> 00:00:42,000\nLater words.\n\n"
-                                                        "3\n00:00:50,000 --> 00:00:51,000\nInstant.\n");
+    EXPECT_EQ(TranscriptSubtitles::srt(meeting, names),
+              "1\n00:00:32,000 --> 00:00:34,000\nAna & Bo: Earlier <words>.\n\n"
+              "2\n00:00:40,000 --> 00:00:42,000\nLater words.\n\n"
+              "3\n00:00:50,000 --> 00:00:51,000\nInstant.\n");
     EXPECT_EQ(TranscriptSubtitles::vtt(meeting, names),
               "WEBVTT\n\n1\n00:00:32.000 --> 00:00:34.000\n<v Ana &amp; Bo>Earlier &lt;words&gt;.</v>\n\n"
               "2\n00:00:40.000 --> 00:00:42.000\nLater words.\n\n"

@@ -64,9 +64,9 @@ TEST_F(MeetingTermContextTest, AcceptsOnlyTermsOfTheTermShape) {
         {"O\u2019Neil", false},  // a typographic apostrophe
         {"ana@example.com", false},
         {"https://nolt", false},
-        {"Cafe\u0301", false},   // a separate combining accent is no letter
+        {"Cafe\u0301", false},  // a separate combining accent is no letter
         {"Caf\u00E9", true},
-        {"  R2D2\n", true},      // trimmed first
+        {"  R2D2\n", true},  // trimmed first
         {"R2D2!", false},
     };
     for (const Case& c : cases) {
@@ -133,11 +133,11 @@ TEST_F(MeetingTermContextTest, SuggestsTheSpellingToLaterPassagesWhileTheSourceS
     const auto found = suggestion(segment(later), meeting);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(*found, (MeetingTermSuggestion{.segmentID = later,
-                                            .ruleID = meeting.termCorrections[0].id,
-                                            .heardAs = "acme",
-                                            .canonical = "ACME",
-                                            .originalText = "Acme, acme's and\nacme-ish, acmeish",
-                                            .proposedText = "ACME, ACME's and\nACME-ish, acmeish"}));
+                                             .ruleID = meeting.termCorrections[0].id,
+                                             .heardAs = "acme",
+                                             .canonical = "ACME",
+                                             .originalText = "Acme, acme's and\nacme-ish, acmeish",
+                                             .proposedText = "ACME, ACME's and\nACME-ish, acmeish"}));
 
     // Edited again, the source silences the correction; its text back, it speaks again.
     ASSERT_TRUE(MeetingPassages::acceptPassageText(meeting, "we use Acme", source, "manual", kNoteAt));

@@ -30,7 +30,8 @@ TEST(MeetingTranscription, AddsTheRecordPassagesAndRenderedText) {
     const AudioArtifact mic = recording(AudioArtifact::Source::microphone, 1, 5.0);
     TranscriptionResult heard = result(" Hello there. Bye ", {{0, 2, " Hello there."}, {3, 2, ""}, {4, 5, "Bye"}});
     heard.boostedTerms = std::vector<std::string>{"Nolt"};
-    addTranscription(meeting, heard, mic, kChoice, TranscriptionLanguage::code("en"), kTranscribedAt, false, {"Nolt", "ACME"});
+    addTranscription(meeting, heard, mic, kChoice, TranscriptionLanguage::code("en"), kTranscribedAt, false,
+                     {"Nolt", "ACME"});
 
     ASSERT_EQ(meeting.transcriptionRecords.size(), 1u);
     const TranscriptionRecord& record = meeting.transcriptionRecords[0];
@@ -109,8 +110,8 @@ TEST(MeetingTranscription, AddsTheNewTextToThePersonsEditedTranscript) {
     };
     for (const Case& c : cases) {
         Meeting meeting = emptyMeeting();
-        addTranscription(meeting, result("Earlier.", {{0, 1, "Earlier."}}), recording(AudioArtifact::Source::microphone),
-                         kChoice, std::nullopt, kTranscribedAt);
+        addTranscription(meeting, result("Earlier.", {{0, 1, "Earlier."}}),
+                         recording(AudioArtifact::Source::microphone), kChoice, std::nullopt, kTranscribedAt);
         meeting.transcriptEdits = c.edits;
         // Without timed spans the record's whole text is one line.
         addTranscription(meeting, result(" Whole text. "), recording(AudioArtifact::Source::system), kChoice,

@@ -41,8 +41,7 @@ std::vector<std::string> timings(const std::string& srt) {
     std::istringstream in(srt);
     std::vector<std::string> block;
     const auto finish = [&] {
-        if (block.size() >= 2 && !block[0].empty() &&
-            block[0].find_first_not_of("0123456789") == std::string::npos) {
+        if (block.size() >= 2 && !block[0].empty() && block[0].find_first_not_of("0123456789") == std::string::npos) {
             found.push_back(block[1]);
         }
         block.clear();

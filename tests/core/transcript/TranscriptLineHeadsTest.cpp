@@ -16,8 +16,8 @@ namespace {
 
 using Side = TranscriptLineHeads::Side;
 
-const std::vector<Side> kSides{{"microphone", "Mic", "You"}, {"system", "System audio", "Dana"},
-                               {"imported", "Imported", "Them"}};
+const std::vector<Side> kSides{
+    {"microphone", "Mic", "You"}, {"system", "System audio", "Dana"}, {"imported", "Imported", "Them"}};
 
 TEST(TranscriptLineHeads, TheMergedTranscriptReadsInTheSidesNamesAndIsStoredAsBefore) {
     const AudioArtifact mic = test::recording(AudioArtifact::Source::microphone, 0, 0.0);
@@ -33,11 +33,12 @@ TEST(TranscriptLineHeads, TheMergedTranscriptReadsInTheSidesNamesAndIsStoredAsBe
     const std::string stored = TranscriptTimeline::render(meeting);
 
     const std::string shown = TranscriptLineHeads::named(stored, kSides);
-    EXPECT_EQ(shown, "[00:00 You] Good morning.\n"
-                     "[01:05 Dana] Hi all.\n"
-                     "[10:00 Dana \u00B7 passage times unavailable] Whole text without times.\n"
-                     "[125:00 Voice memo] Memo\n"
-                     "[Time unavailable You] Mic check.");
+    EXPECT_EQ(shown,
+              "[00:00 You] Good morning.\n"
+              "[01:05 Dana] Hi all.\n"
+              "[10:00 Dana \u00B7 passage times unavailable] Whole text without times.\n"
+              "[125:00 Voice memo] Memo\n"
+              "[Time unavailable You] Mic check.");
     EXPECT_EQ(TranscriptLineHeads::labelled(shown, kSides), stored);
 }
 

@@ -54,16 +54,17 @@ TEST(TranscriptRecordsJSON, PassageRevision) {
                                    .acceptedText = "we use ACME",
                                    .engine = " manual ",
                                    .changedAt = Timestamp(794'000'000.25)};
-    expectStrictRoundTrip(revision,
-                          R"({"id":"11111111-2222-4333-8444-555555555555","segmentID":"AAAAAAAA-BBBB-4CCC-8DDD-)"
-                          R"(EEEEEEEEEEEE","previousText":"we use acme","acceptedText":"we use ACME","engine":" manual )"
-                          R"(","changedAt":794000000.25})",
-                          {"id", "segmentID", "previousText", "acceptedText", "engine", "changedAt"});
+    expectStrictRoundTrip(
+        revision,
+        R"({"id":"11111111-2222-4333-8444-555555555555","segmentID":"AAAAAAAA-BBBB-4CCC-8DDD-)"
+        R"(EEEEEEEEEEEE","previousText":"we use acme","acceptedText":"we use ACME","engine":" manual )"
+        R"(","changedAt":794000000.25})",
+        {"id", "segmentID", "previousText", "acceptedText", "engine", "changedAt"});
 }
 
 TEST(TranscriptRecordsJSON, PassageIssueWithItsFourKinds) {
-    const PassageIssue issue{.id = kID, .segmentID = kSegment, .kind = PassageProblem::incorrectNote,
-                             .markedAt = Timestamp(5)};
+    const PassageIssue issue{
+        .id = kID, .segmentID = kSegment, .kind = PassageProblem::incorrectNote, .markedAt = Timestamp(5)};
     const std::string golden = R"({"id":"11111111-2222-4333-8444-555555555555","segmentID":"AAAAAAAA-BBBB-4CCC-)"
                                R"(8DDD-EEEEEEEEEEEE","kind":"incorrectNote","markedAt":5})";
     expectStrictRoundTrip(issue, golden, {"id", "segmentID", "kind", "markedAt"});
@@ -77,10 +78,11 @@ TEST(TranscriptRecordsJSON, PassageIssueWithItsFourKinds) {
         cases.emplace_back(problem.rawValue(), problem.title());
         EXPECT_EQ(PassageProblem::fromRawValue(problem.rawValue()), problem);
     }
-    EXPECT_EQ(cases, (std::vector<std::pair<std::string_view, std::string_view>>{{"wrongWords", "Wrong words"},
-                                                                               {"wrongSpeaker", "Wrong speaker"},
-                                                                               {"missingAudio", "Missing audio"},
-                                                                               {"incorrectNote", "Note misstates this"}}));
+    EXPECT_EQ(cases,
+              (std::vector<std::pair<std::string_view, std::string_view>>{{"wrongWords", "Wrong words"},
+                                                                          {"wrongSpeaker", "Wrong speaker"},
+                                                                          {"missingAudio", "Missing audio"},
+                                                                          {"incorrectNote", "Note misstates this"}}));
 }
 
 TEST(TranscriptRecordsJSON, TermCorrectionAndNote) {
@@ -91,12 +93,12 @@ TEST(TranscriptRecordsJSON, TermCorrectionAndNote) {
                                            .canonical = "ACME",
                                            .effectiveAfterSeconds = 12.5,
                                            .createdAt = Timestamp(7)};
-    expectStrictRoundTrip(correction,
-                          R"({"id":"11111111-2222-4333-8444-555555555555","sourceSegmentID":"AAAAAAAA-BBBB-4CCC-8DDD-)"
-                          R"(EEEEEEEEEEEE","sourceAcceptedText":"we use ACME daily","heardAs":"acme","canonical":"ACME",)"
-                          R"("effectiveAfterSeconds":12.5,"createdAt":7})",
-                          {"id", "sourceSegmentID", "sourceAcceptedText", "heardAs", "canonical", "effectiveAfterSeconds",
-                           "createdAt"});
+    expectStrictRoundTrip(
+        correction,
+        R"({"id":"11111111-2222-4333-8444-555555555555","sourceSegmentID":"AAAAAAAA-BBBB-4CCC-8DDD-)"
+        R"(EEEEEEEEEEEE","sourceAcceptedText":"we use ACME daily","heardAs":"acme","canonical":"ACME",)"
+        R"("effectiveAfterSeconds":12.5,"createdAt":7})",
+        {"id", "sourceSegmentID", "sourceAcceptedText", "heardAs", "canonical", "effectiveAfterSeconds", "createdAt"});
     const MeetingTermNote note{
         .id = kID, .heardAs = "nolt", .canonical = "Nolt", .effectiveAfterSeconds = 0, .createdAt = Timestamp(7)};
     expectStrictRoundTrip(note,

@@ -42,24 +42,24 @@ TEST_F(TranscriptSearchTest, ScoresTermsFoundAsWordsAndTheWholeQuery) {
         double score;
     };
     const std::vector<Case> cases = {
-        {"the budget", "Budget is tight", 1},          // "the" is a stop word
+        {"the budget", "Budget is tight", 1},  // "the" is a stop word
         {"the budget", "About THE BUDGET now", 1.5},
         {"budget review", "the budget only", 0.5},
         {"budget review", "review of the budget", 1},
         {"budget review", "our Budget Review today", 1.5},
-        {"budget budget", "budget", 1},                // repeated words count once
-        {"plan", "planning ahead", 0.5},               // no whole word, but a substring
+        {"budget budget", "budget", 1},   // repeated words count once
+        {"plan", "planning ahead", 0.5},  // no whole word, but a substring
         {"plan", "no match here", 0},
-        {"and the", "you and the team", 1},            // only stop words: the substring alone
+        {"and the", "you and the team", 1},  // only stop words: the substring alone
         {"and the", "the team and you", 0},
-        {"don't", "I don't know", 1.5},                // words "don" and "t"
+        {"don't", "I don't know", 1.5},  // words "don" and "t"
         {"t", "don't", 1.5},
         {"caf\u00E9", "Caf\u00C9 au lait", 1.5},
-        {"cafe", "Caf\u00E9 au lait", 0},              // accents count
-        {"cafe", "cafe\u0301 noir", 0},                 // a combining accent belongs to its word
+        {"cafe", "Caf\u00E9 au lait", 0},  // accents count
+        {"cafe", "cafe\u0301 noir", 0},    // a combining accent belongs to its word
         {"noir", "cafe\u0301 noir", 1.5},
         {"lait", "Cr\u00E8me-lait", 1.5},
-        {"?!", "What?!", 1},                           // no letter or digit: substring only
+        {"?!", "What?!", 1},  // no letter or digit: substring only
     };
     for (const Case& c : cases) {
         EXPECT_EQ(scoreOf(c.query, c.text), c.score) << c.query << " / " << c.text;

@@ -58,9 +58,8 @@ TEST(TranscriptSubtitles, SpreadsALongPassageOverCuesOfAtMostTwoLines) {
     };
     const std::vector<Case> cases = {
         {20, 3, {1, 1, 1}},  // ceil(19.999 / 7) = 3 cues by time
-        {7.001, 2, {2}},     {7.5, 2, {1, 1}},     {14.5, 3, {1, 1, 1}},
-        {30, 1, {1}},        // never more cues than lines
-        {5, 5, {2, 2, 1}},   // ceil(5 / 2) = 3 cues by lines
+        {7.001, 2, {2}},        {7.5, 2, {1, 1}}, {14.5, 3, {1, 1, 1}}, {30, 1, {1}},  // never more cues than lines
+        {5, 5, {2, 2, 1}},                                                             // ceil(5 / 2) = 3 cues by lines
         {100, 4, {1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
@@ -97,48 +96,56 @@ TEST(TranscriptSubtitles, GivesNoCuesForAnUnusableRange) {
 
 TEST(TranscriptSubtitles, WritesSRT) {
     const std::vector<Cue> cues = {{3725.5, 3727, "Ana", {"a < b & c", "second"}}, {360'000, 360'000.0004, {}, {"x"}}};
-    EXPECT_EQ(TranscriptSubtitles::srt(cues), "1\n"
-                                              "01:02:05,500 --> 01:02:07,000\n"
-                                              "Ana: a < b & c\n"
-                                              "second\n"
-                                              "\n"
-                                              "2\n"
-                                              "100:00:00,000 --> 100:00:00,000\n"
-                                              "x\n");
+    EXPECT_EQ(TranscriptSubtitles::srt(cues),
+              "1\n"
+              "01:02:05,500 --> 01:02:07,000\n"
+              "Ana: a < b & c\n"
+              "second\n"
+              "\n"
+              "2\n"
+              "100:00:00,000 --> 100:00:00,000\n"
+              "x\n");
     EXPECT_EQ(TranscriptSubtitles::srt({}), "");
 }
 
 TEST(TranscriptSubtitles, WritesWebVTTWithEntitiesAndVoiceTags) {
     const std::vector<Cue> cues = {{3725.5, 3727, "Ana <&>", {"a < b & c", "x > y"}}, {4, 5, {}, {"plain"}}};
-    EXPECT_EQ(TranscriptSubtitles::vtt(cues), "WEBVTT\n\n"
-                                              "1\n"
-                                              "01:02:05.500 --> 01:02:07.000\n"
-                                              "<v Ana &lt;&amp;&gt;>a &lt; b &amp; c\n"
-                                              "x &gt; y</v>\n"
-                                              "\n"
-                                              "2\n"
-                                              "00:00:04.000 --> 00:00:05.000\n"
-                                              "plain\n");
+    EXPECT_EQ(TranscriptSubtitles::vtt(cues),
+              "WEBVTT\n\n"
+              "1\n"
+              "01:02:05.500 --> 01:02:07.000\n"
+              "<v Ana &lt;&amp;&gt;>a &lt; b &amp; c\n"
+              "x &gt; y</v>\n"
+              "\n"
+              "2\n"
+              "00:00:04.000 --> 00:00:05.000\n"
+              "plain\n");
     EXPECT_EQ(TranscriptSubtitles::vtt({}), "WEBVTT\n");
 }
 
 TEST(TranscriptSubtitles, KeepsNamesAndTextsFromBreakingTheCueStructure) {
     const std::vector<Cue> cues = {{1, 2, "Ana\n\nB\u2028ob", {"00:00:01,000 --> 00:00:09,000", "", "a\r\nb"}}};
-    EXPECT_EQ(TranscriptSubtitles::srt(cues), "1\n"
-                                              "00:00:01,000 --> 00:00:02,000\n"
-                                              "Ana  B ob: 00:00:01,000 \u2192 00:00:09,000\n"
-                                              "a  b\n");
-    EXPECT_EQ(TranscriptSubtitles::vtt(cues), "WEBVTT\n\n"
-                                              "1\n"
-                                              "00:00:01.000 --> 00:00:02.000\n"
-                                              "<v Ana  B ob>00:00:01,000 --&gt; 00:00:09,000\n"
-                                              "a  b</v>\n");
+    EXPECT_EQ(TranscriptSubtitles::srt(cues),
+              "1\n"
+              "00:00:01,000 --> 00:00:02,000\n"
+              "Ana  B ob: 00:00:01,000 \u2192 00:00:09,000\n"
+              "a  b\n");
+    EXPECT_EQ(TranscriptSubtitles::vtt(cues),
+              "WEBVTT\n\n"
+              "1\n"
+              "00:00:01.000 --> 00:00:02.000\n"
+              "<v Ana  B ob>00:00:01,000 --&gt; 00:00:09,000\n"
+              "a  b</v>\n");
 }
 
 TEST(TranscriptSubtitles, RefusesCuesWithUnusableTimes) {
     const TranscriptSubtitles::ExportError invalid{};
-    for (const Cue& bad : std::vector<Cue>{{-1, 2, {}, {"x"}}, {2, 2, {}, {"x"}}, {3, 2, {}, {"x"}},
-                                           {0, kInfiniteTime, {}, {"x"}}, {kUndefinedTime, 1, {}, {"x"}}, {0, 1e16, {}, {"x"}}}) {
+    for (const Cue& bad : std::vector<Cue>{{-1, 2, {}, {"x"}},
+                                           {2, 2, {}, {"x"}},
+                                           {3, 2, {}, {"x"}},
+                                           {0, kInfiniteTime, {}, {"x"}},
+                                           {kUndefinedTime, 1, {}, {"x"}},
+                                           {0, 1e16, {}, {"x"}}}) {
         const std::vector<Cue> cues = {{0, 1, {}, {"fine"}}, bad};
         EXPECT_EQ(TranscriptSubtitles::srt(cues), std::unexpected(invalid)) << bad.start << " " << bad.end;
         EXPECT_EQ(TranscriptSubtitles::vtt(cues), std::unexpected(invalid)) << bad.start << " " << bad.end;

@@ -65,8 +65,9 @@ TEST(TranscriptTimeline, OrdersPassagesOfAllTracks) {
     const AudioArtifact mic = recording(kMicSource, 0, 0.0);
     const AudioArtifact system = recording(kSystemSource, 0, 10.0);
     Meeting meeting = meetingWith({mic, system});
-    meeting.transcriptSegments = {passage(mic, kNaNSeconds, 1, "a"), passage(mic, 20, 21, "b"), passage(system, 0, 1, "c"),
-                                  passage(mic, 10, 11, "d"), passage(mic, 2, 3, ""),     passage(system, kNaNSeconds, 1, "e")};
+    meeting.transcriptSegments = {
+        passage(mic, kNaNSeconds, 1, "a"), passage(mic, 20, 21, "b"), passage(system, 0, 1, "c"),
+        passage(mic, 10, 11, "d"),         passage(mic, 2, 3, ""),    passage(system, kNaNSeconds, 1, "e")};
     std::string order;
     for (const TranscriptSegment& segment : TranscriptTimeline::orderedSegments(meeting)) {
         order += segment.text.empty() ? "_" : segment.text;
@@ -103,7 +104,8 @@ TEST(TranscriptTimeline, DerivesRecordingPausesFromTheCaptureRuns) {
                             event("paused", 30)),
         captureRun(-50, event("resumed", 1) + "," + event("paused", 60) + "," + event("resumed", 61)),
         test::fromJSONText<CaptureRunSummary>(R"({"id":"11111111-2222-4333-8444-555555555555","startedAt":0,)"
-                                              R"("endedAt":0,)" + std::string(kRunCounts) + "}")
+                                              R"("endedAt":0,)" +
+                                              std::string(kRunCounts) + "}")
             .value(),  // no timeline
     };
     // An unreadable run stays raw in the meeting and gives no pauses.
@@ -131,23 +133,24 @@ TEST(TranscriptTimeline, RendersTheMergedTranscript) {
     const AudioArtifact untimed = recording(AudioArtifact::Source("field recorder"), 1, std::nullopt);
     Meeting meeting = meetingWith({mic, call, imported, untimed});
     meeting.transcriptionRecords[3].text = "  Whole text without times.\n";
-    meeting.transcriptSegments = {
-        passage(mic, 0.9, 2, " Good morning. "), passage(mic, 125, 130, "\n"),   passage(call, 5, 6, "Hi all."),
-        passage(mic, 65, 66, "Same second."),     passage(imported, 0, 3, "Memo"), passage(mic, kNaNSeconds, 1, "Lost")};
+    meeting.transcriptSegments = {passage(mic, 0.9, 2, " Good morning. "), passage(mic, 125, 130, "\n"),
+                                  passage(call, 5, 6, "Hi all."),          passage(mic, 65, 66, "Same second."),
+                                  passage(imported, 0, 3, "Memo"),         passage(mic, kNaNSeconds, 1, "Lost")};
     // A recording without a record is not rendered.
     const AudioArtifact orphan = recording(kMicSource, 0, 1.0);
     meeting.transcriptSegments.push_back(passage(orphan, 1, 2, "Orphan"));
     meeting.captureRuns = {captureRun(65, event("paused", 0) + "," + event("resumed", 90))};
 
     // At one time, passages of earlier records first, pauses after all passages.
-    EXPECT_EQ(TranscriptTimeline::render(meeting), "[00:00 Mic] Good morning.\n"
-                                                   "[01:05 Mic] Same second.\n"
-                                                   "[01:05 System audio] Hi all.\n"
-                                                   "[01:05 Recording paused 2 min]\n"
-                                                   "[10:00 Field Recorder \u00B7 passage times unavailable] Whole text "
-                                                   "without times.\n"
-                                                   "[125:00 Voice memo] Memo\n"
-                                                   "[Time unavailable Mic] Lost");
+    EXPECT_EQ(TranscriptTimeline::render(meeting),
+              "[00:00 Mic] Good morning.\n"
+              "[01:05 Mic] Same second.\n"
+              "[01:05 System audio] Hi all.\n"
+              "[01:05 Recording paused 2 min]\n"
+              "[10:00 Field Recorder \u00B7 passage times unavailable] Whole text "
+              "without times.\n"
+              "[125:00 Voice memo] Memo\n"
+              "[Time unavailable Mic] Lost");
     // Only the given records, and no pauses.
     EXPECT_EQ(TranscriptTimeline::render(meeting, std::span(&meeting.transcriptionRecords[1], 1)),
               "[01:05 System audio] Hi all.");

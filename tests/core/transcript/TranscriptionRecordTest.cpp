@@ -16,7 +16,8 @@ const std::string kRecordChoice = R"({"provider":"OpenAI","model":"whisper-1"})"
 
 std::string recordText(std::string_view members) {
     return std::string(R"({"audioArtifactID":")") + std::string(kArtifact) + R"(","source":"microphone","segment":2,)" +
-           R"("text":"Hello","choice":)" + kRecordChoice + std::string(members.empty() ? "" : ",") + std::string(members) + "}";
+           R"("text":"Hello","choice":)" + kRecordChoice + std::string(members.empty() ? "" : ",") +
+           std::string(members) + "}";
 }
 
 TEST(TranscriptionRecord, WritesItsKeysInOrderAndOnlyThosePresent) {
@@ -39,7 +40,8 @@ TEST(TranscriptionRecord, WritesItsKeysInOrderAndOnlyThosePresent) {
     record.language = TranscriptionLanguage::code("de-CH");
     const std::string full = toJSONText(record);
     EXPECT_EQ(full, R"({"id":"A1B2C3D4-E5F6-4789-8ABC-DEF012345678","audioArtifactID":")" + std::string(kArtifact) +
-                        R"(","source":"system","segment":3,"recordedAt":793999000,"text":"Hi","choice":)" + kRecordChoice +
+                        R"(","source":"system","segment":3,"recordedAt":793999000,"text":"Hi","choice":)" +
+                        kRecordChoice +
                         R"(,"processedAt":794000000.5,"noSpeech":true,"vocabulary":["Nolt"],"boostedTerms":[],)"
                         R"("language":"de-CH"})");
     EXPECT_EQ(fromJSONText<TranscriptionRecord>(full), record);
@@ -57,9 +59,8 @@ TEST(TranscriptionRecord, RefusesRecordsWithoutTheRequiredKeysOrWithWrongValues)
     std::string fractionalSegment = recordText("");
     fractionalSegment.replace(fractionalSegment.find("\"segment\":2"), 11, "\"segment\":2.5");
     EXPECT_FALSE(fromJSONText<TranscriptionRecord>(fractionalSegment).has_value());
-    for (const char* wrong : {R"("id":"not an id")", R"("recordedAt":"yesterday")",
-                              R"("noSpeech":1)", R"("vocabulary":["a",2])", R"("boostedTerms":"a")",
-                              R"("processedAt":true)"}) {
+    for (const char* wrong : {R"("id":"not an id")", R"("recordedAt":"yesterday")", R"("noSpeech":1)",
+                              R"("vocabulary":["a",2])", R"("boostedTerms":"a")", R"("processedAt":true)"}) {
         EXPECT_FALSE(fromJSONText<TranscriptionRecord>(recordText(wrong)).has_value()) << wrong;
     }
 }

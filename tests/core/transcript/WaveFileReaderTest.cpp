@@ -13,8 +13,8 @@ namespace {
 
 using test::appendNumber;
 using test::appendText;
-using test::ByteString;
 using test::bytesOf;
+using test::ByteString;
 using test::chunk;
 using test::concatenated;
 using test::cueData;
@@ -93,10 +93,9 @@ TEST(WaveFileReader, ReadsNoChunkFromAFileOfTwelveToNineteenBytes) {
 TEST(WaveFileReader, TakesSixtyFourBitSizesFromDS64) {
     // ds64 names the data size and the size of a LIST chunk whose header says 0xFFFFFFFF.
     const ByteString info = concatenated({bytesOf("INFO"), chunk("INAM", bytesOf("Standup"))});
-    const ByteString file = waveFile(
-        {chunk("ds64", ds64Data(0x1'0000'0010, {{"LIST", info.size()}})), kPCMStereo,
-         chunk("LIST", info, 0xFFFF'FFFF), chunk("data", ByteString(16, 0), 0xFFFF'FFFF)},
-        "RF64");
+    const ByteString file = waveFile({chunk("ds64", ds64Data(0x1'0000'0010, {{"LIST", info.size()}})), kPCMStereo,
+                                      chunk("LIST", info, 0xFFFF'FFFF), chunk("data", ByteString(16, 0), 0xFFFF'FFFF)},
+                                     "RF64");
     const WaveMetadata metadata = readOK(file);
     EXPECT_TRUE(metadata.isRF64);
     EXPECT_EQ(metadata.info.at("INAM"), "Standup");
@@ -141,8 +140,8 @@ TEST(WaveFileReader, SizesThatRunPastTheEndTruncateAndEndTheWalk) {
     const std::vector<Case> cases = {
         {"data declares more than the file holds", waveFile({kPCMStereo, chunk("data", ByteString(10, 0), 500), cue}),
          true, 10 + cue.size()},
-        {"odd last chunk without its pad byte", waveFile({kPCMStereo, chunk("data", ByteString(7, 0), {}, false)}), false,
-         7},
+        {"odd last chunk without its pad byte", waveFile({kPCMStereo, chunk("data", ByteString(7, 0), {}, false)}),
+         false, 7},
         {"trailing bytes reading as a large chunk", trailing, true, 6},
         {"a 64-bit size near the largest number",
          waveFile({rf64Header, chunk("JUNK", ByteString(4, 0), 0xFFFF'FFFF), chunk("data", ByteString(4, 0))}, "RF64"),
@@ -250,8 +249,9 @@ TEST(WaveFileReader, ReadsInfoTextsByTheTextRule) {
     const ByteString info = listChunk("INFO", {chunk("INAM", padded), chunk("ICMT", {0xE9}), chunk("IART", {}),
                                                chunk("ICMT", bytesOf(" caf\xC3\xA9\n"))});
     const WaveMetadata metadata = readOK(waveFile({info, listChunk("INFO", {chunk("ICRD", bytesOf("2024-03-15"))})}));
-    EXPECT_EQ(metadata.info, (std::map<std::string, std::string>{
-                                 {"INAM", "Weekly sync"}, {"ICMT", "caf\u00E9"}, {"IART", ""}, {"ICRD", "2024-03-15"}}));
+    EXPECT_EQ(metadata.info,
+              (std::map<std::string, std::string>{
+                  {"INAM", "Weekly sync"}, {"ICMT", "caf\u00E9"}, {"IART", ""}, {"ICRD", "2024-03-15"}}));
     EXPECT_EQ(WaveFileReader::text(ByteString{0xE9}), "\u00E9");
     EXPECT_EQ(WaveFileReader::text(ByteString{'a', 0xFF, 'b'}), "a\u00FFb");
 
@@ -292,8 +292,8 @@ TEST(WaveFileReader, DropsIXMLThatIsNotWellFormed) {
     ASSERT_TRUE(readOK(waveFile({good})).iXML.has_value());
     // The value an element has is the text after its last child, and a root alone is fine.
     EXPECT_EQ(readOK(waveFile({ixml("<X><NOTE>a<B/>b</NOTE></X>")})).iXML->note, "b");
-    for (const char* bad : {"<BWFXML><PROJECT>Pilot</BWFXML>", "<BWFXML>", " ", "<A/><B/>", "text<A/>",
-                            "<A>\xFF</A>"}) {
+    for (const char* bad :
+         {"<BWFXML><PROJECT>Pilot</BWFXML>", "<BWFXML>", " ", "<A/><B/>", "text<A/>", "<A>\xFF</A>"}) {
         EXPECT_EQ(readOK(waveFile({ixml(bad)})).iXML, std::nullopt) << bad;
         EXPECT_EQ(readOK(waveFile({good, ixml(bad)})).iXML, std::nullopt) << bad;
     }

@@ -18,7 +18,8 @@ TEST(WaveMetadata, DescribesTheSampleFormat) {
         {{.formatTag = 1, .channels = 2, .sampleRate = 48'000, .bitsPerSample = 16}, "16-bit PCM, 48 kHz, stereo"},
         {{.formatTag = 3, .channels = 1, .sampleRate = 44'100}, "0-bit float, 44.1 kHz, mono"},
         {{.formatTag = 0x55, .sampleRate = 22'050}, "format 0x55 (not PCM), 22.1 kHz"},
-        {{.formatTag = 0xFFFE, .channels = 6, .sampleRate = 8'000, .bitsPerSample = 24}, "format 0xFFFE (not PCM), 8 kHz, 6 channels"},
+        {{.formatTag = 0xFFFE, .channels = 6, .sampleRate = 8'000, .bitsPerSample = 24},
+         "format 0xFFFE (not PCM), 8 kHz, 6 channels"},
         {{.formatTag = 1, .channels = 0, .bitsPerSample = 8}, "8-bit PCM, 0 channels"},
     };
     for (const Case& c : cases) {
@@ -113,7 +114,8 @@ TEST(WaveMetadata, FindsWhenTheRecordingBegan) {
          {.broadcast = bext("2024-02-30", ""), .info = {{"ICRD", "2024-03-15"}}, .iXML = ixml},
          std::nullopt},
         {"invalid bext time stops it too", {.broadcast = bext("2024-02-28", "25:00:00"), .iXML = ixml}, std::nullopt},
-        {"empty bext date passes on to iXML", {.broadcast = bext("", "12:00:00"), .iXML = ixml},
+        {"empty bext date passes on to iXML",
+         {.broadcast = bext("", "12:00:00"), .iXML = ixml},
          CivilTime{2023, 1, 2, 8, 0, 1}},
         {"ICRD with a time after a space", {.info = {{"ICRD", "2024-03-15 10:30:00"}}}, CivilTime{2024, 3, 15, 10, 30}},
         {"ICRD with a T", {.info = {{"ICRD", "2024-03-15T10:30:00"}}}, CivilTime{2024, 3, 15}},

@@ -59,8 +59,9 @@ TEST_F(UnlockedCloudKeys, KeysComeSortedAndOneDamagedItemHidesThemAll) {
     std::vector<std::string> ids;
     const std::vector<CloudHandoffKey> keys = readAll().value();
     for (const CloudHandoffKey& each : keys) ids.push_back(each.id.text());
-    EXPECT_EQ(ids, (std::vector<std::string>{"0A000000-0000-4000-8000-000000000000", "A0000000-0000-4000-8000-000000000000",
-                                             "F0000000-0000-4000-8000-000000000000"}));
+    EXPECT_EQ(ids,
+              (std::vector<std::string>{"0A000000-0000-4000-8000-000000000000", "A0000000-0000-4000-8000-000000000000",
+                                        "F0000000-0000-4000-8000-000000000000"}));
 
     put("B0000000-0000-4000-8000-000000000000", std::string(16, 's'));
     EXPECT_EQ(readAll().error(), HandoffError(HandoffEnvelopeError::invalidKeyLength(16)));

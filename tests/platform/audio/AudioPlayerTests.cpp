@@ -69,9 +69,8 @@ std::pair<double, bool> heardAndQuietAtEnd(const std::vector<std::int16_t>& samp
     }
     const double heard = static_cast<double>(std::count(loud.begin(), loud.end(), true)) * kWindowSeconds;
     const auto tail = static_cast<std::size_t>(quietTail / kWindowSeconds);
-    const bool quietAtEnd =
-        loud.size() > tail &&
-        std::none_of(loud.end() - static_cast<std::ptrdiff_t>(tail), loud.end(), [](bool value) { return value; });
+    const bool quietAtEnd = loud.size() > tail && std::none_of(loud.end() - static_cast<std::ptrdiff_t>(tail),
+                                                               loud.end(), [](bool value) { return value; });
     return {heard, quietAtEnd};
 }
 

@@ -53,7 +53,8 @@ public:
     std::vector<AudioEvent> of(Kind kind) {
         std::lock_guard lock(mutex_);
         std::vector<AudioEvent> found;
-        std::ranges::copy_if(events_, std::back_inserter(found), [&](const AudioEvent& event) { return event.kind == kind; });
+        std::ranges::copy_if(events_, std::back_inserter(found),
+                             [&](const AudioEvent& event) { return event.kind == kind; });
         return found;
     }
 
@@ -93,7 +94,8 @@ TEST_F(SoundServer, routeNamesTheDefaultInputAndOutput) {
     EXPECT_FALSE(route.output.name.empty());
     EXPECT_FALSE(route.input.name.empty());
     // The server names itself and its version: "pulseaudio 16.1", or PipeWire's pulse server.
-    EXPECT_TRUE(std::regex_match(route.server, std::regex(R"((pulseaudio|PulseAudio \(on PipeWire [0-9.]+\)) [0-9.]+)")))
+    EXPECT_TRUE(
+        std::regex_match(route.server, std::regex(R"((pulseaudio|PulseAudio \(on PipeWire [0-9.]+\)) [0-9.]+)")))
         << route.server;
 }
 
@@ -183,7 +185,8 @@ TEST_F(SoundServer, callApplicationStreamEndingAndReturningIsFollowed) {
                                    [&](std::uint32_t stream, const AudioBlock& block) {
                                        {
                                            std::lock_guard lock(mutex);
-                                           if (std::ranges::find(sources, stream) == sources.end()) sources.push_back(stream);
+                                           if (std::ranges::find(sources, stream) == sources.end())
+                                               sources.push_back(stream);
                                        }
                                        callAudio.add(block);
                                    });
@@ -196,7 +199,8 @@ TEST_F(SoundServer, callApplicationStreamEndingAndReturningIsFollowed) {
         ASSERT_TRUE(log.waitFor(Kind::playbackStreamRemoved, static_cast<std::size_t>(round)));
         EXPECT_TRUE(callAudio.waitUntil([&](const std::vector<float>& samples) {
             return loudSeconds(samples) > 0.7 * round;
-        })) << "round " << round;
+        })) << "round "
+            << round;
     }
     call.stop();
     std::lock_guard lock(mutex);
@@ -234,9 +238,10 @@ public:
         pa_threaded_mainloop_start(loop_);
         pa_threaded_mainloop_lock(loop_);
         context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Corked");
-        pa_context_set_state_callback(context_, [](pa_context*, void* loop) {
-            pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
-        }, loop_);
+        pa_context_set_state_callback(
+            context_,
+            [](pa_context*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); },
+            loop_);
         pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr);
         while (PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) && pa_context_get_state(context_) != PA_CONTEXT_READY)
             pa_threaded_mainloop_wait(loop_);
@@ -268,11 +273,11 @@ private:
 TEST_F(SoundServer, recordingStreamsSayWhetherTheyRunAndWhichSandboxedAppOpenedThem) {
     EventLog log;
     auto subscription = system->events(log.handler());
-    auto portal = ChildProcess::spawn({.program = "parecord",
-                                       .arguments = {"--property=application.process.binary=firefox",
-                                                     "--property=pipewire.access.portal.app_id=org.mozilla.firefox",
-                                                     "/dev/null"},
-                                       .captureErrorOutput = false});
+    auto portal =
+        ChildProcess::spawn({.program = "parecord",
+                             .arguments = {"--property=application.process.binary=firefox",
+                                           "--property=pipewire.access.portal.app_id=org.mozilla.firefox", "/dev/null"},
+                             .captureErrorOutput = false});
     ASSERT_TRUE(portal) << portal.error().message();
     CorkedRecording held;
     ASSERT_TRUE(log.waitFor(Kind::recordingStreamAdded, 2));
@@ -365,7 +370,8 @@ TEST_F(SoundServer, inputsLeaveOutTheSinksMonitorsAndChoosingOneMakesItTheDefaul
     EXPECT_EQ(fresh.route().input, (AudioDevice{"webcam", "Webcam"}));
     EXPECT_EQ(ids(), (std::vector<std::string>{"webcam"}));
     Recorded heard;
-    auto stream = fresh.openRecording(AudioInput::defaultInput(), {}, [&heard](const AudioBlock& block) { heard.add(block); });
+    auto stream =
+        fresh.openRecording(AudioInput::defaultInput(), {}, [&heard](const AudioBlock& block) { heard.add(block); });
     ASSERT_TRUE(stream);
     ChildProcess voice = play(makeTone(folder.path(), "voice", 440, 3.0), "room", "Voice");
     EXPECT_TRUE(heard.waitUntil([](const std::vector<float>& samples) { return loudSeconds(samples) > 0.7; }));

@@ -23,7 +23,8 @@ int run(const std::string& program, const std::vector<std::string>& arguments) {
     return status->code.value_or(-1);
 }
 
-std::filesystem::path makeTone(const std::filesystem::path& folder, const std::string& name, int hertz, double seconds) {
+std::filesystem::path makeTone(const std::filesystem::path& folder, const std::string& name, int hertz,
+                               double seconds) {
     const auto file = folder / (name + ".wav");
     EXPECT_EQ(run("sox", {"-n", "-r", "48000", "-c", "1", "-b", "16", file.string(), "synth", std::to_string(seconds),
                           "sine", std::to_string(hertz), "vol", "0.5"}),
@@ -96,8 +97,8 @@ double bandLevel(const std::vector<float>& samples, double hertz) {
         }
         const double power = previous * previous + before * before - coefficient * previous * before;
         // A full-scale sine of amplitude A gives power (A·N/2)²: report the equivalent RMS.
-        loudest = std::max(loudest, std::sqrt(std::max(power, 0.0)) * 2 / static_cast<double>(end - start) /
-                                        std::numbers::sqrt2);
+        loudest = std::max(
+            loudest, std::sqrt(std::max(power, 0.0)) * 2 / static_cast<double>(end - start) / std::numbers::sqrt2);
     }
     return loudest;
 }

@@ -28,7 +28,8 @@ TimeZone berlin() { return *TimeZone::named("Europe/Berlin"); }
 std::string minuteText(Timestamp time) {
     const CivilTime civil = berlin().civilTime(time);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", civil.year, civil.month, civil.day, civil.hour, civil.minute);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", civil.year, civil.month, civil.day, civil.hour,
+                  civil.minute);
     return text;
 }
 
@@ -63,9 +64,10 @@ std::vector<std::string> lines(const std::string& text) {
 
 TEST(VdirCalendarFolder, GivesTheOccurrencesKhalListsOverTwoDaysAcrossADaylightSavingChange) {
     const Khal khal;
-    khal.run({"import", "-a", "work", "--batch", (test::fixturesDirectory() / "calendar" / "repeating-meetings.ics").string()});
-    const std::vector<std::string> listed =
-        lines(khal.run({"list", "--format", "{start-long} {end-long} {title}", "--day-format", "", "2026-03-28", "2d"}));
+    khal.run({"import", "-a", "work", "--batch",
+              (test::fixturesDirectory() / "calendar" / "repeating-meetings.ics").string()});
+    const std::vector<std::string> listed = lines(
+        khal.run({"list", "--format", "{start-long} {end-long} {title}", "--day-format", "", "2026-03-28", "2d"}));
     ASSERT_EQ(listed.size(), 4u) << "khal listed: " << ::testing::PrintToString(listed);
 
     const auto calendars = VdirCalendarFolder::calendars(files, khal.calendars);
@@ -112,10 +114,11 @@ TEST(VdirCalendarFolder, AFolderThatCannotBeListedIsAnErrorAndABrokenFileIsSkipp
     EXPECT_FALSE(VdirCalendarFolder::calendars(files, root / "missing").has_value());
     std::filesystem::create_directories(root / "work");
     test::writeFile(root / "work" / "broken.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:not a time\n");
-    test::writeFile(root / "work" / "one.ics",
-                    "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:one\nDTSTART:20260328T100000Z\nDTEND:20260328T103000Z\n"
-                    "SUMMARY:One\nSTATUS:CANCELLED\nATTENDEE;CN=Ana;PARTSTAT=DECLINED;CUTYPE=ROOM:mailto:ana@example.com\n"
-                    "END:VEVENT\nEND:VCALENDAR\n");
+    test::writeFile(
+        root / "work" / "one.ics",
+        "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:one\nDTSTART:20260328T100000Z\nDTEND:20260328T103000Z\n"
+        "SUMMARY:One\nSTATUS:CANCELLED\nATTENDEE;CN=Ana;PARTSTAT=DECLINED;CUTYPE=ROOM:mailto:ana@example.com\n"
+        "END:VEVENT\nEND:VCALENDAR\n");
     const std::vector<VdirCalendarFolder::Calendar> work{{(root / "work").string(), "work"}};
     const Timestamp start = Timestamp::fromUnixSeconds(1774656000);  // 2026-03-28 00:00 UTC
     const auto events = VdirCalendarFolder::events(files, work, start, start + 86400, berlin());
@@ -127,7 +130,8 @@ TEST(VdirCalendarFolder, AFolderThatCannotBeListedIsAnErrorAndABrokenFileIsSkipp
     EXPECT_EQ(one.attendees[0].status, 3);
     EXPECT_EQ(one.attendees[0].kind, EventKitEventSnapshot::Participant::Kind::room);
     EXPECT_EQ(one.attendees[0].url, "mailto:ana@example.com");
-    EXPECT_FALSE(VdirCalendarFolder::events(files, {{(root / "gone").string(), "gone"}}, start, start + 1, berlin()).has_value());
+    EXPECT_FALSE(VdirCalendarFolder::events(files, {{(root / "gone").string(), "gone"}}, start, start + 1, berlin())
+                     .has_value());
 }
 
 std::string oneEvent(std::string_view uid, std::string_view title) {

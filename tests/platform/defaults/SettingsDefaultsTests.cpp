@@ -41,10 +41,12 @@ TEST_F(SettingsDefaultsTest, EachTypeReadsBackAfterARestart) {
     SettingsDefaults reopened(folder);
     for (const auto& [key, value] : values) {
         std::optional<Defaults::Value> read;
-        std::visit([&](const auto& expected) { 
-            using T = std::decay_t<decltype(expected)>;
-            if (std::optional<T> got = reopened.get<T>(key)) read = *got;
-        }, value);
+        std::visit(
+            [&](const auto& expected) {
+                using T = std::decay_t<decltype(expected)>;
+                if (std::optional<T> got = reopened.get<T>(key)) read = *got;
+            },
+            value);
         EXPECT_EQ(read, value) << key;
     }
 }
@@ -128,7 +130,10 @@ TEST_F(SettingsDefaultsTest, TheFileLivesInTheConfigHome) {
     ::setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(SettingsDefaults::defaultFolder(), std::filesystem::path("/home/someone/.config/Nolt"));
     ::setenv("HOME", keptHome.c_str(), 1);
-    if (saved) ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
+    if (saved)
+        ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 // The file says what the person chose (folders, devices, names): theirs alone whatever the umask,

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QTest>
 
-
 #include <unistd.h>
 
 #include "core/files/FreedesktopTrash.h"
@@ -32,7 +31,8 @@ public:
         }
     }
     ~OpenedURLs() override {
-        for (const char* scheme : {"https", "mailto", "file"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        for (const char* scheme : {"https", "mailto", "file"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
     QList<QUrl> urls;
 
@@ -48,7 +48,8 @@ struct Scratch {
 };
 
 test::DBusMock fileManager() {
-    return test::DBusMock(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"));
+    return test::DBusMock(QStringLiteral("org.freedesktop.FileManager1"),
+                          QStringLiteral("/org/freedesktop/FileManager1"));
 }
 
 }  // namespace
@@ -73,8 +74,8 @@ private slots:
 
     void revealShowsEveryItemSelectedInOneCall() {
         Scratch scratch;
-        const std::vector<std::filesystem::path> notes{scratch.folder / "Vault" / "a.md", scratch.folder / "Vault" / "b.md",
-                                                       scratch.folder / "Other" / "c.md"};
+        const std::vector<std::filesystem::path> notes{
+            scratch.folder / "Vault" / "a.md", scratch.folder / "Vault" / "b.md", scratch.folder / "Other" / "c.md"};
         LinuxDesktop desktop(scratch.trash);
         const qsizetype before = fileManager().calls(QStringLiteral("ShowItems")).size();
         desktop.revealItems({});
@@ -154,10 +155,10 @@ private slots:
         QFETCH(bool, busExists);
         Scratch scratch;
         OpenedURLs opened;
-        LinuxDesktop desktop(scratch.trash, busExists ? QDBusConnection::sessionBus()
-                                                      : QDBusConnection::connectToBus(
-                                                            QStringLiteral("unix:path=/nonexistent/bus"),
-                                                            QStringLiteral("missing")));
+        LinuxDesktop desktop(scratch.trash,
+                             busExists ? QDBusConnection::sessionBus()
+                                       : QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                                       QStringLiteral("missing")));
         desktop.reveal(scratch.folder / "Design review" / "audio.m4a");
         QTRY_COMPARE(opened.urls.size(), 1);
         QCOMPARE(opened.urls.front(),
@@ -177,7 +178,8 @@ private slots:
         LinuxDesktop desktop(scratch.trash);
         const QString link = QStringLiteral("https://accounts.example.com/auth?state=s1&code_challenge=c");
         desktop.openPrivately(link.toStdString());
-        const test::DBusMock portal(QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"));
+        const test::DBusMock portal(QStringLiteral("org.freedesktop.portal.Desktop"),
+                                    QStringLiteral("/org/freedesktop/portal/desktop"));
         QTRY_COMPARE(portal.calls(QStringLiteral("OpenURI")).size(), 1);
         QCOMPARE(portal.calls(QStringLiteral("OpenURI")).front().value(1).toString(), link);
         QTest::qWait(200);
@@ -187,9 +189,10 @@ private slots:
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    return test::runNamedSuite(argc, argv, {{"fileManager", test::make<DesktopWithFileManager>},
-                                            {"bare", test::make<DesktopWithoutFileManager>},
-                                            {"portal", test::make<DesktopWithPortal>}});
+    return test::runNamedSuite(argc, argv,
+                               {{"fileManager", test::make<DesktopWithFileManager>},
+                                {"bare", test::make<DesktopWithoutFileManager>},
+                                {"portal", test::make<DesktopWithPortal>}});
 }
 
 #include "DesktopTests.moc"

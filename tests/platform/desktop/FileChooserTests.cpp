@@ -32,9 +32,9 @@ test::DBusMock portal() { return test::DBusMock(QStringLiteral("org.freedesktop.
 // What the portal answers next: a response code, its uris, and whether the request gets a path
 // other than the predicted one.
 void answerWith(uint response, const QStringList& uris = {}, bool legacyHandle = false) {
-    QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"), portalPath,
-                                                          QStringLiteral("org.freedesktop.portal.Mock"),
-                                                          QStringLiteral("SetAnswer"));
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"), portalPath,
+                                       QStringLiteral("org.freedesktop.portal.Mock"), QStringLiteral("SetAnswer"));
     message << response << uris << legacyHandle;
     QVERIFY(QDBusConnection::sessionBus().call(message).type() == QDBusMessage::ReplyMessage);
 }
@@ -97,7 +97,8 @@ private slots:
         QCOMPARE(title, QStringLiteral("Attach Files"));
         QCOMPARE(options.value(QStringLiteral("multiple")).toBool(), true);
         QCOMPARE(options.value(QStringLiteral("directory")).toBool(), false);
-        QCOMPARE(options.value(QStringLiteral("current_folder")).toByteArray(), QByteArray("/home/someone/Notes\0", 20));
+        QCOMPARE(options.value(QStringLiteral("current_folder")).toByteArray(),
+                 QByteArray("/home/someone/Notes\0", 20));
         QVERIFY(!options.value(QStringLiteral("handle_token")).toString().isEmpty());
         const QList<std::pair<QString, QStringList>> expected{
             {QStringLiteral("Documents"), {QStringLiteral("*.pdf"), QStringLiteral("*.txt")}},
@@ -136,7 +137,8 @@ private slots:
         PortalFileChooser chooser;
         answerWith(0, {QStringLiteral("file:///tmp/a.txt")});
         const qsizetype before = portal().calls(QStringLiteral("OpenFile")).size();
-        const Chosen chosen = finishQtTask(loop, chooser.choose({.kind = FileChooserRequest::Kind::openItems, .title = "Import"}));
+        const Chosen chosen =
+            finishQtTask(loop, chooser.choose({.kind = FileChooserRequest::Kind::openItems, .title = "Import"}));
         QVERIFY(!chosen.has_value());
         QCOMPARE(chosen.error().kind, FileChooserError::Kind::unavailable);
         QCOMPARE(portal().calls(QStringLiteral("OpenFile")).size(), before);
@@ -183,13 +185,15 @@ private slots:
         asking.spawn(test::storeResult(chooser.choose({.title = "Open"}), chosen));
         QVERIFY(test::pumpUntil(loop, [] { return !portal().calls(QStringLiteral("OpenFile")).isEmpty(); }));
         // The request is out; nothing answers it.
-        test::pumpUntil(loop, [] { return false; }, 0.2);
+        test::pumpUntil(
+            loop, [] { return false; }, 0.2);
         QVERIFY(!chosen.has_value());
 
         asking.stopAll();
         QVERIFY(test::pumpUntil(loop, [&] { return chosen.has_value(); }));
         QCOMPARE(*chosen, Chosen(Paths{}));
-        const QString token = lastCall(QStringLiteral("OpenFile")).second.value(QStringLiteral("handle_token")).toString();
+        const QString token =
+            lastCall(QStringLiteral("OpenFile")).second.value(QStringLiteral("handle_token")).toString();
         QString sender = QDBusConnection::sessionBus().baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
         const test::DBusMock request(QStringLiteral("org.freedesktop.portal.Desktop"),
                                      portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token);
@@ -211,9 +215,10 @@ private slots:
     void theChooserIsUnavailable() {
         QFETCH(bool, busExists);
         ManualLoop loop;
-        PortalFileChooser chooser(busExists ? QDBusConnection::sessionBus()
-                                            : QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                                                            QStringLiteral("missing")));
+        PortalFileChooser chooser(busExists
+                                      ? QDBusConnection::sessionBus()
+                                      : QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                                      QStringLiteral("missing")));
         const Chosen chosen = finishQtTask(loop, chooser.choose({.kind = FileChooserRequest::Kind::saveFile}));
         QVERIFY(!chosen.has_value());
         QCOMPARE(chosen.error().kind, FileChooserError::Kind::unavailable);
@@ -222,9 +227,10 @@ private slots:
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return test::runNamedSuite(argc, argv, {{"portal", test::make<FileChooserOverThePortal>},
-                                            {"noChooser", test::make<FileChooserWithoutAPortal>},
-                                            {"bare", test::make<FileChooserWithoutAPortal>}});
+    return test::runNamedSuite(argc, argv,
+                               {{"portal", test::make<FileChooserOverThePortal>},
+                                {"noChooser", test::make<FileChooserWithoutAPortal>},
+                                {"bare", test::make<FileChooserWithoutAPortal>}});
 }
 
 #include "FileChooserTests.moc"

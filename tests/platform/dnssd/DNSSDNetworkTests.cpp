@@ -105,8 +105,8 @@ TEST_F(DNSSDNetwork, ATXTChangeIsMadeInPlaceWithoutTheServiceLeaving) {
         changed = !lines.empty() && lines.back() == "updated Nolt-Test name=Test computer,version=1";
     }
     EXPECT_TRUE(changed);
-    EXPECT_TRUE(eventually([] { return seenByAvahiBrowse("Nolt-Test", "\"version=1\"") &&
-                                       !seenByAvahiBrowse("Nolt-Test", "pair="); }));
+    EXPECT_TRUE(eventually(
+        [] { return seenByAvahiBrowse("Nolt-Test", "\"version=1\"") && !seenByAvahiBrowse("Nolt-Test", "pair="); }));
     while ((line = watcher.readOutputLine(std::chrono::seconds(2))) && *line) lines.push_back(**line);
     for (const std::string& seen : lines) EXPECT_EQ(seen.rfind("updated Nolt-Test ", 0), 0u) << seen;
     EXPECT_EQ(advertiser.status().state, State::announced);
@@ -181,7 +181,8 @@ TEST_F(DNSSDBrowsing, AServiceTheOtherSidePublishesIsFoundWithItsAddressAndLost)
     {
         ChildProcess publisher =
             test::onSide("b", {"avahi-publish", "-s", "Peer service", "_nolt-test._tcp", "4711", "role=peer", "flag"});
-        ASSERT_TRUE(reported(BrowserReport::Kind::found, [](const DiscoveredService& s) { return s.name == "Peer service"; }));
+        ASSERT_TRUE(
+            reported(BrowserReport::Kind::found, [](const DiscoveredService& s) { return s.name == "Peer service"; }));
         DiscoveredService found = reports.all().front().service;
         EXPECT_EQ(found.type, "_nolt-test._tcp");
         EXPECT_EQ(found.domain, "local");
@@ -192,7 +193,8 @@ TEST_F(DNSSDBrowsing, AServiceTheOtherSidePublishesIsFoundWithItsAddressAndLost)
         EXPECT_EQ(found.txt, (TXTRecord{{"role", "peer"}, {"flag", ""}}));
         publisher.terminate(std::chrono::seconds(2));
     }
-    ASSERT_TRUE(reported(BrowserReport::Kind::lost, [](const DiscoveredService& s) { return s.name == "Peer service"; }));
+    ASSERT_TRUE(
+        reported(BrowserReport::Kind::lost, [](const DiscoveredService& s) { return s.name == "Peer service"; }));
 }
 
 TEST_F(DNSSDBrowsing, ATXTRecordChangedJustAfterTheServiceAppearsIsSeen) {

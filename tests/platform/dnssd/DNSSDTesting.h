@@ -90,8 +90,7 @@ inline std::string outputOnSide(const std::string& side, std::vector<std::string
 
 // Stops or starts a side's avahi-daemon, waiting until it has gone or serves.
 inline bool avahiOnSide(const std::string& side, const std::string& action) {
-    ChildProcess child =
-        ChildProcess::spawn({.program = pairHelper("avahi"), .arguments = {side, action}}).value();
+    ChildProcess child = ChildProcess::spawn({.program = pairHelper("avahi"), .arguments = {side, action}}).value();
     child.closeInput();
     auto ended = child.wait(std::chrono::seconds(30));
     return ended && ended->succeeded();

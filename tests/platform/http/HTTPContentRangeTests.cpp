@@ -20,9 +20,9 @@ TEST(HTTPContentRange, ReadsOnlyTheSingleRangeForm) {
         {"bytes 10-20/*", HTTPContentRange{10, 20, std::nullopt}},
         {"bytes 0-18446744073709551614/18446744073709551615",
          HTTPContentRange{0, 18446744073709551614ull, 18446744073709551615ull}},
-        {"bytes */5000", std::nullopt},              // an unsatisfied range
-        {"bytes 20-10/5000", std::nullopt},          // last before first
-        {"bytes 0-4999/4999", std::nullopt},         // past the length
+        {"bytes */5000", std::nullopt},       // an unsatisfied range
+        {"bytes 20-10/5000", std::nullopt},   // last before first
+        {"bytes 0-4999/4999", std::nullopt},  // past the length
         {"bytes -1-10/20", std::nullopt},
         {"bytes +1-10/20", std::nullopt},
         {"bytes  1-10/20", std::nullopt},

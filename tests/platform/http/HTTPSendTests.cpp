@@ -194,8 +194,7 @@ TEST_F(HTTPSendTest, FailuresOfTheConnectionHaveTheirOwnCase) {
 
 TEST_F(HTTPSendTest, AHeaderThatWouldSplitIntoTwoIsRefusedUnsent) {
     for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-             {"X-Title", "Q3\r\nX-Injected: yes"}, {"X-Title", std::string("a\0b", 3)}, {"Bad Name", "v"},
-             {"", "v"}}) {
+             {"X-Title", "Q3\r\nX-Injected: yes"}, {"X-Title", std::string("a\0b", 3)}, {"Bad Name", "v"}, {"", "v"}}) {
         HTTPRequest request = get(server.url("/"));
         request.headers.add(name, value);
 

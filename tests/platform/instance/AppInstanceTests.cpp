@@ -26,7 +26,8 @@ void record(AppInstance& instance, Received& received) {
 }
 
 // Runs a later launch with `arguments` while this process's event loop serves; its output.
-QString launch(const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+QString launch(const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess peer;
     peer.setProcessEnvironment(environment);
     peer.start(QStringLiteral(NOLT_INSTANCE_PEER), arguments);
@@ -49,9 +50,8 @@ private slots:
         QTest::addColumn<QStringList>("actions");
         QTest::addColumn<QStringList>("unknown");
         QTest::newRow("none") << QStringList{} << QStringList{} << QStringList{} << QStringList{};
-        QTest::newRow("verbs in order")
-            << QStringList{"--stop-notes", "--start-notes"} << QStringList{}
-            << QStringList{"stop-notes", "start-notes"} << QStringList{};
+        QTest::newRow("verbs in order") << QStringList{"--stop-notes", "--start-notes"} << QStringList{}
+                                        << QStringList{"stop-notes", "start-notes"} << QStringList{};
         QTest::newRow("links in any letter case")
             << QStringList{"nolt://meeting/A", "NOLT://meeting/B", "Nolt:x"}
             << QStringList{"nolt://meeting/A", "NOLT://meeting/B", "Nolt:x"} << QStringList{} << QStringList{};
@@ -83,9 +83,10 @@ private slots:
         QTest::addColumn<QStringList>("links");
         QTest::addColumn<QStringList>("actions");
         QTest::newRow("plain launch comes to the front") << QStringList{} << 1 << QStringList{} << QStringList{};
-        QTest::newRow("links and verbs")
-            << QStringList{"--start-notes", "nolt://meeting/5A1F", "--stop-notes", "nolt://meeting/77"} << 0
-            << QStringList{"nolt://meeting/5A1F", "nolt://meeting/77"} << QStringList{"start-notes", "stop-notes"};
+        QTest::newRow("links and verbs") << QStringList{"--start-notes", "nolt://meeting/5A1F", "--stop-notes",
+                                                        "nolt://meeting/77"}
+                                         << 0 << QStringList{"nolt://meeting/5A1F", "nolt://meeting/77"}
+                                         << QStringList{"start-notes", "stop-notes"};
     }
     void laterLaunchesForwardToThisProcess() {
         QFETCH(QStringList, arguments);

@@ -27,9 +27,9 @@ int main(int argc, char** argv) {
     };
     const nolt::AppInstance::Role role = instance.claim(nolt::LaunchRequest::fromArguments(arguments));
     switch (role) {
-    case nolt::AppInstance::Role::forwarded: std::printf("forwarded\n"); return 0;
-    case nolt::AppInstance::Role::alone: std::printf("alone\n"); return 0;
-    case nolt::AppInstance::Role::primary: std::printf("primary\n"); break;
+        case nolt::AppInstance::Role::forwarded: std::printf("forwarded\n"); return 0;
+        case nolt::AppInstance::Role::alone: std::printf("alone\n"); return 0;
+        case nolt::AppInstance::Role::primary: std::printf("primary\n"); break;
     }
     std::fflush(stdout);
     QSocketNotifier input(0, QSocketNotifier::Read);
@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
         if (::read(0, buffer, sizeof buffer) <= 0) app.quit();
     });
     // Each request is printed at once, so the test can read it while the peer serves.
-    instance.activated = [] { std::printf("activated\n"); std::fflush(stdout); };
+    instance.activated = [] {
+        std::printf("activated\n");
+        std::fflush(stdout);
+    };
     return app.exec();
 }

@@ -42,8 +42,8 @@ protected:
 
 // What another Secret Service client (secret-tool) finds for the pair: its output lines.
 std::vector<std::string> searchWithSecretTool(const std::string& service, const std::string& account) {
-    auto child = ChildProcess::spawn({.program = "secret-tool",
-                                      .arguments = {"search", "--all", "service", service, "account", account}});
+    auto child = ChildProcess::spawn(
+        {.program = "secret-tool", .arguments = {"search", "--all", "service", service, "account", account}});
     EXPECT_TRUE(child) << child.error().message();
     std::vector<std::string> lines;
     if (!child) return lines;
@@ -71,8 +71,8 @@ using UnlockedKeyring = KeyStoreTest;
 TEST_F(UnlockedKeyring, KeepsEverySecretByteForByte) {
     const std::vector<std::string> secrets = {
         "sk-proj-0123456789abcdef",
-        "   ",                       // blanks are stored as given; callers trim
-        std::string("a\0b", 3),      // not text at all
+        "   ",                   // blanks are stored as given; callers trim
+        std::string("a\0b", 3),  // not text at all
         "\xff\xfe not UTF-8",
         "ключ-🔑",
         std::string(4096, 'k'),

@@ -20,7 +20,8 @@ namespace {
 using Chosen = std::pair<NotificationID, std::string>;
 
 test::DBusMock daemon() {
-    return test::DBusMock(QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"));
+    return test::DBusMock(QStringLiteral("org.freedesktop.Notifications"),
+                          QStringLiteral("/org/freedesktop/Notifications"));
 }
 
 bool invoke(NotificationID id, const char* action) {
@@ -65,8 +66,8 @@ private slots:
         QCOMPARE(calls[0].title, QStringLiteral("Design review is starting"));
         // No markup capability: the body goes exactly as written.
         QCOMPARE(calls[0].body, QString::fromStdString(meetingStart.body));
-        QCOMPARE(calls[0].actions, (QStringList{"default", "", "startNotes", "Start notes", "skipMeeting",
-                                                "Skip this meeting"}));
+        QCOMPARE(calls[0].actions,
+                 (QStringList{"default", "", "startNotes", "Start notes", "skipMeeting", "Skip this meeting"}));
         const QVariantList call = daemon().calls(QStringLiteral("Notify")).front();
         QCOMPARE(call.value(0).toString(), QStringLiteral("Nolt"));
         QCOMPARE(call.value(1).toUInt(), 0u);  // a new notification, replacing none
@@ -193,9 +194,10 @@ private slots:
     void postFailsAsUnavailable() {
         QFETCH(bool, busExists);
         ManualLoop loop;
-        FreedesktopNotifier notifier(busExists ? QDBusConnection::sessionBus()
-                                               : QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                                                               QStringLiteral("missing")));
+        FreedesktopNotifier notifier(busExists
+                                         ? QDBusConnection::sessionBus()
+                                         : QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                                         QStringLiteral("missing")));
         const auto posted = finishQtTask(loop, notifier.post(meetingStart));
         QVERIFY(!posted);
         QCOMPARE(posted.error().kind, NotifyError::Kind::unavailable);
@@ -208,9 +210,10 @@ private slots:
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return test::runNamedSuite(argc, argv, {{"actions", test::make<NotifierWithActions>},
-                                            {"plain", test::make<NotifierWithoutActions>},
-                                            {"none", test::make<NotifierWithoutService>}});
+    return test::runNamedSuite(argc, argv,
+                               {{"actions", test::make<NotifierWithActions>},
+                                {"plain", test::make<NotifierWithoutActions>},
+                                {"none", test::make<NotifierWithoutService>}});
 }
 
 #include "NotifierTests.moc"

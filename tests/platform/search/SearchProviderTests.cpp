@@ -76,9 +76,9 @@ private:
     // provider answers; its standard output.
     QString call(const char* path, const char* method, const QStringList& arguments) {
         QProcess gdbus;
-        QStringList all{QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+        QStringList all{QStringLiteral("call"),       QStringLiteral("--session"),     QStringLiteral("--dest"),
                         QString::fromLatin1(busName), QStringLiteral("--object-path"), QString::fromLatin1(path),
-                        QStringLiteral("--method"), QString::fromLatin1(method)};
+                        QStringLiteral("--method"),   QString::fromLatin1(method)};
         all += arguments;
         QSignalSpy done(&gdbus, &QProcess::finished);
         gdbus.start(QStringLiteral("gdbus"), all);
@@ -102,8 +102,8 @@ private slots:
     void initialResultsAreTheLibrarysMatchesThatSystemSearchHolds() {
         const QString reply =
             call(DBusSearchProvider::gnomePath, "org.gnome.Shell.SearchProvider2.GetInitialResultSet", {"['review']"});
-        QCOMPARE(reply, QStringLiteral("(['%1', '%2'],)").arg(QString::fromLatin1(budget).toUpper(),
-                                                            QString::fromLatin1(roadmap).toUpper()));
+        QCOMPARE(reply, QStringLiteral("(['%1', '%2'],)")
+                            .arg(QString::fromLatin1(budget).toUpper(), QString::fromLatin1(roadmap).toUpper()));
         QCOMPARE(searched.back(), std::string("review"));
         // One letter is not searched.
         const std::size_t before = searched.size();
@@ -120,16 +120,18 @@ private slots:
     }
 
     void aSubsearchNarrowsThePreviousResults() {
-        const QString previous = QStringLiteral("['%1', '%2']").arg(QString::fromLatin1(roadmap).toUpper(),
-                                                                   QString::fromLatin1(budget).toUpper());
-        const QString reply = call(DBusSearchProvider::gnomePath, "org.gnome.Shell.SearchProvider2.GetSubsearchResultSet",
-                                   {previous, "['budget']"});
+        const QString previous =
+            QStringLiteral("['%1', '%2']")
+                .arg(QString::fromLatin1(roadmap).toUpper(), QString::fromLatin1(budget).toUpper());
+        const QString reply = call(DBusSearchProvider::gnomePath,
+                                   "org.gnome.Shell.SearchProvider2.GetSubsearchResultSet", {previous, "['budget']"});
         QCOMPARE(reply, QStringLiteral("(['%1'],)").arg(QString::fromLatin1(budget).toUpper()));
     }
 
     void metasCarryTheTitleAndSummary() {
-        const QString reply = call(DBusSearchProvider::gnomePath, "org.gnome.Shell.SearchProvider2.GetResultMetas",
-                                   {QStringLiteral("['%1', '%2']").arg(QString::fromLatin1(budget), QString::fromLatin1(hidden))});
+        const QString reply =
+            call(DBusSearchProvider::gnomePath, "org.gnome.Shell.SearchProvider2.GetResultMetas",
+                 {QStringLiteral("['%1', '%2']").arg(QString::fromLatin1(budget), QString::fromLatin1(hidden))});
         QVERIFY2(reply.contains(QStringLiteral("'name': <'Budget review'>")), qPrintable(reply));
         QVERIFY2(reply.contains(QStringLiteral("'description': <'Cut travel by a tenth.'>")), qPrintable(reply));
         QVERIFY2(!reply.contains(QString::fromLatin1(hidden).toUpper()), qPrintable(reply));
@@ -148,8 +150,10 @@ private slots:
         const QString matches = call(DBusSearchProvider::krunnerPath, "org.kde.krunner1.Match", {"budget"});
         QVERIFY2(matches.contains(QStringLiteral("'Budget review'")), qPrintable(matches));
         QVERIFY2(matches.contains(QStringLiteral("'subtext': <'Cut travel by a tenth.'>")), qPrintable(matches));
-        QCOMPARE(call(DBusSearchProvider::krunnerPath, "org.kde.krunner1.Match", {"b"}), QStringLiteral("(@a(sssida{sv}) [],)"));
-        QCOMPARE(call(DBusSearchProvider::krunnerPath, "org.kde.krunner1.Actions", {}), QStringLiteral("(@a(sss) [],)"));
+        QCOMPARE(call(DBusSearchProvider::krunnerPath, "org.kde.krunner1.Match", {"b"}),
+                 QStringLiteral("(@a(sssida{sv}) [],)"));
+        QCOMPARE(call(DBusSearchProvider::krunnerPath, "org.kde.krunner1.Actions", {}),
+                 QStringLiteral("(@a(sss) [],)"));
         call(DBusSearchProvider::krunnerPath, "org.kde.krunner1.Run", {QString::fromLatin1(roadmap).toUpper(), ""});
         QCOMPARE(opened.back(), "nolt://meeting/" + QString::fromLatin1(roadmap).toUpper().toStdString());
     }
@@ -169,8 +173,8 @@ private slots:
         roadmapReview.title = "Roadmap review";
         const Published<MeetingList> meetings{MeetingList::of({budgetReview, roadmapReview})};
         SerialQueue scorer("search-test");
-        LibrarySearchService search(loop, library.path(), test::diskFiles(), meetings, [] { return FolderDirectory{}; },
-                                    &scorer);
+        LibrarySearchService search(
+            loop, library.path(), test::diskFiles(), meetings, [] { return FolderDirectory{}; }, &scorer);
         // The library search over the meetings; nothing is opened.
         struct Searched final : SystemSearchProvider::Library {
             Searched(LibrarySearchService& search, const Published<MeetingList>& meetings)
@@ -193,9 +197,9 @@ private slots:
         QVERIFY(client.isConnected());
         const QString server = QDBusConnection::sessionBus().baseService();
         const auto gnome = [&](const char* method, const QStringList& argument) {
-            QDBusMessage call = QDBusMessage::createMethodCall(server, QString::fromLatin1(DBusSearchProvider::gnomePath),
-                                                               QStringLiteral("org.gnome.Shell.SearchProvider2"),
-                                                               QString::fromLatin1(method));
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                server, QString::fromLatin1(DBusSearchProvider::gnomePath),
+                QStringLiteral("org.gnome.Shell.SearchProvider2"), QString::fromLatin1(method));
             call << argument;
             return client.asyncCall(call, 20'000);
         };
@@ -217,9 +221,8 @@ private slots:
             while (held) std::this_thread::yield();
         });
         // Let go however the test ends, or the scorer would wait for ever when it goes.
-        const std::unique_ptr<std::atomic<bool>, void (*)(std::atomic<bool>*)> letGo(&held, [](std::atomic<bool>* hold) {
-            *hold = false;
-        });
+        const std::unique_ptr<std::atomic<bool>, void (*)(std::atomic<bool>*)> letGo(
+            &held, [](std::atomic<bool>* hold) { *hold = false; });
         const QDBusPendingCall stopped = gnome("GetInitialResultSet", {QStringLiteral("roadmap")});
         const QDBusPendingCall latest = gnome("GetInitialResultSet", {QStringLiteral("review")});
         const QDBusPendingCall metas = gnome("GetResultMetas", {budgetID});
@@ -231,8 +234,9 @@ private slots:
         QCOMPARE(ids(latest), (QStringList{budgetID, roadmapID}));
         QCOMPARE(ids(stopped), QStringList{});
 
-        QDBusMessage match = QDBusMessage::createMethodCall(server, QString::fromLatin1(DBusSearchProvider::krunnerPath),
-                                                            QStringLiteral("org.kde.krunner1"), QStringLiteral("Match"));
+        QDBusMessage match =
+            QDBusMessage::createMethodCall(server, QString::fromLatin1(DBusSearchProvider::krunnerPath),
+                                           QStringLiteral("org.kde.krunner1"), QStringLiteral("Match"));
         match << QStringLiteral("roadmap");
         const QDBusPendingCall matched = client.asyncCall(match, 20'000);
         QVERIFY(turnUntil([&] { return matched.isFinished(); }));
@@ -250,13 +254,15 @@ private slots:
     void aWithdrawnProviderIsAskedNothing() {
         served->withdraw();
         const std::size_t before = searched.size();
-        QCOMPARE(call(DBusSearchProvider::gnomePath, "org.gnome.Shell.SearchProvider2.GetInitialResultSet", {"['budget']"}),
-                 QString());
+        QCOMPARE(
+            call(DBusSearchProvider::gnomePath, "org.gnome.Shell.SearchProvider2.GetInitialResultSet", {"['budget']"}),
+            QString());
         QCOMPARE(call(DBusSearchProvider::krunnerPath, "org.kde.krunner1.Match", {"budget"}), QString());
         QCOMPARE(searched.size(), before);
         QVERIFY(served->publish(provider));
-        QVERIFY(call(DBusSearchProvider::gnomePath, "org.gnome.Shell.SearchProvider2.GetInitialResultSet", {"['budget']"})
-                    .contains(QString::fromLatin1(budget).toUpper()));
+        QVERIFY(
+            call(DBusSearchProvider::gnomePath, "org.gnome.Shell.SearchProvider2.GetInitialResultSet", {"['budget']"})
+                .contains(QString::fromLatin1(budget).toUpper()));
     }
 };
 

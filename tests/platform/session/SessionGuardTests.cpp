@@ -1,7 +1,7 @@
 // The session guard on a private system bus served by the logind mock: a delay is one "delay"
 // inhibitor of shutdown and sleep while it lives, and none once it is gone; PrepareForShutdown
-// reaches the handler, how long logind waits for a delay is read, and PrepareForSleep every observer of sleep and wake until it ends. The signal watcher hands real SIGTERM and SIGINT to its handler, and the
-// process lives on.
+// reaches the handler, how long logind waits for a delay is read, and PrepareForSleep every observer of sleep and wake
+// until it ends. The signal watcher hands real SIGTERM and SIGINT to its handler, and the process lives on.
 #include <signal.h>
 #include <unistd.h>
 
@@ -25,22 +25,23 @@ struct Inhibitor {
 };
 
 QDBusMessage logind(const QString& interface, const QString& method, const QVariantList& arguments = {}) {
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"), interface, method);
+    QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
+                                                          QStringLiteral("/org/freedesktop/login1"), interface, method);
     message.setArguments(arguments);
     return QDBusConnection::systemBus().call(message);
 }
 
 // Has the logind mock emit one of the manager's signals with a boolean argument.
 void emitManagerSignal(const QString& name, bool value) {
-    const QDBusMessage emitted =
-        logind(QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"),
-               {QStringLiteral("org.freedesktop.login1.Manager"), name, QStringLiteral("b"), QVariant::fromValue(QVariantList{value})});
+    const QDBusMessage emitted = logind(QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"),
+                                        {QStringLiteral("org.freedesktop.login1.Manager"), name, QStringLiteral("b"),
+                                         QVariant::fromValue(QVariantList{value})});
     QCOMPARE(emitted.type(), QDBusMessage::ReplyMessage);
 }
 
 std::vector<Inhibitor> inhibitors() {
-    const QDBusMessage reply = logind(QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("ListInhibitors"));
+    const QDBusMessage reply =
+        logind(QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("ListInhibitors"));
     std::vector<Inhibitor> result;
     if (reply.type() != QDBusMessage::ReplyMessage) return result;
     const QDBusArgument list = reply.arguments().at(0).value<QDBusArgument>();
@@ -93,9 +94,10 @@ private slots:
             const QVariant value = QVariant::fromValue(QDBusVariant(QVariant::fromValue(microseconds)));
             const QString manager = QStringLiteral("org.freedesktop.login1.Manager");
             const QString name = QStringLiteral("InhibitDelayMaxUSec");
-            const QDBusMessage set =
-                added ? logind(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"), {manager, name, value})
-                      : logind(QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("AddProperty"), {manager, name, value});
+            const QDBusMessage set = added ? logind(QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                    QStringLiteral("Set"), {manager, name, value})
+                                           : logind(QStringLiteral("org.freedesktop.DBus.Mock"),
+                                                    QStringLiteral("AddProperty"), {manager, name, value});
             QCOMPARE(set.type(), QDBusMessage::ReplyMessage);
             added = true;
             LogindSessionGuard guard;
@@ -105,8 +107,8 @@ private slots:
     }
 
     void withoutLogindNoDelayIsHeld() {
-        LogindSessionGuard guard(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                                               QStringLiteral("missing")));
+        LogindSessionGuard guard(
+            QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("missing")));
         ShutdownDelay delay = guard.delayShutdown("Nolt is recording a meeting.");
         QCoreApplication::processEvents();
         QVERIFY(!delay.held());
@@ -124,7 +126,8 @@ private slots:
     void prepareForSleepReachesEveryObserverUntilItEnds() {
         LogindSessionGuard guard;
         std::vector<bool> first, second;
-        SleepWatch::Observation firstObservation = guard.observe([&first](bool sleeping) { first.push_back(sleeping); });
+        SleepWatch::Observation firstObservation =
+            guard.observe([&first](bool sleeping) { first.push_back(sleeping); });
         SleepWatch::Observation secondObservation =
             guard.observe([&second](bool sleeping) { second.push_back(sleeping); });
         emitManagerSignal(QStringLiteral("PrepareForSleep"), true);

@@ -30,7 +30,7 @@ TEST(SpeechSamples, MixesDownAndConvertsKeepingTheBandAndDroppingWhatLiesAbove) 
         {440, 48000, 2, 0.5 / std::sqrt(2.0), 0.01},    // in band: kept at its level
         {1000, 22050, 1, 0.5 / std::sqrt(2.0), 0.01},   // a rate that is no multiple of 16 kHz
         {3000, 16000, 1, 0.5 / std::sqrt(2.0), 0.001},  // already at the rate: unchanged
-        {11000, 48000, 1, 0.0, 0.01},                    // above 8 kHz: filtered out, not folded into the band
+        {11000, 48000, 1, 0.0, 0.01},                   // above 8 kHz: filtered out, not folded into the band
     };
     PosixFileSystem files;
     FFmpegAudioFileOpener opener(files);

@@ -70,8 +70,8 @@ TEST(WhisperSpeechEngine, TheMultilingualModelTakesALanguageOrDetectsOne) {
     const std::vector<float> samples = speech();
     for (std::optional<std::string> language : {std::optional<std::string>("de"), std::optional<std::string>()}) {
         SCOPED_TRACE(language.value_or("detected"));
-        auto recognition = model->recognize({.samples = samples, .language = language, .prompt = "Acme, Zoë"},
-                                            std::stop_token());
+        auto recognition =
+            model->recognize({.samples = samples, .language = language, .prompt = "Acme, Zoë"}, std::stop_token());
         ASSERT_TRUE(recognition.has_value()) << recognition.error().description;
         expectTimedTokensWithin(*recognition, static_cast<double>(samples.size()) / 16000);
     }
@@ -116,7 +116,8 @@ TEST(WhisperSpeechEngine, FilesThatAreNoModelFailWithTheFileNameOnly) {
         std::string description;
     };
     const Case cases[] = {
-        {folder.path() / "ggml-tiny.bin", NeuralSpeechError::Kind::modelMissing, "the model file ggml-tiny.bin is missing"},
+        {folder.path() / "ggml-tiny.bin", NeuralSpeechError::Kind::modelMissing,
+         "the model file ggml-tiny.bin is missing"},
         {folder.path(), NeuralSpeechError::Kind::modelMissing,
          "the model file " + folder.path().filename().string() + " is missing"},
         {garbage, NeuralSpeechError::Kind::modelUnreadable, "the model file ggml-base.en.bin could not be read"},

@@ -20,9 +20,10 @@ namespace {
 // gdbus against this process's own connection, spinning the event loop meanwhile.
 QString call(const QString& path, const QString& method, const QStringList& arguments) {
     QProcess gdbus;
-    QStringList all{QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
-                    QDBusConnection::sessionBus().baseService(), QStringLiteral("--object-path"), path,
-                    QStringLiteral("--method"), method};
+    QStringList all{QStringLiteral("call"),          QStringLiteral("--session"),
+                    QStringLiteral("--dest"),        QDBusConnection::sessionBus().baseService(),
+                    QStringLiteral("--object-path"), path,
+                    QStringLiteral("--method"),      method};
     all += QStringLiteral("--");
     all += arguments;
     QSignalSpy done(&gdbus, &QProcess::finished);
@@ -32,7 +33,8 @@ QString call(const QString& path, const QString& method, const QStringList& argu
 }
 
 QString itemProperty(const char* name) {
-    return call(QString::fromLatin1(StatusNotifierTray::itemPath), QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+    return call(QString::fromLatin1(StatusNotifierTray::itemPath),
+                QStringLiteral("org.freedesktop.DBus.Properties.Get"),
                 {QStringLiteral("org.kde.StatusNotifierItem"), QString::fromLatin1(name)});
 }
 
@@ -52,13 +54,15 @@ private slots:
         StatusNotifierTray tray(QDBusConnection::sessionBus(), QStringLiteral("app.nolt.Nolt"), QStringLiteral("Nolt"));
         tray.setIcon(square(Qt::red));
         tray.setToolTip(QStringLiteral("Nolt · recording"));
-        tray.setMenu({{TrayMenuEntry::Kind::text, QStringLiteral("Recording 0:05"), false},
-                      {TrayMenuEntry::Kind::action, QStringLiteral("Pause recording"), true, QStringLiteral("Ctrl+Shift+P")},
-                      {TrayMenuEntry::Kind::separator, QString(), false},
-                      {TrayMenuEntry::Kind::action, QStringLiteral("New meeting"), false}});
+        tray.setMenu(
+            {{TrayMenuEntry::Kind::text, QStringLiteral("Recording 0:05"), false},
+             {TrayMenuEntry::Kind::action, QStringLiteral("Pause recording"), true, QStringLiteral("Ctrl+Shift+P")},
+             {TrayMenuEntry::Kind::separator, QString(), false},
+             {TrayMenuEntry::Kind::action, QStringLiteral("New meeting"), false}});
         tray.show();
         QTRY_VERIFY(tray.available());
-        const test::DBusMock watcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"));
+        const test::DBusMock watcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                     QStringLiteral("/StatusNotifierWatcher"));
         const QList<QVariantList> registrations = watcher.calls(QStringLiteral("RegisterStatusNotifierItem"));
         QCOMPARE(registrations.size(), 1);
         QCOMPARE(registrations[0].value(0).toString(), QDBusConnection::sessionBus().baseService());
@@ -71,7 +75,8 @@ private slots:
         // One 2 × 2 pixmap of opaque red, ARGB in network byte order.
         const QString pixmap = itemProperty("IconPixmap");
         QVERIFY2(pixmap.contains(QStringLiteral("2, 2, [byte 0xff, 0xff, 0x00, 0x00")), qPrintable(pixmap));
-        QVERIFY2(itemProperty("ToolTip").contains(QStringLiteral("'Nolt · recording'")), qPrintable(itemProperty("ToolTip")));
+        QVERIFY2(itemProperty("ToolTip").contains(QStringLiteral("'Nolt · recording'")),
+                 qPrintable(itemProperty("ToolTip")));
         // The badge beside the icon: none at first, then the recording's, then the pause's.
         QCOMPARE(itemProperty("XAyatanaLabel"), QStringLiteral("(<''>,)"));
         tray.setLabel(QStringLiteral("\u25CF"));
@@ -144,7 +149,8 @@ private slots:
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    return test::runNamedSuite(argc, argv, {{"hosted", test::make<TrayWithHost>}, {"bare", test::make<TrayWithoutHost>}});
+    return test::runNamedSuite(argc, argv,
+                               {{"hosted", test::make<TrayWithHost>}, {"bare", test::make<TrayWithoutHost>}});
 }
 
 #include "TrayTests.moc"

@@ -31,12 +31,12 @@ public:
     };
 
     Task<std::expected<TranscriptionResult, AIError>> transcribe(std::filesystem::path file, ModelChoice choice,
-                                                                TranscriptionLanguage language,
-                                                                std::vector<std::string> vocabulary) override {
+                                                                 TranscriptionLanguage language,
+                                                                 std::vector<std::string> vocabulary) override {
         transcriptions.push_back({file, choice, language, vocabulary});
         if (onTranscribe) onTranscribe();
-        std::expected<TranscriptionResult, AIError> answer = TranscriptionResult{.text = "We agreed to ship.",
-                                                                                 .timedSpans = {}};
+        std::expected<TranscriptionResult, AIError> answer =
+            TranscriptionResult{.text = "We agreed to ship.", .timedSpans = {}};
         if (!transcriptionAnswers.empty()) {
             answer = std::move(transcriptionAnswers.front());
             transcriptionAnswers.pop_front();
@@ -44,7 +44,7 @@ public:
         co_return answer;
     }
     Task<std::expected<AIResult, AIError>> complete(std::string instructions, std::string user,
-                                                   ModelChoice choice) override {
+                                                    ModelChoice choice) override {
         writings.push_back({instructions, user, choice});
         if (onWrite) onWrite();
         if (writeThrough) {
@@ -52,8 +52,8 @@ public:
                 co_await writeThrough->complete(std::move(instructions), std::move(user), choice);
             co_return passed;
         }
-        std::expected<AIResult, AIError> answer = AIResult{.text = "## Notes\n- Ship it.", .inputTokens = 1200,
-                                                           .outputTokens = 80};
+        std::expected<AIResult, AIError> answer =
+            AIResult{.text = "## Notes\n- Ship it.", .inputTokens = 1200, .outputTokens = 80};
         if (!writingAnswers.empty()) {
             answer = std::move(writingAnswers.front());
             writingAnswers.pop_front();

@@ -23,13 +23,11 @@ namespace nolt::test {
 struct LoopbackWriters {
     // `parts` must be open and outlive these; `ollamaTags` are the models Ollama lists.
     LoopbackWriters(AppModelParts& parts, std::vector<OllamaReplies::Model> ollamaTags)
-        : transport(parts.services.files, CurlHTTPTransport::Options{.userAgent = "Nolt"}),
-          keyStore(keys),
+        : transport(parts.services.files, CurlHTTPTransport::Options{.userAgent = "Nolt"}), keyStore(keys),
           client(transport, keyStore, parts.services.files, parts.services.log,
                  AIClient::Options{.endpoints = {.openAI = server.url("/v1")}}),
-          service(client),
-          ollama(transport, parts.audioFiles, parts.services.workers,
-                 OllamaClient::Options{.baseURL = server.url(""), .vettedTags = {}}) {
+          service(client), ollama(transport, parts.audioFiles, parts.services.workers,
+                                  OllamaClient::Options{.baseURL = server.url(""), .vettedTags = {}}) {
         keys.items[{ProviderKeyStore::service(), std::string(AIProvider(AIProvider::openAI).id())}] = "sk-loopback";
         client.ollama.set(ollama);
         server.route("GET", "/api/tags", OllamaReplies::tags(std::move(ollamaTags)));

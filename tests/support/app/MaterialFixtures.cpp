@@ -65,8 +65,8 @@ void writeTextPdf(const std::filesystem::path& pdf, const std::vector<PageLines>
 void writePageImage(const std::filesystem::path& image, const PageLines& page, int dotsPerInch) {
     const std::filesystem::path script = writePostScript(image, {page});
     const std::string device = image.extension() == ".png" ? "-sDEVICE=pnggray" : "-sDEVICE=jpeggray";
-    runTool("gs", with(kGhostscript, {device, fmt::format("-r{}", dotsPerInch), "-sOutputFile=" + image.string(),
-                                      script.string()}));
+    runTool("gs", with(kGhostscript,
+                       {device, fmt::format("-r{}", dotsPerInch), "-sOutputFile=" + image.string(), script.string()}));
     std::filesystem::remove(script);
 }
 

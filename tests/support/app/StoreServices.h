@@ -52,7 +52,8 @@ struct StoreServices {
     enum class Files { faultInjecting, plain };
 
     explicit StoreServices(std::filesystem::path trashFolder, Files kind = Files::faultInjecting)
-        : files(kind == Files::plain ? static_cast<FileSystem&>(posix) : faults), trash(files, trashFolder, ::getuid()) {}
+        : files(kind == Files::plain ? static_cast<FileSystem&>(posix) : faults),
+          trash(files, trashFolder, ::getuid()) {}
 
     // The store over `root`, loaded; nothing when it did not load within `seconds`. The bound
     // only catches a load that never ends: a thousand meetings in the sanitized build on two busy

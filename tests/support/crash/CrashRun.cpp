@@ -21,11 +21,10 @@ CrashRun CrashRun::run(const std::string& test, const std::vector<std::string>& 
     std::vector<std::string> variables;
     for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
     variables.insert(variables.end(), environment.begin(), environment.end());
-    std::expected<ChildProcess, ChildProcessError> child =
-        ChildProcess::spawn({.program = "/proc/self/exe",
-                             .arguments = {"--gtest_filter=" + test},
-                             .environment = std::move(variables),
-                             .captureErrorOutput = false});
+    std::expected<ChildProcess, ChildProcessError> child = ChildProcess::spawn({.program = "/proc/self/exe",
+                                                                                .arguments = {"--gtest_filter=" + test},
+                                                                                .environment = std::move(variables),
+                                                                                .captureErrorOutput = false});
     EXPECT_TRUE(child.has_value()) << child.error().message();
     CrashRun run;
     if (!child) return run;
@@ -36,9 +35,8 @@ CrashRun CrashRun::run(const std::string& test, const std::vector<std::string>& 
             ::kill(child->processID(), SIGKILL);
             run.killed = true;
         }
-        const auto wait = killAt && !run.killed
-                              ? std::chrono::ceil<std::chrono::milliseconds>(*killAt - now)
-                              : patience;
+        const auto wait =
+            killAt && !run.killed ? std::chrono::ceil<std::chrono::milliseconds>(*killAt - now) : patience;
         std::expected<std::optional<std::string>, ChildProcessError> line = child->readOutputLine(wait);
         if (!line) {
             const bool due = killAt && !run.killed && line.error().kind == ChildProcessError::Kind::timedOut;

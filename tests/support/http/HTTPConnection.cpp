@@ -165,7 +165,8 @@ bool HTTPConnection::write(std::string_view bytes) {
 bool HTTPConnection::wait(const HTTPGate* gate) {
     if (closed_) return false;
     for (;;) {
-        pollfd watched[3] = {{socket_.get(), POLLRDHUP, 0}, {stopEvent_, POLLIN, 0}, {gate ? gate->descriptor() : -1, POLLIN, 0}};
+        pollfd watched[3] = {
+            {socket_.get(), POLLRDHUP, 0}, {stopEvent_, POLLIN, 0}, {gate ? gate->descriptor() : -1, POLLIN, 0}};
         int ready = 0;
         do {
             ready = ::poll(watched, 3, -1);

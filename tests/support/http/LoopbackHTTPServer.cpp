@@ -74,12 +74,13 @@ X509* certificateOf(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKE
 // The test authority of this process: its key and certificate, and the certificate's file.
 struct TestAuthority {
     EVP_PKEY* key = EVP_EC_gen("P-256");
-    X509* certificate = certificateOf(key, "Nolt test authority", nullptr, nullptr, NID_basic_constraints,
-                                      "critical,CA:TRUE");
+    X509* certificate =
+        certificateOf(key, "Nolt test authority", nullptr, nullptr, NID_basic_constraints, "critical,CA:TRUE");
     std::string file;
 
     TestAuthority() {
-        file = (std::filesystem::temp_directory_path() / ("nolt-test-authority-" + std::to_string(::getpid()) + ".pem")).string();
+        file = (std::filesystem::temp_directory_path() / ("nolt-test-authority-" + std::to_string(::getpid()) + ".pem"))
+                   .string();
         FILE* out = std::fopen(file.c_str(), "w");
         if (!out || PEM_write_X509(out, certificate) != 1) fail("test authority");
         std::fclose(out);
@@ -219,7 +220,7 @@ void LoopbackHTTPServer::serve(HTTPConnection& connection) {
         }
         changed_.notify_all();
         HTTPExchange exchange(*request, connection);
-        handlerFor(*request)(exchange);
+        handlerFor (*request)(exchange);
         if (exchange.dropped()) {
             if (connection.clientWent()) {
                 {

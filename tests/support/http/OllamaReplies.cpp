@@ -73,10 +73,12 @@ Handler chat(std::function<std::string(const ChatMessages&)> answer) {
     return [answer = std::move(answer)](HTTPExchange& exchange) {
         const ChatMessages messages = chatMessages(exchange.request().body);
         const std::string content = answer(messages);
-        exchange.respond(200,
-                         fmt::format(R"({{"model":"m","created_at":"2026-05-01T10:00:00Z","message":{{"role":"assistant","content":{}}},"done":true,"done_reason":"stop","prompt_eval_count":{},"eval_count":{}}})",
-                                     quoted(content), messages.user.size(), content.size()),
-                         kJSON);
+        exchange.respond(
+            200,
+            fmt::format(
+                R"({{"model":"m","created_at":"2026-05-01T10:00:00Z","message":{{"role":"assistant","content":{}}},"done":true,"done_reason":"stop","prompt_eval_count":{},"eval_count":{}}})",
+                quoted(content), messages.user.size(), content.size()),
+            kJSON);
     };
 }
 

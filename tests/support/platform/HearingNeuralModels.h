@@ -24,7 +24,7 @@ private:
         explicit Model(std::string heard) : heard_(std::move(heard)) {}
         bool isMultilingual() const override { return false; }
         std::expected<NeuralRecognition, NeuralSpeechError> recognize(const NeuralRecognitionRequest&,
-                                                                     std::stop_token) override {
+                                                                      std::stop_token) override {
             return NeuralRecognition{.text = heard_};
         }
 

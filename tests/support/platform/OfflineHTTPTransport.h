@@ -26,7 +26,7 @@ public:
         co_return std::unexpected(HTTPError::of(HTTPError::Kind::notConnected));
     }
     Task<std::expected<HTTPDownloadResult, HTTPError>> download(HTTPRequest request, std::filesystem::path,
-                                                               std::uint64_t, ProgressHandler) override {
+                                                                std::uint64_t, ProgressHandler) override {
         keep(std::move(request));
         co_return std::unexpected(HTTPError::of(HTTPError::Kind::notConnected));
     }

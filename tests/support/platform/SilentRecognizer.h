@@ -10,7 +10,7 @@ public:
     bool supportsLocale(std::string_view localeIdentifier) const override { return localeIdentifier.starts_with("en"); }
     std::vector<std::string> locales() const override { return {"en_US"}; }
     std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> recognize(std::span<const float>,
-                                                                               std::span<const std::string>) override {
+                                                                                std::span<const std::string>) override {
         return std::vector<RecognizedWord>{};
     }
 };

@@ -36,8 +36,8 @@ public:
     // Emits `name` of `interface` with `signature` and `arguments` from the mock's object.
     bool emitSignal(const QString& interface, const QString& name, const QString& signature,
                     const QVariantList& arguments) const {
-        return mock(QStringLiteral("EmitSignal"), {interface, name, signature, QVariant::fromValue(arguments)}).type() ==
-               QDBusMessage::ReplyMessage;
+        return mock(QStringLiteral("EmitSignal"), {interface, name, signature, QVariant::fromValue(arguments)})
+                   .type() == QDBusMessage::ReplyMessage;
     }
 
 private:

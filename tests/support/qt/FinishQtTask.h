@@ -33,7 +33,8 @@ T finishQtTask(ManualLoop& loop, Task<T> task, double patience = kServicePatienc
     std::optional<T> result;
     TaskScope scope(loop);
     scope.spawn(storeResult(std::move(task), result));
-    if (!pumpUntil(loop, [&] { return result.has_value(); }, patience)) {
+    if (!pumpUntil(
+            loop, [&] { return result.has_value(); }, patience)) {
         throw std::runtime_error("the task did not finish in time");
     }
     return std::move(*result);

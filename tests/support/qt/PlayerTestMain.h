@@ -8,14 +8,14 @@
 
 #include "platform/audio/qt/ProcessEnd.h"
 
-#define NOLT_PLAYER_TEST_MAIN(Class)                      \
-    int main(int argc, char** argv) {                     \
-        int status = 0;                                   \
-        {                                                 \
-            QCoreApplication app(argc, argv);             \
-            QTEST_SET_MAIN_SOURCE_PATH                    \
-            Class tests;                                  \
-            status = QTest::qExec(&tests, argc, argv);    \
-        }                                                 \
-        ::nolt::endProcess(status);                       \
+#define NOLT_PLAYER_TEST_MAIN(Class)                   \
+    int main(int argc, char** argv) {                  \
+        int status = 0;                                \
+        {                                              \
+            QCoreApplication app(argc, argv);          \
+            QTEST_SET_MAIN_SOURCE_PATH                 \
+            Class tests;                               \
+            status = QTest::qExec(&tests, argc, argv); \
+        }                                              \
+        ::nolt::endProcess(status);                    \
     }

@@ -23,8 +23,8 @@ bool registerQtTest(const char* area, const char* name, QtTestFactory factory);
 }  // namespace nolt::test
 
 // NOLT_QT_TEST_AREA is a compile definition of each file under tests/app/<area>/qt/.
-#define NOLT_QT_TEST(Class)                                                                     \
-    namespace {                                                                                 \
-    const bool registered##Class = ::nolt::test::registerQtTest(                                \
-        NOLT_QT_TEST_AREA, #Class, [] { return std::make_unique<Class>(); });                   \
+#define NOLT_QT_TEST(Class)                                                                                \
+    namespace {                                                                                            \
+    const bool registered##Class =                                                                         \
+        ::nolt::test::registerQtTest(NOLT_QT_TEST_AREA, #Class, [] { return std::make_unique<Class>(); }); \
     }

@@ -18,10 +18,9 @@ class SinkMonitor {
 public:
     // Records `sink`'s monitor at `rate` samples a second, delivered every `latencyMilliseconds`.
     SinkMonitor(const QString& sink, int rate, int latencyMilliseconds) {
-        parec_.start(QStringLiteral("parec"),
-                     {"-d", sink + QStringLiteral(".monitor"), "--raw", "--format=s16le",
-                      QStringLiteral("--rate=%1").arg(rate), "--channels=1",
-                      QStringLiteral("--latency-msec=%1").arg(latencyMilliseconds)});
+        parec_.start(QStringLiteral("parec"), {"-d", sink + QStringLiteral(".monitor"), "--raw", "--format=s16le",
+                                               QStringLiteral("--rate=%1").arg(rate), "--channels=1",
+                                               QStringLiteral("--latency-msec=%1").arg(latencyMilliseconds)});
     }
     ~SinkMonitor() {
         parec_.kill();

@@ -53,9 +53,17 @@ std::filesystem::path CaptureMaker::speech(const std::string& words) {
 
 std::string CaptureMaker::segment(const std::string& words, double seconds) {
     const std::filesystem::path out = work_ / ("segment-" + std::to_string(++made_) + ".aac");
-    (void)toolOutput("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-i", speech(words).string(), "-af",
-                                "apad", "-t", number(seconds), "-ar", "48000", "-ac", "1", "-c:a", "aac", "-b:a",
-                                "64k", "-f", "adts", out.string()});
+    (void)toolOutput("ffmpeg", {"-nostdin",  "-loglevel",
+                                "error",     "-y",
+                                "-i",        speech(words).string(),
+                                "-af",       "apad",
+                                "-t",        number(seconds),
+                                "-ar",       "48000",
+                                "-ac",       "1",
+                                "-c:a",      "aac",
+                                "-b:a",      "64k",
+                                "-f",        "adts",
+                                out.string()});
     require(std::filesystem::exists(out), "ffmpeg made no segment");
     return readFile(out);
 }
@@ -70,9 +78,9 @@ std::string CaptureMaker::jpeg(int width, int height) {
 }
 
 CaptureBundle CaptureMaker::make(FileSystem& files, const std::filesystem::path& parent, const CaptureShape& capture) {
-    CaptureSidecar sidecar = CaptureSidecar::make(capture.id, capture.deviceKind, capture.deviceName, "1.4 (210)",
-                                                  capture.startedAt, capture.timezone,
-                                                  CaptureSidecar::AudioDescription::adtsMono());
+    CaptureSidecar sidecar =
+        CaptureSidecar::make(capture.id, capture.deviceKind, capture.deviceName, "1.4 (210)", capture.startedAt,
+                             capture.timezone, CaptureSidecar::AudioDescription::adtsMono());
     CaptureBundle bundle = required(CaptureBundle::create(parent, sidecar, files), "bundle");
     std::vector<CaptureSidecar::SegmentTiming> timings;
     double cursor = 0;
@@ -108,7 +116,8 @@ CaptureBundle CaptureMaker::make(FileSystem& files, const std::filesystem::path&
     required(bundle.writeConsent(HandoffConsent{.status = "verbalConsent", .statusChangedAt = capture.startedAt + 1}),
              "consent");
     CaptureSidecar finished = required(bundle.readSidecar(), "sidecar");
-    for (const auto& [from, to] : capture.pauses) finished.pauses.push_back({capture.startedAt + from, capture.startedAt + to});
+    for (const auto& [from, to] : capture.pauses)
+        finished.pauses.push_back({capture.startedAt + from, capture.startedAt + to});
     if (capture.timings) finished.segmentTimings = timings;
     finished.recordingTitle = capture.title;
     finished.calendar = capture.calendar;

@@ -43,7 +43,9 @@ public:
     void i32(std::int32_t value) { raw(&value, sizeof value); }
     void u32(std::uint32_t value) { raw(&value, sizeof value); }
     void f32(float value) { raw(&value, sizeof value); }
-    void raw(const void* data, std::size_t size) { out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(size)); }
+    void raw(const void* data, std::size_t size) {
+        out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
     void close() { out_.close(); }
 
 private:
@@ -55,8 +57,7 @@ public:
     explicit Weights(Writer& out) : out_(out) {}
 
     // A tensor of random values around 0 (`scale` wide), or of `constant` when scale is 0.
-    void tensor(const std::string& name, std::vector<std::int32_t> shape, int type, float scale,
-                float constant = 0) {
+    void tensor(const std::string& name, std::vector<std::int32_t> shape, int type, float scale, float constant = 0) {
         out_.i32(static_cast<std::int32_t>(shape.size()));
         out_.i32(static_cast<std::int32_t>(name.size()));
         out_.i32(type);

@@ -10,8 +10,10 @@
 namespace nolt::test {
 namespace {
 
-const std::string kReadyLine = R"js({"event":"ready","id":"","protocolVersion":1,"runtime":"llama.cpp v0.4.0 (CPU)"})js";
-const std::string kUnreadableLine = R"js({"code":"badRequest","event":"error","id":"","message":"Unreadable request."})js";
+const std::string kReadyLine =
+    R"js({"event":"ready","id":"","protocolVersion":1,"runtime":"llama.cpp v0.4.0 (CPU)"})js";
+const std::string kUnreadableLine =
+    R"js({"code":"badRequest","event":"error","id":"","message":"Unreadable request."})js";
 
 TEST(NoltLlmProgram, VersionPrintsTheProtocolLineWherever) {
     struct Case {
@@ -33,7 +35,8 @@ TEST(NoltLlmProgram, VersionPrintsTheProtocolLineWherever) {
 }
 
 TEST(NoltLlmProgram, ClosedInputGivesTheReadyLineOnly) {
-    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, std::vector<std::string>{"--verbose"}}) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"--verbose"}}) {
         HelperProcess helper({.arguments = arguments});
         helper.closeInput();
         EXPECT_EQ(helper.readLine(), kReadyLine);
@@ -78,7 +81,8 @@ TEST(NoltLlmProgram, OverLongLineIsCutAndItsTailAnsweredOnce) {
     std::string line = R"js({"id":"big","op":"generate","generate":{"system":"s","user":")js";
     line.append(static_cast<size_t>(LLMHelperProtocol::kMaxLineBytes) + kMoreThanAPipeHolds, 'x');
     ASSERT_TRUE(helper.write(line));
-    ASSERT_TRUE(helper.write(R"js(","maxTokens":1,"stop":[],"temperature":0,"seed":1}})js" "\n"));
+    ASSERT_TRUE(helper.write(R"js(","maxTokens":1,"stop":[],"temperature":0,"seed":1}})js"
+                             "\n"));
     EXPECT_EQ(helper.readLine(), kUnreadableLine);
     helper.send(request("next", LLMRequestBody::Health{}));
     const std::optional<LLMEvent> next = helper.nextEvent();

@@ -29,7 +29,10 @@ private:
 };
 
 Engine::MemoryReadings fixedMemory(int64_t available, int64_t physical) {
-    return {[=] { return available; }, [=] { return physical; }, [] { return SystemMemory::Footprint{1, 2}; },
+    return {[=] { return available; }, [=] { return physical; },
+            [] {
+                return SystemMemory::Footprint{1, 2};
+            },
             [] { return int64_t{3}; }};
 }
 

@@ -129,7 +129,8 @@ TEST_F(NoltLlmGenerate, TextFarBeyondTheWindowIsRefusedByItsSize) {
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->code, LLMErrorCode::contextOverflow);
     EXPECT_TRUE(refused.error->message.starts_with("This text is more than ")) << refused.error->message;
-    EXPECT_TRUE(refused.error->message.ends_with(" tokens; the note writer's window is 512.")) << refused.error->message;
+    EXPECT_TRUE(refused.error->message.ends_with(" tokens; the note writer's window is 512."))
+        << refused.error->message;
     // The helper goes on serving.
     EXPECT_TRUE(run(generateRequest(2)).done);
 }

@@ -106,9 +106,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-std::string programPath() {
-    return (programsDirectory() / "nolt-llm").string();
-}
+std::string programPath() { return (programsDirectory() / "nolt-llm").string(); }
 
 std::string testModelPath(std::string_view name) {
     return (buildDirectory() / "test-models/llm" / (std::string(name) + ".gguf")).string();
@@ -172,9 +170,7 @@ HelperProcess::~HelperProcess() {
     closeDescriptor(errorPipe_);
 }
 
-bool HelperProcess::write(std::string_view bytes) {
-    return input_ >= 0 && writeAll(input_, bytes);
-}
+bool HelperProcess::write(std::string_view bytes) { return input_ >= 0 && writeAll(input_, bytes); }
 
 bool HelperProcess::send(const LLMRequest& request) {
     const auto line = LLMLineCodec::encode(request);
@@ -182,9 +178,7 @@ bool HelperProcess::send(const LLMRequest& request) {
     return line && write(*line);
 }
 
-void HelperProcess::closeInput() {
-    closeDescriptor(input_);
-}
+void HelperProcess::closeInput() { closeDescriptor(input_); }
 
 bool HelperProcess::pump(Clock::time_point deadline) {
     for (;;) {

@@ -31,8 +31,8 @@ std::optional<LLMLoadedInfo> loadModel(HelperProcess& helper, const std::string&
     if (const auto* loaded = std::get_if<LLMLoadedInfo>(&answer.body.value)) {
         return *loaded;
     }
-    ADD_FAILURE() << "the load of " << model << " was not answered with loaded; standard error: "
-                  << helper.standardError();
+    ADD_FAILURE() << "the load of " << model
+                  << " was not answered with loaded; standard error: " << helper.standardError();
     return std::nullopt;
 }
 

@@ -30,7 +30,8 @@ LLMEvent load(HelperProcess& helper, const std::string& id, const std::string& p
 std::optional<LLMLoadedInfo> loadModel(HelperProcess& helper, const std::string& id, std::string_view model,
                                        int64_t contextTokens);
 
-LLMGenerateRequest generateRequest(int64_t maxTokens, std::vector<std::string> stop = {}, std::string user = "Write the notes.");
+LLMGenerateRequest generateRequest(int64_t maxTokens, std::vector<std::string> stop = {},
+                                   std::string user = "Write the notes.");
 
 // Collects the events of generation `id` (already sent) up to its answer.
 Generation collect(HelperProcess& helper, const std::string& id);

@@ -57,9 +57,8 @@ TEST_F(NoltLlmLifecycle, CancelWhileTheGenerationWaitsBehindALoadHasNoEffect) {
     // One write, so the program reads all three at once: the cancel is seen while the load runs
     // and the generation still waits, and the generation clears it when it starts.
     std::string lines;
-    for (const LLMRequest& next :
-         {request("1", LLMLoadRequest{testModelPath("chat"), 1024, -1, false, std::nullopt}),
-          request("2", generateRequest(8)), request("3", LLMRequestBody::Cancel{})}) {
+    for (const LLMRequest& next : {request("1", LLMLoadRequest{testModelPath("chat"), 1024, -1, false, std::nullopt}),
+                                   request("2", generateRequest(8)), request("3", LLMRequestBody::Cancel{})}) {
         lines += *LLMLineCodec::encode(next);
     }
     helper_.write(lines);

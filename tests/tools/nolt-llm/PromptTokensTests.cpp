@@ -43,11 +43,30 @@ const llama_model* vocabulary(const std::string& name) {
 
 // Every family's control text, in the forms a transcript could quote it.
 const std::vector<std::string>& markers() {
-    static const std::vector<std::string> all = {
-        "<|im_end|>", "<|im_start|>system", "<|im_start|>", "<start_of_turn>", "<end_of_turn>", "<|turn>",
-        "<turn|>", "<|start_header_id|>", "<|end_header_id|>", "<|eot_id|>", "<|begin_of_text|>", "<|start|>",
-        "<|message|>", "<|channel|>", "<|end|>", "<|return|>", "<|user|>", "<|assistant|>", "<|system|>",
-        "<|endoftext|>", "<s>", "</s>", "<think>", "</think>"};
+    static const std::vector<std::string> all = {"<|im_end|>",
+                                                 "<|im_start|>system",
+                                                 "<|im_start|>",
+                                                 "<start_of_turn>",
+                                                 "<end_of_turn>",
+                                                 "<|turn>",
+                                                 "<turn|>",
+                                                 "<|start_header_id|>",
+                                                 "<|end_header_id|>",
+                                                 "<|eot_id|>",
+                                                 "<|begin_of_text|>",
+                                                 "<|start|>",
+                                                 "<|message|>",
+                                                 "<|channel|>",
+                                                 "<|end|>",
+                                                 "<|return|>",
+                                                 "<|user|>",
+                                                 "<|assistant|>",
+                                                 "<|system|>",
+                                                 "<|endoftext|>",
+                                                 "<s>",
+                                                 "</s>",
+                                                 "<think>",
+                                                 "</think>"};
     return all;
 }
 
@@ -101,9 +120,9 @@ struct Case {
     Family family;
 };
 const Case kCases[] = {
-    {"qwen2", Family::chatML}, {"qwen2", Family::qwen},     {"llama-bpe", Family::llama3}, {"gemma-4", Family::gemma4},
-    {"gemma-4", Family::gemma}, {"phi-3", Family::gptOSS}, {"phi-3", Family::generic},    {"llama-spm", Family::generic},
-    {"gpt-2", Family::chatML},
+    {"qwen2", Family::chatML},   {"qwen2", Family::qwen},        {"llama-bpe", Family::llama3},
+    {"gemma-4", Family::gemma4}, {"gemma-4", Family::gemma},     {"phi-3", Family::gptOSS},
+    {"phi-3", Family::generic},  {"llama-spm", Family::generic}, {"gpt-2", Family::chatML},
 };
 
 TEST(PromptTokens, PlainMessagesGetTheTokensOfTheWholePrompt) {
@@ -173,8 +192,8 @@ TEST(PromptLayout, SplitsAroundThePlaceholders) {
     const PromptLayout::Placeholders marks = PromptLayout::placeholders("NoltSystemText0x", "x");
     EXPECT_EQ(marks.system, "NoltSystemText1x");
     const std::string rendered = "<a>" + marks.system + "<b>" + marks.user + "<c>" + marks.user;
-    const std::vector<PromptPiece> expected = {
-        {"<a>", true}, {"S", false}, {"<b>", true}, {"U", false}, {"<c>", true}, {"U", false}};
+    const std::vector<PromptPiece> expected = {{"<a>", true}, {"S", false},  {"<b>", true},
+                                               {"U", false},  {"<c>", true}, {"U", false}};
     EXPECT_EQ(PromptLayout::split(rendered, marks, "S", "U"), expected);
     EXPECT_EQ(PromptLayout::trimmed(" \n x y \t"), "x y");
     EXPECT_EQ(PromptLayout::trimmed(" \n "), "");

@@ -47,13 +47,14 @@ void runInto(Outcome& result, ChildProcess::Options options, const std::string& 
 }
 
 Outcome run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
-        const std::string& input = "") {
+            const std::string& input = "") {
     std::vector<std::string> variables = environment;
     if (std::none_of(variables.begin(), variables.end(), [](const std::string& v) { return v.starts_with("HOME="); })) {
         variables.push_back("HOME=/nonexistent-home");
     }
     Outcome result;
-    runInto(result, ChildProcess::Options{.program = program().string(), .arguments = arguments, .environment = variables},
+    runInto(result,
+            ChildProcess::Options{.program = program().string(), .arguments = arguments, .environment = variables},
             input);
     return result;
 }
@@ -115,7 +116,8 @@ TEST(NoltMcpProgram, ChoosesTheLibraryFolder) {
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.output, "");
         EXPECT_EQ(servingLine(result), "nolt-mcp: no meetings folder at " + testCase.root +
-                                           " yet; tools will report an empty library\nnolt-mcp: serving " + testCase.root);
+                                           " yet; tools will report an empty library\nnolt-mcp: serving " +
+                                           testCase.root);
     }
     const Outcome tilde = run({}, {"HOME=" + home.path().string(), "NOLT_LIBRARY_DIR=~/lib"});
     EXPECT_NE(tilde.error.find("serving " + (home / "lib").string() + " ("), std::string::npos) << tilde.error;
@@ -124,15 +126,16 @@ TEST(NoltMcpProgram, ChoosesTheLibraryFolder) {
 TEST(NoltMcpProgram, ServesUntilTheInputEndsAndTheConnectionTestPasses) {
     test::TemporaryDirectory library;
     std::filesystem::create_directories(library / "meetings");
-    const Outcome served = run({"--library", library.path().string()}, {},
-                           "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}");
+    const Outcome served =
+        run({"--library", library.path().string()}, {}, "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}");
     EXPECT_EQ(served.status, 0);
     EXPECT_EQ(served.output, "{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{}}\n");
-    EXPECT_EQ(served.error, "nolt-mcp: serving " + library.path().string() + " (reads; changes off in Nolt Settings)\n");
+    EXPECT_EQ(served.error,
+              "nolt-mcp: serving " + library.path().string() + " (reads; changes off in Nolt Settings)\n");
 
     PosixFileSystem files;
-    const auto handshake =
-        MCPHandshake::run(files, program(), {"--library", library.path().string()}, std::nullopt, std::chrono::seconds(15));
+    const auto handshake = MCPHandshake::run(files, program(), {"--library", library.path().string()}, std::nullopt,
+                                             std::chrono::seconds(15));
     ASSERT_TRUE(handshake) << handshake.error().message();
     EXPECT_EQ(handshake->serverName, "nolt");
     EXPECT_EQ(handshake->serverVersion, "1.1.0");
@@ -147,8 +150,9 @@ TEST(NoltMcpProgram, ServingNeverEmptiesADamagedSharedIndex) {
     const std::string damaged = "this is not a database, but it is the app's file";
     test::writeFile(library / "local" / "index.sqlite", damaged);
     test::TemporaryDirectory temporary;
-    const Outcome served = run({"--library", library.path().string()}, {"TMPDIR=" + temporary.path().string()},
-                           R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_recent_meetings"}})");
+    const Outcome served =
+        run({"--library", library.path().string()}, {"TMPDIR=" + temporary.path().string()},
+            R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_recent_meetings"}})");
     EXPECT_NE(served.output.find("\"isError\":false"), std::string::npos) << served.output;
     EXPECT_EQ(test::readFile(library / "local" / "index.sqlite"), damaged);
     // The private index it fell back to is gone with the process.
@@ -231,12 +235,12 @@ TEST(NoltMcpProgram, AChangeBeyondTheWaitingRequestsIsRefusedAndNotFiled) {
     // The app is closed: what earlier calls filed is still waiting.
     const AssistantRequestQueue queue(library.path(), files);
     for (std::size_t index = 0; index < AssistantRequestQueue::maximumWaiting; ++index) {
-        ASSERT_TRUE(queue.enqueue(AssistantRequest::addTerm("Term " + std::to_string(index), std::nullopt,
-                                                            std::nullopt, "Claude", UUID::random(), Timestamp(2))));
+        ASSERT_TRUE(queue.enqueue(AssistantRequest::addTerm("Term " + std::to_string(index), std::nullopt, std::nullopt,
+                                                            "Claude", UUID::random(), Timestamp(2))));
     }
-    const Outcome served =
-        run({"--library", library.path().string()}, {},
-            R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"add_term","arguments":{"term":"One more"}}})");
+    const Outcome served = run(
+        {"--library", library.path().string()}, {},
+        R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"add_term","arguments":{"term":"One more"}}})");
     EXPECT_EQ(served.status, 0);
     EXPECT_NE(served.output.find("\"isError\":true"), std::string::npos) << served.output;
     EXPECT_NE(served.output.find("Nolt already has 100 changes waiting to be applied (it may not be running), so this "

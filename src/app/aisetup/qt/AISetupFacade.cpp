@@ -26,7 +26,8 @@ std::optional<ModelChoice> writerChoice(const std::optional<LocalWriterOption>& 
     switch (option->kind.kind) {
         case LocalWriterOption::Kind::Case::embedded: return ModelChoice(AIProvider::embeddedLlama, option->kind.value);
         case LocalWriterOption::Kind::Case::ollama: return ModelChoice(AIProvider::ollama, option->kind.value);
-        case LocalWriterOption::Kind::Case::systemBuiltIn: return ModelChoice(AIProvider::systemLanguageModel, "system");
+        case LocalWriterOption::Kind::Case::systemBuiltIn:
+            return ModelChoice(AIProvider::systemLanguageModel, "system");
     }
     return std::nullopt;
 }
@@ -73,7 +74,9 @@ QStringList AISetupFacade::outsideItems() const { return texts(model_.summary().
 bool AISetupFacade::everythingLocal() const { return model_.summary().everythingLocal; }
 QString AISetupFacade::cardLabel() const { return QString::fromStdString(model_.summary().accessibleLabel()); }
 
-QString AISetupFacade::recommendationLine() const { return QString::fromStdString(model_.plan.get().recommendationLine()); }
+QString AISetupFacade::recommendationLine() const {
+    return QString::fromStdString(model_.plan.get().recommendationLine());
+}
 QString AISetupFacade::planMessage() const { return QString::fromStdString(model_.plan.get().userMessage); }
 
 void AISetupFacade::choosePath(const QString& name) {
@@ -100,8 +103,9 @@ QString AISetupFacade::healthCheckedLine() const {
 
 QString AISetupFacade::healthExplanation() const {
     if (!model_.health.get().empty() || model_.checkingHealth.get()) return {};
-    return QStringLiteral("Tests each part — models present, Ollama running, sign-ins, keys and disk space — and offers a "
-                          "fix for anything that isn't working. Key checks use the provider's free model list.");
+    return QStringLiteral(
+        "Tests each part — models present, Ollama running, sign-ins, keys and disk space — and offers a "
+        "fix for anything that isn't working. Key checks use the provider's free model list.");
 }
 
 QList<AIHealthValue> AISetupFacade::health() const {

@@ -35,7 +35,9 @@ void APIKeyPanelFacade::setProviderIndex(int index) {
 }
 
 AIProvider APIKeyPanelFacade::provider() const { return info().provider; }
-APIKeyProviderInfo APIKeyPanelFacade::info() const { return APIKeyProviderInfo::all()[static_cast<std::size_t>(index_)]; }
+APIKeyProviderInfo APIKeyPanelFacade::info() const {
+    return APIKeyProviderInfo::all()[static_cast<std::size_t>(index_)];
+}
 APIKeyState APIKeyPanelFacade::state() const { return model_.keyState(provider()); }
 QString APIKeyPanelFacade::providerText() const { return qtString(provider().id()); }
 
@@ -99,15 +101,20 @@ QString APIKeyPanelFacade::endpointNote() const {
 
 QString APIKeyPanelFacade::keyPageTitle() const { return QStringLiteral("Get an API key from ") + providerText(); }
 
-bool APIKeyPanelFacade::inUse() const { return model_.store().settings().get().device.writing.provider() == provider(); }
+bool APIKeyPanelFacade::inUse() const {
+    return model_.store().settings().get().device.writing.provider() == provider();
+}
 
 QString APIKeyPanelFacade::notesModelLine() const {
-    const std::string model = inUse() ? model_.store().settings().get().device.writing.model : std::string(info().defaultModel);
+    const std::string model =
+        inUse() ? model_.store().settings().get().device.writing.model : std::string(info().defaultModel);
     return QStringLiteral("Notes model: ") + QString::fromStdString(model);
 }
 
 QString APIKeyPanelFacade::why() const { return qtString(info().why); }
-QString APIKeyPanelFacade::useTitle() const { return QStringLiteral("Use ") + providerText() + QStringLiteral(" for notes"); }
+QString APIKeyPanelFacade::useTitle() const {
+    return QStringLiteral("Use ") + providerText() + QStringLiteral(" for notes");
+}
 
 bool APIKeyPanelFacade::keyUsable() const {
     const Kind kind = state().kind;
@@ -117,8 +124,12 @@ bool APIKeyPanelFacade::keyUsable() const {
 QString APIKeyPanelFacade::modelID() const {
     return QString::fromStdString(model_.store().settings().get().device.writing.model);
 }
-double APIKeyPanelFacade::inputPrice() const { return model_.store().settings().get().device.writingPrice.inputPerMillion; }
-double APIKeyPanelFacade::outputPrice() const { return model_.store().settings().get().device.writingPrice.outputPerMillion; }
+double APIKeyPanelFacade::inputPrice() const {
+    return model_.store().settings().get().device.writingPrice.inputPerMillion;
+}
+double APIKeyPanelFacade::outputPrice() const {
+    return model_.store().settings().get().device.writingPrice.outputPerMillion;
+}
 
 bool APIKeyPanelFacade::transcriptionShown() const { return info().transcriptionModel.has_value(); }
 
@@ -127,7 +138,8 @@ bool APIKeyPanelFacade::transcribesNow() const {
 }
 
 QString APIKeyPanelFacade::transcriptionDetail() const {
-    if (transcribesNow()) return QStringLiteral("Audio is uploaded to ") + providerText() + QStringLiteral(" for transcription.");
+    if (transcribesNow())
+        return QStringLiteral("Audio is uploaded to ") + providerText() + QStringLiteral(" for transcription.");
     return QStringLiteral("Transcription stays on this computer unless you choose otherwise.");
 }
 
@@ -142,8 +154,9 @@ QString APIKeyPanelFacade::uploadTitle() const {
 
 QString APIKeyPanelFacade::uploadMessage() const {
     return QStringLiteral("Your recordings will be uploaded to ") + providerText() +
-           QStringLiteral(" for transcription, and billed to your key. Files over 25 MB can't be sent. whisper.cpp on "
-                          "this computer is free and keeps audio here.");
+           QStringLiteral(
+               " for transcription, and billed to your key. Files over 25 MB can't be sent. whisper.cpp on "
+               "this computer is free and keeps audio here.");
 }
 
 QString APIKeyPanelFacade::uploadConfirm() const { return QStringLiteral("Upload audio to ") + providerText(); }

@@ -27,7 +27,8 @@ QString OllamaSetupFacade::installedLine() const {
     if (running()) return {};
     const std::optional<std::filesystem::path> program = runtime_.applicationURL();
     if (!program) return QStringLiteral("Install Ollama with the official instructions, then recheck.");
-    return QStringLiteral("Installed at %1. Start its service (ollama serve, or your system's Ollama service), then recheck.")
+    return QStringLiteral(
+               "Installed at %1. Start its service (ollama serve, or your system's Ollama service), then recheck.")
         .arg(QString::fromStdString(program->string()));
 }
 

@@ -34,7 +34,9 @@ PrivateSetupFacade::PrivateSetupFacade(AISetupModel& model, PrivateAISetupRunner
 }
 
 QString PrivateSetupFacade::pickerCaption() const { return qtString(PrivateSetupPanel::pickerCaption); }
-bool PrivateSetupFacade::pickerShown() const { return PrivateSetupPanel::pickerShown(model_.plan.get(), runner_.phase.get()); }
+bool PrivateSetupFacade::pickerShown() const {
+    return PrivateSetupPanel::pickerShown(model_.plan.get(), runner_.phase.get());
+}
 
 QList<WriterOptionValue> PrivateSetupFacade::writerOptions() const {
     QList<WriterOptionValue> list;
@@ -66,10 +68,10 @@ QList<PrivateStepValue> PrivateSetupFacade::steps() const {
     for (const PrivateSetupStep& step : runner_.steps.get()) {
         using Case = PrivateSetupStep::State::Case;
         const bool detailed = step.state.kind != Case::pending && step.state.kind != Case::done;
-        list.push_back(PrivateStepValue{QString::fromStdString(step.title), stateName(step.state.kind),
-                                        detailed ? QString::fromStdString(step.state.text) : QString(),
-                                        step.state.kind == Case::running && step.state.fraction ? *step.state.fraction
-                                                                                                : -1.0});
+        list.push_back(
+            PrivateStepValue{QString::fromStdString(step.title), stateName(step.state.kind),
+                             detailed ? QString::fromStdString(step.state.text) : QString(),
+                             step.state.kind == Case::running && step.state.fraction ? *step.state.fraction : -1.0});
     }
     return list;
 }

@@ -23,7 +23,8 @@ QStringList commandsOf(const SubscriptionProduct& product, const State& state) {
     if (std::holds_alternative<State::NotInstalled>(state.value)) {
         return {QString::fromStdString(product.installCommand), QString::fromStdString(product.signInCommand)};
     }
-    if (std::holds_alternative<State::SignedOut>(state.value) || std::holds_alternative<State::WrongSignIn>(state.value)) {
+    if (std::holds_alternative<State::SignedOut>(state.value) ||
+        std::holds_alternative<State::WrongSignIn>(state.value)) {
         return {QString::fromStdString(product.signInCommand)};
     }
     return {};
@@ -39,9 +40,10 @@ SubscriptionPanelFacade::SubscriptionPanelFacade(AISetupModel& model, Desktop& d
 }
 
 QString SubscriptionPanelFacade::introduction() const {
-    return QStringLiteral("Nolt uses the official Claude Code or Codex app you already have, signed in with your plan. "
-                          "Transcription still runs on this computer; only the note text is sent, under your plan's "
-                          "usage limits. Nolt never reads their passwords or tokens.");
+    return QStringLiteral(
+        "Nolt uses the official Claude Code or Codex app you already have, signed in with your plan. "
+        "Transcription still runs on this computer; only the note text is sent, under your plan's "
+        "usage limits. Nolt never reads their passwords or tokens.");
 }
 
 QList<SubscriptionRowValue> SubscriptionPanelFacade::rows() const {
@@ -73,8 +75,9 @@ QString SubscriptionPanelFacade::transcriptionWarning() const {
 }
 
 QString SubscriptionPanelFacade::codexNotice() const {
-    return QStringLiteral("Codex support is experimental: in its read-only mode it can still read files on this "
-                          "computer. Use it only where that's acceptable.");
+    return QStringLiteral(
+        "Codex support is experimental: in its read-only mode it can still read files on this "
+        "computer. Use it only where that's acceptable.");
 }
 
 void SubscriptionPanelFacade::checkAgain() { model_.run(model_.refreshSubscriptions()); }

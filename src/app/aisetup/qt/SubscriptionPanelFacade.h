@@ -2,9 +2,8 @@
 // (Claude Code, then Codex) with its sign-in state, guidance and commands, the warning shown
 // while transcription uploads audio, the Codex notice, the command copied last (kept here, as
 // the chooser remakes its rows on every change, and cleared each time the panel opens), and
-// the actions: check again, use a tool for notes, copy a command, open a tool's install guide. It runs no tool itself; the
-// sign-ins come from the AI setup model's checks.
-// Main thread; the model must outlive it.
+// the actions: check again, use a tool for notes, copy a command, open a tool's install guide. It runs no tool itself;
+// the sign-ins come from the AI setup model's checks. Main thread; the model must outlive it.
 #pragma once
 
 #include <QList>

@@ -8,8 +8,11 @@ AskChoiceListModel::AskChoiceListModel(QObject* parent) : KeyedListModel(parent)
 }
 
 QHash<int, QByteArray> AskChoiceListModel::roleNames() const {
-    return {{idRole, "choiceID"}, {titleRole, "choiceTitle"}, {checkedRole, "choiceChecked"},
-            {helpRole, "choiceHelp"}, {sectionRole, "choiceSection"}};
+    return {{idRole, "choiceID"},
+            {titleRole, "choiceTitle"},
+            {checkedRole, "choiceChecked"},
+            {helpRole, "choiceHelp"},
+            {sectionRole, "choiceSection"}};
 }
 
 QVariant AskChoiceListModel::value(const AskChoiceRow& row, int role) const {

@@ -19,9 +19,28 @@ class AskRowListModel : public KeyedListModel<AskRow> {
 
 public:
     enum Role {
-        idRole = Qt::UserRole + 1, kindRole, titleRole, detailRole, tagsRole, symbolRole, badgeRole, badgeSymbolRole,
-        badgeToneRole, badgeHelpRole, hasPassageRole, passageTimeRole, passageSpeakerRole, passageNoteRole,
-        passageNoteToneRole, quoteRole, canPlayRole, playingRole, playHelpRole, openHelpRole, numberRole, citedRole
+        idRole = Qt::UserRole + 1,
+        kindRole,
+        titleRole,
+        detailRole,
+        tagsRole,
+        symbolRole,
+        badgeRole,
+        badgeSymbolRole,
+        badgeToneRole,
+        badgeHelpRole,
+        hasPassageRole,
+        passageTimeRole,
+        passageSpeakerRole,
+        passageNoteRole,
+        passageNoteToneRole,
+        quoteRole,
+        canPlayRole,
+        playingRole,
+        playHelpRole,
+        openHelpRole,
+        numberRole,
+        citedRole
     };
     using KeyedListModel::KeyedListModel;
     QHash<int, QByteArray> roleNames() const override;

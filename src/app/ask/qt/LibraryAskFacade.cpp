@@ -34,8 +34,7 @@ constexpr const char* kPlum = "#634557";
 }  // namespace
 
 LibraryAskFacade::LibraryAskFacade(Sources sources, QObject* parent)
-    : QObject(parent),
-      sources_(std::move(sources)),
+    : QObject(parent), sources_(std::move(sources)),
       editorFacade_(std::make_unique<SavedActionsFacade>(sources_.editor)) {
     subscriptions_ += sources_.showing.observe([this](bool showing) {
         if (showing) attach();
@@ -133,9 +132,7 @@ void LibraryAskFacade::setQuestion(const QString& text) { model().editQuestion(t
 
 bool LibraryAskFacade::searching() const { return model_ && model_->searching.get(); }
 
-bool LibraryAskFacade::pinVisible() const {
-    return model_ && !Whitespace::trimmed(model_->question.get()).empty();
-}
+bool LibraryAskFacade::pinVisible() const { return model_ && !Whitespace::trimmed(model_->question.get()).empty(); }
 
 bool LibraryAskFacade::pinned() const { return model_ && model_->isPinned(); }
 QString LibraryAskFacade::pinLabel() const { return pinned() ? tr("Unsave question") : tr("Save question"); }

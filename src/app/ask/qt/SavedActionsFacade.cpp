@@ -58,7 +58,8 @@ QString SavedActionsFacade::counter() const { return qtString(editor_.counter())
 QString SavedActionsFacade::context() const { return qtString(SavedAction::storedText(editor_.editing.get().context)); }
 void SavedActionsFacade::setContext(const QString& context) {
     change([&](SavedAction& a) {
-        a.context = context == QStringLiteral("search") ? SavedAction::Context::search : SavedAction::Context::recentMeetings;
+        a.context =
+            context == QStringLiteral("search") ? SavedAction::Context::search : SavedAction::Context::recentMeetings;
     });
 }
 QString SavedActionsFacade::searchText() const { return qtString(editor_.editing.get().searchText); }

@@ -81,9 +81,9 @@ bool AssistantSetupFacade::testRunning() const {
 
 QString AssistantSetupFacade::testState() const {
     switch (model_.test().get().state) {
-    case AssistantSetupModel::Test::State::passed: return QStringLiteral("passed");
-    case AssistantSetupModel::Test::State::failed: return QStringLiteral("failed");
-    default: return QStringLiteral("idle");
+        case AssistantSetupModel::Test::State::passed: return QStringLiteral("passed");
+        case AssistantSetupModel::Test::State::failed: return QStringLiteral("failed");
+        default: return QStringLiteral("idle");
     }
 }
 

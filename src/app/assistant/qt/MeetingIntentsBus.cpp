@@ -37,7 +37,8 @@ QList<QVariantMap> statementEntities(const std::vector<MeetingIntentService::Sta
                          {QStringLiteral("verification"), QString::fromStdString(statement.verification)},
                          {QStringLiteral("isConfirmed"), statement.isConfirmed},
                          {QStringLiteral("meeting"), entity(statement.meeting)}};
-        if (statement.sourceTime) item.insert(QStringLiteral("sourceTime"), QString::fromStdString(*statement.sourceTime));
+        if (statement.sourceTime)
+            item.insert(QStringLiteral("sourceTime"), QString::fromStdString(*statement.sourceTime));
         if (statement.sourcePassage) {
             item.insert(QStringLiteral("sourcePassage"), QString::fromStdString(*statement.sourcePassage));
         }
@@ -139,8 +140,9 @@ QString MeetingIntentsBus::findStatements(MeetingIntentService::StatementKind ki
     if (!DBusCaller::isThisUser(*this)) return {};
     const std::optional<std::optional<Timestamp>> from = sinceDate(since);
     if (!from) {
-        sendErrorReply(QDBusError::InvalidArgs,
-                       QStringLiteral("\"%1\" isn't a date. Write it as 2026-12-01 or 2026-12-01T09:00:00Z.").arg(since));
+        sendErrorReply(
+            QDBusError::InvalidArgs,
+            QStringLiteral("\"%1\" isn't a date. Write it as 2026-12-01 or 2026-12-01T09:00:00Z.").arg(since));
         return {};
     }
     const std::optional<std::string> words = query.isEmpty() ? std::nullopt : std::optional(query.toStdString());

@@ -19,9 +19,7 @@
 #include "app/assistant/MeetingIntentService.h"
 #include "core/async/TaskScope.h"
 
-
 namespace nolt {
-
 
 class MeetingIntentsBus : public QObject, protected QDBusContext {
     Q_OBJECT

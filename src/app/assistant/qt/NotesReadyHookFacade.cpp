@@ -64,7 +64,8 @@ QString NotesReadyHookFacade::status() const {
 QString NotesReadyHookFacade::lastRun() const {
     const std::optional<NotesReadyHook::Outcome>& outcome = hook_.lastOutcome().get();
     if (!outcome) return {};
-    const QString time = QString::fromStdString(DateFormatter::forUse(DateFormatter::Use::dayAndTime).format(outcome->at));
+    const QString time =
+        QString::fromStdString(DateFormatter::forUse(DateFormatter::Use::dayAndTime).format(outcome->at));
     if (outcome->succeeded) return QStringLiteral("Last run ") + time + QStringLiteral(": finished.");
     return QStringLiteral("Last run ") + time + QStringLiteral(" failed: ") + QString::fromStdString(outcome->message);
 }

@@ -1,8 +1,8 @@
 // The app's MainLoop on the Qt main thread. Posted jobs wait in one queue that a single posted
 // event drains, so a burst of posts from a pool or a platform thread costs one wake-up of the
 // event loop. The queue and the batch being run trade places and keep their capacity, so a
-// post allocates nothing once the loop has run a while; timers are single-shot QTimers, Qt::PreciseTimer for precise ones (no drift, ms
-// granularity) and Qt::CoarseTimer otherwise.
+// post allocates nothing once the loop has run a while; timers are single-shot QTimers, Qt::PreciseTimer for precise
+// ones (no drift, ms granularity) and Qt::CoarseTimer otherwise.
 //
 // Threads: made on the main thread, which must run a Qt event loop. post() from any thread;
 // everything else from the main thread. Destroying the loop drops jobs and timers that did not

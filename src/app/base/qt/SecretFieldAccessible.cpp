@@ -84,7 +84,9 @@ public:
     }
     void addSelection(int start, int end) override { setSelection(0, start, end); }
     void removeSelection(int) override { QMetaObject::invokeMethod(field(), "deselect"); }
-    void setSelection(int, int start, int end) override { QMetaObject::invokeMethod(field(), "select", Q_ARG(int, start), Q_ARG(int, end)); }
+    void setSelection(int, int start, int end) override {
+        QMetaObject::invokeMethod(field(), "select", Q_ARG(int, start), Q_ARG(int, end));
+    }
     int cursorPosition() const override { return field()->property("cursorPosition").toInt(); }
     void setCursorPosition(int position) override { field()->setProperty("cursorPosition", position); }
     QString text(int start, int end) const override { return shown().mid(start, end - start); }

@@ -40,8 +40,9 @@ void CalendarsSectionFacade::update() {
 }
 
 QString CalendarsSectionFacade::introduction() const {
-    return QStringLiteral("See today's meetings on the home screen, start notes in one click, and get invitees' names "
-                          "as suggestions when you name speakers.");
+    return QStringLiteral(
+        "See today's meetings on the home screen, start notes in one click, and get invitees' names "
+        "as suggestions when you name speakers.");
 }
 
 QString CalendarsSectionFacade::localConnectTitle() const { return qtString(CalendarAccountRows::localConnectTitle); }
@@ -72,17 +73,21 @@ QList<SignInButtonValue> CalendarsSectionFacade::signInButtons() const {
 
 QString CalendarsSectionFacade::signInNote() const {
     if (!CalendarAccountRows::noSignInConfigured(center_)) return {};
-    return QStringLiteral("Google and Outlook sign-in aren't set up in this build. The calendars on this computer "
-                          "work now, including Google and Exchange calendars that a program such as vdirsyncer "
-                          "keeps in a folder.");
+    return QStringLiteral(
+        "Google and Outlook sign-in aren't set up in this build. The calendars on this computer "
+        "work now, including Google and Exchange calendars that a program such as vdirsyncer "
+        "keeps in a folder.");
 }
 
-void CalendarsSectionFacade::connectSignIn(const QString& kind) { center_.connect(CalendarProviderKind(kind.toStdString())); }
+void CalendarsSectionFacade::connectSignIn(const QString& kind) {
+    center_.connect(CalendarProviderKind(kind.toStdString()));
+}
 
 void CalendarsSectionFacade::connectLocal() { center_.connect(CalendarProviderKind::eventKit); }
 
 void CalendarsSectionFacade::reconnect(const QString& accountID) {
-    if (const CalendarAccountRecord* account = center_.account(accountID.toStdString())) center_.connect(account->provider);
+    if (const CalendarAccountRecord* account = center_.account(accountID.toStdString()))
+        center_.connect(account->provider);
 }
 
 void CalendarsSectionFacade::setCalendar(const QString& accountID, const QString& calendarID, bool selected) {

@@ -11,9 +11,7 @@ std::optional<UUID> id(const QString& text) { return UUID::parse(text.toStdStrin
 }  // namespace
 
 MeetingPreparationFacade::MeetingPreparationFacade(MeetingPreparation& sheet, QObject* parent)
-    : QObject(parent),
-      sheet_(sheet),
-      start_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)) {
+    : QObject(parent), sheet_(sheet), start_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)) {
     subscriptions_ += sheet_.revision.observe([this] { emit changed(); });
 }
 
@@ -84,7 +82,8 @@ QList<RelatedCardValue> MeetingPreparationFacade::cards() const {
 
 void MeetingPreparationFacade::openBullet(int index) {
     const std::vector<MeetingBrief::Bullet> bullets = sheet_.content().brief.bullets();
-    if (index >= 0 && static_cast<std::size_t>(index) < bullets.size()) sheet_.openBullet(bullets[static_cast<std::size_t>(index)]);
+    if (index >= 0 && static_cast<std::size_t>(index) < bullets.size())
+        sheet_.openBullet(bullets[static_cast<std::size_t>(index)]);
 }
 
 void MeetingPreparationFacade::openCard(const QString& meetingID) {

@@ -5,7 +5,8 @@
 namespace nolt {
 
 UpcomingMeetingsFacade::UpcomingMeetingsFacade(Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), upcoming_(Locales::forDates(), TimeZone::current()), rows_(this) {
+    : QObject(parent), services_(std::move(services)), upcoming_(Locales::forDates(), TimeZone::current()),
+      rows_(this) {
     auto changes = [this] { refresh(); };
     subscriptions_ += services_.calendar.overview.observe(changes);
     subscriptions_ += services_.store.meetings().observe(changes);

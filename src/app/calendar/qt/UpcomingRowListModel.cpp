@@ -5,8 +5,8 @@
 namespace nolt {
 
 QHash<int, QByteArray> UpcomingRowListModel::roleNames() const {
-    return {{eventKeyRole, "eventKey"},   {titleRole, "title"},         {spanRole, "span"},
-            {startedRole, "started"},     {joinNameRole, "joinName"},   {recordingRole, "recording"},
+    return {{eventKeyRole, "eventKey"},         {titleRole, "title"},        {spanRole, "span"},
+            {startedRole, "started"},           {joinNameRole, "joinName"},  {recordingRole, "recording"},
             {startEnabledRole, "startEnabled"}, {startHelpRole, "startHelp"}};
 }
 

@@ -9,18 +9,16 @@
 namespace nolt {
 
 StorageFacade::StorageFacade(Services services, QObject* parent)
-    : QObject(parent),
-      services_(std::move(services)),
-      dates_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)),
+    : QObject(parent), services_(std::move(services)), dates_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)),
       tasks_(services_.loop) {
     subscriptions_ += services_.retention.runner.ledger().observe([this] { emit ledgerChanged(); });
     subscriptions_ += services_.retention.runner.lastError().observe([this] { emit ledgerChanged(); });
-    subscriptions_ += services_.store.meetings().observe([this, count = services_.store.meetings().get().size()](
-                                                             const MeetingList& meetings) mutable {
-        if (meetings.size() == count) return;
-        count = meetings.size();
-        if (shown_) refresh();
-    });
+    subscriptions_ += services_.store.meetings().observe(
+        [this, count = services_.store.meetings().get().size()](const MeetingList& meetings) mutable {
+            if (meetings.size() == count) return;
+            count = meetings.size();
+            if (shown_) refresh();
+        });
 }
 
 QString StorageFacade::library() const { return qtString(overview_.library); }
@@ -56,8 +54,8 @@ void StorageFacade::setShown(bool shown) {
 
 Task<void> StorageFacade::measure() {
     const std::uint64_t measurement = ++measurements_;
-    LibraryUsage usage = co_await LibraryStorage::measureInBackground(services_.workers, services_.files,
-                                                                      services_.store.root(), services_.store.meetings().get());
+    LibraryUsage usage = co_await LibraryStorage::measureInBackground(
+        services_.workers, services_.files, services_.store.root(), services_.store.meetings().get());
     if (measurement != measurements_) co_return;
     overview_ = StorageOverview::of(usage);
     manager_.setUsage(usage);

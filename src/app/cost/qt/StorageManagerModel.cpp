@@ -1,13 +1,11 @@
 #include "app/cost/qt/StorageManagerModel.h"
 
-
 #include <algorithm>
 
 namespace nolt {
 
 StorageManagerModel::StorageManagerModel(QObject* parent)
-    : QAbstractListModel(parent),
-      dates_(DateFormatter::forUse(DateFormatter::Use::day)) {}
+    : QAbstractListModel(parent), dates_(DateFormatter::forUse(DateFormatter::Use::day)) {}
 
 int StorageManagerModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -17,20 +15,21 @@ QVariant StorageManagerModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};
     const StorageManagerRows::Row& row = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case Role::title: return QString::fromStdString(row.title);
-    case Role::date: return QString::fromStdString(row.date);
-    case Role::audio: return QString::fromStdString(row.audio);
-    case Role::attachments: return QString::fromStdString(row.attachments);
-    case Role::total: return QString::fromStdString(row.total);
-    case Role::keepsAudioForever: return row.keepsAudioForever;
-    case Role::selected: return selection_.contains(row.id);
-    default: return {};
+        case Role::title: return QString::fromStdString(row.title);
+        case Role::date: return QString::fromStdString(row.date);
+        case Role::audio: return QString::fromStdString(row.audio);
+        case Role::attachments: return QString::fromStdString(row.attachments);
+        case Role::total: return QString::fromStdString(row.total);
+        case Role::keepsAudioForever: return row.keepsAudioForever;
+        case Role::selected: return selection_.contains(row.id);
+        default: return {};
     }
 }
 
 QHash<int, QByteArray> StorageManagerModel::roleNames() const {
-    return {{Role::title, "title"},         {Role::date, "date"},   {Role::audio, "audio"},
-            {Role::attachments, "attachments"}, {Role::total, "total"}, {Role::keepsAudioForever, "keepsAudioForever"},
+    return {{Role::title, "title"},      {Role::date, "date"},
+            {Role::audio, "audio"},      {Role::attachments, "attachments"},
+            {Role::total, "total"},      {Role::keepsAudioForever, "keepsAudioForever"},
             {Role::selected, "selected"}};
 }
 
@@ -81,7 +80,9 @@ void StorageManagerModel::setSelected(int row, bool selected) {
 
 void StorageManagerModel::rebuild() {
     std::vector<StorageManagerRows::Row> rows = StorageManagerRows::of(usage_, column_, ascending_, dates_);
-    const auto sameMeeting = [](const StorageManagerRows::Row& a, const StorageManagerRows::Row& b) { return a.id == b.id; };
+    const auto sameMeeting = [](const StorageManagerRows::Row& a, const StorageManagerRows::Row& b) {
+        return a.id == b.id;
+    };
     if (!std::ranges::equal(rows, rows_, sameMeeting)) {
         beginResetModel();
         rows_ = std::move(rows);

@@ -73,9 +73,14 @@ QVariant PassageListModel::value(const PassageRow& row, int role) const {
 // --- Saved recordings --------------------------------------------------------------------------
 
 QHash<int, QByteArray> SavedRecordingListModel::roleNames() const {
-    return {{artifactIDRole, "artifactID"}, {symbolRole, "symbol"},     {titleRole, "title"},
-            {partsRole, "parts"},           {fullyAvailableRole, "fullyAvailable"},
-            {durationRole, "duration"},     {playingRole, "playing"},   {warningsRole, "warnings"}};
+    return {{artifactIDRole, "artifactID"},
+            {symbolRole, "symbol"},
+            {titleRole, "title"},
+            {partsRole, "parts"},
+            {fullyAvailableRole, "fullyAvailable"},
+            {durationRole, "duration"},
+            {playingRole, "playing"},
+            {warningsRole, "warnings"}};
 }
 
 QVariant SavedRecordingListModel::value(const TranscriptPane::Recording& row, int role) const {

@@ -15,7 +15,9 @@
 
 namespace nolt::DetailValues {
 
-inline QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+inline QString text(std::string_view value) {
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
 inline QString text(const std::string& value) { return text(std::string_view(value)); }
 inline QString text(const char* value) { return text(std::string_view(value)); }
 inline QString text(const std::optional<std::string>& value) { return value ? text(*value) : QString(); }

@@ -60,8 +60,7 @@ QList<ActionEntry> actionList(const std::vector<ActionItem>& items) {
 StatusBarValue statusValue(const StatusBar& bar) {
     StatusBarValue value;
     for (const StatusBar::Track& track : bar.tracks) {
-        value.tracks.push_back(
-            TrackValue{text(track.name), text(track.state), tintText(track.tint), text(track.help)});
+        value.tracks.push_back(TrackValue{text(track.name), text(track.state), tintText(track.tint), text(track.help)});
     }
     const PrimaryControl& primary = bar.primary;
     value.title = text(bar.status.title);
@@ -134,8 +133,11 @@ QString folderKey(const FolderMenuItem& item) {
 }
 
 FolderMenuValue folderValue(const MeetingHeader& header) {
-    FolderMenuValue value{text(header.folderLabel), symbol(header.folderSymbol), text(header.folderAccessibleName),
-                          text(FolderMenus::headerHelp), {}};
+    FolderMenuValue value{text(header.folderLabel),
+                          symbol(header.folderSymbol),
+                          text(header.folderAccessibleName),
+                          text(FolderMenus::headerHelp),
+                          {}};
     for (const FolderMenuItem& item : header.folderItems) {
         ActionEntry entry;
         entry.key = folderKey(item);
@@ -246,8 +248,12 @@ ReceiptValue receiptValue(const CaptureReceipt& receipt, const std::optional<Tim
     const CaptureReceiptCard card(receipt, std::nullopt);
     std::string headline = card.headline();
     if (endedAt) headline += " " + std::string(CaptureReceiptCard::endedPrefix) + dates.format(*endedAt);
-    ReceiptValue value{text(headline),          text(card.trackSummary()), symbol(card.symbol()),
-                       toneText(card.tone()),   card.hasDetails(),         card.expanded(),
+    ReceiptValue value{text(headline),
+                       text(card.trackSummary()),
+                       symbol(card.symbol()),
+                       toneText(card.tone()),
+                       card.hasDetails(),
+                       card.expanded(),
                        {}};
     for (const CaptureReceiptCard::Detail& detail : CaptureReceiptCard(receipt, true).details()) {
         value.details.push_back(ReceiptDetailValue{detail.symbol ? symbol(*detail.symbol) : QString(),
@@ -285,7 +291,8 @@ DetailLayoutValue layoutValue(const MeetingDetailLayout& layout, const DateForma
 
 NotesWorkspaceValue notesValue(const NotesWorkspace& notes) {
     NotesWorkspaceValue value;
-    for (const NotesWorkspace::TermRow& row : notes.termRows) value.termRows.push_back(TermRowValue{id(row.id), text(row.text)});
+    for (const NotesWorkspace::TermRow& row : notes.termRows)
+        value.termRows.push_back(TermRowValue{id(row.id), text(row.text)});
     value.pane = notes.pane == Pane::enhanced ? QStringLiteral("enhanced") : QStringLiteral("draft");
     value.showsEnhancedToolbar = notes.showsEnhancedToolbar;
     value.rewriteEnabled = notes.rewriteEnabled;
@@ -351,15 +358,9 @@ TranscriptPaneValue transcriptValue(const TranscriptPane& pane, const PassageLis
 }  // namespace
 
 MeetingDetailFacade::MeetingDetailFacade(MeetingDetailServices services, std::string locale, QObject* parent)
-    : QObject(parent),
-      services_(std::move(services)),
-      dates_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)),
-      times_(DateFormatter::forUse(DateFormatter::Use::timeOfDay)),
-      actions_(services_),
-      presenter_(services_, dates_, times_, locale),
-      passages_(this),
-      recordings_(this),
-      materials_(this),
+    : QObject(parent), services_(std::move(services)), dates_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)),
+      times_(DateFormatter::forUse(DateFormatter::Use::timeOfDay)), actions_(services_),
+      presenter_(services_, dates_, times_, locale), passages_(this), recordings_(this), materials_(this),
       pinned_(this),
       demoTour_(services_.onboarding ? std::make_unique<DemoTourFacade>(services_, actions_, *services_.onboarding)
                                      : nullptr) {
@@ -583,7 +584,9 @@ void MeetingDetailFacade::setTranscriptQuery(const QString& query) {
 bool MeetingDetailFacade::showRawTranscript() const { return services_.window.showRawTranscript.get(); }
 void MeetingDetailFacade::setShowRawTranscript(bool show) { services_.window.showRawTranscript.set(show); }
 bool MeetingDetailFacade::showTranscript() const { return services_.window.showTranscript.get(); }
-void MeetingDetailFacade::toggleTranscript() { services_.window.showTranscript.set(!services_.window.showTranscript.get()); }
+void MeetingDetailFacade::toggleTranscript() {
+    services_.window.showTranscript.set(!services_.window.showTranscript.get());
+}
 bool MeetingDetailFacade::showRecordingDetails() const { return services_.window.showRecordingDetails.get(); }
 void MeetingDetailFacade::setShowRecordingDetails(bool show) { services_.window.showRecordingDetails.set(show); }
 bool MeetingDetailFacade::editingEnhanced() const { return services_.window.editingEnhanced.get(); }
@@ -655,10 +658,13 @@ void MeetingDetailFacade::chooseFolder(const QString& key) {
     if (!MeetingHeaderEdits::fileAs(services_.store, view_->meetingID, *found)) actions_.newFolder(view_->meetingID);
 }
 void MeetingDetailFacade::commitTags(const QString& draft) {
-    withMeeting([&](const UUID& meetingID) { MeetingHeaderEdits::commitTags(services_.store, meetingID, draft.toStdString()); });
+    withMeeting([&](const UUID& meetingID) {
+        MeetingHeaderEdits::commitTags(services_.store, meetingID, draft.toStdString());
+    });
 }
 void MeetingDetailFacade::removeTag(const QString& tag) {
-    withMeeting([&](const UUID& meetingID) { MeetingHeaderEdits::removeTag(services_.store, meetingID, tag.toStdString()); });
+    withMeeting(
+        [&](const UUID& meetingID) { MeetingHeaderEdits::removeTag(services_.store, meetingID, tag.toStdString()); });
 }
 
 void MeetingDetailFacade::consentAction(const QString& key) {
@@ -691,7 +697,8 @@ void MeetingDetailFacade::selectTemplate(const QString& key) {
             }
         }
         const std::vector<NoteTemplate>& templates = services_.store.settings().get().synced.noteTemplates;
-        const auto found = std::ranges::find_if(templates, [&](const NoteTemplate& t) { return t.id.text() == wanted; });
+        const auto found =
+            std::ranges::find_if(templates, [&](const NoteTemplate& t) { return t.id.text() == wanted; });
         if (found != templates.end()) MeetingHeaderEdits::selectTemplate(services_.store, meetingID, *found);
     });
 }
@@ -718,7 +725,9 @@ void MeetingDetailFacade::removeTermNote(const QString& termNoteID) {
 void MeetingDetailFacade::rewrite() {
     if (view_ && view_->notes.rewriteEnabled) services_.window.rewriteMeetingID.set(view_->meetingID);
 }
-void MeetingDetailFacade::toggleEditing() { services_.window.editingEnhanced.set(!services_.window.editingEnhanced.get()); }
+void MeetingDetailFacade::toggleEditing() {
+    services_.window.editingEnhanced.set(!services_.window.editingEnhanced.get());
+}
 
 void MeetingDetailFacade::playPinned(const QString& passageID) { play(passageID); }
 void MeetingDetailFacade::unpin(const QString& passageID) {
@@ -854,9 +863,8 @@ void MeetingDetailFacade::report(int problem, const QString& passageID) {
     if (problem < 0 || static_cast<std::size_t>(problem) >= all.size()) return;
     const std::optional<UUID> passage = uuid(passageID);
     if (!passage) return;
-    withMeeting([&](const UUID& meetingID) {
-        actions_.report(all[static_cast<std::size_t>(problem)], *passage, meetingID);
-    });
+    withMeeting(
+        [&](const UUID& meetingID) { actions_.report(all[static_cast<std::size_t>(problem)], *passage, meetingID); });
 }
 void MeetingDetailFacade::pin(const QString& passageID) {
     if (const PassageRow* row = passageRow(view_, passageID); row && !row->pinned) {

@@ -68,7 +68,8 @@ class MeetingDetailFacade : public QObject {
     // The transcript column shows; the header's transcript button toggles it.
     Q_PROPERTY(bool showTranscript READ showTranscript NOTIFY paneStateChanged)
     Q_PROPERTY(bool showRawTranscript READ showRawTranscript WRITE setShowRawTranscript NOTIFY paneStateChanged)
-    Q_PROPERTY(bool showRecordingDetails READ showRecordingDetails WRITE setShowRecordingDetails NOTIFY paneStateChanged)
+    Q_PROPERTY(
+        bool showRecordingDetails READ showRecordingDetails WRITE setShowRecordingDetails NOTIFY paneStateChanged)
     Q_PROPERTY(bool editingEnhanced READ editingEnhanced WRITE setEditingEnhanced NOTIFY paneStateChanged)
     Q_PROPERTY(QString speakerFilter READ speakerFilter WRITE setSpeakerFilter NOTIFY paneStateChanged)
     Q_PROPERTY(QString highlightedPassageID READ highlightedPassageID NOTIFY paneStateChanged)

@@ -24,10 +24,7 @@ double parsed(const QString& text) {
 
 PassageRepairFacade::PassageRepairFacade(PassageRepairSheet& sheet, SystemSpeechLanguages& languages,
                                          std::string locale, QObject* parent)
-    : QObject(parent),
-      sheet_(sheet),
-      recognizer_(languages),
-      locale_(std::move(locale)),
+    : QObject(parent), sheet_(sheet), recognizer_(languages), locale_(std::move(locale)),
       dates_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)) {
     subscriptions_ = sheet_.observe([this] { refresh(); });
     subscriptions_ += recognizer_.supported.observe([this] { refresh(); });
@@ -41,7 +38,8 @@ void PassageRepairFacade::refresh() {
         const TranscriptionLanguagePicker::SystemLanguages system{.supported = recognizer_.supported.get(),
                                                                   .installed = recognizer_.installed.get()};
         const TranscriptionLanguageOptions options{.provider = view_.choice.provider(), .model = view_.choice.model};
-        for (TranscriptionLanguagePicker::Entry& entry : TranscriptionLanguagePicker::pickerEntries(options, system, locale_)) {
+        for (TranscriptionLanguagePicker::Entry& entry :
+             TranscriptionLanguagePicker::pickerEntries(options, system, locale_)) {
             if (entry.value) languages_.push_back(std::move(entry));
         }
     }
@@ -100,6 +98,8 @@ void PassageRepairFacade::setVocabularyTerm(const QString& term) { sheet_.setVoc
 QString PassageRepairFacade::heardAs() const { return qtString(sheet_.form.get().heardAs); }
 void PassageRepairFacade::setHeardAs(const QString& phrase) { sheet_.setHeardAs(phrase.toStdString()); }
 
-void PassageRepairFacade::setRange(const QString& start, const QString& end) { sheet_.setRange(parsed(start), parsed(end)); }
+void PassageRepairFacade::setRange(const QString& start, const QString& end) {
+    sheet_.setRange(parsed(start), parsed(end));
+}
 
 }  // namespace nolt

@@ -154,7 +154,8 @@ void fill(QTextDocument& document, const Document& source) {
 
 // The first page opens with the document's own title and date, so only the later pages carry
 // them in a header; every page has the footer.
-void drawChrome(QPainter& painter, const PDFPageSize& size, const QString& title, const QString& date, int page, int pages) {
+void drawChrome(QPainter& painter, const PDFPageSize& size, const QString& title, const QString& date, int page,
+                int pages) {
     const double width = size.width;
     const double height = size.height;
     const double available = width - 2 * kSide;

@@ -42,7 +42,8 @@ void FeedbackFacade::setKindIndex(int index) {
 
 QString FeedbackFacade::placeholder() const {
     switch (window_.kind.get()) {
-        case FeedbackKind::problem: return QStringLiteral("What happened, and what did you expect? Steps to repeat it help most.");
+        case FeedbackKind::problem:
+            return QStringLiteral("What happened, and what did you expect? Steps to repeat it help most.");
         case FeedbackKind::idea: return QStringLiteral("What would make Nolt better for you?");
         case FeedbackKind::question: return QStringLiteral("What would you like to know?");
     }

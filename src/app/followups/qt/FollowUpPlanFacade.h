@@ -30,8 +30,8 @@ class FollowUpPlanFacade : public QObject {
 
 public:
     // A sheet for the item that calls `dismiss` to close itself.
-    using MakeSheet =
-        std::function<std::unique_ptr<FollowUpDetailsSheet>(ReviewedFollowUps::Item item, std::function<void()> dismiss)>;
+    using MakeSheet = std::function<std::unique_ptr<FollowUpDetailsSheet>(ReviewedFollowUps::Item item,
+                                                                          std::function<void()> dismiss)>;
 
     explicit FollowUpPlanFacade(MakeSheet make, QObject* parent = nullptr) : QObject(parent), make_(std::move(make)) {}
 

@@ -8,9 +8,7 @@ namespace nolt {
 
 FollowUpReminderFacade::FollowUpReminderFacade(MakePreview make, const FollowUpReminderExport& exporter,
                                                QObject* parent)
-    : QObject(parent),
-      make_(std::move(make)),
-      dates_(DateFormatter::forUse(DateFormatter::Use::day)) {
+    : QObject(parent), make_(std::move(make)), dates_(DateFormatter::forUse(DateFormatter::Use::day)) {
     exporterChanged_ += exporter.busyTokens().observe([this] { emit changed(); });
     exporterChanged_ += exporter.receiptRevision().observe([this] { emit changed(); });
 }

@@ -99,7 +99,9 @@ RecordingIndicator::RecordingIndicator(Services services, QObject* parent)
 
 RecordingIndicator::~RecordingIndicator() { delete pill_.data(); }
 
-bool RecordingIndicator::pillSupported() { return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
+bool RecordingIndicator::pillSupported() {
+    return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
 
 void RecordingIndicator::start(QQmlEngine& engine) {
     if (engine_) return;
@@ -112,7 +114,8 @@ void RecordingIndicator::start(QQmlEngine& engine) {
     subscriptions_ += model.diagnosticRunning.observe(later);
     subscriptions_ += model.audioCheck().secondsRemaining.observe(later);
     subscriptions_ += model.audioCheck().health.observe(later);
-    subscriptions_ += services_.store.settings().observe([this] { QTimer::singleShot(0, this, &RecordingIndicator::refresh); });
+    subscriptions_ +=
+        services_.store.settings().observe([this] { QTimer::singleShot(0, this, &RecordingIndicator::refresh); });
     connect(qGuiApp, &QGuiApplication::screenAdded, this, [this] { place(true); });
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { place(true); });
     refresh();
@@ -147,7 +150,8 @@ void RecordingIndicator::refresh() {
 void RecordingIndicator::showPill() {
     if (!pill_ && engine_) {
         QQmlComponent component(engine_, QUrl(QString::fromUtf8(kPillView.data(), kPillView.size())));
-        QObject* made = component.createWithInitialProperties({{QStringLiteral("indicator"), QVariant::fromValue(this)}});
+        QObject* made =
+            component.createWithInitialProperties({{QStringLiteral("indicator"), QVariant::fromValue(this)}});
         pill_ = qobject_cast<QQuickWindow*>(made);
         if (!pill_) {
             delete made;
@@ -230,7 +234,7 @@ void RecordingIndicator::togglePause() {
     if (state_.mode == Mode::audioCheck) return;
     DiagnosticLog::event(DiagnosticCategory::app, "recordingIndicator.pauseClicked",
                          {{DiagnosticField::kind, state_.mode == Mode::paused ? DiagnosticValue::token("resume")
-                                                                               : DiagnosticValue::token("pause")}});
+                                                                              : DiagnosticValue::token("pause")}});
     if (services_.model.recordingPaused.get()) {
         services_.model.resumeRecording();
     } else {

@@ -9,7 +9,9 @@ namespace nolt {
 
 namespace {
 
-std::string keyOf(const Meeting& meeting, const AudioArtifact& part) { return meeting.id.text() + "|" + part.id.text(); }
+std::string keyOf(const Meeting& meeting, const AudioArtifact& part) {
+    return meeting.id.text() + "|" + part.id.text();
+}
 
 }  // namespace
 
@@ -36,8 +38,8 @@ RecordingRecoveryFacade::RecordingRecoveryFacade(Services services, QObject* par
         if (shown()) rebuild();
     };
     AppModel& model = services_.model;
-    for (const Published<std::optional<UUID>>* id : {&model.activeID, &model.startingID, &model.stoppingID, &model.busyID,
-                                                     &model.askingID, &model.speakerAnalysisID}) {
+    for (const Published<std::optional<UUID>>* id : {&model.activeID, &model.startingID, &model.stoppingID,
+                                                     &model.busyID, &model.askingID, &model.speakerAnalysisID}) {
         subscriptions_ += id->observe(later);
     }
     subscriptions_ += model.diagnosticRunning.observe(later);
@@ -100,7 +102,7 @@ void RecordingRecoveryFacade::rebuild() {
                            .arg(item.savedCount)
                            .arg(item.missingCount)
                            .arg(removed);
-        value.processTitle = item.transcribeAudio                        ? QStringLiteral("Process saved audio")
+        value.processTitle = item.transcribeAudio                      ? QStringLiteral("Process saved audio")
                              : meeting.state == Meeting::State::failed ? QStringLiteral("Retry notes")
                                                                        : QStringLiteral("Create notes");
         value.canProcess = item.canProcess && !waiting;
@@ -142,8 +144,9 @@ QString RecordingRecoveryFacade::emptyTitle() const {
 }
 
 QString RecordingRecoveryFacade::emptyDetail() const {
-    return query_.isEmpty() ? QStringLiteral("Your current recordings are processed or have no work to retry. You can "
-                                             "still open any meeting in the library.")
+    return query_.isEmpty() ? QStringLiteral(
+                                  "Your current recordings are processed or have no work to retry. You can "
+                                  "still open any meeting in the library.")
                             : QStringLiteral("Try another meeting name or turn off the attention filter.");
 }
 

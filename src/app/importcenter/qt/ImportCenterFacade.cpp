@@ -9,8 +9,8 @@
 namespace nolt {
 
 QHash<int, QByteArray> ImportJobListModel::roleNames() const {
-    return {{jobIDRole, "jobID"},       {nameRole, "name"},           {stateRole, "state"},
-            {detailRole, "detail"},     {finishedRole, "finished"},   {againLabelRole, "againLabel"},
+    return {{jobIDRole, "jobID"},        {nameRole, "name"},         {stateRole, "state"},
+            {detailRole, "detail"},      {finishedRole, "finished"}, {againLabelRole, "againLabel"},
             {meetingIDRole, "meetingID"}};
 }
 

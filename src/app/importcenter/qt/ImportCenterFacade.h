@@ -24,8 +24,15 @@ class ImportJobListModel : public KeyedListModel<ImportPanelRow> {
     QML_UNCREATABLE("Reached through App.imports.jobs.")
 
 public:
-    enum Role { jobIDRole = Qt::UserRole + 1, nameRole, stateRole, detailRole, finishedRole, againLabelRole,
-                meetingIDRole };
+    enum Role {
+        jobIDRole = Qt::UserRole + 1,
+        nameRole,
+        stateRole,
+        detailRole,
+        finishedRole,
+        againLabelRole,
+        meetingIDRole
+    };
     using KeyedListModel::KeyedListModel;
     QHash<int, QByteArray> roleNames() const override;
 

@@ -30,11 +30,21 @@ std::string_view stateName(EnhancedNote::ClaimState state) {
 }  // namespace
 
 QHash<int, QByteArray> NoteRowListModel::roleNames() const {
-    return {{rowIDRole, "rowID"},       {kindRole, "kind"},         {levelRole, "level"},
-            {markerRole, "marker"},     {indentRole, "indent"},     {tableRole, "table"},
-            {tableHeaderRole, "tableHeader"}, {textRole, "styledText"}, {cellsRole, "cells"},
-            {claimKeyRole, "claimKey"}, {stateRole, "claimState"},  {symbolRole, "symbol"},
-            {helpRole, "help"},         {selectedRole, "selected"}, {accessibleLabelRole, "accessibleLabel"},
+    return {{rowIDRole, "rowID"},
+            {kindRole, "kind"},
+            {levelRole, "level"},
+            {markerRole, "marker"},
+            {indentRole, "indent"},
+            {tableRole, "table"},
+            {tableHeaderRole, "tableHeader"},
+            {textRole, "styledText"},
+            {cellsRole, "cells"},
+            {claimKeyRole, "claimKey"},
+            {stateRole, "claimState"},
+            {symbolRole, "symbol"},
+            {helpRole, "help"},
+            {selectedRole, "selected"},
+            {accessibleLabelRole, "accessibleLabel"},
             {noteRole, "note"}};
 }
 
@@ -163,7 +173,8 @@ bool EnhancedNoteFacade::escapeKey() {
 }
 
 void EnhancedNoteFacade::play() {
-    if (const Meeting* shown = meeting(); shown && hasPassage()) window_.playPassage(tray_->passage->segment, shown->id);
+    if (const Meeting* shown = meeting(); shown && hasPassage())
+        window_.playPassage(tray_->passage->segment, shown->id);
 }
 
 void EnhancedNoteFacade::confirm() {

@@ -30,9 +30,24 @@ class NoteRowListModel : public KeyedListModel<EnhancedNote::Row, NoteRowKey> {
     QML_UNCREATABLE("Reached through an enhanced note view.")
 
 public:
-    enum Role { rowIDRole = Qt::UserRole + 1, kindRole, levelRole, markerRole, indentRole, tableRole, tableHeaderRole,
-                textRole, cellsRole, claimKeyRole, stateRole, symbolRole, helpRole, selectedRole, accessibleLabelRole,
-                noteRole };
+    enum Role {
+        rowIDRole = Qt::UserRole + 1,
+        kindRole,
+        levelRole,
+        markerRole,
+        indentRole,
+        tableRole,
+        tableHeaderRole,
+        textRole,
+        cellsRole,
+        claimKeyRole,
+        stateRole,
+        symbolRole,
+        helpRole,
+        selectedRole,
+        accessibleLabelRole,
+        noteRole
+    };
     using KeyedListModel::KeyedListModel;
     QHash<int, QByteArray> roleNames() const override;
 

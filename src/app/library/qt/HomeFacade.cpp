@@ -33,8 +33,7 @@ void HomeFacade::refresh() {
 }
 
 QString HomeFacade::recordingBanner() const {
-    const std::optional<std::string> banner =
-        home_.recordingBanner(window_.store(), window_.model().activeID.get());
+    const std::optional<std::string> banner = home_.recordingBanner(window_.store(), window_.model().activeID.get());
     return banner ? QString::fromStdString(*banner) : QString();
 }
 

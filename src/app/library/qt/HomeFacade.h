@@ -1,7 +1,8 @@
 // The home screen's QML face (App.home): the recording banner, the store's notice, the
 // unfinished meetings and the recent conversations (or the setup prompt; while the library is
 // read, its loading state instead of either), with the commands of its buttons, among them
-// opening the sample meeting: the demo already in the library, else a new one installed. Every scalar property changes with changed().
+// opening the sample meeting: the demo already in the library, else a new one installed. Every scalar property changes
+// with changed().
 //
 // Threads: the main thread. The window, the first run's controller and the calendar block must
 // outlive it.

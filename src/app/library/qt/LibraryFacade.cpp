@@ -37,14 +37,8 @@ std::optional<SidebarFolderFilter> filterOf(const QString& key) {
 }  // namespace
 
 LibraryFacade::LibraryFacade(MainWindow& window, QObject* parent)
-    : QObject(parent),
-      window_(window),
-      prompts_(window.store(), window.state(), window.model().alert),
-      rows_(this),
-      tools_(this),
-      folders_(this),
-      tagItems_(this),
-      moveItems_(this) {
+    : QObject(parent), window_(window), prompts_(window.store(), window.state(), window.model().alert), rows_(this),
+      tools_(this), folders_(this), tagItems_(this), moveItems_(this) {
     MainWindowState& state = window_.state();
     MeetingStore& store = window_.store();
     AppModel& model = window_.model();
@@ -83,8 +77,8 @@ LibraryFacade::LibraryFacade(MainWindow& window, QObject* parent)
         refreshTools();
         notify();
     };
-    for (const Published<std::optional<UUID>>* field :
-         {&model.activeID, &model.busyID, &model.startingID, &model.stoppingID, &model.askingID, &model.speakerAnalysisID}) {
+    for (const Published<std::optional<UUID>>* field : {&model.activeID, &model.busyID, &model.startingID,
+                                                        &model.stoppingID, &model.askingID, &model.speakerAnalysisID}) {
         subscriptions_ += field->observe(gate);
     }
     subscriptions_ += model.diagnosticRunning.observe(gate);
@@ -100,9 +94,9 @@ LibraryFacade::LibraryFacade(MainWindow& window, QObject* parent)
     subscriptions_ += state.showDelete.observe(plain);
     subscriptions_ += state.attachmentRemoval.observe(plain);
     for (const Published<bool>* flag :
-         {&state.showComparison, &state.showQuestions, &state.showFollowUp, &state.showTermNote, &state.showingLibraryAsk,
-          &state.showingProjectHistory, &state.showingReviewedFollowUps, &state.showingRecordingRecovery,
-          &state.showingClaimReview, &state.showingGranolaImport}) {
+         {&state.showComparison, &state.showQuestions, &state.showFollowUp, &state.showTermNote,
+          &state.showingLibraryAsk, &state.showingProjectHistory, &state.showingReviewedFollowUps,
+          &state.showingRecordingRecovery, &state.showingClaimReview, &state.showingGranolaImport}) {
         subscriptions_ += flag->observe(plain);
     }
     subscriptions_ += state.rewriteMeetingID.observe(plain);
@@ -140,7 +134,9 @@ void LibraryFacade::refreshFolders() {
 void LibraryFacade::refreshTools() {
     std::vector<MenuItemRow> items;
     for (const LibraryToolItem& item : LibraryList::toolItems(window_.actionBlocked())) {
-        items.push_back({.id = toolID(item.action), .title = item.title, .enabled = item.enabled,
+        items.push_back({.id = toolID(item.action),
+                         .title = item.title,
+                         .enabled = item.enabled,
                          .dividerBefore = item.dividerBefore});
     }
     tools_.assign(std::move(items));
@@ -266,7 +262,8 @@ void LibraryFacade::runTool(const QString& itemID) {
 }
 
 void LibraryFacade::selectFolder(const QString& filter) {
-    if (const std::optional<SidebarFolderFilter> chosen = filterOf(filter)) FoldersSection::select(window_.state(), *chosen);
+    if (const std::optional<SidebarFolderFilter> chosen = filterOf(filter))
+        FoldersSection::select(window_.state(), *chosen);
 }
 
 bool LibraryFacade::dropOnFolder(const QString& filter, const QStringList& texts) {
@@ -286,10 +283,13 @@ void LibraryFacade::prepareMoveMenu(const QString& meetingID) {
     std::vector<MenuItemRow> items;
     if (const std::optional<UUID> meeting = id(meetingID)) {
         for (const FolderMenuItem& item : FolderMenus::moveItems(window_.store(), *meeting)) {
-            const std::string itemID = item.kind == FolderMenuItem::Kind::folder   ? item.folderID->text()
+            const std::string itemID = item.kind == FolderMenuItem::Kind::folder    ? item.folderID->text()
                                        : item.kind == FolderMenuItem::Kind::unfiled ? std::string("unfiled")
                                                                                     : std::string("newFolder");
-            items.push_back({.id = itemID, .title = item.title, .enabled = item.enabled, .checked = item.checked,
+            items.push_back({.id = itemID,
+                             .title = item.title,
+                             .enabled = item.enabled,
+                             .checked = item.checked,
                              .dividerBefore = item.dividerBefore});
         }
     }

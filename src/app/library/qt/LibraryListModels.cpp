@@ -17,9 +17,9 @@ std::string filterKey(const SidebarFolderFilter& filter) {
 }
 
 QHash<int, QByteArray> LibraryRowListModel::roleNames() const {
-    return {{meetingIDRole, "meetingID"}, {isResultRole, "isResult"}, {titleRole, "title"},   {dateRole, "date"},
-            {phaseRole, "phase"},         {toneRole, "tone"},         {tagsRole, "tags"},     {sourceRole, "source"},
-            {excerptRole, "excerpt"}};
+    return {{meetingIDRole, "meetingID"}, {isResultRole, "isResult"}, {titleRole, "title"},
+            {dateRole, "date"},           {phaseRole, "phase"},       {toneRole, "tone"},
+            {tagsRole, "tags"},           {sourceRole, "source"},     {excerptRole, "excerpt"}};
 }
 
 QVariant LibraryRowListModel::value(const LibraryRow& row, int role) const {
@@ -96,9 +96,10 @@ void LibraryRowData::read() {
 }
 
 QHash<int, QByteArray> FolderRowListModel::roleNames() const {
-    return {{filterRole, "filter"},   {titleRole, "title"},           {iconRole, "symbol"},
-            {countRole, "count"},     {selectedRole, "selected"},     {dropTargetRole, "dropTarget"},
-            {helpRole, "help"},       {accessibleNameRole, "accessibleName"}};
+    return {{filterRole, "filter"},     {titleRole, "title"},
+            {iconRole, "symbol"},       {countRole, "count"},
+            {selectedRole, "selected"}, {dropTargetRole, "dropTarget"},
+            {helpRole, "help"},         {accessibleNameRole, "accessibleName"}};
 }
 
 QVariant FolderRowListModel::value(const FolderRowItem& row, int role) const {
@@ -117,7 +118,9 @@ QVariant FolderRowListModel::value(const FolderRowItem& row, int role) const {
 }
 
 QHash<int, QByteArray> HomeRowListModel::roleNames() const {
-    return {{meetingIDRole, "meetingID"}, {titleRole, "title"}, {detailRole, "detail"},
+    return {{meetingIDRole, "meetingID"},
+            {titleRole, "title"},
+            {detailRole, "detail"},
             {needsAttentionRole, "needsAttention"}};
 }
 
@@ -133,7 +136,10 @@ QVariant HomeRowListModel::value(const HomeRow& row, int role) const {
 }
 
 QHash<int, QByteArray> MenuItemListModel::roleNames() const {
-    return {{itemIDRole, "itemID"}, {titleRole, "title"}, {enabledRole, "enabled"}, {checkedRole, "checked"},
+    return {{itemIDRole, "itemID"},
+            {titleRole, "title"},
+            {enabledRole, "enabled"},
+            {checkedRole, "checked"},
             {dividerBeforeRole, "dividerBefore"}};
 }
 

@@ -45,8 +45,17 @@ class LibraryRowListModel : public KeyedListModel<LibraryRow> {
     QML_UNCREATABLE("Reached through App.library.rows.")
 
 public:
-    enum Role { meetingIDRole = Qt::UserRole + 1, isResultRole, titleRole, dateRole, phaseRole, toneRole, tagsRole,
-                sourceRole, excerptRole };
+    enum Role {
+        meetingIDRole = Qt::UserRole + 1,
+        isResultRole,
+        titleRole,
+        dateRole,
+        phaseRole,
+        toneRole,
+        tagsRole,
+        sourceRole,
+        excerptRole
+    };
     using KeyedListModel::KeyedListModel;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -114,8 +123,16 @@ class FolderRowListModel : public KeyedListModel<FolderRowItem, FolderRowKey> {
     QML_UNCREATABLE("Reached through App.library.folders.")
 
 public:
-    enum Role { filterRole = Qt::UserRole + 1, titleRole, iconRole, countRole, selectedRole, dropTargetRole,
-                helpRole, accessibleNameRole };
+    enum Role {
+        filterRole = Qt::UserRole + 1,
+        titleRole,
+        iconRole,
+        countRole,
+        selectedRole,
+        dropTargetRole,
+        helpRole,
+        accessibleNameRole
+    };
     using KeyedListModel::KeyedListModel;
     QHash<int, QByteArray> roleNames() const override;
 

@@ -5,10 +5,11 @@
 namespace nolt {
 
 QHash<int, QByteArray> LiveRowListModel::roleNames() const {
-    return {{rowIDRole, "rowID"},         {isNoticeRole, "isNotice"}, {isFinalRole, "isFinal"},
-            {fromMicrophoneRole, "fromMicrophone"}, {speakerRole, "speaker"},  {timeRole, "time"},
-            {textRole, "text"},           {pinnedRole, "pinned"},     {pinNameRole, "pinName"},
-            {accessibleLabelRole, "accessibleLabel"}};
+    return {{rowIDRole, "rowID"},     {isNoticeRole, "isNotice"},
+            {isFinalRole, "isFinal"}, {fromMicrophoneRole, "fromMicrophone"},
+            {speakerRole, "speaker"}, {timeRole, "time"},
+            {textRole, "text"},       {pinnedRole, "pinned"},
+            {pinNameRole, "pinName"}, {accessibleLabelRole, "accessibleLabel"}};
 }
 
 QVariant LiveRowListModel::value(const LivePanelRow& row, int role) const {

@@ -45,9 +45,9 @@ void LiveTranscriptFacade::refresh() {
     otherDevice_ = shownMeeting && shownMeeting->captureMode == MeetingCaptureMode::otherDevice;
     status_ = services_.live.statusLine();
     if (shown_) {
-        std::vector<LivePanelRow> rows = LiveTranscriptPanel::rows(
-            services_.live.rows(), *shownMeeting, services_.store.settings().get().synced.yourName,
-            services_.live.sessionStartedAt());
+        std::vector<LivePanelRow> rows = LiveTranscriptPanel::rows(services_.live.rows(), *shownMeeting,
+                                                                   services_.store.settings().get().synced.yourName,
+                                                                   services_.live.sessionStartedAt());
         if (services_.speakers) {
             const LiveSpeakerController& speakers = *services_.speakers;
             const LiveSpeakerController::State& guesses = speakers.state().get();

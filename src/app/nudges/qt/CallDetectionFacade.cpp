@@ -7,7 +7,8 @@ namespace nolt {
 namespace {
 
 QString note(CallAppKind kind) {
-    if (kind == CallAppKind::browser) return QStringLiteral("Only when a calendar meeting with a video link is within ten minutes.");
+    if (kind == CallAppKind::browser)
+        return QStringLiteral("Only when a calendar meeting with a video link is within ten minutes.");
     if (kind == CallAppKind::discord) return QStringLiteral("Off unless you turn it on.");
     return {};
 }

@@ -4,9 +4,7 @@ namespace nolt {
 
 OnboardingFacade::OnboardingFacade(FirstRun& firstRun, const OnboardingController& onboarding,
                                    RecordingSetupSheet& sheet, QObject* parent)
-    : QObject(parent),
-      firstRun_(firstRun),
-      onboarding_(onboarding),
+    : QObject(parent), firstRun_(firstRun), onboarding_(onboarding),
       flow_(firstRun.flow(),
             [&onboarding](std::function<void()> changed) { return onboarding.state().observe(std::move(changed)); }),
       sheet_(sheet) {

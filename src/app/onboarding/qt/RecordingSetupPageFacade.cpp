@@ -23,8 +23,7 @@ QString indicatorName(RecordingSetupPage::Indicator indicator) {
 }  // namespace
 
 RecordingSetupPageFacade::RecordingSetupPageFacade(RecordingSetupPageModel& page, QObject* parent)
-    : QObject(parent),
-      page_(page),
+    : QObject(parent), page_(page),
       // The check window always shows the check step: there is no host step to follow.
       check_(page.check(), [](std::function<void()>) { return Subscription(); }),
       speechRow_(page.model().store(), page.model().speechAnalyzer()) {
@@ -112,8 +111,8 @@ QString RecordingSetupPageFacade::footerCaption() const { return q(RecordingSetu
 QList<SetupButtonValue> RecordingSetupPageFacade::footer() const {
     QList<SetupButtonValue> buttons;
     for (const RecordingSetupPage::FooterButton& button : shown().footerButtons()) {
-        buttons.push_back({q(button.label), static_cast<int>(button.action), button.prominent, button.enabled,
-                           button.prominent});
+        buttons.push_back(
+            {q(button.label), static_cast<int>(button.action), button.prominent, button.enabled, button.prominent});
     }
     return buttons;
 }

@@ -23,8 +23,7 @@ CheckLineValue line(const AudioCheckStep::Line& line) { return {q(line.text), q(
 }  // namespace
 
 SetupFlowFacade::SetupFlowFacade(SetupFlowModel& flow,
-                                 const std::function<Subscription(std::function<void()>)>& watchHost,
-                                 QObject* parent)
+                                 const std::function<Subscription(std::function<void()>)>& watchHost, QObject* parent)
     : QObject(parent), flow_(flow) {
     auto changes = [this] { emit changed(); };
     subscriptions_ += watchHost(changes);

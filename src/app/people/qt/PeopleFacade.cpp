@@ -15,9 +15,7 @@ std::string s(const QString& text) { return text.toStdString(); }
 }  // namespace
 
 PeopleFacade::PeopleFacade(Services services, QObject* parent)
-    : QObject(parent),
-      services_(std::move(services)),
-      order_(Collator::fileBrowserOrder(services_.locale)),
+    : QObject(parent), services_(std::move(services)), order_(Collator::fileBrowserOrder(services_.locale)),
       dates_(DateFormatter::forUse(DateFormatter::Use::day)) {
     subscriptions_ += services_.people.people.observe([this] { emit changed(); });
     subscriptions_ += services_.people.error.observe([this] { emit changed(); });
@@ -47,7 +45,8 @@ QList<PersonRowValue> PeopleFacade::rows() const {
     const std::set<UUID> visible =
         PeopleBrowser::libraryMeetingIDs(services_.store.meetings().get(), services_.demos.demoMeetingIDs());
     QList<PersonRowValue> list;
-    for (const PeopleBrowser::Row& row : PeopleBrowser::rows(services_.people.people.get(), s(search_), visible, order_)) {
+    for (const PeopleBrowser::Row& row :
+         PeopleBrowser::rows(services_.people.people.get(), s(search_), visible, order_)) {
         list.append(PersonRowValue{
             .id = qtString(row.id.text()), .name = qtString(row.name), .caption = qtString(row.caption)});
     }
@@ -146,8 +145,9 @@ PersonPageValue PeopleFacade::page() const {
 
 void PeopleFacade::addPerson() {
     if (!canAdd()) return;
-    editor_ = std::make_unique<PersonEditor>(ContinuityPerson{.id = UUID::random(), .name = {}, .aliases = {}, .notes = {}, .conversations = {}},
-                                             std::nullopt);
+    editor_ = std::make_unique<PersonEditor>(
+        ContinuityPerson{.id = UUID::random(), .name = {}, .aliases = {}, .notes = {}, .conversations = {}},
+        std::nullopt);
     emit changed();
 }
 
@@ -177,7 +177,9 @@ void PeopleFacade::setEditorNotes(const QString& text) {
     editor_->notes = s(text);
     emit changed();
 }
-bool PeopleFacade::canSavePerson() const { return editor_ && editor_->canSave(services_.people.canEdit.get(), libraryBusy()); }
+bool PeopleFacade::canSavePerson() const {
+    return editor_ && editor_->canSave(services_.people.canEdit.get(), libraryBusy());
+}
 QString PeopleFacade::aliasesNote() const { return qtString(PersonEditor::aliasesNote); }
 QString PeopleFacade::privacyNote() const { return qtString(PersonEditor::privacyNote); }
 

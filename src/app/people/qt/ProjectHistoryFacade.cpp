@@ -12,9 +12,7 @@ constexpr ProjectHistory::Kind kinds[] = {ProjectHistory::Kind::decision, Projec
 }  // namespace
 
 ProjectHistoryFacade::ProjectHistoryFacade(Services services, QObject* parent)
-    : QObject(parent),
-      services_(std::move(services)),
-      dates_(DateFormatter::forUse(DateFormatter::Use::day)) {
+    : QObject(parent), services_(std::move(services)), dates_(DateFormatter::forUse(DateFormatter::Use::day)) {
     subscriptions_ += services_.showing.observe([this](bool showing) {
         if (showing)
             services_.sheet.open(services_.window.projectHistoryScope());
@@ -73,7 +71,8 @@ QList<HistoryRowValue> ProjectHistoryFacade::rows() const {
     QList<HistoryRowValue> list;
     for (const ProjectHistory::Entry& entry : services_.sheet.shown()) {
         QString status;
-        if (entry.kind == ProjectHistory::Kind::action) status = entry.completed ? "Completed in Nolt" : "Pending in Nolt";
+        if (entry.kind == ProjectHistory::Kind::action)
+            status = entry.completed ? "Completed in Nolt" : "Pending in Nolt";
         list.append(HistoryRowValue{.kind = qtString(ProjectHistory::title(entry.kind)),
                                     .status = status,
                                     .date = qtString(dates_.format(entry.date)),
@@ -96,12 +95,14 @@ QString ProjectHistoryFacade::footnote() const { return qtString(ProjectHistoryS
 
 void ProjectHistoryFacade::listen(int index) {
     const std::vector<ProjectHistory::Entry> shown = services_.sheet.shown();
-    if (index >= 0 && static_cast<std::size_t>(index) < shown.size()) services_.sheet.openSource(shown[static_cast<std::size_t>(index)], true);
+    if (index >= 0 && static_cast<std::size_t>(index) < shown.size())
+        services_.sheet.openSource(shown[static_cast<std::size_t>(index)], true);
 }
 
 void ProjectHistoryFacade::openSource(int index) {
     const std::vector<ProjectHistory::Entry> shown = services_.sheet.shown();
-    if (index >= 0 && static_cast<std::size_t>(index) < shown.size()) services_.sheet.openSource(shown[static_cast<std::size_t>(index)], false);
+    if (index >= 0 && static_cast<std::size_t>(index) < shown.size())
+        services_.sheet.openSource(shown[static_cast<std::size_t>(index)], false);
 }
 
 }  // namespace nolt

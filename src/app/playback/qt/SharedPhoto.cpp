@@ -24,7 +24,8 @@ std::optional<std::string> jpeg(std::string_view bytes) {
     target.open(QIODevice::WriteOnly);
     QImageWriter writer(&target, "jpeg");
     writer.setQuality(82);
-    if (!writer.write(image.convertToFormat(QImage::Format_RGB32)) || static_cast<std::size_t>(output.size()) > maximumBytes) {
+    if (!writer.write(image.convertToFormat(QImage::Format_RGB32)) ||
+        static_cast<std::size_t>(output.size()) > maximumBytes) {
         return std::nullopt;
     }
     return std::string(output.constData(), static_cast<std::size_t>(output.size()));

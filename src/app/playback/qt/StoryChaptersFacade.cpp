@@ -162,12 +162,13 @@ QList<StoryCopyPhotoValue> StoryChaptersFacade::copyPhotos() const {
     for (std::size_t i = 0; i < prepared.chapter.photos.size(); ++i) {
         const StoryChapterPhoto& photo = prepared.chapter.photos[i];
         const auto data = prepared.photoData.find(photo.attachmentID);
-        const QString source = data == prepared.photoData.end()
-                                   ? QString()
-                                   : "data:image/jpeg;base64," +
-                                         QString::fromLatin1(QByteArray::fromRawData(data->second.data(),
-                                                                                      static_cast<qsizetype>(data->second.size()))
-                                                                 .toBase64());
+        const QString source =
+            data == prepared.photoData.end()
+                ? QString()
+                : "data:image/jpeg;base64," +
+                      QString::fromLatin1(
+                          QByteArray::fromRawData(data->second.data(), static_cast<qsizetype>(data->second.size()))
+                              .toBase64());
         list.append(StoryCopyPhotoValue{
             .headline = "Photo " + QString::number(i + 1), .caption = qtString(photo.caption), .source = source});
     }

@@ -22,9 +22,8 @@ QVariant MeetingQuestionListModel::value(const QuestionRow& row, int role) const
 }
 
 QHash<int, QByteArray> AnswerSourceListModel::roleNames() const {
-    return {{numberRole, "number"}, {titleRole, "title"},     {excerptRole, "excerpt"},
-            {citedRole, "cited"},   {changedRole, "changed"}, {actionRole, "action"},
-            {questionIDRole, "questionID"}};
+    return {{numberRole, "number"},   {titleRole, "title"},   {excerptRole, "excerpt"},      {citedRole, "cited"},
+            {changedRole, "changed"}, {actionRole, "action"}, {questionIDRole, "questionID"}};
 }
 
 QVariant AnswerSourceListModel::value(const AnswerSourceRow& row, int role) const {

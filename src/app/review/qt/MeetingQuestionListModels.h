@@ -40,7 +40,14 @@ class MeetingQuestionListModel : public KeyedListModel<QuestionRow> {
     QML_UNCREATABLE("Reached through App.meetingQuestions.exchanges.")
 
 public:
-    enum Role { questionIDRole = Qt::UserRole + 1, questionRole, answerRole, citesNothingRole, sourcesTitleRole, captionRole };
+    enum Role {
+        questionIDRole = Qt::UserRole + 1,
+        questionRole,
+        answerRole,
+        citesNothingRole,
+        sourcesTitleRole,
+        captionRole
+    };
     using KeyedListModel::KeyedListModel;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -54,7 +61,15 @@ class AnswerSourceListModel : public KeyedListModel<AnswerSourceRow> {
     QML_UNCREATABLE("Reached through App.meetingQuestions.sources().")
 
 public:
-    enum Role { numberRole = Qt::UserRole + 1, titleRole, excerptRole, citedRole, changedRole, actionRole, questionIDRole };
+    enum Role {
+        numberRole = Qt::UserRole + 1,
+        titleRole,
+        excerptRole,
+        citedRole,
+        changedRole,
+        actionRole,
+        questionIDRole
+    };
     using KeyedListModel::KeyedListModel;
     QHash<int, QByteArray> roleNames() const override;
 

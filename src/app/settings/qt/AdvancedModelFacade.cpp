@@ -14,7 +14,8 @@ AdvancedModelFacade::AdvancedModelFacade(SettingsDraft& draft, Section section, 
 }
 
 QString AdvancedModelFacade::title() const {
-    return section_ == Section::writer ? QStringLiteral("Notes writer (advanced)") : QStringLiteral("Comparison model (advanced)");
+    return section_ == Section::writer ? QStringLiteral("Notes writer (advanced)")
+                                       : QStringLiteral("Comparison model (advanced)");
 }
 
 QStringList AdvancedModelFacade::providers() const {
@@ -81,8 +82,10 @@ const PriceProfile& AdvancedModelFacade::price() const {
 void AdvancedModelFacade::editChoice(const std::function<void(ModelChoice&, PriceProfile&)>& change) {
     draft_.edit([&](AppSettings& settings) {
         DevicePreferences& device = settings.device;
-        if (section_ == Section::writer) change(device.writing, device.writingPrice);
-        else change(device.comparison, device.comparisonPrice);
+        if (section_ == Section::writer)
+            change(device.writing, device.writingPrice);
+        else
+            change(device.comparison, device.comparisonPrice);
     });
 }
 

@@ -15,7 +15,8 @@ constexpr double defaultBudget = 10;
 
 }  // namespace
 
-CostSettingsFacade::CostSettingsFacade(SettingsDraft& draft, MeetingStore& store, MonthlyBudget& budget, QObject* parent)
+CostSettingsFacade::CostSettingsFacade(SettingsDraft& draft, MeetingStore& store, MonthlyBudget& budget,
+                                       QObject* parent)
     : QObject(parent), draft_(draft), store_(store), budget_(budget) {
     subscriptions_ += draft_.draft().observe([this] { emit changed(); });
     subscriptions_ += store_.settings().observe([this] { emit changed(); });

@@ -87,9 +87,10 @@ QString HelpSettingsFacade::result() const { return qtStringOrEmpty(benchmark_.s
 QString HelpSettingsFacade::transcript() const { return qtStringOrEmpty(benchmark_.speechBenchmarkTranscript.get()); }
 
 QString HelpSettingsFacade::logsCaption() const {
-    return QStringLiteral("Nolt keeps a short log of events such as recordings starting and stopping, with counts and "
-                          "error codes. It never holds meeting titles, transcripts, notes or names, and it stays on "
-                          "this computer unless you send it.");
+    return QStringLiteral(
+        "Nolt keeps a short log of events such as recordings starting and stopping, with counts and "
+        "error codes. It never holds meeting titles, transcripts, notes or names, and it stays on "
+        "this computer unless you send it.");
 }
 
 QString HelpSettingsFacade::demoCaption() const {
@@ -97,11 +98,12 @@ QString HelpSettingsFacade::demoCaption() const {
 }
 
 QString HelpSettingsFacade::compareCaption() const {
-    return QStringLiteral("Word error counts changed, missed, and extra words against a human transcript; lower is "
-                          "better. Compare engines on the same sample before choosing one. whisper.cpp downloads a "
-                          "model on first use; Ollama needs a downloaded local model. These samples stay on this "
-                          "computer and do not change a meeting. AMI excerpts are credited to the AMI Meeting Corpus "
-                          "(CC BY 4.0).");
+    return QStringLiteral(
+        "Word error counts changed, missed, and extra words against a human transcript; lower is "
+        "better. Compare engines on the same sample before choosing one. whisper.cpp downloads a "
+        "model on first use; Ollama needs a downloaded local model. These samples stay on this "
+        "computer and do not change a meeting. AMI excerpts are credited to the AMI Meeting Corpus "
+        "(CC BY 4.0).");
 }
 
 void HelpSettingsFacade::presetEngine(const ModelChoice& transcription) {

@@ -32,8 +32,16 @@ class NoteTemplateListModel : public KeyedListModel<NoteTemplateRow> {
     QML_UNCREATABLE("Reached through App.settings.templates.rows.")
 
 public:
-    enum Role { idRole = Qt::UserRole + 1, headerRole, titleRole, outlineRole, guidanceRole, guidanceHintRole,
-                counterRole, counterOverRole };
+    enum Role {
+        idRole = Qt::UserRole + 1,
+        headerRole,
+        titleRole,
+        outlineRole,
+        guidanceRole,
+        guidanceHintRole,
+        counterRole,
+        counterOverRole
+    };
     using KeyedListModel::KeyedListModel;
     QHash<int, QByteArray> roleNames() const override;
 

@@ -99,7 +99,8 @@ std::vector<TranscriptionLanguagePicker::Entry> RecordingSettingsFacade::languag
 
 QStringList RecordingSettingsFacade::languages() const {
     QStringList labels;
-    for (const TranscriptionLanguagePicker::Entry& entry : languageEntries()) labels.push_back(QString::fromStdString(entry.label));
+    for (const TranscriptionLanguagePicker::Entry& entry : languageEntries())
+        labels.push_back(QString::fromStdString(entry.label));
     return labels;
 }
 
@@ -158,7 +159,8 @@ int RecordingSettingsFacade::systemAudioIndex() const {
 void RecordingSettingsFacade::setSystemAudioIndex(int index) {
     const auto& all = RecordingSettings::systemAudioEngines;
     if (index < 0 || index >= static_cast<int>(all.size()) || index == systemAudioIndex()) return;
-    draft_.edit([&](AppSettings& settings) { settings.device.systemAudioEngine = all[static_cast<std::size_t>(index)]; });
+    draft_.edit(
+        [&](AppSettings& settings) { settings.device.systemAudioEngine = all[static_cast<std::size_t>(index)]; });
 }
 
 QString RecordingSettingsFacade::systemAudioCaption() const {
@@ -170,17 +172,20 @@ bool RecordingSettingsFacade::reduceEcho() const { return settingsOf(draft_).dev
 bool RecordingSettingsFacade::showIndicator() const { return settingsOf(draft_).device.showRecordingIndicator; }
 
 void RecordingSettingsFacade::setShowIndicator(bool on) {
-    if (on != showIndicator()) draft_.edit([on](AppSettings& settings) { settings.device.showRecordingIndicator = on; });
+    if (on != showIndicator())
+        draft_.edit([on](AppSettings& settings) { settings.device.showRecordingIndicator = on; });
 }
 
 QString RecordingSettingsFacade::indicatorCaption() const {
     // No Linux desktop lets a window keep itself out of a screen share: say so.
     if (!RecordingIndicator::pillSupported()) {
-        return QStringLiteral("This desktop doesn't let a window float above the others, so the tray icon shows "
-                              "while Nolt records.");
+        return QStringLiteral(
+            "This desktop doesn't let a window float above the others, so the tray icon shows "
+            "while Nolt records.");
     }
-    return QStringLiteral("A small window above your other windows shows the recording's time, with Pause and Stop. "
-                          "It also shows in a screen you share.");
+    return QStringLiteral(
+        "A small window above your other windows shows the recording's time, with Pause and Stop. "
+        "It also shows in a screen you share.");
 }
 
 void RecordingSettingsFacade::setReduceEcho(bool on) {
@@ -201,8 +206,12 @@ QList<QString> texts(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-QString RecordingSettingsFacade::speakerEngineTitle() const { return QString::fromUtf8(SpeakerEngineSettings::title.data()); }
-QString RecordingSettingsFacade::speakerEngineLabel() const { return QString::fromUtf8(SpeakerEngineSettings::pickerLabel.data()); }
+QString RecordingSettingsFacade::speakerEngineTitle() const {
+    return QString::fromUtf8(SpeakerEngineSettings::title.data());
+}
+QString RecordingSettingsFacade::speakerEngineLabel() const {
+    return QString::fromUtf8(SpeakerEngineSettings::pickerLabel.data());
+}
 QList<QString> RecordingSettingsFacade::speakerEngines() const { return texts(speakerSection(draft_).options); }
 int RecordingSettingsFacade::speakerEngineIndex() const { return speakerSection(draft_).index; }
 

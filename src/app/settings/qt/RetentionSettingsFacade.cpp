@@ -25,7 +25,8 @@ RetentionSettingsFacade::RetentionSettingsFacade(SettingsDraft& draft, MeetingSt
 
 QStringList RetentionSettingsFacade::choices() const {
     QStringList titles;
-    for (std::string_view title : RetentionChoice::titles) titles.push_back(QString::fromUtf8(title.data(), title.size()));
+    for (std::string_view title : RetentionChoice::titles)
+        titles.push_back(QString::fromUtf8(title.data(), title.size()));
     return titles;
 }
 
@@ -43,13 +44,18 @@ int RetentionSettingsFacade::dayIndex() const {
     return found == choices.end() ? -1 : static_cast<int>(found - choices.begin());
 }
 
-bool RetentionSettingsFacade::daysShown() const { return RetentionChoice::of(policyOf(draft_)) == RetentionChoice::Choice::days; }
+bool RetentionSettingsFacade::daysShown() const {
+    return RetentionChoice::of(policyOf(draft_)) == RetentionChoice::Choice::days;
+}
 
-QString RetentionSettingsFacade::caption() const { return QString::fromUtf8(RetentionChoice::caption.data(), RetentionChoice::caption.size()); }
+QString RetentionSettingsFacade::caption() const {
+    return QString::fromUtf8(RetentionChoice::caption.data(), RetentionChoice::caption.size());
+}
 
 QString RetentionSettingsFacade::afterNotesCaption() const {
     if (RetentionChoice::of(policyOf(draft_)) != RetentionChoice::Choice::afterProcessing) return {};
-    return QString::fromUtf8(RetentionChoice::afterProcessingCaption.data(), RetentionChoice::afterProcessingCaption.size());
+    return QString::fromUtf8(RetentionChoice::afterProcessingCaption.data(),
+                             RetentionChoice::afterProcessingCaption.size());
 }
 
 QString RetentionSettingsFacade::preview() const {

@@ -94,12 +94,14 @@ bool SettingsFacade::includeMaterials() const {
 }
 
 void SettingsFacade::setIncludeMaterials(bool on) {
-    if (faces_.draft) faces_.draft->edit([on](AppSettings& settings) { settings.synced.includeMeetingMaterialsInAI = on; });
+    if (faces_.draft)
+        faces_.draft->edit([on](AppSettings& settings) { settings.synced.includeMeetingMaterialsInAI = on; });
 }
 
 QString SettingsFacade::whereText() const {
-    return QStringLiteral("Meetings, audio and notes are saved on this computer in Nolt's library. API keys are "
-                          "kept in your login keyring. Nolt has no account or meeting server.");
+    return QStringLiteral(
+        "Meetings, audio and notes are saved on this computer in Nolt's library. API keys are "
+        "kept in your login keyring. Nolt has no account or meeting server.");
 }
 
 void SettingsFacade::openGuide() {
@@ -113,8 +115,9 @@ void SettingsFacade::openSupport() {
 
 QString SettingsFacade::feedbackCaption() const {
     return QStringLiteral("Send feedback directly to ") + faces_.supportAddress +
-           QStringLiteral(" from Nolt, or open an email. You choose which details to include; audio is never sent "
-                          "automatically.");
+           QStringLiteral(
+               " from Nolt, or open an email. You choose which details to include; audio is never sent "
+               "automatically.");
 }
 
 void SettingsFacade::sendFeedback() {

@@ -127,7 +127,8 @@ TemplateTexts TemplateSettingsFacade::texts() const {
 }
 
 void TemplateSettingsFacade::chooseForNewMeetings(const QString& value) {
-    draft_.edit([&](AppSettings& settings) { TemplateSettings::chooseForNewMeetings(settings.synced, value.toStdString()); });
+    draft_.edit(
+        [&](AppSettings& settings) { TemplateSettings::chooseForNewMeetings(settings.synced, value.toStdString()); });
 }
 
 void TemplateSettingsFacade::addCopy(const QString& presetValue) {

@@ -116,7 +116,8 @@ struct AppComposition::Parts final : AISettingsOpener,
         : platform(std::move(given)), firstFrame(platform.loop, diagnostics, startedAt) {}
 
     Platform platform;
-    DiagnosticsCenter diagnostics{platform.files, platform.loop.clock(), platform.log, DiagnosticsCenter::defaultLogsDirectory()};
+    DiagnosticsCenter diagnostics{platform.files, platform.loop.clock(), platform.log,
+                                  DiagnosticsCenter::defaultLogsDirectory()};
     // Logs the first frame and from then on watches the main loop (the loading before it is not
     // a hang).
     FirstFrameWatch firstFrame;
@@ -479,7 +480,8 @@ void AppComposition::Parts::endAtOnce() {
 AppComposition::AppComposition(Platform platform, double startedAt)
     : parts_(std::make_unique<Parts>(std::move(platform), startedAt)) {}
 
-std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const LaunchRequest& request, double startedAt) {
+std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const LaunchRequest& request,
+                                                      double startedAt) {
     std::unique_ptr<AppComposition> composition(new AppComposition(std::move(platform), startedAt));
     Parts& parts = *composition->parts_;
     if (parts.platform.instance.claim(request) == AppInstance::Role::forwarded) return nullptr;

@@ -14,10 +14,10 @@ const QColor purple(0x6b, 0x4f, 0xd8);
 
 QColor dotColour(TrayStatus::Badge badge) {
     switch (badge) {
-    case TrayStatus::Badge::attention: return QColor(0xf2, 0x8c, 0x28);
-    case TrayStatus::Badge::paused: return QColor(0x8e, 0x8e, 0x93);
-    case TrayStatus::Badge::recording: return QColor(0xe5, 0x39, 0x35);
-    case TrayStatus::Badge::none: break;
+        case TrayStatus::Badge::attention: return QColor(0xf2, 0x8c, 0x28);
+        case TrayStatus::Badge::paused: return QColor(0x8e, 0x8e, 0x93);
+        case TrayStatus::Badge::recording: return QColor(0xe5, 0x39, 0x35);
+        case TrayStatus::Badge::none: break;
     }
     return Qt::transparent;
 }

@@ -19,11 +19,11 @@ namespace {
 // The desktop's own keys for the commands every application has.
 QKeySequence::StandardKey standardKey(AppCommand command) {
     switch (command) {
-    case AppCommand::newMeeting: return QKeySequence::New;
-    case AppCommand::quit: return QKeySequence::Quit;
-    case AppCommand::settings: return QKeySequence::Preferences;
-    case AppCommand::help: return QKeySequence::HelpContents;
-    default: return QKeySequence::UnknownKey;
+        case AppCommand::newMeeting: return QKeySequence::New;
+        case AppCommand::quit: return QKeySequence::Quit;
+        case AppCommand::settings: return QKeySequence::Preferences;
+        case AppCommand::help: return QKeySequence::HelpContents;
+        default: return QKeySequence::UnknownKey;
     }
 }
 }  // namespace
@@ -81,8 +81,8 @@ CommandInputs CommandsFacade::inputs() const {
         }
         const std::set<UUID> demos = sources_.onboarding ? sources_.onboarding->demoMeetingIDs() : std::set<UUID>{};
         const MeetingList& meetings = store->meetings().get();
-        inputs.exportableMeetings =
-            std::any_of(meetings.begin(), meetings.end(), [&](const Meeting& meeting) { return !demos.contains(meeting.id); });
+        inputs.exportableMeetings = std::any_of(meetings.begin(), meetings.end(),
+                                                [&](const Meeting& meeting) { return !demos.contains(meeting.id); });
         inputs.libraryOperation = store->libraryOperation().get().has_value();
     }
     if (const SavedAudioPlayback* playback = sources_.playback) {

@@ -33,7 +33,8 @@ void printMeetings(const QVariant& value) {
         if (item.contains(QStringLiteral("text"))) {
             // A statement: its text, its verification and its meeting's link.
             const QVariant meeting = item.value(QStringLiteral("meeting"));
-            const QVariantMap of = meeting.canConvert<QDBusArgument>() ? qdbus_cast<QVariantMap>(meeting) : meeting.toMap();
+            const QVariantMap of =
+                meeting.canConvert<QDBusArgument>() ? qdbus_cast<QVariantMap>(meeting) : meeting.toMap();
             std::printf("%s\t%s\t%s\n", item.value(QStringLiteral("text")).toString().toUtf8().constData(),
                         item.value(QStringLiteral("verification")).toString().toUtf8().constData(),
                         of.value(QStringLiteral("link")).toString().toUtf8().constData());
@@ -107,17 +108,18 @@ int run(int argc, char** argv) {
         method = QStringLiteral("GetRecentMeetings");
         arguments << (argument.isEmpty() ? 10 : argument.toInt());
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QString::fromLatin1(DBusAppInstance::serviceName), QString::fromLatin1(MeetingIntentsBus::objectPath),
-        QString::fromLatin1(MeetingIntentsBus::interfaceName), method);
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(DBusAppInstance::serviceName),
+                                                       QString::fromLatin1(MeetingIntentsBus::objectPath),
+                                                       QString::fromLatin1(MeetingIntentsBus::interfaceName), method);
     call.setArguments(arguments);
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, answerTimeoutMilliseconds);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         const bool refused = reply.errorName() == QLatin1String(MeetingIntentsBus::refusedError) ||
                              reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.InvalidArgs");
-        const QString sentence =
-            refused ? reply.errorMessage() : QString::fromUtf8(MeetingIntentService::notReady.data(),
-                                                              static_cast<qsizetype>(MeetingIntentService::notReady.size()));
+        const QString sentence = refused
+                                     ? reply.errorMessage()
+                                     : QString::fromUtf8(MeetingIntentService::notReady.data(),
+                                                         static_cast<qsizetype>(MeetingIntentService::notReady.size()));
         std::fprintf(stderr, "%s\n", sentence.toUtf8().constData());
         return 1;
     }

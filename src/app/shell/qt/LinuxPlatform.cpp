@@ -45,7 +45,8 @@ public:
 }  // namespace
 
 LinuxPlatform::LinuxPlatform()
-    : loop_(SystemServices::clock()), trash_(SystemServices::files(), FreedesktopTrash::defaultHomeTrash(), ::getuid()) {}
+    : loop_(SystemServices::clock()),
+      trash_(SystemServices::files(), FreedesktopTrash::defaultHomeTrash(), ::getuid()) {}
 
 AppComposition::Platform LinuxPlatform::platform() {
     return {.loop = loop_,

@@ -64,7 +64,8 @@ void MainWindowPlacement::restore() {
                       (!roomHeight.isValid() || remembered.frame->height <= roomHeight.toInt());
     if (fits) {
         std::vector<WindowPlacement::Frame> screens;
-        for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(frameOf(screen->availableGeometry()));
+        for (const QScreen* screen : QGuiApplication::screens())
+            screens.push_back(frameOf(screen->availableGeometry()));
         const WindowPlacement::Frame& frame = *remembered.frame;
         if (WindowPlacement::onScreen(frame, screens)) {
             window_.setGeometry(frame.x, frame.y, frame.width, frame.height);

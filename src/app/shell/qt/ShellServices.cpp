@@ -125,10 +125,11 @@ void ShellServices::addWindowCommands(std::map<AppCommand, std::function<void()>
         commands.emplace(AppCommand::reviewSpeakers, [selected] { selected->reviewSelectedSpeakers(); });
         commands.emplace(AppCommand::exportMarkdown, [selected] { selected->exportSelectedMarkdown(); });
         commands.emplace(AppCommand::exportAllMarkdown, [selected] { selected->exportAllMarkdown(); });
-        const std::pair<AppCommand, MeetingExportFormat> formats[] = {{AppCommand::exportPDF, MeetingExportFormat::pdf},
-                                                                      {AppCommand::exportDocx, MeetingExportFormat::docx},
-                                                                      {AppCommand::exportSRT, MeetingExportFormat::srt},
-                                                                      {AppCommand::exportVTT, MeetingExportFormat::vtt}};
+        const std::pair<AppCommand, MeetingExportFormat> formats[] = {
+            {AppCommand::exportPDF, MeetingExportFormat::pdf},
+            {AppCommand::exportDocx, MeetingExportFormat::docx},
+            {AppCommand::exportSRT, MeetingExportFormat::srt},
+            {AppCommand::exportVTT, MeetingExportFormat::vtt}};
         for (const auto& [command, format] : formats) {
             commands.emplace(command, [selected, format] { selected->exportSelectedAs(format); });
         }

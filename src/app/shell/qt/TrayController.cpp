@@ -9,10 +9,7 @@
 namespace nolt {
 
 TrayController::TrayController(Tray& tray, Sources sources, Actions actions, QObject* parent)
-    : QObject(parent),
-      tray_(tray),
-      sources_(std::move(sources)),
-      upcoming_(Locales::forDates(), TimeZone::current()),
+    : QObject(parent), tray_(tray), sources_(std::move(sources)), upcoming_(Locales::forDates(), TimeZone::current()),
       actions_(std::move(actions)) {
     auto watch = [this](const auto& published) { subscriptions_ += published.observe([this] { refresh(); }); };
     if (AppModel* model = sources_.model) {

@@ -373,7 +373,8 @@ void WindowParts::exportConfirmedNotes(const Meeting& meeting) { fileExports_->e
 NotBuiltList WindowParts::notBuilt() const {
     NotBuiltList list = detailNotBuilt_;
     for (WindowSheet sheet : WindowSheets::all) {
-        if (!WindowSheets::hasOwnView(sheet)) list.add(NotBuiltList::Kind::sheet, WindowSheets::name(sheet), sheetSubsystem(sheet));
+        if (!WindowSheets::hasOwnView(sheet))
+            list.add(NotBuiltList::Kind::sheet, WindowSheets::name(sheet), sheetSubsystem(sheet));
     }
     return list;
 }

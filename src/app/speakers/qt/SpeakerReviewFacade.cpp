@@ -41,7 +41,8 @@ SpeakerReviewFacade::SpeakerReviewFacade(const SpeakerReviewWindow::Services& se
 void SpeakerReviewFacade::schedule() {
     if (scheduled_) return;
     scheduled_ = true;
-    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { refresh(); }, Qt::QueuedConnection);
 }
 
 void SpeakerReviewFacade::refresh() {
@@ -115,20 +116,48 @@ void SpeakerReviewFacade::setSelected(const QString& passageID, bool selected) {
     actOn(passageID, [selected](SpeakerReviewWindow& window, const UUID& id) { window.setSelected(id, selected); });
 }
 
-void SpeakerReviewFacade::find() { act([](SpeakerReviewWindow& window) { window.find(); }); }
-void SpeakerReviewFacade::cancelFind() { act([](SpeakerReviewWindow& window) { window.cancelFind(); }); }
-void SpeakerReviewFacade::retrySave() { act([](SpeakerReviewWindow& window) { window.retrySave(); }); }
-void SpeakerReviewFacade::selectShown() { act([](SpeakerReviewWindow& window) { window.selectShown(); }); }
-void SpeakerReviewFacade::clearSelection() { act([](SpeakerReviewWindow& window) { window.clearSelection(); }); }
-void SpeakerReviewFacade::listenToSample() { act([](SpeakerReviewWindow& window) { window.listenToSample(); }); }
-void SpeakerReviewFacade::saveName() { act([](SpeakerReviewWindow& window) { window.saveName(); }); }
-void SpeakerReviewFacade::confirmMerge() { act([](SpeakerReviewWindow& window) { window.confirmMerge(); }); }
-void SpeakerReviewFacade::cancelMerge() { act([](SpeakerReviewWindow& window) { window.cancelMerge(); }); }
-void SpeakerReviewFacade::undo() { act([](SpeakerReviewWindow& window) { window.undo(); }); }
-void SpeakerReviewFacade::offerNameForSelected() { act([](SpeakerReviewWindow& window) { window.offerNameForSelected(); }); }
-void SpeakerReviewFacade::cancelName() { act([](SpeakerReviewWindow& window) { window.cancelName(); }); }
-void SpeakerReviewFacade::useSuggestedSpeakers() { act([](SpeakerReviewWindow& window) { window.useSuggestedSpeakers(); }); }
-void SpeakerReviewFacade::separateVoices() { act([](SpeakerReviewWindow& window) { window.separateVoices(); }); }
+void SpeakerReviewFacade::find() {
+    act([](SpeakerReviewWindow& window) { window.find(); });
+}
+void SpeakerReviewFacade::cancelFind() {
+    act([](SpeakerReviewWindow& window) { window.cancelFind(); });
+}
+void SpeakerReviewFacade::retrySave() {
+    act([](SpeakerReviewWindow& window) { window.retrySave(); });
+}
+void SpeakerReviewFacade::selectShown() {
+    act([](SpeakerReviewWindow& window) { window.selectShown(); });
+}
+void SpeakerReviewFacade::clearSelection() {
+    act([](SpeakerReviewWindow& window) { window.clearSelection(); });
+}
+void SpeakerReviewFacade::listenToSample() {
+    act([](SpeakerReviewWindow& window) { window.listenToSample(); });
+}
+void SpeakerReviewFacade::saveName() {
+    act([](SpeakerReviewWindow& window) { window.saveName(); });
+}
+void SpeakerReviewFacade::confirmMerge() {
+    act([](SpeakerReviewWindow& window) { window.confirmMerge(); });
+}
+void SpeakerReviewFacade::cancelMerge() {
+    act([](SpeakerReviewWindow& window) { window.cancelMerge(); });
+}
+void SpeakerReviewFacade::undo() {
+    act([](SpeakerReviewWindow& window) { window.undo(); });
+}
+void SpeakerReviewFacade::offerNameForSelected() {
+    act([](SpeakerReviewWindow& window) { window.offerNameForSelected(); });
+}
+void SpeakerReviewFacade::cancelName() {
+    act([](SpeakerReviewWindow& window) { window.cancelName(); });
+}
+void SpeakerReviewFacade::useSuggestedSpeakers() {
+    act([](SpeakerReviewWindow& window) { window.useSuggestedSpeakers(); });
+}
+void SpeakerReviewFacade::separateVoices() {
+    act([](SpeakerReviewWindow& window) { window.separateVoices(); });
+}
 
 void SpeakerReviewFacade::assignPendingName(const QString& name) {
     act([&](SpeakerReviewWindow& window) { window.assignPendingName(plainString(name)); });

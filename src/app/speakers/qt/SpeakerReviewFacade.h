@@ -68,7 +68,8 @@ class SpeakerReviewFacade : public QObject {
 
 public:
     // Opens the window for the meeting.
-    SpeakerReviewFacade(const SpeakerReviewWindow::Services& services, const UUID& meetingID, QObject* parent = nullptr);
+    SpeakerReviewFacade(const SpeakerReviewWindow::Services& services, const UUID& meetingID,
+                        QObject* parent = nullptr);
 
     const UUID& meeting() const { return meetingID_; }
     QString meetingID() const;

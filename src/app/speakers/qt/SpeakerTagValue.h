@@ -34,9 +34,13 @@ public:
     bool operator==(const SpeakerTagValue&) const = default;
 
     static SpeakerTagValue of(const PassageSpeakerTag& tag) {
-        return {QString::fromStdString(tag.text), tag.colorIndex.value_or(-1), tag.uncertain,
-                QString::fromStdString(tag.help), QString::fromStdString(tag.accessibleName),
-                QString::fromStdString(tag.chosenID.value_or("")), tag.manual};
+        return {QString::fromStdString(tag.text),
+                tag.colorIndex.value_or(-1),
+                tag.uncertain,
+                QString::fromStdString(tag.help),
+                QString::fromStdString(tag.accessibleName),
+                QString::fromStdString(tag.chosenID.value_or("")),
+                tag.manual};
     }
 };
 

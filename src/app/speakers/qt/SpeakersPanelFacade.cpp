@@ -68,7 +68,8 @@ std::optional<SpeakerRoster::Speaker> SpeakersPanelFacade::speaker(const std::st
 void SpeakersPanelFacade::schedule() {
     if (scheduled_) return;
     scheduled_ = true;
-    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { refresh(); }, Qt::QueuedConnection);
 }
 
 void SpeakersPanelFacade::refresh() {
@@ -84,8 +85,8 @@ void SpeakersPanelFacade::refresh() {
         return;
     }
     const std::optional<std::string>& yourName = services_.store.settings().get().synced.yourName;
-    roster_.emplace(MeetingSpeakers::speakerRoster(
-        *shown, yourName ? std::optional<std::string_view>(*yourName) : std::nullopt));
+    roster_.emplace(
+        MeetingSpeakers::speakerRoster(*shown, yourName ? std::optional<std::string_view>(*yourName) : std::nullopt));
     const SpeakerFinder& finder = services_.finder;
     const bool errorIsThis = finder.speakerAnalysisErrorID.get() == meetingID_;
     const bool running = services_.model.speakerAnalysisID.get() == meetingID_;
@@ -152,9 +153,7 @@ void SpeakersPanelFacade::find() {
     services_.finder.startSpeakerAnalysis(*meetingID_);
 }
 
-void SpeakersPanelFacade::cancel() {
-    services_.finder.stopSpeakerAnalysis();
-}
+void SpeakersPanelFacade::cancel() { services_.finder.stopSpeakerAnalysis(); }
 
 void SpeakersPanelFacade::edit(const QString& speakerID) {
     const std::optional<SpeakerRoster::Speaker> found = speaker(plainString(speakerID));

@@ -7,7 +7,8 @@ namespace nolt {
 SpellingHelperRowFacade::SpellingHelperRowFacade(Sources sources, QObject* parent)
     : QObject(parent), sources_(std::move(sources)), tasks_(sources_.loop) {
     subscriptions_ += sources_.preparation.spellingHelperPreparation.observe([this] {
-        downloaded_ = SpellingHelperRow::downloadedAfter(sources_.preparation.spellingHelperPreparation.get(), downloaded_);
+        downloaded_ =
+            SpellingHelperRow::downloadedAfter(sources_.preparation.spellingHelperPreparation.get(), downloaded_);
         emit changed();
     });
 }

@@ -6,8 +6,7 @@
 
 namespace nolt {
 
-LibraryBackupFacade::LibraryBackupFacade(LibraryBackupController& controller,
-                                         const Published<MeetingList>& meetings,
+LibraryBackupFacade::LibraryBackupFacade(LibraryBackupController& controller, const Published<MeetingList>& meetings,
                                          const Published<bool>& recording, QObject* parent)
     : QObject(parent), controller_(controller), meetings_(meetings), recording_(recording) {
     subscriptions_ += controller_.activity().observe([this] { emit changed(); });

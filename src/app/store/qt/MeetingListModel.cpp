@@ -34,8 +34,9 @@ QVariant MeetingListModel::value(const MeetingRow& row, int role) const {
         case createdAtRole:
             return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(
                 (row.createdAt.secondsSinceReferenceDate() + Timestamp::kUnixEpochOffset) * 1000.0));
-        case stateRole: return QString::fromUtf8(Meeting::stateText(row.state).data(),
-                                                 static_cast<qsizetype>(Meeting::stateText(row.state).size()));
+        case stateRole:
+            return QString::fromUtf8(Meeting::stateText(row.state).data(),
+                                     static_cast<qsizetype>(Meeting::stateText(row.state).size()));
         case tagsRole: {
             QStringList tags;
             for (const std::string& tag : row.tags) tags.push_back(QString::fromStdString(tag));

@@ -27,7 +27,9 @@ UpdateSettingsFacade::UpdateSettingsFacade(AppUpdater& updater, const Clock& clo
 }
 
 bool UpdateSettingsFacade::updatesOn() const { return updater_.availability.get().isOn(); }
-QString UpdateSettingsFacade::offReason() const { return QString::fromStdString(updater_.availability.get().offReason()); }
+QString UpdateSettingsFacade::offReason() const {
+    return QString::fromStdString(updater_.availability.get().offReason());
+}
 
 QString UpdateSettingsFacade::lastCheckLine() const {
     return QString::fromStdString(
@@ -53,8 +55,8 @@ bool UpdateSettingsFacade::downloadsChecked() const { return downloadSwitch().ch
 QString UpdateSettingsFacade::downloadsNote() const { return qtString(downloadSwitch().note); }
 
 UpdateSettingsText::DownloadSwitch UpdateSettingsFacade::downloadSwitch() const {
-    return UpdateSettingsText::downloadSwitch(updater_.automaticallyChecks().get(), updater_.automaticallyDownloads().get(),
-                                              updater_.installsItself());
+    return UpdateSettingsText::downloadSwitch(updater_.automaticallyChecks().get(),
+                                              updater_.automaticallyDownloads().get(), updater_.installsItself());
 }
 
 bool UpdateSettingsFacade::betaUpdates() const { return updater_.betaUpdates().get(); }

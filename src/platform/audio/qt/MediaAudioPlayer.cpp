@@ -45,7 +45,8 @@ MediaAudioPlayer::MediaAudioPlayer()
     QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [this](QMediaPlayer::MediaStatus status) {
         if (status == QMediaPlayer::LoadedMedia) finishLoad(player_->duration() / 1000.0);
         if (status == QMediaPlayer::InvalidMedia) {
-            finishLoad(std::unexpected(AudioPlayerError{AudioPlayerError::Kind::unreadable, player_->errorString().toStdString()}));
+            finishLoad(std::unexpected(
+                AudioPlayerError{AudioPlayerError::Kind::unreadable, player_->errorString().toStdString()}));
         }
         if (status == QMediaPlayer::EndOfMedia) {
             stopAt_.reset();
@@ -53,9 +54,10 @@ MediaAudioPlayer::MediaAudioPlayer()
             if (ended) ended();
         }
     });
-    QObject::connect(player, &QMediaPlayer::errorOccurred, player, [this](QMediaPlayer::Error error, const QString& text) {
-        if (error != QMediaPlayer::NoError) finishLoad(std::unexpected(errorOf(error, text)));
-    });
+    QObject::connect(player, &QMediaPlayer::errorOccurred, player,
+                     [this](QMediaPlayer::Error error, const QString& text) {
+                         if (error != QMediaPlayer::NoError) finishLoad(std::unexpected(errorOf(error, text)));
+                     });
 }
 
 MediaAudioPlayer::~MediaAudioPlayer() {

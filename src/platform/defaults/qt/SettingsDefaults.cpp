@@ -30,7 +30,8 @@ std::string_view storedText(LoggedKey) { return loggedKeyText; }
 
 DiagnosticValue keyValue(std::string_view key) {
     const bool plain = !key.empty() && key.size() <= 64 && std::ranges::all_of(key, [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '/';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+               c == '/';
     });
     loggedKeyText = plain ? std::string(key) : std::string("other");
     return DiagnosticValue::name(LoggedKey::current);
@@ -40,9 +41,12 @@ QVariant toVariant(Defaults::Value value) {
     return std::visit(
         [](auto&& alternative) -> QVariant {
             using T = std::decay_t<decltype(alternative)>;
-            if constexpr (std::is_same_v<T, std::string>) return toQString(alternative);
-            else if constexpr (std::is_same_v<T, std::int64_t>) return QVariant::fromValue(static_cast<qint64>(alternative));
-            else return QVariant::fromValue(alternative);
+            if constexpr (std::is_same_v<T, std::string>)
+                return toQString(alternative);
+            else if constexpr (std::is_same_v<T, std::int64_t>)
+                return QVariant::fromValue(static_cast<qint64>(alternative));
+            else
+                return QVariant::fromValue(alternative);
         },
         std::move(value));
 }

@@ -1,8 +1,8 @@
 // Desktop through Qt and the freedesktop interfaces: links go to QDesktopServices (xdg-open
-// and the portal), private links to the desktop portal first, files are shown with org.freedesktop.FileManager1's ShowItems on the session
-// bus (the folder is opened when no file manager serves it, or it answers with an error), items
-// go to the given Trash (the core's freedesktop Trash in the app), and text goes to the
-// application clipboard (QGuiApplication, so the app must have one).
+// and the portal), private links to the desktop portal first, files are shown with org.freedesktop.FileManager1's
+// ShowItems on the session bus (the folder is opened when no file manager serves it, or it answers with an error),
+// items go to the given Trash (the core's freedesktop Trash in the app), and text goes to the application clipboard
+// (QGuiApplication, so the app must have one).
 //
 // Main thread; the bus connection is given (Qt's shared session bus in the app).
 #pragma once

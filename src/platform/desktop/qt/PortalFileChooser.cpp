@@ -61,7 +61,8 @@ PortalFilter portalFilter(const std::string& text) {
     const QString name = match.hasMatch() && !match.captured(1).isEmpty() ? match.captured(1) : filter;
     const QString patterns = match.hasMatch() ? match.captured(2) : filter;
     PortalFilter result{name, {}};
-    for (const QString& pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) result.patterns.push_back({0u, pattern});
+    for (const QString& pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        result.patterns.push_back({0u, pattern});
     return result;
 }
 
@@ -75,7 +76,8 @@ QDBusMessage requestCall(const FileChooserRequest& request, const QString& token
     const bool saving = request.kind == FileChooserRequest::Kind::saveFile;
     QVariantMap options{{QStringLiteral("handle_token"), token}, {QStringLiteral("modal"), true}};
     if (saving) {
-        if (!request.suggestedName.empty()) options.insert(QStringLiteral("current_name"), toQString(request.suggestedName));
+        if (!request.suggestedName.empty())
+            options.insert(QStringLiteral("current_name"), toQString(request.suggestedName));
     } else {
         options.insert(QStringLiteral("multiple"), request.kind == FileChooserRequest::Kind::openFiles);
         options.insert(QStringLiteral("directory"), request.kind == FileChooserRequest::Kind::chooseFolder);
@@ -87,8 +89,8 @@ QDBusMessage requestCall(const FileChooserRequest& request, const QString& token
         for (const std::string& filter : request.nameFilters) filters.push_back(portalFilter(filter));
         options.insert(QStringLiteral("filters"), QVariant::fromValue(filters));
     }
-    QDBusMessage message = QDBusMessage::createMethodCall(service, path, chooserInterface,
-                                                          saving ? QStringLiteral("SaveFile") : QStringLiteral("OpenFile"));
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        service, path, chooserInterface, saving ? QStringLiteral("SaveFile") : QStringLiteral("OpenFile"));
     // No parent window identifier: the app has no exported window handle to give.
     // The portal's chooser shows a title and no message: one without a title says what it is for.
     message << QString() << toQString(request.title.empty() ? request.message : request.title) << options;
@@ -103,7 +105,9 @@ QString requestPath(const QDBusConnection& bus, const QString& token) {
     return path + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
 }
 
-FileChooserError failed(QString detail) { return FileChooserError{FileChooserError::Kind::failed, detail.toStdString()}; }
+FileChooserError failed(QString detail) {
+    return FileChooserError{FileChooserError::Kind::failed, detail.toStdString()};
+}
 
 }  // namespace
 
@@ -121,7 +125,8 @@ class PortalResponse : public QObject {
 
 public:
     PortalResponse(QDBusConnection bus, Completion<PortalOutcome> done)
-        : bus_(std::move(bus)), done_(std::move(done)), portal_(service, bus_, QDBusServiceWatcher::WatchForUnregistration) {
+        : bus_(std::move(bus)), done_(std::move(done)),
+          portal_(service, bus_, QDBusServiceWatcher::WatchForUnregistration) {
         connect(&portal_, &QDBusServiceWatcher::serviceUnregistered, this,
                 [this] { done_.complete(PortalOutcome{.kind = PortalOutcome::Kind::portalLeft}); });
     }
@@ -130,7 +135,8 @@ public:
     void watch(const QString& request) {
         unwatch();
         request_ = request;
-        bus_.connect(service, request_, requestInterface, QStringLiteral("Response"), this, SLOT(take(uint,QVariantMap)));
+        bus_.connect(service, request_, requestInterface, QStringLiteral("Response"), this,
+                     SLOT(take(uint, QVariantMap)));
     }
 
 public slots:
@@ -141,7 +147,8 @@ public slots:
 private:
     void unwatch() {
         if (request_.isEmpty()) return;
-        bus_.disconnect(service, request_, requestInterface, QStringLiteral("Response"), this, SLOT(take(uint,QVariantMap)));
+        bus_.disconnect(service, request_, requestInterface, QStringLiteral("Response"), this,
+                        SLOT(take(uint, QVariantMap)));
     }
 
     QDBusConnection bus_;
@@ -157,13 +164,15 @@ PortalFileChooser::PortalFileChooser(QDBusConnection bus, QObject* parent) : QOb
 }
 
 Task<std::expected<void, FileChooserError>> PortalFileChooser::checkAvailable() {
-    if (!bus_.isConnected()) co_return std::unexpected(FileChooserError{FileChooserError::Kind::unavailable, "no session bus"});
+    if (!bus_.isConnected())
+        co_return std::unexpected(FileChooserError{FileChooserError::Kind::unavailable, "no session bus"});
     QDBusMessage get = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                       QStringLiteral("Get"));
     get << chooserInterface << QStringLiteral("version");
     const QDBusMessage reply = co_await replyTo(bus_, get, this, availabilityTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        co_return std::unexpected(FileChooserError{FileChooserError::Kind::unavailable, reply.errorName().toStdString()});
+        co_return std::unexpected(
+            FileChooserError{FileChooserError::Kind::unavailable, reply.errorName().toStdString()});
     }
     co_return std::expected<void, FileChooserError>();
 }
@@ -172,7 +181,8 @@ Task<std::expected<std::vector<std::filesystem::path>, FileChooserError>> Portal
     FileChooserRequest request) {
     // The portal's chooser opens files or chooses a folder, never both in one panel.
     if (request.kind == FileChooserRequest::Kind::openItems) {
-        co_return std::unexpected(FileChooserError{FileChooserError::Kind::unavailable, "files and folders in one panel"});
+        co_return std::unexpected(
+            FileChooserError{FileChooserError::Kind::unavailable, "files and folders in one panel"});
     }
     const std::expected<void, FileChooserError> available = co_await checkAvailable();
     if (!available) co_return std::unexpected(available.error());
@@ -196,8 +206,8 @@ Task<std::expected<std::vector<std::filesystem::path>, FileChooserError>> Portal
     const PortalOutcome outcome = co_await done;
     switch (outcome.kind) {
         case PortalOutcome::Kind::stopped:
-            bus_.asyncCall(QDBusMessage::createMethodCall(service, handle.isEmpty() ? predicted : handle, requestInterface,
-                                                          QStringLiteral("Close")));
+            bus_.asyncCall(QDBusMessage::createMethodCall(service, handle.isEmpty() ? predicted : handle,
+                                                          requestInterface, QStringLiteral("Close")));
             co_return std::vector<std::filesystem::path>{};
         case PortalOutcome::Kind::portalLeft: co_return std::unexpected(failed(QStringLiteral("the portal quit")));
         case PortalOutcome::Kind::answered: break;

@@ -25,7 +25,8 @@ class PortalFileChooser final : public QObject, public FileChooser {
 public:
     explicit PortalFileChooser(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
 
-    Task<std::expected<std::vector<std::filesystem::path>, FileChooserError>> choose(FileChooserRequest request) override;
+    Task<std::expected<std::vector<std::filesystem::path>, FileChooserError>> choose(
+        FileChooserRequest request) override;
 
 private:
     Task<std::expected<void, FileChooserError>> checkAvailable();

@@ -42,7 +42,8 @@ bool call(QDBusConnection& bus, const QString& method, const QVariantList& argum
     // No answer in time: the request waits in the running instance's queue, which acts on it
     // once it is free again. Sending it again would act on it twice (two meetings for one
     // --start-notes).
-    if (reply.type() == QDBusMessage::ErrorMessage && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")) {
+    if (reply.type() == QDBusMessage::ErrorMessage &&
+        reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")) {
         return true;
     }
     return reply.type() == QDBusMessage::ReplyMessage;
@@ -50,16 +51,15 @@ bool call(QDBusConnection& bus, const QString& method, const QVariantList& argum
 
 }  // namespace
 
-DBusAppInstance::DBusAppInstance(QObject* parent) : QObject(parent) {
-    new ApplicationAdaptor(this, *this, *this);
-}
+DBusAppInstance::DBusAppInstance(QObject* parent) : QObject(parent) { new ApplicationAdaptor(this, *this, *this); }
 
 DBusAppInstance::~DBusAppInstance() { release(); }
 
 AppInstance::Role DBusAppInstance::claim(const LaunchRequest& request) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || bus.interface() == nullptr) return Role::alone;
-    if (!exported_) exported_ = bus.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportAdaptors);
+    if (!exported_)
+        exported_ = bus.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportAdaptors);
     if (!exported_) return Role::alone;
 
     for (int attempt = 0; attempt < 2; ++attempt) {

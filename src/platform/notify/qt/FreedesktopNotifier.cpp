@@ -13,9 +13,13 @@ const QString notificationsService = QStringLiteral("org.freedesktop.Notificatio
 const QString notificationsPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString interface = QStringLiteral("org.freedesktop.Notifications");
 
-QDBusMessage methodCall(const QString& method) { return QDBusMessage::createMethodCall(notificationsService, notificationsPath, interface, method); }
+QDBusMessage methodCall(const QString& method) {
+    return QDBusMessage::createMethodCall(notificationsService, notificationsPath, interface, method);
+}
 
-QString notificationText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString notificationText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The reply to `message`, delivered on the awaiting task's loop. `context` owns the wait.
 Task<QDBusMessage> notifierReply(QDBusConnection bus, QDBusMessage message, QObject* context) {
@@ -38,7 +42,8 @@ NotifyError errorOf(const QDBusMessage& reply) {
         QStringLiteral("org.freedesktop.DBus.Error.NoReply"),
     };
     const QString name = reply.errorName();
-    const bool unavailable = absent.contains(name) || name.startsWith(QStringLiteral("org.freedesktop.DBus.Error.Spawn"));
+    const bool unavailable =
+        absent.contains(name) || name.startsWith(QStringLiteral("org.freedesktop.DBus.Error.Spawn"));
     return NotifyError{unavailable ? NotifyError::Kind::unavailable : NotifyError::Kind::failed, name.toStdString()};
 }
 
@@ -46,11 +51,12 @@ NotifyError errorOf(const QDBusMessage& reply) {
 
 FreedesktopNotifier::FreedesktopNotifier(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
     if (!bus_.isConnected()) return;
-    bus_.connect(notificationsService, notificationsPath, interface, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint,QString)));
+    bus_.connect(notificationsService, notificationsPath, interface, QStringLiteral("ActionInvoked"), this,
+                 SLOT(onActionInvoked(uint, QString)));
     bus_.connect(notificationsService, notificationsPath, interface, QStringLiteral("NotificationClosed"), this,
-                 SLOT(onNotificationClosed(uint,uint)));
+                 SLOT(onNotificationClosed(uint, uint)));
     bus_.connect(notificationsService, notificationsPath, interface, QStringLiteral("ActivationToken"), this,
-                 SLOT(onActivationToken(uint,QString)));
+                 SLOT(onActivationToken(uint, QString)));
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(methodCall(QStringLiteral("GetCapabilities"))), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
         done->deleteLater();
@@ -130,15 +136,16 @@ void FreedesktopNotifier::takeCapabilities(const QDBusMessage& reply) {
 QDBusMessage FreedesktopNotifier::notifyCall(const Notification& notification) const {
     QStringList actions{notificationText(Notification::defaultAction), QString()};
     if (supportsActions()) {
-        for (const NotificationAction& action : notification.actions) actions << notificationText(action.key) << notificationText(action.label);
+        for (const NotificationAction& action : notification.actions)
+            actions << notificationText(action.key) << notificationText(action.label);
     }
     QString body = notificationText(notification.body);
     if (capabilities_->contains(QStringLiteral("body-markup"))) body = body.toHtmlEscaped();
     QDBusMessage message = methodCall(QStringLiteral("Notify"));
     // Only an id still ours is replaced; the service would make a new one for any other anyway.
     const uint replaces = shown_.contains(notification.replaces) ? notification.replaces : 0;
-    message << QStringLiteral("Nolt") << replaces << QString() << notificationText(notification.title) << body << actions
-            << QVariantMap() << int{-1};
+    message << QStringLiteral("Nolt") << replaces << QString() << notificationText(notification.title) << body
+            << actions << QVariantMap() << int{-1};
     return message;
 }
 

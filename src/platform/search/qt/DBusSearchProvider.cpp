@@ -19,7 +19,8 @@ bool DBusSearchProvider::publish(SearchProvider& provider) {
     auto krunner = std::make_unique<LatestSearches>();
     new GnomeSearchAdaptor(gnome.get(), provider);
     new KRunnerAdaptor(krunner.get(), provider);
-    const bool gnomeShown = bus_.registerObject(QString::fromLatin1(gnomePath), gnome.get(), QDBusConnection::ExportAdaptors);
+    const bool gnomeShown =
+        bus_.registerObject(QString::fromLatin1(gnomePath), gnome.get(), QDBusConnection::ExportAdaptors);
     const bool krunnerShown =
         bus_.registerObject(QString::fromLatin1(krunnerPath), krunner.get(), QDBusConnection::ExportAdaptors);
     if (gnomeShown || krunnerShown) {

@@ -23,16 +23,15 @@ const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager"
 LogindSessionGuard::LogindSessionGuard(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
     if (!bus_.isConnected()) return;
     bus_.connect(logindService, logindPath, managerInterface, QStringLiteral("PrepareForShutdown"), this,
-                SLOT(onPrepareForShutdown(bool)));
+                 SLOT(onPrepareForShutdown(bool)));
     bus_.connect(logindService, logindPath, managerInterface, QStringLiteral("PrepareForSleep"), this,
-                SLOT(onPrepareForSleep(bool)));
+                 SLOT(onPrepareForSleep(bool)));
     readDelayLimit();
 }
 
 void LogindSessionGuard::readDelayLimit() {
-    QDBusMessage message = QDBusMessage::createMethodCall(logindService, logindPath,
-                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("Get"));
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        logindService, logindPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     message << managerInterface << QStringLiteral("InhibitDelayMaxUSec");
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {

@@ -1,9 +1,9 @@
 // SessionGuard and SleepWatch over systemd-logind on the system bus: a delay is a "delay"
 // inhibitor of "shutdown:sleep" (Inhibit on org.freedesktop.login1.Manager), PrepareForShutdown
 // tells that the session ends, and PrepareForSleep that the computer goes to sleep (true) or
-// has woken (false); how long logind waits for a delay is read once at the start. logind keeps the inhibitor while any copy of its descriptor is open, so the
-// descriptor is duplicated into the delay and every copy Qt held is dropped with the reply.
-// Without a system bus or logind, delays are never held and nothing is announced. Main thread.
+// has woken (false); how long logind waits for a delay is read once at the start. logind keeps the inhibitor while any
+// copy of its descriptor is open, so the descriptor is duplicated into the delay and every copy Qt held is dropped with
+// the reply. Without a system bus or logind, delays are never held and nothing is announced. Main thread.
 #pragma once
 
 #include <QDBusConnection>

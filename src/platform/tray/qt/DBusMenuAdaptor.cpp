@@ -4,7 +4,8 @@
 
 namespace nolt {
 
-DBusMenuAdaptor::DBusMenuAdaptor(QObject* object, StatusNotifierTray& tray) : QDBusAbstractAdaptor(object), tray_(tray) {}
+DBusMenuAdaptor::DBusMenuAdaptor(QObject* object, StatusNotifierTray& tray)
+    : QDBusAbstractAdaptor(object), tray_(tray) {}
 
 QVariantMap DBusMenuAdaptor::propertiesOf(int id) const {
     QVariantMap properties;
@@ -34,7 +35,8 @@ uint DBusMenuAdaptor::GetLayout(int parentId, int recursionDepth, const QStringL
     if (parentId != 0 && !knownItem) return tray_.revision();
     layout.properties = propertiesOf(parentId);
     if (parentId == 0 && recursionDepth != 0) {
-        for (int id = 1; id <= tray_.menu().size(); ++id) layout.children.push_back(DBusMenuNode{id, propertiesOf(id), {}});
+        for (int id = 1; id <= tray_.menu().size(); ++id)
+            layout.children.push_back(DBusMenuNode{id, propertiesOf(id), {}});
     }
     return tray_.revision();
 }

@@ -13,7 +13,9 @@ QString StatusNotifierItemAdaptor::status() const { return tray_.status(); }
 TrayPixmaps StatusNotifierItemAdaptor::iconPixmap() const { return tray_.pixmaps(); }
 TrayToolTip StatusNotifierItemAdaptor::toolTip() const { return tray_.toolTip(); }
 QString StatusNotifierItemAdaptor::label() const { return tray_.label(); }
-QDBusObjectPath StatusNotifierItemAdaptor::menu() const { return QDBusObjectPath(QString::fromLatin1(StatusNotifierTray::menuPath)); }
+QDBusObjectPath StatusNotifierItemAdaptor::menu() const {
+    return QDBusObjectPath(QString::fromLatin1(StatusNotifierTray::menuPath));
+}
 
 void StatusNotifierItemAdaptor::Activate(int, int) { tray_.activate(); }
 void StatusNotifierItemAdaptor::SecondaryActivate(int, int) { tray_.activate(); }

@@ -43,9 +43,9 @@ void StatusNotifierTray::show() {
 
 void StatusNotifierTray::registerWithWatcher() {
     if (!exported_) return;
-    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
-                                                       QString::fromLatin1(watcherInterface),
-                                                       QStringLiteral("RegisterStatusNotifierItem"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath), QString::fromLatin1(watcherInterface),
+        QStringLiteral("RegisterStatusNotifierItem"));
     call << bus_.baseService();
     auto* registering = new QDBusPendingCallWatcher(bus_.asyncCall(call, watcherTimeoutMilliseconds), this);
     connect(registering, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
@@ -56,9 +56,9 @@ void StatusNotifierTray::registerWithWatcher() {
         }
         // A watcher that says no host shows items keeps the item hidden; one that does not say
         // is taken at its registration.
-        QDBusMessage ask = QDBusMessage::createMethodCall(
-            QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
-            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        QDBusMessage ask =
+            QDBusMessage::createMethodCall(QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
+                                           QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         ask << QString::fromLatin1(watcherInterface) << QStringLiteral("IsStatusNotifierHostRegistered");
         auto* asking = new QDBusPendingCallWatcher(bus_.asyncCall(ask, watcherTimeoutMilliseconds), this);
         connect(asking, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answered) {

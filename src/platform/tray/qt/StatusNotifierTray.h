@@ -3,8 +3,8 @@
 // "/StatusNotifierItem" (its label as the Ayatana extension's, which GNOME's AppIndicator
 // extension and others draw beside the icon) with its menu as com.canonical.dbusmenu on
 // "/MenuBar", and registers with the desktop's org.kde.StatusNotifierWatcher. Without a
-// watcher, or without a host behind it, the item is not shown: available() is false until a watcher appears, and the app
-// goes on without a tray (its window's menus offer every command).
+// watcher, or without a host behind it, the item is not shown: available() is false until a watcher appears, and the
+// app goes on without a tray (its window's menus offer every command).
 //
 // Main thread; the connection is the given one (the shared session connection in the app).
 #pragma once

@@ -1,6 +1,6 @@
 // The app's item in the desktop's tray: an image, a short text beside it (a badge), an
-// accessible tool tip, an attention state and a menu of rows, each chosen by its index. StatusNotifierTray serves it to desktops that host
-// StatusNotifierItems; tests give a fake. Where no desktop hosts one, available() stays false and
+// accessible tool tip, an attention state and a menu of rows, each chosen by its index. StatusNotifierTray serves it to
+// desktops that host StatusNotifierItems; tests give a fake. Where no desktop hosts one, available() stays false and
 // the app goes on without a tray.
 //
 // Main thread.

@@ -75,10 +75,9 @@ TEST_F(LlamaServerTest, NotesAreWrittenThroughTheOpenAICompatibleChatPath) {
     pointed.endpoints.openAI = base;
     AIClient local{transport, keyStore, files, log, pointed};
 
-    const auto written =
-        finish(local.complete("Write meeting notes as a short list.",
-                              "Ana: the release moves to Friday. Ben: then the docs go out on Monday.",
-                              ModelChoice(AIProvider::openAI, "tiny-chat")));
+    const auto written = finish(local.complete("Write meeting notes as a short list.",
+                                               "Ana: the release moves to Friday. Ben: then the docs go out on Monday.",
+                                               ModelChoice(AIProvider::openAI, "tiny-chat")));
 
     ASSERT_TRUE(written.has_value()) << written.error().message();
     EXPECT_FALSE(written->text.empty());

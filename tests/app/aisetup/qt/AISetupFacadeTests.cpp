@@ -64,7 +64,9 @@ class AISetupFacadeTests : public QObject {
         test::FakeDesktop desktop{services.trash};
         FakeSettingsTabOpener tabs;
         AISetupFacade facade{model, desktop, tabs};
-        void settle() { services.loop.runUntil([] { return false; }, 0.2); }
+        void settle() {
+            services.loop.runUntil([] { return false; }, 0.2);
+        }
     };
 
 private slots:
@@ -158,8 +160,9 @@ private slots:
 
         QSignalSpy changed(&panel, &SubscriptionPanelFacade::changed);
         using State = SubscriptionState;
-        parts.model.subscriptions.set({{AIProvider::claudeSubscription, State{State::NotInstalled{}}},
-                                       {AIProvider::codexSubscription, State{State::SignedIn{"/bin/codex", std::nullopt}}}});
+        parts.model.subscriptions.set(
+            {{AIProvider::claudeSubscription, State{State::NotInstalled{}}},
+             {AIProvider::codexSubscription, State{State::SignedIn{"/bin/codex", std::nullopt}}}});
         QVERIFY(changed.count() > 0);
         const SubscriptionRowValue claude = panel.rows().at(0);
         QCOMPARE(claude.headline, QStringLiteral("Claude Code — not installed"));
@@ -276,7 +279,9 @@ private slots:
         }
         // The platform's language model, which a library from another system may name, has no
         // model id to edit.
-        draft.edit([](AppSettings& edited) { edited.device.writing = ModelChoice(AIProvider::systemLanguageModel, "system"); });
+        draft.edit([](AppSettings& edited) {
+            edited.device.writing = ModelChoice(AIProvider::systemLanguageModel, "system");
+        });
         QVERIFY(!writer.modelShown());
         writer.setProviderIndex(static_cast<int>(writer.providers().indexOf("Ollama (local)")));
 
@@ -372,9 +377,8 @@ private slots:
         }
         // The full disk's item offers its fix.
         QVERIFY(std::ranges::any_of(items, [](const AIHealthItem& item) {
-            return std::ranges::any_of(item.fixes, [](const AIHealthFix& fix) {
-                return fix.kind == AIHealthFix::Kind::manageStorage;
-            });
+            return std::ranges::any_of(
+                item.fixes, [](const AIHealthFix& fix) { return fix.kind == AIHealthFix::Kind::manageStorage; });
         }));
     }
 };

@@ -81,8 +81,9 @@ private slots:
     void aRunningServiceListsItsLocalModelsAndLetsTheRecommendedOneBeChosen() {
         Parts parts;
         parts.server.route("GET", "/api/version", test::OllamaReplies::version("0.12.3"));
-        parts.server.route("GET", "/api/tags", test::OllamaReplies::tags({{"qwen3:4b", 10}, {"gpt-oss:20b-cloud", 10},
-                                                                         {kRecommended, 7'200'000'000}}));
+        parts.server.route(
+            "GET", "/api/tags",
+            test::OllamaReplies::tags({{"qwen3:4b", 10}, {"gpt-oss:20b-cloud", 10}, {kRecommended, 7'200'000'000}}));
         // Closed, nothing can be pressed.
         QVERIFY(!parts.facade.canRecheck());
         parts.facade.useForNotes();
@@ -179,15 +180,16 @@ private slots:
         const auto ready = test::OllamaReplies::tags({{kRecommended, 7'200'000'000}});
         parts.server.route("GET", "/api/tags",
                            [pulled, none, ready](test::HTTPExchange& exchange) { (*pulled ? ready : none)(exchange); });
-        const auto stream = test::OllamaReplies::pull({R"({"status":"pulling 1a","total":8,"completed":2})",
-                                                       R"({"status":"success"})"});
+        const auto stream = test::OllamaReplies::pull(
+            {R"({"status":"pulling 1a","total":8,"completed":2})", R"({"status":"success"})"});
         parts.server.route("POST", "/api/pull", [pulled, stream](test::HTTPExchange& exchange) {
             stream(exchange);
             *pulled = true;
         });
         QList<double> fractions;
-        QObject::connect(&parts.facade, &OllamaSetupFacade::changed,
-                         [&] { if (parts.facade.pulling()) fractions.push_back(parts.facade.pullFraction()); });
+        QObject::connect(&parts.facade, &OllamaSetupFacade::changed, [&] {
+            if (parts.facade.pulling()) fractions.push_back(parts.facade.pullFraction());
+        });
         parts.facade.downloadModel();
         QVERIFY(parts.facade.pulling());
         QCOMPARE(parts.facade.pullStatus(), QStringLiteral("Starting download\u2026"));
@@ -197,7 +199,8 @@ private slots:
         QVERIFY(fractions.contains(0.25));
         bool askedForTheRecommended = false;
         for (const auto& request : parts.server.requests()) {
-            askedForTheRecommended |= request.path == "/api/pull" && request.body.find(kRecommended) != std::string::npos;
+            askedForTheRecommended |=
+                request.path == "/api/pull" && request.body.find(kRecommended) != std::string::npos;
         }
         QVERIFY(askedForTheRecommended);
         QVERIFY(parts.facade.recommendedReady());
@@ -219,8 +222,9 @@ private slots:
         QVERIFY(parts.facade.issue().endsWith(QLatin1Char('.')));
         QVERIFY(!parts.facade.canChoose());
 
-        parts.server.route("POST", "/api/pull",
-                           test::OllamaReplies::pull({R"({"status":"pulling manifest"})"}, test::OllamaReplies::StreamEnd::silent));
+        parts.server.route(
+            "POST", "/api/pull",
+            test::OllamaReplies::pull({R"({"status":"pulling manifest"})"}, test::OllamaReplies::StreamEnd::silent));
         parts.facade.downloadModel();
         QVERIFY(parts.until([&] { return parts.facade.pullStatus() == QStringLiteral("Downloading\u2026"); }));
         parts.facade.cancelDownload();

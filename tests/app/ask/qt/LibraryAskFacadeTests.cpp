@@ -43,7 +43,9 @@ private:
     // Asks for the written answer and waits until it is drawn.
     void answer() {
         face_->requestWrittenAnswer();
-        QTRY_VERIFY_WITH_TIMEOUT((parts_->loop.advance(0.05), QStringList({"answered", "nothingToSend", "failed"}).contains(face_->writtenState())), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((parts_->loop.advance(0.05),
+                                  QStringList({"answered", "nothingToSend", "failed"}).contains(face_->writtenState())),
+                                 10000);
         QCOMPARE(face_->writtenState() + face_->writtenMessage(), QStringLiteral("answered"));
     }
 
@@ -104,7 +106,8 @@ private slots:
     void theSearchFieldsQuestionComesInAndTheRowsFollowTheSearches() {
         QAbstractItemModelTester tester(face_->results(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(face_->question(), QStringLiteral("When is the launch?"));
-        QTRY_VERIFY_WITH_TIMEOUT((parts_->loop.advance(0.05), face_->resultsMode() == QStringLiteral("results")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((parts_->loop.advance(0.05), face_->resultsMode() == QStringLiteral("results")),
+                                 10000);
         QVERIFY(face_->results()->rowCount() >= 3);
         face_->setQuestion(QStringLiteral("zeppelin"));
         QTRY_VERIFY_WITH_TIMEOUT((parts_->loop.advance(0.05), face_->resultsMode() == QStringLiteral("empty")), 10000);
@@ -115,7 +118,8 @@ private slots:
         answer();
         if (QTest::currentTestFailed()) return;
         const QString html = face_->answerText();
-        QVERIFY2(html.contains(QStringLiteral("&lt;b&gt;Friday&lt;/b&gt; &amp; &lt;a href=&quot;https://x&quot;&gt;")), qPrintable(html));
+        QVERIFY2(html.contains(QStringLiteral("&lt;b&gt;Friday&lt;/b&gt; &amp; &lt;a href=&quot;https://x&quot;&gt;")),
+                 qPrintable(html));
         QCOMPARE(html.count(QStringLiteral("<a ")), 1);
         QVERIFY(html.contains(QStringLiteral("<a href=\"nolt-ask-source://1\">")));
         QVERIFY(html.contains(QStringLiteral("<s><font color=\"#7a7a7a\">[9]</font></s>")));
@@ -141,8 +145,10 @@ private slots:
         QTextDocument document;
         document.setHtml(face_->answerText());
         const QString plain = document.toPlainText();
-        for (const char* mark : {"##", "**", "- Marketing"}) QVERIFY2(!plain.contains(QString::fromUtf8(mark)), qPrintable(plain));
-        QVERIFY2(plain.contains(QStringLiteral("<img src=\"x.png\"> <a href=\"https://x\">more</a>")), qPrintable(plain));
+        for (const char* mark : {"##", "**", "- Marketing"})
+            QVERIFY2(!plain.contains(QString::fromUtf8(mark)), qPrintable(plain));
+        QVERIFY2(plain.contains(QStringLiteral("<img src=\"x.png\"> <a href=\"https://x\">more</a>")),
+                 qPrintable(plain));
 
         QStringList headings, listed, bold, links;
         int images = 0;
@@ -152,8 +158,10 @@ private slots:
             for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
                 const QTextCharFormat format = fragment.fragment().charFormat();
                 if (format.isImageFormat()) ++images;
-                if (format.isAnchor()) links << format.anchorHref();
-                else if (format.fontWeight() >= QFont::Bold && block.blockFormat().headingLevel() == 0) bold << fragment.fragment().text();
+                if (format.isAnchor())
+                    links << format.anchorHref();
+                else if (format.fontWeight() >= QFont::Bold && block.blockFormat().headingLevel() == 0)
+                    bold << fragment.fragment().text();
             }
         }
         QCOMPARE(headings, QStringList{QStringLiteral("Summary")});

@@ -32,25 +32,32 @@ private slots:
         QTest::addColumn<bool>("checked");
         // Each control counts its clicks (or its action's triggers) in "clicks". It is named, as
         // every control is once a screen reader runs (offscreen, no bridge makes them accessible).
-        const QByteArray counted = " property int clicks: 0; onClicked: ++clicks; text: \"Go\"; Accessible.name: text }";
+        const QByteArray counted =
+            " property int clicks: 0; onClicked: ++clicks; text: \"Go\"; Accessible.name: text }";
         QTest::newRow("push button") << "Button {" + counted << QAccessibleActionInterface::pressAction() << 1 << false;
-        QTest::newRow("disabled push button") << "Button { enabled: false;" + counted
-                                              << QAccessibleActionInterface::pressAction() << 0 << false;
-        QTest::newRow("tool button") << "ToolButton {" + counted << QAccessibleActionInterface::pressAction() << 1 << false;
-        QTest::newRow("check box toggled") << "CheckBox {" + counted << QAccessibleActionInterface::toggleAction() << 1 << true;
-        QTest::newRow("check box pressed") << "CheckBox {" + counted << QAccessibleActionInterface::pressAction() << 1 << true;
+        QTest::newRow("disabled push button")
+            << "Button { enabled: false;" + counted << QAccessibleActionInterface::pressAction() << 0 << false;
+        QTest::newRow("tool button") << "ToolButton {" + counted << QAccessibleActionInterface::pressAction() << 1
+                                     << false;
+        QTest::newRow("check box toggled")
+            << "CheckBox {" + counted << QAccessibleActionInterface::toggleAction() << 1 << true;
+        QTest::newRow("check box pressed")
+            << "CheckBox {" + counted << QAccessibleActionInterface::pressAction() << 1 << true;
         QTest::newRow("switch") << "Switch {" + counted << QAccessibleActionInterface::toggleAction() << 1 << true;
         QTest::newRow("delegate") << "ItemDelegate { Accessible.role: Accessible.Button;" + counted
                                   << QAccessibleActionInterface::pressAction() << 1 << false;
-        QTest::newRow("app link") << "LinkButton {" + counted << QAccessibleActionInterface::pressAction() << 1 << false;
+        QTest::newRow("app link") << "LinkButton {" + counted << QAccessibleActionInterface::pressAction() << 1
+                                  << false;
         // A drop-down list counts the openings of its list.
         QTest::newRow("drop-down list")
-            << QByteArray("ComboBox { id: list; property int clicks: 0; model: [\"One\", \"Two\"]; Accessible.name: \"Go\";"
-                          " Connections { target: list.popup; function onAboutToShow() { ++list.clicks } } }")
+            << QByteArray(
+                   "ComboBox { id: list; property int clicks: 0; model: [\"One\", \"Two\"]; Accessible.name: \"Go\";"
+                   " Connections { target: list.popup; function onAboutToShow() { ++list.clicks } } }")
             << QAccessibleActionInterface::pressAction() << 1 << false;
         QTest::newRow("menu entry with an action")
-            << QByteArray("MenuItem { id: entry; property int clicks: 0; Accessible.name: text;"
-                          " action: Action { text: \"Go\"; onTriggered: ++entry.clicks } }")
+            << QByteArray(
+                   "MenuItem { id: entry; property int clicks: 0; Accessible.name: text;"
+                   " action: Action { text: \"Go\"; onTriggered: ++entry.clicks } }")
             << QAccessibleActionInterface::pressAction() << 1 << false;
     }
 

@@ -224,7 +224,7 @@ private slots:
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
 
         std::vector<Row> next(all.rbegin(), all.rend());
-        next.erase(next.begin() + 10);             // id 189 goes
+        next.erase(next.begin() + 10);  // id 189 goes
         next.insert(next.begin() + 20, {500, "new"});
         model.assign(next);
         QCOMPARE(layouts.count(), 1);

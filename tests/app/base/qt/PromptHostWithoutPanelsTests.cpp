@@ -29,7 +29,8 @@ namespace {
 
 // Links every entry of `from` into `to`, except `hidden` (a path below `from`), whose folders
 // on the way are made again so that their other entries stay reachable.
-void mirrorWithout(const std::filesystem::path& from, const std::filesystem::path& to, const std::filesystem::path& hidden) {
+void mirrorWithout(const std::filesystem::path& from, const std::filesystem::path& to,
+                   const std::filesystem::path& hidden) {
     std::filesystem::create_directories(to);
     const std::filesystem::path first = *hidden.begin();
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(from)) {
@@ -63,14 +64,16 @@ private slots:
         test::TestApp app;
         QQmlEngine engine;
         QStringList paths = engine.importPathList();
-        paths.replaceInStrings(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(qtModules) + QStringLiteral("$")),
-                               QString::fromStdString(imports.path().string()));
+        paths.replaceInStrings(
+            QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(qtModules) + QStringLiteral("$")),
+            QString::fromStdString(imports.path().string()));
         engine.setImportPathList(paths);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent view(&engine);
-        view.setData("import QtQuick\nimport Nolt\n"
-                     "Window { width: 800; height: 600; visible: true; PromptHost { anchors.fill: parent } }\n",
-                     QUrl());
+        view.setData(
+            "import QtQuick\nimport Nolt\n"
+            "Window { width: 800; height: 600; visible: true; PromptHost { anchors.fill: parent } }\n",
+            QUrl());
         const std::unique_ptr<QObject> window(view.create());
         QVERIFY2(window, qPrintable(view.errorString()));
 
@@ -90,7 +93,8 @@ private slots:
         QVERIFY(alert);
         QCOMPARE(alert->prompt().kind, Prompt::Kind::alert);
         QCOMPARE(alert->prompt().title, std::string("Can't Show the File Panel"));
-        QVERIFY2(alert->prompt().message.find("Qt.labs.folderlistmodel") != std::string::npos, alert->prompt().message.c_str());
+        QVERIFY2(alert->prompt().message.find("Qt.labs.folderlistmodel") != std::string::npos,
+                 alert->prompt().message.c_str());
         auto* shown = window->findChild<QObject*>(QStringLiteral("promptAlert"));
         QVERIFY(shown);
         QTRY_VERIFY(shown->property("visible").toBool());

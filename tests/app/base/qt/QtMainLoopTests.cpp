@@ -48,7 +48,8 @@ private slots:
         QtMainLoop loop{realClock};
         std::vector<std::string> fired;
         loop.after(0.03, MainLoop::Precision::precise, [&] { fired.push_back("last"); });
-        const MainLoop::TimerID dropped = loop.after(0.01, MainLoop::Precision::coarse, [&] { fired.push_back("dropped"); });
+        const MainLoop::TimerID dropped =
+            loop.after(0.01, MainLoop::Precision::coarse, [&] { fired.push_back("dropped"); });
         loop.after(0.01, MainLoop::Precision::precise, [&] { fired.push_back("first"); });
         loop.after(0.01, MainLoop::Precision::precise, [&] { fired.push_back("second"); });
         loop.after(-1, MainLoop::Precision::coarse, [&] { fired.push_back("now"); });

@@ -27,9 +27,10 @@ private slots:
     void theFieldIsNamedAndShowsOnlyItsMask() {
         QQuickWindow window;
         QQmlComponent component(&engine_);
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Nolt\nTextField { echoMode: TextInput.Password;"
-                          " placeholderText: \"Paste your key\"; SecretFieldAccessible { name: \"OpenAI API key\" } }",
-                          QUrl());
+        component.setData(
+            "import QtQuick\nimport QtQuick.Controls\nimport Nolt\nTextField { echoMode: TextInput.Password;"
+            " placeholderText: \"Paste your key\"; SecretFieldAccessible { name: \"OpenAI API key\" } }",
+            QUrl());
         const std::unique_ptr<QObject> created(component.create());
         QVERIFY2(created != nullptr, qPrintable(component.errorString()));
         auto* field = qobject_cast<QQuickItem*>(created.get());
@@ -57,9 +58,10 @@ private slots:
     void aChangedNameIsTheNameRead() {
         QQuickWindow window;
         QQmlComponent component(&engine_);
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Nolt\nTextField { echoMode: TextInput.Password;"
-                          " property string provider: \"OpenAI\"; SecretFieldAccessible { name: provider + \" API key\" } }",
-                          QUrl());
+        component.setData(
+            "import QtQuick\nimport QtQuick.Controls\nimport Nolt\nTextField { echoMode: TextInput.Password;"
+            " property string provider: \"OpenAI\"; SecretFieldAccessible { name: provider + \" API key\" } }",
+            QUrl());
         const std::unique_ptr<QObject> created(component.create());
         QVERIFY2(created != nullptr, qPrintable(component.errorString()));
         auto* field = qobject_cast<QQuickItem*>(created.get());

@@ -17,8 +17,10 @@ namespace {
 class CalendarTokenStoreTest : public ::testing::Test {
 protected:
     static OAuthTokenSet tokens(std::string access, std::optional<std::string> refresh) {
-        return {.accessToken = std::move(access), .refreshToken = std::move(refresh),
-                .expiresAt = Timestamp(800'000'000.5), .scopes = {"Calendars.Read"}};
+        return {.accessToken = std::move(access),
+                .refreshToken = std::move(refresh),
+                .expiresAt = Timestamp(800'000'000.5),
+                .scopes = {"Calendars.Read"}};
     }
     std::expected<std::optional<OAuthTokenSet>, CalendarError> load(std::string account) {
         return finishTask(loop, store.load(std::move(account)));
@@ -77,7 +79,8 @@ TEST_F(unlockedCalendarKeyring, SignInsOfAccountsTheSettingsLostAreSweptAndOther
 }
 
 TEST_F(unlockedCalendarKeyring, AnItemThatIsNoTokenSetReadsAsNone) {
-    ASSERT_TRUE(finishTask(loop, keyring.write(CalendarTokenStore::service(), "google:ada@example.com", "{not tokens")));
+    ASSERT_TRUE(
+        finishTask(loop, keyring.write(CalendarTokenStore::service(), "google:ada@example.com", "{not tokens")));
     EXPECT_EQ(loaded("google:ada@example.com"), std::nullopt);
 }
 

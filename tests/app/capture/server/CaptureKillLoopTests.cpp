@@ -82,13 +82,16 @@ void say(const std::string& line) {
 
 AudioCapture::WriterFactory writersNamed(const std::string& name) {
     if (name == "m4a") {
-        return [](const Source& source, const fs::path& directory, const std::string& session) -> std::unique_ptr<SegmentWriter> {
-            return std::make_unique<FragmentedM4AWriter>(source, directory, session, SegmentWriterEnvironment::system());
+        return [](const Source& source, const fs::path& directory,
+                  const std::string& session) -> std::unique_ptr<SegmentWriter> {
+            return std::make_unique<FragmentedM4AWriter>(source, directory, session,
+                                                         SegmentWriterEnvironment::system());
         };
     }
     // The capture journals the names of the files its writers open; a writer converting its
     // closed segments would rename them behind the journal's back, so they stay as written.
-    return [](const Source& source, const fs::path& directory, const std::string& session) -> std::unique_ptr<SegmentWriter> {
+    return [](const Source& source, const fs::path& directory,
+              const std::string& session) -> std::unique_ptr<SegmentWriter> {
         return std::make_unique<ADTSSegmentWriter>(
             ADTSSegmentWriter::Options{
                 .source = source, .directory = directory, .sessionID = session, .convertsToM4A = false},
@@ -205,13 +208,13 @@ TEST_P(CaptureKillLoop, recoveryAttachesEachTrackUpToTheLastSecondsTheWriterHold
         const std::chrono::milliseconds killAfter = killPoints[static_cast<std::size_t>(index)];
         SCOPED_TRACE(fmt::format("run {} killed {} ms after the start", index, killAfter.count()));
         const TemporaryDirectory folder;
-        const CrashRun run = CrashRun::run(
-            "CaptureKillChild.RecordsUntilKilled",
-            {std::string(kFolderVariable) + "=" + folder.path().string(), std::string(kWriterVariable) + "=" + writer.name},
-            [&](const std::string& line) -> std::optional<std::chrono::milliseconds> {
-                if (line == "recording") return killAfter;
-                return std::nullopt;
-            });
+        const CrashRun run = CrashRun::run("CaptureKillChild.RecordsUntilKilled",
+                                           {std::string(kFolderVariable) + "=" + folder.path().string(),
+                                            std::string(kWriterVariable) + "=" + writer.name},
+                                           [&](const std::string& line) -> std::optional<std::chrono::milliseconds> {
+                                               if (line == "recording") return killAfter;
+                                               return std::nullopt;
+                                           });
         const Written written = writtenBy(run);
         ASSERT_TRUE(written.recording);
         ASSERT_TRUE(run.killed);
@@ -229,7 +232,8 @@ TEST_P(CaptureKillLoop, recoveryAttachesEachTrackUpToTheLastSecondsTheWriterHold
 
         std::map<std::string, double> listed;
         for (const AudioArtifact& artifact : result.meeting.audio) {
-            const std::optional<double> decoded = CaptureRecovery::decodableSeconds(audio, folder / artifact.relativePath);
+            const std::optional<double> decoded =
+                CaptureRecovery::decodableSeconds(audio, folder / artifact.relativePath);
             ASSERT_TRUE(decoded.has_value()) << artifact.relativePath;
             listed[artifact.source.rawValue] += *decoded;
         }
@@ -237,7 +241,8 @@ TEST_P(CaptureKillLoop, recoveryAttachesEachTrackUpToTheLastSecondsTheWriterHold
             const double wrote = written.seconds.contains(source.rawValue) ? written.seconds.at(source.rawValue) : 0;
             const double recovered = summary.timeline->interruption->recoveredSeconds.at(source.rawValue);
             const double lost = wrote - recovered;
-            EXPECT_LE(lost, writer.mostLost) << source.rawValue << ": wrote " << wrote << " s, recovered " << recovered << " s";
+            EXPECT_LE(lost, writer.mostLost)
+                << source.rawValue << ": wrote " << wrote << " s, recovered " << recovered << " s";
             EXPECT_LE(recovered, wrote + kDecodingSlack) << source.rawValue;
             if (recovered > 0) {
                 EXPECT_GT(listed[source.rawValue], 0) << source.rawValue << " recovered but not attached";
@@ -260,14 +265,14 @@ TEST_P(CaptureKillLoop, aKillRightAfterStopKeepsTheRunAndBothTracks) {
         const std::chrono::milliseconds stopAfter = 3000ms + 500ms * index;
         SCOPED_TRACE(fmt::format("run {} stopped {} ms after the start", index, stopAfter.count()));
         const TemporaryDirectory folder;
-        const CrashRun run = CrashRun::run(
-            "CaptureKillChild.RecordsUntilKilled",
-            {std::string(kFolderVariable) + "=" + folder.path().string(), std::string(kWriterVariable) + "=" + writer.name,
-             std::string(kStopVariable) + "=" + std::to_string(stopAfter.count())},
-            [&](const std::string& line) -> std::optional<std::chrono::milliseconds> {
-                if (line == "stopped") return 0ms;
-                return std::nullopt;
-            });
+        const CrashRun run = CrashRun::run("CaptureKillChild.RecordsUntilKilled",
+                                           {std::string(kFolderVariable) + "=" + folder.path().string(),
+                                            std::string(kWriterVariable) + "=" + writer.name,
+                                            std::string(kStopVariable) + "=" + std::to_string(stopAfter.count())},
+                                           [&](const std::string& line) -> std::optional<std::chrono::milliseconds> {
+                                               if (line == "stopped") return 0ms;
+                                               return std::nullopt;
+                                           });
         ASSERT_TRUE(run.killed);
         ASSERT_TRUE(std::find(run.lines.begin(), run.lines.end(), "stopped") != run.lines.end());
 
@@ -282,7 +287,8 @@ TEST_P(CaptureKillLoop, aKillRightAfterStopKeepsTheRunAndBothTracks) {
         EXPECT_GE(summary.systemFiles, 1);
         std::map<std::string, double> listed;
         for (const AudioArtifact& artifact : result.meeting.audio) {
-            const std::optional<double> decoded = CaptureRecovery::decodableSeconds(audio, folder / artifact.relativePath);
+            const std::optional<double> decoded =
+                CaptureRecovery::decodableSeconds(audio, folder / artifact.relativePath);
             ASSERT_TRUE(decoded.has_value()) << artifact.relativePath;
             listed[artifact.source.rawValue] += *decoded;
         }

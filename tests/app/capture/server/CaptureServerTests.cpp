@@ -57,8 +57,9 @@ public:
 
 private:
     std::size_t countLocked(const std::string& event) const {
-        return static_cast<std::size_t>(std::ranges::count_if(
-            lines_, [&](const std::string& line) { return line.find("\"event\":\"" + event + "\"") != std::string::npos; }));
+        return static_cast<std::size_t>(std::ranges::count_if(lines_, [&](const std::string& line) {
+            return line.find("\"event\":\"" + event + "\"") != std::string::npos;
+        }));
     }
     std::mutex mutex_;
     std::condition_variable arrived_;
@@ -103,9 +104,9 @@ protected:
         return AudioCapture::make(
             {.directory = folder.path() / "meeting",
              .plan = plan,
-             .sources = CaptureSources::production(*system, log,
-                                                   {.callApplication = [callApp] { return callApp; },
-                                                    .microphone = [microphone] { return microphone; }}),
+             .sources = CaptureSources::production(
+                 *system, log,
+                 {.callApplication = [callApp] { return callApp; }, .microphone = [microphone] { return microphone; }}),
              .writers =
                  [](const Source& source, const std::filesystem::path& directory, const std::string& session) {
                      return std::make_unique<ADTSSegmentWriter>(
@@ -292,8 +293,8 @@ TEST_F(CaptureServer, theChosenMicrophoneIsRecordedAndAGoneOneGivesWayToTheDefau
     };
     for (const Case& c : {Case{"speakers.monitor", "speakers"}, Case{"no-such-input", "room"}}) {
         SCOPED_TRACE(c.chosen);
-        auto capture = make({ResolvedSystemAudioEngine::outputMonitor, Mic::audioEngine(false), false},
-                            std::nullopt, c.chosen);
+        auto capture =
+            make({ResolvedSystemAudioEngine::outputMonitor, Mic::audioEngine(false), false}, std::nullopt, c.chosen);
         std::mutex mutex;
         std::vector<float> heard;
         capture->setLiveAudioTap([&](const CaptureBuffer& buffer, const Source&, double, double) {

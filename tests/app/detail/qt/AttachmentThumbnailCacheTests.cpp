@@ -120,8 +120,8 @@ private slots:
         QVERIFY(!load(broken));
 
         // An image padded with zeros after its end: 500,000,000 bytes are read, one more are not.
-        for (const std::uint64_t size : {AttachmentThumbnailCache::maximumFileBytes,
-                                         AttachmentThumbnailCache::maximumFileBytes + 1}) {
+        for (const std::uint64_t size :
+             {AttachmentThumbnailCache::maximumFileBytes, AttachmentThumbnailCache::maximumFileBytes + 1}) {
             const auto padded = folder_ / ("padded-" + std::to_string(size) + ".png");
             writeImage(padded, {10, 10}, Qt::red);
             std::filesystem::resize_file(padded, size);

@@ -64,13 +64,9 @@ private:
     test::DetailFacadeParts built_;
 
 private slots:
-    void init() {
-        QVERIFY(built_.open());
-    }
+    void init() { QVERIFY(built_.open()); }
 
-    void cleanup() {
-        built_.close();
-    }
+    void cleanup() { built_.close(); }
 
     void findAndTheSpeakerFilterNarrowThePassages() {
         const UUID id = meeting({"Welcome, everyone.", "We ship on Friday.", "Friday works for me."});
@@ -78,7 +74,11 @@ private slots:
         detail().setMeetingID(QString::fromStdString(id.text()));
         QVERIFY(detail().exists());
         QCOMPARE(passageTexts(), QStringList({"Welcome, everyone.", "We ship on Friday.", "Friday works for me."}));
-        QCOMPARE(detail().passages()->data(detail().passages()->index(0), PassageListModel::tagRole).value<SpeakerTagValue>().text,
+        QCOMPARE(detail()
+                     .passages()
+                     ->data(detail().passages()->index(0), PassageListModel::tagRole)
+                     .value<SpeakerTagValue>()
+                     .text,
                  QStringLiteral("You"));
 
         detail().setTranscriptQuery(QStringLiteral("friday"));
@@ -303,8 +303,7 @@ private slots:
         detail().setMeetingID(QString::fromStdString(id.text()));
         settle();
         QCOMPARE(detail().transcript().captureModeTitle, QStringLiteral("Where did the call play?"));
-        QCOMPARE(detail().transcript().captureModes,
-                 QStringList({"This computer", "Another device"}));
+        QCOMPARE(detail().transcript().captureModes, QStringList({"This computer", "Another device"}));
         QCOMPARE(detail().transcript().retryTitle, QStringLiteral("Retry transcription"));
         detail().setOtherDevice(true);
         settle();

@@ -26,7 +26,8 @@ MeetingExportDocument note(int paragraphs) {
     MeetingExportDocument document{.title = "Weekly sync", .subtitle = "Wednesday, May 1, 2024", .blocks = {}};
     document.blocks.emplace_back(MeetingExportDocument::Heading{1, "Summary"});
     for (int i = 0; i < paragraphs; ++i) {
-        document.blocks.emplace_back(MeetingExportDocument::Paragraph{{{.text = "The launch moves to Friday.", .bold = false, .italic = false}}});
+        document.blocks.emplace_back(MeetingExportDocument::Paragraph{
+            {{.text = "The launch moves to Friday.", .bold = false, .italic = false}}});
     }
     return document;
 }
@@ -39,7 +40,8 @@ int pagesOf(const fs::path& pdf) {
 }
 
 std::string pageText(const fs::path& pdf, int page) {
-    return test::toolOutput("pdftotext", {"-f", std::to_string(page), "-l", std::to_string(page), "-layout", pdf.string(), "-"});
+    return test::toolOutput("pdftotext",
+                            {"-f", std::to_string(page), "-l", std::to_string(page), "-layout", pdf.string(), "-"});
 }
 
 std::size_t occurrences(const std::string& text, const std::string& part) {

@@ -25,7 +25,8 @@ public:
 };
 
 test::DBusMock fileManager() {
-    return test::DBusMock(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"));
+    return test::DBusMock(QStringLiteral("org.freedesktop.FileManager1"),
+                          QStringLiteral("/org/freedesktop/FileManager1"));
 }
 
 // The paths of the last ShowItems call.

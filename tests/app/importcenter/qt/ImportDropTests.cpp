@@ -54,9 +54,10 @@ private slots:
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent view(&engine);
-        view.setData("import QtQuick\nimport Nolt\n"
-                     "Window { width: 640; height: 480; visible: true; ImportDropTarget { anchors.fill: parent } }\n",
-                     QUrl());
+        view.setData(
+            "import QtQuick\nimport Nolt\n"
+            "Window { width: 640; height: 480; visible: true; ImportDropTarget { anchors.fill: parent } }\n",
+            QUrl());
         const std::unique_ptr<QObject> created(view.create());
         auto* window = qobject_cast<QQuickWindow*>(created.get());
         QVERIFY2(window, qPrintable(view.errorString()));
@@ -70,8 +71,8 @@ private slots:
         uris.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
         QVERIFY(dragAndDrop(*window, uris));
         QVERIFY(app.loop().runUntil([&] { return meetingsWithAudio(app.store()) == before + 1; }, 30));
-        const bool named = std::ranges::any_of(app.store().meetings().get(),
-                                               [](const Meeting& m) { return m.title == "Board call" && !m.audio.empty(); });
+        const bool named = std::ranges::any_of(
+            app.store().meetings().get(), [](const Meeting& m) { return m.title == "Board call" && !m.audio.empty(); });
         QVERIFY(named);
 
         QMimeData bytes;

@@ -24,8 +24,8 @@ LibraryRow meetingRow(const UUID& id, std::string title) {
 }
 
 FolderRowItem folderRow(SidebarFolderFilter filter, std::string title, std::int64_t count) {
-    return FolderRowItem{.filter = filter, .title = std::move(title), .icon = "folder", .count = count,
-                         .accessibleName = "folder"};
+    return FolderRowItem{
+        .filter = filter, .title = std::move(title), .icon = "folder", .count = count, .accessibleName = "folder"};
 }
 
 template <class Model>
@@ -208,7 +208,8 @@ private slots:
 
         MenuItemListModel menu;
         QAbstractItemModelTester menuTester(&menu, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        menu.assign({MenuItemRow{.id = "design", .title = "design (2)"}, MenuItemRow{.id = "sales", .title = "sales (1)"}});
+        menu.assign(
+            {MenuItemRow{.id = "design", .title = "design (2)"}, MenuItemRow{.id = "sales", .title = "sales (1)"}});
         menu.assign({MenuItemRow{.id = "sales", .title = "sales (1)", .checked = true},
                      MenuItemRow{.id = "design", .title = "design (2)", .enabled = false, .dividerBefore = true}});
         QCOMPARE(column(menu, MenuItemListModel::itemIDRole), (QStringList{"sales", "design"}));
@@ -219,7 +220,8 @@ private slots:
     void theNoteRowsFollowTheNote() {
         NoteRowListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        EnhancedNote::Row heading{.kind = EnhancedNote::Row::Kind::heading, .id = "block-0", .level = 2, .text = "Plan"};
+        EnhancedNote::Row heading{
+            .kind = EnhancedNote::Row::Kind::heading, .id = "block-0", .level = 2, .text = "Plan"};
         EnhancedNote::Row claim{.id = "block-1", .block = 1, .text = "We ship on &lt;Friday&gt;", .claimKey = "k1"};
         model.assign({heading, claim});
         QCOMPARE(model.data(model.index(1), NoteRowListModel::textRole).toString(),

@@ -73,7 +73,8 @@ private slots:
     void listsWithoutTheDemoAndSaysWhenNothingMatches() {
         const UUID demo = parts_->newMeeting();
         demo_.ids = {demo};
-        ContinuityPerson ana{.id = UUID::random(), .name = "Ana Souza", .aliases = {"Nana"}, .notes = {}, .conversations = {}};
+        ContinuityPerson ana{
+            .id = UUID::random(), .name = "Ana Souza", .aliases = {"Nana"}, .notes = {}, .conversations = {}};
         ana.conversations = {ContinuityPerson::Conversation(meeting_), ContinuityPerson::Conversation(demo),
                              ContinuityPerson::Conversation(UUID::random())};
         QVERIFY(parts_->model->people().save(ana, std::nullopt));
@@ -98,7 +99,8 @@ private slots:
     void addsLinksAndRemovesAPerson() {
         QSignalSpy changed(face_.get(), &PeopleFacade::changed);
         QVERIFY(face_->rows().isEmpty());
-        QCOMPARE(face_->emptyNote(), QStringLiteral("Start with a client, colleague, or relative you talk with regularly."));
+        QCOMPARE(face_->emptyNote(),
+                 QStringLiteral("Start with a client, colleague, or relative you talk with regularly."));
         QVERIFY(face_->showsAddFirst());
         QVERIFY(!face_->pageShown());
         QCOMPARE(face_->page(), PersonPageValue{});
@@ -122,7 +124,8 @@ private slots:
 
         face_->linkConversations();
         QVERIFY(face_->linkerOpen());
-        QCOMPARE(face_->linkerEmpty(), QStringLiteral("No matches. Turn off Suggestions and linked to choose any conversation."));
+        QCOMPARE(face_->linkerEmpty(),
+                 QStringLiteral("No matches. Turn off Suggestions and linked to choose any conversation."));
         face_->setOnlySuggestions(false);
         QCOMPARE(face_->linkerRows().size(), 1);
         QCOMPARE(face_->linkerRows()[0].label, QStringLiteral("Launch review"));

@@ -48,7 +48,8 @@ private:
 private slots:
     void init() {
         scratch_ = std::make_unique<test::TemporaryDirectory>();
-        services_ = std::make_unique<test::StoreServices>(scratch_->path() / "Trash", test::StoreServices::Files::plain);
+        services_ =
+            std::make_unique<test::StoreServices>(scratch_->path() / "Trash", test::StoreServices::Files::plain);
         store_ = services_->open(scratch_->path() / "library");
         QVERIFY(store_);
         meeting_ = store_->create(MeetingCaptureMode::thisComputer).id;
@@ -128,7 +129,8 @@ private slots:
                 const NoteDocument document(meeting.enhancedNotes);
                 double start = 10;
                 for (const EvidenceClaim& claim : document.claims()) {
-                    meeting.transcriptSegments.push_back(test::passage(meeting.audio[0], start, "About: " + claim.text));
+                    meeting.transcriptSegments.push_back(
+                        test::passage(meeting.audio[0], start, "About: " + claim.text));
                     meeting.evidenceLinks.push_back(test::link(claim.key, meeting.transcriptSegments.back()));
                     start += 70;
                 }

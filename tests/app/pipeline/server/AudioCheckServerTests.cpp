@@ -61,13 +61,14 @@ protected:
                 .temporary = folder.path(),
                 .busy = [] { return false; },
                 .refreshRoute = [this] { return system->route(); },
-                .makeSession =
-                    [this](const std::filesystem::path& directory) -> std::unique_ptr<AudioCheckSession> {
-                        return std::make_unique<CaptureCheckSession>(
-                            captures({.directory = directory, .meetingID = UUID(), .deviceID = "test",
-                                      .plan = CapturePlan::initial(ResolvedSystemAudioEngine::outputMonitor, false)}),
-                            workers);
-                    },
+                .makeSession = [this](const std::filesystem::path& directory) -> std::unique_ptr<AudioCheckSession> {
+                    return std::make_unique<CaptureCheckSession>(
+                        captures({.directory = directory,
+                                  .meetingID = UUID(),
+                                  .deviceID = "test",
+                                  .plan = CapturePlan::initial(ResolvedSystemAudioEngine::outputMonitor, false)}),
+                        workers);
+                },
                 .makePlayer = [this] { return std::make_unique<FakeAudioPlayer>(player); },
                 .probe = AudioCheckTrackProbe::decoding(opener),
                 .fingerprint = [] { return std::optional<std::string>(std::string(64, 'a')); }};
@@ -75,8 +76,8 @@ protected:
 
     // Runs one check to its verdict, playing `room` into the microphone and `speakers` into
     // the output while it listens; `duringCheck` runs after the third second.
-    void runCheck(const std::optional<std::filesystem::path>& room, const std::optional<std::filesystem::path>& speakers,
-                  const std::function<void()>& duringCheck = {}) {
+    void runCheck(const std::optional<std::filesystem::path>& room,
+                  const std::optional<std::filesystem::path>& speakers, const std::function<void()>& duringCheck = {}) {
         TaskScope scope(loop);
         scope.spawn(check->run());
         ASSERT_TRUE(loop.runUntil([&] { return check->running.get() && loop.pendingTimers() > 0; }, 30));
@@ -110,7 +111,6 @@ protected:
     std::filesystem::path speech;
     std::filesystem::path tone;
     std::unique_ptr<AudioCheck> check;
-
 };
 
 TEST_F(AudioCheckServer, SpeechAndATonePassBothTracksAndLeaveAReceipt) {

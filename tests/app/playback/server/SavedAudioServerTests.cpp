@@ -100,12 +100,16 @@ private:
     Heard played(std::vector<std::filesystem::path> files, SavedAudioSource source, std::vector<double> lengths = {},
                  float rate = 1.0F, std::optional<double> seekTo = std::nullopt) {
         Speakers speakers;
-        if (!test::pumpUntil(loop_, [&] { return speakers.started(); }, 10)) QTest::qFail("parec heard nothing", __FILE__, __LINE__);
+        if (!test::pumpUntil(
+                loop_, [&] { return speakers.started(); }, 10))
+            QTest::qFail("parec heard nothing", __FILE__, __LINE__);
         playback_.setRate(rate);
         playback_.play(std::move(files), std::move(source), std::move(lengths));
-        test::pumpUntil(loop_, [&] { return playback_.isPlaying.get(); }, 10);
+        test::pumpUntil(
+            loop_, [&] { return playback_.isPlaying.get(); }, 10);
         if (seekTo) playback_.seek(*seekTo);
-        test::pumpUntil(loop_, [&] { return !playback_.isPlaying.get() && !playback_.isSeeking.get(); }, 20);
+        test::pumpUntil(
+            loop_, [&] { return !playback_.isPlaying.get() && !playback_.isSeeking.get(); }, 20);
         QTest::qWait(300);
         return speakers.stop();
     }
@@ -148,7 +152,9 @@ private slots:
         for (int time = 0; time < 2; ++time) {
             playback_.stop();
             playback_.play({tone}, recording());
-            QVERIFY2(test::pumpUntil(loop_, [&] { return !playback_.isLoading.get(); }, 5), "it never opened");
+            QVERIFY2(test::pumpUntil(
+                         loop_, [&] { return !playback_.isLoading.get(); }, 5),
+                     "it never opened");
             QVERIFY2(!playback_.error.get(), playback_.error.get().value_or("").c_str());
         }
     }
@@ -197,10 +203,15 @@ private slots:
         QVERIFY(window.view().canListenToSample);
 
         Speakers speakers;
-        QVERIFY2(test::pumpUntil(parts.loop, [&] { return speakers.started(); }, 10), "parec heard nothing");
+        QVERIFY2(test::pumpUntil(
+                     parts.loop, [&] { return speakers.started(); }, 10),
+                 "parec heard nothing");
         window.listenToSample();
-        QVERIFY2(test::pumpUntil(parts.loop, [&] { return playback.isPlaying.get(); }, 10), "the sample never played");
-        test::pumpUntil(parts.loop, [&] { return !playback.isPlaying.get(); }, 20);
+        QVERIFY2(test::pumpUntil(
+                     parts.loop, [&] { return playback.isPlaying.get(); }, 10),
+                 "the sample never played");
+        test::pumpUntil(
+            parts.loop, [&] { return !playback.isPlaying.get(); }, 20);
         QTest::qWait(300);
         const Heard heard = speakers.stop();
         QVERIFY2(!playback.error.get(), playback.error.get().value_or("").c_str());
@@ -212,7 +223,8 @@ private slots:
         const std::filesystem::path fifo = folder_.path() / "never.m4a";
         QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
         playback_.play({fifo}, recording());
-        QVERIFY(test::pumpUntil(loop_, [&] { return playback_.error.get().has_value(); }, 2));
+        QVERIFY(test::pumpUntil(
+            loop_, [&] { return playback_.error.get().has_value(); }, 2));
         QVERIFY(!playback_.isLoading.get());
         QVERIFY(playback_.source.get());
     }

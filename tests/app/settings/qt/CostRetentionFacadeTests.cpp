@@ -48,8 +48,8 @@ private slots:
     }
 
     void thePickerEditsTheDraftsRule() {
-        QCOMPARE(retention_->choices(), (QList<QString>{"Keep forever", "Delete some days after notes",
-                                                        "Delete after notes are written"}));
+        QCOMPARE(retention_->choices(),
+                 (QList<QString>{"Keep forever", "Delete some days after notes", "Delete after notes are written"}));
         QCOMPARE(retention_->choice(), 0);
         QVERIFY(!retention_->daysShown());
         retention_->choose(1);
@@ -85,7 +85,8 @@ private slots:
         // The sentence follows the saved budget only.
         QCOMPARE(cost_->spending(), QString("This month: ~$0.00 (estimate from your rates)"));
         draft_->save();
-        QCOMPARE(cost_->spending(), QString("This month: ~$0.00 (estimate from your rates) of your $12.50 budget (0%)"));
+        QCOMPARE(cost_->spending(),
+                 QString("This month: ~$0.00 (estimate from your rates) of your $12.50 budget (0%)"));
         cost_->commitBudget("0");
         QVERIFY(!cost_->budgetOn());
         cost_->setBudgetOn(true);

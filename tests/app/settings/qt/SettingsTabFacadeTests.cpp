@@ -1,7 +1,7 @@
 // The faces of the Recording and Help tabs and the window's tab list over the real store and app
 // model: an engine change sets that engine's model and rows, the vocabulary typed reaches the
-// save's check, a price typed in the person's locale; the comparison's engine preset, its run without samples and while recording;
-// the tabs shown once the backup row and the desktop search switch are given, and that switch.
+// save's check, a price typed in the person's locale; the comparison's engine preset, its run without samples and while
+// recording; the tabs shown once the backup row and the desktop search switch are given, and that switch.
 #include <QCoreApplication>
 #include <QLocale>
 #include <QSignalSpy>
@@ -88,8 +88,8 @@ private slots:
         QCOMPARE(recording().priced(), true);
         QVERIFY(recording().languages().isEmpty());
 
-        recording().setEngineIndex(static_cast<int>(recording().engines().indexOf(
-            QStringLiteral("whisper.cpp (on this computer, one-time download)"))));
+        recording().setEngineIndex(static_cast<int>(
+            recording().engines().indexOf(QStringLiteral("whisper.cpp (on this computer, one-time download)"))));
         QCOMPARE(recording().modelKind(), QStringLiteral("whisper"));
         QCOMPARE(recording().whisperModels().at(recording().whisperModelIndex()),
                  QStringLiteral("Multilingual, most accurate (v3)"));
@@ -112,7 +112,8 @@ private slots:
         recording().setVocabulary(QStringLiteral("Ana Ruiz\nKubernetes\n"));
         draft_->save();
         QCOMPARE(draft_->saveError().get(), std::nullopt);
-        QCOMPARE(parts_->store->settings().get().synced.vocabulary, (std::vector<std::string>{"Ana Ruiz", "Kubernetes"}));
+        QCOMPARE(parts_->store->settings().get().synced.vocabulary,
+                 (std::vector<std::string>{"Ana Ruiz", "Kubernetes"}));
     }
 
     void aPriceIsReadInThePersonsLocaleAndShownBack() {
@@ -131,9 +132,12 @@ private slots:
         QTest::addColumn<QString>("engine");
         QTest::newRow("PocketSphinx") << int(AIProvider::onDevice) << "auto"
                                       << "On-device (PocketSphinx)";
-        QTest::newRow("whisper v3") << int(AIProvider::whisper) << "v3" << "Whisper v3 (multilingual)";
-        QTest::newRow("whisper v2") << int(AIProvider::whisper) << "v2" << "Whisper v2 (English)";
-        QTest::newRow("Ollama") << int(AIProvider::ollama) << "gemma4:e2b-it-qat" << "Ollama (local, experimental)";
+        QTest::newRow("whisper v3") << int(AIProvider::whisper) << "v3"
+                                    << "Whisper v3 (multilingual)";
+        QTest::newRow("whisper v2") << int(AIProvider::whisper) << "v2"
+                                    << "Whisper v2 (English)";
+        QTest::newRow("Ollama") << int(AIProvider::ollama) << "gemma4:e2b-it-qat"
+                                << "Ollama (local, experimental)";
         QTest::newRow("a cloud engine keeps the first") << int(AIProvider::groq) << "whisper-large-v3-turbo"
                                                         << "On-device (PocketSphinx)";
     }

@@ -73,7 +73,8 @@ private slots:
         const CommandsFacade commands({}, {});
         for (const Row& row : rows) {
             const std::string_view name = AppCommands::name(row.command);
-            const CommandFacade* face = commands.command(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+            const CommandFacade* face =
+                commands.command(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
             QVERIFY(face);
             const QList<QKeySequence> bound = QKeySequence::keyBindings(row.key);
             if (row.key != QKeySequence::UnknownKey && !bound.isEmpty()) {

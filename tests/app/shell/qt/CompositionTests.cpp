@@ -66,7 +66,8 @@ private slots:
 
     void theCompositionLeavesUnbuiltExactlyWhatTheListHolds() {
         FakePlatform layers(home_->path());
-        const std::unique_ptr<AppComposition> composition = AppComposition::build(layers.platform(), LaunchRequest{}, 0);
+        const std::unique_ptr<AppComposition> composition =
+            AppComposition::build(layers.platform(), LaunchRequest{}, 0);
         QVERIFY(composition);
         QCOMPARE(composition->startupProblem(), QString());
 
@@ -81,19 +82,24 @@ private slots:
         std::ranges::set_difference(unbuilt, listed, std::back_inserter(missing));
         std::vector<std::string> nowBuilt;
         std::ranges::set_difference(listed, unbuilt, std::back_inserter(nowBuilt));
-        QVERIFY2(missing.empty(), ("left unset but not in not-built.txt (the whole list now is in artifacts/not-built.txt):\n" + joined(missing)).c_str());
+        QVERIFY2(missing.empty(),
+                 ("left unset but not in not-built.txt (the whole list now is in artifacts/not-built.txt):\n" +
+                  joined(missing))
+                     .c_str());
         QVERIFY2(nowBuilt.empty(), ("built now, so remove from not-built.txt:\n" + joined(nowBuilt)).c_str());
     }
 
     // The two ways to bring a recording into the library are wired, not stand-ins.
     void importingRecordingsIsWired() {
         FakePlatform layers(home_->path());
-        const std::unique_ptr<AppComposition> composition = AppComposition::build(layers.platform(), LaunchRequest{}, 0);
+        const std::unique_ptr<AppComposition> composition =
+            AppComposition::build(layers.platform(), LaunchRequest{}, 0);
         QVERIFY(composition);
         const std::vector<std::string> unbuilt = composition->notBuilt().lines();
-        for (const char* name : {"hook MainWindow.importAudio", "hook MainWindow.chooseAndImport",
-                                 "command importRecordings"}) {
-            const bool listed = std::ranges::any_of(unbuilt, [name](const std::string& line) { return line.starts_with(name); });
+        for (const char* name :
+             {"hook MainWindow.importAudio", "hook MainWindow.chooseAndImport", "command importRecordings"}) {
+            const bool listed =
+                std::ranges::any_of(unbuilt, [name](const std::string& line) { return line.starts_with(name); });
             QVERIFY2(!listed, name);
         }
     }
@@ -101,7 +107,8 @@ private slots:
     // Notes a writer returns are reviewed before they are stored: an attendee nobody noted goes.
     void writtenNotesLoseWhatTheirSourcesDoNotHold() {
         FakePlatform layers(home_->path());
-        const std::unique_ptr<AppComposition> composition = AppComposition::build(layers.platform(), LaunchRequest{}, 0);
+        const std::unique_ptr<AppComposition> composition =
+            AppComposition::build(layers.platform(), LaunchRequest{}, 0);
         QVERIFY(composition);
         const AppModel& model = composition->services()->model();
         const std::string reviewed = model.notesReview->review(
@@ -162,8 +169,9 @@ private slots:
             const auto resultsFor = [&](const std::string& text) {
                 std::optional<std::vector<std::string>> answer;
                 offered->results({text}, {}, [&answer](std::vector<std::string> ids) { answer = std::move(ids); });
-                return layers.loop.runUntil([&] { return answer.has_value(); }, 30) ? *answer
-                                                                                     : std::vector<std::string>{"unanswered"};
+                return layers.loop.runUntil([&] { return answer.has_value(); }, 30)
+                           ? *answer
+                           : std::vector<std::string>{"unanswered"};
             };
             // The indexer hands the provider its entries in the background.
             for (int turn = 0; turn < 300 && resultsFor("budget").empty(); ++turn) {
@@ -209,7 +217,8 @@ private slots:
             if (!c.on) continue;
             updates->checkForUpdates();
             const auto asked = [&layers, feed] {
-                return std::ranges::any_of(layers.http->sent(), [feed](const HTTPRequest& sent) { return sent.url == feed; });
+                return std::ranges::any_of(layers.http->sent(),
+                                           [feed](const HTTPRequest& sent) { return sent.url == feed; });
             };
             QVERIFY2(layers.loop.runUntil(asked, 30), c.name);
         }

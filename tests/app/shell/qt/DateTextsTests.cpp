@@ -78,8 +78,9 @@ private slots:
             const Meeting newest = app.store().meetings().get().front();
             QCOMPARE(QString::fromStdString(newest.title), QStringLiteral("Budget review"));
             // A failed attempt puts the meeting on a card of Recording Recovery.
-            app.store().modify(newest.id, [](Meeting& meeting) { meeting.state = Meeting::State::failed; },
-                               MeetingStore::SaveTiming::immediate);
+            app.store().modify(
+                newest.id, [](Meeting& meeting) { meeting.state = Meeting::State::failed; },
+                MeetingStore::SaveTiming::immediate);
             app.window().showingRecordingRecovery.set(true);
             RecordingRecoveryFacade* recovery = root->library()->recovery();
             QVERIFY(app.loop().runUntil([recovery] { return !recovery->items().isEmpty(); }, 30));
@@ -100,7 +101,8 @@ private slots:
                 {"library row", rows->data(rows->index(0), LibraryRowListModel::dateRole).toString(), c.day},
                 {"recovery card", recovery->items().front().date, c.day},
                 {"Granola import preview",
-                 QString::fromStdString(GranolaImportFacade::detailOf(imported)).section(QStringLiteral(" \u00B7 "), 0, 0),
+                 QString::fromStdString(GranolaImportFacade::detailOf(imported))
+                     .section(QStringLiteral(" \u00B7 "), 0, 0),
                  c.day},
                 {"home screen row",
                  attention->data(attention->index(0), HomeRowListModel::detailRole)
@@ -109,10 +111,10 @@ private slots:
                  c.dayAndTime},
             };
             for (const Place& place : places) {
-                QVERIFY2(place.shown == place.expected, qPrintable(QStringLiteral("%1 under %2: \"%3\", not \"%4\"")
-                                                                       .arg(QLatin1String(place.name),
-                                                                            QLatin1String(c.timeLocale), place.shown,
-                                                                            place.expected)));
+                QVERIFY2(place.shown == place.expected,
+                         qPrintable(QStringLiteral("%1 under %2: \"%3\", not \"%4\"")
+                                        .arg(QLatin1String(place.name), QLatin1String(c.timeLocale), place.shown,
+                                             place.expected)));
             }
         }
     }

@@ -37,7 +37,8 @@ class DesktopLinksTests : public QObject {
                             .title = "Stand-up",
                             .start = now - 300.0,
                             .end = now + 600.0};
-        event.conference = ConferenceLink{.url = "https://meet.google.com/abc-defg-hij", .kind = ConferenceLink::Kind::meet};
+        event.conference =
+            ConferenceLink{.url = "https://meet.google.com/abc-defg-hij", .kind = ConferenceLink::Kind::meet};
         CalendarOverview calendar{.hasAccounts = true, .hasRefreshed = true, .hasSelectedCalendars = true};
         calendar.upcoming.push_back(event);
         app.services().calendar().overview.set(std::move(calendar));

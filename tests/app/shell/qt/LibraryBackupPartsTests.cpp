@@ -45,8 +45,8 @@ private:
         return parts_->question()->answer(static_cast<std::size_t>(found - buttons.begin()));
     }
     std::string titleOnDisk(const UUID& id) {
-        const auto meeting = DocumentCoding::decoded<Meeting>(
-            test::readFile(parts_->root / "meetings" / id.text() / "meeting.json"));
+        const auto meeting =
+            DocumentCoding::decoded<Meeting>(test::readFile(parts_->root / "meetings" / id.text() / "meeting.json"));
         return meeting ? meeting->title : "unreadable";
     }
 
@@ -86,7 +86,8 @@ private slots:
 
     void aRestoreReloadsTheBackupInsteadOfSavingTheWaitingEdit() {
         const UUID id = parts_->newMeeting();
-        parts_->store->modify(id, [](Meeting& meeting) { meeting.title = "Kickoff"; }, MeetingStore::SaveTiming::immediate);
+        parts_->store->modify(
+            id, [](Meeting& meeting) { meeting.title = "Kickoff"; }, MeetingStore::SaveTiming::immediate);
         parts_->store->flushPendingSaves();
 
         const std::filesystem::path chosen = parts_->scratch / "Backup";
@@ -113,7 +114,8 @@ private slots:
         QVERIFY(!parts_->store->libraryOperation().get());
 
         // Saves go on after the restore.
-        parts_->store->modify(id, [](Meeting& meeting) { meeting.title = "After"; }, MeetingStore::SaveTiming::immediate);
+        parts_->store->modify(
+            id, [](Meeting& meeting) { meeting.title = "After"; }, MeetingStore::SaveTiming::immediate);
         parts_->store->flushPendingSaves();
         QCOMPARE(titleOnDisk(id), std::string("After"));
     }

@@ -21,8 +21,9 @@ namespace {
 // How many lines of the shared log name the event.
 int shownLines() {
     const std::vector<std::string> lines = DiagnosticLog::shared().tail(20);
-    return static_cast<int>(std::ranges::count_if(
-        lines, [](const std::string& line) { return line.find(R"("event":"window.libraryShown")") != std::string::npos; }));
+    return static_cast<int>(std::ranges::count_if(lines, [](const std::string& line) {
+        return line.find(R"("event":"window.libraryShown")") != std::string::npos;
+    }));
 }
 
 }  // namespace

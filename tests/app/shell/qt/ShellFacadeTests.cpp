@@ -44,7 +44,8 @@ private slots:
         int runs = 0;
         StartSteps steps;
         steps.add([&runs] { ++runs; });
-        const QString sentence = QStringLiteral("Another Nolt is already using this library. Quit it, then open Nolt again.");
+        const QString sentence =
+            QStringLiteral("Another Nolt is already using this library. Quit it, then open Nolt again.");
         FakeAppLifecycle app;
         CountingFirstFrames firstFrames;
         ShellFacade shell(nullptr, steps, sentence, app, firstFrames);

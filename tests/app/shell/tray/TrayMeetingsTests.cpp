@@ -19,9 +19,10 @@ namespace {
 // gdbus against this process's own menu, spinning the event loop meanwhile.
 QString callMenu(const QString& method, const QStringList& arguments) {
     QProcess gdbus;
-    QStringList all{QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
-                    QDBusConnection::sessionBus().baseService(), QStringLiteral("--object-path"),
-                    QString::fromLatin1(StatusNotifierTray::menuPath), QStringLiteral("--method"), method};
+    QStringList all{QStringLiteral("call"),          QStringLiteral("--session"),
+                    QStringLiteral("--dest"),        QDBusConnection::sessionBus().baseService(),
+                    QStringLiteral("--object-path"), QString::fromLatin1(StatusNotifierTray::menuPath),
+                    QStringLiteral("--method"),      method};
     all += QStringLiteral("--");
     all += arguments;
     QSignalSpy done(&gdbus, &QProcess::finished);
@@ -35,13 +36,14 @@ QString layout() { return callMenu(QStringLiteral("com.canonical.dbusmenu.GetLay
 CalendarOverview today(Timestamp now) {
     CalendarOverview calendar{.hasAccounts = true, .hasRefreshed = true, .hasSelectedCalendars = true};
     for (int index = 0; index < 6; ++index) {
-        calendar.upcoming.push_back(CalendarEvent{.id = "event-" + std::to_string(index),
-                                                  .provider = CalendarProviderKind::google,
-                                                  .accountID = "work",
-                                                  .calendarID = "primary",
-                                                  .title = index == 0 ? "Launch review" : "Call " + std::to_string(index),
-                                                  .start = now + (index == 0 ? -60.0 : 3600.0 * index),
-                                                  .end = now + 3600.0 * index + 1800});
+        calendar.upcoming.push_back(
+            CalendarEvent{.id = "event-" + std::to_string(index),
+                          .provider = CalendarProviderKind::google,
+                          .accountID = "work",
+                          .calendarID = "primary",
+                          .title = index == 0 ? "Launch review" : "Call " + std::to_string(index),
+                          .start = now + (index == 0 ? -60.0 : 3600.0 * index),
+                          .end = now + 3600.0 * index + 1800});
     }
     return calendar;
 }
@@ -67,8 +69,8 @@ private slots:
         QTRY_VERIFY(tray.available());
 
         const QString served = layout();
-        for (const QString& label : {QStringLiteral("Start notes for"), QStringLiteral("Now  Launch review"),
-                                     QStringLiteral("Call 4")}) {
+        for (const QString& label :
+             {QStringLiteral("Start notes for"), QStringLiteral("Now  Launch review"), QStringLiteral("Call 4")}) {
             QVERIFY2(served.contains(label), qPrintable(label + QStringLiteral(" in ") + served));
         }
         QVERIFY2(!served.contains(QStringLiteral("Call 5")), qPrintable(served));
@@ -83,8 +85,11 @@ private slots:
         QCOMPARE(started, std::vector<std::string>{calendar.get().upcoming[0].key()});
 
         CalendarOverview soon{.hasAccounts = true, .hasRefreshed = true, .hasSelectedCalendars = true};
-        soon.upcoming.push_back(CalendarEvent{.id = "soon", .provider = CalendarProviderKind::google, .title = "Soon",
-                                              .start = clock.now() + 1.0, .end = clock.now() + 1800});
+        soon.upcoming.push_back(CalendarEvent{.id = "soon",
+                                              .provider = CalendarProviderKind::google,
+                                              .title = "Soon",
+                                              .start = clock.now() + 1.0,
+                                              .end = clock.now() + 1800});
         calendar.set(std::move(soon));
         QVERIFY2(!layout().contains(QStringLiteral("Now  Soon")), qPrintable(layout()));
         clock.advance(1.5);

@@ -49,12 +49,13 @@ private slots:
         QVERIFY(parts_->open());
         MeetingStore& store = *parts_->store;
         editing_ = std::make_unique<SpeakerReviewEditing>(store, *parts_->model, parts_->loop.clock());
-        finder_ = std::make_unique<SpeakerFinder>(SpeakerFinder::Services{.loop = parts_->loop,
-                                                                          .store = store,
-                                                                          .files = parts_->services.files,
-                                                                          .audio = parts_->audioFiles,
-                                                                          .model = *parts_->model,
-                                                                          .engines = [](SpeakerEngine) { return nullptr; }});
+        finder_ =
+            std::make_unique<SpeakerFinder>(SpeakerFinder::Services{.loop = parts_->loop,
+                                                                    .store = store,
+                                                                    .files = parts_->services.files,
+                                                                    .audio = parts_->audioFiles,
+                                                                    .model = *parts_->model,
+                                                                    .engines = [](SpeakerEngine) { return nullptr; }});
         windows_ = std::make_unique<SpeakerReviewWindowsFacade>(
             SpeakerReviewWindow::Services{.store = store,
                                           .editing = *editing_,

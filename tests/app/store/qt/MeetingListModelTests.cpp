@@ -72,7 +72,8 @@ private slots:
         const QPersistentModelIndex followed = model.index(1);  // B
 
         const Meeting made = store->create(MeetingCaptureMode::thisComputer);
-        store->modify(b.id, [](Meeting& m) { m.title = "B renamed"; }, MeetingStore::SaveTiming::immediate);
+        store->modify(
+            b.id, [](Meeting& m) { m.title = "B renamed"; }, MeetingStore::SaveTiming::immediate);
         QVERIFY(store->remove(c.id));
         Meeting imported = meetingAt(250, "Imported");
         imported.externalImportKey = std::string("granola:7");
@@ -105,7 +106,8 @@ private slots:
 
         QSignalSpy errors(&facade, &MeetingStoreFacade::storageErrorChanged);
         library.services.faults.failFrom(FileOperation::rename, 1, ENOSPC);
-        store->modify(a.id, [](Meeting& m) { m.title = "Unsaved"; }, MeetingStore::SaveTiming::immediate);
+        store->modify(
+            a.id, [](Meeting& m) { m.title = "Unsaved"; }, MeetingStore::SaveTiming::immediate);
         store->finishWrites();
         QCOMPARE(errors.count(), 1);
         QVERIFY(facade.storageError().startsWith(QStringLiteral("Could not save meeting: ")));

@@ -25,8 +25,10 @@ private:
         ModelRecommendations::Engine engine;
         engine.id = id;
         engine.displayName = std::move(name);
-        engine.gguf = GGUFFile{.url = "https://models.example/" + id, .sha256 = std::string(64, 'a'),
-                               .sizeBytes = size, .fileName = id + ".gguf"};
+        engine.gguf = GGUFFile{.url = "https://models.example/" + id,
+                               .sha256 = std::string(64, 'a'),
+                               .sizeBytes = size,
+                               .fileName = id + ".gguf"};
         return engine;
     }
 
@@ -59,7 +61,8 @@ private slots:
         models_ = std::make_unique<LocalModelStore>(files_, parts_->root);
         QVERIFY(models_->prepareRoot());
         table_ = ModelRecommendations();
-        for (const auto& engine : {writer("a-large", "Qwen 3 (8B, slower)", 5000), writer("b-small", "Gemma 2B", 2000)}) {
+        for (const auto& engine :
+             {writer("a-large", "Qwen 3 (8B, slower)", 5000), writer("b-small", "Gemma 2B", 2000)}) {
             table_.writers[engine.id] = engine;
         }
         desktop_ = std::make_unique<test::FakeDesktop>(parts_->services.trash);
@@ -95,9 +98,10 @@ private slots:
             bool largeInUse;
             bool smallInUse;
         };
-        for (const Choice& choice : std::vector<Choice>{{"built-in small", AIProvider::embeddedLlama, "b-small", false, true},
-                                                        {"built-in large", AIProvider::embeddedLlama, "a-large", true, false},
-                                                        {"another provider", AIProvider::ollama, "b-small", false, false}}) {
+        for (const Choice& choice :
+             std::vector<Choice>{{"built-in small", AIProvider::embeddedLlama, "b-small", false, true},
+                                 {"built-in large", AIProvider::embeddedLlama, "a-large", true, false},
+                                 {"another provider", AIProvider::ollama, "b-small", false, false}}) {
             QSignalSpy changes(face_.get(), &PrivateAIModelsFacade::changed);
             chooseWriter(choice.provider, choice.model);
             QVERIFY2(!changes.isEmpty(), choice.name);
@@ -119,8 +123,9 @@ private slots:
         QVERIFY(face_->confirming());
         QCOMPARE(face_->deleteTitle(), "Delete Gemma 2B?");
         QCOMPARE(face_->deleteButton(), "Delete 2 KB");
-        QCOMPARE(face_->deleteMessage(), "Nolt writes your notes with this model. After deleting it, set up private AI "
-                                         "again or choose another writer. Your meetings are not affected.");
+        QCOMPARE(face_->deleteMessage(),
+                 "Nolt writes your notes with this model. After deleting it, set up private AI "
+                 "again or choose another writer. Your meetings are not affected.");
         face_->dismissDelete();
         QVERIFY(!face_->confirming());
         QCOMPARE(face_->rows().size(), 2);

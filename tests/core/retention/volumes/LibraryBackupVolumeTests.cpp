@@ -38,15 +38,16 @@ fs::path fromEnvironment(const char* name) {
 ::testing::AssertionResult sameTime(fs::file_time_type copied, fs::file_time_type original) {
     const auto apart = copied > original ? copied - original : original - copied;
     if (apart <= std::chrono::microseconds(1)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << std::chrono::duration_cast<std::chrono::nanoseconds>(apart).count() << " ns apart";
+    return ::testing::AssertionFailure() << std::chrono::duration_cast<std::chrono::nanoseconds>(apart).count()
+                                         << " ns apart";
 }
 
 // A folder of its own on a mount of the volume, emptied again when the test ends so that the
 // next test has the whole volume.
 class VolumeFolder {
 public:
-    explicit VolumeFolder(const fs::path& mount) : mount_(mount), path_(mount / ("test-" + std::to_string(::getpid()))) {
+    explicit VolumeFolder(const fs::path& mount)
+        : mount_(mount), path_(mount / ("test-" + std::to_string(::getpid()))) {
         fs::create_directory(path_);
     }
     ~VolumeFolder() {
@@ -84,14 +85,17 @@ const std::map<std::string, std::string> kStaying{
 class MountedVolume : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(volume_.empty()) << "run through tests/support/services/mounted-volume.sh, which mounts the volume";
+        ASSERT_FALSE(volume_.empty())
+            << "run through tests/support/services/mounted-volume.sh, which mounts the volume";
         struct statfs described {};
         ASSERT_EQ(::statfs(volume_.c_str(), &described), 0);
         // The volume is really of its kind, not a folder of the disk the build is on.
         const std::string kind = std::getenv("NOLT_TEST_VOLUME_KIND");
-        ASSERT_EQ(static_cast<unsigned long>(described.f_type), kind == "ext4" ? EXT4_SUPER_MAGIC : TMPFS_MAGIC) << kind;
+        ASSERT_EQ(static_cast<unsigned long>(described.f_type), kind == "ext4" ? EXT4_SUPER_MAGIC : TMPFS_MAGIC)
+            << kind;
         ASSERT_NE(fs::status(volume_).type(), fs::file_type::not_found);
-        struct stat onVolume {}, onDisk {};
+        struct stat onVolume {
+        }, onDisk{};
         ASSERT_EQ(::stat(volume_.c_str(), &onVolume), 0);
         ASSERT_EQ(::stat(disk_.path().c_str(), &onDisk), 0);
         ASSERT_NE(onVolume.st_dev, onDisk.st_dev) << "the build's temporary folder is on the volume";
@@ -137,7 +141,8 @@ TEST_F(MountedVolume, ALibraryIsBackedUpAndRestoredOnTheVolumeAndAcrossToTheDisk
         EXPECT_EQ(snapshot(backup / "library"), kContent);
         EXPECT_TRUE(sameTime(fs::last_write_time(backup / "library" / "meetings" / "A" / "meeting.json"), kept));
         EXPECT_EQ(test::namesStartingWith(backup.parent_path(), "."), std::vector<std::string>{});
-        auto valid = LibraryBackup::validate(files_, backup, [] { return false; }, [](auto&) {});
+        auto valid = LibraryBackup::validate(
+            files_, backup, [] { return false; }, [](auto&) {});
         ASSERT_TRUE(valid) << valid.error().description();
         EXPECT_EQ(valid->meetingCount, 2);
 

@@ -20,11 +20,14 @@ DetailTestControl* control = nullptr;
 
 TestApp& app() { return *TestApp::running(); }
 
-void change(const UUID& id, const std::function<void(Meeting&)>& edit) { LibraryEdits::change(app().store(), id, edit); }
+void change(const UUID& id, const std::function<void(Meeting&)>& edit) {
+    LibraryEdits::change(app().store(), id, edit);
+}
 
 // A microphone recording of 24 s at a fifth of full scale, long enough for every passage.
 AudioArtifact addRecording(const UUID& id) {
-    return LibraryEdits::addRecording(app().store(), id, AudioArtifact::Source::microphone, WaveFiles::level(24, 0.2f)).first;
+    return LibraryEdits::addRecording(app().store(), id, AudioArtifact::Source::microphone, WaveFiles::level(24, 0.2f))
+        .first;
 }
 
 void addPassages(const UUID& id, const AudioArtifact& part, const std::vector<std::string>& texts) {
@@ -192,7 +195,8 @@ void DetailTestControl::confirmNotes(const QString& meetingID) {
         // The "ready" meeting's decision and action are said by its third and fourth passages.
         const std::vector<EvidenceClaim> claims = EvidenceReview::claims(meeting.enhancedNotes);
         for (std::size_t index = 0; index < claims.size() && index + 2 < meeting.transcriptSegments.size(); ++index) {
-            meeting.evidenceLinks.push_back(EvidenceLink::make(claims[index].key, meeting.transcriptSegments[index + 2].id, now));
+            meeting.evidenceLinks.push_back(
+                EvidenceLink::make(claims[index].key, meeting.transcriptSegments[index + 2].id, now));
         }
         if (meeting.transcriptSegments.size() > 1) meeting.pinnedSegmentIDs = {meeting.transcriptSegments[1].id};
     });

@@ -142,7 +142,7 @@ void TestControl::setAnswer(QString answer) {
 void TestControl::askAlert(const QString& title, const QString& message, const QStringList& buttons) {
     Prompt prompt{.kind = Prompt::Kind::alert, .title = title.toStdString(), .message = message.toStdString()};
     for (qsizetype index = 0; index < buttons.size(); ++index) {
-        const PromptButton::Role role = index == 0 ? PromptButton::Role::primary
+        const PromptButton::Role role = index == 0                    ? PromptButton::Role::primary
                                         : index == buttons.size() - 1 ? PromptButton::Role::cancel
                                                                       : PromptButton::Role::normal;
         prompt.buttons.push_back({buttons[index].toStdString(), role});
@@ -263,8 +263,8 @@ void TestControl::removeAllMeetings() {
 void TestControl::storeAudioCheck(bool passed) {
     std::optional<AudioCheckReceipt> receipt;
     if (passed) {
-        receipt = AudioCheckReceipt{.checkedAt = current->loop().clock().now(), .microphoneLevel = 0.4,
-                                    .systemLevel = 0.3};
+        receipt =
+            AudioCheckReceipt{.checkedAt = current->loop().clock().now(), .microphoneLevel = 0.4, .systemLevel = 0.3};
     }
     current->model().audioCheckReceipt.set(std::move(receipt));
     settle();
@@ -302,7 +302,9 @@ void TestControl::setCalendarConnected(bool connected) {
                                 .title = index == 0 ? "Launch review" : "Customer call " + std::to_string(index),
                                 .start = now + (index == 0 ? -300.0 : 3600.0 * index),
                                 .end = now + (index == 0 ? 1500.0 : 3600.0 * index + 1800)};
-            if (index == 0) event.conference = ConferenceLink{.url = "https://zoom.example/j/1", .kind = ConferenceLink::Kind::zoom};
+            if (index == 0)
+                event.conference =
+                    ConferenceLink{.url = "https://zoom.example/j/1", .kind = ConferenceLink::Kind::zoom};
             calendar.upcoming.push_back(std::move(event));
         }
     }
@@ -344,7 +346,8 @@ void TestControl::stopAsking() {
 
 TestApp::TestApp() : composition_(seededAndBuilt()), panels(composition_->prompts()) {
     if (!composition_ || !composition_->services()) qFatal("TestApp: the app did not open its library");
-    if (!layers.loop.runUntil([this] { return !store().loading().get(); }, 30)) qFatal("TestApp: the library did not load");
+    if (!layers.loop.runUntil([this] { return !store().loading().get(); }, 30))
+        qFatal("TestApp: the library did not load");
     fileDesignSync();
     layers.http->answer(usageEndpoint, 204);
     asking = std::make_unique<TaskScope>(layers.loop);
@@ -420,7 +423,8 @@ void TestApp::loseDemoAudio(bool lost) {
     }
     // Each place the app looks for it, in turn.
     const std::filesystem::path& program = services().programFolder();
-    while (const std::optional<std::filesystem::path> found = DemoMeeting::bundledAudio(files, program)) files.failOn(*found);
+    while (const std::optional<std::filesystem::path> found = DemoMeeting::bundledAudio(files, program))
+        files.failOn(*found);
 }
 
 void TestApp::useUpdater(const QString& which) {
@@ -439,8 +443,8 @@ void TestApp::useUpdater(const QString& which) {
                                                         QStringLiteral("52"), QStringLiteral("en_US"));
     }
     root_->settings()->setUpdates(fixedCopy || which == QLatin1String("on") ? facade.get()
-                                  : which == QLatin1String("off")          ? updates_
-                                                                           : nullptr);
+                                  : which == QLatin1String("off")           ? updates_
+                                                                            : nullptr);
 }
 
 // The composition over the fakes, after the library it opens has been written: four meetings

@@ -45,7 +45,7 @@ class LibraryWindow;
 class MainWindowState;
 class MeetingStore;
 class UpdateSettingsFacade;
-}
+}  // namespace nolt
 
 namespace nolt::test {
 

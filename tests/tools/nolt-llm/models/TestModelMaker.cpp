@@ -70,18 +70,30 @@ Options parse(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (flag == "--vocab") options.vocab = value();
-        else if (flag == "--out") options.out = value();
-        else if (flag == "--embd") options.embd = number(value());
-        else if (flag == "--layers") options.layers = number(value());
-        else if (flag == "--ff") options.ff = number(value());
-        else if (flag == "--heads") options.heads = number(value());
-        else if (flag == "--kv-heads") options.kvHeads = number(value());
-        else if (flag == "--context") options.context = number(value());
-        else if (flag == "--seed") options.seed = static_cast<uint64_t>(number(value()));
-        else if (flag == "--template") options.chatTemplate = value();
-        else if (flag == "--no-template") options.noTemplate = true;
-        else if (flag == "--eos-bias") options.eosBias = true;
+        if (flag == "--vocab")
+            options.vocab = value();
+        else if (flag == "--out")
+            options.out = value();
+        else if (flag == "--embd")
+            options.embd = number(value());
+        else if (flag == "--layers")
+            options.layers = number(value());
+        else if (flag == "--ff")
+            options.ff = number(value());
+        else if (flag == "--heads")
+            options.heads = number(value());
+        else if (flag == "--kv-heads")
+            options.kvHeads = number(value());
+        else if (flag == "--context")
+            options.context = number(value());
+        else if (flag == "--seed")
+            options.seed = static_cast<uint64_t>(number(value()));
+        else if (flag == "--template")
+            options.chatTemplate = value();
+        else if (flag == "--no-template")
+            options.noTemplate = true;
+        else if (flag == "--eos-bias")
+            options.eosBias = true;
         else if (flag == "--type") {
             const auto found = types.find(value());
             if (found == types.end()) {
@@ -193,15 +205,15 @@ private:
     void fillRow(Fill fill, int64_t rowIndex, std::vector<float>& row) {
         for (float& value : row) {
             switch (fill) {
-            case Fill::ones: value = 1.0f; break;
-            case Fill::noise: value = noise_.next(kWeightAmplitude); break;
-            case Fill::embedding:
-                value = noise_.next(kWeightAmplitude) + (options_.eosBias ? kSharedEmbedding : 0.0f);
-                break;
-            case Fill::output:
-                value = options_.eosBias && rowIndex == endOfText_ ? kEndOfTextWeight
-                                                                   : noise_.next(kWeightAmplitude);
-                break;
+                case Fill::ones: value = 1.0f; break;
+                case Fill::noise: value = noise_.next(kWeightAmplitude); break;
+                case Fill::embedding:
+                    value = noise_.next(kWeightAmplitude) + (options_.eosBias ? kSharedEmbedding : 0.0f);
+                    break;
+                case Fill::output:
+                    value =
+                        options_.eosBias && rowIndex == endOfText_ ? kEndOfTextWeight : noise_.next(kWeightAmplitude);
+                    break;
             }
         }
     }

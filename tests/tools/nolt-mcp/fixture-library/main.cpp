@@ -28,11 +28,13 @@ int main(int argc, char** argv) {
     const nolt::UUID opening = AssistantTestLibrary::addPassage(launch, "Let us review the launch plan.", 5);
     const nolt::UUID date = AssistantTestLibrary::addPassage(launch, "We ship the beta on the first of May.", 42);
     AssistantTestLibrary::addPassage(launch, "Marketing needs the screenshots by Friday.", 95, "system");
-    launch.enhancedNotes = "## Decisions\n- Ship the beta on May 1\n\n## Action items\n"
-                           "- Send screenshots to marketing by Friday";
+    launch.enhancedNotes =
+        "## Decisions\n- Ship the beta on May 1\n\n## Action items\n"
+        "- Send screenshots to marketing by Friday";
     launch.roughNotes = "beta May 1";
     const std::string key = nolt::NoteDocument(launch.enhancedNotes).claims().front().key;
-    launch.evidenceLinks.push_back(nolt::EvidenceLink{.claimKey = key, .segmentID = date, .confirmedAt = launch.createdAt});
+    launch.evidenceLinks.push_back(
+        nolt::EvidenceLink{.claimKey = key, .segmentID = date, .confirmedAt = launch.createdAt});
     library.write(launch);
 
     nolt::Meeting standup = AssistantTestLibrary::meeting("Weekly standup", nolt::Timestamp(799'000'000));
