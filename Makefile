@@ -1,5 +1,5 @@
 # Nolt: the two commands of the README, and a few for developers.
-#   make test   install what is missing, check that the C++ lines a change touched are formatted
+#   make test   install what is missing, check that every C++ file is formatted
 #               (make check-format), build (sanitized debug preset), lint the views (any
 #               qmllint warning fails), run every test through CTest
 #   make run    the same set-up, then build the programs (release preset: nolt, nolt-llm, nolt-mcp
@@ -39,8 +39,7 @@ check-views:
 	@scripts/check-accessible-actions.py src
 	@scripts/check-view-texts.py src
 
-# The C++ lines a change touched follow .clang-format (scripts/check-format.sh says which
-# change); older lines stay as they are.
+# Every C++ file follows .clang-format (scripts/check-format.sh --fix formats them).
 check-format: deps
 	@scripts/check-format.sh
 

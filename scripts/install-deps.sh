@@ -69,7 +69,7 @@ packages=(
   # Cloud handoff: two folders kept in step by rclone and by two Syncthing instances on loopback.
   rclone syncthing
   clang-16 libclang-rt-16-dev libomp-16-dev
-  # The format check of the C++ lines a change touched: clang-format 14 and git-clang-format-14.
+  # The format check of every C++ file: clang-format 14.
   clang-format-14
 )
 
