@@ -2,7 +2,9 @@
 // focus (its first control, unless a control of its own took it first), Tab and Shift+Tab go
 // round its own controls only, Escape closes it where its close policy allows, and when it
 // closes the focus goes back to the control that had it when it opened, if that can still take
-// it.
+// it. Whatever size a sheet asks for, it fits the window it opens in: the window keeps it a
+// margin from its edges and makes it smaller where it has less room, so a sheet whose content
+// can be taller holds that content in a FocusScrollView, under or above a fixed row of its buttons.
 import QtQuick
 import QtQuick.Controls
 
@@ -30,6 +32,7 @@ Dialog {
     }
 
     focus: true
+    margins: 10
 
     onAboutToShow: {
         const focused = sheet.contentItem ? sheet.contentItem.Window.activeFocusItem : null
