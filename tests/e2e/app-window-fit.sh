@@ -2,7 +2,7 @@
 # The app on a laptop's screen with the keyboard, under openbox on an X screen of the size given
 # (NOLT_E2E_SCREEN: 1024x700, 1280x800), on a fresh home: past the welcome ("Skip for now") a new
 # meeting shows in the main window, normal and then maximised through the window manager, with
-# the sheets its toolbar and menus open; then the Settings window on each of its ten tabs, with
+# the sheets its home, toolbar and menus open; then the Settings window on each of its ten tabs, with
 # the sheets its tabs open. Each time every button the accessibility tree shows lies inside the
 # screen and none overlaps another of its window or sheet, no text is cut off by the sheet or
 # window that holds it, the meeting's actions show their titles, and on every tab "Save
@@ -78,6 +78,10 @@ settings_window() { xdotool search --onlyvisible --pid "$app" --name "^Settings$
 start_app
 press "Skip for now"
 wait_for_names "Your conversations, connected."
+window="$(main_window)"
+wait_until "framed the main window" xprop -id "$window" _NET_FRAME_EXTENTS
+press "Recording setup…"
+sheet_fits recording-setup Nolt "Recording setup" dialog
 press "File"
 press "New Meeting" --role "menu item"
 wait_for_names "Start recording"
@@ -129,6 +133,7 @@ for tab in "Setup" "Recording" "Templates" "AI & cost" "Calendar" "Devices" "Pri
 done
 
 # The sheets the tabs open.
+settings_sheet "Setup" recording-check "Review devices and test audio" "Set up recording" dialog
 settings_sheet "Templates" templates "Browse starter templates…" "Find a starting point"
 settings_sheet "AI & cost" ollama "Set up Ollama and download a model" "Set up local AI"
 settings_sheet "Storage" storage "Manage storage…" "Storage" dialog
