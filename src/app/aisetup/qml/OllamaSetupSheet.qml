@@ -13,8 +13,8 @@ Sheet {
 
     parent: Overlay.overlay
     anchors.centerIn: Overlay.overlay
-    width: Math.min(650, Overlay.overlay ? Overlay.overlay.width - 20 : 650)
-    height: Math.min(700, Overlay.overlay ? Overlay.overlay.height - 20 : 700)
+    width: sheet.fittedWidth(650)
+    height: sheet.fittedHeight(700)
     modal: true
     closePolicy: Popup.CloseOnEscape
     padding: 28
