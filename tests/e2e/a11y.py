@@ -30,6 +30,10 @@
 #   value NAME            prints the current, lowest and highest value of the slider or bar NAME
 #   extents               prints "x y width height<TAB>role<TAB>name" of every shown object of the
 #                         role asked for (--role, else push buttons), where it lies on the screen
+#   fit WIDTHxHEIGHT      fails unless every shown button lies inside a screen of that size and
+#                         none overlaps another of its window or sheet, and no shown text (a
+#                         label, a button's title) lies even partly outside the sheet or window
+#                         that holds it, save in a view that scrolls there; says what does not
 #   focus NAME            gives the object NAME the keyboard focus
 #   focused               prints the name of the object that has the keyboard focus
 #   write TEXT            types TEXT through the X server into the field that has the keyboard
@@ -108,10 +112,12 @@ class Failure(Exception):
 
 
 class Node:
-    def __init__(self, tree, bus_name, path):
+    def __init__(self, tree, bus_name, path, parent=None):
         self.tree = tree
         self.bus_name = str(bus_name)
         self.path = str(path)
+        # The shown object whose children the look found this one among, if any.
+        self.parent = parent
         self._proxy = None
         # The state words the look that found this object read, for what that look decides.
         self.states = None
@@ -233,7 +239,7 @@ class Tree:
                     continue
                 found.append((node, str(name)))
                 if not isinstance(held, Exception):
-                    level.extend(Node(self, n, p) for n, p in held)
+                    level.extend(Node(self, n, p, node) for n, p in held)
         return found
 
     def batch(self, calls, at_once=256):
@@ -572,6 +578,77 @@ def extents(tree, args):
         print(f"{x} {y} {width} {height}\t{wanted}\t{shown}")
 
 
+# Roles of the objects that show a text of their own, which a person must see whole.
+TEXT_ROLES = ("label", "heading", "push button", "check box", "radio button", "toggle button", "page tab",
+              "combo box", "link")
+# Roles of what the app clips its content to: its windows and its sheets.
+CLIP_ROLES = ("frame", "window", "dialog")
+
+
+def inside(box, bounds):
+    x, y, width, height = box
+    left, top, room_width, room_height = bounds
+    return left <= x and top <= y and x + width <= left + room_width and y + height <= top + room_height
+
+
+def fit(tree, args):
+    """Fails unless the view fits the screen args.screen ("WIDTHxHEIGHT"): every shown button lies
+    inside the screen, no two shown buttons of one window or sheet overlap, and no shown object with
+    a text of its own lies even partly outside the sheet or window that holds it (which cuts it
+    off), unless it lies in a view that scrolls there (one that holds a scroll bar): a person
+    scrolls to that."""
+    screen = tuple(int(v) for v in args.screen.split("x"))
+    found = tree.shown()
+    calls = []
+    for node, _ in found:
+        calls += [(node, ACCESSIBLE, "GetRoleName", "", ()), (node, COMPONENT, "GetExtents", "u", (0,))]
+    answers = iter(tree.batch(calls))
+    role, box = {}, {}
+    for node, _ in found:
+        named, extent = next(answers), next(answers)
+        role[id(node)] = "" if isinstance(named, Exception) else str(named)
+        box[id(node)] = None if isinstance(extent, Exception) else tuple(int(v) for v in extent)
+    scrollers = {id(node.parent) for node, _ in found if role[id(node)] == "scroll bar" and node.parent}
+
+    def said(node, name):
+        x, y, width, height = box[id(node)]
+        return f"\"{name}\" ({role[id(node)]}) at {x},{y} {width}x{height}"
+
+    wrong, buttons = [], {}
+    name_of = {id(node): name for node, name in found}
+    for node, name in found:
+        kind = role[id(node)]
+        if kind not in TEXT_ROLES or box[id(node)] is None or not name:
+            continue
+        if box[id(node)][2] <= 0 or box[id(node)][3] <= 0:
+            continue
+        # The nearest sheet or window holds the object; above a scrolling view it lies where a
+        # person scrolls to it.
+        holder, scrolled, at = None, False, node.parent
+        while at is not None:
+            scrolled = scrolled or id(at) in scrollers
+            if role.get(id(at)) in CLIP_ROLES and box.get(id(at)):
+                holder = holder or at
+                if not scrolled and not inside(box[id(node)], box[id(at)]):
+                    wrong.append(f"{said(node, name)} is cut off by {said(at, name_of[id(at)])}")
+                    break
+            at = at.parent
+        if kind == "push button":
+            if not inside(box[id(node)], (0, 0) + screen):
+                wrong.append(f"{said(node, name)} lies outside the {args.screen} screen")
+            buttons.setdefault(id(holder), []).append(node)
+    for group in buttons.values():
+        for i, node in enumerate(group):
+            x, y, w, h = box[id(node)]
+            for other in group[i + 1:]:
+                x2, y2, w2, h2 = box[id(other)]
+                if x < x2 + w2 and x2 < x + w and y < y2 + h2 and y2 < y + h:
+                    wrong.append(f"{said(node, name_of[id(node)])} overlaps {said(other, name_of[id(other)])}")
+    print(f"{sum(len(group) for group in buttons.values())} buttons", file=sys.stderr)
+    if wrong:
+        raise Failure("the view does not fit:\n  " + "\n  ".join(wrong))
+
+
 def gone(tree, args):
     tree.until(args.timeout, f"no shown object named {describe_target(args.name, args.role)}",
                lambda: True if not tree.matches(args.name, args.role) else None)
@@ -624,6 +701,7 @@ def parser():
     command("description", "name")
     command("value", "name")
     command("extents")
+    command("fit", "screen")
     command("focus", "name")
     command("focused")
     command("checked", "name")
@@ -635,7 +713,7 @@ def parser():
 
 
 COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "wait-next": wait_next, "gone": gone, "press": press,
-            "click": click, "click-colour": click_colour, "extents": extents, "actions": actions, "type": type_text, "text": text, "description": description, "value": value, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
+            "click": click, "click-colour": click_colour, "extents": extents, "fit": fit, "actions": actions, "type": type_text, "text": text, "description": description, "value": value, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
             "activate": activate, "listen": listen}
 
 

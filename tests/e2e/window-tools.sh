@@ -23,8 +23,9 @@
 #                                 asks the window manager to maximise or restore WINDOW, as a
 #                                 panel's window menu does
 #   buttons_fit WHAT [OPTION...]  fails unless every shown button (of what --within names) lies
-#                                 inside the screen (NOLT_E2E_SCREEN) and none overlaps another;
-#                                 WHAT names the view
+#                                 inside the screen (NOLT_E2E_SCREEN), none overlaps another of
+#                                 its window or sheet, and no text is cut off by the window or
+#                                 sheet that holds it (a11y.py fit); WHAT names the view
 #   screenshot FILE               writes the screen (NOLT_E2E_SCREEN's size) to $artifacts/FILE
 #   import_into_new_meeting FILE  File → "New Meeting", then "Add" → "Import audio…" with FILE
 #                                 typed into the app's file panel; waits until the panel closes
@@ -242,31 +243,9 @@ x.XCloseDisplay(display)
 PY
 }
 buttons_fit() {
-  local placed what="$1"
+  local what="$1"
   shift
-  placed="$(a11y extents "$@")"
-  PLACED="$placed" /usr/bin/python3 - "${NOLT_E2E_SCREEN:-1280x800}" "$what" <<'PY' || fail "the buttons of $what do not fit the screen"
-import os
-import sys
-width, height = (int(v) for v in sys.argv[1].split("x"))
-buttons = []
-for line in os.environ["PLACED"].splitlines():
-    box, role, name = line.split("\t", 2)
-    x, y, w, h = (int(v) for v in box.split())
-    buttons.append((x, y, w, h, name))
-wrong = []
-for x, y, w, h, name in buttons:
-    if x < 0 or y < 0 or x + w > width or y + h > height or w <= 0 or h <= 0:
-        wrong.append(f"\"{name}\" at {x},{y} {w}x{h} lies outside the {width}x{height} screen")
-for i, (x, y, w, h, name) in enumerate(buttons):
-    for x2, y2, w2, h2, name2 in buttons[i + 1:]:
-        if x < x2 + w2 and x2 < x + w and y < y2 + h2 and y2 < y + h:
-            wrong.append(f"\"{name}\" at {x},{y} {w}x{h} overlaps \"{name2}\" at {x2},{y2} {w2}x{h2}")
-print(f"{sys.argv[2]}: {len(buttons)} buttons", file=sys.stderr)
-if wrong:
-    print(f"{sys.argv[2]}:", *wrong, sep="\n  ", file=sys.stderr)
-    sys.exit(1)
-PY
+  a11y_ask "$window_wait" fit "${NOLT_E2E_SCREEN:-1280x800}" "$@" || fail "$what does not fit the screen"
 }
 
 screenshot() {

@@ -13,8 +13,8 @@ Sheet {
 
     parent: Overlay.overlay
     anchors.centerIn: Overlay.overlay
-    width: Math.min(620, Overlay.overlay ? Overlay.overlay.width - 20 : 620)
-    height: Math.min(680, Overlay.overlay ? Overlay.overlay.height - 20 : 680)
+    width: sheet.fittedWidth(620)
+    height: sheet.fittedHeight(680)
     modal: true
     closePolicy: Popup.CloseOnEscape
     padding: 24

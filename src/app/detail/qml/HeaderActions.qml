@@ -7,7 +7,12 @@ import Nolt
 Row {
     id: row
     property bool compact: false
+    // The width of the titled row, as last measured while it showed: what its caller weighs
+    // against the room there is, which the compact row shown meanwhile does not tell.
+    property real wideWidth: 0
     readonly property MeetingDetailFacade detail: App.meetingDetail
+
+    onImplicitWidthChanged: if (!row.compact) row.wideWidth = row.implicitWidth
 
     objectName: "headerActions"
     spacing: 6
