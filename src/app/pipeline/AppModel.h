@@ -333,8 +333,8 @@ public:
     // Writes what waits to be saved in the library, before an update may replace this copy.
     void flushPendingSaves() override;
     // Whether a recording starts, runs, or is being stopped and saved, or the audio check
-    // listens: what a quit stops and a backup waits for. The processing that follows a stop is
-    // not part of it.
+    // listens: what a quit stops and waits for. The processing that follows a stop is not
+    // part of it.
     bool capturingOrChecking() const {
         return activity().recordingRuns() || savingStoppedRecording_ || diagnosticRunning.get();
     }

@@ -36,8 +36,9 @@ LibraryBackupParts::LibraryBackupParts(Needs needs)
 LibraryBackupParts::~LibraryBackupParts() = default;
 
 LibraryActivity LibraryBackupParts::activity() const {
-    return LibraryActivity{.recording = model_.capturingOrChecking(),
-                           .processing = model_.busyID.get().has_value(),
+    const AppActivity work = model_.activity();
+    return LibraryActivity{.recording = work.busyForNewRecording(),
+                           .processing = work.meetingAIWorkRuns(),
                            .importing = imports_.isBusy()};
 }
 
