@@ -63,8 +63,7 @@ MoreMenu MoreMenu::of(const Meeting& meeting, const MeetingActivity& activity, b
         {.id = std::string(deleteAudio),
          .title = "Delete audio now…",
          .systemImage = "waveform.slash",
-         .enabled = !meeting.availableAudio().empty() && !activity.isRecording(meeting.id) &&
-                    !MeetingActivity::names(activity.busyID, meeting.id)},
+         .enabled = !meeting.availableAudio().empty() && !activity.meetingWorkHolds(meeting.id)},
         {.id = std::string(deleteMeeting),
          .title = "Delete meeting",
          .systemImage = "trash",

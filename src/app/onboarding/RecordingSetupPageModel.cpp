@@ -16,20 +16,19 @@ RecordingSetupPage RecordingSetupPageModel::page() const {
     const auto* ready = std::get_if<SetupReadiness::Ready>(&verdict);
     std::optional<std::string> savedCheckAt;
     if (ready && ready->checkedAt) savedCheckAt = dates_.format(*ready->checkedAt);
-    return RecordingSetupPage(
-        {.captureMode = model_.setupCaptureMode.get(),
-         .soundServer = route.input.has_value() || route.output.has_value(),
-         .route = route,
-         .report = check.report.get(),
-         .checkFailed = checkFailed,
-         .savedCheckAt = std::move(savedCheckAt),
-         .setupError = model_.recordingSetupError.get(),
-         .pendingRecording = model_.pendingRecordingID.get().has_value(),
-         .recordingBusy = model_.activeID.get() || model_.startingID.get() || model_.stoppingID.get(),
-         .recordingActive = model_.activeID.get().has_value(),
-         .transcription = model_.store().settings().get().device.transcription,
-         .preparation = speech_.whisperPreparation.get(),
-         .preparationStep = speech_.whisperPreparationStep.get()});
+    return RecordingSetupPage({.captureMode = model_.setupCaptureMode.get(),
+                               .soundServer = route.input.has_value() || route.output.has_value(),
+                               .route = route,
+                               .report = check.report.get(),
+                               .checkFailed = checkFailed,
+                               .savedCheckAt = std::move(savedCheckAt),
+                               .setupError = model_.recordingSetupError.get(),
+                               .pendingRecording = model_.pendingRecordingID.get().has_value(),
+                               .recordingBusy = model_.activity().recordingBusy(),
+                               .recordingActive = model_.activeID.get().has_value(),
+                               .transcription = model_.store().settings().get().device.transcription,
+                               .preparation = speech_.whisperPreparation.get(),
+                               .preparationStep = speech_.whisperPreparationStep.get()});
 }
 
 void RecordingSetupPageModel::show() {

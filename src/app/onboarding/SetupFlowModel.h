@@ -65,7 +65,7 @@ public:
     const std::vector<AudioDevice>& inputs() const { return model_.audioInputs.get(); }
     std::optional<std::size_t> chosenInput() const;
     // Not while a check listens or a recording starts.
-    bool canChooseInput() const { return !model_.diagnosticRunning.get() && !model_.startingID.get(); }
+    bool canChooseInput() const { return !model_.activity().audioInputLocked(); }
     // The input at `index` of inputs() becomes the default.
     void chooseInput(std::size_t index);
     void runCheck();

@@ -27,10 +27,7 @@ void MeetingQuestions::failQuestion(const UUID& meetingID, std::string message) 
 Task<bool> MeetingQuestions::askMeeting(UUID meetingID, std::string question) {
     const std::string asked(Whitespace::trimmed(question));
     AppModel& model = services_.model;
-    if (model.askingID.get() || model.busyID.get() || model.activeID.get() || model.startingID.get() ||
-        model.stoppingID.get()) {
-        co_return false;
-    }
+    if (model.activity().busyForQuestion()) co_return false;
     const Meeting* meeting = services_.store.meeting(meetingID);
     if (!meeting) co_return false;
     if (asked.empty() || Graphemes::count(asked) > kMostQuestionCharacters) {

@@ -53,10 +53,7 @@ NoteRewriteModel::NoteRewriteModel(Services services, UUID meetingID)
 const Meeting* NoteRewriteModel::stored() const { return services_.store.meeting(meetingID_); }
 
 bool NoteRewriteModel::available() const {
-    const AppModel& model = services_.model;
-    return !model.activeID.get() && !model.startingID.get() && !model.stoppingID.get() && !model.busyID.get() &&
-           !model.askingID.get() && !model.diagnosticRunning.get() && !model.speakerAnalysisID.get() &&
-           !services_.store.libraryOperation().get();
+    return !services_.model.activity().actionBlocked() && !services_.store.libraryOperation().get();
 }
 
 std::size_t NoteRewriteModel::selectionLimit(AIProvider provider) {

@@ -175,7 +175,7 @@ bool enabled(AppCommand command, const CommandInputs& inputs) {
         case AppCommand::exportConfirmedNotes: return inputs.meetingSelected;
         case AppCommand::exportAllMarkdown: return inputs.exportableMeetings;
         case AppCommand::reviewSelectedMeeting:
-            return inputs.meetingSelected && inputs.selectedHasNotes && !inputs.recording && !inputs.processing;
+            return inputs.meetingSelected && inputs.selectedHasNotes && !inputs.meetingWorkRuns;
         case AppCommand::pauseOrResumeRecording:
         case AppCommand::stopRecording: return recordingControllable;
         case AppCommand::pauseOrResumeSavedAudio: return inputs.playbackLoaded && !inputs.playbackFailed;

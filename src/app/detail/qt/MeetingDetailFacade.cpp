@@ -392,14 +392,8 @@ void MeetingDetailFacade::subscribe() {
     subscriptions_ += store.recoveryNotice().observe(later);
     subscriptions_ += store.libraryOperation().observe(later);
     AppModel& model = services_.model;
-    subscriptions_ += model.activeID.observe(later);
-    subscriptions_ += model.startingID.observe(later);
-    subscriptions_ += model.stoppingID.observe(later);
-    subscriptions_ += model.busyID.observe(later);
+    model.observeActivity(subscriptions_, later);
     subscriptions_ += model.writerQuestionID.observe(later);
-    subscriptions_ += model.askingID.observe(later);
-    subscriptions_ += model.speakerAnalysisID.observe(later);
-    subscriptions_ += model.diagnosticRunning.observe(later);
     subscriptions_ += model.recordingPaused.observe(later);
     subscriptions_ += model.captureHealth.observe(later);
     subscriptions_ += model.audioCheckReceipt.observe(later);

@@ -77,11 +77,7 @@ LibraryFacade::LibraryFacade(MainWindow& window, QObject* parent)
         refreshTools();
         notify();
     };
-    for (const Published<std::optional<UUID>>* field : {&model.activeID, &model.busyID, &model.startingID,
-                                                        &model.stoppingID, &model.askingID, &model.speakerAnalysisID}) {
-        subscriptions_ += field->observe(gate);
-    }
-    subscriptions_ += model.diagnosticRunning.observe(gate);
+    model.observeActivity(subscriptions_, gate);
     auto plain = [this] { notify(); };
     subscriptions_ += store.selectedID().observe(plain);
     subscriptions_ += store.recoveryNotice().observe(plain);

@@ -71,7 +71,7 @@ CommandInputs CommandsFacade::inputs() const {
         inputs.recording = model->activeID.get().has_value();
         inputs.stopping = model->stoppingID.get().has_value();
         inputs.recordingPaused = model->recordingPaused.get();
-        inputs.processing = model->busyID.get().has_value();
+        inputs.meetingWorkRuns = model->activity().meetingWorkRuns();
     }
     if (const MeetingStore* store = sources_.store) {
         if (const Meeting* selected = store->selected()) {
