@@ -60,7 +60,7 @@
 #include "app/speech/SpeechBenchmark.h"
 #include "app/speech/SpeechModelPreparation.h"
 #include "app/store/MeetingStore.h"
-#include "app/store/StoredAudioCheck.h"
+#include "app/store/LibraryPassageAudio.h"
 #include "app/writers/LivePrivateSetupActions.h"
 #include "app/writers/PrivateAISetupRunner.h"
 #include "core/async/TaskScope.h"
@@ -207,7 +207,7 @@ private:
     MonthlyBudget budget_;
     SpeakerFinder speakers_;
     // Whether a brief's passages can still be played; before the briefs that ask it.
-    StoredAudioCheck savedAudio_{store_, platform_.files};
+    LibraryPassageAudio savedAudio_{store_, platform_.files};
     MeetingNudgeParts nudgeParts_;
     CalendarCenter* calendarCenter_ = nullptr;
     SpeechModelPreparation speechModels_;
