@@ -4,8 +4,8 @@
 // script, recordings are sample planes held in memory, defaults live in memory, questions wait
 // in a real prompt center for the caller to answer, and the live controllers keep what they
 // were asked; the import center stands beside the model, and the brief actions and the nudges
-// over it, as in the app. The base of the app model's GoogleTest fixture and of the Qt tests
-// whose faces stand on the model.
+// over it, as in the app. The base of the app model's GoogleTest fixture, and what the other
+// tests whose parts or faces stand on the model make them over.
 //
 // Header-only; one thread (the caller's), which owns the loop.
 #pragma once
