@@ -17,7 +17,6 @@
 
 #include "app/base/FilePanels.h"
 #include "app/base/NotBuiltList.h"
-#include "app/base/Subscription.h"
 #include "app/base/qt/AppRoot.h"
 #include "app/detail/MeetingExports.h"
 #include "app/exports/MeetingExportFormat.h"
