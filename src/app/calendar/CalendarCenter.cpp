@@ -372,7 +372,7 @@ Task<void> CalendarCenter::connectNow(CalendarProviderKind kind, std::uint64_t a
         services_.log.log(DiagnosticCategory::calendar, "calendar.connect.finished", fields);
         countConnection(kind, "success");
         // The person is still in the browser they signed in with.
-        if (kind != CalendarProviderKind::eventKit) services_.window.activate();
+        if (kind != CalendarProviderKind::localCalendar) services_.window.activate();
         finish();
         requestRefresh();
         co_return;
@@ -398,10 +398,10 @@ Task<void> CalendarCenter::connectNow(CalendarProviderKind kind, std::uint64_t a
 
 void CalendarCenter::countConnection(const CalendarProviderKind& kind, std::string_view outcome) {
     // The usage report names this computer's calendars as its other platform does.
-    const std::string_view provider = kind == CalendarProviderKind::eventKit    ? "apple"
-                                      : kind == CalendarProviderKind::google    ? "google"
-                                      : kind == CalendarProviderKind::microsoft ? "microsoft"
-                                                                                : "other";
+    const std::string_view provider = kind == CalendarProviderKind::localCalendar ? "apple"
+                                      : kind == CalendarProviderKind::google      ? "google"
+                                      : kind == CalendarProviderKind::microsoft   ? "microsoft"
+                                                                                  : "other";
     services_.usage->record(UsageMetricEvent::calendarConnection(provider, outcome));
 }
 

@@ -10,7 +10,7 @@ namespace nolt::CalendarDiagnostics {
 inline DiagnosticValue providerToken(const CalendarProviderKind& provider) {
     if (provider == CalendarProviderKind::google) return DiagnosticValue::token("google");
     if (provider == CalendarProviderKind::microsoft) return DiagnosticValue::token("microsoft");
-    if (provider == CalendarProviderKind::eventKit) return DiagnosticValue::token("calendarFolder");
+    if (provider == CalendarProviderKind::localCalendar) return DiagnosticValue::token("calendarFolder");
     return DiagnosticValue::token("other");
 }
 

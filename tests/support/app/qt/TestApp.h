@@ -1,11 +1,12 @@
 // The app as views see it: the running app's composition (AppComposition) built over fakes of
 // the platform layers (FakePlatform) in a home of its own, on virtual time, with a library of
 // four meetings of the person's own (one filed in "Design") who has been through the first run,
-// and the English speech model, which hears "We agreed to ship." in every recording;
-// behind the App singleton, with the backup views' face the app does not build yet (over a
-// scratch library of three meetings whose panel answers a folder beside it), and the test-only
-// TestControl singleton. Made by the QML test runner and the smoke test before a view loads;
-// main thread.
+// and the English speech model, which hears "We agreed to ship." in every recording; behind the
+// App singleton, with a backup views' face in place of the app's own (over a scratch library of
+// three meetings whose panel answers a folder beside it, so that a backup or restore never
+// touches the app's library), a Settings window whose update face a test may swap
+// (useUpdater), and the test-only TestControl singleton. Made by the QML test runner and the
+// smoke test before a view loads; main thread.
 #pragma once
 
 #include <QObject>
