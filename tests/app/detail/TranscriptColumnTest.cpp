@@ -357,6 +357,7 @@ TEST(SavedRecordingGroups, aRunsSourcesBecomeOneRecordingEachAndOtherFilesStandA
     EXPECT_EQ(SavedRecordingGroup::groups(meeting).size(), 4u);
 }
 
+// The engine as the AI setup names it, with the model that ran.
 TEST(TranscriptPane, theLastTranscriptionNamesTheEngineThatRanNotItsStoredText) {
     struct Case {
         ModelChoice choice;
@@ -370,8 +371,10 @@ TEST(TranscriptPane, theLastTranscriptionNamesTheEngineThatRanNotItsStoredText) 
     const std::vector<Case> cases = {
         {ModelChoice(AIProvider::onDevice, "auto"), "On-device (PocketSphinx)"},
         {ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"), "On-device (PocketSphinx)"},
-        {ModelChoice(AIProvider::whisper, "v3"), "On-device (whisper.cpp)"},
-        {ModelChoice(AIProvider::openAI, "whisper-1"), "OpenAI"},
+        {ModelChoice(AIProvider::whisper, "v3"), "Whisper v3 on this computer"},
+        {ModelChoice(AIProvider::whisper, "v2"), "Whisper v2 on this computer"},
+        {ModelChoice(AIProvider::openAI, "whisper-1"), "OpenAI (whisper-1)"},
+        {ModelChoice(AIProvider::groq, "whisper-large-v3"), "Groq (whisper-large-v3)"},
         {*newer, "Some later engine"},
     };
     for (const Case& c : cases) {
