@@ -216,14 +216,26 @@ ColumnLayout {
                     textFormat: Text.PlainText
                     text: column.info.claimText
                     wrapMode: Text.WordWrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
                     font.pixelSize: DetailTheme.captionSize
                     Layout.fillWidth: true
                 }
-            }
-            Button {
-                text: "Cancel"
-                flat: true
-                onClicked: column.detail.cancelLinking()
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label {
+                        text: "Play a passage first, then confirm the match."
+                        wrapMode: Text.WordWrap
+                        font.pixelSize: DetailTheme.captionSize - 1
+                        color: DetailTheme.secondaryText
+                        Layout.fillWidth: true
+                    }
+                    Button {
+                        text: "Cancel"
+                        flat: true
+                        onClicked: column.detail.cancelLinking()
+                    }
+                }
             }
         }
     }
