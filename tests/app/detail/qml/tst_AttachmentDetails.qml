@@ -89,5 +89,18 @@ TestCase {
             return listen && listen.visible && listen.text.indexOf("Listen at 01:25") >= 0
         })
         grab("detail-materials-linked")
+
+        // A long caption shows in at most two lines in the row.
+        mouseClick(details)
+        tryVerify(() => App.attachmentDetails.open)
+        App.attachmentDetails.caption = "First line\nSecond line\nThird line\nFourth line"
+        mouseClick(findChild(editor, "saveButton"))
+        tryVerify(() => !App.attachmentDetails.open)
+        const caption = findChild(box, "materialCaption")
+        verify(caption)
+        tryCompare(caption, "text", "First line\nSecond line\nThird line\nFourth line")
+        waitForRendering(testCase)
+        compare(caption.lineCount, 2)
+        verify(caption.truncated)
     }
 }
