@@ -30,6 +30,21 @@ TestCase {
         grabImage(testCase).save(TestControl.artifactPath(name))
     }
 
+    // Many materials scroll within the box, which leaves the note its room.
+    function test_manyMaterialsScrollWithinTheBox() {
+        const shown = createTemporaryObject(page, testCase)
+        shown.pane.meetingID = DetailTestControl.meeting("manyMaterials")
+        tryCompare(App.meetingDetail, "exists", true)
+        const box = findChild(shown, "materialsBox")
+        tryVerify(() => box.visible)
+        waitForRendering(testCase)
+        const list = findChild(box, "materialsList")
+        verify(list)
+        compare(list.height, 120)
+        verify(list.contentHeight > list.height)
+        verify(box.height < 160)
+    }
+
     function test_materialsShowThumbnailsAndTheirDetailsAreEdited() {
         const id = DetailTestControl.meeting("materials")
         const shown = createTemporaryObject(page, testCase)
