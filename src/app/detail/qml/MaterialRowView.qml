@@ -109,9 +109,14 @@ ColumnLayout {
     }
     Label {
         textFormat: Text.PlainText
+        objectName: "materialCaption"
         visible: row.hasCaption
         text: row.caption
         wrapMode: Text.WordWrap
+        // A caption may be 4,000 characters: the row shows its start.
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        color: DetailTheme.secondaryText
         font.pixelSize: DetailTheme.captionSize
         Layout.fillWidth: true
         Layout.leftMargin: 44

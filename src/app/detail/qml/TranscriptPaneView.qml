@@ -216,14 +216,26 @@ ColumnLayout {
                     textFormat: Text.PlainText
                     text: column.info.claimText
                     wrapMode: Text.WordWrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
                     font.pixelSize: DetailTheme.captionSize
                     Layout.fillWidth: true
                 }
-            }
-            Button {
-                text: "Cancel"
-                flat: true
-                onClicked: column.detail.cancelLinking()
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label {
+                        text: "Play a passage first, then confirm the match."
+                        wrapMode: Text.WordWrap
+                        font.pixelSize: DetailTheme.captionSize - 1
+                        color: DetailTheme.secondaryText
+                        Layout.fillWidth: true
+                    }
+                    Button {
+                        text: "Cancel"
+                        flat: true
+                        onClicked: column.detail.cancelLinking()
+                    }
+                }
             }
         }
     }
@@ -317,11 +329,31 @@ ColumnLayout {
                 onPlayRequested: () => { column.playedPassage = passageRow.index }
                 onReportRequested: (anchor) => column.openReport(passageID, available, anchor)
             }
+        }
+        // A find or a filter that leaves no passage says so, over the list and not scrolling with it.
+        ColumnLayout {
+            objectName: "noResults"
+            parent: passages
+            visible: column.info.noResults !== ""
+            anchors.centerIn: parent
+            width: Math.min(passages.width - 24, 320)
+            spacing: 4
             Label {
-                anchors.centerIn: parent
-                visible: passages.count === 0
-                text: "No passages match"
+                textFormat: Text.PlainText
+                text: column.info.noResults
+                font.weight: Font.DemiBold
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                Layout.fillWidth: true
+            }
+            Label {
+                textFormat: Text.PlainText
+                text: column.info.noResultsHint
+                font.pixelSize: DetailTheme.captionSize
                 color: DetailTheme.secondaryText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                Layout.fillWidth: true
             }
         }
     }

@@ -352,6 +352,8 @@ TranscriptPaneValue transcriptValue(const TranscriptPane& pane, const PassageLis
     value.findPlaceholder = text(PassageList::findPlaceholder);
     value.pinHelp = text(PassageRow::pinHelp);
     value.passageCount = static_cast<int>(passages.rows.size());
+    value.noResults = text(passages.noResults);
+    value.noResultsHint = text(PassageList::noResultsHint);
     return value;
 }
 

@@ -247,9 +247,18 @@ TestCase {
         verify(list.count < 5)
         tryVerify(() => Array.from(list.contentItem.children).filter(c => c.objectName === "passageRow" && c.visible).length
                   === list.count)
+        // A phrase no passage holds says so, with the phrase.
+        const none = findChild(shown.pane, "noResults")
+        verify(!none.visible)
+        App.meetingDetail.transcriptQuery = "zebra"
+        tryCompare(list, "count", 0)
+        tryVerify(() => none.visible)
+        compare(none.children[0].text, "No results for \u201Czebra\u201D")
+        grab("detail-find-nothing")
         find.text = ""
         App.meetingDetail.transcriptQuery = ""
         tryCompare(list, "count", 5)
+        verify(!none.visible)
 
         // The speaker filter, chosen in a speaker's options, narrows the list and says whom it shows.
         const you = findChild(shown.pane, "speakerRow_You")
