@@ -85,12 +85,18 @@
 #   handoff_keys                  prints how many pair keys the private keyring holds
 #   seconds_since START           prints the seconds since START (a `date +%s.%N` value), to the
 #                                 hundredth
+#   $check_button                 the audio check's start button, which names the check's length
+#                                 (AudioCheck::checkSeconds): "Start 8-second check"
 #
 # Each wait waits up to $window_wait seconds (60 unless set: the first frame can take a while under
 # the sanitizers) and fails at once when nolt ends first; a failure says what was expected and
 # which names the window showed.
 window_wait="${window_wait:-60}"
 a11y_driver="$(dirname "${BASH_SOURCE[0]}")/a11y.py"
+check_seconds="$(sed -n 's/^ *static constexpr int checkSeconds = \([0-9]*\);$/\1/p' \
+  "$(dirname "${BASH_SOURCE[0]}")/../../src/app/pipeline/AudioCheck.h")"
+[ -n "$check_seconds" ] || fail "AudioCheck.h states no checkSeconds"
+check_button="Start $check_seconds-second check"
 
 wait_for_log() {
   for _ in $(seq $((window_wait * 10))); do

@@ -26,6 +26,8 @@ namespace nolt {
 struct CaptureDiagnosticState {
     bool running = false;
     int secondsRemaining = 0;
+    // How long a check listens (AudioCheck::checkSeconds), which the texts state.
+    int checkSeconds = 0;
     std::optional<CaptureHealth> health;
     std::optional<CaptureDiagnosticReport> report;
     std::optional<std::string> error;

@@ -287,7 +287,7 @@ public:
     // check listens (it would fail it) or a recording starts. A refusal by the server becomes
     // recordingSetupError. The route is read again either way.
     Task<void> chooseAudioInput(std::string id);
-    // The eight-second check (refused while a recording or a meeting's job runs); a passed
+    // The audio check (refused while a recording or a meeting's job runs); a passed
     // check's receipt becomes audioCheckReceipt, a failed one clears it.
     Task<void> runCaptureDiagnostic();
     // Ends a running check at the end of its current second.

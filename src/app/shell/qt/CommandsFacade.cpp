@@ -133,6 +133,14 @@ QStringList CommandsFacade::keyed() const {
     return names;
 }
 
+QStringList CommandsFacade::fileExports() const {
+    QStringList names;
+    for (const MeetingExportFormat format : MeetingExportFormats::all) {
+        names.push_back(qtString(AppCommands::name(AppCommands::exportAs(format))));
+    }
+    return names;
+}
+
 QString CommandsFacade::menuTitle(const QString& menu) const {
     const std::optional<AppCommands::Menu> which = menuNamed(menu);
     return which ? qtString(AppCommands::menuTitle(*which)) : QString();

@@ -17,6 +17,7 @@
 #include "app/onboarding/DemoMeeting.h"
 #include "app/onboarding/OnboardingController.h"
 #include "app/pipeline/AppModel.h"
+#include "app/pipeline/AudioCheck.h"
 #include "app/pipeline/LocalAIEngines.h"
 #include "app/settings/NoltLinks.h"
 #include "app/settings/UsageMetrics.h"
@@ -99,6 +100,8 @@ int TestControl::count(const QString& what) const {
 }
 
 QString TestControl::versionLine() const { return QString::fromStdString(AppComposition::versionLine()); }
+
+int TestControl::audioCheckSeconds() const { return AudioCheck::checkSeconds; }
 
 QString TestControl::artifactPath(const QString& name) const {
     const QString folder = QStringLiteral(NOLT_BINARY_DIR "/artifacts");

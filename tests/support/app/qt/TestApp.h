@@ -63,6 +63,8 @@ class TestControl : public QObject {
     Q_PROPERTY(QString answer READ answer NOTIFY answerChanged)
     // What "nolt --version" prints.
     Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
+    // How long the audio check listens (AudioCheck::checkSeconds), which its texts state.
+    Q_PROPERTY(int audioCheckSeconds READ audioCheckSeconds CONSTANT)
 
 public:
     static TestControl* create(QQmlEngine* engine, QJSEngine* scriptEngine);
@@ -151,6 +153,7 @@ public:
     QString answer() const { return answer_; }
     void setAnswer(QString answer);
     QString versionLine() const;
+    int audioCheckSeconds() const;
 
 signals:
     void answerChanged();
