@@ -8,8 +8,9 @@
 # its tabs open and the backup's progress. Each time every button the accessibility tree shows
 # lies inside the screen and none overlaps another of its window or sheet, no text is cut off
 # by the sheet or window that holds it, the meeting's actions show their titles, its language
-# menu shows its whole text, its symbol buttons are square, and on every tab "Save settings" is
-# on the screen. Ctrl+Q, typed while the Settings window has the keyboard, ends the app.
+# menu and the file panel's title show their whole text, its symbol buttons are square, and on
+# every tab "Save settings" is on the screen. Ctrl+Q, typed while the Settings window has the
+# keyboard, ends the app.
 # Screenshots of each view go to the artifacts as e2e-fit-<size>-*.png.
 #   app-window-fit.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
@@ -71,15 +72,18 @@ settings_sheet() {
   sheet_fits "$2" Settings "$4" "${5:-}"
 }
 # What tesseract reads of the inside of the object of the role $1 named $2 (its frame and $3
-# more pixels at its right left out), enlarged and at full contrast, as a dimmed one is.
+# more pixels at its right left out), enlarged and at full contrast, as a dimmed one is; as one
+# line, or with $4 "block" as lines of text.
 read_inside() {
+  local layout=7
+  [ "${4:-}" = block ] && layout=6
   local x y width height
   read -r x y width height _ < <(a11y extents --role "$1" | grep $'\t'"$2"'$' | sed -n 1p | tr '\t' ' ')
   [ -n "${height:-}" ] || fail "the $1 \"$2\" is not shown"
   ffmpeg -loglevel error -y -f x11grab -video_size "${width}x$height" -i "$DISPLAY+$x,$y" -frames:v 1 \
     -vf "crop=iw-8-$3:ih-6:4:3,scale=iw*6:ih*6,format=gray,normalize" "$XDG_RUNTIME_DIR/inside.png" ||
     fail "no picture of \"$2\""
-  tesseract "$XDG_RUNTIME_DIR/inside.png" - --psm 7 2>/dev/null
+  tesseract "$XDG_RUNTIME_DIR/inside.png" - --psm "$layout" 2>/dev/null
 }
 # The meeting's action $1 shows its title, as a person reads it off the screen.
 shows_title() {
@@ -87,14 +91,16 @@ shows_title() {
   read="$(read_inside "push button" "$1" 0)"
   grep -q -w -F "$1" <<<"$read" || fail "the action \"$1\" shows no title \"$1\" (it reads \"$read\")"
 }
-# The menu button (combo box) named $1 shows its whole text $2, its arrow left out: letters and
-# digits read in order, so that a cut or elided end shows as missing.
-shows_whole_choice() {
-  local read
-  read="$(read_inside "combo box" "$1" 24)"
+# The object of the role $1 named $2 shows its whole text $3 ($4 pixels at its right, as a
+# menu's arrow, left out; $5 as read_inside's): the text's last word, its letters and digits,
+# is read, where a cut or elided end shows as missing.
+shows_whole() {
+  local read end
+  read="$(read_inside "$1" "$2" "$4" "${5:-}")"
   plain() { tr -cd '[:alnum:]' | tr '[:upper:]' '[:lower:]'; }
-  [[ "$(plain <<<"$read")" == *"$(plain <<<"$2")"* ]] ||
-    fail "the menu \"$1\" does not show its whole text \"$2\" (it reads \"$read\")"
+  end="$(awk '{ print $NF }' <<<"$3" | plain)"
+  [[ "$(plain <<<"$read")" == *"$end"* ]] ||
+    fail "the $1 \"$2\" does not show its whole text \"$3\" (it reads \"$read\")"
 }
 # The button named $1 shows a symbol alone: it is about as wide as it is high, not as a titled one.
 square_button() {
@@ -123,7 +129,7 @@ screenshot "e2e-fit-$screen-main.png"
 buttons_fit "the main window"
 shows_title "Add"
 shows_title "Ask"
-shows_whole_choice "Transcription language" "Settings: Auto (your computer's language)"
+shows_whole "combo box" "Transcription language" "Settings: Auto (your computer's language)" 24
 square_button "Hide transcript"
 square_button "More"
 
@@ -180,6 +186,8 @@ press "Attach file…" --role "menu item"
 wait_for_names "Attach" "Cancel"
 screenshot "e2e-fit-$screen-sheet-file-panel.png"
 buttons_fit "the file panel" --sheet "Attach"
+attach_message="Choose local meeting materials. Nolt copies them into this meeting and does not send them to an AI provider."
+shows_whole label "$attach_message" "$attach_message" 0 block
 pick_in_file_panel "Nolt" "$photo" "Attach"
 wait_gone "Attach"
 wait_for_names "porch.jpg"

@@ -180,7 +180,7 @@ Sheet {
             text: panel.title
             textFormat: Text.PlainText
             font.bold: true
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
         }
         Label {
