@@ -5,12 +5,12 @@
 # the sheets its home, toolbar and menus open; the demo meeting's sheets (its review, model
 # comparison, questions, follow-up draft, story chapters, term note, the file panel and an
 # attached photo's details); then the Settings window on each of its ten tabs, with the sheets
-# its tabs open and the backup's progress. Each time every button the accessibility tree shows
-# lies inside the screen and none overlaps another of its window or sheet, no text is cut off
-# by the sheet or window that holds it, the meeting's actions show their titles, its language
-# menu and the file panel's title show their whole text, its symbol buttons are square, and on
-# every tab "Save settings" is on the screen. Ctrl+Q, typed while the Settings window has the
-# keyboard, ends the app.
+# its tabs open, the API key panel's question and the backup's progress. Each time every button
+# the accessibility tree shows lies inside the screen and none overlaps another of its window or
+# sheet, no text is cut off by the sheet or window that holds it, the meeting's actions show
+# their titles, its language menu and the file panel's title show their whole text, its symbol
+# buttons are square, and on every tab "Save settings" is on the screen. Ctrl+Q, typed while
+# the Settings window has the keyboard, ends the app.
 # Screenshots of each view go to the artifacts as e2e-fit-<size>-*.png.
 #   app-window-fit.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
@@ -32,6 +32,16 @@ fail() {
 
 screen="$NOLT_E2E_SCREEN"
 start_window_manager
+
+# A loopback provider that takes the key typed in "AI & cost", for the question the key's panel
+# asks before audio goes to the provider.
+provider_pid=""
+trap 'kill "$manager" ${provider_pid:+"$provider_pid"} 2>/dev/null || true' EXIT
+/usr/bin/python3 "$here/openai-provider.py" "$XDG_RUNTIME_DIR/provider-requests.txt" sk-e2e-test-key "## Summary" \
+  >"$XDG_RUNTIME_DIR/provider.port" &
+provider_pid=$!
+wait_for_port "$XDG_RUNTIME_DIR/provider.port" "provider"
+export OPENAI_BASE_URL="http://127.0.0.1:$port/v1"
 
 # The window $1 (an X window), title bar and borders included, lies inside the screen; $2 names it.
 framed_inside() {
@@ -222,6 +232,17 @@ settings_sheet "Templates" templates "Browse starter templates…" "Find a start
 settings_sheet "AI & cost" ollama "Set up Ollama and download a model" "Set up local AI"
 settings_sheet "Storage" storage "Manage storage…" "Storage" dialog
 settings_sheet "Assistant" assistant "Set up your AI assistant…" "Use Nolt with your AI assistant"
+# The API key panel's question before the provider transcribes, once the key is checked.
+settings_tab "AI & cost"
+wait_for_settings_tab "AI & cost"
+press "Use an API key"
+press "OpenAI" --within "Provider"
+a11y activate "Settings"
+type_into "OpenAI API key" "sk-e2e-test-key"
+press "Check key"
+wait_for_names "Key works. 2 models available."
+press "Transcribe with OpenAI…"
+sheet_fits api-key-upload Settings "Upload meeting audio to OpenAI?" "" "Keep audio on this computer"
 # The backup's progress sheet, which stays over the Settings window once the backup is done.
 settings_tab "Storage"
 wait_for_settings_tab "Storage"
