@@ -62,6 +62,8 @@
 #   --within NAME   only the first shown object named NAME (in tree order, so a dialog before
 #                   its title's label) and the objects it holds count: a control of a modal
 #                   sheet whose name the window behind it shows too
+#   --sheet NAME    only the sheet (dialog), else the window, that holds the first shown object
+#                   named NAME, and the objects it holds, count: a sheet with no title of its own
 #   --nth N         only the Nth (from 1, in tree order) of the objects with the name (and role)
 #                   asked for: one of a list's rows that each have a control of the same name, as
 #                   a screen reader user goes through them in turn
@@ -173,7 +175,7 @@ def accessibility_bus():
 class Tree:
     """The shown objects of one application, read again on every look."""
 
-    def __init__(self, app, pid, hidden=False, within=None, nth=None):
+    def __init__(self, app, pid, hidden=False, within=None, nth=None, sheet=None):
         self.bus = accessibility_bus()
         self.context = GLib.MainContext.default()
         self.app = app
@@ -181,6 +183,7 @@ class Tree:
         self.hidden = hidden
         self.within = within
         self.nth = nth
+        self.sheet = sheet
 
     def application(self):
         registry = Node(self, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
@@ -200,6 +203,11 @@ class Tree:
         if root is None:
             return []
         found = self.walk(root)
+        if self.sheet is not None:
+            at = next((node for node, shown in found[1:] if shown == self.sheet), None)
+            while at is not None and at.parent is not root and at.role() not in ("dialog", "frame", "window"):
+                at = at.parent
+            return self.walk(at) if at is not None else []
         if self.within is None:
             return found
         # Not the application itself, which shares its name with its main window.
@@ -595,8 +603,8 @@ def fit(tree, args):
     """Fails unless the view fits the screen args.screen ("WIDTHxHEIGHT"): every shown button lies
     inside the screen, no two shown buttons of one window or sheet overlap, and no shown object with
     a text of its own lies even partly outside the sheet or window that holds it (which cuts it
-    off), unless it lies in a view that scrolls there (one that holds a scroll bar): a person
-    scrolls to that."""
+    off), unless it lies in a view that scrolls there (one that holds a scroll bar, or the band a
+    bar spans where it hangs straight on the sheet or window): a person scrolls to that."""
     screen = tuple(int(v) for v in args.screen.split("x"))
     found = tree.shown()
     calls = []
@@ -608,7 +616,28 @@ def fit(tree, args):
         named, extent = next(answers), next(answers)
         role[id(node)] = "" if isinstance(named, Exception) else str(named)
         box[id(node)] = None if isinstance(extent, Exception) else tuple(int(v) for v in extent)
-    scrollers = {id(node.parent) for node, _ in found if role[id(node)] == "scroll bar" and node.parent}
+    # What each shown scroll bar scrolls: the object that holds it, all of it; but a bar that
+    # hangs straight on a sheet or window (its view has no object of its own) scrolls only the
+    # band it spans, so that the sheet's other controls are still checked.
+    scrollers = {}
+    for node, _ in found:
+        if role[id(node)] != "scroll bar" or not node.parent or box[id(node)] is None:
+            continue
+        band = None
+        if role.get(id(node.parent)) in CLIP_ROLES:
+            x, y, width, height = box[id(node)]
+            band = (1, y, y + height) if height >= width else (0, x, x + width)
+        scrollers.setdefault(id(node.parent), []).append(band)
+
+    def scrolls(view, node):
+        """Whether node lies in what the scroll bars of view scroll."""
+        for band in scrollers.get(id(view), []):
+            if band is None:
+                return True
+            axis, start, end = band
+            if box[id(node)][axis] < end and box[id(node)][axis] + box[id(node)][axis + 2] > start:
+                return True
+        return False
 
     def said(node, name):
         x, y, width, height = box[id(node)]
@@ -626,7 +655,7 @@ def fit(tree, args):
         # person scrolls to it.
         holder, scrolled, at = None, False, node.parent
         while at is not None:
-            scrolled = scrolled or id(at) in scrollers
+            scrolled = scrolled or scrolls(at, node)
             if role.get(id(at)) in CLIP_ROLES and box.get(id(at)):
                 holder = holder or at
                 if not scrolled and not inside(box[id(node)], box[id(at)]):
@@ -678,6 +707,7 @@ def parser():
     common.add_argument("--hidden", action="store_true")
     common.add_argument("--within")
     common.add_argument("--nth", type=int)
+    common.add_argument("--sheet")
     top = argparse.ArgumentParser(description="Works an app through its accessibility tree.")
     commands = top.add_subparsers(dest="command", required=True)
 
@@ -719,7 +749,7 @@ COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "wait-next
 
 def run(argv):
     args = parser().parse_args(argv)
-    tree = Tree(args.app, args.pid, args.hidden, args.within, args.nth)
+    tree = Tree(args.app, args.pid, args.hidden, args.within, args.nth, args.sheet)
     try:
         COMMANDS[args.command](tree, args)
     except Failure as failure:

@@ -57,8 +57,6 @@ Sheet {
             Layout.fillHeight: true
             clip: true
             contentWidth: availableWidth
-            // Shown while the steps are taller than the room, so that a person sees there is more.
-            ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 
             ColumnLayout {
                 id: column

@@ -25,24 +25,20 @@ Sheet {
         anchors.fill: parent
         spacing: 12
 
-        Flickable {
+        FocusScrollView {
             id: setupScroll
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            readonly property FocusInView focusKeeper: FocusInView {
-        flickable: setupScroll
-        focused: setupScroll.Window.activeFocusItem
-    }
+            contentWidth: availableWidth
             contentHeight: column.implicitHeight
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            readonly property Flickable flick: setupScroll.contentItem as Flickable
             // Troubleshooting opens at the bottom of the sheet: bring it into view.
-            onContentHeightChanged: if (troubleshooting.checked) contentY = Math.max(0, contentHeight - height)
+            onContentHeightChanged: if (troubleshooting.checked && flick) flick.contentY = Math.max(0, contentHeight - availableHeight)
 
             ColumnLayout {
                 id: column
-                width: parent.width
+                width: setupScroll.availableWidth
                 spacing: 18
 
                 ColumnLayout {

@@ -38,8 +38,8 @@ Sheet {
 
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: parent ? Math.min(parent.width - 32, 720) : 720
-    height: parent ? Math.min(parent.height - 32, 540) : 540
+    width: panel.fittedWidth(720)
+    height: panel.fittedHeight(540)
     modal: true
     closePolicy: Popup.CloseOnEscape
     onRejected: panel.dismissed()
@@ -180,7 +180,7 @@ Sheet {
             text: panel.title
             textFormat: Text.PlainText
             font.bold: true
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
         }
         Label {

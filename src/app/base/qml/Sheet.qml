@@ -4,7 +4,7 @@
 // closes the focus goes back to the control that had it when it opened, if that can still take
 // it. A sheet fits the window it opens in: it asks for its size through fittedWidth() and
 // fittedHeight(), which give it what it wants where the window has room and else the room there
-// is, and a sheet whose content can be taller holds that content in a FocusScrollView, under or
+// is (a sheet that asks for nothing gets its content's size so fitted), and a sheet whose content can be taller holds that content in a FocusScrollView, under or
 // above a fixed row of its buttons.
 import QtQuick
 import QtQuick.Controls
@@ -44,6 +44,8 @@ Dialog {
         return Math.min(wanted, room)
     }
 
+    width: sheet.fittedWidth(sheet.implicitWidth)
+    height: sheet.fittedHeight(sheet.implicitHeight)
     focus: true
 
     onAboutToShow: {

@@ -1,7 +1,6 @@
 // The row of further actions beside a meeting's title: Update notes, the Add menu, Brief, Ask,
 // then the icon-only transcript button and More menu. `compact` shows the buttons by their symbols alone.
 import QtQuick
-import QtQuick.Controls
 import Nolt
 
 Row {
@@ -44,22 +43,20 @@ Row {
         }
     }
 
-    Button {
+    GlyphButton {
         objectName: "transcriptButton"
         text: row.detail.header.transcriptSymbol
-        Accessible.name: row.detail.header.transcriptToggle
-        ToolTip.visible: hovered
-        ToolTip.text: row.detail.header.transcriptToggle
+        name: row.detail.header.transcriptToggle
+        help: row.detail.header.transcriptToggle
         onClicked: row.detail.toggleTranscript()
     }
 
-    Button {
+    GlyphButton {
         id: moreButton
         objectName: "moreButton"
         text: row.detail.more.symbol
-        Accessible.name: row.detail.more.title
-        ToolTip.visible: hovered
-        ToolTip.text: row.detail.more.help
+        name: row.detail.more.title
+        help: row.detail.more.help
         onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
     }
 

@@ -125,12 +125,17 @@ ColumnLayout {
             }
         }
 
-        RowLayout {
+        // The menu goes under its label where the row has no room for both, so that its text
+        // shows whole.
+        Flow {
+            id: languageBox
             objectName: "languageBox"
             visible: column.info.showsLanguage
             spacing: 8
             width: blocks.rowWidth
             Label {
+                height: languageMenu.height
+                verticalAlignment: Text.AlignVCenter
                 text: "Transcription language"
                 font.pixelSize: DetailTheme.captionSize
                 font.weight: Font.DemiBold
@@ -141,10 +146,16 @@ ColumnLayout {
                 model: column.info.languages
                 textRole: "label"
                 currentIndex: column.info.languageIndex
-                implicitContentWidthPolicy: ComboBox.WidestText
-                // As wide as its widest language where the column has room, else what is left.
-                Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                // As wide as the chosen language's text, where the column has room.
+                readonly property TextInput shownField: languageMenu.contentItem as TextInput
+                implicitWidth: Math.ceil(shownText.advanceWidth) + leftPadding + rightPadding
+                               + (shownField ? shownField.leftPadding + shownField.rightPadding : 0)
+                width: Math.min(implicitWidth, languageBox.width)
+                TextMetrics {
+                    id: shownText
+                    font: languageMenu.font
+                    text: languageMenu.displayText
+                }
                 font.pixelSize: DetailTheme.captionSize
                 Accessible.name: "Transcription language"
                 ToolTip.visible: hovered
@@ -168,7 +179,6 @@ ColumnLayout {
                 }
                 onActivated: (index) => column.detail.setTranscriptionLanguage(index)
             }
-            Item { Layout.fillWidth: true }
         }
 
         NoteLine { text: column.info.otherDeviceNote; width: blocks.rowWidth }

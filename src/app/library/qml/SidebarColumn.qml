@@ -286,7 +286,7 @@ Pane {
         objectName: "storageNotices"
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: Math.min(520, (parent ? parent.width : 560) - 40)
+        width: storageNotices.fittedWidth(520)
         modal: true
         title: "Storage needs review"
         closePolicy: Popup.CloseOnEscape

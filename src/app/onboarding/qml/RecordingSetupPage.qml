@@ -18,8 +18,8 @@ Sheet {
     visible: page !== null && page.open
     closePolicy: Popup.CloseOnEscape
     onRejected: page.close()
-    width: Math.min(680, parent ? parent.width - 20 : 680)
-    height: Math.min(650, parent ? parent.height - 20 : 650)
+    width: sheet.fittedWidth(680)
+    height: sheet.fittedHeight(650)
     padding: 24
 
     // Made afresh each time the page opens: its rows are never laid out while it is hidden.
@@ -38,8 +38,8 @@ Sheet {
         title: sheet.page ? sheet.page.checkTitle : ""
         visible: sheet.page !== null && sheet.page.checkOpen
         closePolicy: Popup.CloseOnEscape
-        width: Math.min(600, parent ? parent.width - 40 : 600)
-        height: Math.min(560, parent ? parent.height - 40 : 560)
+        width: checkWindow.fittedWidth(600)
+        height: checkWindow.fittedHeight(560)
         padding: 20
         onRejected: sheet.page.closeCheck()
 
