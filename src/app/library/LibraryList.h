@@ -129,7 +129,6 @@ std::optional<std::string> askTitle(const MainWindowState& state);
 std::vector<LibraryToolItem> toolItems(bool actionBlocked);
 
 inline constexpr std::string_view searchPrompt = "Search meetings and notes";
-inline constexpr std::string_view noMatchingMeetings = "No matching meetings";
 
 }  // namespace LibraryList
 
