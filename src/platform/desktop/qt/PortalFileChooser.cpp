@@ -4,7 +4,6 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
-#include <QRegularExpression>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -12,6 +11,7 @@
 
 #include "core/async/Awaitables.h"
 #include "core/async/Completion.h"
+#include "platform/desktop/NameFilter.h"
 #include "platform/desktop/qt/DBusReply.h"
 
 namespace nolt {
@@ -53,17 +53,27 @@ constexpr int availabilityTimeoutMs = 10'000;
 
 QString toQString(const std::string& text) { return QString::fromStdString(text); }
 
-// "Audio (*.m4a *.wav)" is named "Audio" with two patterns; "*.md" is its own name.
 PortalFilter portalFilter(const std::string& text) {
-    static const QRegularExpression named(QStringLiteral("^(.*?)\\s*\\(([^()]*)\\)\\s*$"));
-    const QString filter = toQString(text).trimmed();
-    const QRegularExpressionMatch match = named.match(filter);
-    const QString name = match.hasMatch() && !match.captured(1).isEmpty() ? match.captured(1) : filter;
-    const QString patterns = match.hasMatch() ? match.captured(2) : filter;
-    PortalFilter result{name, {}};
-    for (const QString& pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        result.patterns.push_back({0u, pattern});
+    const NameFilter filter = NameFilter::parse(text);
+    PortalFilter result{toQString(filter.name), {}};
+    for (const std::string& pattern : filter.patterns) result.patterns.push_back({0u, toQString(pattern)});
     return result;
+}
+
+// The filter the person left chosen in the portal's save chooser: the one its answer names,
+// else the first, which the chooser shows first.
+NameFilter chosenFilter(const FileChooserRequest& request, const QVariantMap& results) {
+    const QVariant current = results.value(QStringLiteral("current_filter"));
+    if (current.canConvert<QDBusArgument>()) {
+        PortalFilter named;
+        current.value<QDBusArgument>() >> named;
+        NameFilter filter{named.name.toStdString(), {}};
+        for (const auto& [kind, pattern] : named.patterns) {
+            if (kind == 0) filter.patterns.push_back(pattern.toStdString());
+        }
+        return filter;
+    }
+    return request.nameFilters.empty() ? NameFilter{} : NameFilter::parse(request.nameFilters.front());
 }
 
 // The portal takes folders as NUL-terminated bytes.
@@ -220,6 +230,9 @@ Task<std::expected<std::vector<std::filesystem::path>, FileChooserError>> Portal
         if (url.isLocalFile()) chosen.emplace_back(url.toLocalFile().toStdString());
     }
     if (chosen.empty()) co_return std::unexpected(failed(QStringLiteral("no local file was chosen")));
+    if (request.kind == FileChooserRequest::Kind::saveFile) {
+        chosen.front() = chosenFilter(request, outcome.results).savedPath(chosen.front());
+    }
     co_return chosen;
 }
 

@@ -6,6 +6,8 @@ object sends org.freedesktop.portal.Request.Response with the answer set through
 org.freedesktop.portal.Mock.SetAnswer(response, uris, legacy_handle): response 0 with the uris,
 1 for a cancel, 2 for an error, or a response above 2 to send none (the request stays open until
 Close). With legacy_handle the request gets another path than predicted, as older portals did.
+Mock.SetCurrentFilter(index) makes the answers name the request's filter at that index as
+current_filter, the one the person left chosen; -1 (the start) names none.
 Calls are logged for GetMethodCalls on the main object, Close on the request object.
 
 OpenURI.OpenURI takes a link to open, answers with a request path and logs the call for
@@ -40,6 +42,8 @@ def load(mock, parameters):
     mock.requests = 0
     mock.request_log = parameters.get('request_log')
     mock.AddMethod(MOCK_IFACE, 'SetAnswer', 'uasb', '', 'self.answer = (int(args[0]), list(args[1]), bool(args[2]))')
+    mock.current_filter = -1
+    mock.AddMethod(MOCK_IFACE, 'SetCurrentFilter', 'i', '', 'self.current_filter = int(args[0])')
     mock.open_uri_command = parameters.get('open_uri_command')
     mock.AddMethod(OPEN_URI_IFACE, 'OpenURI', 'ssa{sv}', 'o',
                    'self.open_uri_command and __import__("subprocess").Popen([self.open_uri_command, args[1]]); '
@@ -82,6 +86,10 @@ def request(mock, method, sender, title, options):
 
     def respond():
         results = {'uris': dbus.Array(uris, signature='s')} if response == 0 else {}
+        filters = options.get('filters', [])
+        if response == 0 and 0 <= mock.current_filter < len(filters):
+            name, patterns = filters[mock.current_filter]
+            results['current_filter'] = dbus.Struct((name, dbus.Array(patterns, signature='(us)')), signature='sa(us)')
         dbusmock.get_object(handle).EmitSignal(REQUEST_IFACE, 'Response', 'ua{sv}',
                                                [dbus.UInt32(response), dbus.Dictionary(results, signature='sv')])
         return False
