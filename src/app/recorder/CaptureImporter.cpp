@@ -471,7 +471,9 @@ Task<AudioImporter::Outcome> CaptureImporter::runPass(Pass& pass) {
     if (libraryBusy()) co_return busy;
     pass.progress(std::string(finishingText));
     const UUID meetingID = meeting.id;
-    if (std::expected<void, StorageError> inserted = store.insertImported(std::move(meeting), true); !inserted) {
+    if (std::expected<void, StorageError> inserted =
+            store.insertImported(std::move(meeting), ImportLedger::opensMeeting(pass.via));
+        !inserted) {
         if (inserted.error().fileError) co_return Outcome::failed(failureText(*inserted.error().fileError));
         co_return Outcome::failed(inserted.error().message());
     }

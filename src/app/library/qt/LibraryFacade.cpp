@@ -61,6 +61,7 @@ LibraryFacade::LibraryFacade(MainWindow& window, QObject* parent)
     subscriptions_ += store.folders().observe(everything);
     subscriptions_ += store.unsaved().observe(everything);
     subscriptions_ += window_.model().writerQuestionID.observe(everything);
+    subscriptions_ += window_.model().imports.arrivals().observe(everything);
     subscriptions_ += state.folderFilter.observe(everything);
     subscriptions_ += state.tagFilter.observe(everything);
     auto searched = [this] {
@@ -112,7 +113,8 @@ LibraryFacade::LibraryFacade(MainWindow& window, QObject* parent)
 void LibraryFacade::refreshRows() {
     // The search is scored off the main thread: its answer refreshes the rows again.
     std::optional<std::vector<LibraryRow>> rows = LibraryList::rowsWithoutScoring(
-        window_.store(), window_.state(), window_.search(), texts_, window_.model().writerQuestionID.get());
+        window_.store(), window_.state(), window_.search(), texts_, window_.model().writerQuestionID.get(),
+        window_.model().imports.arrivals().get());
     if (rows) rows_.assign(std::move(*rows));
 }
 
