@@ -4,8 +4,10 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
+#include <QGuiApplication>
 #include <QUrl>
 #include <QVariantMap>
+#include <QWindow>
 
 #include <stop_token>
 
@@ -82,6 +84,29 @@ QByteArray folderBytes(const std::filesystem::path& folder) {
     return QByteArray(text.c_str(), static_cast<qsizetype>(text.size() + 1));
 }
 
+// The window the person asked from, named as the portal takes an X11 window, so that its chooser
+// opens over that window and modal to it, as the app's own panel does: without it a chooser may
+// open behind the window, and the window still takes clicks that ask again. None where the
+// app does not draw through X11 (a Wayland window would have to be exported first).
+QString parentWindow() {
+    // Not qGuiApp, which takes any application for a GUI one.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr ||
+        QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return {};
+    }
+    const QWindow* window = QGuiApplication::focusWindow();
+    if (window == nullptr) {
+        for (const QWindow* shown : QGuiApplication::topLevelWindows()) {
+            if (shown->isVisible() && shown->transientParent() == nullptr) {
+                window = shown;
+                break;
+            }
+        }
+    }
+    while (window != nullptr && window->transientParent() != nullptr) window = window->transientParent();
+    return window ? QStringLiteral("x11:%1").arg(window->winId(), 0, 16) : QString();
+}
+
 QDBusMessage requestCall(const FileChooserRequest& request, const QString& token) {
     const bool saving = request.kind == FileChooserRequest::Kind::saveFile;
     QVariantMap options{{QStringLiteral("handle_token"), token}, {QStringLiteral("modal"), true}};
@@ -101,9 +126,8 @@ QDBusMessage requestCall(const FileChooserRequest& request, const QString& token
     }
     QDBusMessage message = QDBusMessage::createMethodCall(
         service, path, chooserInterface, saving ? QStringLiteral("SaveFile") : QStringLiteral("OpenFile"));
-    // No parent window identifier: the app has no exported window handle to give.
     // The portal's chooser shows a title and no message: one without a title says what it is for.
-    message << QString() << toQString(request.title.empty() ? request.message : request.title) << options;
+    message << parentWindow() << toQString(request.title.empty() ? request.message : request.title) << options;
     return message;
 }
 

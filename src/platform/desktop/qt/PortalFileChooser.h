@@ -9,7 +9,8 @@
 // (NameFilter::savedPath). A desktop whose portal lacks
 // the FileChooser interface (its version property cannot be read) is "unavailable", and so is
 // a request for files and folders in one panel, which the portal's chooser cannot show. A stop
-// closes the request.
+// closes the request. A request names the X11 window the person asked from as its parent, so
+// the chooser shows over it and modal to it.
 //
 // Main thread; the bus connection is given (Qt's shared session bus in the app).
 #pragma once

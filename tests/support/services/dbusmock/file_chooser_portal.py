@@ -16,7 +16,7 @@ PROGRAM, as a portal hands it to the person's browser.
 
 Parameters: {"file_chooser": false} serves the portal without the FileChooser interface;
 {"request_log": PATH} appends each OpenFile and SaveFile request to PATH as one JSON line
-({"method", "title", "options"}, current_folder as text without its closing NUL), so a script
+({"method", "parent", "title", "options"}, current_folder as text without its closing NUL), so a script
 reads what the app asked.
 '''
 
@@ -67,16 +67,17 @@ def plain(value):
     return str(value)
 
 
-def log_request(mock, method, title, options):
+def log_request(mock, method, parent, title, options):
     if not mock.request_log:
         return
     with open(mock.request_log, 'a', encoding='utf-8') as log:
-        log.write(json.dumps({'method': method, 'title': str(title), 'options': plain(options)}) + '\n')
+        log.write(json.dumps({'method': method, 'parent': str(parent), 'title': str(title),
+                              'options': plain(options)}) + '\n')
 
 
-def request(mock, method, sender, title, options):
+def request(mock, method, sender, parent, title, options):
     mock.requests += 1
-    log_request(mock, method, title, options)
+    log_request(mock, method, parent, title, options)
     response, uris, legacy = mock.answer
     if legacy:
         handle = f'{MAIN_OBJ}/request/legacy/{mock.requests}'
@@ -105,9 +106,9 @@ def request(mock, method, sender, title, options):
 
 @dbus.service.method(CHOOSER_IFACE, in_signature='ssa{sv}', out_signature='o', sender_keyword='sender')
 def OpenFile(self, parent, title, options, sender=None):
-    return request(self, 'OpenFile', sender, title, options)
+    return request(self, 'OpenFile', sender, parent, title, options)
 
 
 @dbus.service.method(CHOOSER_IFACE, in_signature='ssa{sv}', out_signature='o', sender_keyword='sender')
 def SaveFile(self, parent, title, options, sender=None):
-    return request(self, 'SaveFile', sender, title, options)
+    return request(self, 'SaveFile', sender, parent, title, options)
