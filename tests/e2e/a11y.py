@@ -19,6 +19,7 @@
 #                         control is enabled; "--action A" names another action of the control
 #   click NAME            clicks the middle of the object NAME with the mouse (through the X
 #                         server), for an object that offers no action, such as a file panel's entry
+#   double-click NAME     the same twice in a row, as a person opens a file panel's folder
 #   click-colour NAME RRGGBB  clicks the first spot of the object NAME drawn in that colour, as
 #                         a person clicks the coloured link of running text
 #   actions NAME          prints the control's action names
@@ -374,15 +375,19 @@ def press(tree, args):
         raise Failure(f"{describe_target(args.name, args.role)} refused its action {names[index]}")
 
 
-def click(tree, args):
+def click(tree, args, times=1):
     """Clicks the middle of the object with the mouse, for what offers no action of its own (the
-    entries of Qt's own file panel)."""
+    entries of Qt's own file panel), or as a person with a pointer does."""
     node = one(tree, args, "on the screen", implements(COMPONENT))
     x, y, width, height = (int(v) for v in node.proxy.GetExtents(0, dbus_interface=COMPONENT))
     if width <= 0 or height <= 0:
         raise Failure(f"{describe_target(args.name, args.role)} has no extent on the screen")
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "1"],
-                   check=True)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2),
+                    "click", "--repeat", str(times), "--delay", "80", "1"], check=True)
+
+
+def double_click(tree, args):
+    click(tree, args, 2)
 
 
 def click_colour(tree, args):
@@ -724,6 +729,7 @@ def parser():
     command("gone", "name")
     command("press", "name").add_argument("--action")
     command("click", "name")
+    command("double-click", "name")
     command("click-colour", "name", "colour")
     command("actions", "name")
     command("type", "name", "text")
@@ -743,7 +749,7 @@ def parser():
 
 
 COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "wait-next": wait_next, "gone": gone, "press": press,
-            "click": click, "click-colour": click_colour, "extents": extents, "fit": fit, "actions": actions, "type": type_text, "text": text, "description": description, "value": value, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
+            "click": click, "double-click": double_click, "click-colour": click_colour, "extents": extents, "fit": fit, "actions": actions, "type": type_text, "text": text, "description": description, "value": value, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
             "activate": activate, "listen": listen}
 
 

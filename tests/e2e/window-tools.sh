@@ -40,6 +40,13 @@
 #                                 shown holds it (within the home; a folder outside it is typed
 #                                 into "Location"), then into each folder below, clicked and opened
 #                                 with Return
+#   click NAME [OPTION...]        clicks the pointer at the middle of the control's extent on the
+#                                 screen, as read from the accessibility tree (a11y.py click)
+#   double_click NAME [OPTION...] the same twice in a row
+#   panel_click_to_folder WINDOW FOLDER
+#                                 panel_open_folder by the pointer: "Parent Folder" clicked until
+#                                 the folder shown holds FOLDER, then each folder below
+#                                 double-clicked
 #   save_in_file_panel WINDOW FOLDER NAME
 #                                 goes to FOLDER, types NAME into "File name" and presses Return
 #   pick_in_file_panel WINDOW PATH BUTTON
@@ -336,6 +343,27 @@ panel_open_folder() {
     [ -n "$part" ] || continue
     a11y click "$part" --within "$window"
     keys Return
+    shown="${shown%/}/$part"
+    panel_waits_for "$window" "$shown"
+  done
+}
+
+click() { a11y click "$@"; }
+double_click() { a11y double-click "$@"; }
+
+panel_click_to_folder() {
+  local window="$1" folder="$2" shown rest part
+  shown="$(a11y text "Location" --within "$window")"
+  while [ "$shown" != "$folder" ] && [[ "$folder" != "${shown%/}/"* ]]; do
+    click "Parent Folder" --within "$window"
+    shown="$(dirname "$shown")"
+    panel_waits_for "$window" "$shown"
+  done
+  rest="${folder#"$shown"}"
+  IFS=/ read -ra parts <<<"${rest#/}"
+  for part in "${parts[@]}"; do
+    [ -n "$part" ] || continue
+    double_click "$part" --within "$window"
     shown="${shown%/}/$part"
     panel_waits_for "$window" "$shown"
   done

@@ -4,6 +4,9 @@
 // "markdownExport.lastFolder"), the export on the workers, and the alert that says what was
 // written, with "Show in Files". A failure of one meeting's export sets the app's alert to
 // "Could not export Markdown: <reason>". Export All covers every meeting but the demo ones.
+// One choice at a time, as a modal panel is: while a command's switches or folder panel are
+// asked, another start (the same press reaching the commands twice) is left out, so one press
+// shows one alert and one panel, and each choice makes one export.
 //
 // Threads: the main thread; the writing runs on the workers with copies of the meetings. The
 // services must outlive the commands; destroying them stops what they run.
@@ -83,6 +86,8 @@ private:
     MarkdownExportOptions completed(MarkdownExportOptions options) const;
 
     Services services_;
+    // While a command's switches or folder panel are asked.
+    bool choosing_ = false;
     TaskScope tasks_;
 };
 

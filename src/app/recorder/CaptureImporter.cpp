@@ -535,7 +535,8 @@ Task<std::optional<AudioImporter::Outcome>> CaptureImporter::carryExtras(Pass& p
 
 Task<AudioImporter::Outcome> CaptureImporter::insertMeeting(Pass& pass) {
     const UUID meetingID = pass.meeting.id;
-    std::expected<void, StorageError> inserted = services_.store.insertImported(std::move(pass.meeting), true);
+    std::expected<void, StorageError> inserted =
+        services_.store.insertImported(std::move(pass.meeting), ImportLedger::opensMeeting(pass.via));
     if (!inserted) {
         if (inserted.error().fileError) co_return Outcome::failed(failureText(*inserted.error().fileError));
         co_return Outcome::failed(inserted.error().message());

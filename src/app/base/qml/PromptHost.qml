@@ -107,7 +107,7 @@ Item {
     function filePanel() {
         if (!host.panel) {
             const made = Qt.createComponent("FilePanel.qml").createObject(host, {objectName: "promptFilePanel"})
-            made.chosen.connect((urls) => App.prompts.chooseFiles(urls))
+            made.chosen.connect((urls, filter) => App.prompts.chooseFiles(urls, filter))
             made.dismissed.connect(() => App.prompts.dismissPanel())
             host.panel = made
         }

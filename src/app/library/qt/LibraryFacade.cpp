@@ -68,6 +68,7 @@ LibraryFacade::LibraryFacade(MainWindow& window, QObject* parent)
     };
     subscriptions_ += store.unsaved().observe(filtered);
     subscriptions_ += window_.model().writerQuestionID.observe(filtered);
+    subscriptions_ += window_.model().imports.arrivals().observe(filtered);
     subscriptions_ += state.folderFilter.observe(filtered);
     subscriptions_ += state.tagFilter.observe(filtered);
     auto searched = [this] {
@@ -125,7 +126,8 @@ void LibraryFacade::notify(unsigned parts) {
 void LibraryFacade::refreshRows() {
     // The search is scored off the main thread: its answer refreshes the rows again.
     std::optional<std::vector<LibraryRow>> rows = LibraryList::rowsWithoutScoring(
-        window_.store(), window_.state(), window_.search(), texts_, window_.model().writerQuestionID.get());
+        window_.store(), window_.state(), window_.search(), texts_, window_.model().writerQuestionID.get(),
+        window_.model().imports.arrivals().get());
     if (rows) rows_.assign(std::move(*rows));
 }
 

@@ -175,10 +175,11 @@ void TestControl::askChoice(const QString& title, const QStringList& toggles, co
 }
 
 void TestControl::askPanel(const QString& kind, const QString& title, const QString& directory,
-                           const QString& suggestedName) {
+                           const QString& suggestedName, const QStringList& nameFilters) {
     FilePanelRequest request{.title = title.toStdString(),
                              .directory = directory.toStdString(),
                              .suggestedName = suggestedName.toStdString()};
+    for (const QString& filter : nameFilters) request.nameFilters.push_back(filter.toStdString());
     if (kind == QLatin1String("saveFile")) request.kind = FilePanelRequest::Kind::saveFile;
     if (kind == QLatin1String("chooseFolder")) request.kind = FilePanelRequest::Kind::chooseFolder;
     if (kind == QLatin1String("openFiles")) request.kind = FilePanelRequest::Kind::openFiles;

@@ -99,7 +99,7 @@ public:
     // An alert with check boxes, all starting checked; the answer reads "<button>:<1 or 0 per box>".
     Q_INVOKABLE void askChoice(const QString& title, const QStringList& toggles, const QStringList& buttons);
     Q_INVOKABLE void askPanel(const QString& kind, const QString& title, const QString& directory,
-                              const QString& suggestedName);
+                              const QString& suggestedName, const QStringList& nameFilters = {});
     // A new folder `name` in the app's home holding `entries` (a name ending in "/" is a
     // folder, else an empty file); its path. A panel's fixture.
     Q_INVOKABLE QString folderWith(const QString& name, const QStringList& entries);
