@@ -365,10 +365,15 @@ void PulseAudioSystem::serverChanged(pa_context* context, pa_subscription_event_
                     announce = system->connected_;
                 }
                 if (announce && input) system->send({AudioEvent::Kind::inputDeviceRemoved, index, input->bus});
+            } else if (sink) {
+                if (pa_operation* described =
+                        pa_context_get_sink_info_by_index(context, index, &PulseAudioSystem::sinkInfo, self))
+                    pa_operation_unref(described);
+                // PipeWire's pulse server does not always announce a stream it moved to another
+                // sink, but the sinks it moved between change: their streams are described again.
+                operation = pa_context_get_sink_input_info_list(context, &PulseAudioSystem::sinkInputInfo, self);
             } else {
-                operation =
-                    sink ? pa_context_get_sink_info_by_index(context, index, &PulseAudioSystem::sinkInfo, self)
-                         : pa_context_get_source_info_by_index(context, index, &PulseAudioSystem::sourceInfo, self);
+                operation = pa_context_get_source_info_by_index(context, index, &PulseAudioSystem::sourceInfo, self);
             }
             break;
         }

@@ -243,14 +243,10 @@ TEST_F(SoundServer, aStreamMovedOntoTheRecordedOutputIsReportedAndRecordedAndOne
     EXPECT_EQ(outputOf(stream), "speakers");
     EXPECT_TRUE(callAudio.waitUntil([](const std::vector<float>& samples) { return loudSeconds(samples) > 0.5; }));
 
-    // PipeWire's pulse server (0.3.65) announces the move back as a change whose description
-    // still names the old sink, and announces nothing once the stream is relinked: there only
-    // a move onto the output can be followed.
-    if (system->route().server.find("PipeWire") == std::string::npos) {
-        ASSERT_EQ(run("pactl", {"move-sink-input", std::to_string(stream), "room"}), 0);
-        ASSERT_TRUE(log.waitUntil([&] { return outputOf(stream) == "room"; }));
-        EXPECT_TRUE(log.waitFor(Kind::recordingStreamRemoved));  // its monitor recording ended
-    }
+    ASSERT_EQ(run("pactl", {"move-sink-input", std::to_string(stream), "room"}), 0);
+    ASSERT_TRUE(log.waitFor(Kind::playbackStreamMoved, moves + 2));
+    EXPECT_EQ(outputOf(stream), "room");
+    EXPECT_TRUE(log.waitFor(Kind::recordingStreamRemoved));  // its monitor recording ended
     call.stop();
     caller.terminate(std::chrono::seconds(2));
 }
