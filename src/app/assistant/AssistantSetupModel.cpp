@@ -88,7 +88,11 @@ bool AssistantSetupModel::canWriteConfiguration() const {
 
 std::string AssistantSetupModel::editCaption() const {
     const std::optional<std::filesystem::path> file = AssistantSetup::editableConfiguration(client_.get(), needs_.home);
-    if (!file) return "Nolt never edits other apps' settings for you.";
+    if (!file) {
+        // Claude Code's setup is a command the person runs, and that command does edit its settings.
+        return client_.get() == AssistantSetup::Client::claudeDesktop ? "Nolt never edits other apps' settings for you."
+                                                                      : "";
+    }
     const std::string shown = "~/" + file->lexically_relative(needs_.home).string();
     return "Nolt edits only " + shown + ", keeping every other entry there and a copy of the earlier file.";
 }

@@ -64,7 +64,8 @@ public:
     void choose(AssistantSetup::Client client) { client_.set(client); }
     void copy();
     void runTest();
-    // Whether Nolt may edit the chosen client's own configuration file, and what it says it edits.
+    // Whether Nolt may edit the chosen client's own configuration file, and what it says it edits
+    // (nothing for Claude Code, whose setup is a command the person runs).
     bool canWriteConfiguration() const;
     std::string editCaption() const;
     // Sets Nolt's entry in that file, keeping every other entry and the earlier file beside it as

@@ -155,6 +155,7 @@ Sheet {
                     Label {
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
+                        visible: text !== ""
                         text: sheet.setup ? sheet.setup.editCaption : ""
                         wrapMode: Text.WordWrap
                         font.pixelSize: 11
