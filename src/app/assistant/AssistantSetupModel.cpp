@@ -82,6 +82,14 @@ std::string AssistantSetupModel::detectionText() const {
     return name + " was not found on this computer. You can still copy the setup for later.";
 }
 
+std::string AssistantSetupModel::locationWarning() const {
+    const std::filesystem::path path = helper();
+    // No probe of removable disks reaches this layer: a copy on one reads as any other folder.
+    const std::optional<std::string_view> warning =
+        AssistantSetup::locationWarning(path, needs_.home, needs_.files.isExecutableFile(path), {});
+    return warning ? std::string(*warning) : std::string();
+}
+
 bool AssistantSetupModel::canWriteConfiguration() const {
     return AssistantSetup::editableConfiguration(client_.get(), needs_.home).has_value();
 }

@@ -97,5 +97,23 @@ TEST_F(AssistantSetupModelTest, EachClientSaysWhatNoltEditsAndOnlyClaudeDesktopT
     }
 }
 
+TEST_F(AssistantSetupModelTest, TheSetupWarnsOfAHelperThatIsMissingOrWillMoveAway) {
+    const auto executable = [](const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        writeFile(file, "#!/bin/sh\n");
+        fs::permissions(file, fs::perms::owner_all);
+    };
+    if (access("/usr/local/bin/nolt-mcp", X_OK) == 0)
+        GTEST_SKIP() << "an installed nolt-mcp stands in for a missing one";
+    EXPECT_EQ(AssistantSetupModel(needs()).locationWarning(), AssistantSetup::reinstallWarning);
+    executable(home / "bin" / "nolt-mcp");
+    EXPECT_EQ(AssistantSetupModel(needs()).locationWarning(), "");
+
+    AssistantSetupModel::Needs downloaded = needs();
+    downloaded.programFolder = home / "Downloads" / "Nolt";
+    executable(downloaded.programFolder / "nolt-mcp");
+    EXPECT_EQ(AssistantSetupModel(downloaded).locationWarning(), AssistantSetup::moveWarning);
+}
+
 }  // namespace
 }  // namespace nolt::test
