@@ -120,6 +120,26 @@ Sheet {
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
                     }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        visible: warningText.text !== ""
+                        SymbolImage {
+                            Layout.alignment: Qt.AlignTop
+                            symbol: "exclamationmark.triangle.fill"
+                            size: 14
+                            color: "#e65100"
+                        }
+                        Label {
+                            id: warningText
+                            textFormat: Text.PlainText
+                            Layout.fillWidth: true
+                            text: sheet.setup ? sheet.setup.locationWarning : ""
+                            wrapMode: Text.WordWrap
+                            color: "#e65100"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
+                    }
                     Label {
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
@@ -151,6 +171,7 @@ Sheet {
                     Label {
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
+                        visible: text !== ""
                         text: sheet.setup ? sheet.setup.editCaption : ""
                         wrapMode: Text.WordWrap
                         font.pixelSize: 11
