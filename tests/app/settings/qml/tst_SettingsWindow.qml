@@ -511,6 +511,9 @@ TestCase {
                 "Include indexed meeting materials when creating AI notes"]},
             {tag: "Help", tab: "Help", gone: [], texts: ["Get help", "Send Feedback…", "Troubleshooting", "Nolt Help",
                 App.settings.feedbackCaption, "Show Diagnostic Logs", "Welcome and demo"]},
+            {tag: "AI & cost", tab: "ai", gone: [], texts: ["Ollama (advanced)", "Set up Ollama and download a model",
+                "Guided setup checks the local service, downloads a model into your user profile, and lets you choose "
+                + "it for notes or transcription. No Nolt account or AI API key is needed."]},
             {tag: "Storage", tab: "Storage", gone: [], texts: ["Storage", "Manage storage…", "Backups",
                 "Private AI models", "No note-writing models downloaded. Set up private AI in AI & cost to add one.",
                 "Show in File Manager"]},
