@@ -67,11 +67,6 @@ CaptureDiagnosticPresenter RecordingSetupPageModel::checkSheet() const {
     return CaptureDiagnosticPresenter(std::move(state), model_.setupCaptureMode.get(), std::move(facts));
 }
 
-void RecordingSetupPageModel::openCheck() {
-    refresh();
-    checkOpen.set(true);
-}
-
 void RecordingSetupPageModel::show() {
     refresh();
     open.set(true);

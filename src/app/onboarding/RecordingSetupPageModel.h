@@ -44,8 +44,7 @@ public:
     // The engine row at `index` of page().engineRows() becomes the transcription choice.
     void chooseEngine(std::size_t index);
     void prepareWhisper();
-    // Opens the audio check sheet with the devices read again.
-    void openCheck();
+    void openCheck() { checkOpen.set(true); }
     // The check's report stays for the page's rules; the devices are read again.
     void closeCheck();
     void press(RecordingSetupPage::FooterAction action);

@@ -44,11 +44,13 @@ CaptureDiagnosticFacade::CaptureDiagnosticFacade(RecordingSetupPageModel& page, 
     const AudioCheck& check = model.audioCheck();
     subscriptions_ += check.running.observe(changes);
     subscriptions_ += check.health.observe(changes);
-    // Each opening of the sheet is a new view: nothing copied, no alert up.
+    // Each opening of the sheet is a new view: nothing copied, no alert up. Cleared silently as
+    // it closes, since its content goes with it and the next one reads them afresh.
     subscriptions_ += page_.checkOpen.observe([this] {
+        if (page_.checkOpen.get()) return;
         copied_ = false;
         settingsError_ = false;
-        update();
+        shown_.reset();
     });
 }
 

@@ -96,6 +96,9 @@ public:
     QString settingsErrorTitle() const;
     QString settingsErrorMessage() const;
 
+    // The sheet is on screen: the devices are read again. Called after the pass that opened
+    // it, since the page's rows rebuilt within it would break the layouts laying the sheet out.
+    Q_INVOKABLE void appeared() { page_.refresh(); }
     // Starts the check; the details count as not copied again.
     Q_INVOKABLE void start();
     Q_INVOKABLE void stopEarly() { page_.model().stopCaptureDiagnostic(); }
