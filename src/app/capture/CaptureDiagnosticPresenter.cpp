@@ -98,8 +98,10 @@ std::optional<std::string> CaptureDiagnosticPresenter::liveCounts() const {
                        state_.health->systemBuffers);
 }
 
+bool CaptureDiagnosticPresenter::opensInputSettings(std::string_view section) { return section == kMicrophoneSection; }
+
 CaptureDiagnosticPresenter::SettingsButton CaptureDiagnosticPresenter::settingsButton(std::string_view section) {
-    if (section == kMicrophoneSection) return {"Open sound input settings", std::string(section)};
+    if (opensInputSettings(section)) return {"Open sound input settings", std::string(section)};
     return {"Open sound output settings", std::string(section)};
 }
 

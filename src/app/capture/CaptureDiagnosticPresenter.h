@@ -138,6 +138,9 @@ public:
 
     // The button that opens the settings of `section`.
     static SettingsButton settingsButton(std::string_view section);
+    // Whether `section` opens the input (recording devices) page of the sound settings rather
+    // than the output page.
+    static bool opensInputSettings(std::string_view section);
 
 private:
     bool otherDevice() const;

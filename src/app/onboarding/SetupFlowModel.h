@@ -24,7 +24,7 @@ class SetupFlowModel {
 public:
     // What the flow asks of the host that shows it: where it is and whether it may go back
     // from its first step or has a recording waiting, and the footer's moves. The first run,
-    // the recording setup sheet and the recording setup page's check window answer it.
+    // the recording setup sheet and the recording setup page (for its input picker) answer it.
     class Host {
     public:
         virtual ~Host() = default;

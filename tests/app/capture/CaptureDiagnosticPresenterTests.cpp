@@ -107,6 +107,12 @@ TEST(CaptureDiagnosticPresenter, AStartErrorPointsToTheSoundServer) {
     }
 }
 
+TEST(CaptureDiagnosticPresenter, OnlyTheMicrophoneSectionOpensTheInputSettings) {
+    EXPECT_TRUE(Presenter::opensInputSettings("Microphone"));
+    EXPECT_FALSE(Presenter::opensInputSettings("ScreenCapture"));
+    EXPECT_FALSE(Presenter::opensInputSettings("AudioCapture"));
+}
+
 TEST(CaptureDiagnosticPresenter, TrackRowsJudgeAdviseAndOfferSettings) {
     struct Case {
         const char* what;

@@ -1,5 +1,5 @@
 // The recording setup page, a sheet of the Settings window (its content is
-// RecordingSetupPageContent); the audio check opens over it in a window of its own. Closing
+// RecordingSetupPageContent); the audio check opens over it as a sheet of its own. Closing
 // the page any other way than by its footer drops a waiting recording.
 import QtQuick
 import QtQuick.Controls
@@ -29,24 +29,10 @@ Sheet {
         source: "RecordingSetupPageContent.qml"
     }
 
-    Sheet {
-        id: checkWindow
-        objectName: "recordingSetupCheck"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        title: sheet.page ? sheet.page.checkTitle : ""
+    // Closing it keeps the check's result for the page's rules.
+    CaptureDiagnosticSheet {
+        check: sheet.page ? sheet.page.audioCheck : null
         visible: sheet.page !== null && sheet.page.checkOpen
-        closePolicy: Popup.CloseOnEscape
-        width: checkWindow.fittedWidth(600)
-        height: checkWindow.fittedHeight(560)
-        padding: 20
         onRejected: sheet.page.closeCheck()
-
-        Loader {
-            anchors.fill: parent
-            active: checkWindow.visible
-            source: "RecordingSetupCheckContent.qml"
-        }
     }
 }

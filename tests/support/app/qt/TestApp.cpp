@@ -95,9 +95,21 @@ int TestControl::count(const QString& what) const {
     if (what == QLatin1String("helpPages")) return opened(*app.layers.desktop, {NoltLinks::guide, NoltLinks::support});
     if (what == QLatin1String("usageSent")) return requestsTo(*app.layers.http, usageEndpoint);
     if (what == QLatin1String("notePlays")) return static_cast<int>(app.layers.players.plays.size());
+    if (what == QLatin1String("inputSettings") || what == QLatin1String("outputSettings")) {
+        const Desktop::SoundPage page =
+            what == QLatin1String("inputSettings") ? Desktop::SoundPage::input : Desktop::SoundPage::output;
+        return static_cast<int>(std::ranges::count(app.layers.desktop->soundPages, page));
+    }
     qWarning("TestControl.count: nothing is counted as %s", qPrintable(what));
     return -1;
 }
+
+QString TestControl::copiedText() const {
+    const std::vector<std::string>& copied = current->layers.desktop->copied;
+    return copied.empty() ? QString() : QString::fromStdString(copied.back());
+}
+
+void TestControl::failSoundSettings(bool failing) { current->layers.desktop->soundSettingsFail = failing; }
 
 QString TestControl::versionLine() const { return QString::fromStdString(AppComposition::versionLine()); }
 

@@ -74,8 +74,12 @@ public:
     // app), "checkForUpdates" (update checks asked for), "privacyPage", "guidePage" and
     // "helpPages" (the pages the desktop was asked to open), "usageSent" (usage counts that
     // reached the usage server), "notePlays" (passages the saved-audio player was asked to
-    // play).
+    // play), "inputSettings" and "outputSettings" (the sound settings pages the desktop opened).
     Q_INVOKABLE int count(const QString& what) const;
+    // The text the app last put on the desktop's clipboard; empty before any.
+    Q_INVOKABLE QString copiedText() const;
+    // Whether the desktop's sound settings fail to open from now on.
+    Q_INVOKABLE void failSoundSettings(bool failing);
     // The file a grab named `name` goes to: build/<preset>/artifacts/<name>.png.
     Q_INVOKABLE QString artifactPath(const QString& name) const;
 
