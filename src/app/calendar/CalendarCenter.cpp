@@ -15,29 +15,6 @@ DiagnosticFields providerFields(const CalendarProviderKind& kind) {
     return {{DiagnosticField::provider, CalendarDiagnostics::providerToken(kind)}};
 }
 
-DiagnosticValue reasonToken(CalendarError::Kind kind) {
-    switch (kind) {
-        case CalendarError::Kind::http: return DiagnosticValue::token("http");
-        case CalendarError::Kind::unavailable: return DiagnosticValue::token("unavailable");
-        case CalendarError::Kind::keychainUnavailable: return DiagnosticValue::token("keychainUnavailable");
-        case CalendarError::Kind::needsReconnect: return DiagnosticValue::token("needsReconnect");
-        case CalendarError::Kind::accessNotGranted: return DiagnosticValue::token("accessNotGranted");
-        case CalendarError::Kind::offline: return DiagnosticValue::token("offline");
-        case CalendarError::Kind::cancelled: return DiagnosticValue::token("cancelled");
-    }
-    return DiagnosticValue::token("other");
-}
-
-// No message, token or account identifier is logged.
-void logFailure(DiagnosticLog& log, ConstantText event, const CalendarProviderKind& kind, const CalendarError& error) {
-    DiagnosticFields fields = providerFields(kind);
-    fields.set(DiagnosticField::reason, reasonToken(error.kind));
-    if (error.kind == CalendarError::Kind::http || error.kind == CalendarError::Kind::keychainUnavailable) {
-        fields.set(DiagnosticField::status, DiagnosticValue::integer(error.status));
-    }
-    log.log(DiagnosticCategory::calendar, event, DiagnosticLevel::warning, fields);
-}
-
 std::string unreadableKind(const CalendarProviderKind& kind) {
     return "This version of Nolt can't read " + std::string(kind.displayName()) + " accounts.";
 }
@@ -190,7 +167,7 @@ Task<void> CalendarCenter::runRefresh() {
             if (error.needsReconnect()) next.needsReconnect.insert(snapshot.id);
             next.problems[snapshot.id] = error.description();
         });
-        logFailure(services_.log, "calendar.fetch.failed", snapshot.provider, error);
+        CalendarDiagnostics::failure(services_.log, "calendar.fetch.failed", snapshot.provider, error);
     }
     std::map<std::string, std::set<std::string>> chosen;
     for (const CalendarAccountRecord& record : state.get().settings.accounts) {
@@ -226,7 +203,7 @@ Task<std::vector<CalendarEvent>> CalendarCenter::eventsCovering(Timestamp start,
         CalendarResult<std::vector<CalendarEvent>> fetched = co_await source->events(account, start, end);
         if (!fetched) {
             std::ranges::move(cached, std::back_inserter(collected));
-            logFailure(services_.log, "calendar.lookup.failed", account.provider, fetched.error());
+            CalendarDiagnostics::failure(services_.log, "calendar.lookup.failed", account.provider, fetched.error());
             continue;
         }
         std::set<std::string> fresh;
@@ -389,7 +366,7 @@ Task<void> CalendarCenter::connectNow(CalendarProviderKind kind, std::uint64_t a
         services_.log.log(DiagnosticCategory::calendar, "calendar.connect.cancelled", providerFields(kind));
         countConnection(kind, "cancelled");
     } else {
-        logFailure(services_.log, "calendar.connect.failed", kind, connection.error());
+        CalendarDiagnostics::failure(services_.log, "calendar.connect.failed", kind, connection.error());
         countConnection(kind, "failure");
         if (active) edit([&](State& next) { next.notice = connection.error().description(); });
     }
