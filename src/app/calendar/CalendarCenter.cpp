@@ -11,10 +11,6 @@ namespace nolt {
 
 namespace {
 
-DiagnosticFields providerFields(const CalendarProviderKind& kind) {
-    return {{DiagnosticField::provider, CalendarDiagnostics::providerToken(kind)}};
-}
-
 std::string unreadableKind(const CalendarProviderKind& kind) {
     return "This version of Nolt can't read " + std::string(kind.displayName()) + " accounts.";
 }
@@ -152,7 +148,7 @@ Task<void> CalendarCenter::runRefresh() {
                 next.problems.erase(snapshot.id);
                 next.needsReconnect.erase(snapshot.id);
             });
-            DiagnosticFields fields = providerFields(snapshot.provider);
+            DiagnosticFields fields = CalendarDiagnostics::providerFields(snapshot.provider);
             fields.set(DiagnosticField::count, DiagnosticValue::integer(count));
             services_.log.log(DiagnosticCategory::calendar, "calendar.fetch.finished", fields);
             continue;
@@ -214,7 +210,7 @@ Task<std::vector<CalendarEvent>> CalendarCenter::eventsCovering(Timestamp start,
             const bool outside = event.end <= start || event.start >= end;
             if (outside && !fresh.contains(event.key())) collected.push_back(std::move(event));
         }
-        DiagnosticFields fields = providerFields(account.provider);
+        DiagnosticFields fields = CalendarDiagnostics::providerFields(account.provider);
         fields.set(DiagnosticField::count, DiagnosticValue::integer(count));
         services_.log.log(DiagnosticCategory::calendar, "calendar.lookup.finished", fields);
     }
@@ -326,7 +322,8 @@ Task<void> CalendarCenter::connectNow(CalendarProviderKind kind, std::uint64_t a
         finish();
         co_return;
     }
-    services_.log.log(DiagnosticCategory::calendar, "calendar.connect.started", providerFields(kind));
+    services_.log.log(DiagnosticCategory::calendar, "calendar.connect.started",
+                      CalendarDiagnostics::providerFields(kind));
     CalendarResult<CalendarConnection> connection = co_await source->connect();
     const bool stopped = co_await cancelled();
     const bool active = activeConnect_ == attempt;
@@ -343,7 +340,7 @@ Task<void> CalendarCenter::connectNow(CalendarProviderKind kind, std::uint64_t a
             next.problems.erase(connection->id);
         });
         save();
-        DiagnosticFields fields = providerFields(kind);
+        DiagnosticFields fields = CalendarDiagnostics::providerFields(kind);
         fields.set(DiagnosticField::count,
                    DiagnosticValue::integer(static_cast<std::int64_t>(connection->calendars.size())));
         services_.log.log(DiagnosticCategory::calendar, "calendar.connect.finished", fields);
@@ -363,7 +360,8 @@ Task<void> CalendarCenter::connectNow(CalendarProviderKind kind, std::uint64_t a
         }
     }
     if (stopped || connection.error().kind == CalendarError::Kind::cancelled) {
-        services_.log.log(DiagnosticCategory::calendar, "calendar.connect.cancelled", providerFields(kind));
+        services_.log.log(DiagnosticCategory::calendar, "calendar.connect.cancelled",
+                          CalendarDiagnostics::providerFields(kind));
         countConnection(kind, "cancelled");
     } else {
         CalendarDiagnostics::failure(services_.log, "calendar.connect.failed", kind, connection.error());
@@ -402,7 +400,8 @@ Task<void> CalendarCenter::disconnectNow(CalendarAccountRecord account) {
     if (CalendarProvider* source = provider(account.provider)) {
         co_await source->disconnect(account);
     }
-    services_.log.log(DiagnosticCategory::calendar, "calendar.disconnected", providerFields(account.provider));
+    services_.log.log(DiagnosticCategory::calendar, "calendar.disconnected",
+                      CalendarDiagnostics::providerFields(account.provider));
 }
 
 void CalendarCenter::setCalendar(const std::string& calendarID, bool selected, const std::string& accountID) {
@@ -465,7 +464,8 @@ void CalendarCenter::deliverStartNudges(Timestamp at) {
         nudged_.record(CalendarSchedule::occurrenceKey(event), event.end, at);
         nudgedEvents_.insert_or_assign(event.key(), event);
         followUps_.initialWasShown(event, at);
-        services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.shown", providerFields(event.provider));
+        services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.shown",
+                          CalendarDiagnostics::providerFields(event.provider));
         delivery->deliverNudge(event);
     }
 }
@@ -478,7 +478,8 @@ void CalendarCenter::deliverFollowUps(Timestamp at) {
         if (!event.conference || !followUps_.shouldShow(event, at)) continue;
         followUps_.markDelivered(event, at);
         nudgedEvents_.insert_or_assign(event.key(), event);
-        services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.followUp", providerFields(event.provider));
+        services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.followUp",
+                          CalendarDiagnostics::providerFields(event.provider));
         delivery->deliverFollowUp(event);
     }
 }
@@ -531,14 +532,16 @@ void CalendarCenter::snoozeStartNudge(std::string_view key, const std::optional<
     const std::optional<CalendarEvent> event = nudgedEvent(key, fallback);
     if (!event) return;
     followUps_.snooze(*event, now());
-    services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.snoozed", providerFields(event->provider));
+    services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.snoozed",
+                      CalendarDiagnostics::providerFields(event->provider));
 }
 
 void CalendarCenter::skipStartNudge(std::string_view key, const std::optional<CalendarEvent>& fallback) {
     const std::optional<CalendarEvent> event = nudgedEvent(key, fallback);
     if (!event) return;
     followUps_.skip(*event, now());
-    services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.skipped", providerFields(event->provider));
+    services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.skipped",
+                      CalendarDiagnostics::providerFields(event->provider));
 }
 
 }  // namespace nolt

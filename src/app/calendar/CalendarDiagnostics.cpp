@@ -17,10 +17,6 @@ DiagnosticValue reasonToken(CalendarError::Kind kind) {
     return DiagnosticValue::token("other");
 }
 
-DiagnosticFields providerFields(const CalendarProviderKind& provider) {
-    return {{DiagnosticField::provider, providerToken(provider)}};
-}
-
 }  // namespace
 
 void failure(DiagnosticLog& log, ConstantText event, const CalendarProviderKind& provider, const CalendarError& error) {

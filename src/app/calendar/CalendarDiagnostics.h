@@ -19,6 +19,11 @@ inline DiagnosticValue providerToken(const CalendarProviderKind& provider) {
     return DiagnosticValue::token("other");
 }
 
+// The fields every calendar line starts from: the provider's token.
+inline DiagnosticFields providerFields(const CalendarProviderKind& provider) {
+    return {{DiagnosticField::provider, providerToken(provider)}};
+}
+
 // One warning of the calendar category: the provider's token, the failure's case and, for a
 // service's answer or the keyring, its status. No message, token or account identifier.
 void failure(DiagnosticLog& log, ConstantText event, const CalendarProviderKind& provider, const CalendarError& error);
