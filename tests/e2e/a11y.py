@@ -33,7 +33,7 @@
 #   fit WIDTHxHEIGHT      fails unless every shown button lies inside a screen of that size and
 #                         none overlaps another of its window or sheet, and no shown text (a
 #                         label, a button's title) lies even partly outside the sheet or window
-#                         that holds it, save in a view that scrolls there (a button there
+#                         that holds it, save in a view that scrolls there (what is there
 #                         counts where, and while, the view shows it); says what does not
 #   focus NAME            gives the object NAME the keyboard focus
 #   focused               prints the name of the object that has the keyboard focus
@@ -605,7 +605,7 @@ def fit(tree, args):
     inside the screen, no two shown buttons of one window or sheet overlap, and no shown object with
     a text of its own lies even partly outside the sheet or window that holds it (which cuts it
     off), unless it lies in a view that scrolls there (one that holds a scroll bar, or the band a
-    bar spans where it hangs straight on the sheet or window): a person scrolls to that. A button
+    bar spans where it hangs straight on the sheet or window): a person scrolls to that. An object
     in such a view is judged by the part of it the view shows, and not at all while it shows none."""
     screen = tuple(int(v) for v in args.screen.split("x"))
     found = tree.shown()
@@ -664,9 +664,9 @@ def fit(tree, args):
         if box[id(node)][2] <= 0 or box[id(node)][3] <= 0:
             continue
         # The nearest sheet or window holds the object; above a scrolling view it lies where a
-        # person scrolls to it. A button is met where its scrolling views show it (seen): one
-        # scrolled out of sight is scrolled to, as the app's views bring the control with the
-        # focus into sight, and takes no room on the screen until then.
+        # person scrolls to it. It is met where its scrolling views show it (seen): one scrolled
+        # out of sight is scrolled to, as the app's views bring the control with the focus into
+        # sight, and takes no room on the screen until then.
         holder, scrolled, at, seen = None, False, node.parent, box[id(node)]
         while at is not None:
             view = scrolls(at, node)
@@ -675,7 +675,9 @@ def fit(tree, args):
                 seen = clipped(seen, view)
             if role.get(id(at)) in CLIP_ROLES and box.get(id(at)):
                 holder = holder or at
-                if not scrolled and not inside(box[id(node)], box[id(at)]):
+                # Past a scrolling view what it shows must still lie inside, not the view itself
+                # run past the sheet or window.
+                if seen is not None and not inside(seen, box[id(at)]):
                     wrong.append(f"{said(node, name)} is cut off by {said(at, name_of[id(at)])}")
                     break
             at = at.parent

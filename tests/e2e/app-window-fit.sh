@@ -215,6 +215,14 @@ shows_whole label "$attach_message" "$attach_message" 0 block
 pick_in_file_panel "Nolt" "$photo" "Attach"
 wait_gone "Attach"
 wait_for_names "porch.jpg"
+sleep 0.5
+screenshot "e2e-fit-$screen-demo-materials.png"
+buttons_fit "the main window showing the demo meeting's materials"
+# The material's row, brought into sight by the focus as Tab does.
+a11y focus "porch.jpg" --role "push button"
+sleep 0.5
+screenshot "e2e-fit-$screen-demo-material-row.png"
+buttons_fit "the main window showing the demo meeting's material"
 press "Details"
 sheet_fits attachment-details Nolt "Link to an audio moment" "" Cancel
 sheet_only=""
