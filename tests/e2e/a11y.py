@@ -34,7 +34,8 @@
 #   fit WIDTHxHEIGHT      fails unless every shown button lies inside a screen of that size and
 #                         none overlaps another of its window or sheet, and no shown text (a
 #                         label, a button's title) lies even partly outside the sheet or window
-#                         that holds it, save in a view that scrolls there; says what does not
+#                         that holds it, save in a view that scrolls there (what is there
+#                         counts where, and while, the view shows it); says what does not
 #   focus NAME            gives the object NAME the keyboard focus
 #   focused               prints the name of the object that has the keyboard focus
 #   write TEXT            types TEXT through the X server into the field that has the keyboard
@@ -609,7 +610,8 @@ def fit(tree, args):
     inside the screen, no two shown buttons of one window or sheet overlap, and no shown object with
     a text of its own lies even partly outside the sheet or window that holds it (which cuts it
     off), unless it lies in a view that scrolls there (one that holds a scroll bar, or the band a
-    bar spans where it hangs straight on the sheet or window): a person scrolls to that."""
+    bar spans where it hangs straight on the sheet or window): a person scrolls to that. An object
+    in such a view is judged by the part of it the view shows, and not at all while it shows none."""
     screen = tuple(int(v) for v in args.screen.split("x"))
     found = tree.shown()
     calls = []
@@ -635,14 +637,24 @@ def fit(tree, args):
         scrollers.setdefault(id(node.parent), []).append(band)
 
     def scrolls(view, node):
-        """Whether node lies in what the scroll bars of view scroll."""
+        """The part of view whose scroll bars scroll node (the whole screen where view has no
+        place of its own), or None where they do not."""
+        x, y, width, height = box.get(id(view)) or (0, 0) + screen
         for band in scrollers.get(id(view), []):
             if band is None:
-                return True
+                return x, y, width, height
             axis, start, end = band
             if box[id(node)][axis] < end and box[id(node)][axis] + box[id(node)][axis + 2] > start:
-                return True
-        return False
+                return (x, start, width, end - start) if axis == 1 else (start, y, end - start, height)
+        return None
+
+    def clipped(shown, view):
+        """What of the box shown the part view of a scrolling view shows, or None where none."""
+        x, y, width, height = shown
+        left, top, room_width, room_height = view
+        right, bottom = min(x + width, left + room_width), min(y + height, top + room_height)
+        x, y = max(x, left), max(y, top)
+        return (x, y, right - x, bottom - y) if right > x and bottom > y else None
 
     def said(node, name):
         x, y, width, height = box[id(node)]
@@ -657,25 +669,30 @@ def fit(tree, args):
         if box[id(node)][2] <= 0 or box[id(node)][3] <= 0:
             continue
         # The nearest sheet or window holds the object; above a scrolling view it lies where a
-        # person scrolls to it.
-        holder, scrolled, at = None, False, node.parent
+        # person scrolls to it. It is met where its scrolling views show it (seen): one scrolled
+        # out of sight is scrolled to, as the app's views bring the control with the focus into
+        # sight, and takes no room on the screen until then.
+        holder, scrolled, at, seen = None, False, node.parent, box[id(node)]
         while at is not None:
-            scrolled = scrolled or scrolls(at, node)
+            view = scrolls(at, node)
+            scrolled = scrolled or view is not None
+            if view is not None and seen is not None:
+                seen = clipped(seen, view)
             if role.get(id(at)) in CLIP_ROLES and box.get(id(at)):
                 holder = holder or at
-                if not scrolled and not inside(box[id(node)], box[id(at)]):
+                # Past a scrolling view what it shows must still lie inside, not the view itself
+                # run past the sheet or window.
+                if seen is not None and not inside(seen, box[id(at)]):
                     wrong.append(f"{said(node, name)} is cut off by {said(at, name_of[id(at)])}")
                     break
             at = at.parent
-        if kind == "push button":
-            if not inside(box[id(node)], (0, 0) + screen):
+        if kind == "push button" and seen is not None:
+            if not inside(seen, (0, 0) + screen):
                 wrong.append(f"{said(node, name)} lies outside the {args.screen} screen")
-            buttons.setdefault(id(holder), []).append(node)
+            buttons.setdefault(id(holder), []).append((node, seen))
     for group in buttons.values():
-        for i, node in enumerate(group):
-            x, y, w, h = box[id(node)]
-            for other in group[i + 1:]:
-                x2, y2, w2, h2 = box[id(other)]
+        for i, (node, (x, y, w, h)) in enumerate(group):
+            for other, (x2, y2, w2, h2) in group[i + 1:]:
                 if x < x2 + w2 and x2 < x + w and y < y2 + h2 and y2 < y + h:
                     wrong.append(f"{said(node, name_of[id(node)])} overlaps {said(other, name_of[id(other)])}")
     print(f"{sum(len(group) for group in buttons.values())} buttons", file=sys.stderr)

@@ -2,7 +2,8 @@
 # The app on a laptop's screen with the keyboard, under openbox on an X screen of the size given
 # (NOLT_E2E_SCREEN: 1024x700, 1280x800), on a fresh home: past the welcome ("Skip for now") a new
 # meeting shows in the main window, normal and then maximised through the window manager, with
-# the sheets its home, toolbar and menus open; the demo meeting's sheets (its review, model
+# the sheets its home, toolbar and menus open; the demo meeting, with its notes, passages and
+# speakers, maximised and normal; the demo meeting's sheets (its review, model
 # comparison, questions, follow-up draft, story chapters, term note, the file panel and an
 # attached photo's details); then the Settings window on each of its ten tabs, with the sheets
 # its tabs open, the API key panel's question and the backup's progress. Each time every button
@@ -119,6 +120,7 @@ square_button() {
   [ -n "${height:-}" ] || fail "the button \"$1\" is not shown"
   [ "$width" -le $((height + 4)) ] || fail "the symbol button \"$1\" is ${width}x$height, not square"
 }
+restored() { ! maximized "$1"; }
 settings_window() { xdotool search --onlyvisible --pid "$app" --name "^Settings$" 2>/dev/null | sed -n 1p; }
 
 start_app
@@ -164,12 +166,24 @@ buttons_fit "the maximised main window"
 shows_title "Add"
 shows_title "Ask"
 
-# The sheets of a meeting with content, the demo meeting's: its review, comparison, questions,
-# follow-up draft, story chapters and term note; each sheet alone, the meeting behind them is
-# not what they open.
+# A meeting with content, the demo meeting's notes, transcript passages and speakers, in the
+# window maximised and then restored: what runs past its view scrolls there.
 open_demo_meeting
-sheet_only=1
 wait_for_names "Review and share"
+for state in maximised normal; do
+  if [ "$state" = normal ]; then
+    ask_maximized remove "$window"
+    wait_until "was restored" restored "$window"
+  fi
+  sleep 1
+  framed_inside "$window" "the $state main window showing the demo meeting"
+  screenshot "e2e-fit-$screen-demo-$state.png"
+  buttons_fit "the $state main window showing the demo meeting"
+done
+
+# The demo meeting's sheets: its review, comparison, questions, follow-up draft, story chapters
+# and term note; each sheet alone, the meeting behind them is not what they open.
+sheet_only=1
 press "Edit" --role "menu bar"
 press "Review Selected Meeting…" --role "menu item"
 sheet_fits statement-review Nolt "1 of 3" "" Done
@@ -201,6 +215,14 @@ shows_whole label "$attach_message" "$attach_message" 0 block
 pick_in_file_panel "Nolt" "$photo" "Attach"
 wait_gone "Attach"
 wait_for_names "porch.jpg"
+sleep 0.5
+screenshot "e2e-fit-$screen-demo-materials.png"
+buttons_fit "the main window showing the demo meeting's materials"
+# The material's row, brought into sight by the focus as Tab does.
+a11y focus "porch.jpg" --role "push button"
+sleep 0.5
+screenshot "e2e-fit-$screen-demo-material-row.png"
+buttons_fit "the main window showing the demo meeting's material"
 press "Details"
 sheet_fits attachment-details Nolt "Link to an audio moment" "" Cancel
 sheet_only=""

@@ -264,7 +264,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.minimumHeight: findField.implicitHeight + (filterRow.visible ? filterRow.implicitHeight + spacing : 0)
-                              + spacing + passages.Layout.minimumHeight
+                              + spacing + passageScroll.Layout.minimumHeight
         TextField {
             id: findField
             objectName: "findField"
@@ -291,53 +291,57 @@ ColumnLayout {
                 onClicked: column.detail.showAllSpeakers()
             }
         }
-        ListView {
-            id: passages
-            objectName: "passageList"
-            model: column.detail.passages
-            spacing: 8
-            clip: true
-            reuseItems: true
+        // Its bar shows while there are more passages, and a passage's focused button is brought into sight.
+        FocusScrollView {
+            id: passageScroll
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 120
-            ScrollBar.vertical: ScrollBar {}
-            // The passage last played keeps wholly in view while the playback bar above the
-            // list opens and takes its height.
-            onModelChanged: column.playedPassage = -1
-            onHeightChanged: {
-                const played = column.playedPassage
-                if (played >= 0 && played < count && App.savedAudio && App.savedAudio.meetingID !== "")
-                    positionViewAtIndex(played, ListView.Contain)
-            }
-            // Each of the row's properties is set from the passage's role of the same name.
-            delegate: PassageRowView {
-                id: passageRow
-                required property int index
-                required passageID
-                required pauses
-                required tag
-                required time
-                required text
-                required available
-                required uncertain
-                required playing
-                required highlighted
-                required pinned
-                required playHelp
-                required suggestion
-                required useSpellingEnabled
-                required repairEnabled
-                required pinTitle
-                required showsConfirm
-                required confirmEnabled
-                width: ListView.view.width - 12
-                // A row waiting for reuse is only culled, which the accessibility tree still
-                // reads as a shown passage: hide it until it is used again.
-                ListView.onPooled: visible = false
-                ListView.onReused: visible = true
-                onPlayRequested: () => { column.playedPassage = passageRow.index }
-                onReportRequested: (anchor) => column.openReport(passageID, available, anchor)
+
+            ListView {
+                id: passages
+                objectName: "passageList"
+                model: column.detail.passages
+                spacing: 8
+                clip: true
+                reuseItems: true
+                // The passage last played keeps wholly in view while the playback bar above the
+                // list opens and takes its height.
+                onModelChanged: column.playedPassage = -1
+                onHeightChanged: {
+                    const played = column.playedPassage
+                    if (played >= 0 && played < count && App.savedAudio && App.savedAudio.meetingID !== "")
+                        positionViewAtIndex(played, ListView.Contain)
+                }
+                // Each of the row's properties is set from the passage's role of the same name.
+                delegate: PassageRowView {
+                    id: passageRow
+                    required property int index
+                    required passageID
+                    required pauses
+                    required tag
+                    required time
+                    required text
+                    required available
+                    required uncertain
+                    required playing
+                    required highlighted
+                    required pinned
+                    required playHelp
+                    required suggestion
+                    required useSpellingEnabled
+                    required repairEnabled
+                    required pinTitle
+                    required showsConfirm
+                    required confirmEnabled
+                    width: ListView.view.width - 12
+                    // A row waiting for reuse is only culled, which the accessibility tree still
+                    // reads as a shown passage: hide it until it is used again.
+                    ListView.onPooled: visible = false
+                    ListView.onReused: visible = true
+                    onPlayRequested: () => { column.playedPassage = passageRow.index }
+                    onReportRequested: (anchor) => column.openReport(passageID, available, anchor)
+                }
             }
         }
         // A find or a filter that leaves no passage says so, over the list and not scrolling with it.
