@@ -162,7 +162,7 @@ wait_for_settings_tab "AI & cost"
 close_settings
 
 # The other routes into a tab: the menu opens Settings on Setup, whose "Change how Nolt's AI
-# works" opens AI & cost; the Recording tab's "Review permissions and test audio" opens the
+# works" opens AI & cost; the Recording tab's "Review devices and test audio" opens the
 # recording setup page over the Settings window, its built-in row chosen as PocketSphinx is.
 press "Edit" --role "menu bar"
 press "Settings…" --role "menu item"
@@ -170,7 +170,7 @@ wait_for_settings_tab "Setup"
 press "Change how Nolt's AI works"
 wait_for_settings_tab "AI & cost"
 settings_tab "Recording"
-press "Review permissions and test audio" --hidden
+press "Review devices and test audio" --hidden
 a11y wait "Set up recording" --within "Settings"
 a11y checked "Built-in (no download) — lower accuracy" --within "Settings"
 screenshot e2e-first-recording-setup-page.png

@@ -355,7 +355,7 @@ TestCase {
         tryVerify(() => settingsWindow.visible)
         waitForRendering(settingsWindow.contentItem)
         compare(selectedTab(settingsWindow), "Recording")
-        const review = findText(settingsWindow.contentItem, "Review permissions and test audio")
+        const review = findText(settingsWindow.contentItem, "Review devices and test audio")
         verify(review && shown(review) && review.enabled)
         mouseClick(review)
         tryVerify(() => App.settings.recordingSetup.open)
