@@ -170,7 +170,8 @@ wait_for_settings_tab "Setup"
 press "Change how Nolt's AI works"
 wait_for_settings_tab "AI & cost"
 settings_tab "Recording"
-press "Review devices and test audio" --hidden
+# The Setup tab, made first, holds a button of the same name: the Recording tab's is the second.
+press "Review devices and test audio" --hidden --nth 2
 a11y wait "Set up recording" --within "Settings"
 a11y checked "Built-in (no download) — lower accuracy" --within "Settings"
 screenshot e2e-first-recording-setup-page.png

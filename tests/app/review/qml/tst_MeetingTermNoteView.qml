@@ -49,7 +49,9 @@ TestCase {
         tryCompare(App.meetingDetail, "exists", true)
         mouseClick(findChild(shown.pane, "segment_My notes"))
         const add = findChild(shown.pane, "addTermNoteButton")
-        tryVerify(() => add.visible)
+        // The notes scroll in their column: the button takes a click once the column is laid out.
+        const notes = findChild(shown.pane, "notesScroll")
+        tryVerify(() => add.visible && notes.height > 0)
         mouseClick(add)
         tryVerify(() => App.termNote.open)
         compare(App.library.sheet, "")

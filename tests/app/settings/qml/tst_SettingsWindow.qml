@@ -355,8 +355,10 @@ TestCase {
         tryVerify(() => settingsWindow.visible)
         waitForRendering(settingsWindow.contentItem)
         compare(selectedTab(settingsWindow), "Recording")
-        const review = findText(settingsWindow.contentItem, "Review devices and test audio")
-        verify(review && shown(review) && review.enabled)
+        // The Setup tab holds a button of the same name: the one shown is the Recording tab's.
+        const review = find(settingsWindow.contentItem,
+                            (candidate) => candidate.text === "Review devices and test audio" && shown(candidate))
+        verify(review && review.enabled)
         mouseClick(review)
         tryVerify(() => App.settings.recordingSetup.open)
         const overlay = settingsWindow.Overlay.overlay
