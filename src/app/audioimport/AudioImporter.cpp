@@ -98,6 +98,15 @@ void AudioImporter::cleanUp(const std::vector<Path>& made, const Path& folder, b
     if (!folderExisted) (void)services_.files.removeTree(folder);
 }
 
+std::optional<AudioImporter::Failure> AudioImporter::moveIn(const Path& partial, const Path& final,
+                                                            const Path& folder) {
+    if (std::expected<void, FileError> moved = services_.files.renameNoReplace(partial, final); !moved) {
+        return Failure(moved.error());
+    }
+    (void)services_.files.syncFolder(folder);
+    return std::nullopt;
+}
+
 Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporter::perform(
     ImportPlan plan, std::optional<UUID> attachTo, bool allowDuplicate, ImportLedger::Via via,
     std::function<void(Stage)> progress) {
@@ -182,6 +191,8 @@ Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporte
     const Timestamp startDate = name.date ? *name.date : services_.clock.now();
 
     std::vector<Path> made;
+    // The complete copies of recordings added to a meeting, by their hidden and final names.
+    std::vector<std::pair<Path, Path>> staged;
     std::vector<AudioArtifact> artifacts;
     for (std::size_t index = 0; index < prepared.size(); ++index) {
         const Prepared& track = prepared[index];
@@ -209,18 +220,19 @@ Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporte
                 failed = std::visit([](const auto& error) { return Failure(error); }, converted.error());
             }
         }
-        if (!failed) {
-            if (std::expected<void, FileError> moved = files.renameNoReplace(partialURL, finalURL); !moved) {
-                failed = Failure(moved.error());
-            } else {
-                (void)files.syncFolder(folder);
-            }
-        }
+        // A recording added to a meeting keeps its hidden name until the meeting takes it in, so
+        // that its folder never shows a recording the meeting does not list for longer than the
+        // meeting's save.
+        if (!failed && !attachTo) failed = moveIn(partialURL, finalURL, folder);
         if (failed) {
             cleanUp(made, folder, folderExisted);
             co_return std::unexpected(*failed);
         }
-        made.push_back(finalURL);
+        if (attachTo) {
+            staged.emplace_back(partialURL, finalURL);
+        } else {
+            made.push_back(finalURL);
+        }
 
         AudioArtifact artifact;
         artifact.source = AudioArtifact::Source::imported;
@@ -232,8 +244,8 @@ Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporte
             artifact.sha256 = track.sha256;
             artifact.byteCount = track.size;
         } else {
-            std::expected<AudioFingerprint, FileError> fingerprint =
-                co_await AudioFingerprint::compute(finalURL, files, services_.audio, services_.workers);
+            std::expected<AudioFingerprint, FileError> fingerprint = co_await AudioFingerprint::compute(
+                attachTo ? partialURL : finalURL, files, services_.audio, services_.workers);
             if (fingerprint) {
                 artifact.sha256 = fingerprint->sha256;
                 artifact.byteCount = fingerprint->byteCount;
@@ -278,6 +290,13 @@ Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporte
         if (!current) {
             cleanUp(made, folder, folderExisted);
             co_return std::unexpected(Failure(ImportError::meetingMissing()));
+        }
+        for (const auto& [partialURL, finalURL] : staged) {
+            if (std::optional<Failure> failed = moveIn(partialURL, finalURL, folder)) {
+                cleanUp(made, folder, folderExisted);
+                co_return std::unexpected(*failed);
+            }
+            made.push_back(finalURL);
         }
         Meeting meeting = *current;
         meeting.audio.insert(meeting.audio.end(), artifacts.begin(), artifacts.end());

@@ -89,6 +89,9 @@ private:
     // meeting holding a recording with that hash.
     std::optional<UUID> meetingHolding(std::string_view sha256, const ImportLedger& ledger) const;
     // Removes `made` (the files of a failed call) and the folder when the call made it.
+    // Names the complete copy `partial` as `final` in `folder`, durably; the failure, if any.
+    std::optional<Failure> moveIn(const std::filesystem::path& partial, const std::filesystem::path& final,
+                                  const std::filesystem::path& folder);
     void cleanUp(const std::vector<std::filesystem::path>& made, const std::filesystem::path& folder,
                  bool folderExisted);
 

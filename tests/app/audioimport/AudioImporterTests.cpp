@@ -341,6 +341,40 @@ TEST_F(AudioImporterTest, AKillAtAnyStepLeavesNoFolderWithoutItsMeeting) {
     }
 }
 
+// The same for a take added to a meeting: at every step the meeting's folder holds no recording
+// the meeting does not list, and a launch then leaves no hidden copy either.
+TEST_F(AudioImporterTest, AKillAtAnyStepOfAnAddedTakeLeavesEveryRecordingListed) {
+    Meeting earlier = meetingAt(-100, "Earlier");
+    const UUID id = earlier.id;
+    ASSERT_TRUE(store->insertImported(earlier, false).has_value());
+    ImportPlan take = plan({source(MediaKind::m4a, "Talk_TX1.m4a"), source(MediaKind::flac, "Talk_TX2.flac")});
+    std::vector<fs::path> kills;
+    onStage = [&](Stage) {
+        const fs::path copy = scratch / ("killed-" + std::to_string(kills.size()));
+        fs::copy(root, copy, fs::copy_options::recursive);
+        kills.push_back(copy);
+    };
+    ASSERT_TRUE(run(take, id).has_value());
+    ASSERT_EQ(kills.size(), 4u);
+    store.reset();
+
+    for (const fs::path& killed : kills) {
+        SCOPED_TRACE(killed.filename().string());
+        std::unique_ptr<MeetingStore> reopened = services.open(killed);
+        ASSERT_TRUE(reopened);
+        const Meeting* meeting = reopened->meeting(id);
+        ASSERT_NE(meeting, nullptr);
+        std::vector<std::string> recordings;
+        for (const AudioArtifact& artifact : meeting->audio) recordings.push_back(artifact.relativePath);
+        std::sort(recordings.begin(), recordings.end());
+        std::vector<std::string> copies;
+        for (const std::string& name : namesIn(killed / "meetings" / id.text())) {
+            if (name.find("imported-") != std::string::npos) copies.push_back(name);
+        }
+        EXPECT_EQ(copies, recordings);
+    }
+}
+
 TEST_F(AudioImporterTest, RefusesFilesThatDoNotDecodeWithTheirSentence) {
     fs::create_directories(incoming);
     // A WAVE file of an unknown compression: its metadata reads, its audio does not decode.
