@@ -147,14 +147,14 @@ wait_for_names "No changes yet. Each change an assistant makes is listed here wi
 assistant set_title "{\"meeting_id\":\"$meeting\",\"title\":\"Launch review\"}"
 case "$answer" in applied*) ;; *) fail "set_title was not applied: $answer" ;; esac
 [ "$(title_on_disk)" = "Launch review" ] || fail "meeting.json holds \"$(title_on_disk)\""
-wait_for_names "Renamed “Untitled meeting” to “Launch review”."
+wait_for_names "Renamed “⁨Untitled meeting⁩” to “⁨Launch review⁩”."
 screenshot e2e-assistant-changed.png
 a11y activate "Nolt"
 wait_for_names "Launch review"
-press "Undo: Renamed “Untitled meeting” to “Launch review”." --within "Settings"
+press "Undo: Renamed “⁨Untitled meeting⁩” to “⁨Launch review⁩”." --within "Settings"
 old_title_on_disk() { test "$(title_on_disk)" = "Untitled meeting"; }
 wait_until "the old title is back on disk" old_title_on_disk
-wait_gone "Undo: Renamed “Untitled meeting” to “Launch review”."
+wait_gone "Undo: Renamed “⁨Untitled meeting⁩” to “⁨Launch review⁩”."
 screenshot e2e-assistant-undone.png
 
 press "Let assistants make changes" --within "Settings"

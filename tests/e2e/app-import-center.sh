@@ -142,7 +142,7 @@ wait_gone "Open"
 
 # The same recording again: a duplicate naming its meeting, then imported as a copy.
 import_recordings "$XDG_RUNTIME_DIR/Budget review.wav"
-wait_for_names "Already imported in “Budget review”." "Open meeting" "Import a copy"
+wait_for_names "Already imported in “⁨Budget review⁩”." "Open meeting" "Import a copy"
 screenshot e2e-import-duplicate.png
 press "Import a copy"
 wait_for_meetings 'sum(m["title"] == "Budget review" and bool(m["audio"]) for m in meetings) == 2' \

@@ -86,7 +86,7 @@ TEST_F(ImportCenterTest, AFileImportedBeforeIsADuplicateAndImportACopyMakesASeco
     const ImportCenter::Job again = jobs()[1];
     EXPECT_EQ(again.status, Status::duplicate);
     EXPECT_EQ(again.meetingID, first);
-    EXPECT_EQ(imports->duplicateText(first), "Already imported in “Board call”.");
+    EXPECT_EQ(imports->duplicateText(first), "Already imported in “\u2068Board call\u2069”.");
     EXPECT_EQ(store->meetings().get().size(), before);
 
     run(imports->importAnyway(again.id));
