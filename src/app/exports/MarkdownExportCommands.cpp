@@ -30,7 +30,19 @@ std::string joinedFirst(const std::vector<std::string>& lines, std::size_t count
 }  // namespace
 
 MarkdownExportCommands::MarkdownExportCommands(Services services)
-    : services_(std::move(services)), tasks_(services_.common.loop) {}
+    : services_(std::move(services)), tasks_(services_.common.loop) {
+    auto swept = std::make_shared<std::promise<void>>();
+    swept_ = swept->get_future().share();
+    const std::string folder = services_.common.defaults.get<std::string>(lastFolderKey).value_or("");
+    if (folder.empty()) {
+        swept->set_value();
+        return;
+    }
+    services_.common.workers.submit([swept, folder = fs::path(folder), &files = services_.common.files] {
+        MarkdownVaultExport::removeLeftovers(files, folder);
+        swept->set_value();
+    });
+}
 
 std::string MarkdownExportCommands::versionText(std::string_view version, std::string_view build) {
     if (version.empty()) return "development build";
@@ -110,7 +122,8 @@ Task<void> MarkdownExportCommands::runOne(Meeting meeting) {
     if (!choice) co_return;
     const fs::path from = services_.common.store.repository().directory(meeting.id);
     auto write = [meeting = std::move(meeting), folder = choice->folder, options = completed(choice->options), from,
-                  &files = services_.common.files, version = services_.appVersion] {
+                  &files = services_.common.files, version = services_.appVersion, swept = swept_] {
+        swept.wait();
         return MarkdownVaultExport::exportMeeting(
             meeting, from, folder, options, MarkdownVaultExport::Environment{files, version, TimeZone::current()});
     };
@@ -143,7 +156,8 @@ Task<void> MarkdownExportCommands::runAll() {
         }
     }
     auto write = [pairs = std::move(pairs), folder = choice->folder, options = completed(choice->options),
-                  &files = services_.common.files, version = services_.appVersion]() mutable {
+                  &files = services_.common.files, version = services_.appVersion, swept = swept_]() mutable {
+        swept.wait();
         return MarkdownVaultExport::exportAll(std::move(pairs), folder, options,
                                               MarkdownVaultExport::Environment{files, version, TimeZone::current()});
     };

@@ -5,11 +5,15 @@
 // written, with "Show in Files". A failure of one meeting's export sets the app's alert to
 // "Could not export Markdown: <reason>". Export All covers every meeting but the demo ones.
 //
+// What a killed export left in the remembered folder is removed on the workers when the commands
+// are made, at launch, before any export of theirs writes there.
+//
 // Threads: the main thread; the writing runs on the workers with copies of the meetings. The
 // services must outlive the commands; destroying them stops what they run.
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <set>
 #include <string>
@@ -83,6 +87,8 @@ private:
     MarkdownExportOptions completed(MarkdownExportOptions options) const;
 
     Services services_;
+    // Ready once the launch's removal of what a killed export left has run.
+    std::shared_future<void> swept_;
     TaskScope tasks_;
 };
 
