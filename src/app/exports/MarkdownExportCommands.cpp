@@ -27,20 +27,21 @@ std::string joinedFirst(const std::vector<std::string>& lines, std::size_t count
     return text;
 }
 
+// What a killed export left in `folder`, removed by whichever of the launch's job and the first
+// export comes first.
+void removeLeftoversOnce(std::once_flag& swept, FileSystem& files, const fs::path& folder) {
+    if (!folder.empty()) std::call_once(swept, [&] { MarkdownVaultExport::removeLeftovers(files, folder); });
+}
+
 }  // namespace
 
 MarkdownExportCommands::MarkdownExportCommands(Services services)
-    : services_(std::move(services)), tasks_(services_.common.loop) {
-    auto swept = std::make_shared<std::promise<void>>();
-    swept_ = swept->get_future().share();
-    const std::string folder = services_.common.defaults.get<std::string>(lastFolderKey).value_or("");
-    if (folder.empty()) {
-        swept->set_value();
-        return;
-    }
-    services_.common.workers.submit([swept, folder = fs::path(folder), &files = services_.common.files] {
-        MarkdownVaultExport::removeLeftovers(files, folder);
-        swept->set_value();
+    : services_(std::move(services)),
+      leftovers_(services_.common.defaults.get<std::string>(lastFolderKey).value_or("")),
+      tasks_(services_.common.loop) {
+    if (leftovers_.empty()) return;
+    services_.common.workers.submit([swept = swept_, folder = leftovers_, &files = services_.common.files] {
+        removeLeftoversOnce(*swept, files, folder);
     });
 }
 
@@ -122,8 +123,9 @@ Task<void> MarkdownExportCommands::runOne(Meeting meeting) {
     if (!choice) co_return;
     const fs::path from = services_.common.store.repository().directory(meeting.id);
     auto write = [meeting = std::move(meeting), folder = choice->folder, options = completed(choice->options), from,
-                  &files = services_.common.files, version = services_.appVersion, swept = swept_] {
-        swept.wait();
+                  &files = services_.common.files, version = services_.appVersion, swept = swept_,
+                  leftovers = leftovers_] {
+        removeLeftoversOnce(*swept, files, leftovers);
         return MarkdownVaultExport::exportMeeting(
             meeting, from, folder, options, MarkdownVaultExport::Environment{files, version, TimeZone::current()});
     };
@@ -156,8 +158,9 @@ Task<void> MarkdownExportCommands::runAll() {
         }
     }
     auto write = [pairs = std::move(pairs), folder = choice->folder, options = completed(choice->options),
-                  &files = services_.common.files, version = services_.appVersion, swept = swept_]() mutable {
-        swept.wait();
+                  &files = services_.common.files, version = services_.appVersion, swept = swept_,
+                  leftovers = leftovers_]() mutable {
+        removeLeftoversOnce(*swept, files, leftovers);
         return MarkdownVaultExport::exportAll(std::move(pairs), folder, options,
                                               MarkdownVaultExport::Environment{files, version, TimeZone::current()});
     };

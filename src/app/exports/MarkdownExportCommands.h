@@ -6,14 +6,15 @@
 // "Could not export Markdown: <reason>". Export All covers every meeting but the demo ones.
 //
 // What a killed export left in the remembered folder is removed on the workers when the commands
-// are made, at launch, before any export of theirs writes there.
+// are made, at launch, once: an export that comes first removes it itself before it writes.
 //
 // Threads: the main thread; the writing runs on the workers with copies of the meetings. The
 // services must outlive the commands; destroying them stops what they run.
 #pragma once
 
 #include <filesystem>
-#include <future>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -87,8 +88,9 @@ private:
     MarkdownExportOptions completed(MarkdownExportOptions options) const;
 
     Services services_;
-    // Ready once the launch's removal of what a killed export left has run.
-    std::shared_future<void> swept_;
+    // Whether the launch's removal of what a killed export left has run; shared with its job.
+    std::shared_ptr<std::once_flag> swept_ = std::make_shared<std::once_flag>();
+    std::filesystem::path leftovers_;
     TaskScope tasks_;
 };
 

@@ -79,6 +79,12 @@ std::string_view sheetSubsystem(WindowSheet sheet) {
     return "";
 }
 
+// Where the file panel last took a chapter's export.
+std::filesystem::path lastChapterFolder(const WindowParts::Platform& platform) {
+    return platform.defaults.get<std::string>(FilePanels::lastFolderKey(StoryChaptersSheet::exportPurpose))
+        .value_or("");
+}
+
 }  // namespace
 
 WindowParts::WindowParts(AppServices& services, Platform platform)
@@ -225,7 +231,8 @@ void WindowParts::makeStoryChapters(AppServices& services, const Platform& platf
                                                                             .audio = services.audioFiles(),
                                                                             .pool = services.workers(),
                                                                             .sharePhoto = &SharedPhoto::jpeg,
-                                                                            .clips = *clips_});
+                                                                            .clips = *clips_,
+                                                                            .lastFolder = lastChapterFolder(platform)});
     chapters_ = std::make_unique<StoryChaptersSheet>(StoryChaptersSheet::Services{.loop = platform.loop,
                                                                                   .clock = platform.loop.clock(),
                                                                                   .store = services.store(),
