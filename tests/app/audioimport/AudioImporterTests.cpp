@@ -85,6 +85,15 @@ protected:
                                                         }));
     }
     ImportLedger ledger() { return ImportLedger::load(importer->ledgerURL(), posix); }
+    // The library as a kill at each stage would leave it, a copy per stage of the next run.
+    const std::vector<fs::path>& copyTheLibraryAtEachStage() {
+        onStage = [this](Stage) {
+            const fs::path copy = scratch / ("killed-" + std::to_string(killed.size()));
+            fs::copy(root, copy, fs::copy_options::recursive);
+            killed.push_back(copy);
+        };
+        return killed;
+    }
     fs::path folderOf(const UUID& id) { return store->repository().directory(id); }
 
     fs::path incoming = scratch / "incoming";
@@ -93,6 +102,7 @@ protected:
     FFmpegAudioFileOpener plainAudio{posix};
     std::unique_ptr<AudioImporter> importer;
     std::vector<Stage> stages;
+    std::vector<fs::path> killed;
     // Called at every stage, after it is recorded.
     std::function<void(Stage)> onStage = [](Stage) {};
 };
@@ -294,12 +304,7 @@ TEST_F(AudioImporterTest, AFullDiskDuringTheSecondConversionLeavesNothingBehind)
 // again, lists no folder without its meeting, and gives back what was copied, saying so.
 TEST_F(AudioImporterTest, AKillAtAnyStepLeavesNoFolderWithoutItsMeeting) {
     ImportPlan take = plan({source(MediaKind::m4a, "Talk_TX1.m4a"), source(MediaKind::m4a, "Talk_TX2.m4a")});
-    std::vector<fs::path> kills;
-    onStage = [&](Stage) {
-        const fs::path copy = scratch / ("killed-" + std::to_string(kills.size()));
-        fs::copy(root, copy, fs::copy_options::recursive);
-        kills.push_back(copy);
-    };
+    const std::vector<fs::path>& kills = copyTheLibraryAtEachStage();
     ASSERT_TRUE(run(take).has_value());
     ASSERT_EQ(kills.size(), 4u);
     // A copy cut off as it was written lies beside the finished ones.
@@ -348,12 +353,7 @@ TEST_F(AudioImporterTest, AKillAtAnyStepOfAnAddedTakeLeavesEveryRecordingListed)
     const UUID id = earlier.id;
     ASSERT_TRUE(store->insertImported(earlier, false).has_value());
     ImportPlan take = plan({source(MediaKind::m4a, "Talk_TX1.m4a"), source(MediaKind::flac, "Talk_TX2.flac")});
-    std::vector<fs::path> kills;
-    onStage = [&](Stage) {
-        const fs::path copy = scratch / ("killed-" + std::to_string(kills.size()));
-        fs::copy(root, copy, fs::copy_options::recursive);
-        kills.push_back(copy);
-    };
+    const std::vector<fs::path>& kills = copyTheLibraryAtEachStage();
     ASSERT_TRUE(run(take, id).has_value());
     ASSERT_EQ(kills.size(), 4u);
     store.reset();
