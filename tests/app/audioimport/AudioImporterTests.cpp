@@ -384,10 +384,11 @@ TEST_F(AudioImporterTest, RefusesFilesThatDoNotDecodeWithTheirSentence) {
     test::writeFile(incoming / "Odd.wav", wave);
     auto odd = run(plan({incoming / "Odd.wav"}));
     ASSERT_FALSE(odd.has_value());
-    EXPECT_EQ(AudioImporter::message(odd.error()),
-              "Nolt can't decode Odd.wav: it is a WAV file in format 0x1234 (not PCM), 22.1 kHz, mono. Convert it "
-              "to a standard PCM WAV, M4A or MP3 (for example with the recorder's software, Audacity or ffmpeg), then "
-              "import it again.");
+    EXPECT_EQ(
+        AudioImporter::message(odd.error()),
+        "Nolt can't decode \u2068Odd.wav\u2069: it is a WAV file in format 0x1234 (not PCM), 22.1 kHz, mono. Convert it "
+        "to a standard PCM WAV, M4A or MP3 (for example with the recorder's software, Audacity or ffmpeg), then "
+        "import it again.");
     test::copyMedia(MediaKind::videoOnly, incoming / "Screen.mp4");
     EXPECT_EQ(std::get<ImportError>(run(plan({incoming / "Screen.mp4"})).error()), ImportError::noAudio("Screen.mp4"));
     EXPECT_EQ(std::get<ImportError>(run(plan({incoming / "gone.m4a"})).error()), ImportError::unreadable("gone.m4a"));

@@ -6,12 +6,14 @@
 
 #include <functional>
 
+#include "app/audioimport/TranscriptSidecar.h"
 #include "app/exports/ExportAlert.h"
 #include "app/nudges/NudgeTexts.h"
 #include "app/recorder/RecorderImportedHeader.h"
 #include "app/recorder/RecordingTitlePresentation.h"
 #include "core/assistant/AssistantRequestApplier.h"
 #include "core/storage/StorageNotices.h"
+#include "segments/ImportError.h"
 
 namespace nolt {
 namespace {
@@ -81,6 +83,14 @@ TEST(OutsideTextSentences, everySentenceShowsAnOutsideTitleCleanedAndIsolated) {
         {"a recorder's device", [](const std::string& t) { return recorderHeader(t, "Standup").deviceLabel; }},
         {"a calendar event to link", [](const std::string& t) { return recorderHeader("Phone", t).events[0].title; }},
         {"an export's alert", [](const std::string& t) { return ExportAlert::quoted(t); }},
+        {"an imported file without audio", [](const std::string& t) { return ImportError::noAudio(t).message(); }},
+        {"an imported file that cannot be read",
+         [](const std::string& t) { return ImportError::unreadable(t).message(); }},
+        {"a provided transcript without text",
+         [](const std::string& t) {
+             using TranscriptSidecar::SidecarError;
+             return SidecarError{.kind = SidecarError::Kind::empty, .name = t}.message();
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.sentence);
