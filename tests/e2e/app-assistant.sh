@@ -338,17 +338,17 @@ tray_recording_shown() {
 }
 case "$(tray_label)" in *"'Nolt'"*) ;; *) fail "the tray reads before recording: $(tray_label)" ;; esac
 started="$("$nolt" start-notes "Tray check" 2>&1)" || fail "nolt start-notes failed: $started"
-case "$started" in "Nolt opened Recording Setup for Tray check."*) ;; *) fail "nolt start-notes answered: $started" ;; esac
+case "$started" in "Nolt opened Recording Setup for ⁨Tray check⁩."*) ;; *) fail "nolt start-notes answered: $started" ;; esac
 wait_for_names "Recording setup" "Start 8-second check"
 # Asked again while the setup waits, the new meeting with its title waits for it instead.
 again="$("$nolt" start-notes "Second" 2>&1)" || fail "the second nolt start-notes failed: $again"
-[ "$(echo "$again" | sed -n 1p)" = "Nolt opened Recording Setup for Second. Recording starts when you finish it." ] ||
+[ "$(echo "$again" | sed -n 1p)" = "Nolt opened Recording Setup for ⁨Second⁩. Recording starts when you finish it." ] ||
   fail "the second nolt start-notes answered: $again"
 pass_audio_check
 start_through_setup
 tray_recording_shown
 stopped="$("$nolt" stop-notes 2>&1)" || fail "nolt stop-notes failed: $stopped"
-[ "$(echo "$stopped" | sed -n 1p)" = "Stopped. Nolt is writing the notes for Second." ] ||
+[ "$(echo "$stopped" | sed -n 1p)" = "Stopped. Nolt is writing the notes for ⁨Second⁩." ] ||
   fail "nolt stop-notes answered: $stopped"
 wait_for_log '"event":"recording.stop"'
 for _ in $(seq 300); do tray_recording || break; sleep 0.1; done

@@ -53,7 +53,7 @@ press "Name…" --role "menu item"
 wait_for_names "Who is Speaker 2?" "Save name"
 type_into "Name" "Priya"
 press "Save name"
-wait_for_names "Options for Priya"
+wait_for_names "Options for ⁨Priya⁩"
 wait_for_meeting '[s.get("name") for s in meeting["speakers"]] == ["Priya"]' "the speaker named"
 screenshot e2e-speakers-named.png
 
@@ -103,7 +103,7 @@ wait_for_names "Who is Speaker 1?" "From this meeting" "Omar"
 screenshot e2e-speakers-suggestions.png
 press "Omar"
 press "Save name"
-wait_for_names "Options for Omar"
+wait_for_names "Options for ⁨Omar⁩"
 wait_for_meeting 'sorted(s.get("name") for s in meeting["speakers"]) == ["Omar", "Priya"]' "the chip's name saved"
 
 # Settings' Recording tab: Nolt's own voice separation is here; the NVIDIA model is not, so it
