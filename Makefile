@@ -38,6 +38,7 @@ check-views:
 	@scripts/check-text-formats.py src
 	@scripts/check-accessible-actions.py src
 	@scripts/check-view-texts.py src
+	@scripts/check-sheet-sizes.py src
 
 # Every C++ file follows .clang-format (scripts/check-format.sh --fix formats them).
 check-format: deps

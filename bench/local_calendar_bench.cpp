@@ -3,7 +3,7 @@
 // Europe/Berlin, with every occurrence mapped to an event (target: p95 under 20 ms). Deciding
 // which of 1,000 of today's events are due a start reminder (target: p95 under 0.5 ms).
 #include "core/calendar/CalendarSchedule.h"
-#include "core/calendar/EventKitMapping.h"
+#include "core/calendar/LocalCalendarMapping.h"
 #include "core/files/PosixFileSystem.h"
 #include "platform/calendar/VdirCalendarFolder.h"
 #include "support/ScratchFolder.h"
@@ -66,7 +66,8 @@ void BM_LocalEventsFrom2000Items(benchmark::State& state) {
         const auto began = std::chrono::steady_clock::now();
         auto snapshots = VdirCalendarFolder::events(files, calendars, start, end, zone, &cache);
         std::vector<CalendarEvent> events;
-        for (const EventKitEventSnapshot& snapshot : *snapshots) events.push_back(EventKitMapping::event(snapshot));
+        for (const LocalCalendarEventSnapshot& snapshot : *snapshots)
+            events.push_back(LocalCalendarMapping::event(snapshot));
         benchmark::DoNotOptimize(events);
         count = events.size();
         milliseconds.push_back(
@@ -85,7 +86,7 @@ void BM_ReminderDecisionOver1000Events(benchmark::State& state) {
     std::vector<CalendarEvent> events;
     for (int index = 0; index < 1000; ++index) {
         CalendarEvent event{.id = fmt::format("event-{}", index),
-                            .provider = CalendarProviderKind::eventKit,
+                            .provider = CalendarProviderKind::localCalendar,
                             .accountID = "eventKit:mac",
                             .calendarID = "work",
                             .title = fmt::format("Meeting {}", index % 50),

@@ -267,8 +267,8 @@ void BM_RefreshInLibrary(benchmark::State& state) {
     on.library(static_cast<int>(state.range(0)));
     const nolt::UUID id = on.meeting(50);
     nolt::test::LibraryEdits::change(on.app->store(), id, [](nolt::Meeting& meeting) {
-        meeting.calendarEvent =
-            nolt::MeetingCalendarEvent{.provider = nolt::CalendarProviderKind::eventKit, .eventID = "weekly-planning"};
+        meeting.calendarEvent = nolt::MeetingCalendarEvent{.provider = nolt::CalendarProviderKind::localCalendar,
+                                                           .eventID = "weekly-planning"};
     });
     on.app->loop().runUntilIdle();
     timeRefreshes(state, on, id);

@@ -26,13 +26,9 @@ HELPER = re.compile(r"^AccessibleClick\s*\{")
 
 
 def findings(path):
-    text = _qml.blank_comments(path.read_text(encoding="utf-8"))
     found = []
-    for match in ELEMENT.finditer(text):
-        open_index = match.end() - 1
-        body = text[open_index + 1:_qml.closing_brace(text, open_index)]
+    for line, match, statements in _qml.elements(path, ELEMENT):
         values = {}
-        statements = _qml.top_level_properties(body)
         for statement in statements:
             name, colon, value = statement.partition(":")
             if colon:
@@ -50,7 +46,6 @@ def findings(path):
             continue
         if "Accessible.onPressAction" in values and "Accessible.onToggleAction" in values:
             continue
-        line = text.count("\n", 0, match.start()) + 1
         found.append((line, kind, reactions[0]))
     return found
 

@@ -85,13 +85,19 @@ def closing_brace(text, open_index):
     return n
 
 
-def findings(path):
+def elements(path, element):
+    """(line, top-level statements) of each object the pattern `element` (ending in its "{")
+    opens in the view at path, its comments left out."""
     text = blank_comments(path.read_text(encoding="utf-8"))
-    found = []
-    for match in ELEMENT.finditer(text):
+    for match in element.finditer(text):
         open_index = match.end() - 1
         body = text[open_index + 1:closing_brace(text, open_index)]
-        properties = top_level_properties(body)
+        yield text.count("\n", 0, match.start()) + 1, match, top_level_properties(body)
+
+
+def findings(path):
+    found = []
+    for line, match, properties in elements(path, ELEMENT):
         values = {}
         for statement in properties:
             name, colon, value = statement.partition(":")
@@ -100,7 +106,6 @@ def findings(path):
         shown = values.get("text")
         if shown is None or "textFormat" in values or LITERAL.match(shown):
             continue
-        line = text.count("\n", 0, match.start()) + 1
         found.append((line, match.group(1), shown))
     return found
 

@@ -19,6 +19,7 @@
 #                         control is enabled; "--action A" names another action of the control
 #   click NAME            clicks the middle of the object NAME with the mouse (through the X
 #                         server), for an object that offers no action, such as a file panel's entry
+#   double-click NAME     the same twice in a row, as a person opens a file panel's folder
 #   click-colour NAME RRGGBB  clicks the first spot of the object NAME drawn in that colour, as
 #                         a person clicks the coloured link of running text
 #   actions NAME          prints the control's action names
@@ -30,6 +31,11 @@
 #   value NAME            prints the current, lowest and highest value of the slider or bar NAME
 #   extents               prints "x y width height<TAB>role<TAB>name" of every shown object of the
 #                         role asked for (--role, else push buttons), where it lies on the screen
+#   fit WIDTHxHEIGHT      fails unless every shown button lies inside a screen of that size and
+#                         none overlaps another of its window or sheet, and no shown text (a
+#                         label, a button's title) lies even partly outside the sheet or window
+#                         that holds it, save in a view that scrolls there (what is there
+#                         counts where, and while, the view shows it); says what does not
 #   focus NAME            gives the object NAME the keyboard focus
 #   focused               prints the name of the object that has the keyboard focus
 #   write TEXT            types TEXT through the X server into the field that has the keyboard
@@ -58,6 +64,8 @@
 #   --within NAME   only the first shown object named NAME (in tree order, so a dialog before
 #                   its title's label) and the objects it holds count: a control of a modal
 #                   sheet whose name the window behind it shows too
+#   --sheet NAME    only the sheet (dialog), else the window, that holds the first shown object
+#                   named NAME, and the objects it holds, count: a sheet with no title of its own
 #   --nth N         only the Nth (from 1, in tree order) of the objects with the name (and role)
 #                   asked for: one of a list's rows that each have a control of the same name, as
 #                   a screen reader user goes through them in turn
@@ -108,10 +116,12 @@ class Failure(Exception):
 
 
 class Node:
-    def __init__(self, tree, bus_name, path):
+    def __init__(self, tree, bus_name, path, parent=None):
         self.tree = tree
         self.bus_name = str(bus_name)
         self.path = str(path)
+        # The shown object whose children the look found this one among, if any.
+        self.parent = parent
         self._proxy = None
         # The state words the look that found this object read, for what that look decides.
         self.states = None
@@ -167,7 +177,7 @@ def accessibility_bus():
 class Tree:
     """The shown objects of one application, read again on every look."""
 
-    def __init__(self, app, pid, hidden=False, within=None, nth=None):
+    def __init__(self, app, pid, hidden=False, within=None, nth=None, sheet=None):
         self.bus = accessibility_bus()
         self.context = GLib.MainContext.default()
         self.app = app
@@ -175,6 +185,7 @@ class Tree:
         self.hidden = hidden
         self.within = within
         self.nth = nth
+        self.sheet = sheet
 
     def application(self):
         registry = Node(self, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
@@ -194,6 +205,11 @@ class Tree:
         if root is None:
             return []
         found = self.walk(root)
+        if self.sheet is not None:
+            at = next((node for node, shown in found[1:] if shown == self.sheet), None)
+            while at is not None and at.parent is not root and at.role() not in ("dialog", "frame", "window"):
+                at = at.parent
+            return self.walk(at) if at is not None else []
         if self.within is None:
             return found
         # Not the application itself, which shares its name with its main window.
@@ -233,7 +249,7 @@ class Tree:
                     continue
                 found.append((node, str(name)))
                 if not isinstance(held, Exception):
-                    level.extend(Node(self, n, p) for n, p in held)
+                    level.extend(Node(self, n, p, node) for n, p in held)
         return found
 
     def batch(self, calls, at_once=256):
@@ -360,15 +376,19 @@ def press(tree, args):
         raise Failure(f"{describe_target(args.name, args.role)} refused its action {names[index]}")
 
 
-def click(tree, args):
+def click(tree, args, times=1):
     """Clicks the middle of the object with the mouse, for what offers no action of its own (the
-    entries of Qt's own file panel)."""
+    entries of Qt's own file panel), or as a person with a pointer does."""
     node = one(tree, args, "on the screen", implements(COMPONENT))
     x, y, width, height = (int(v) for v in node.proxy.GetExtents(0, dbus_interface=COMPONENT))
     if width <= 0 or height <= 0:
         raise Failure(f"{describe_target(args.name, args.role)} has no extent on the screen")
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "1"],
-                   check=True)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2),
+                    "click", "--repeat", str(times), "--delay", "80", "1"], check=True)
+
+
+def double_click(tree, args):
+    click(tree, args, 2)
 
 
 def click_colour(tree, args):
@@ -572,6 +592,114 @@ def extents(tree, args):
         print(f"{x} {y} {width} {height}\t{wanted}\t{shown}")
 
 
+# Roles of the objects that show a text of their own, which a person must see whole.
+TEXT_ROLES = ("label", "heading", "push button", "check box", "radio button", "toggle button", "page tab",
+              "combo box", "link")
+# Roles of what the app clips its content to: its windows and its sheets.
+CLIP_ROLES = ("frame", "window", "dialog")
+
+
+def inside(box, bounds):
+    x, y, width, height = box
+    left, top, room_width, room_height = bounds
+    return left <= x and top <= y and x + width <= left + room_width and y + height <= top + room_height
+
+
+def fit(tree, args):
+    """Fails unless the view fits the screen args.screen ("WIDTHxHEIGHT"): every shown button lies
+    inside the screen, no two shown buttons of one window or sheet overlap, and no shown object with
+    a text of its own lies even partly outside the sheet or window that holds it (which cuts it
+    off), unless it lies in a view that scrolls there (one that holds a scroll bar, or the band a
+    bar spans where it hangs straight on the sheet or window): a person scrolls to that. An object
+    in such a view is judged by the part of it the view shows, and not at all while it shows none."""
+    screen = tuple(int(v) for v in args.screen.split("x"))
+    found = tree.shown()
+    calls = []
+    for node, _ in found:
+        calls += [(node, ACCESSIBLE, "GetRoleName", "", ()), (node, COMPONENT, "GetExtents", "u", (0,))]
+    answers = iter(tree.batch(calls))
+    role, box = {}, {}
+    for node, _ in found:
+        named, extent = next(answers), next(answers)
+        role[id(node)] = "" if isinstance(named, Exception) else str(named)
+        box[id(node)] = None if isinstance(extent, Exception) else tuple(int(v) for v in extent)
+    # What each shown scroll bar scrolls: the object that holds it, all of it; but a bar that
+    # hangs straight on a sheet or window (its view has no object of its own) scrolls only the
+    # band it spans, so that the sheet's other controls are still checked.
+    scrollers = {}
+    for node, _ in found:
+        if role[id(node)] != "scroll bar" or not node.parent or box[id(node)] is None:
+            continue
+        band = None
+        if role.get(id(node.parent)) in CLIP_ROLES:
+            x, y, width, height = box[id(node)]
+            band = (1, y, y + height) if height >= width else (0, x, x + width)
+        scrollers.setdefault(id(node.parent), []).append(band)
+
+    def scrolls(view, node):
+        """The part of view whose scroll bars scroll node (the whole screen where view has no
+        place of its own), or None where they do not."""
+        x, y, width, height = box.get(id(view)) or (0, 0) + screen
+        for band in scrollers.get(id(view), []):
+            if band is None:
+                return x, y, width, height
+            axis, start, end = band
+            if box[id(node)][axis] < end and box[id(node)][axis] + box[id(node)][axis + 2] > start:
+                return (x, start, width, end - start) if axis == 1 else (start, y, end - start, height)
+        return None
+
+    def clipped(shown, view):
+        """What of the box shown the part view of a scrolling view shows, or None where none."""
+        x, y, width, height = shown
+        left, top, room_width, room_height = view
+        right, bottom = min(x + width, left + room_width), min(y + height, top + room_height)
+        x, y = max(x, left), max(y, top)
+        return (x, y, right - x, bottom - y) if right > x and bottom > y else None
+
+    def said(node, name):
+        x, y, width, height = box[id(node)]
+        return f"\"{name}\" ({role[id(node)]}) at {x},{y} {width}x{height}"
+
+    wrong, buttons = [], {}
+    name_of = {id(node): name for node, name in found}
+    for node, name in found:
+        kind = role[id(node)]
+        if kind not in TEXT_ROLES or box[id(node)] is None or not name:
+            continue
+        if box[id(node)][2] <= 0 or box[id(node)][3] <= 0:
+            continue
+        # The nearest sheet or window holds the object; above a scrolling view it lies where a
+        # person scrolls to it. It is met where its scrolling views show it (seen): one scrolled
+        # out of sight is scrolled to, as the app's views bring the control with the focus into
+        # sight, and takes no room on the screen until then.
+        holder, scrolled, at, seen = None, False, node.parent, box[id(node)]
+        while at is not None:
+            view = scrolls(at, node)
+            scrolled = scrolled or view is not None
+            if view is not None and seen is not None:
+                seen = clipped(seen, view)
+            if role.get(id(at)) in CLIP_ROLES and box.get(id(at)):
+                holder = holder or at
+                # Past a scrolling view what it shows must still lie inside, not the view itself
+                # run past the sheet or window.
+                if seen is not None and not inside(seen, box[id(at)]):
+                    wrong.append(f"{said(node, name)} is cut off by {said(at, name_of[id(at)])}")
+                    break
+            at = at.parent
+        if kind == "push button" and seen is not None:
+            if not inside(seen, (0, 0) + screen):
+                wrong.append(f"{said(node, name)} lies outside the {args.screen} screen")
+            buttons.setdefault(id(holder), []).append((node, seen))
+    for group in buttons.values():
+        for i, (node, (x, y, w, h)) in enumerate(group):
+            for other, (x2, y2, w2, h2) in group[i + 1:]:
+                if x < x2 + w2 and x2 < x + w and y < y2 + h2 and y2 < y + h:
+                    wrong.append(f"{said(node, name_of[id(node)])} overlaps {said(other, name_of[id(other)])}")
+    print(f"{sum(len(group) for group in buttons.values())} buttons", file=sys.stderr)
+    if wrong:
+        raise Failure("the view does not fit:\n  " + "\n  ".join(wrong))
+
+
 def gone(tree, args):
     tree.until(args.timeout, f"no shown object named {describe_target(args.name, args.role)}",
                lambda: True if not tree.matches(args.name, args.role) else None)
@@ -601,6 +729,7 @@ def parser():
     common.add_argument("--hidden", action="store_true")
     common.add_argument("--within")
     common.add_argument("--nth", type=int)
+    common.add_argument("--sheet")
     top = argparse.ArgumentParser(description="Works an app through its accessibility tree.")
     commands = top.add_subparsers(dest="command", required=True)
 
@@ -617,6 +746,7 @@ def parser():
     command("gone", "name")
     command("press", "name").add_argument("--action")
     command("click", "name")
+    command("double-click", "name")
     command("click-colour", "name", "colour")
     command("actions", "name")
     command("type", "name", "text")
@@ -624,6 +754,7 @@ def parser():
     command("description", "name")
     command("value", "name")
     command("extents")
+    command("fit", "screen")
     command("focus", "name")
     command("focused")
     command("checked", "name")
@@ -635,13 +766,13 @@ def parser():
 
 
 COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "wait-next": wait_next, "gone": gone, "press": press,
-            "click": click, "click-colour": click_colour, "extents": extents, "actions": actions, "type": type_text, "text": text, "description": description, "value": value, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
+            "click": click, "double-click": double_click, "click-colour": click_colour, "extents": extents, "fit": fit, "actions": actions, "type": type_text, "text": text, "description": description, "value": value, "focus": focus, "focused": focused, "checked": checked, "write": write, "key": key,
             "activate": activate, "listen": listen}
 
 
 def run(argv):
     args = parser().parse_args(argv)
-    tree = Tree(args.app, args.pid, args.hidden, args.within, args.nth)
+    tree = Tree(args.app, args.pid, args.hidden, args.within, args.nth, args.sheet)
     try:
         COMMANDS[args.command](tree, args)
     except Failure as failure:

@@ -339,7 +339,7 @@ tray_recording_shown() {
 case "$(tray_label)" in *"'Nolt'"*) ;; *) fail "the tray reads before recording: $(tray_label)" ;; esac
 started="$("$nolt" start-notes "Tray check" 2>&1)" || fail "nolt start-notes failed: $started"
 case "$started" in "Nolt opened Recording Setup for ⁨Tray check⁩."*) ;; *) fail "nolt start-notes answered: $started" ;; esac
-wait_for_names "Recording setup" "Start 8-second check"
+wait_for_names "Recording setup" "$check_button"
 # Asked again while the setup waits, the new meeting with its title waits for it instead.
 again="$("$nolt" start-notes "Second" 2>&1)" || fail "the second nolt start-notes failed: $again"
 [ "$(echo "$again" | sed -n 1p)" = "Nolt opened Recording Setup for ⁨Second⁩. Recording starts when you finish it." ] ||

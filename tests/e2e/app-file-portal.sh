@@ -13,7 +13,7 @@
 #   - File → Export → "PDF…" saves a PDF, twice, each into its own folder, and once more after
 #     the last of them was removed;
 #   - File → Export → "Export as Markdown…" writes the note into a chosen folder, twice, opening
-#     where the last note went rather than where a PDF was saved;
+#     where the last note went rather than where a PDF was saved, its prompt over the main window;
 #   - Settings → Devices "Choose synced folder…" and Recording's watched "Choose folder…", each
 #     twice: neither opens in, nor takes, the other's folder; and after a restart the watched
 #     folder's prompt opens where the last run left it.
@@ -173,6 +173,10 @@ export_markdown_through_portal() {
   wait_for_names "Include transcript" "Choose Folder…"
   press "Choose Folder…"
   portal_was_asked folder "$2"
+  # Over the main window and modal to it, so the window takes no second press meanwhile.
+  parent="$(tail -1 "$requests" | python3 -c 'import json, sys; print(json.load(sys.stdin)["parent"])')"
+  [ "$parent" = "x11:$(printf '%x' "$(main_window)")" ] ||
+    fail "the folder prompt named the window \"$parent\" as its parent, not the main window $(main_window)"
   wait_for_names "Exported “⁨$title⁩”" "Done"
   press "Done"
   wait_gone "Show in Files"

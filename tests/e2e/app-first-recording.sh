@@ -2,7 +2,7 @@
 # A new person's first recording, in one launch on a fresh home with nothing written by the test,
 # worked only through the accessibility tree by the names a person reads: past the welcome screen
 # ("Skip for now"), the File menu's "New Meeting" makes a meeting whose "Start recording" opens
-# the "Recording setup" sheet on its audio check. "Start 8-second check", with speech played into
+# the "Recording setup" sheet on its audio check. Its start ($check_button), with speech played into
 # the microphone (the "room" sink's monitor) and the speakers meanwhile, says Ready; the sheet's
 # "Start recording" then starts the waiting recording. Speech goes into both tracks again, the
 # meeting's "Stop recording" stops it, PocketSphinx transcribes it, and the transcript's first
@@ -102,7 +102,7 @@ wait_for_names "Untitled meeting" "Start recording"
 
 # The first start asks for the setup instead of recording.
 press "Start recording"
-wait_for_names "Recording setup" "Start 8-second check"
+wait_for_names "Recording setup" "$check_button"
 ! grep -q '"event":"recording.start"' "$log" || fail "the first start recorded before the setup"
 pass_audio_check
 took "the audio check said Ready"
@@ -162,7 +162,7 @@ wait_for_settings_tab "AI & cost"
 close_settings
 
 # The other routes into a tab: the menu opens Settings on Setup, whose "Change how Nolt's AI
-# works" opens AI & cost; the Recording tab's "Review permissions and test audio" opens the
+# works" opens AI & cost; the Recording tab's "Review devices and test audio" opens the
 # recording setup page over the Settings window, its built-in row chosen as PocketSphinx is.
 press "Edit" --role "menu bar"
 press "Settings…" --role "menu item"
@@ -170,7 +170,7 @@ wait_for_settings_tab "Setup"
 press "Change how Nolt's AI works"
 wait_for_settings_tab "AI & cost"
 settings_tab "Recording"
-press "Review permissions and test audio" --hidden
+press "Review devices and test audio" --hidden
 a11y wait "Set up recording" --within "Settings"
 a11y checked "Built-in (no download) — lower accuracy" --within "Settings"
 screenshot e2e-first-recording-setup-page.png

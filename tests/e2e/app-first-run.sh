@@ -76,7 +76,7 @@ wait_for_names "Step 2 of 4" "Let Nolt hear the other people"
 wait_for_focus "Continue"
 keys Return
 wait_for_names "Step 3 of 4" "Check that both sides are saved"
-tab_to "Start 8-second check"
+tab_to "$check_button"
 keys space
 speak_through_check
 screenshot e2e-first-run-keyboard-check.png

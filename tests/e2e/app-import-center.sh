@@ -4,8 +4,9 @@
 #   - past the welcome ("Skip for now"), Settings → Recording → "Choose folder…" with a folder
 #     gone to and clicked in the app's panel, and "Transcribe and write notes for imported
 #     recordings automatically" switched on; both are kept in local/import-preferences.json;
-#   - a recording moved into that folder becomes a meeting by itself, PocketSphinx transcribes it
-#     on its own, and its first passage shows in the meeting;
+#   - a recording moved into that folder while a meeting of the person's is open becomes a meeting
+#     by itself, which PocketSphinx transcribes on its own; the open meeting stays open and the
+#     list marks the new one "New from watched folder", whose row opens it with its first passage;
 #   - a Zoom local recording folder (an M4A and its captions) moved in becomes one meeting named
 #     after its topic; a WAV sox is still writing there is imported once, whole, when it is done;
 #   - File → "Import Recordings…" brings in a WAV and an MP3, one after the other (each path typed
@@ -88,7 +89,12 @@ screenshot e2e-import-settings.png
 keys Escape
 wait_gone "Settings sections"
 
-# A recording saved into the folder: written aside, then moved in whole.
+# A recording saved into the folder, written aside and moved in whole, while the person reads a
+# meeting of their own.
+press "File"
+press "New Meeting" --role "menu item"
+wait_for_names "Start recording"
+type_into "Meeting title" "Planning notes"
 speak "the standup moves to half past nine on monday" "$XDG_RUNTIME_DIR/standup.wav"
 mv "$XDG_RUNTIME_DIR/standup.wav" "$watched/Standup.wav"
 wait_for_meetings 'any(m["title"] == "Standup" and m["audio"] for m in meetings)' "the watched recording as a meeting"
@@ -98,8 +104,17 @@ passage="$(/usr/bin/python3 -c 'import glob, json, sys
 for path in glob.glob(sys.argv[1] + "/meetings/*/meeting.json"):
     m = json.load(open(path))
     if m["title"] == "Standup": print(m["transcriptSegments"][0]["text"])' "$library")"
-# The import opens its meeting, whose transcript shows the passage.
+# The import leaves the meeting being read open and says in the list that it came; its row
+# opens it, whose transcript shows the passage.
+wait_for_name_starting "Standup, "
+arrival="$(a11y names | grep '^Standup, ' | sed -n 1p)"
+[[ "$arrival" == *", New from watched folder" ]] || fail "the list does not say the recording came: \"$arrival\""
+[ "$(a11y text "Meeting title")" = "Planning notes" ] ||
+  fail "the import took the view: \"$(a11y text "Meeting title")\" is open, not Planning notes"
+screenshot e2e-import-arrival.png
+press "$arrival"
 wait_for_names "$passage"
+wait_gone "$arrival"
 
 # A Zoom local recording folder, laid out as Zoom saves it, moved in whole.
 zoom="$XDG_RUNTIME_DIR/2024-01-02 10.15.30 Weekly sync 98765432101"

@@ -6,27 +6,121 @@
 # Settings by Ctrl+comma and its AI & cost tab walked by Tab with the focused control in view,
 # and the "Set up local AI" sheet, which takes the focus, keeps Tab inside and gives the focus
 # back to its button on Escape. Screenshots go to the artifacts.
-#   app-keyboard-only.sh <nolt program> <artifacts folder>
+#
+# With "pointer" as its third argument the same person uses the pointer alone (xdotool moving to the
+# middle of each control's extent as the accessibility tree gives it, and clicking): the first
+# run's steps with the audio check and "Decide AI later", a new meeting recorded with notes
+# typed into "My notes" (the notes writer, never set up, fails and "Not now" is clicked), then
+# "More" → "Export as Markdown…", "Choose Folder…" clicked once and the vault double-clicked to
+# in the folder panel: one panel, one note on disk, nothing asked after "Done"; and File →
+# Export → "PDF…", the folder double-clicked to in the save panel and a name typed without its
+# extension, saved as a PDF with ".pdf" that pdfinfo reads.
+#   app-keyboard-only.sh <nolt program> <artifacts folder> [keyboard|pointer]
 # Runs itself again in a private desktop session (desktop-session.sh) on a screen of
 # NOLT_E2E_SCREEN (1024x700 unless set), under a window manager.
 set -euo pipefail
 
 nolt="$1"
 artifacts="$2"
+input="${3:-keyboard}"
 here="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$artifacts"
 export NOLT_E2E_SCREEN="${NOLT_E2E_SCREEN:-1024x700}"
-. "$here/desktop-session.sh" "$here/app-keyboard-only.sh" "$nolt" "$artifacts"
+. "$here/desktop-session.sh" "$here/app-keyboard-only.sh" "$nolt" "$artifacts" "$input"
 
 log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
-fail() { echo "app-keyboard-only: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+fail() { echo "app-keyboard-only ($input): $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
 . "$here/window-tools.sh"
+. "$here/recording-tools.sh"
+. "$here/setup-tools.sh"
 window_wait=120
-shot() { screenshot "e2e-keyboard-$NOLT_E2E_SCREEN-$1.png"; }
+shot() { screenshot "e2e-$input-$NOLT_E2E_SCREEN-$1.png"; }
+
+# The pointer's road after the first run: a recording with notes, and its exports through the
+# app's panels.
+pointer_road() {
+  local vault="$HOME/Vault" files="$HOME/Exports" note title
+  mkdir -p "$vault" "$files"
+  click "New Meeting" --role "push button" --nth 1
+  wait_for_names "Start recording"
+  click "Start recording"
+  wait_for_log '"event":"recording.start"'
+  click "My notes" --role "text"
+  speak_both 1
+  a11y write "Launch moves to Friday"
+  finish_speaking
+  shot recording
+  click "Stop recording" --within "Nolt"
+  wait_for_log '"event":"recording.stop"'
+  window_wait=180 wait_for_log '"event":"transcription.finish"'
+  # The notes writer was left for later: its question is put off.
+  wait_for_names "Notes weren't written" "Not now"
+  click "Not now" --role "push button"
+  wait_gone "Try again"
+  title="$(a11y text "Meeting title")"
+
+  click "More"
+  click "Export as Markdown…" --role "menu item"
+  wait_for_names "Include transcript" "Choose Folder…"
+  shot markdown-options
+  click "Choose Folder…"
+  # One click: the switches give way to the folder panel at once.
+  wait_gone "Include transcript"
+  a11y wait "Parent Folder" "Export" --within "Nolt"
+  panel_click_to_folder "Nolt" "$vault"
+  shot markdown-folder
+  click "Export" --role "push button" --within "Nolt"
+  wait_for_names "Exported “⁨$title⁩”" "Done"
+  click "Done"
+  wait_gone "Show in Files"
+  ! a11y names | grep -x -e "Parent Folder" -e "Include transcript" >/dev/null ||
+    fail "another panel came up after the export"
+  note="$(ls "$vault"/*.md 2>/dev/null)"
+  [ "$(wc -l <<<"$note")" = 1 ] && [ -n "$note" ] || fail "not one note in the vault: $(ls -R "$vault")"
+  grep -F "Launch moves to Friday" "$note" >/dev/null || fail "the note lacks the typed notes: $(cat "$note")"
+
+  click "File"
+  click "Export" --role "menu item"
+  click "PDF…" --role "menu item"
+  a11y wait "File name" "Parent Folder" --within "Nolt"
+  panel_click_to_folder "Nolt" "$files"
+  click "File name" --within "Nolt"
+  keys ctrl+a
+  a11y write "Launch notes"
+  shot pdf-name
+  click "Export" --role "push button" --within "Nolt"
+  wait_for_names "Exported “⁨$title⁩”" "Done"
+  click "Done"
+  wait_gone "Show in Files"
+  [ ! -e "$files/Launch notes" ] || fail "the PDF was saved without its extension"
+  pdfinfo "$files/Launch notes.pdf" | grep -E "^Pages: +[0-9]+$" >/dev/null ||
+    fail "no PDF with its extension where it was saved: $(ls "$files")"
+}
 
 start_window_manager
 start_app
 a11y activate "Nolt"
+
+if [ "$input" = pointer ]; then
+  wait_for_names "Set up recording"
+  click "Set up recording"
+  wait_for_names "Step 1 of 4"
+  click "Continue"
+  wait_for_names "Step 2 of 4"
+  click "Continue"
+  wait_for_names "Step 3 of 4" "Start 8-second check"
+  click "Start 8-second check"
+  speak_through_check
+  click "Continue"
+  wait_for_names "Step 4 of 4" "Decide AI later"
+  shot first-run-step-4
+  click "Decide AI later" --role "push button"
+  wait_for_names "Your conversations, connected."
+  pointer_road
+  stop_app
+  echo "app-keyboard-only: the first run, a recording with notes and its Markdown and PDF exports by the pointer at $NOLT_E2E_SCREEN; screenshots in $artifacts/e2e-pointer-*.png"
+  exit 0
+fi
 
 # The first run: the welcome screen's ways on, then the four steps by Return, then "Decide AI
 # later" by Tab and Space.

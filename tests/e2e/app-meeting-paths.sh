@@ -6,8 +6,9 @@
 #     opens the demo meeting, with its title, notes and recording;
 #   - the header's "Add tag" field takes a typed tag on Return, its chip "Remove tag …" removes
 #     it again, and the meeting's file holds the tag and then none;
-#   - a statement's "Choose another passage" action searches the transcript for it, and the
-#     header's "Hide transcript" hides the transcript until "Show transcript";
+#   - a statement's "Choose another passage" action searches the transcript for it, whose banner
+#     says to play a passage first, and the header's "Hide transcript" hides the transcript until
+#     "Show transcript";
 #   - a passage found with "Find a phrase or claim" is reported with "Report issue ▾" → "Wrong
 #     words": the meeting's file holds the mark and "Send Feedback" opens with the passage's switch;
 #   - its "Repair words" opens "Repair passage", whose "Retry this passage" has PocketSphinx
@@ -97,6 +98,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ "$(a11y text "Find a phrase or claim")" = "$statement" ] || fail "choosing another passage did not search for the statement"
+# The transcript's banner names the statement being linked and says how to link it.
+wait_for_names "Link audio to decision" "Play a passage first, then confirm the match."
 press "Hide transcript"
 wait_gone "Find a phrase or claim"
 screenshot e2e-paths-transcript-hidden.png

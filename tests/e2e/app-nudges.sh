@@ -64,7 +64,7 @@ end_call 1
 start_call
 wait_until "posted the second call's notification" has_notifications 2
 choose 2 default
-wait_for_names "Recording setup" "Start 8-second check"
+wait_for_names "Recording setup" "$check_button"
 wait_until "withdrew the answered notification" closed 2
 wait_for_names "Zoom call"
 screenshot nudges-call-setup.png

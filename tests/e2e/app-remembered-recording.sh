@@ -66,7 +66,7 @@ wait_for_names "Your conversations, connected."
 press "File"
 press "New Meeting" --role "menu item"
 press "Start recording"
-wait_for_names "Recording setup" "Start 8-second check"
+wait_for_names "Recording setup" "$check_button"
 pass_audio_check
 start_through_setup
 speak_both 1

@@ -4,7 +4,7 @@
 # from a fresh launch and again after Settings was shown and closed, worked by the names a person
 # reads: the failed
 # notes' question and its "Open AI & cost", Edit → "Settings…" by Ctrl+comma, the Setup tab's
-# "Change how Nolt's AI works" and the Recording tab's "Review permissions and test audio",
+# "Change how Nolt's AI works" and the Recording tab's "Review devices and test audio",
 # whose recording setup page shows over Settings. After each way the tab it names is shown and
 # the keyboard is inside the Settings window: what has the focus is in it, and Ctrl+Page Down
 # and Ctrl+Page Up move between its tabs without the window being activated by the test.
@@ -80,7 +80,7 @@ settings_ways_from_the_menu() {
   settings_has_keyboard_on "AI & cost" "e2e-settings-keyboard-$1-ai.png"
   keys ctrl+Prior ctrl+Prior
   wait_for_settings_tab "Recording"
-  tab_to "Review permissions and test audio"
+  tab_to "Review devices and test audio"
   keys space
   a11y wait "Set up recording" --within "Settings"
   screenshot "e2e-settings-keyboard-$1-recording-setup.png"

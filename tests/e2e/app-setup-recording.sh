@@ -10,7 +10,9 @@
 #    start asks again through the "Recording setup" sheet, whose "Start recording" then records;
 #  - Settings → Setup → "Review devices and test audio" shows the recording setup page with the
 #    devices (a headset's microphone plugged in meanwhile is listed after "Recheck" and chosen
-#    there), the transcription engines, both sources, and "Done".
+#    there), the transcription engines, both sources, and "Done"; its audio check sheet, with
+#    speech into the microphone only, shows a result for each track and copies the technical
+#    details to the clipboard.
 # Screenshots of each setup step, the page and the sheet go to the artifacts.
 #   app-setup-recording.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
@@ -132,6 +134,37 @@ settings_window="$(xdotool search --onlyvisible --all --pid "$app" --name Settin
 xdotool mousemove --window "$settings_window" 380 400 click --repeat 8 --delay 50 5
 wait_for_name_starting "2. System audio: "
 screenshot e2e-setup-page.png
+
+# The page's audio check sheet, with speech into the microphone only: the microphone's track has
+# sound, the headset's system audio stays silent, so the check asks for support and its technical
+# details go to the clipboard.
+press "Run audio check"
+wait_for_names "Check both audio tracks" "Start audio check" "Input: Headset" "Output: Headset"
+screenshot e2e-setup-check-sheet.png
+press "Start audio check"
+verdict="$XDG_RUNTIME_DIR/check-verdict"
+rm -f "$verdict"
+(until [ -e "$verdict" ]; do say room; done) &
+speakers+=($!)
+wait_for_name_starting "Recording test… "
+wait_for_names "Stop early"
+wait_for_names "Run check again" "Follow the steps below, then run the check again"
+touch "$verdict"
+finish_speaking
+wait_for_names "Microphone" "Sound and a playable recording were captured. Play it to confirm the content." \
+  "System audio" "A recording was saved, but it is nearly silent." "Play recording Microphone" "Play recording System audio"
+screenshot e2e-setup-check-result.png
+press "Copy technical details"
+wait_for_names "Technical details copied"
+details="$(xclip -o -selection clipboard)"
+[ "$(printf '%s\n' "$details" | sed -n 1p)" = "Nolt audio check" ] || fail "the clipboard holds no technical details: $details"
+printf '%s\n' "$details" | grep -E '^microphone: signal, [0-9]+ buffers' >/dev/null || fail "the details miss the microphone's track: $details"
+printf '%s\n' "$details" | grep -E '^system: silent, [0-9]+ buffers' >/dev/null || fail "the details miss the system track: $details"
+screenshot e2e-setup-check-copied.png
+press "Done" --within "Check both audio tracks"
+wait_gone "Run check again"
+took "the page's audio check showed both tracks and copied its details"
+
 press "Done" --within "Set up recording"
 wait_gone "Audio devices for this meeting"
 took "the recording setup page showed and closed"

@@ -45,7 +45,7 @@ type_into "Search meetings and notes" "Untitled"
 # Later launches hand their request to the running app and end with 0; with no recording set
 # up, the forwarded --start-notes asks for the setup instead of recording.
 "$nolt" --start-notes || fail "a second launch with --start-notes did not end with 0"
-wait_for_names "Recording setup" "Start 8-second check"
+wait_for_names "Recording setup" "$check_button"
 screenshot e2e-start-notes-setup.png
 ! grep -q '"event":"recording.start"' "$log" || fail "--start-notes recorded with no recording set up"
 press "Skip for now"

@@ -5,9 +5,9 @@
 #   speak_both TIMES            speaks into the microphone's and the speakers' sinks at once,
 #                               TIMES times over, in the background
 #   finish_speaking             waits for what speak_both started
-#   speak_through_check         with the eight-second check started: speech in both tracks until
+#   speak_through_check         with the audio check started: speech in both tracks until
 #                               the check says Ready
-#   pass_audio_check            on the open "Recording setup" sheet: "Start 8-second check", then
+#   pass_audio_check            on the open "Recording setup" sheet: $check_button, then
 #                               speak_through_check
 #   start_through_setup         from there: "Continue", then the sheet's "Start recording", which
 #                               starts the waiting recording and, with "Remember my choice" left
@@ -28,7 +28,7 @@ finish_speaking() {
   speakers=()
 }
 
-# The check's eight seconds count from when its capture has started, which a loaded machine can
+# The check's seconds count from when its capture has started, which a loaded machine can
 # put off by seconds: speech goes on until the verdict rather than for a fixed time.
 speak_through_check() {
   local verdict="$XDG_RUNTIME_DIR/check-verdict"
@@ -44,7 +44,7 @@ speak_through_check() {
 }
 
 pass_audio_check() {
-  press "Start 8-second check"
+  press "$check_button"
   speak_through_check
 }
 
@@ -61,7 +61,7 @@ record_new_meeting() {
   press "New Meeting" --role "menu item"
   wait_for_names "Untitled meeting" "Start recording"
   press "Start recording"
-  wait_for_names "Recording setup" "Start 8-second check"
+  wait_for_names "Recording setup" "$check_button"
   pass_audio_check
   start_through_setup
 }

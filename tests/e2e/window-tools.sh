@@ -23,8 +23,9 @@
 #                                 asks the window manager to maximise or restore WINDOW, as a
 #                                 panel's window menu does
 #   buttons_fit WHAT [OPTION...]  fails unless every shown button (of what --within names) lies
-#                                 inside the screen (NOLT_E2E_SCREEN) and none overlaps another;
-#                                 WHAT names the view
+#                                 inside the screen (NOLT_E2E_SCREEN), none overlaps another of
+#                                 its window or sheet, and no text is cut off by the window or
+#                                 sheet that holds it (a11y.py fit); WHAT names the view
 #   screenshot FILE               writes the screen (NOLT_E2E_SCREEN's size) to $artifacts/FILE
 #   import_into_new_meeting FILE  File → "New Meeting", then "Add" → "Import audio…" with FILE
 #                                 typed into the app's file panel; waits until the panel closes
@@ -39,6 +40,13 @@
 #                                 shown holds it (within the home; a folder outside it is typed
 #                                 into "Location"), then into each folder below, clicked and opened
 #                                 with Return
+#   click NAME [OPTION...]        clicks the pointer at the middle of the control's extent on the
+#                                 screen, as read from the accessibility tree (a11y.py click)
+#   double_click NAME [OPTION...] the same twice in a row
+#   panel_click_to_folder WINDOW FOLDER
+#                                 panel_open_folder by the pointer: "Parent Folder" clicked until
+#                                 the folder shown holds FOLDER, then each folder below
+#                                 double-clicked
 #   save_in_file_panel WINDOW FOLDER NAME
 #                                 goes to FOLDER, types NAME into "File name" and presses Return
 #   pick_in_file_panel WINDOW PATH BUTTON
@@ -84,12 +92,18 @@
 #   handoff_keys                  prints how many pair keys the private keyring holds
 #   seconds_since START           prints the seconds since START (a `date +%s.%N` value), to the
 #                                 hundredth
+#   $check_button                 the audio check's start button, which names the check's length
+#                                 (AudioCheck::checkSeconds): "Start 8-second check"
 #
 # Each wait waits up to $window_wait seconds (60 unless set: the first frame can take a while under
 # the sanitizers) and fails at once when nolt ends first; a failure says what was expected and
 # which names the window showed.
 window_wait="${window_wait:-60}"
 a11y_driver="$(dirname "${BASH_SOURCE[0]}")/a11y.py"
+check_seconds="$(sed -n 's/^ *static constexpr int checkSeconds = \([0-9]*\);$/\1/p' \
+  "$(dirname "${BASH_SOURCE[0]}")/../../src/app/pipeline/AudioCheck.h")"
+[ -n "$check_seconds" ] || fail "AudioCheck.h states no checkSeconds"
+check_button="Start $check_seconds-second check"
 
 wait_for_log() {
   for _ in $(seq $((window_wait * 10))); do
@@ -242,31 +256,9 @@ x.XCloseDisplay(display)
 PY
 }
 buttons_fit() {
-  local placed what="$1"
+  local what="$1"
   shift
-  placed="$(a11y extents "$@")"
-  PLACED="$placed" /usr/bin/python3 - "${NOLT_E2E_SCREEN:-1280x800}" "$what" <<'PY' || fail "the buttons of $what do not fit the screen"
-import os
-import sys
-width, height = (int(v) for v in sys.argv[1].split("x"))
-buttons = []
-for line in os.environ["PLACED"].splitlines():
-    box, role, name = line.split("\t", 2)
-    x, y, w, h = (int(v) for v in box.split())
-    buttons.append((x, y, w, h, name))
-wrong = []
-for x, y, w, h, name in buttons:
-    if x < 0 or y < 0 or x + w > width or y + h > height or w <= 0 or h <= 0:
-        wrong.append(f"\"{name}\" at {x},{y} {w}x{h} lies outside the {width}x{height} screen")
-for i, (x, y, w, h, name) in enumerate(buttons):
-    for x2, y2, w2, h2, name2 in buttons[i + 1:]:
-        if x < x2 + w2 and x2 < x + w and y < y2 + h2 and y2 < y + h:
-            wrong.append(f"\"{name}\" at {x},{y} {w}x{h} overlaps \"{name2}\" at {x2},{y2} {w2}x{h2}")
-print(f"{sys.argv[2]}: {len(buttons)} buttons", file=sys.stderr)
-if wrong:
-    print(f"{sys.argv[2]}:", *wrong, sep="\n  ", file=sys.stderr)
-    sys.exit(1)
-PY
+  a11y_ask "$window_wait" fit "${NOLT_E2E_SCREEN:-1280x800}" "$@" || fail "$what does not fit the screen"
 }
 
 screenshot() {
@@ -356,6 +348,27 @@ panel_open_folder() {
     [ -n "$part" ] || continue
     a11y click "$part" --within "$window"
     keys Return
+    shown="${shown%/}/$part"
+    panel_waits_for "$window" "$shown"
+  done
+}
+
+click() { a11y click "$@"; }
+double_click() { a11y double-click "$@"; }
+
+panel_click_to_folder() {
+  local window="$1" folder="$2" shown rest part
+  shown="$(a11y text "Location" --within "$window")"
+  while [ "$shown" != "$folder" ] && [[ "$folder" != "${shown%/}/"* ]]; do
+    click "Parent Folder" --within "$window"
+    shown="$(dirname "$shown")"
+    panel_waits_for "$window" "$shown"
+  done
+  rest="${folder#"$shown"}"
+  IFS=/ read -ra parts <<<"${rest#/}"
+  for part in "${parts[@]}"; do
+    [ -n "$part" ] || continue
+    double_click "$part" --within "$window"
     shown="${shown%/}/$part"
     panel_waits_for "$window" "$shown"
   done

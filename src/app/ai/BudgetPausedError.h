@@ -13,8 +13,7 @@ struct BudgetPausedError {
     std::string provider;
     double budget = 0;
 
-    // "Paused before calling <provider>: this month's AI budget ($12.50) is reached. …"; a
-    // budget above 0 and below a cent reads "<$0.01".
+    // "Paused before calling <provider>: this month's AI budget ($12.50) is reached. …".
     std::string message() const;
 
     bool operator==(const BudgetPausedError&) const = default;

@@ -22,6 +22,8 @@ std::string receiver(const ModelChoice& choice) {
 }  // namespace
 
 std::string AISetupSummary::transcriptionName(const ModelChoice& choice) {
+    // A newer version's provider: this version reads it as its own default engine.
+    if (choice.unknownProvider()) return *choice.unknownProvider();
     const std::string& model = choice.model;
     switch (choice.provider().value()) {
         // Both stored system speech choices run PocketSphinx here, named as Settings names it.

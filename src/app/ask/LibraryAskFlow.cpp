@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-namespace nolt::LibraryAskFlow {
+#include "core/text/CountText.h"
 
-std::string groupedCount(long long count) {
-    std::string digits = std::to_string(count < 0 ? -count : count);
-    for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
-    return count < 0 ? "-" + digits : digits;
-}
+namespace nolt::LibraryAskFlow {
 
 std::optional<std::string> offDeviceNotice(const ModelChoice& choice, const LibraryAskPrompt::Built& built) {
     if (!choice.provider().sendsDataOffDevice()) return std::nullopt;
@@ -16,7 +12,7 @@ std::optional<std::string> offDeviceNotice(const ModelChoice& choice, const Libr
     const std::size_t meetings = built.meetingCount();
     std::string text = "Sends your question and " + std::to_string(excerpts) + " excerpt" + (excerpts == 1 ? "" : "s") +
                        " from " + std::to_string(meetings) + " meeting" + (meetings == 1 ? "" : "s") + " (~" +
-                       groupedCount(static_cast<long long>(built.characterCount())) + " characters) to " +
+                       CountText::grouped(built.characterCount()) + " characters) to " +
                        std::string(choice.providerName()) + " \u00B7 " + choice.model + ".";
     const bool material = std::any_of(built.sources.begin(), built.sources.end(), [](const AskEvidence& source) {
         return source.kind == AskEvidence::Kind::attachment;

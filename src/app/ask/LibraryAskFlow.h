@@ -20,7 +20,4 @@ std::optional<std::string> offDeviceNotice(const ModelChoice& choice, const Libr
 // The meeting of the first cited source, else of the first source; none without sources.
 std::optional<UUID> usageMeetingID(const LibraryAskAnswer& answer, const LibraryAskPrompt::Built& built);
 
-// "9,412": a count with its thousands grouped as English writes them.
-std::string groupedCount(long long count);
-
 }  // namespace nolt::LibraryAskFlow

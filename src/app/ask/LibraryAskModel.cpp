@@ -32,6 +32,10 @@ std::shared_ptr<LibraryAsk> engineFor(LibraryAskModel::Services& services) {
 
 }  // namespace
 
+std::string LibraryAskModel::questionTooLong() {
+    return "Enter a question of at most " + std::to_string(mostQuestionCharacters) + " characters.";
+}
+
 LibraryAskModel::LibraryAskModel(Services services)
     : services_(std::move(services)), engine_(engineFor(services_)),
       preferencesFile_(services_.files, services_.store.root()), tasks_(services_.loop) {
@@ -124,7 +128,7 @@ Task<void> LibraryAskModel::requestWrittenAnswer() {
     if (asked.empty() || requestInFlight.get()) co_return;
     const std::uint64_t generation = ++writtenGeneration_;
     if (Graphemes::count(asked) > mostQuestionCharacters) {
-        written.set(stateOf(Kind::failed, std::string(questionTooLong)));
+        written.set(stateOf(Kind::failed, questionTooLong()));
         co_return;
     }
     requestInFlight.set(true);

@@ -86,10 +86,12 @@ public:
 
     static constexpr double typingDelay = 0.22;
     static constexpr std::size_t mostQuestionCharacters = 500;
-    static constexpr std::string_view questionTooLong = "Enter a question of at most 500 characters.";
     static constexpr std::string_view nothingMatches =
         "No confirmed decision, passage or note matches this question, so nothing was sent. Try other words or "
         "fewer filters.";
+
+    // "Enter a question of at most 500 characters."
+    static std::string questionTooLong();
 
     explicit LibraryAskModel(Services services);
     ~LibraryAskModel() override;

@@ -63,6 +63,11 @@ SavedAction SavedAction::customizableCopy() const {
     return copy;
 }
 
+std::string SavedAction::invalid() {
+    return "Enter a name (up to " + std::to_string(mostNameCharacters) + " characters), instructions (up to " +
+           std::to_string(mostInstructionCharacters) + "), and search words when using matching meetings.";
+}
+
 std::expected<SavedAction, std::string> SavedAction::validated() const {
     // Each text copied once, trimmed: the texts may be long.
     SavedAction copy{.id = id,
@@ -78,7 +83,7 @@ std::expected<SavedAction, std::string> SavedAction::validated() const {
                          instructionLength > mostInstructionCharacters || days < 0 || days > mostDays ||
                          Graphemes::count(copy.searchText) > mostSearchCharacters ||
                          (context == Context::search && copy.searchText.empty());
-    if (refused) return std::unexpected(std::string(invalid));
+    if (refused) return std::unexpected(invalid());
     return copy;
 }
 

@@ -32,9 +32,9 @@ struct SavedAction {
     static constexpr std::size_t mostInstructionCharacters = 500;
     static constexpr std::size_t mostSearchCharacters = 160;
     static constexpr int mostDays = 365;
-    static constexpr std::string_view invalid =
-        "Enter a name (up to 80 characters), instructions (up to 500), and search words when using matching "
-        "meetings.";
+    // "Enter a name (up to 80 characters), instructions (up to 500), and search words when using
+    // matching meetings."
+    static std::string invalid();
 
     UUID id;
     std::string name;

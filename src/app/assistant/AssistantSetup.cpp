@@ -99,6 +99,15 @@ std::filesystem::path helperPath(const std::filesystem::path& programFolder, con
     return beside;
 }
 
+std::optional<std::string_view> locationWarning(const std::filesystem::path& helper, const std::filesystem::path& home,
+                                                bool isExecutable, const AppLocation::VolumeProbe& volume) {
+    using Kind = AppLocation::Kind;
+    const Kind kind = AppLocation::kindOf(helper.lexically_normal().string(), home.string(), volume);
+    if (kind == Kind::translocated || kind == Kind::diskImage || kind == Kind::downloads) return moveWarning;
+    if (!isExecutable) return reinstallWarning;
+    return std::nullopt;
+}
+
 std::vector<std::string> helperArguments(const std::filesystem::path& libraryRoot, const std::filesystem::path& home) {
     if (libraryRoot.lexically_normal() == (home / ".local/share/Nolt").lexically_normal()) return {};
     return {"--library", libraryRoot.string()};

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/feedback/AppLocation.h"
+
 namespace nolt::AssistantSetup {
 
 enum class Client { claudeDesktop, claudeCode, codex, cursor };
@@ -57,6 +59,16 @@ std::filesystem::path helperPath(const std::filesystem::path& programFolder, con
 // (no XDG_DATA_HOME), so a library that variable moved is always named.
 std::vector<std::string> helperArguments(const std::filesystem::path& libraryRoot, const std::filesystem::path& home);
 std::string snippet(Client client, const std::filesystem::path& helper, const std::vector<std::string>& arguments);
+
+inline constexpr std::string_view moveWarning =
+    "Move Nolt to your Applications folder (~/Applications) and reopen it first, so this path keeps working.";
+inline constexpr std::string_view reinstallWarning =
+    "The assistant helper is missing from this copy of Nolt. Reinstall Nolt, then copy the setup again.";
+// What the setup warns of its helper path: moveWarning while Nolt runs from a packed program's
+// temporary mount, a removable disk (by `volume`) or the Downloads folder, whose path will not
+// keep working; else reinstallWarning when the helper is not an executable file; else none.
+std::optional<std::string_view> locationWarning(const std::filesystem::path& helper, const std::filesystem::path& home,
+                                                bool isExecutable, const AppLocation::VolumeProbe& volume);
 
 // The client's own configuration file that Nolt may edit for the person: Cursor's
 // ~/.cursor/mcp.json and Codex's ~/.codex/config.toml; none for the others, whose setup is copied.

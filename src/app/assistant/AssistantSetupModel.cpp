@@ -82,13 +82,25 @@ std::string AssistantSetupModel::detectionText() const {
     return name + " was not found on this computer. You can still copy the setup for later.";
 }
 
+std::string AssistantSetupModel::locationWarning() const {
+    const std::filesystem::path path = helper();
+    // No probe of removable disks reaches this layer: a copy on one reads as any other folder.
+    const std::optional<std::string_view> warning =
+        AssistantSetup::locationWarning(path, needs_.home, needs_.files.isExecutableFile(path), {});
+    return warning ? std::string(*warning) : std::string();
+}
+
 bool AssistantSetupModel::canWriteConfiguration() const {
     return AssistantSetup::editableConfiguration(client_.get(), needs_.home).has_value();
 }
 
 std::string AssistantSetupModel::editCaption() const {
     const std::optional<std::filesystem::path> file = AssistantSetup::editableConfiguration(client_.get(), needs_.home);
-    if (!file) return "Nolt never edits other apps' settings for you.";
+    if (!file) {
+        // Claude Code's setup is a command the person runs, and that command does edit its settings.
+        return client_.get() == AssistantSetup::Client::claudeDesktop ? "Nolt never edits other apps' settings for you."
+                                                                      : "";
+    }
     const std::string shown = "~/" + file->lexically_relative(needs_.home).string();
     return "Nolt edits only " + shown + ", keeping every other entry there and a copy of the earlier file.";
 }

@@ -117,7 +117,7 @@ MeetingIntentService::Answer MeetingIntentService::startNotes(const std::optiona
         }
     }
     if (store.libraryOperation().get()) return refused(busyLibrary);
-    if (model.startingID.get() || model.stoppingID.get()) return refused(alreadyRecording);
+    if (model.activity().recordingBusy()) return refused(alreadyRecording);
     if (model.diagnosticRunning.get()) return refused(checkingAudio);
     const std::optional<UUID> created = services_.drafts.createDraft();
     if (!created) return refused(busyLibrary);

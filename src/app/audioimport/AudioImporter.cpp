@@ -318,7 +318,8 @@ Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporte
         MeetingMoments::addImportedMarkers(meeting, markers);
         meeting.state = Meeting::State::ready;
         addTranscript(meeting);
-        if (std::expected<void, StorageError> written = store.insertImported(std::move(meeting), true, folder);
+        if (std::expected<void, StorageError> written =
+                store.insertImported(std::move(meeting), ImportLedger::opensMeeting(via), folder);
             !written) {
             cleanUp(made, folder, folderExisted);
             co_return std::unexpected(Failure(written.error()));

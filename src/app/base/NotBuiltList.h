@@ -1,9 +1,9 @@
 // What the running app leaves unbuilt: one entry for each hook, lazy service, window sheet,
-// menu command, start step and settings tab that the composition leaves unset or as a stand-in,
-// with the area it waits for, written as the app's folder ("review/"). The
-// composition asks each of its parts for theirs; a test compares the whole with the checked-in
-// list src/app/shell/data/not-built.txt, and the README's "Not done yet" names the same
-// areas. Plain values; any thread.
+// menu command, start step, settings tab and settings section that the composition leaves unset
+// or as a stand-in, with the area it waits for, written as the app's folder ("review/"). The
+// composition asks each of its parts for theirs; the composition test compares the whole with
+// the checked-in list src/app/shell/data/not-built.txt (empty now), and the README's "Not done
+// yet" names the areas of that list, or says that it is empty. Plain values; any thread.
 #pragma once
 
 #include <set>

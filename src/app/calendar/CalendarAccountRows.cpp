@@ -32,7 +32,7 @@ std::vector<CalendarAccountRow> accounts(const CalendarCenter& center) {
         }
         row.disconnectTitle = "Disconnect " + account.label + "?";
         row.disconnectMessage =
-            account.provider == CalendarProviderKind::eventKit
+            account.provider == CalendarProviderKind::localCalendar
                 ? "Nolt stops reading your calendar folder and forgets which folder it was. Meetings you already "
                   "recorded keep their invitees."
                 : "Nolt deletes its sign-in for this account from your keyring and stops reading its events. "
@@ -75,7 +75,7 @@ bool noSignInConfigured(const CalendarCenter& center) {
 }
 
 std::string connectingText(const CalendarProviderKind& kind) {
-    if (kind == CalendarProviderKind::eventKit) return "Waiting for you to choose the calendar folder…";
+    if (kind == CalendarProviderKind::localCalendar) return "Waiting for you to choose the calendar folder…";
     return "Finish signing in to " + std::string(kind.displayName()) + " in your browser, then come back here.";
 }
 

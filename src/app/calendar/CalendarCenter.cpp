@@ -11,33 +11,6 @@ namespace nolt {
 
 namespace {
 
-DiagnosticFields providerFields(const CalendarProviderKind& kind) {
-    return {{DiagnosticField::provider, CalendarDiagnostics::providerToken(kind)}};
-}
-
-DiagnosticValue reasonToken(CalendarError::Kind kind) {
-    switch (kind) {
-        case CalendarError::Kind::http: return DiagnosticValue::token("http");
-        case CalendarError::Kind::unavailable: return DiagnosticValue::token("unavailable");
-        case CalendarError::Kind::keychainUnavailable: return DiagnosticValue::token("keychainUnavailable");
-        case CalendarError::Kind::needsReconnect: return DiagnosticValue::token("needsReconnect");
-        case CalendarError::Kind::accessNotGranted: return DiagnosticValue::token("accessNotGranted");
-        case CalendarError::Kind::offline: return DiagnosticValue::token("offline");
-        case CalendarError::Kind::cancelled: return DiagnosticValue::token("cancelled");
-    }
-    return DiagnosticValue::token("other");
-}
-
-// No message, token or account identifier is logged.
-void logFailure(DiagnosticLog& log, ConstantText event, const CalendarProviderKind& kind, const CalendarError& error) {
-    DiagnosticFields fields = providerFields(kind);
-    fields.set(DiagnosticField::reason, reasonToken(error.kind));
-    if (error.kind == CalendarError::Kind::http || error.kind == CalendarError::Kind::keychainUnavailable) {
-        fields.set(DiagnosticField::status, DiagnosticValue::integer(error.status));
-    }
-    log.log(DiagnosticCategory::calendar, event, DiagnosticLevel::warning, fields);
-}
-
 std::string unreadableKind(const CalendarProviderKind& kind) {
     return "This version of Nolt can't read " + std::string(kind.displayName()) + " accounts.";
 }
@@ -175,7 +148,7 @@ Task<void> CalendarCenter::runRefresh() {
                 next.problems.erase(snapshot.id);
                 next.needsReconnect.erase(snapshot.id);
             });
-            DiagnosticFields fields = providerFields(snapshot.provider);
+            DiagnosticFields fields = CalendarDiagnostics::providerFields(snapshot.provider);
             fields.set(DiagnosticField::count, DiagnosticValue::integer(count));
             services_.log.log(DiagnosticCategory::calendar, "calendar.fetch.finished", fields);
             continue;
@@ -190,7 +163,7 @@ Task<void> CalendarCenter::runRefresh() {
             if (error.needsReconnect()) next.needsReconnect.insert(snapshot.id);
             next.problems[snapshot.id] = error.description();
         });
-        logFailure(services_.log, "calendar.fetch.failed", snapshot.provider, error);
+        CalendarDiagnostics::failure(services_.log, "calendar.fetch.failed", snapshot.provider, error);
     }
     std::map<std::string, std::set<std::string>> chosen;
     for (const CalendarAccountRecord& record : state.get().settings.accounts) {
@@ -226,7 +199,7 @@ Task<std::vector<CalendarEvent>> CalendarCenter::eventsCovering(Timestamp start,
         CalendarResult<std::vector<CalendarEvent>> fetched = co_await source->events(account, start, end);
         if (!fetched) {
             std::ranges::move(cached, std::back_inserter(collected));
-            logFailure(services_.log, "calendar.lookup.failed", account.provider, fetched.error());
+            CalendarDiagnostics::failure(services_.log, "calendar.lookup.failed", account.provider, fetched.error());
             continue;
         }
         std::set<std::string> fresh;
@@ -237,7 +210,7 @@ Task<std::vector<CalendarEvent>> CalendarCenter::eventsCovering(Timestamp start,
             const bool outside = event.end <= start || event.start >= end;
             if (outside && !fresh.contains(event.key())) collected.push_back(std::move(event));
         }
-        DiagnosticFields fields = providerFields(account.provider);
+        DiagnosticFields fields = CalendarDiagnostics::providerFields(account.provider);
         fields.set(DiagnosticField::count, DiagnosticValue::integer(count));
         services_.log.log(DiagnosticCategory::calendar, "calendar.lookup.finished", fields);
     }
@@ -349,7 +322,8 @@ Task<void> CalendarCenter::connectNow(CalendarProviderKind kind, std::uint64_t a
         finish();
         co_return;
     }
-    services_.log.log(DiagnosticCategory::calendar, "calendar.connect.started", providerFields(kind));
+    services_.log.log(DiagnosticCategory::calendar, "calendar.connect.started",
+                      CalendarDiagnostics::providerFields(kind));
     CalendarResult<CalendarConnection> connection = co_await source->connect();
     const bool stopped = co_await cancelled();
     const bool active = activeConnect_ == attempt;
@@ -366,13 +340,13 @@ Task<void> CalendarCenter::connectNow(CalendarProviderKind kind, std::uint64_t a
             next.problems.erase(connection->id);
         });
         save();
-        DiagnosticFields fields = providerFields(kind);
+        DiagnosticFields fields = CalendarDiagnostics::providerFields(kind);
         fields.set(DiagnosticField::count,
                    DiagnosticValue::integer(static_cast<std::int64_t>(connection->calendars.size())));
         services_.log.log(DiagnosticCategory::calendar, "calendar.connect.finished", fields);
         countConnection(kind, "success");
         // The person is still in the browser they signed in with.
-        if (kind != CalendarProviderKind::eventKit) services_.window.activate();
+        if (kind != CalendarProviderKind::localCalendar) services_.window.activate();
         finish();
         requestRefresh();
         co_return;
@@ -386,10 +360,11 @@ Task<void> CalendarCenter::connectNow(CalendarProviderKind kind, std::uint64_t a
         }
     }
     if (stopped || connection.error().kind == CalendarError::Kind::cancelled) {
-        services_.log.log(DiagnosticCategory::calendar, "calendar.connect.cancelled", providerFields(kind));
+        services_.log.log(DiagnosticCategory::calendar, "calendar.connect.cancelled",
+                          CalendarDiagnostics::providerFields(kind));
         countConnection(kind, "cancelled");
     } else {
-        logFailure(services_.log, "calendar.connect.failed", kind, connection.error());
+        CalendarDiagnostics::failure(services_.log, "calendar.connect.failed", kind, connection.error());
         countConnection(kind, "failure");
         if (active) edit([&](State& next) { next.notice = connection.error().description(); });
     }
@@ -398,10 +373,10 @@ Task<void> CalendarCenter::connectNow(CalendarProviderKind kind, std::uint64_t a
 
 void CalendarCenter::countConnection(const CalendarProviderKind& kind, std::string_view outcome) {
     // The usage report names this computer's calendars as its other platform does.
-    const std::string_view provider = kind == CalendarProviderKind::eventKit    ? "apple"
-                                      : kind == CalendarProviderKind::google    ? "google"
-                                      : kind == CalendarProviderKind::microsoft ? "microsoft"
-                                                                                : "other";
+    const std::string_view provider = kind == CalendarProviderKind::localCalendar ? "apple"
+                                      : kind == CalendarProviderKind::google      ? "google"
+                                      : kind == CalendarProviderKind::microsoft   ? "microsoft"
+                                                                                  : "other";
     services_.usage->record(UsageMetricEvent::calendarConnection(provider, outcome));
 }
 
@@ -425,7 +400,8 @@ Task<void> CalendarCenter::disconnectNow(CalendarAccountRecord account) {
     if (CalendarProvider* source = provider(account.provider)) {
         co_await source->disconnect(account);
     }
-    services_.log.log(DiagnosticCategory::calendar, "calendar.disconnected", providerFields(account.provider));
+    services_.log.log(DiagnosticCategory::calendar, "calendar.disconnected",
+                      CalendarDiagnostics::providerFields(account.provider));
 }
 
 void CalendarCenter::setCalendar(const std::string& calendarID, bool selected, const std::string& accountID) {
@@ -488,7 +464,8 @@ void CalendarCenter::deliverStartNudges(Timestamp at) {
         nudged_.record(CalendarSchedule::occurrenceKey(event), event.end, at);
         nudgedEvents_.insert_or_assign(event.key(), event);
         followUps_.initialWasShown(event, at);
-        services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.shown", providerFields(event.provider));
+        services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.shown",
+                          CalendarDiagnostics::providerFields(event.provider));
         delivery->deliverNudge(event);
     }
 }
@@ -501,7 +478,8 @@ void CalendarCenter::deliverFollowUps(Timestamp at) {
         if (!event.conference || !followUps_.shouldShow(event, at)) continue;
         followUps_.markDelivered(event, at);
         nudgedEvents_.insert_or_assign(event.key(), event);
-        services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.followUp", providerFields(event.provider));
+        services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.followUp",
+                          CalendarDiagnostics::providerFields(event.provider));
         delivery->deliverFollowUp(event);
     }
 }
@@ -554,14 +532,16 @@ void CalendarCenter::snoozeStartNudge(std::string_view key, const std::optional<
     const std::optional<CalendarEvent> event = nudgedEvent(key, fallback);
     if (!event) return;
     followUps_.snooze(*event, now());
-    services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.snoozed", providerFields(event->provider));
+    services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.snoozed",
+                      CalendarDiagnostics::providerFields(event->provider));
 }
 
 void CalendarCenter::skipStartNudge(std::string_view key, const std::optional<CalendarEvent>& fallback) {
     const std::optional<CalendarEvent> event = nudgedEvent(key, fallback);
     if (!event) return;
     followUps_.skip(*event, now());
-    services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.skipped", providerFields(event->provider));
+    services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.skipped",
+                      CalendarDiagnostics::providerFields(event->provider));
 }
 
 }  // namespace nolt

@@ -36,7 +36,7 @@ Task<std::expected<void, CalendarError>> CalendarTokenStore::save(OAuthTokenSet 
         co_return std::unexpected(
             CalendarError{.message = "Nolt couldn't prepare the calendar sign-in for the keyring."});
     std::expected<void, KeyStoreError> written =
-        co_await keys_.write(service(), std::move(accountID), std::move(*text));
+        co_await keys_.write(service(), std::move(accountID), std::move(*text), std::string(label));
     // Saving is what the person waits on: the keyring's own sentence says what to do.
     if (!written) co_return std::unexpected(CalendarError{.message = written.error().message()});
     co_return std::expected<void, CalendarError>();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "app/calendar/CalendarError.h"
 #include "core/async/Task.h"
@@ -24,6 +25,8 @@ public:
     explicit CalendarTokenStore(KeyStore& keys) : keys_(keys) {}
 
     static std::string service();
+    // What the keyring's own window shows for a sign-in.
+    static constexpr std::string_view label = "Nolt calendar access";
 
     // None when nothing, or nothing readable as tokens, is stored for the account.
     Task<std::expected<std::optional<OAuthTokenSet>, CalendarError>> load(std::string accountID);

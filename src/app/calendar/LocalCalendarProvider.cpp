@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/async/Awaitables.h"
-#include "core/calendar/EventKitMapping.h"
+#include "core/calendar/LocalCalendarMapping.h"
 #include "core/files/HomeFolder.h"
 #include "platform/calendar/KhalConfiguration.h"
 #include "platform/calendar/VdirCalendarFolder.h"
@@ -57,8 +57,8 @@ Task<CalendarResult<CalendarConnection>> LocalCalendarProvider::connect() {
     CalendarResult<std::vector<CalendarInfo>> calendars = co_await calendarsIn(*chosen);
     if (!calendars) co_return std::unexpected(calendars.error());
     services_.defaults.set(folderKey, chosen->string());
-    co_return CalendarConnection{.id = std::string(EventKitMapping::accountID),
-                                 .label = std::string(EventKitMapping::accountLabel),
+    co_return CalendarConnection{.id = std::string(LocalCalendarMapping::accountID),
+                                 .label = std::string(LocalCalendarMapping::accountLabel),
                                  .calendars = std::move(*calendars)};
 }
 
@@ -88,7 +88,8 @@ Task<CalendarResult<std::vector<CalendarEvent>>> LocalCalendarProvider::events(C
         if (!snapshots) return std::unexpected(snapshots.error());
         std::vector<CalendarEvent> events;
         events.reserve(snapshots->size());
-        for (const EventKitEventSnapshot& snapshot : *snapshots) events.push_back(EventKitMapping::event(snapshot));
+        for (const LocalCalendarEventSnapshot& snapshot : *snapshots)
+            events.push_back(LocalCalendarMapping::event(snapshot));
         return events;
     };
     std::expected<std::vector<CalendarEvent>, VdirCalendarFolder::ReadError> events =

@@ -1,9 +1,8 @@
-// The calendars on this computer ("Calendars on this computer", kind "eventKit", account
-// "eventKit:mac"): a vdir folder the person chooses in the folder panel when connecting (the
-// folder khal, vdirsyncer and other desktop calendar programs keep; the panel opens at the one
-// khal's configuration names), remembered on this device
-// until the account is disconnected. A folder that is gone or cannot be read is
-// accessNotGranted, so the account asks to be connected again. No sign-in, no tokens.
+// The calendars on this computer ("Calendars on this computer", kind localCalendar, stored as
+// "eventKit" with the account "eventKit:mac"): a vdir folder the person chooses in the folder panel when connecting
+// (the folder khal, vdirsyncer and other desktop calendar programs keep; the panel opens at the one khal's
+// configuration names), remembered on this device until the account is disconnected. A folder that is gone or cannot be
+// read is accessNotGranted, so the account asks to be connected again. No sign-in, no tokens.
 //
 // Threads: the main loop; folders are read on `workers`.
 #pragma once
@@ -40,7 +39,7 @@ public:
 
     explicit LocalCalendarProvider(Services services) : services_(std::move(services)) {}
 
-    CalendarProviderKind kind() const override { return CalendarProviderKind::eventKit; }
+    CalendarProviderKind kind() const override { return CalendarProviderKind::localCalendar; }
     std::optional<std::string> unavailableReason() const override { return std::nullopt; }
     Task<CalendarResult<CalendarConnection>> connect() override;
     Task<CalendarResult<std::vector<CalendarInfo>>> calendars(CalendarAccountRecord account) override;

@@ -8,7 +8,7 @@
 namespace nolt {
 
 MeetingBrief MeetingBriefActions::brief(const CalendarEvent& event) const {
-    const SavedAudioCheck& audio = services_.savedAudio;
+    const SavedPassageAudio& audio = services_.savedAudio;
     return MeetingBrief::build(MeetingBrief::Subject::fromEvent(event), services_.store.meetings().get(),
                                [&audio](const Meeting& meeting, const TranscriptSegment& passage) {
                                    return audio.hasSavedAudio(passage, meeting);

@@ -17,7 +17,7 @@
 #include "app/base/Published.h"
 #include "app/base/WindowRaiser.h"
 #include "app/pipeline/PassageFocus.h"
-#include "app/store/SavedAudioCheck.h"
+#include "app/store/SavedPassageAudio.h"
 #include "app/store/MeetingStore.h"
 #include "core/calendar/CalendarEvent.h"
 #include "core/notes/MeetingBrief.h"
@@ -41,7 +41,7 @@ public:
     struct Services {
         MeetingStore& store;
         // Whether the passage's saved recording is still available in the meeting.
-        const SavedAudioCheck& savedAudio;
+        const SavedPassageAudio& savedAudio;
         // The calendar's current form of a nudged event (by its key), else the given one.
         std::function<std::optional<CalendarEvent>(std::string_view key, const std::optional<CalendarEvent>&)>
             nudgedEvent;

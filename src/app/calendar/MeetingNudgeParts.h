@@ -23,7 +23,7 @@ public:
         // Raised by a brief's link and as nudged notes start.
         WindowRaiser& window;
         // Whether a passage's saved recording is still available in the meeting.
-        const SavedAudioCheck& savedAudio;
+        const SavedPassageAudio& savedAudio;
         // Writes the briefs' summaries with Ollama or the built-in writer.
         MeetingAIService& ai;
     };

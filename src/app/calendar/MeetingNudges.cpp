@@ -29,20 +29,14 @@ MeetingNudges::~MeetingNudges() {
     if (CallNudges* calls = callNudges.existing()) calls->context.reset();
 }
 
-bool MeetingNudges::busyForNewRecording() const {
-    const AppModel& model = services_.model;
-    return model.activeID.get() || model.startingID.get() || model.stoppingID.get() || model.diagnosticRunning.get();
-}
+bool MeetingNudges::busyForNewRecording() const { return services_.model.activity().busyForNewRecording(); }
 
 void MeetingNudges::clearEndNudge(const UUID& meetingID) {
     NudgeNotifier* notifier = nudgeNotifier.existing();
     if (notifier && notifier->isAvailable()) notifier->remove("meeting-end-" + meetingID.text());
 }
 
-// A recording that is only stopping no longer counts.
-bool MeetingNudges::recordingForNudges() const {
-    return services_.model.activeID.get() || services_.model.startingID.get();
-}
+bool MeetingNudges::recordingForNudges() const { return services_.model.activity().recordingRuns(); }
 
 void MeetingNudges::startCalendar() {
     NudgeNotifier* notifier = nudgeNotifier.get();

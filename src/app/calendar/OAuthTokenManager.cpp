@@ -104,13 +104,14 @@ Task<CalendarResult<std::string>> OAuthTokenManager::refresh(std::string account
     RefreshTurn turn(refreshing_, accountID);
     CalendarResult<std::string> result;
     CalendarResult<HTTPResponse> response = co_await http_.send(OAuthRequests::refresh(client_, *tokens.refreshToken));
-    DiagnosticFields fields{{DiagnosticField::provider, CalendarDiagnostics::providerToken(client_.provider)}};
+    constexpr ConstantText failed = "calendar.token.refreshFailed";
     if (!response) {
         result = std::unexpected(response.error());
+        CalendarDiagnostics::failure(log_, failed, client_.provider, result.error());
     } else if (std::expected<OAuthTokenSet, OAuthError> fresh =
                    OAuthRequests::tokens(response->body, response->status, client_, now_(), tokens.refreshToken);
                !fresh) {
-        fields.set(DiagnosticField::errorCode, DiagnosticValue::integer(fresh.error().code()));
+        CalendarDiagnostics::failure(log_, failed, client_.provider, fresh.error());
         if (fresh.error().kind == OAuthError::Case::invalidGrant ||
             fresh.error().kind == OAuthError::Case::missingScopes) {
             co_await store_.remove(accountID);
@@ -124,10 +125,9 @@ Task<CalendarResult<std::string>> OAuthTokenManager::refresh(std::string account
             result = fresh->accessToken;
         } else {
             result = std::unexpected(saved.error());
+            CalendarDiagnostics::failure(log_, failed, client_.provider, result.error());
         }
     }
-    if (!result)
-        log_.log(DiagnosticCategory::calendar, "calendar.token.refreshFailed", DiagnosticLevel::warning, fields);
     turn.end(result);
     co_return result;
 }

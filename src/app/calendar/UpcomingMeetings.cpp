@@ -14,8 +14,7 @@ std::string UpcomingMeetings::span(const CalendarEvent& event, Timestamp now) co
 }
 
 UpcomingBlock UpcomingMeetings::block(const CalendarOverview& calendar, Timestamp now, const MeetingList& meetings,
-                                      const std::optional<UUID>& activeID, const std::optional<UUID>& startingID,
-                                      std::size_t limit) const {
+                                      const std::optional<UUID>& activeID, bool busy, std::size_t limit) const {
     UpcomingBlock block;
     if (!calendar.hasAccounts) return block;
     block.shown = true;
@@ -27,7 +26,6 @@ UpcomingBlock UpcomingMeetings::block(const CalendarOverview& calendar, Timestam
                                     : "Nolt couldn't reach your calendar, so these are the meetings from the last "
                                       "update. Try again now.";
     }
-    const bool busy = activeID.has_value() || startingID.has_value();
     for (std::size_t index = 0; index < calendar.upcoming.size() && index < limit; ++index) {
         const CalendarEvent& event = calendar.upcoming[index];
         UpcomingRow row{

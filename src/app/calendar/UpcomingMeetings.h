@@ -82,9 +82,9 @@ public:
     // "Now · until <end>" from its start on, else "<start> – <end>".
     std::string span(const CalendarEvent& event, Timestamp now) const;
 
+    // `activeID`: the meeting recorded; `busy`: a recording runs or starts.
     UpcomingBlock block(const CalendarOverview& calendar, Timestamp now, const MeetingList& meetings,
-                        const std::optional<UUID>& activeID, const std::optional<UUID>& startingID,
-                        std::size_t limit) const;
+                        const std::optional<UUID>& activeID, bool busy, std::size_t limit) const;
     // `busy`: a recording runs or starts.
     UpcomingMenu menu(const CalendarOverview& calendar, Timestamp now, bool busy) const;
 

@@ -1,7 +1,5 @@
 #include "app/capture/CallAudioSource.h"
 
-#include <algorithm>
-
 #include "app/capture/CaptureSampleBuffers.h"
 #include "app/capture/SystemAudioPermissionProbe.h"
 #include "core/base/MutexLock.h"
@@ -9,7 +7,6 @@
 namespace nolt {
 namespace {
 
-constexpr std::size_t maxPendingSamples = 48000 * 2;
 // A primary stream silent this long hands the mix to another stream.
 constexpr double primaryTimeout = 0.5;
 
@@ -154,20 +151,13 @@ void CallAudioSource::receive(std::uint32_t stream, const AudioBlock& block) {
         const bool primaryGone = !primary_ || block.captureTime - primaryAt_ > primaryTimeout;
         if (primaryGone) primary_ = stream;
         if (stream != *primary_) {
-            std::deque<float>& queued = pending_[stream];
-            queued.insert(queued.end(), block.samples.begin(), block.samples.end());
-            while (queued.size() > maxPendingSamples) queued.pop_front();
+            pending_.hold(stream, block.samples);
             return;
         }
         primaryAt_ = block.captureTime;
         buffer = CaptureSampleBuffers::sample(block);
         if (!buffer) return;
-        std::span<float> mix = buffer->samples.buffer(0);
-        for (auto& [other, queued] : pending_) {
-            const std::size_t count = std::min(queued.size(), mix.size());
-            for (std::size_t i = 0; i < count; ++i) mix[i] += queued[i];
-            queued.erase(queued.begin(), queued.begin() + static_cast<std::ptrdiff_t>(count));
-        }
+        pending_.addInto(buffer->samples.buffer(0));
         recovered = stall_.gaveUp;
         stall_.reset(clock_.monotonicSeconds());
     }

@@ -11,11 +11,10 @@
 // with it under a lock.
 #pragma once
 
-#include <deque>
 #include <functional>
-#include <map>
 #include <optional>
 
+#include "app/capture/PlaybackMix.h"
 #include "app/capture/SoundServerSource.h"
 #include "app/capture/TapStallWatchdog.h"
 #include "core/base/Mutex.h"
@@ -60,10 +59,10 @@ private:
     mutable Mutex callbackLock_;  // guards the watchdog, the mix and rebuilds_ for reading
     TapStallWatchdog stall_ GUARDED_BY(callbackLock_);
     // The stream whose blocks carry the mix, when it last delivered, and what the others
-    // delivered since (at most a second each).
+    // delivered since.
     std::optional<std::uint32_t> primary_ GUARDED_BY(callbackLock_);
     double primaryAt_ GUARDED_BY(callbackLock_) = 0;
-    std::map<std::uint32_t, std::deque<float>> pending_ GUARDED_BY(callbackLock_);
+    PlaybackMix pending_ GUARDED_BY(callbackLock_);
 };
 
 }  // namespace nolt

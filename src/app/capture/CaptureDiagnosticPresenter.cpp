@@ -7,6 +7,7 @@
 #include "app/capture/AudioRouteIdentity.h"
 #include "app/capture/SystemAudioEngineName.h"
 #include "core/text/CountText.h"
+#include "core/text/NumberWords.h"
 
 namespace nolt {
 
@@ -50,12 +51,14 @@ std::string CaptureDiagnosticPresenter::title() const {
 }
 
 std::string CaptureDiagnosticPresenter::description() const {
+    const std::string length = NumberWords::words(state_.checkSeconds);
     if (otherDevice()) {
-        return "Play a voice on the other device and check that this computer's microphone captures it. The "
-               "eight-second test stays in a private temporary folder and is never added to a meeting.";
+        return "Play a voice on the other device and check that this computer's microphone captures it. The " + length +
+               "-second test stays in a private temporary folder and is never added to a meeting.";
     }
-    return "Speak and play sound from another app during the eight-second test. Nolt saves the test only in a private "
-           "temporary folder; it is never sent to an AI provider or added to a meeting.";
+    return "Speak and play sound from another app during the " + length +
+           "-second test. Nolt saves the test only in a private temporary folder; it is never sent to an AI provider "
+           "or added to a meeting.";
 }
 
 std::vector<std::string> CaptureDiagnosticPresenter::routeLines() const {
@@ -95,8 +98,10 @@ std::optional<std::string> CaptureDiagnosticPresenter::liveCounts() const {
                        state_.health->systemBuffers);
 }
 
+bool CaptureDiagnosticPresenter::opensInputSettings(std::string_view section) { return section == kMicrophoneSection; }
+
 CaptureDiagnosticPresenter::SettingsButton CaptureDiagnosticPresenter::settingsButton(std::string_view section) {
-    if (section == kMicrophoneSection) return {"Open sound input settings", std::string(section)};
+    if (opensInputSettings(section)) return {"Open sound input settings", std::string(section)};
     return {"Open sound output settings", std::string(section)};
 }
 

@@ -26,6 +26,8 @@ namespace nolt {
 struct CaptureDiagnosticState {
     bool running = false;
     int secondsRemaining = 0;
+    // How long a check listens (AudioCheck::checkSeconds), which the texts state.
+    int checkSeconds = 0;
     std::optional<CaptureHealth> health;
     std::optional<CaptureDiagnosticReport> report;
     std::optional<std::string> error;
@@ -136,6 +138,9 @@ public:
 
     // The button that opens the settings of `section`.
     static SettingsButton settingsButton(std::string_view section);
+    // Whether `section` opens the input (recording devices) page of the sound settings rather
+    // than the output page.
+    static bool opensInputSettings(std::string_view section);
 
 private:
     bool otherDevice() const;

@@ -1,9 +1,15 @@
 #include "app/capture/StandardRecorderSource.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "app/capture/CaptureSampleBuffers.h"
 #include "app/capture/MicrophoneSource.h"
+#include "core/base/MutexLock.h"
 
 namespace nolt {
+
 StandardRecorderSource::StandardRecorderSource(AudioSystem& system, DiagnosticLog& log, bool includeMicrophone,
                                                MainLoop* control)
     : SoundServerSource(system, log, "app.nolt.Nolt.standard", RetryCount::afterDelay, control),
@@ -16,14 +22,35 @@ std::expected<void, CaptureStartError> StandardRecorderSource::open() {
     if (route.output.id.empty())
         return std::unexpected(CaptureSourceError{"No output is available for system audio capture.", {}});
     std::shared_ptr<CaptureSinkReference> sink = sink_;
-    auto output =
-        system_.openRecording(AudioInput::monitorOfSink(route.output.id), {48000, 2}, [sink](const AudioBlock& block) {
-            if (auto buffer = CaptureSampleBuffers::sample(block))
-                sink->deliver(std::move(*buffer), AudioArtifact::Source::system);
-        });
+    std::shared_ptr<Mix> mix = mix_;
+    {
+        MutexLock lock(mix->lock);
+        mix->pending.clear();
+    }
+    auto output = system_.openRecording(AudioInput::monitorOfSink(route.output.id), {48000, 2},
+                                        [sink, mix](const AudioBlock& block) {
+                                            std::optional<CaptureBuffer> buffer = CaptureSampleBuffers::sample(block);
+                                            if (!buffer) return;
+                                            std::span<float> samples = buffer->samples.buffer(0);
+                                            std::ranges::fill(samples, 0.0f);
+                                            {
+                                                MutexLock lock(mix->lock);
+                                                mix->pending.addInto(samples);
+                                            }
+                                            sink->deliver(std::move(*buffer), AudioArtifact::Source::system);
+                                        });
     if (!output) return std::unexpected(errorOf(output.error()));
+    // A stream that could not be attached (one that ended meanwhile) is only missing from the mix.
+    auto others = std::make_unique<ApplicationAudioRecording>(
+        system_, AudioApplication::everyOtherThan(getpid(), route.output.id), AudioFormat{48000, 2},
+        [mix](std::uint32_t stream, const AudioBlock& block) {
+            MutexLock lock(mix->lock);
+            mix->pending.hold(stream, block.samples);
+        });
+    others->start();
     if (includeMicrophone_) {
         if (route.input.id.empty()) {
+            others->stop();
             (*output)->stop();
             return std::unexpected(CaptureSourceError{MicrophoneSource::noInputMessage(), {}});
         }
@@ -32,18 +59,22 @@ std::expected<void, CaptureStartError> StandardRecorderSource::open() {
                 sink->deliver(std::move(*buffer), AudioArtifact::Source::microphone);
         });
         if (!input) {
+            others->stop();
             (*output)->stop();
             return std::unexpected(errorOf(input.error()));
         }
         microphoneStream_ = std::move(*input);
     }
     systemStream_ = std::move(*output);
+    others_ = std::move(others);
     return {};
 }
 
 void StandardRecorderSource::close() {
+    if (others_) others_->stop();
     if (systemStream_) systemStream_->stop();
     if (microphoneStream_) microphoneStream_->stop();
+    others_.reset();
     systemStream_.reset();
     microphoneStream_.reset();
 }

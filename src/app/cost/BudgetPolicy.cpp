@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "app/cost/CostEstimate.h"
+#include "app/ai/DollarText.h"
 
 namespace nolt::BudgetPolicy {
 
 std::string describe(double spent, std::optional<double> budget) {
-    std::string text = "This month: ~" + CostEstimate::dollars(spent) + " (estimate from your rates)";
+    std::string text = "This month: ~" + DollarText::of(spent) + " (estimate from your rates)";
     if (budget && *budget > 0) {
-        text += fmt::format(" of your {} budget ({}%)", CostEstimate::dollars(*budget),
+        text += fmt::format(" of your {} budget ({}%)", DollarText::of(*budget),
                             static_cast<long long>(std::round(spent / *budget * 100)));
     }
     return text;

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-namespace nolt {
+#include "app/ai/DollarText.h"
 
-std::string CostEstimate::dollars(double amount) { return fmt::format("${:.2f}", amount); }
+namespace nolt {
 
 std::string CostEstimate::summary() const {
     if (paidCalls + localCalls + subscriptionCalls == 0) return "No AI calls yet";
@@ -16,7 +16,7 @@ std::string CostEstimate::summary() const {
     } else if (unpricedCalls == paidCalls) {
         parts.emplace_back("API cost unknown: add your rates in Settings");
     } else {
-        parts.push_back("~" + dollars(totalUSD) + " (estimate from your rates)");
+        parts.push_back("~" + DollarText::of(totalUSD) + " (estimate from your rates)");
         if (unpricedCalls >= 1) {
             parts.push_back(fmt::format("{} call{} without a rate", unpricedCalls, unpricedCalls == 1 ? "" : "s"));
         }

@@ -18,9 +18,6 @@ struct CostEstimate {
 
     std::string summary() const;
 
-    // "$8.40": dollars with two decimals, whatever the process locale.
-    static std::string dollars(double amount);
-
     bool operator==(const CostEstimate&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/ai/BudgetPausedError.h"
+#include "app/ai/DollarText.h"
 #include "app/cost/CostEstimator.h"
 #include "app/pipeline/AppModel.h"
 #include "core/base/Clock.h"
@@ -50,8 +51,8 @@ void MonthlyBudget::follow() {
 
 std::string MonthlyBudget::notice(double spent, double budget) {
     const long percent = std::lround(spent / budget * 100);
-    return "You have used about " + std::to_string(percent) + "% of this month's AI budget (" +
-           CostEstimate::dollars(spent) + " of " + CostEstimate::dollars(budget) +
+    return "You have used about " + std::to_string(percent) + "% of this month's AI budget (" + DollarText::of(spent) +
+           " of " + DollarText::of(budget) +
            ", estimated from your rates). At 100% Nolt asks before any further paid API call; on-device processing is "
            "never blocked.";
 }

@@ -39,7 +39,7 @@ ConsentHeaderControl ConsentHeaderControl::of(const Meeting& meeting, const Meet
     const ConsentRecord* record = meeting.consent ? &*meeting.consent : nullptr;
     const ConsentRecord::Status status = MeetingConsent::consentStatus(meeting);
     const bool recording = activity.isRecording(meeting.id);
-    const bool busy = activity.recordingBusy(meeting.id) || MeetingActivity::names(activity.busyID, meeting.id);
+    const bool busy = activity.meetingWorkBusy(meeting.id);
 
     ConsentHeaderControl control;
     control.title = status.title();

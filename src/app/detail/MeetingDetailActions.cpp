@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/detail/MoreMenu.h"
+#include "app/exports/MeetingExportFormat.h"
 #include "app/detail/NotesWorkspaceEdits.h"
 #include "app/detail/SecondaryActions.h"
 #include "app/detail/TranscriptEdits.h"
@@ -94,7 +95,7 @@ void MeetingDetailActions::more(std::string_view key, const UUID& meetingID) {
         window.showComparison.set(true);
     } else if (key == MoreMenu::exportMarkdown) {
         if (services_.exports) services_.exports->exportMarkdown(*meeting);
-    } else if (const std::optional<MeetingExportFormat> format = MoreMenu::exportFormat(key)) {
+    } else if (const std::optional<MeetingExportFormat> format = MeetingExportFormats::named(key)) {
         if (services_.exports) services_.exports->exportFile(*meeting, *format);
     } else if (key == MoreMenu::exportConfirmedNotes) {
         if (services_.exports) services_.exports->exportConfirmedNotes(*meeting);

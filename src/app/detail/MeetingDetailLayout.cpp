@@ -61,7 +61,7 @@ MeetingDetailLayout MeetingDetailLayout::of(const Meeting& meeting, const Meetin
     if (inputs.saveFailure) layout.unsaved = UnsavedMeetingText::sentence(*inputs.saveFailure);
     layout.recoveryNotice = inputs.recoveryNotice;
 
-    layout.showsRecordingBlock = active || MeetingActivity::names(activity.stoppingID, meeting.id);
+    layout.showsRecordingBlock = activity.recordingShown(meeting.id);
     if (layout.showsRecordingBlock) {
         recordingBlock(layout, meeting, activity, inputs);
     } else if (!meeting.captureRuns.empty()) {

@@ -47,23 +47,17 @@ MeetingDetailPresenter::MeetingDetailPresenter(MeetingDetailServices& services, 
 
 MeetingActivity MeetingDetailPresenter::activity() const {
     const AppModel& model = services_.model;
-    return MeetingActivity{
-        .activeID = model.activeID.get(),
-        .startingID = model.startingID.get(),
-        .stoppingID = model.stoppingID.get(),
-        .busyID = model.busyID.get(),
-        .writerQuestionID = model.writerQuestionID.get(),
-        .askingID = model.askingID.get(),
-        .speakerAnalysisID = model.speakerAnalysisID.get(),
-        .diagnosticRunning = model.diagnosticRunning.get(),
-        .recordingPaused = model.recordingPaused.get(),
-        .captureHealth = model.captureHealth.get(),
-        .hasAudioCheckReceipt = model.audioCheckReceipt.get().has_value(),
-        .recordingRouteWarning = model.recordingRouteWarning.get(),
-        .playbackSegmentID = services_.savedAudio.playbackSegmentID(),
-        .playbackArtifactID = services_.savedAudio.playbackArtifactID(),
-        .indexingAttachmentIDs = services_.meetingFiles.indexingAttachmentIDs.get(),
-    };
+    MeetingActivity activity;
+    static_cast<AppActivity&>(activity) = model.activity();
+    activity.writerQuestionID = model.writerQuestionID.get();
+    activity.recordingPaused = model.recordingPaused.get();
+    activity.captureHealth = model.captureHealth.get();
+    activity.hasAudioCheckReceipt = model.audioCheckReceipt.get().has_value();
+    activity.recordingRouteWarning = model.recordingRouteWarning.get();
+    activity.playbackSegmentID = services_.savedAudio.playbackSegmentID();
+    activity.playbackArtifactID = services_.savedAudio.playbackArtifactID();
+    activity.indexingAttachmentIDs = services_.meetingFiles.indexingAttachmentIDs.get();
+    return activity;
 }
 
 const std::set<UUID>& MeetingDetailPresenter::availableAudio(const Meeting& meeting) {
@@ -172,8 +166,7 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
     }
 
     // The band and the footer.
-    const bool recordingBlock =
-        activity.isRecording(meetingID) || MeetingActivity::names(activity.stoppingID, meetingID);
+    const bool recordingBlock = activity.recordingShown(meetingID);
     view.layout = MeetingDetailLayout::of(meeting, activity,
                                           MeetingDetailLayout::Inputs{
                                               .storageError = services_.store.storageError().get(),

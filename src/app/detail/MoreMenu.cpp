@@ -1,22 +1,9 @@
 #include "app/detail/MoreMenu.h"
 
+#include "app/exports/MeetingExportFormat.h"
 #include "core/retention/RetentionPlanner.h"
 
 namespace nolt {
-
-namespace {
-
-std::string_view exportKey(MeetingExportFormat format) {
-    switch (format) {
-        case MeetingExportFormat::pdf: return MoreMenu::exportPDF;
-        case MeetingExportFormat::docx: return MoreMenu::exportDocx;
-        case MeetingExportFormat::srt: return MoreMenu::exportSRT;
-        case MeetingExportFormat::vtt: return MoreMenu::exportVTT;
-    }
-    return {};
-}
-
-}  // namespace
 
 MoreMenu MoreMenu::of(const Meeting& meeting, const MeetingActivity& activity, bool hasQuoteText) {
     const bool blocked = activity.actionBlocked();
@@ -37,7 +24,7 @@ MoreMenu MoreMenu::of(const Meeting& meeting, const MeetingActivity& activity, b
         {.id = std::string(exportMarkdown), .title = "Export as Markdown…", .systemImage = "square.and.arrow.up"},
     };
     for (const MeetingExportFormat format : MeetingExportFormats::all) {
-        menu.items.push_back({.id = std::string(exportKey(format)),
+        menu.items.push_back({.id = std::string(MeetingExportFormats::key(format)),
                               .title = std::string(MeetingExportFormats::menuTitle(format)),
                               .systemImage = "square.and.arrow.up"});
     }
@@ -63,8 +50,7 @@ MoreMenu MoreMenu::of(const Meeting& meeting, const MeetingActivity& activity, b
         {.id = std::string(deleteAudio),
          .title = "Delete audio now…",
          .systemImage = "waveform.slash",
-         .enabled = !meeting.availableAudio().empty() && !activity.isRecording(meeting.id) &&
-                    !MeetingActivity::names(activity.busyID, meeting.id)},
+         .enabled = !meeting.availableAudio().empty() && !activity.meetingWorkHolds(meeting.id)},
         {.id = std::string(deleteMeeting),
          .title = "Delete meeting",
          .systemImage = "trash",
@@ -74,13 +60,6 @@ MoreMenu MoreMenu::of(const Meeting& meeting, const MeetingActivity& activity, b
     };
     menu.items.insert(menu.items.end(), rest.begin(), rest.end());
     return menu;
-}
-
-std::optional<MeetingExportFormat> MoreMenu::exportFormat(std::string_view key) {
-    for (const MeetingExportFormat format : MeetingExportFormats::all) {
-        if (exportKey(format) == key) return format;
-    }
-    return std::nullopt;
 }
 
 }  // namespace nolt

@@ -9,13 +9,11 @@
 // A plain value; of() is pure. Any thread.
 #pragma once
 
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "app/detail/ActionItem.h"
 #include "app/detail/MeetingActivity.h"
-#include "app/exports/MeetingExportFormat.h"
 #include "core/model/Meeting.h"
 
 namespace nolt {
@@ -28,10 +26,7 @@ struct MoreMenu {
     static constexpr std::string_view followUp = "followUp";
     static constexpr std::string_view compareModels = "compareModels";
     static constexpr std::string_view exportMarkdown = "exportMarkdown";
-    static constexpr std::string_view exportPDF = "exportPDF";
-    static constexpr std::string_view exportDocx = "exportDocx";
-    static constexpr std::string_view exportSRT = "exportSRT";
-    static constexpr std::string_view exportVTT = "exportVTT";
+    // The file exports go by their formats' keys (MeetingExportFormats::key).
     static constexpr std::string_view exportConfirmedNotes = "exportConfirmedNotes";
     static constexpr std::string_view exportBundle = "exportBundle";
     static constexpr std::string_view copyQuotes = "copyQuotes";
@@ -44,8 +39,6 @@ struct MoreMenu {
 
     // `hasQuoteText`: the meeting's pinned passages make a quote text now.
     static MoreMenu of(const Meeting& meeting, const MeetingActivity& activity, bool hasQuoteText);
-    // The file form an entry exports; none for the other entries.
-    static std::optional<MeetingExportFormat> exportFormat(std::string_view key);
 
     bool operator==(const MoreMenu&) const = default;
 };

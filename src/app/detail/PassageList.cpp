@@ -45,6 +45,10 @@ PassageList PassageList::of(const std::vector<TranscriptHit>& hits, const Passag
         previous = hit.meetingSeconds;
         list.rows.push_back(std::move(row));
     }
+    if (list.rows.empty()) {
+        list.noResults =
+            query.empty() ? std::string("No results") : "No results for \u201C" + std::string(query) + "\u201D";
+    }
     return list;
 }
 

@@ -3,7 +3,8 @@
 // speaker the filter names (its confirmed passages, and the uncertain ones it is likely to be;
 // a filter naming no speaker of the roster is ignored), each as its row, with the recording's
 // pause markers above the passage they precede while the find text is exactly empty. While a
-// filter is in force, "Showing <name>" with "Show all".
+// filter is in force, "Showing <name>" with "Show all"; when nothing is listed, the placeholder
+// of a search without results.
 //
 // A plain value; of() is pure. Any thread.
 #pragma once
@@ -21,9 +22,15 @@ namespace nolt {
 struct PassageList {
     static constexpr std::string_view findPlaceholder = "Find a phrase or claim";
 
+    // Under the placeholder of a find that leaves no passage.
+    static constexpr std::string_view noResultsHint = "Check the spelling or try a new search.";
+
     std::vector<PassageRow> rows;
     // "Showing <name>" while a filter is in force.
     std::optional<std::string> filter;
+    // When no passage is listed: "No results for “<find text>”", or "No results" with nothing
+    // searched (a speaker filter left none).
+    std::optional<std::string> noResults;
 
     static PassageList of(const std::vector<TranscriptHit>& hits, const PassageRow::Context& context,
                           std::string_view query, const std::optional<std::string>& speakerFilter);

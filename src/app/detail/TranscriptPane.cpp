@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "app/aisetup/AISetupSummary.h"
 #include "app/playback/SavedAudioActions.h"
-#include "core/model/ShownProvider.h"
 #include "core/notes/MeetingStatus.h"
 #include "core/text/AudioTimeText.h"
 #include "core/text/CaseMapping.h"
@@ -17,7 +17,8 @@ std::optional<std::string> lastTranscription(const Meeting& meeting) {
                                     [](const TranscriptionRecord& record) { return !record.foundNoSpeech(); });
     if (found == meeting.transcriptionRecords.rend()) return std::nullopt;
     const std::string language = !found->language ? "language not recorded" : found->language->displayName();
-    return "Last transcribed with " + std::string(shownProviderName(found->choice)) + " · " + language;
+    // Named as the AI setup names a transcription, with its model (whisper.cpp's v2 or v3).
+    return "Last transcribed with " + AISetupSummary::transcriptionName(found->choice) + " · " + language;
 }
 
 std::optional<TranscriptPane::ClaimBanner> bannerOf(const std::vector<EvidenceClaim>& claims,

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/exports/ExportAlert.h"
 #include "app/exports/MarkdownVaultExport.h"
@@ -60,9 +61,13 @@ std::vector<Meeting> MarkdownExportCommands::meetingsForExportAll() const {
     return meetings;
 }
 
-void MarkdownExportCommands::exportMeeting(const Meeting& meeting) { tasks_.spawn(runOne(meeting)); }
+void MarkdownExportCommands::exportMeeting(const Meeting& meeting) {
+    if (!choosing_) tasks_.spawn(runOne(meeting));
+}
 
-void MarkdownExportCommands::exportAll() { tasks_.spawn(runAll()); }
+void MarkdownExportCommands::exportAll() {
+    if (!choosing_) tasks_.spawn(runAll());
+}
 
 MarkdownExportOptions MarkdownExportCommands::completed(MarkdownExportOptions options) const {
     options.yourName = services_.common.store.settings().get().synced.yourName;
@@ -93,6 +98,9 @@ std::optional<MarkdownExportOptions> MarkdownExportCommands::chosenOptions(const
 Task<std::optional<MarkdownExportCommands::Choice>> MarkdownExportCommands::choose(std::string title,
                                                                                    std::string message,
                                                                                    std::string accept) {
+    // Set before the first wait and cleared however the choice ends (answered, cancelled, stopped).
+    choosing_ = true;
+    const std::unique_ptr<bool, void (*)(bool*)> endsChoosing{&choosing_, [](bool* flag) { *flag = false; }};
     const std::optional<std::string> stored = services_.common.defaults.get<std::string>(optionsKey);
     MarkdownExportOptions options =
         stored ? MarkdownExportOptions::fromStoredJSON(*stored).value_or(MarkdownExportOptions{})

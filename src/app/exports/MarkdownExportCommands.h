@@ -4,6 +4,9 @@
 // "markdownExport.lastFolder"), the export on the workers, and the alert that says what was
 // written, with "Show in Files". A failure of one meeting's export sets the app's alert to
 // "Could not export Markdown: <reason>". Export All covers every meeting but the demo ones.
+// One choice at a time, as a modal panel is: while a command's switches or folder panel are
+// asked, another start (the same press reaching the commands twice) is left out, so one press
+// shows one alert and one panel, and each choice makes one export.
 //
 // What a killed export left in the remembered folder is removed on the workers when the commands
 // are made, at launch, once: an export that comes first removes it itself before it writes.
@@ -91,6 +94,8 @@ private:
     // Whether the launch's removal of what a killed export left has run; shared with its job.
     std::shared_ptr<std::once_flag> swept_ = std::make_shared<std::once_flag>();
     std::filesystem::path leftovers_;
+    // While a command's switches or folder panel are asked.
+    bool choosing_ = false;
     TaskScope tasks_;
 };
 

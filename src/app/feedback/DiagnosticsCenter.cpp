@@ -206,6 +206,11 @@ void DiagnosticsCenter::terminate() {
 }
 
 std::expected<std::string, std::string> DiagnosticsCenter::diagnosticsArchive(std::string_view systemDetails) {
+    // Logged before the archive is made and flushed with the rest, so the archive holds the
+    // line that says it was made, whether or not making it succeeds.
+    log_.log(DiagnosticCategory::app, "diagnostics.zipCreated",
+             {{DiagnosticField::count, DiagnosticValue::integer(static_cast<std::int64_t>(log_.logFiles().size()))},
+              {DiagnosticField::kind, DiagnosticValue::token("feedback")}});
     log_.flush();
     return DiagnosticsArchive::bytes(files_, {.logFiles = log_.logFiles(),
                                               .crashReports = crashReports_.files(),

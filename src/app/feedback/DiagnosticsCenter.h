@@ -100,7 +100,8 @@ public:
     void terminate();
 
     // The diagnostics archive (DiagnosticsArchive) of the log files, the crash reports and
-    // `systemDetails`, made now; or a sentence of why it could not be.
+    // `systemDetails`, made now, after logging "diagnostics.zipCreated" (the number of log
+    // files, kind "feedback"), which it then holds; or a sentence of why it could not be.
     std::expected<std::string, std::string> diagnosticsArchive(std::string_view systemDetails);
     // The same archive written as "Nolt-diagnostics-<local time>.zip" in the archive folder
     // (made private: folder 0700, file 0600), for the person to attach to an e-mail; the

@@ -10,6 +10,7 @@
 #include "app/capture/SystemAudioEngineName.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"
+#include "platform/system/SystemVersion.h"
 
 namespace nolt {
 
@@ -20,21 +21,6 @@ std::string firstLine(const char* path) {
     std::string line;
     std::getline(file, line);
     return std::string(Whitespace::trimmed(line));
-}
-
-std::string osRelease() {
-    for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
-        std::ifstream file(path);
-        std::string line;
-        while (std::getline(file, line)) {
-            if (!line.starts_with("PRETTY_NAME=")) continue;
-            std::string value = line.substr(12);
-            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\''))
-                value = value.substr(1, value.size() - 2);
-            return value;
-        }
-    }
-    return "Linux";
 }
 
 std::string locationText(AppLocation::Kind kind) {
@@ -93,7 +79,8 @@ FeedbackSnapshot FeedbackSnapshot::ofThisComputer() {
     FeedbackSnapshot snapshot;
     utsname names{};
     const bool named = ::uname(&names) == 0;
-    snapshot.systemVersion = osRelease() + (named ? std::string(", ") + names.sysname + " " + names.release : "");
+    snapshot.systemVersion =
+        SystemVersion::currentName() + (named ? std::string(", ") + names.sysname + " " + names.release : "");
     snapshot.architecture = named ? names.machine : "unknown";
     snapshot.computerModel = firstLine("/sys/class/dmi/id/product_name");
     if (snapshot.computerModel.empty()) snapshot.computerModel = "unknown";

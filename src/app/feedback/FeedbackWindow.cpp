@@ -1,5 +1,7 @@
 #include "app/feedback/FeedbackWindow.h"
 
+#include "core/async/Awaitables.h"
+
 #include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"
 
@@ -132,7 +134,8 @@ void FeedbackWindow::send() {
     const std::string details = current->systemDetails();
     FeedbackSender::Diagnostics diagnostics =
         [this, details]() -> Task<std::expected<std::optional<std::string>, std::string>> {
-        std::expected<std::string, std::string> archive = services_.diagnostics.diagnosticsArchive(details);
+        auto make = [center = &services_.diagnostics, details] { return center->diagnosticsArchive(details); };
+        std::expected<std::string, std::string> archive = co_await runOn(services_.workers, std::move(make));
         if (!archive) co_return std::optional<std::string>();
         co_return std::optional<std::string>(std::move(*archive));
     };

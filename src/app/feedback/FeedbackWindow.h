@@ -22,6 +22,7 @@
 #include "app/feedback/FeedbackReport.h"
 #include "app/feedback/FeedbackSender.h"
 #include "app/speech/PassageFeedbackContext.h"
+#include "core/async/ThreadPool.h"
 #include "core/async/TaskScope.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "platform/desktop/Desktop.h"
@@ -37,6 +38,8 @@ public:
 
     struct Services {
         MainLoop& loop;
+        // Where the diagnostics archive of a submission is made, so the window never waits on it.
+        ThreadPool& workers;
         DiagnosticsCenter& diagnostics;
         // The passage marked last (PassageIssues); the window clears it when it closes.
         Published<std::optional<PassageFeedbackContext>>& passageFeedback;

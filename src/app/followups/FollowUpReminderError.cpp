@@ -1,8 +1,12 @@
 #include "app/followups/FollowUpReminderError.h"
 
+#include "app/followups/FollowUpReminderReceipts.h"
+#include "core/model/FollowUpDetails.h"
+#include "core/text/CountText.h"
+
 namespace nolt {
 
-std::string_view FollowUpReminderFailure::text(FollowUpReminderError error) {
+std::string FollowUpReminderFailure::text(FollowUpReminderError error) {
     switch (error) {
         case FollowUpReminderError::denied:
             return "Nolt has no task folder to copy to. Choose the folder your task app reads (todoman, or a folder "
@@ -26,14 +30,16 @@ std::string_view FollowUpReminderFailure::text(FollowUpReminderError error) {
         case FollowUpReminderError::busy:
             return "This action is already being added or checked. Wait for that attempt to finish.";
         case FollowUpReminderError::invalidDetails:
-            return "Choose a valid due day and keep the owner to 120 characters and waiting-on detail to 500 "
-                   "characters.";
+            return "Choose a valid due day and keep the owner to " +
+                   std::to_string(FollowUpDetails::maxOwnerCharacters) + " characters and waiting-on detail to " +
+                   std::to_string(FollowUpDetails::maxWaitingOnCharacters) + " characters.";
         case FollowUpReminderError::unreadableReceipts:
             return "Nolt's local reminder receipts could not be read. No reminder was created. Keep the receipt file "
                    "for recovery.";
         case FollowUpReminderError::receiptLimitReached:
-            return "This library already keeps receipts for 4,096 copied actions, the most it can. No reminder was "
-                   "created.";
+            return "This library already keeps receipts for " +
+                   CountText::grouped(FollowUpReminderReceipts::maxReceipts) +
+                   " copied actions, the most it can. No reminder was created.";
         case FollowUpReminderError::cancelled: return "The attempt was cancelled. Nothing new was added.";
         case FollowUpReminderError::failed: return "The task could not be saved.";
     }

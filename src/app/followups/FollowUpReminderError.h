@@ -29,7 +29,7 @@ struct FollowUpReminderFailure {
     // The reason of `failed`.
     std::string detail;
 
-    static std::string_view text(FollowUpReminderError error);
+    static std::string text(FollowUpReminderError error);
     // The sentence shown: the case's text, or the detail of `failed`.
     std::string message() const;
 

@@ -29,7 +29,7 @@ void QuitCoordinator::requestQuit() {
     const UpdateAnswer update = updates_ ? updates_->answerQuit() : UpdateAnswer::proceed;
     if (update == UpdateAnswer::refuse) return;
     // Processing after a stop is not waited for: the next launch shows it as interrupted.
-    if (!model_ || !(model_->capturing() || model_->diagnosticRunning.get())) {
+    if (!model_ || !model_->capturingOrChecking()) {
         if (model_ && !sessionEnding_) {
             if (asking_) return;
             // What failed to save is tried once more; what still fails is the person's call.

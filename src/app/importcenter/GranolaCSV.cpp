@@ -6,6 +6,7 @@
 
 #include "core/base/CivilTime.h"
 #include "core/base/SHA256.h"
+#include "core/text/ByteCountText.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
 #include "core/text/Utf8.h"
@@ -40,9 +41,10 @@ bool isUTF8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 
 }  // namespace
 
-std::string_view message(CSVError error) {
+std::string message(CSVError error) {
     switch (error) {
-        case CSVError::tooLarge: return "The CSV is too large to import at once (limit 50 MB).";
+        case CSVError::tooLarge:
+            return "The CSV is too large to import at once (limit " + ByteCountText::file(maximumBytes) + ").";
         case CSVError::invalidCSV:
             return "The CSV has an unclosed quoted field or invalid rows. Generate a fresh export in Granola.";
         case CSVError::missingTitle:

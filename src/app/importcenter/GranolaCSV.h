@@ -36,7 +36,7 @@ struct Row {
 };
 
 enum class CSVError { tooLarge, invalidCSV, missingTitle, noNotes };
-std::string_view message(CSVError error);
+std::string message(CSVError error);
 
 inline constexpr std::uint64_t maximumBytes = 50'000'000;
 inline constexpr std::size_t maximumCellCharacters = 2'000'000;

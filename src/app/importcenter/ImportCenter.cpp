@@ -52,7 +52,14 @@ ImportCenter::ImportCenter(Services services)
                if (!meeting || !hasUntranscribedAudio(*meeting)) co_return;
                co_await processor->processImported(id);
            }}),
-      tasks_(services_.loop) {}
+      tasks_(services_.loop) {
+    opened_ = services_.store.selectedID().observe([this](const std::optional<UUID>& selected) {
+        if (!selected || !arrivals_.get().contains(*selected)) return;
+        std::set<UUID> left = arrivals_.get();
+        left.erase(*selected);
+        arrivals_.set(std::move(left));
+    });
+}
 
 ImportCenter::~ImportCenter() = default;
 
@@ -290,7 +297,14 @@ Task<AudioImporter::Outcome> ImportCenter::runJob(UUID jobID, bool allowDuplicat
                 ended.text.clear();
                 ended.meetingID = outcome.meetingID;
             });
-            if (outcome.meetingID) processing_.enqueue(*outcome.meetingID);
+            if (outcome.meetingID) {
+                processing_.enqueue(*outcome.meetingID);
+                if (!ImportLedger::opensMeeting(job.via) && services_.store.selectedID().get() != outcome.meetingID) {
+                    std::set<UUID> listed = arrivals_.get();
+                    listed.insert(*outcome.meetingID);
+                    arrivals_.set(std::move(listed));
+                }
+            }
             break;
         case AudioImporter::Outcome::Kind::duplicate:
             if (job.via == ImportLedger::Via::watchedFolder) {

@@ -13,7 +13,8 @@
 // The watched folder (ImportCenterWatch.cpp): polled at once and then 3 s after each poll ends; a
 // recording saved there after watching began is imported once it has kept its size and date for
 // 5 s, and one imported before is left alone. The folder, the switch and the baseline live in the
-// import preferences.
+// import preferences. Its imports leave the open meeting open: each new meeting is listed as an
+// arrival until the person opens it.
 //
 // Threads: the main loop's. Everything in Services must outlive the center; destroying it
 // destroys its suspended imports and its watch without resuming them.
@@ -37,6 +38,7 @@
 #include "app/audioimport/WatchedFolderScan.h"
 #include "app/base/Link.h"
 #include "app/base/Published.h"
+#include "app/base/Subscription.h"
 #include "app/importcenter/ImportPreferences.h"
 #include "app/importcenter/ImportProcessingQueue.h"
 #include "app/importcenter/ImportProcessor.h"
@@ -109,6 +111,8 @@ public:
     Task<void> importAnyway(UUID jobID);
     void dismiss(const UUID& jobID);
     void dismissFinished();
+    // The meetings the watched folder brought in that the person has not opened yet.
+    const Published<std::set<UUID>>& arrivals() const { return arrivals_; }
     // Selects the meeting (the panel is in the window, so the window is in front already).
     void open(const UUID& meetingID);
     // While a job works or waits.
@@ -200,6 +204,9 @@ private:
     Published<std::vector<Job>> jobs_;
     Published<ImportPreferences> preferences_;
     Published<std::optional<std::string>> watchError_;
+    Published<std::set<UUID>> arrivals_;
+    // Opening an arrival takes it off arrivals_.
+    Subscription opened_;
     std::unique_ptr<WatchedFolderListing> listing_;
     WatchedFolderScan scan_;
     bool batchRunning_ = false;

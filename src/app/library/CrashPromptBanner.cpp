@@ -6,7 +6,7 @@ CrashPromptBanner::CrashPromptBanner(DiagnosticsCenter* diagnostics, const AppMo
     : diagnostics_(diagnostics), model_(model), feedback_(feedback) {}
 
 std::optional<CrashPromptBanner::Content> CrashPromptBanner::content() const {
-    if (!diagnostics_ || model_.activeID.get() || model_.startingID.get()) return std::nullopt;
+    if (!diagnostics_ || model_.activity().recordingRuns()) return std::nullopt;
     const std::optional<CrashIncident>& incident = diagnostics_->pendingIncident.get();
     if (!incident) return std::nullopt;
     const bool offersReport = feedback_ != nullptr;

@@ -30,7 +30,6 @@ struct FolderMenuItem {
 namespace FolderMenus {
 
 inline constexpr std::string_view headerHelp = "The folder this meeting is filed in";
-inline constexpr std::string_view moveTitle = "Move to folder";
 
 // The live folder the meeting is filed in; none for unfiled, a deleted folder or no meeting.
 std::optional<MeetingFolder> currentFolder(const MeetingStore& store, const UUID& meetingID);

@@ -45,7 +45,6 @@ namespace FoldersSection {
 
 inline constexpr std::string_view fromDevicesHelp =
     "Recordings received from your phone and watch. Select one to listen, process or review.";
-inline constexpr std::string_view tagMenuHelp = "Show only meetings with every chosen tag";
 
 std::vector<FolderRowItem> rows(const MeetingStore& store, const MainWindowState& state);
 // Choosing a row: its filter, the meeting destination; "From devices" also empties the tags

@@ -104,8 +104,14 @@ std::vector<LibraryRow> resultRows(const std::vector<MeetingSearchResult>& resul
 }
 
 std::vector<LibraryRow> meetingRows(const MeetingStore& store, const MeetingList& listed, LibraryRowTexts& texts,
-                                    const std::optional<UUID>& questionID) {
+                                    const std::optional<UUID>& questionID, const std::set<UUID>& arrivals) {
     std::vector<LibraryRow> rows = texts.meetingRows(listed);
+    // Marks of the import center, not of the meeting: the remembered rows do not carry them.
+    for (LibraryRow& row : rows) {
+        if (!arrivals.contains(row.id)) continue;
+        row.phase = std::string(arrivalPhase);
+        row.tone = LibraryRow::Tone::attention;
+    }
     // The question lives in the app model, not in the meeting: the remembered rows do not carry it.
     if (questionID) {
         for (LibraryRow& row : rows) {
@@ -128,19 +134,21 @@ std::vector<LibraryRow> meetingRows(const MeetingStore& store, const MeetingList
 }  // namespace
 
 std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& state, LibrarySearchService& search,
-                             LibraryRowTexts& texts, const std::optional<UUID>& questionID) {
+                             LibraryRowTexts& texts, const std::optional<UUID>& questionID,
+                             const std::set<UUID>& arrivals) {
     const MeetingList listed = sidebarMeetings(store, state);
     const std::string& query = state.search.get();
     if (!query.empty()) return resultRows(search.results(listed, query), texts);
-    return meetingRows(store, listed, texts, questionID);
+    return meetingRows(store, listed, texts, questionID, arrivals);
 }
 
 std::optional<std::vector<LibraryRow>> rowsWithoutScoring(const MeetingStore& store, const MainWindowState& state,
                                                           LibrarySearchService& search, LibraryRowTexts& texts,
-                                                          const std::optional<UUID>& questionID) {
+                                                          const std::optional<UUID>& questionID,
+                                                          const std::set<UUID>& arrivals) {
     MeetingList listed = sidebarMeetings(store, state);
     const std::string& query = state.search.get();
-    if (query.empty()) return meetingRows(store, listed, texts, questionID);
+    if (query.empty()) return meetingRows(store, listed, texts, questionID, arrivals);
     if (const std::vector<MeetingSearchResult>* results = search.remembered(listed, query))
         return resultRows(*results, texts);
     search.ask(std::move(listed), query);

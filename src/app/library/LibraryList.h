@@ -11,6 +11,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -103,16 +104,22 @@ MeetingList sidebarMeetings(const MeetingStore& store, const MainWindowState& st
 // stored state still reads as being processed, but nothing is written meanwhile.
 inline constexpr std::string_view questionPhase = "Notes weren't written";
 
+// What a meeting's row says while the watched folder's import of it waits to be opened.
+inline constexpr std::string_view arrivalPhase = "New from watched folder";
+
 // The rows the list shows now; a meeting whose last write failed is marked "Not saved" in its
-// phase, and the meeting of an open writer question (`questionID`) questionPhase.
+// phase, the meeting of an open writer question (`questionID`) questionPhase, and an import of
+// the watched folder not opened yet (`arrivals`) arrivalPhase.
 std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& state, LibrarySearchService& search,
-                             LibraryRowTexts& texts, const std::optional<UUID>& questionID);
+                             LibraryRowTexts& texts, const std::optional<UUID>& questionID,
+                             const std::set<UUID>& arrivals = {});
 // The same without scoring on this thread: while the search field holds text the results are
 // the search service's remembered answer, and when it has none for this text the search is
 // asked for it and nothing is returned (the list keeps what it shows until the answer comes).
 std::optional<std::vector<LibraryRow>> rowsWithoutScoring(const MeetingStore& store, const MainWindowState& state,
                                                           LibrarySearchService& search, LibraryRowTexts& texts,
-                                                          const std::optional<UUID>& questionID);
+                                                          const std::optional<UUID>& questionID,
+                                                          const std::set<UUID>& arrivals = {});
 
 // What the list says while the library is still being read, whatever it shows meanwhile.
 inline constexpr std::string_view loadingText = "Loading meetings…";
@@ -129,7 +136,6 @@ std::optional<std::string> askTitle(const MainWindowState& state);
 std::vector<LibraryToolItem> toolItems(bool actionBlocked);
 
 inline constexpr std::string_view searchPrompt = "Search meetings and notes";
-inline constexpr std::string_view noMatchingMeetings = "No matching meetings";
 
 }  // namespace LibraryList
 

@@ -62,11 +62,7 @@ void MainWindow::newMeeting() {
     services_.store.create(choice ? choice->mode : MeetingCaptureMode::thisComputer);
 }
 
-bool MainWindow::actionBlocked() const {
-    const AppModel& model = services_.model;
-    return model.activeID.get() || model.busyID.get() || model.startingID.get() || model.stoppingID.get() ||
-           model.askingID.get() || model.diagnosticRunning.get() || model.speakerAnalysisID.get();
-}
+bool MainWindow::actionBlocked() const { return services_.model.activity().actionBlocked(); }
 
 std::optional<UUID> MainWindow::listSelection() const {
     if (services_.state.destination.get() != MainWindowState::LibraryDestination::meeting) return std::nullopt;

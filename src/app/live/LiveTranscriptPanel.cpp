@@ -63,6 +63,17 @@ std::vector<LivePanelRow> rows(const std::vector<LiveTranscriptRow>& live, const
     return shown;
 }
 
+bool followsAfter(bool following, const Scroll& scroll) {
+    constexpr double kScrolledUp = 2;
+    constexpr double kBottomZone = 24;
+    const auto atBottom = [&](double offset) {
+        return offset + scroll.visibleHeight >= scroll.contentHeight - kBottomZone;
+    };
+    if (scroll.byPerson && scroll.to < scroll.from - kScrolledUp) following = false;
+    if (!atBottom(scroll.from) && atBottom(scroll.to)) following = true;
+    return following;
+}
+
 }  // namespace LiveTranscriptPanel
 
 }  // namespace nolt

@@ -1,7 +1,8 @@
 // What the live transcript panel shows of each live row of the meeting being recorded: the
 // track's name, the time on the meeting clock, whether the passage is still being recognized or
-// already pinned, and what a screen reader says of it. Pure functions over the live rows, the
-// meeting and the live session's start.
+// already pinned, and what a screen reader says of it, and when the list follows the newest
+// text. Pure functions over the live rows, the meeting, the live session's start and the list's
+// scroll position.
 #pragma once
 
 #include <optional>
@@ -40,6 +41,20 @@ bool isPinned(const LiveTranscriptRow& row, const Meeting& meeting, double offse
 std::vector<LivePanelRow> rows(const std::vector<LiveTranscriptRow>& live, const Meeting& meeting,
                                const std::optional<std::string>& yourName,
                                const std::optional<Timestamp>& sessionStart);
+
+// One move of the list's content offset, in points from the top of its content.
+struct Scroll {
+    double from = 0;
+    double to = 0;
+    double visibleHeight = 0;
+    double contentHeight = 0;
+    // Moved by the person (a drag, a flick, the wheel), not by the list following new text.
+    bool byPerson = false;
+};
+// Whether the list follows the newest text after `scroll`: the person scrolling up by more than
+// 2 points stops following; coming into the bottom zone (the visible end within 24 points of
+// the content's end) follows again; any other move leaves `following` as it was.
+bool followsAfter(bool following, const Scroll& scroll);
 
 }  // namespace LiveTranscriptPanel
 

@@ -1,5 +1,7 @@
 #include "app/onboarding/AudioCheckStep.h"
 
+#include "app/pipeline/AudioCheck.h"
+
 namespace nolt {
 
 namespace {
@@ -32,7 +34,8 @@ std::optional<std::string> AudioCheckStep::countdown() const {
 
 std::optional<std::string> AudioCheckStep::runButton() const {
     if (inputs_.running) return std::nullopt;
-    return inputs_.report || inputs_.error ? "Run the check again" : "Start 8-second check";
+    if (inputs_.report || inputs_.error) return "Run the check again";
+    return "Start " + std::to_string(AudioCheck::checkSeconds) + "-second check";
 }
 
 std::vector<AudioCheckStep::Line> AudioCheckStep::errorLines() const {

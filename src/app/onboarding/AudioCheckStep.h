@@ -54,7 +54,7 @@ public:
     Line banner() const;
     // While running: "Listening… 5 seconds left. …" beside "Stop early".
     std::optional<std::string> countdown() const;
-    // Otherwise: "Start 8-second check" or "Run the check again".
+    // Otherwise: "Start 8-second check" (the check's length) or "Run the check again".
     std::optional<std::string> runButton() const;
     bool runEnabled() const { return !inputs_.meetingBusy; }
     // "The check could not run: …" and what to check.

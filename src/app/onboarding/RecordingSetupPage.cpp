@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "app/onboarding/SetupFlow.h"
+#include "app/pipeline/AudioCheck.h"
 #include "app/speech/TranscriptionDefaults.h"
+#include "core/text/NumberWords.h"
 #include "core/text/TextFolding.h"
 
 namespace nolt {
@@ -199,8 +201,9 @@ bool RecordingSetupPage::checkPassed() const {
 
 std::string RecordingSetupPage::checkDescription() const {
     if (otherDevice()) {
-        return "Play a voice on the other device, run the eight-second check, and listen to the saved microphone "
-               "test. Quiet system audio on this computer is expected.";
+        return "Play a voice on the other device, run the " + NumberWords::words(AudioCheck::checkSeconds) +
+               "-second check, and listen to the saved microphone test. Quiet system audio on this computer is "
+               "expected.";
     }
     if (inputs_.savedCheckAt) {
         return "The last check passed on this installed build. Run it again if you changed devices.";
@@ -210,7 +213,8 @@ std::string RecordingSetupPage::checkDescription() const {
                "they contain.";
     }
     return "The sound settings choose the devices; this test confirms Nolt actually receives sound. Speak and play a "
-           "short sound from another app during the eight-second test. If a track fails, Nolt shows the next step.";
+           "short sound from another app during the " +
+           NumberWords::words(AudioCheck::checkSeconds) + "-second test. If a track fails, Nolt shows the next step.";
 }
 
 std::optional<std::string> RecordingSetupPage::checkHint() const {

@@ -1,11 +1,26 @@
 #include "app/onboarding/RecordingSetupPageModel.h"
 
+#include "app/capture/SystemAudioPermissionProbe.h"
+#include "platform/system/SystemVersion.h"
+
 namespace nolt {
+
+namespace {
+
+AudioRoute plainRoute(const AudioRouteSnapshot& route) {
+    AudioRoute plain{.server = route.server};
+    if (route.input) plain.input = {.id = route.input->uid, .name = route.input->name};
+    if (route.output) plain.output = {.id = route.output->uid, .name = route.output->name};
+    return plain;
+}
+
+}  // namespace
 
 RecordingSetupPageModel::RecordingSetupPageModel(AppModel& model, MainLoop& loop, Defaults& recordingDefaults,
                                                  SpeechModelPreparation& speech)
     : model_(model), defaults_(recordingDefaults), speech_(speech), check_(model, loop, *this),
-      dates_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)), tasks_(loop) {}
+      dates_(DateFormatter::forUse(DateFormatter::Use::dayAndTime)), systemName_(SystemVersion::currentName()),
+      tasks_(loop) {}
 
 RecordingSetupPage RecordingSetupPageModel::page() const {
     const AudioCheck& check = model_.audioCheck();
@@ -16,20 +31,40 @@ RecordingSetupPage RecordingSetupPageModel::page() const {
     const auto* ready = std::get_if<SetupReadiness::Ready>(&verdict);
     std::optional<std::string> savedCheckAt;
     if (ready && ready->checkedAt) savedCheckAt = dates_.format(*ready->checkedAt);
-    return RecordingSetupPage(
-        {.captureMode = model_.setupCaptureMode.get(),
-         .soundServer = route.input.has_value() || route.output.has_value(),
-         .route = route,
-         .report = check.report.get(),
-         .checkFailed = checkFailed,
-         .savedCheckAt = std::move(savedCheckAt),
-         .setupError = model_.recordingSetupError.get(),
-         .pendingRecording = model_.pendingRecordingID.get().has_value(),
-         .recordingBusy = model_.activeID.get() || model_.startingID.get() || model_.stoppingID.get(),
-         .recordingActive = model_.activeID.get().has_value(),
-         .transcription = model_.store().settings().get().device.transcription,
-         .preparation = speech_.whisperPreparation.get(),
-         .preparationStep = speech_.whisperPreparationStep.get()});
+    return RecordingSetupPage({.captureMode = model_.setupCaptureMode.get(),
+                               .soundServer = route.input.has_value() || route.output.has_value(),
+                               .route = route,
+                               .report = check.report.get(),
+                               .checkFailed = checkFailed,
+                               .savedCheckAt = std::move(savedCheckAt),
+                               .setupError = model_.recordingSetupError.get(),
+                               .pendingRecording = model_.pendingRecordingID.get().has_value(),
+                               .recordingBusy = model_.activity().recordingBusy(),
+                               .recordingActive = model_.activeID.get().has_value(),
+                               .transcription = model_.store().settings().get().device.transcription,
+                               .preparation = speech_.whisperPreparation.get(),
+                               .preparationStep = speech_.whisperPreparationStep.get()});
+}
+
+CaptureDiagnosticPresenter RecordingSetupPageModel::checkSheet() const {
+    const AudioCheck& check = model_.audioCheck();
+    const AudioRouteSnapshot& route = model_.audioRoute.get();
+    CaptureDiagnosticState state{.running = check.running.get(),
+                                 .secondsRemaining = check.secondsRemaining.get(),
+                                 .health = check.health.get(),
+                                 .report = check.report.get(),
+                                 .error = check.error.get(),
+                                 .playingSource = check.playingSource.get(),
+                                 .route = plainRoute(route),
+                                 .routeAdvice = route.routeAdvice(),
+                                 .receipt = model_.audioCheckReceipt.get(),
+                                 .meetingBusy = model_.activity().meetingWorkBusy(),
+                                 .systemAudioEngine = model_.systemAudioEngine()};
+    const auto probe = SystemAudioPermissionProbe::lastResult();
+    CaptureDiagnosticFacts facts{.soundServerReachable = route.input.has_value() || route.output.has_value(),
+                                 .systemVersion = systemName_};
+    if (probe) facts.probeVerdict = std::string(SystemAudioPermissionProbe::storedText(probe->verdict));
+    return CaptureDiagnosticPresenter(std::move(state), model_.setupCaptureMode.get(), std::move(facts));
 }
 
 void RecordingSetupPageModel::show() {

@@ -1,7 +1,7 @@
 // One shown recording setup page over the app model: the page built from the model's published
 // state, and its actions: re-reading the devices, the capture mode and remember switch, the
-// transcription choice and the whisper model's preparation, the audio check window (the setup
-// flow's own check step) and the footer. Leaving the page by any way drops a recording still
+// transcription choice and the whisper model's preparation, the audio check sheet (what it
+// shows, its check and playback) and the footer. Leaving the page by any way drops a recording still
 // waiting without starting it, otherwise counts recording setup as seen, and discards the check
 // of this visit, so the stored receipt counts again.
 //
@@ -10,6 +10,7 @@
 #pragma once
 
 #include "app/base/Published.h"
+#include "app/capture/CaptureDiagnosticPresenter.h"
 #include "app/onboarding/RecordingSetupPage.h"
 #include "app/onboarding/SetupFlowModel.h"
 #include "app/speech/SpeechModelPreparation.h"
@@ -24,11 +25,13 @@ public:
     RecordingSetupPageModel& operator=(const RecordingSetupPageModel&) = delete;
 
     Published<bool> open{false};
-    // The audio check window over the page.
+    // The audio check sheet over the page.
     Published<bool> checkOpen{false};
 
     RecordingSetupPage page() const;
-    // The audio check window's step.
+    // What the audio check sheet shows, for the setup's capture mode.
+    CaptureDiagnosticPresenter checkSheet() const;
+    // The flow's check, route and input picker the page shares with the setup flow.
     SetupFlowModel& check() { return check_; }
     AppModel& model() { return model_; }
     SpeechModelPreparation& speech() { return speech_; }
@@ -49,8 +52,8 @@ public:
     void close();
 
 private:
-    // The check window's host: it shows the check step alone, and every way on from it closes
-    // the window.
+    // The shared flow's host: the page shows none of the flow's steps or footer, so every way on
+    // from it closes the check sheet.
     SetupStep shownStep() const override { return SetupStep::audioCheck; }
     bool canGoBackFromFirst() const override { return false; }
     bool pendingRecording() const override { return model_.pendingRecordingID.get().has_value(); }
@@ -69,6 +72,8 @@ private:
     SpeechModelPreparation& speech_;
     SetupFlowModel check_;
     DateFormatter dates_;
+    // The system's name for the check's technical details, read once.
+    std::string systemName_;
     TaskScope tasks_;
 };
 

@@ -1,6 +1,8 @@
 #include "app/onboarding/SetupFlow.h"
 
+#include "app/pipeline/AudioCheck.h"
 #include "core/text/CaseMapping.h"
+#include "core/text/NumberWords.h"
 #include "core/text/Whitespace.h"
 
 #include <algorithm>
@@ -9,6 +11,11 @@
 namespace nolt {
 
 namespace {
+
+// "An eight-second test.", as long as the check listens.
+std::string audioCheckLengthSentence() {
+    return NumberWords::withArticle(AudioCheck::checkSeconds, true) + "-second test.";
+}
 
 // Input names that say only what kind of device it is; read into a sentence they sound like a
 // missing word ("Nolt records Microphone.").
@@ -55,14 +62,15 @@ SetupFlow::Header SetupFlow::header() const {
                 "records audio only. It never records or saves your screen."};
         case SetupStep::audioCheck:
             if (inputs_.captureMode == MeetingCaptureMode::otherDevice) {
-                return {
-                    "waveform", "Check the microphone hears everyone",
-                    "An eight-second test. Say a few words and play a voice on the other device near this computer. "
-                    "Nolt checks the saved microphone track. Quiet system audio on this computer is expected."};
+                return {"waveform", "Check the microphone hears everyone",
+                        audioCheckLengthSentence() +
+                            " Say a few words and play a voice on the other device near this computer. Nolt checks the "
+                            "saved microphone track. Quiet system audio on this computer is expected."};
             }
             return {"waveform", "Check that both sides are saved",
-                    "An eight-second test. Say a few words, and play a short sound from another app, such as a video. "
-                    "Nolt saves the test in a temporary folder, measures each track, then deletes it."};
+                    audioCheckLengthSentence() +
+                        " Say a few words, and play a short sound from another app, such as a video. Nolt saves the "
+                        "test in a temporary folder, measures each track, then deletes it."};
         case SetupStep::transcription:
             return {"text.bubble.fill", "Choose how Nolt's AI works",
                     "Nolt turns audio into a transcript, then helps write your notes. Pick where that happens. You can "

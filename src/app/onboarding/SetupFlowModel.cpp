@@ -50,8 +50,7 @@ AudioCheckStep SetupFlowModel::check() const {
          .playingSource = check.playingSource.get(),
          .verdict = shown,
          .checkedAtText = ready && ready->checkedAt ? dates_.format(*ready->checkedAt) : std::string(),
-         .meetingBusy =
-             model_.activeID.get() || model_.startingID.get() || model_.stoppingID.get() || model_.busyID.get()});
+         .meetingBusy = model_.activity().meetingWorkBusy()});
 }
 
 void SetupFlowModel::press(SetupFlow::Action action) {

@@ -24,7 +24,7 @@ class SetupFlowModel {
 public:
     // What the flow asks of the host that shows it: where it is and whether it may go back
     // from its first step or has a recording waiting, and the footer's moves. The first run,
-    // the recording setup sheet and the recording setup page's check window answer it.
+    // the recording setup sheet and the recording setup page (for its input picker) answer it.
     class Host {
     public:
         virtual ~Host() = default;
@@ -65,7 +65,7 @@ public:
     const std::vector<AudioDevice>& inputs() const { return model_.audioInputs.get(); }
     std::optional<std::size_t> chosenInput() const;
     // Not while a check listens or a recording starts.
-    bool canChooseInput() const { return !model_.diagnosticRunning.get() && !model_.startingID.get(); }
+    bool canChooseInput() const { return !model_.activity().audioInputLocked(); }
     // The input at `index` of inputs() becomes the default.
     void chooseInput(std::size_t index);
     void runCheck();

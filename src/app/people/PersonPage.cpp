@@ -37,7 +37,9 @@ PersonPage::PersonPage(Services services)
 void PersonPage::show(std::optional<UUID> personID) {
     if (personID == personID_) return;
     personID_ = personID;
+    // A copy under way belongs to the person left behind: it ends without a word.
     loads_.stopAll();
+    copies_.stopAll();
     loaded_.reset();
     loadingFor_.reset();
     history_.reset();
@@ -166,10 +168,9 @@ Task<void> PersonPage::copy(Request request) {
         return build(request, repository, files, stop);
     };
     Built built = co_await runOn(services_.workers, std::move(job));
-    const bool stopped = co_await cancelled();
+    if (co_await cancelled()) co_return;
     const std::optional<ContinuityPerson> stored = person();
-    if (stopped || requestNow() != request || !stored || *stored != request.person ||
-        services_.store.libraryOperation().get()) {
+    if (requestNow() != request || !stored || *stored != request.person || services_.store.libraryOperation().get()) {
         error_ = std::string(copyRefused);
         changed();
         co_return;

@@ -41,6 +41,7 @@ ProjectHistorySheet::ProjectHistorySheet(Services services)
 
 void ProjectHistorySheet::open(std::optional<ProjectHistory::Scope> initialScope) {
     loads_.stopAll();
+    copies_.stopAll();
     open_ = true;
     linkedScope_.reset();
     if (initialScope && std::holds_alternative<ProjectHistory::Scope::Meetings>(initialScope->value))
@@ -62,6 +63,7 @@ void ProjectHistorySheet::open(std::optional<ProjectHistory::Scope> initialScope
 void ProjectHistorySheet::close() {
     open_ = false;
     loads_.stopAll();
+    copies_.stopAll();
     loadingFor_.reset();
 }
 
@@ -194,11 +196,12 @@ Task<void> ProjectHistorySheet::copy(Request request, std::vector<ProjectHistory
         return build(request, files, repository, stop);
     };
     ProjectHistory::Result fresh = co_await runOn(services_.workers, std::move(job));
-    const bool stopped = co_await cancelled();
+    // Stopped only when its sheet closed: neither the clipboard nor the next opening hears of it.
+    if (co_await cancelled()) co_return;
     const bool allFound = std::all_of(entries.begin(), entries.end(), [&](const ProjectHistory::Entry& entry) {
         return std::find(fresh.entries.begin(), fresh.entries.end(), entry) != fresh.entries.end();
     });
-    if (stopped || requestNow() != request || services_.store.libraryOperation().get() || !allFound) {
+    if (requestNow() != request || services_.store.libraryOperation().get() || !allFound) {
         error_ = std::string(copyRefused);
         changed();
         co_return;

@@ -28,7 +28,7 @@ AppModel::AppModel(Services services)
       alive_(std::make_shared<AppModel*>(this)),
       titleRequest_(
           {.store = services_.store,
-           .occupied = [this] { return busyID.get() || activeID.get() || startingID.get() || stoppingID.get(); },
+           .occupied = [this] { return activity().meetingWorkBusy(); },
            .setBusy = [this](std::optional<UUID> id) { busyID.set(id); },
            .suggest = [this](UUID id, ModelChoice choice) { return suggestRecordingTitle(id, std::move(choice)); },
            .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
@@ -159,6 +159,24 @@ TranscriptionLanguage AppModel::transcriptionLanguage(const UUID& meetingID) con
     return services_.store.settings().get().device.effectiveLanguage();
 }
 
+AppActivity AppModel::activity() const {
+    return AppActivity{.activeID = activeID.get(),
+                       .startingID = startingID.get(),
+                       .stoppingID = stoppingID.get(),
+                       .busyID = busyID.get(),
+                       .askingID = askingID.get(),
+                       .speakerAnalysisID = speakerAnalysisID.get(),
+                       .diagnosticRunning = diagnosticRunning.get()};
+}
+
+void AppModel::observeActivity(Subscriptions& into, const std::function<void()>& changed) const {
+    for (const Published<std::optional<UUID>>* id :
+         {&activeID, &startingID, &stoppingID, &busyID, &askingID, &speakerAnalysisID}) {
+        into += id->observe(changed);
+    }
+    into += diagnosticRunning.observe(changed);
+}
+
 std::optional<UUID> AppModel::recordingUnderWay() const {
     if (activeID.get()) return activeID.get();
     if (startingID.get()) return startingID.get();
@@ -171,7 +189,7 @@ std::optional<UUID> AppModel::startUnderWay() const {
 }
 
 void AppModel::requestStart(const UUID& meetingID) {
-    if (activeID.get() || startingID.get() || startRequested_ || stoppingID.get() || diagnosticRunning.get()) return;
+    if (activity().busyForNewRecording() || startRequested_) return;
     if (refuseWhileLibraryBusy(LibraryBusyAction::startRecording)) return;
     refreshAudioRoute();
     recordingSetupError.set(std::nullopt);

@@ -10,6 +10,8 @@
 // there, reads the meeting again by id after each suspension, and changes it through the
 // store's modify(). One recording at a time passes through startingID, activeID and stoppingID;
 // one meeting at a time is processed (busyID); a refusal because other work runs is silent.
+// Whether other work runs is asked of activity() (AppActivity), where each busy question of
+// the app is written once.
 // Questions to the person (the writer fallback, the budget) are awaited Question<T> requests of
 // the prompt center, made through the person prompts link (PromptCenterPrompts unless a test
 // sets others).
@@ -61,6 +63,7 @@
 #include "app/live/LiveRecordingActions.h"
 #include "app/people/PeopleStore.h"
 #include "app/pipeline/AISettingsOpener.h"
+#include "app/pipeline/AppActivity.h"
 #include "app/pipeline/AudioCheck.h"
 #include "app/pipeline/BackgroundWork.h"
 #include "app/pipeline/BudgetApproval.h"
@@ -189,6 +192,11 @@ public:
     Published<std::optional<UUID>> askingID;
     Published<std::optional<UUID>> speakerAnalysisID;
     Published<std::set<UUID>> indexingAttachmentIDs;
+    // The seven activity flags above (activeID, startingID, stoppingID, busyID, askingID,
+    // speakerAnalysisID, diagnosticRunning) as they stand: every busy question is asked of this.
+    AppActivity activity() const;
+    // Tells `changed` of every change of the seven flags.
+    void observeActivity(Subscriptions& into, const std::function<void()>& changed) const;
     Published<std::optional<UUID>> pendingRecordingID;
 
     Published<std::optional<CaptureHealth>> captureHealth;
@@ -279,7 +287,7 @@ public:
     // check listens (it would fail it) or a recording starts. A refusal by the server becomes
     // recordingSetupError. The route is read again either way.
     Task<void> chooseAudioInput(std::string id);
-    // The eight-second check (refused while a recording or a meeting's job runs); a passed
+    // The audio check (refused while a recording or a meeting's job runs); a passed
     // check's receipt becomes audioCheckReceipt, a failed one clears it.
     Task<void> runCaptureDiagnostic();
     // Ends a running check at the end of its current second.
@@ -324,14 +332,14 @@ public:
     UpdateActivity updateActivity() const override;
     // Writes what waits to be saved in the library, before an update may replace this copy.
     void flushPendingSaves() override;
-    // Whether a recording starts, runs, or is being stopped and saved; the processing that
-    // follows a stop is not part of it.
-    bool capturing() const { return activeID.get() || startingID.get() || savingStoppedRecording_; }
-    // Whether a recording runs or a meeting is processed, which the speech models wait for.
-    bool meetingWorkRuns() const override { return activeID.get() || busyID.get(); }
-    bool meetingWorkHolds(const UUID& meetingID) const override {
-        return activeID.get() == meetingID || busyID.get() == meetingID;
+    // Whether a recording starts, runs, or is being stopped and saved, or the audio check
+    // listens: what a quit stops and waits for. The processing that follows a stop is not
+    // part of it.
+    bool capturingOrChecking() const {
+        return activity().recordingRuns() || savingStoppedRecording_ || diagnosticRunning.get();
     }
+    bool meetingWorkRuns() const override { return activity().meetingWorkRuns(); }
+    bool meetingWorkHolds(const UUID& meetingID) const override { return activity().meetingWorkHolds(meetingID); }
     Task<void> stopForQuit();
 
     // The health watch's period and a quit's polling period, in seconds.

@@ -27,10 +27,7 @@ bool foundNoSpeech(const Meeting& meeting) {
 
 }  // namespace
 
-bool AppModel::idleForImports() const {
-    return !busyID.get() && !activeID.get() && !startingID.get() && !stoppingID.get() && !askingID.get() &&
-           !speakerAnalysisID.get() && !diagnosticRunning.get();
-}
+bool AppModel::idleForImports() const { return !activity().actionBlocked(); }
 
 Task<void> AppModel::process(UUID id, bool transcribeAudio, std::optional<UUID> retryQuietArtifactID, bool localOnly) {
     if (busyID.get()) co_return;
@@ -256,7 +253,7 @@ void AppModel::markState(const UUID& id, Meeting::State state, std::optional<std
 }
 
 Task<void> AppModel::retryTranscription(AudioArtifact artifact, UUID meetingID) {
-    if (busyID.get() || activeID.get()) co_return;
+    if (activity().meetingWorkRuns()) co_return;
     bool cleared = false;
     services_.store.modify(
         meetingID, [&](Meeting& stored) { cleared = MeetingTranscription::clearNoSpeechResult(stored, artifact.id); },

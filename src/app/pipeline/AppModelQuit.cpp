@@ -8,13 +8,13 @@ namespace nolt {
 
 UpdateActivity AppModel::updateActivity() const {
     UpdateActivity activity;
-    activity.recording =
-        activeID.get() || startingID.get() || stoppingID.get() || diagnosticRunning.get() || CaptureActivity::state();
+    const AppActivity flags = this->activity();
+    activity.recording = flags.busyForNewRecording() || CaptureActivity::state();
     // Services not made yet are asked nothing: one that does not exist is not busy, and asking
     // must never make one.
     const BackgroundWork* ask = libraryAsk.existing();
-    activity.processing = busyID.get() || askingID.get() || speakerAnalysisID.get() ||
-                          !indexingAttachmentIDs.get().empty() || (ask && ask->working()) || imports.isBusy();
+    activity.processing = flags.meetingAIWorkRuns() || !indexingAttachmentIDs.get().empty() ||
+                          (ask && ask->working()) || imports.isBusy();
     activity.writerRunning = WriterActivity::running() > 0;
     return activity;
 }

@@ -58,7 +58,7 @@ void AppModel::watchSleep(SleepWatch& watch) {
 
 Task<void> AppModel::start(UUID meetingID) {
     if (startRequested_ == meetingID) startRequested_.reset();
-    if (activeID.get() || startingID.get() || stoppingID.get() || diagnosticRunning.get()) co_return;
+    if (activity().busyForNewRecording()) co_return;
     if (!services_.store.meeting(meetingID)) co_return;
     if (refuseWhileLibraryBusy(LibraryBusyAction::startRecording)) co_return;
     startingID.set(meetingID);

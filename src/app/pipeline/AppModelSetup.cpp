@@ -11,7 +11,7 @@ AudioCheck::Services AppModel::audioCheckServices() {
             .defaults = services_.defaults,
             .clock = services_.loop.clock(),
             .temporary = services_.checkFolder,
-            .busy = [this] { return activeID.get() || startingID.get() || stoppingID.get() || busyID.get(); },
+            .busy = [this] { return activity().meetingWorkBusy(); },
             .refreshRoute =
                 [this] {
                     refreshAudioRoute();
@@ -49,7 +49,7 @@ void AppModel::changeSetupCaptureMode(MeetingCaptureMode mode) {
 }
 
 Task<void> AppModel::chooseAudioInput(std::string id) {
-    if (diagnosticRunning.get() || audioCheck_.running.get() || startingID.get()) co_return;
+    if (activity().audioInputLocked() || audioCheck_.running.get()) co_return;
     // The server may take a moment to apply it: never on the main thread.
     AudioSystem& system = services_.audioSystem;
     auto choose = [&system, id] { return system.setDefaultInput(id); };
@@ -60,7 +60,7 @@ Task<void> AppModel::chooseAudioInput(std::string id) {
 
 Task<void> AppModel::runCaptureDiagnostic() {
     if (diagnosticRunning.get() || audioCheck_.running.get()) co_return;
-    if (activeID.get() || startingID.get() || stoppingID.get() || busyID.get()) co_return;
+    if (activity().meetingWorkBusy()) co_return;
     co_await audioCheck_.run();
     // The check's verdict on the receipt wins over what the route's refreshes recalled meanwhile.
     audioCheckReceipt.set(audioCheck_.receipt.get());

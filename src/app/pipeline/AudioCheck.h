@@ -1,4 +1,4 @@
-// The eight-second audio check: a test recording of both sources into a private temporary
+// The audio check of `checkSeconds`: a test recording of both sources into a private temporary
 // folder, with a countdown and the live health while it runs, judged into a
 // CaptureDiagnosticReport; a passed check is remembered as the receipt. Also plays back a test
 // track and throws a whole result away. Folders that runs ended without a discard left behind

@@ -1,6 +1,6 @@
 // How the audio check reads a saved test recording after the stop: its length and its largest
-// level. Either answers none when the file cannot be read. The files are about eight seconds
-// long, which is why the check may read them on the main thread.
+// level. Either answers none when the file cannot be read. The files are about
+// AudioCheck::checkSeconds long, which is why the check may read them on the main thread.
 #pragma once
 
 #include <filesystem>

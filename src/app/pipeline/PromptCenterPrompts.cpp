@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/ai/DollarText.h"
 #include "app/pipeline/WriterFallbackPrompt.h"
 #include "app/store/LibraryBusyGate.h"
 
@@ -15,10 +16,10 @@ Task<bool> PromptCenterPrompts::approveOverBudget(std::string provider, double s
     Prompt prompt;
     prompt.title = "Monthly AI budget reached";
     prompt.message = fmt::format(
-        "This month's paid API use is about ${:.2f} (estimated from your rates), at or over your ${:.2f} budget. Make "
-        "this {} call anyway?\n\nOn-device transcription and writing are never blocked. You can raise or remove the "
-        "budget in Settings.",
-        spent, budget, provider);
+        "This month's paid API use is about {} (estimated from your rates), at or over your {} budget. Make this {} "
+        "call anyway?\n\nOn-device transcription and writing are never blocked. You can raise or remove the budget "
+        "in Settings.",
+        DollarText::of(spent), DollarText::of(budget), provider);
     prompt.buttons = {{"Continue this time", PromptButton::Role::normal},
                       {"Don't call " + provider, PromptButton::Role::cancel}};
     const std::size_t pressed = co_await prompts_.ask(Question<std::size_t>(std::move(prompt), 1));

@@ -77,7 +77,7 @@ Task<bool> SavedAudioPlayback::loadPart(std::size_t part, std::uint64_t generati
     // A later move loads a part of its own; this one's answer no longer counts.
     if (generation != generation_ || seekGeneration != seekGeneration_) co_return false;
     if (!length) {
-        fail(length.error().message());
+        fail(openFailure(length.error()));
         co_return false;
     }
     loaded_ = part;
@@ -263,6 +263,12 @@ void SavedAudioPlayback::cancelTimers() {
     loop_.cancel(seekTimer_);
     loadTimer_ = 0;
     seekTimer_ = 0;
+}
+
+std::string SavedAudioPlayback::openFailure(const AudioPlayerError& error) const {
+    // A desktop without sound output is no fault of the file: its own sentence says what to do.
+    if (error.kind == AudioPlayerError::Kind::noOutput) return error.message();
+    return std::string(files_.size() > 1 ? couldNotOpenEveryPart : couldNotPlay);
 }
 
 void SavedAudioPlayback::fail(std::string_view message) {

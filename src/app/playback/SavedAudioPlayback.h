@@ -36,6 +36,11 @@ public:
         "This passage has invalid timing. Open the meeting to review its transcript.";
     static constexpr std::string_view tooShort =
         "The saved recording is shorter than this passage or could not be read. The transcript and notes are kept.";
+    // A file that will not open; a recording of parts names them all, as any one may be the cause.
+    static constexpr std::string_view couldNotPlay =
+        "Could not play this saved recording. It may be damaged or unavailable. Your transcript and notes are kept.";
+    static constexpr std::string_view couldNotOpenEveryPart =
+        "Could not open every part of this recording. Your audio, transcript and notes are kept.";
     static constexpr std::string_view openTimedOut =
         "Opening the recording timed out. Your audio and notes are kept. Try reopening it or restore the source "
         "from a backup.";
@@ -127,6 +132,7 @@ private:
     void partEnded();
     void reachEnd(double at);
     void fail(std::string_view message);
+    std::string openFailure(const AudioPlayerError& error) const;
     void cancelTimers();
     void startTimer(MainLoop::TimerID& timer, std::string_view message, const Published<bool>& flag);
     void publishContext();

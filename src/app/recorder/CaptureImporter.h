@@ -39,6 +39,7 @@
 #include "core/files/FileError.h"
 #include "core/files/FileSystem.h"
 #include "handoff/CaptureSidecar.h"
+#include "handoff/HandoffError.h"
 #include "platform/photos/PhotoCheck.h"
 #include "segments/ImportMediaInfo.h"
 #include "segments/ImportProbe.h"
@@ -100,7 +101,25 @@ public:
 private:
     struct Pass;
 
+    // The import's steps in order; each step's outcome, when it has one, ends the import.
     Task<AudioImporter::Outcome> runPass(Pass& pass);
+    // Unpacks the bundle, reads its manifest, sidecar and digest, and the import ledger.
+    Task<std::optional<AudioImporter::Outcome>> readBundle(Pass& pass);
+    // The library's own copy of this capture: a duplicate, or a conflicting version.
+    std::optional<AudioImporter::Outcome> knownCapture(const Pass& pass) const;
+    // Keeps every segment that probes and decodes; the first that does not fails the import.
+    Task<std::optional<AudioImporter::Outcome>> probeSegments(Pass& pass);
+    // The meeting before its recordings: title, times, origin and the calendar event it matches.
+    Task<void> draftMeeting(Pass& pass);
+    // Makes the meeting folder and converts each kept segment into it (saveSegment).
+    Task<std::optional<AudioImporter::Outcome>> saveSegments(Pass& pass);
+    Task<std::optional<AudioImporter::Outcome>> saveSegment(Pass& pass, std::size_t index);
+    // The photos, consent record and markers the capture carries.
+    Task<std::optional<AudioImporter::Outcome>> carryExtras(Pass& pass);
+    // Inserts the meeting and records the import in the ledger.
+    Task<AudioImporter::Outcome> insertMeeting(Pass& pass);
+    // A handoff error's sentence, logging a storage failure.
+    AudioImporter::Outcome handoffFailed(const HandoffError& error);
     // The segment failure rule: a storage error as itself, a full disk when the free space is
     // short of what the conversion needed, else the segment is unreadable.
     std::string segmentFailure(const std::optional<FileError>& storage, const Path& segment, const Path& folder,

@@ -11,9 +11,7 @@ namespace nolt {
 
 namespace {
 
-constexpr std::size_t kMostQuestionCharacters = 500;
 constexpr std::size_t kMostAnswerCharacters = 4'000;
-constexpr std::string_view kQuestionLength = "Enter a question of at most 500 characters.";
 constexpr std::string_view kNothingRelated =
     "No related passage or note was found. Try a more specific phrase, or check the transcript.";
 
@@ -27,14 +25,12 @@ void MeetingQuestions::failQuestion(const UUID& meetingID, std::string message) 
 Task<bool> MeetingQuestions::askMeeting(UUID meetingID, std::string question) {
     const std::string asked(Whitespace::trimmed(question));
     AppModel& model = services_.model;
-    if (model.askingID.get() || model.busyID.get() || model.activeID.get() || model.startingID.get() ||
-        model.stoppingID.get()) {
-        co_return false;
-    }
+    if (model.activity().busyForQuestion()) co_return false;
     const Meeting* meeting = services_.store.meeting(meetingID);
     if (!meeting) co_return false;
-    if (asked.empty() || Graphemes::count(asked) > kMostQuestionCharacters) {
-        failQuestion(meetingID, std::string(kQuestionLength));
+    if (asked.empty() || Graphemes::count(asked) > mostQuestionCharacters) {
+        failQuestion(meetingID,
+                     "Enter a question of at most " + std::to_string(mostQuestionCharacters) + " characters.");
         co_return false;
     }
     const AppSettings& settings = services_.store.settings().get();

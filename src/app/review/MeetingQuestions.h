@@ -20,6 +20,8 @@ class MeetingQuestions {
 public:
     using Services = MeetingAIFeatureServices;
 
+    static constexpr std::size_t mostQuestionCharacters = 500;
+
     explicit MeetingQuestions(Services services) : services_(services) {}
     MeetingQuestions(const MeetingQuestions&) = delete;
     MeetingQuestions& operator=(const MeetingQuestions&) = delete;

@@ -47,16 +47,17 @@ std::expected<std::string, std::string> NoteRewriteProposal::result() const {
     return whole;
 }
 
+std::string NoteRewriteModel::requestLength() {
+    return "Describe the rewrite in up to " + std::to_string(mostRequestCharacters) + " characters.";
+}
+
 NoteRewriteModel::NoteRewriteModel(Services services, UUID meetingID)
     : services_(services), meetingID_(std::move(meetingID)), tasks_(services_.loop) {}
 
 const Meeting* NoteRewriteModel::stored() const { return services_.store.meeting(meetingID_); }
 
 bool NoteRewriteModel::available() const {
-    const AppModel& model = services_.model;
-    return !model.activeID.get() && !model.startingID.get() && !model.stoppingID.get() && !model.busyID.get() &&
-           !model.askingID.get() && !model.diagnosticRunning.get() && !model.speakerAnalysisID.get() &&
-           !services_.store.libraryOperation().get();
+    return !services_.model.activity().actionBlocked() && !services_.store.libraryOperation().get();
 }
 
 std::size_t NoteRewriteModel::selectionLimit(AIProvider provider) {
@@ -101,7 +102,7 @@ Task<void> NoteRewriteModel::generate(std::string request, std::string original,
     }
     const std::string_view asked = Whitespace::trimmed(request);
     if (asked.empty() || Graphemes::count(asked) > mostRequestCharacters) {
-        fail(token, std::string(requestLength));
+        fail(token, requestLength());
         co_return;
     }
     const std::vector<std::size_t> at = boundaries(original);

@@ -58,7 +58,6 @@ public:
         "messages or take actions.";
     static constexpr std::string_view noteChanged =
         "The note changed or another operation is active. Close this preview and open Rewrite again.";
-    static constexpr std::string_view requestLength = "Describe the rewrite in up to 500 characters.";
     static constexpr std::string_view noWriter = "Choose a writing model in Settings first.";
     static constexpr std::string_view emptyOrTooLarge =
         "The proposed rewrite is empty or too large. Edit it or try again.";
@@ -67,6 +66,8 @@ public:
     static constexpr std::string_view undoRefused =
         "The meeting changed after acceptance. Undo is unavailable; the original text remains in this preview.";
     static constexpr std::size_t mostRequestCharacters = 500;
+    // "Describe the rewrite in up to 500 characters."
+    static std::string requestLength();
 
     NoteRewriteModel(Services services, UUID meetingID);
     NoteRewriteModel(const NoteRewriteModel&) = delete;

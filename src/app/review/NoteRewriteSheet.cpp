@@ -46,11 +46,7 @@ Subscriptions NoteRewriteSheet::observe(const std::function<void()>& onChange) c
     subscriptions += services_.features.store.meetings().observe(changed);
     subscriptions += services_.features.store.libraryOperation().observe(changed);
     subscriptions += services_.features.store.settings().observe(changed);
-    for (const Published<std::optional<UUID>>* operation : {&model.activeID, &model.startingID, &model.stoppingID,
-                                                            &model.busyID, &model.askingID, &model.speakerAnalysisID}) {
-        subscriptions += operation->observe(changed);
-    }
-    subscriptions += model.diagnosticRunning.observe(changed);
+    model.observeActivity(subscriptions, onChange);
     return subscriptions;
 }
 

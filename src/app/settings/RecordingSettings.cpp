@@ -84,8 +84,8 @@ std::string_view systemAudioCaption(SystemAudioEngine engine) {
                "Nolt records everything the speakers play instead, or your microphone only, and tells you why. Run "
                "the audio check after switching.";
     }
-    return "Records everything your speakers play through the sound server's monitor of the output device. No "
-           "permission is asked; Nolt never records the screen.";
+    return "Records other apps' sound on the output device through the sound server. No permission is asked; Nolt "
+           "never records the screen.";
 }
 
 }  // namespace nolt::RecordingSettings

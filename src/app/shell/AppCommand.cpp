@@ -3,6 +3,9 @@
 namespace nolt::AppCommands {
 
 std::string_view name(AppCommand command) {
+    if (const std::optional<MeetingExportFormat> format = exportFormat(command)) {
+        return MeetingExportFormats::key(*format);
+    }
     switch (command) {
         case AppCommand::newMeeting: return "newMeeting";
         case AppCommand::importRecordings: return "importRecordings";
@@ -13,10 +16,6 @@ std::string_view name(AppCommand command) {
         case AppCommand::restoreFromBackup: return "restoreFromBackup";
         case AppCommand::exportMarkdown: return "exportMarkdown";
         case AppCommand::exportAllMarkdown: return "exportAllMarkdown";
-        case AppCommand::exportPDF: return "exportPDF";
-        case AppCommand::exportDocx: return "exportDocx";
-        case AppCommand::exportSRT: return "exportSRT";
-        case AppCommand::exportVTT: return "exportVTT";
         case AppCommand::exportConfirmedNotes: return "exportConfirmedNotes";
         case AppCommand::quit: return "quit";
         case AppCommand::askYourMeetings: return "askYourMeetings";
@@ -41,6 +40,7 @@ std::string_view name(AppCommand command) {
 }
 
 Menu menu(AppCommand command) {
+    if (exportFormat(command)) return Menu::file;
     switch (command) {
         case AppCommand::newMeeting:
         case AppCommand::importRecordings:
@@ -51,10 +51,6 @@ Menu menu(AppCommand command) {
         case AppCommand::restoreFromBackup:
         case AppCommand::exportMarkdown:
         case AppCommand::exportAllMarkdown:
-        case AppCommand::exportPDF:
-        case AppCommand::exportDocx:
-        case AppCommand::exportSRT:
-        case AppCommand::exportVTT:
         case AppCommand::exportConfirmedNotes:
         case AppCommand::quit: return Menu::file;
         case AppCommand::askYourMeetings:
@@ -91,12 +87,15 @@ std::string_view menuTitle(Menu menu) {
 
 bool separatorBefore(AppCommand command) {
     return command == AppCommand::quit || command == AppCommand::backUpLibrary ||
-           command == AppCommand::exportMarkdown || command == AppCommand::exportPDF ||
+           command == AppCommand::exportMarkdown || command == exportAs(MeetingExportFormats::all.front()) ||
            command == AppCommand::exportConfirmedNotes || command == AppCommand::settings ||
            command == AppCommand::checkForUpdates || command == AppCommand::sendFeedback;
 }
 
 std::string_view title(AppCommand command, const CommandInputs& inputs) {
+    if (const std::optional<MeetingExportFormat> format = exportFormat(command)) {
+        return MeetingExportFormats::menuTitle(*format);
+    }
     switch (command) {
         case AppCommand::newMeeting: return "New Meeting";
         case AppCommand::importRecordings: return "Import Recordings…";
@@ -107,10 +106,6 @@ std::string_view title(AppCommand command, const CommandInputs& inputs) {
         case AppCommand::restoreFromBackup: return "Restore from Backup…";
         case AppCommand::exportMarkdown: return "Export as Markdown…";
         case AppCommand::exportAllMarkdown: return "Export All as Markdown…";
-        case AppCommand::exportPDF: return "PDF…";
-        case AppCommand::exportDocx: return "Word (.docx)…";
-        case AppCommand::exportSRT: return "Subtitles (SRT)…";
-        case AppCommand::exportVTT: return "Subtitles (VTT)…";
         case AppCommand::exportConfirmedNotes: return "Confirmed Notes Package…";
         case AppCommand::quit: return "Quit";
         case AppCommand::askYourMeetings: return "Ask Your Meetings…";
@@ -165,17 +160,14 @@ std::string withShortcut(AppCommand command, std::string_view text, std::string_
 
 bool enabled(AppCommand command, const CommandInputs& inputs) {
     const bool recordingControllable = inputs.recording && !inputs.stopping;
+    if (exportFormat(command)) return inputs.meetingSelected;
     switch (command) {
         case AppCommand::reviewSpeakers: return inputs.meetingSelected && inputs.selectedHasTranscript;
         case AppCommand::exportMarkdown:
-        case AppCommand::exportPDF:
-        case AppCommand::exportDocx:
-        case AppCommand::exportSRT:
-        case AppCommand::exportVTT:
         case AppCommand::exportConfirmedNotes: return inputs.meetingSelected;
         case AppCommand::exportAllMarkdown: return inputs.exportableMeetings;
         case AppCommand::reviewSelectedMeeting:
-            return inputs.meetingSelected && inputs.selectedHasNotes && !inputs.recording && !inputs.processing;
+            return inputs.meetingSelected && inputs.selectedHasNotes && !inputs.meetingWorkRuns;
         case AppCommand::pauseOrResumeRecording:
         case AppCommand::stopRecording: return recordingControllable;
         case AppCommand::pauseOrResumeSavedAudio: return inputs.playbackLoaded && !inputs.playbackFailed;

@@ -7,9 +7,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/exports/MeetingExportFormat.h"
 #include "app/shell/CommandInputs.h"
 
 namespace nolt {
@@ -25,11 +28,9 @@ enum class AppCommand {
     restoreFromBackup,
     exportMarkdown,
     exportAllMarkdown,
-    exportPDF,
-    exportDocx,
-    exportSRT,
-    exportVTT,
-    exportConfirmedNotes,
+    // Here stands one command per meeting export format, in the formats' order
+    // (AppCommands::exportAs), named by the format's key.
+    exportConfirmedNotes = exportAllMarkdown + 1 + static_cast<int>(MeetingExportFormats::all.size()),
     quit,
     // Edit
     askYourMeetings,
@@ -58,40 +59,27 @@ namespace AppCommands {
 
 enum class Menu { file, edit, recording, playback, help };
 
-inline constexpr std::array all{
-    AppCommand::newMeeting,
-    AppCommand::importRecordings,
-    AppCommand::importGranolaCSV,
-    AppCommand::openDemoMeeting,
-    AppCommand::recordingRecovery,
-    AppCommand::backUpLibrary,
-    AppCommand::restoreFromBackup,
-    AppCommand::exportMarkdown,
-    AppCommand::exportAllMarkdown,
-    AppCommand::exportPDF,
-    AppCommand::exportDocx,
-    AppCommand::exportSRT,
-    AppCommand::exportVTT,
-    AppCommand::exportConfirmedNotes,
-    AppCommand::quit,
-    AppCommand::askYourMeetings,
-    AppCommand::reviewSpeakers,
-    AppCommand::projectHistory,
-    AppCommand::reviewedFollowUps,
-    AppCommand::reviewSelectedMeeting,
-    AppCommand::settings,
-    AppCommand::pauseOrResumeRecording,
-    AppCommand::stopRecording,
-    AppCommand::pauseOrResumeSavedAudio,
-    AppCommand::back15Seconds,
-    AppCommand::forward15Seconds,
-    AppCommand::stopPlayback,
-    AppCommand::help,
-    AppCommand::troubleshooting,
-    AppCommand::recordingSetup,
-    AppCommand::checkForUpdates,
-    AppCommand::sendFeedback,
-};
+// The value of the first file export command; the formats' commands follow it in their order.
+inline constexpr int firstFileExport = static_cast<int>(AppCommand::exportAllMarkdown) + 1;
+
+// The command that exports the selected meeting as `format`.
+constexpr AppCommand exportAs(MeetingExportFormat format) {
+    return static_cast<AppCommand>(firstFileExport + static_cast<int>(format));
+}
+
+// The format a file export command writes; none for the other commands.
+constexpr std::optional<MeetingExportFormat> exportFormat(AppCommand command) {
+    const int index = static_cast<int>(command) - firstFileExport;
+    if (index < 0 || index >= static_cast<int>(MeetingExportFormats::all.size())) return std::nullopt;
+    return static_cast<MeetingExportFormat>(index);
+}
+
+// Every command in menu order, which is the order of the enumeration.
+inline constexpr std::array all = [] {
+    std::array<AppCommand, static_cast<std::size_t>(AppCommand::sendFeedback) + 1> commands{};
+    for (std::size_t i = 0; i < commands.size(); ++i) commands[i] = static_cast<AppCommand>(i);
+    return commands;
+}();
 
 // The stable name views and tests use: "newMeeting", "pauseOrResumeRecording", ...
 std::string_view name(AppCommand command);

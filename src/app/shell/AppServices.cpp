@@ -81,14 +81,14 @@ AppServices::AppServices(Platform platform, Options options)
               .engines = engines_},
              libraryFolder_),
       consent_(platform_.files, libraryFolder_), playback_(platform_.loop, *platform_.devices.player),
-      passageIssues_(store_, platform_.loop.clock()), captureImporter_({.store = store_,
-                                                                        .files = platform_.files,
-                                                                        .audio = *platform_.devices.audio,
-                                                                        .workers = workers_,
-                                                                        .log = platform_.log,
-                                                                        .photos = *platform_.devices.photos,
-                                                                        .clock = platform_.loop.clock(),
-                                                                        .locale = {}}),
+      captureImporter_({.store = store_,
+                        .files = platform_.files,
+                        .audio = *platform_.devices.audio,
+                        .workers = workers_,
+                        .log = platform_.log,
+                        .photos = *platform_.devices.photos,
+                        .clock = platform_.loop.clock(),
+                        .locale = {}}),
       panels_(platform_.devices.chooser ? FilePanels(platform_.prompts, *platform_.devices.chooser, &platform_.defaults)
                                         : FilePanels(platform_.prompts, &platform_.defaults)),
       imports_({.loop = platform_.loop,
@@ -101,38 +101,29 @@ AppServices::AppServices(Platform platform, Options options)
       liveTranscript_(
           {.loop = platform_.loop, .defaults = platform_.defaults, .engines = engines_, .configuration = {}}),
       liveSpeakers_({.loop = platform_.loop, .defaults = platform_.defaults, .files = platform_.files}),
-      live_({.loop = platform_.loop, .store = store_, .transcript = liveTranscript_, .speakers = liveSpeakers_}),
-      model_(modelServices()), retention_({.loop = platform_.loop,
-                                           .workers = workers_,
-                                           .store = store_,
-                                           .files = platform_.files,
-                                           .model = model_,
-                                           .prompts = platform_.prompts,
-                                           .alert = model_}),
-      budget_({.store = store_, .model = model_, .clock = platform_.loop.clock()}),
+      core_(coreNeeds()), retention_({.loop = platform_.loop,
+                                      .workers = workers_,
+                                      .store = store_,
+                                      .files = platform_.files,
+                                      .model = core_.model,
+                                      .prompts = platform_.prompts,
+                                      .alert = core_.model}),
+      budget_({.store = store_, .model = core_.model, .clock = platform_.loop.clock()}),
       speakers_({.loop = platform_.loop,
                  .store = store_,
                  .files = platform_.files,
                  .audio = *platform_.devices.audio,
-                 .model = model_}),
-      nudgeParts_({.loop = platform_.loop,
-                   .model = model_,
-                   .store = store_,
-                   .recordingDefaults = platform_.defaults,
-                   .log = platform_.log,
-                   .window = platform_.window,
-                   .savedAudio = savedAudio_,
-                   .ai = aiService_}),
+                 .model = core_.model}),
       // The speech model is downloaded on first use and kept loaded.
-      speechModels_({.loop = platform_.loop, .transcriber = engines_.neuralSpeech(), .meetingWork = model_}),
+      speechModels_({.loop = platform_.loop, .transcriber = engines_.neuralSpeech(), .meetingWork = core_.model}),
       // The build puts the sample meetings beside the program's folder.
       speechBenchmark_({.loop = platform_.loop,
                         .files = platform_.files,
                         .ai = aiService_,
                         .samples = programFolder_.parent_path() / "share" / "nolt" / "speech-benchmark",
-                        .meetingWork = model_}),
+                        .meetingWork = core_.model}),
       setupActions_(engines_.ollamaRuntime(), engines_.builtInWriter(), engines_.neuralSpeech(),
-                    model_.speechAnalyzer()),
+                    core_.model.speechAnalyzer()),
       setupRunner_(platform_.loop, setupActions_),
       aiSetup_({.loop = platform_.loop,
                 .store = store_,
@@ -148,8 +139,8 @@ AppServices::AppServices(Platform platform, Options options)
                           .files = platform_.files,
                           .log = platform_.log}),
       notesReadyHook_(platform_.loop, platform_.defaults, platform_.files, platform_.log),
-      shell_({.loop = platform_.loop, .model = model_, .links = links(), .recordingDefaults = platform_.defaults}),
-      intents_(platform_.loop, {.model = model_,
+      shell_({.loop = platform_.loop, .model = core_.model, .links = links(), .recordingDefaults = platform_.defaults}),
+      intents_(platform_.loop, {.model = core_.model,
                                 .store = store_,
                                 .drafts = shell_,
                                 .files = platform_.files,
@@ -169,7 +160,7 @@ CalendarCenter& AppServices::calendar() {
     return *calendarCenter_;
 }
 
-AppModel::Services AppServices::modelServices() {
+AppModelCore::Needs AppServices::coreNeeds() {
     AudioSystem& sound = *platform_.devices.sound;
     return {
         .loop = platform_.loop,
@@ -178,13 +169,14 @@ AppModel::Services AppServices::modelServices() {
         .workers = workers_,
         .files = platform_.files,
         .audio = *platform_.devices.audio,
-        .audioSystem = sound,
+        .sound = sound,
         .recordingDefaults = platform_.defaults,
         .defaults = platform_.defaults,
         .prompts = platform_.prompts,
         .log = platform_.log,
-        .passageIssues = passageIssues_,
         .imports = imports_,
+        .transcript = liveTranscript_,
+        .speakers = liveSpeakers_,
         // The call track records every other application's playback; no microphone of its own
         // is chosen yet: the default input.
         .makeCapture = ProductionCapture::factory(
@@ -194,9 +186,10 @@ AppModel::Services AppServices::modelServices() {
         .machine = machineFacts_,
         .localWriters = engines_,
         .vettedOllamaTags = engines_.vettedOllamaTags(),
-        .live = live_,
         .checkFolder = AudioCheckFolder::temporaryFolder(),
         .checkPlayers = *platform_.devices.players,
+        .window = platform_.window,
+        .savedAudio = savedAudio_,
     };
 }
 
@@ -209,7 +202,7 @@ void AppServices::activeChanged(bool active) {
 }
 
 void AppServices::prepareForSessionEnd() {
-    if (model_.capture()) model_.capture()->flushJournal();
+    if (core_.model.capture()) core_.model.capture()->flushJournal();
     liveTranscript_.endWithoutDrain();
 }
 
@@ -222,19 +215,19 @@ void AppServices::saveBeforeExit() {
     }
     // No audio check outlives the app: its test recordings go with it, this app's own first, whose
     // lock the sweep would respect.
-    model_.removeAudioCheckRecordings();
+    core_.model.removeAudioCheckRecordings();
     AudioCheckFolder::removeLeftovers(platform_.files, AudioCheckFolder::temporaryFolder());
 }
 
 Task<void> AppServices::readExecutableFingerprint() {
     auto read = [&files = platform_.files] { return AudioCheckStore::currentExecutableFingerprint(files); };
     std::optional<std::string> fingerprint = co_await runOn(workers_, std::move(read));
-    model_.setExecutableFingerprint(std::move(fingerprint));
+    core_.model.setExecutableFingerprint(std::move(fingerprint));
 }
 
 NotBuiltList AppServices::notBuilt() const {
     NotBuiltList list;
-    const AppModel& model = model_;
+    const AppModel& model = core_.model;
     // The meeting's life: every hook the model keeps while it records, processes and writes.
     list.hook("AppModel.personPrompts", model.personPrompts, "writers/");
     list.hook("AppModel.aiSettings", model.aiSettings, "aisetup/");
@@ -251,14 +244,14 @@ NotBuiltList AppServices::notBuilt() const {
     service("AppModel.libraryAsk", model.libraryAsk.hasMaker(), "ask/");
     service("AppModel.recorderDevices", model.recorderDevices.hasMaker(), "recorder/");
     service("AppModel.recorderCloud", model.recorderCloud.hasMaker(), "recorder/");
-    service("MeetingNudges.nudgeNotifier", nudgeParts_.nudges.nudgeNotifier.hasMaker(), "nudges/");
-    service("MeetingNudges.calendar", nudgeParts_.nudges.calendar.hasMaker(), "calendar/");
-    service("MeetingNudges.callNudges", nudgeParts_.nudges.callNudges.hasMaker(), "nudges/");
+    service("MeetingNudges.nudgeNotifier", core_.nudgeParts.nudges.nudgeNotifier.hasMaker(), "nudges/");
+    service("MeetingNudges.calendar", core_.nudgeParts.nudges.calendar.hasMaker(), "calendar/");
+    service("MeetingNudges.callNudges", core_.nudgeParts.nudges.callNudges.hasMaker(), "nudges/");
     return list;
 }
 
 void AppServices::installHooks() {
-    model_.recorderDevices.setMaker([this] {
+    core_.model.recorderDevices.setMaker([this] {
         auto center = std::make_unique<RecorderDevicesCenter>(
             RecorderDevicesCenter::Services{.loop = platform_.loop,
                                             .files = platform_.files,
@@ -271,7 +264,7 @@ void AppServices::installHooks() {
         center->cloudHandoff.set(cloudHandoff_);
         return center;
     });
-    model_.recorderCloud.setMaker([this] {
+    core_.model.recorderCloud.setMaker([this] {
         auto center =
             std::make_unique<RecorderCloudCenter>(RecorderCloudCenter::Services{.loop = platform_.loop,
                                                                                 .files = platform_.files,
@@ -287,7 +280,7 @@ void AppServices::installHooks() {
              .files = platform_.files,
              .log = platform_.log,
              .libraryRoot = libraryFolder_,
-             .usage = model_.usageCounter,
+             .usage = core_.model.usageCounter,
              .window = platform_.window},
             {.workers = workers_, .files = platform_.files, .defaults = platform_.defaults, .panels = panels_},
             {.http = *platform_.devices.http,
@@ -298,7 +291,7 @@ void AppServices::installHooks() {
         return center;
     });
     captureImporter_.calendar.set(captureCalendar_);
-    imports_.processor.set(model_);
+    imports_.processor.set(core_.model);
     installNudgeMakers();
 }
 

@@ -50,6 +50,7 @@
 #include "app/shell/CalendarForCaptures.h"
 #include "app/shell/CloudHandoffState.h"
 #include "app/shell/AppDevices.h"
+#include "app/shell/AppModelCore.h"
 #include "app/shell/AppShellModel.h"
 #include "app/shell/EngineHealthSources.h"
 #include "app/shell/SearchEntryGists.h"
@@ -60,7 +61,7 @@
 #include "app/speech/SpeechBenchmark.h"
 #include "app/speech/SpeechModelPreparation.h"
 #include "app/store/MeetingStore.h"
-#include "app/store/StoredAudioCheck.h"
+#include "app/store/LibraryPassageAudio.h"
 #include "app/writers/LivePrivateSetupActions.h"
 #include "app/writers/PrivateAISetupRunner.h"
 #include "core/async/TaskScope.h"
@@ -110,7 +111,7 @@ public:
     MeetingStore& store() { return store_; }
     // The library's disclosure preferences.
     ConsentPreferencesStore& consent() { return consent_; }
-    AppModel& model() { return model_; }
+    AppModel& model() { return core_.model; }
     AudioRetention& retention() { return retention_; }
     MonthlyBudget& budget() { return budget_; }
     SpeakerFinder& speakers() { return speakers_; }
@@ -122,8 +123,8 @@ public:
     SavedAudioPlayback& playback() { return playback_; }
     LiveTranscriptController& liveTranscript() { return liveTranscript_; }
     LiveSpeakerController& liveSpeakers() { return liveSpeakers_; }
-    MeetingBriefActions& links() { return nudgeParts_.briefs; }
-    MeetingNudges& nudges() { return nudgeParts_.nudges; }
+    MeetingBriefActions& links() { return core_.nudgeParts.briefs; }
+    MeetingNudges& nudges() { return core_.nudgeParts.nudges; }
     // The calendar center, made on first use (it is the nudges' calendar).
     CalendarCenter& calendar();
     SpeechModelPreparation& speechModels() { return speechModels_; }
@@ -155,7 +156,7 @@ public:
     NotBuiltList notBuilt() const;
 
 private:
-    AppModel::Services modelServices();
+    AppModelCore::Needs coreNeeds();
     // The meeting nudge notifier over the desktop's notifications and call detection over the
     // sound server's recording streams.
     void installNudgeMakers();
@@ -185,7 +186,6 @@ private:
     MeetingStore store_;
     ConsentPreferencesStore consent_;
     SavedAudioPlayback playback_;
-    PassageIssues passageIssues_;
     // The calendar center as the recorder import asks it; before the import, which holds it.
     CalendarForCaptures captureCalendar_{*this};
     // The import center's recorder import (its calendar is the calendar center's); before the
@@ -197,18 +197,17 @@ private:
     ImportCenter imports_;
     LiveTranscriptController liveTranscript_;
     LiveSpeakerController liveSpeakers_;
-    LiveRecording live_;
     // What the device and cloud handoff ask of the library; before the model, whose recorder
     // centers ask it.
     ReceivedCaptures receivedCaptures_{store_, imports_};
-    AppModel model_;
-    CloudHandoffState cloudHandoff_{model_.recorderCloud};
+    // Whether a brief's passages can still be played; before the briefs that ask it.
+    LibraryPassageAudio savedAudio_{store_, platform_.files};
+    // The marks on passages, the live side of recordings, the model and the calendar's nudges.
+    AppModelCore core_;
+    CloudHandoffState cloudHandoff_{core_.model.recorderCloud};
     AudioRetention retention_;
     MonthlyBudget budget_;
     SpeakerFinder speakers_;
-    // Whether a brief's passages can still be played; before the briefs that ask it.
-    StoredAudioCheck savedAudio_{store_, platform_.files};
-    MeetingNudgeParts nudgeParts_;
     CalendarCenter* calendarCenter_ = nullptr;
     SpeechModelPreparation speechModels_;
     SpeechBenchmark speechBenchmark_;

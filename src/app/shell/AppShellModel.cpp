@@ -56,7 +56,7 @@ void AppShellModel::startNotes() {
         model.store().select(*underWay);
         return;
     }
-    if (model.activeID.get() || model.startingID.get() || model.stoppingID.get()) {
+    if (model.activity().recordingBusy()) {
         model.alert.set(std::string(alreadyRecording));
         return;
     }
@@ -75,8 +75,6 @@ void AppShellModel::stopNotes() {
     tasks_.spawn(model.stop(RecordingStopIntent::keep, true));
 }
 
-bool AppShellModel::isRecording() const {
-    return services_.model.activeID.get().has_value() || services_.model.startingID.get().has_value();
-}
+bool AppShellModel::isRecording() const { return services_.model.activity().recordingRuns(); }
 
 }  // namespace nolt

@@ -6,11 +6,12 @@
 namespace nolt {
 
 struct CommandInputs {
-    // The app model: a recording runs, is being stopped, is paused; a meeting is processed.
+    // The app model: a recording runs, is being stopped, is paused; a meeting records or is
+    // processed (its meetingWorkRuns question).
     bool recording = false;
     bool stopping = false;
     bool recordingPaused = false;
-    bool processing = false;
+    bool meetingWorkRuns = false;
     // The meeting store's selection.
     bool meetingSelected = false;
     bool selectedHasNotes = false;

@@ -84,10 +84,7 @@ void SpeakerFinder::startSpeakerAnalysis(const UUID& meetingID) {
 
 Task<void> SpeakerFinder::analyzeSpeakers(UUID meetingID) {
     AppModel& model = services_.model;
-    if (model.activeID.get() || model.startingID.get() || model.stoppingID.get() || model.busyID.get() ||
-        model.speakerAnalysisID.get() || speakerModels_.running()) {
-        co_return;
-    }
+    if (model.activity().speakerWorkBusy() || speakerModels_.running()) co_return;
     const Meeting* found = services_.store.meeting(meetingID);
     if (!found) co_return;
     const Meeting meeting = *found;

@@ -90,16 +90,11 @@ bool apply(const SpeakerReviewAction& action, Meeting& meeting, const SpeakerRos
 }  // namespace
 
 bool SpeakerReviewEditing::blocked() const {
-    return model_.speakerAnalysisID.get() || model_.activeID.get() || model_.startingID.get() ||
-           model_.stoppingID.get() || model_.busyID.get() || store_.libraryOperation().get();
+    return model_.activity().speakerWorkBusy() || store_.libraryOperation().get();
 }
 
 void SpeakerReviewEditing::observeBlockers(Subscriptions& into, const std::function<void()>& changed) const {
-    into += model_.speakerAnalysisID.observe(changed);
-    into += model_.activeID.observe(changed);
-    into += model_.startingID.observe(changed);
-    into += model_.stoppingID.observe(changed);
-    into += model_.busyID.observe(changed);
+    model_.observeActivity(into, changed);
     into += store_.libraryOperation().observe(changed);
 }
 

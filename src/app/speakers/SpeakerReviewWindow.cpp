@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "app/speakers/SpeakersPanel.h"
-#include "app/store/StoredAudioCheck.h"
+#include "app/store/LibraryPassageAudio.h"
 #include "core/text/AudioTimeText.h"
 #include "core/text/OutsideText.h"
 #include "core/text/TextFolding.h"
@@ -51,7 +51,7 @@ void SpeakerReviewWindow::open(const UUID& meetingID) {
 }
 
 bool SpeakerReviewWindow::playable(const Meeting& meeting, const TranscriptSegment& passage) const {
-    return StoredAudioCheck(services_.store, services_.files).hasSavedAudio(passage, meeting);
+    return LibraryPassageAudio(services_.store, services_.files).hasSavedAudio(passage, meeting);
 }
 
 const SpeakerReviewPresentation* SpeakerReviewWindow::presentation() {

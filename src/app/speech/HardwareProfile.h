@@ -1,5 +1,5 @@
 // What kind of computer this is, for the recommendations of on-device speech engines and note
-// writers: processor architecture, memory, system version, processor name, free disk space,
+// writers: processor architecture, memory, processor name, free disk space,
 // and the processor count and instruction-set features that decide how fast a local model
 // runs. Read from Linux's own facts (uname, sysconf, and through the FileSystem it is given
 // /proc/cpuinfo and the home folder's free space), which tests replace by handing in
@@ -38,10 +38,7 @@ struct HardwareProfile {
     static std::optional<Architecture> architectureFrom(std::string_view rawValue);
 
     Architecture architecture = Architecture::intel;
-    double memoryGB = 0;  // GiB, with its fraction
-    // The major version of macOS; 0 on Linux, which the recommendations treat as a system
-    // without the platform's speech analyzer and on-device language model.
-    int macOSMajor = 0;
+    double memoryGB = 0;               // GiB, with its fraction
     std::string chipName;              // the processor's model name; empty when unknown
     std::optional<double> freeDiskGB;  // decimal gigabytes
     unsigned processorCount = 0;

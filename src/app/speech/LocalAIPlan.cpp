@@ -21,13 +21,12 @@ struct Transcription {
     double downloadGB = 0;
 };
 
-Transcription transcriptionFor(const std::string& speechID, double size, bool older,
-                               const LocalAIEnvironment& environment) {
+Transcription transcriptionFor(const std::string& speechID, double size, const LocalAIEnvironment& environment) {
     if (speechID == "parakeet-v3-coreml" || speechID == "parakeet-ultra-coreml") {
         return {ModelChoice(AIProvider::whisper, "v3"), std::string(WhisperModelName::v3),
                 environment.whisperV3Downloaded ? 0 : size};
     }
-    if (speechID == "apple-speechtranscriber" && (!older || environment.speechAnalyzerAvailable)) {
+    if (speechID == "apple-speechtranscriber" && environment.speechAnalyzerAvailable) {
         return {ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"), "PocketSphinx speech (built in)", size};
     }
     return {ModelChoice(AIProvider::onDevice, "auto"), "On-device speech (built in)", size};
@@ -57,16 +56,17 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
                               const ModelRecommendations& recommendations) {
     const ModelRecommendations::Tier* found = recommendations.tier(profile);
     const ModelRecommendations::Tier& tier = found ? *found : recommendations.tiers.back();
-    const bool older = profile.macOSMajor <= 25;
-
-    const std::string speechID = older && tier.batchSpeechMacOS15 ? *tier.batchSpeechMacOS15 : tier.batchSpeech;
+    // This system has neither the platform's speech analyzer nor its language model, so the
+    // tier's overrides for such systems hold.
+    const std::string speechID = tier.batchSpeechOverride.value_or(tier.batchSpeech);
     const auto speech = recommendations.speech.find(speechID);
     const double speechSize = speech == recommendations.speech.end() ? 0 : speech->second.downloadGB;
-    const Transcription transcription = transcriptionFor(speechID, speechSize, older, environment);
+    const Transcription transcription = transcriptionFor(speechID, speechSize, environment);
 
-    const bool overridden = older && tier.writerMacOS15;
-    const std::optional<std::string> defaultID = overridden ? tier.writerMacOS15->defaultWriter : tier.writerDefault;
-    const std::optional<std::string> optionalID = overridden ? tier.writerMacOS15->optional : tier.writerOptional;
+    const std::optional<std::string> defaultID =
+        tier.writerOverride ? tier.writerOverride->defaultWriter : tier.writerDefault;
+    const std::optional<std::string> optionalID =
+        tier.writerOverride ? tier.writerOverride->optional : tier.writerOptional;
     std::vector<std::string> candidates;
     if (defaultID) candidates.push_back(*defaultID);
     if (optionalID) candidates.push_back(*optionalID);
@@ -76,8 +76,6 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
         environment.ollamaModels
             ? std::set<std::string>(environment.ollamaModels->begin(), environment.ollamaModels->end())
             : std::set<std::string>{};
-    const bool systemWriterAllowed =
-        profile.architecture == HardwareProfile::Architecture::arm64 && profile.macOSMajor >= 26;
     const bool runtimeUsable = environment.embeddedRuntimeAvailable;
     auto fits = [&](double downloadGB) {
         const double total = transcription.downloadGB + downloadGB;
@@ -93,18 +91,6 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
         if (engineAt == recommendations.writers.end()) continue;
         const ModelRecommendations::Engine& engine = engineAt->second;
         const bool isDefault = defaultID && id == *defaultID;
-        if (id == kSystemWriterModel && systemWriterAllowed) {
-            options.push_back({id,
-                               {Case::systemBuiltIn, {}},
-                               engine.displayName,
-                               0,
-                               true,
-                               isDefault,
-                               !environment.systemLanguageModelAvailable,
-                               true,
-                               std::nullopt});
-            continue;
-        }
         const bool builtIn = runtimeUsable && engine.gguf;
         if (builtIn) {
             LocalWriterOption option{id, {Case::embedded, id}, engine.displayName};
@@ -126,15 +112,8 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
         const bool inOllama = ollamaTags.contains(tag);
         if (builtIn) {
             if (inOllama) {
-                options.push_back({"ollama:" + tag,
-                                   {Case::ollama, tag},
-                                   engine.displayName,
-                                   0,
-                                   true,
-                                   false,
-                                   false,
-                                   true,
-                                   std::nullopt});
+                options.push_back(
+                    {"ollama:" + tag, {Case::ollama, tag}, engine.displayName, 0, true, false, true, std::nullopt});
             }
             continue;
         }
@@ -145,7 +124,6 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
                            downloadGB,
                            inOllama,
                            isDefault,
-                           false,
                            fits(downloadGB),
                            std::nullopt});
     }
@@ -168,30 +146,15 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
     std::stable_sort(options.begin(), options.end(),
                      [&](const LocalWriterOption& a, const LocalWriterOption& b) { return position(a) < position(b); });
 
-    auto isSystemBuiltIn = [](const LocalWriterOption& o) { return o.kind.kind == Case::systemBuiltIn; };
     std::optional<std::string> chosen = firstWhere(
         options, [](const LocalWriterOption& o) { return o.kind.kind == Case::embedded && o.alreadyInstalled; });
-    if (!chosen && defaultID == kSystemWriterModel) {
-        chosen = firstWhere(
-            options, [&](const LocalWriterOption& o) { return isSystemBuiltIn(o) && !o.needsSystemLanguageModel; });
-    }
     if (!chosen) {
         chosen = firstWhere(options, [](const LocalWriterOption& o) {
             return o.kind.kind == Case::embedded && o.isTierDefault && o.fitsOnDisk;
         });
     }
-    if (!chosen && !runtimeUsable) {
-        chosen =
-            firstWhere(options, [&](const LocalWriterOption& o) { return !isSystemBuiltIn(o) && o.alreadyInstalled; });
-    }
-    if (!chosen)
-        chosen = firstWhere(
-            options, [&](const LocalWriterOption& o) { return isSystemBuiltIn(o) && !o.needsSystemLanguageModel; });
-    if (!chosen)
-        chosen =
-            firstWhere(options, [&](const LocalWriterOption& o) { return !isSystemBuiltIn(o) && o.alreadyInstalled; });
-    if (!chosen)
-        chosen = firstWhere(options, [&](const LocalWriterOption& o) { return !isSystemBuiltIn(o) && o.fitsOnDisk; });
+    if (!chosen) chosen = firstWhere(options, [](const LocalWriterOption& o) { return o.alreadyInstalled; });
+    if (!chosen) chosen = firstWhere(options, [](const LocalWriterOption& o) { return o.fitsOnDisk; });
     if (!chosen && !options.empty()) chosen = options.front().id;
 
     return LocalAIPlan{tier.id,
@@ -217,9 +180,6 @@ std::string LocalWriterOption::label(bool sized) const {
             base = std::string(Whitespace::trimmed(base.substr(0, open), Whitespace::Set::whiteSpace));
     }
     switch (kind.kind) {
-        case Case::systemBuiltIn:
-            return needsSystemLanguageModel ? "The platform's built-in model (not turned on)"
-                                            : "The platform's built-in model (no download)";
         case Case::ollama:
             if (id.starts_with("ollama:")) return base + " in my Ollama (already downloaded)";
             if (alreadyInstalled) return base + " (already downloaded)";
@@ -245,21 +205,8 @@ std::string LocalAIPlan::formatGB(double gigabytes) {
 std::string LocalAIPlan::recommendationLine() const {
     std::string line = "For your computer (" + machine + ") we recommend: Transcription — " + transcriptionName +
                        (transcriptionDownloadGB > 0 ? "" : " (no download)");
-    const auto systemWriter = std::find_if(writerOptions.begin(), writerOptions.end(), [](const LocalWriterOption& o) {
-        return o.kind.kind == Case::systemBuiltIn;
-    });
-    const auto other = std::find_if(writerOptions.begin(), writerOptions.end(),
-                                    [](const LocalWriterOption& o) { return o.kind.kind != Case::systemBuiltIn; });
     line += " · Notes — ";
-    if (systemWriter != writerOptions.end() && other != writerOptions.end()) {
-        line += systemWriter->briefLabel() + " or " + other->briefLabel();
-    } else if (systemWriter != writerOptions.end()) {
-        line += systemWriter->briefLabel();
-    } else if (other != writerOptions.end()) {
-        line += other->briefLabel();
-    } else {
-        line += "your own typing plus the transcript";
-    }
+    line += writerOptions.empty() ? "your own typing plus the transcript" : writerOptions.front().briefLabel();
     return line;
 }
 

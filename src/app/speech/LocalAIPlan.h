@@ -21,9 +21,8 @@
 namespace nolt {
 
 struct LocalAIEnvironment {
-    bool systemLanguageModelAvailable = false;  // the platform's on-device language model: never on Linux
-    bool speechAnalyzerAvailable = false;       // the platform's speech analyzer: never on Linux
-    bool whisperV3Downloaded = false;           // the neural speech model is in place
+    bool speechAnalyzerAvailable = false;  // the platform's speech analyzer: never on Linux
+    bool whisperV3Downloaded = false;      // the neural speech model is in place
     std::optional<std::vector<std::string>> ollamaModels;
     bool embeddedRuntimeAvailable = false;                     // nolt-llm is beside the app and executable
     std::set<std::string> embeddedModels;                      // writer ids whose model file is complete
@@ -38,7 +37,7 @@ struct LocalAIEnvironment {
 
 struct LocalWriterOption {
     struct Kind {
-        enum class Case { embedded, ollama, systemBuiltIn };
+        enum class Case { embedded, ollama };
         Case kind = Case::embedded;
         std::string value;  // the engine id (embedded) or the Ollama tag (ollama)
 
@@ -51,7 +50,6 @@ struct LocalWriterOption {
     double downloadGB = 0;
     bool alreadyInstalled = false;
     bool isTierDefault = false;
-    bool needsSystemLanguageModel = false;
     bool fitsOnDisk = true;
     std::optional<double> resumeFraction;
 

@@ -103,7 +103,7 @@ std::optional<Table::Tier> tierFrom(const JSONObject& object) {
     tier.memoryMinGB = numberAt(*match, "ram_gb_min");
     tier.memoryMaxGB = numberAt(*match, "ram_gb_max");
     tier.batchSpeech = *batch;
-    tier.batchSpeechMacOS15 = stringAt(*asr, "macos15_override");
+    tier.batchSpeechOverride = stringAt(*asr, "macos15_override");
     tier.writerDefault = stringAt(*writer, "default");
     tier.writerOptional = stringAt(*writer, "optional");
     if (const std::optional<JSONElement> fallbacks = writer->find("fallbacks");
@@ -119,7 +119,7 @@ std::optional<Table::Tier> tierFrom(const JSONObject& object) {
         if (const std::expected<std::int32_t, JSONError> tokens = context->int32()) tier.writerContextTokens = *tokens;
     }
     if (const std::optional<JSONObject> override = objectAt(*writer, "macos15_override")) {
-        tier.writerMacOS15 = Table::WriterOverride{stringAt(*override, "default"), stringAt(*override, "optional")};
+        tier.writerOverride = Table::WriterOverride{stringAt(*override, "default"), stringAt(*override, "optional")};
     }
     tier.userMessage = *message;
     return tier;

@@ -48,11 +48,15 @@ struct ModelRecommendations {
         std::optional<double> memoryMinGB;  // inclusive
         std::optional<double> memoryMaxGB;  // exclusive
         std::string batchSpeech;
-        std::optional<std::string> batchSpeechMacOS15;  // on systems without the speech analyzer
+        // Replaces batchSpeech on a system without the platform's speech analyzer, which every
+        // Linux system is (the resource's "macos15_override").
+        std::optional<std::string> batchSpeechOverride;
         std::optional<std::string> writerDefault;
         std::optional<std::string> writerOptional;
         std::vector<std::string> writerFallbacks;
-        std::optional<WriterOverride> writerMacOS15;  // on systems without the on-device language model
+        // Replaces writerDefault and writerOptional together on a system without the platform's
+        // on-device language model, which every Linux system is (the resource's "macos15_override").
+        std::optional<WriterOverride> writerOverride;
         std::optional<std::string> writerNote;
         std::string userMessage;
         std::optional<int> writerContextTokens;

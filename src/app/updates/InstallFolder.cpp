@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/updates/DiskImageVolume.h"
+#include "app/updates/RemovableMount.h"
 #include "app/updates/UpdateArchive.h"
 #include "app/updates/UpdateSettingsText.h"
 #include "core/files/FileSystem.h"
@@ -79,7 +79,7 @@ AppInstallInventory inventory(FileSystem& files, std::string_view home) {
         AppInstallInventory::Probe{
             .installed = [&files](const Path& folder) { return hasLayout(files, folder); },
             .version = [](const Path& folder) { return version(folder); },
-            .volume = [&files](std::string_view path) { return DiskImageVolume::mountPoint(files, path); }});
+            .volume = [&files](std::string_view path) { return RemovableMount::mountPoint(files, path); }});
 }
 
 std::expected<void, AppInstaller::Error> Installer::copy(const Path& archive, const Path& target) const {

@@ -47,9 +47,8 @@ ModelChoice writerChoice(const LocalWriterOption& writer) {
     switch (writer.kind.kind) {
         case LocalWriterOption::Kind::Case::ollama: return {AIProvider::ollama, writer.kind.value};
         case LocalWriterOption::Kind::Case::embedded: return {AIProvider::embeddedLlama, writer.kind.value};
-        case LocalWriterOption::Kind::Case::systemBuiltIn: return {AIProvider::systemLanguageModel, "system"};
     }
-    return {AIProvider::systemLanguageModel, "system"};
+    return {AIProvider::embeddedLlama, writer.kind.value};
 }
 
 std::vector<PrivateSetupStep> steps(const LocalAIPlan& plan, const std::optional<LocalWriterOption>& writer) {
@@ -78,7 +77,6 @@ std::vector<PrivateSetupStep> steps(const LocalAIPlan& plan, const std::optional
             steps.push_back(step(kind(Case::embeddedModel, {}, value, writer->downloadGB),
                                  modelTitle(EmbeddedLlamaRuntime::shortName(writer->displayName), *writer)));
             break;
-        case LocalWriterOption::Kind::Case::systemBuiltIn: break;
     }
     steps.push_back(step(kind(Case::verify, writerChoice(*writer)), "Write a short test note on this computer"));
     return steps;

@@ -1,7 +1,8 @@
 // The calendar source of an event or account, kept as its text (an open set): "google",
-// "microsoft", "eventKit" (this computer's own calendars) or any other text, kept exactly.
-// Stored as a bare JSON string, in the calendar settings document and the meeting's calendar
-// snapshot. A plain value: any thread.
+// "microsoft", "eventKit" (the calendar folder on this computer, localCalendar; the text earlier
+// libraries stored, kept so they read back) or any other text, kept exactly. Stored as a bare
+// JSON string, in the calendar settings document and the meeting's calendar snapshot. A plain
+// value: any thread.
 #pragma once
 
 #include "core/json/OpenKind.h"
@@ -14,7 +15,7 @@ struct CalendarProviderKind : OpenKind<CalendarProviderKind> {
     using OpenKind::OpenKind;
     static const CalendarProviderKind google;
     static const CalendarProviderKind microsoft;
-    static const CalendarProviderKind eventKit;
+    static const CalendarProviderKind localCalendar;
 
     // "Google Calendar", "Outlook", "Calendar on this computer"; any other kind shows its text.
     std::string_view displayName() const {
@@ -33,6 +34,6 @@ struct CalendarProviderKind : OpenKind<CalendarProviderKind> {
 
 inline const CalendarProviderKind CalendarProviderKind::google{"google"};
 inline const CalendarProviderKind CalendarProviderKind::microsoft{"microsoft"};
-inline const CalendarProviderKind CalendarProviderKind::eventKit{"eventKit"};
+inline const CalendarProviderKind CalendarProviderKind::localCalendar{"eventKit"};
 
 }  // namespace nolt

@@ -17,8 +17,6 @@ using TrackState = CaptureHealth::TrackState;
 
 // The first seconds of a run, and of a run just resumed, in which nothing counts as stalled.
 constexpr double kGraceSeconds = 5;
-// How long both tracks may be quiet before the warning.
-constexpr double kBothQuietSeconds = 30;
 
 constexpr std::array<WarningKind, 11> kWarningKinds = {
     WarningKind::streamError,       WarningKind::droppedBuffers,    WarningKind::clockRestart,
@@ -82,7 +80,7 @@ std::optional<CaptureHealth::WarningKind> CaptureHealth::warningKind(std::option
     if (lastSystemAt && now - *lastSystemAt > staleAfter) return WarningKind::systemStalled;
     if (systemBuffers == 0) return WarningKind::systemMissing;
     if (systemLevel && microphoneLevel && quiet(*systemLevel) && quiet(*microphoneLevel) &&
-        now - lastAudibleAt.value_or(startedAt) > kBothQuietSeconds) {
+        now - lastAudibleAt.value_or(startedAt) > bothQuietAfter) {
         return WarningKind::bothQuiet;
     }
     if (isSystemDigitallySilent(now)) return WarningKind::systemSilent;
@@ -98,14 +96,17 @@ std::optional<std::string> CaptureHealth::warning(std::optional<Timestamp> at) c
             return fmt::format("{} audio buffer(s) could not be written.", droppedBuffers);
         case WarningKind::clockRestart:
             return "Audio timing restarted. Nolt saved a new segment; review the recording for a gap.";
-        case WarningKind::microphoneStalled: return "No microphone buffers received for over 5 seconds.";
+        case WarningKind::microphoneStalled:
+            return fmt::format("No microphone buffers received for over {} seconds.", staleAfter);
         case WarningKind::microphoneMissing: return "No microphone buffers received yet. Check microphone access.";
         case WarningKind::systemNotRecorded: return "System audio isn't being recorded — only your microphone.";
         case WarningKind::systemNotArriving: return systemAudioIssue.value_or("System audio isn't arriving.");
-        case WarningKind::systemStalled: return "No system-audio buffers received for over 5 seconds.";
+        case WarningKind::systemStalled:
+            return fmt::format("No system-audio buffers received for over {} seconds.", staleAfter);
         case WarningKind::systemMissing: return "No system-audio buffers received yet. Check system audio access.";
         case WarningKind::bothQuiet:
-            return "Both audio tracks have been quiet for over 30 seconds. Test the meeting audio.";
+            return fmt::format("Both audio tracks have been quiet for over {} seconds. Test the meeting audio.",
+                               bothQuietAfter);
         case WarningKind::systemSilent:
             return "System audio went completely silent over a minute ago while your microphone still hears sound. If "
                    "the call is still going, check that it plays through this computer and that Nolt is still allowed to "

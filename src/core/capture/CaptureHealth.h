@@ -26,6 +26,8 @@ struct CaptureHealth {
     static constexpr double staleAfter = 5;
     // How long a present but quiet track may stay quiet before its state turns quiet.
     static constexpr double quietAfter = 10;
+    // How long both tracks may be quiet before the warning.
+    static constexpr double bothQuietAfter = 30;
     // How long system audio may stay exactly zero.
     static constexpr double digitalSilenceSeconds = 60;
 

@@ -4,6 +4,7 @@
 #include "core/speakers/ContinuityPerson.h"
 #include "core/speakers/MeetingSpeakers.h"
 #include "core/text/CaseMapping.h"
+#include "core/text/CountText.h"
 #include "core/text/Normalization.h"
 #include "core/text/Whitespace.h"
 #include "core/transcript/TranscriptTimeline.h"
@@ -106,8 +107,10 @@ bool recordingKept(const Meeting& meeting, const UUID& recording) {
 }  // namespace
 
 std::string ValidationError::message() const {
-    return "Use a name up to 100 characters, at most 20 aliases, and notes up to 4,000 characters. Conversation "
-           "links must be unique.";
+    return "Use a name up to " + std::to_string(ContinuityPerson::kMaximumNameCharacters) + " characters, at most " +
+           std::to_string(ContinuityPerson::kMaximumAliases) + " aliases, and notes up to " +
+           CountText::grouped(ContinuityPerson::kMaximumNotesCharacters) +
+           " characters. Conversation links must be unique.";
 }
 
 std::string nameKey(std::string_view text) {

@@ -3,6 +3,7 @@
 #include "core/base/UUID.h"
 #include "core/storage/ContainedFile.h"
 #include "core/storage/FileNameParts.h"
+#include "core/text/ByteCountText.h"
 #include "core/text/CaseMapping.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ std::string AttachmentError::message() const {
     switch (code) {
         case Code::unsupportedType: return "Choose a PDF, presentation, document, spreadsheet, text file, or image.";
         case Code::unavailable: return "The file is missing, empty, or is a document package Nolt cannot copy yet.";
-        case Code::tooLarge: return "This file exceeds the 500 MB attachment limit.";
+        case Code::tooLarge: return "This file exceeds the " + ByteCountText::file(maximumBytes) + " attachment limit.";
         case Code::unsafePath: return "The attachment path is unsafe. Nothing was imported.";
         case Code::fileSystem: return fileError ? fileError->message() : "Nolt could not copy the attachment.";
     }

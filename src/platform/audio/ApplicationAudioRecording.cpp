@@ -16,6 +16,11 @@ void ApplicationAudioRecording::start() {
             queue_.async([this, stream = event.stream] { attach(stream); });
         else if (event.kind == AudioEvent::Kind::playbackStreamRemoved)
             queue_.async([this, stream = event.stream] { detach(stream); });
+        else if (event.kind == AudioEvent::Kind::playbackStreamMoved)
+            queue_.async([this, stream = event.stream] {
+                detach(stream);
+                attach(stream);
+            });
     });
     queue_.sync([this] {
         for (const AudioStreamInfo& stream : system_.playbackStreams()) attach(stream.index);

@@ -1,6 +1,8 @@
 // Records what one application plays, and nothing else on the same output: one monitor
 // recording per playback stream of that application, opened for the streams it has now and
-// again for each stream it opens later; a stream that ends is let go. Blocks carry the index of
+// again for each stream it opens later; a stream that ends is let go. A stream moved to another
+// output is attached afresh (the server ends a stream's monitor when the stream moves), or let
+// go when it no longer belongs to the application's output. Blocks carry the index of
 // the playback stream they come from, since the application may play several at once (mixing
 // them into one track is the capture engine's work).
 //

@@ -27,13 +27,14 @@ std::string flatpakID(const pa_proplist* properties) {
     return id.empty() ? property(properties, "application.flatpak.id") : id;
 }
 
-AudioStreamInfo streamInfo(std::uint32_t index, const pa_proplist* properties, bool corked) {
+AudioStreamInfo streamInfo(std::uint32_t index, const pa_proplist* properties, bool corked, std::string output) {
     AudioStreamInfo info{index,
                          std::nullopt,
                          property(properties, PA_PROP_APPLICATION_PROCESS_BINARY),
                          property(properties, PA_PROP_APPLICATION_NAME),
                          flatpakID(properties),
-                         corked};
+                         corked,
+                         std::move(output)};
     const std::string pid = property(properties, PA_PROP_APPLICATION_PROCESS_ID);
     pid_t value = 0;
     const auto [end, error] = std::from_chars(pid.data(), pid.data() + pid.size(), value);
@@ -364,10 +365,15 @@ void PulseAudioSystem::serverChanged(pa_context* context, pa_subscription_event_
                     announce = system->connected_;
                 }
                 if (announce && input) system->send({AudioEvent::Kind::inputDeviceRemoved, index, input->bus});
+            } else if (sink) {
+                if (pa_operation* described =
+                        pa_context_get_sink_info_by_index(context, index, &PulseAudioSystem::sinkInfo, self))
+                    pa_operation_unref(described);
+                // PipeWire's pulse server does not always announce a stream it moved to another
+                // sink, but the sinks it moved between change: their streams are described again.
+                operation = pa_context_get_sink_input_info_list(context, &PulseAudioSystem::sinkInputInfo, self);
             } else {
-                operation =
-                    sink ? pa_context_get_sink_info_by_index(context, index, &PulseAudioSystem::sinkInfo, self)
-                         : pa_context_get_source_info_by_index(context, index, &PulseAudioSystem::sourceInfo, self);
+                operation = pa_context_get_source_info_by_index(context, index, &PulseAudioSystem::sourceInfo, self);
             }
             break;
         }
@@ -442,34 +448,48 @@ void PulseAudioSystem::sourceInfo(pa_context*, const pa_source_info* info, int l
     pa_threaded_mainloop_signal(system->loop_, 0);
 }
 
-template <class Info, std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, AudioEvent::Kind added>
-void PulseAudioSystem::streamArrived(pa_context*, const Info* info, int last, void* self) {
+std::string PulseAudioSystem::sinkName(std::uint32_t index) const {
+    MutexLock cache(cacheMutex_);
+    const auto found = sinks_.find(index);
+    return found == sinks_.end() ? std::string() : found->second.name;
+}
+
+// A move to another sink arrives as a change of the stream, described afresh.
+void PulseAudioSystem::sinkInputInfo(pa_context*, const pa_sink_input_info* info, int last, void* self) {
     auto* system = static_cast<PulseAudioSystem*>(self);
-    if (info && !last) system->learn(streams, streamInfo(info->index, info->proplist, info->corked != 0), added);
+    if (info && !last)
+        system->learn(&PulseAudioSystem::playback_,
+                      streamInfo(info->index, info->proplist, info->corked != 0, system->sinkName(info->sink)),
+                      AudioEvent::Kind::playbackStreamAdded);
     pa_threaded_mainloop_signal(system->loop_, 0);
 }
 
-void PulseAudioSystem::sinkInputInfo(pa_context* context, const pa_sink_input_info* info, int last, void* self) {
-    streamArrived<pa_sink_input_info, &PulseAudioSystem::playback_, AudioEvent::Kind::playbackStreamAdded>(
-        context, info, last, self);
-}
-
-void PulseAudioSystem::sourceOutputInfo(pa_context* context, const pa_source_output_info* info, int last, void* self) {
-    streamArrived<pa_source_output_info, &PulseAudioSystem::recording_, AudioEvent::Kind::recordingStreamAdded>(
-        context, info, last, self);
+void PulseAudioSystem::sourceOutputInfo(pa_context*, const pa_source_output_info* info, int last, void* self) {
+    auto* system = static_cast<PulseAudioSystem*>(self);
+    if (info && !last)
+        system->learn(&PulseAudioSystem::recording_, streamInfo(info->index, info->proplist, info->corked != 0, {}),
+                      AudioEvent::Kind::recordingStreamAdded);
+    pa_threaded_mainloop_signal(system->loop_, 0);
 }
 
 void PulseAudioSystem::learn(std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, AudioStreamInfo info,
                              AudioEvent::Kind kind) {
     bool added = false;
+    bool moved = false;
     bool announce = false;
     const std::uint32_t index = info.index;
     {
         MutexLock cache(cacheMutex_);
-        added = (this->*streams).insert_or_assign(index, std::move(info)).second;
+        auto& known = this->*streams;
+        const auto found = known.find(index);
+        added = found == known.end();
+        moved = !added && found->second.output != info.output;
+        known.insert_or_assign(index, std::move(info));
         announce = connected_;
     }
-    if (added && announce) send({kind, index});
+    if (!announce) return;
+    if (added) send({kind, index});
+    if (moved) send({AudioEvent::Kind::playbackStreamMoved, index});
 }
 
 void PulseAudioSystem::forget(std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, std::uint32_t index,

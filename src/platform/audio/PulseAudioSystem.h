@@ -65,12 +65,12 @@ private:
     static void sourceInfo(pa_context* context, const pa_source_info* info, int last, void* self);
     static void sinkInputInfo(pa_context* context, const pa_sink_input_info* info, int last, void* self);
     static void sourceOutputInfo(pa_context* context, const pa_source_output_info* info, int last, void* self);
-    // A playback stream (sink input) or a recording stream (source output) was described.
-    template <class Info, std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, AudioEvent::Kind added>
-    static void streamArrived(pa_context* context, const Info* info, int last, void* self);
+    // The id of the sink with this index; empty when the cache does not know it.
+    std::string sinkName(std::uint32_t index) const;
 
     // Change one of the stream maps under the cache lock (named by member: a reference to it
-    // would be taken before the lock is).
+    // would be taken before the lock is). learn() announces a new stream as `kind`, and a known
+    // one whose output changed as playbackStreamMoved (only playback streams name one).
     void forget(std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, std::uint32_t index,
                 AudioEvent::Kind kind);
     void learn(std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, AudioStreamInfo info,

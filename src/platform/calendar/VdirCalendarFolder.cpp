@@ -107,8 +107,8 @@ struct Reader {
     }
 };
 
-EventKitEventSnapshot::Participant participant(icalproperty* property, const char* address) {
-    EventKitEventSnapshot::Participant person;
+LocalCalendarEventSnapshot::Participant participant(icalproperty* property, const char* address) {
+    LocalCalendarEventSnapshot::Participant person;
     if (address) person.url = address;
     if (icalparameter* cn = icalproperty_get_first_parameter(property, ICAL_CN_PARAMETER)) {
         if (const char* name = icalparameter_get_cn(cn)) person.name = name;
@@ -126,14 +126,14 @@ EventKitEventSnapshot::Participant participant(icalproperty* property, const cha
         }
     }
     // Without CUTYPE a participant is an individual (RFC 5545).
-    person.kind = EventKitEventSnapshot::Participant::Kind::person;
+    person.kind = LocalCalendarEventSnapshot::Participant::Kind::person;
     if (icalparameter* type = icalproperty_get_first_parameter(property, ICAL_CUTYPE_PARAMETER)) {
         switch (icalparameter_get_cutype(type)) {
-            case ICAL_CUTYPE_INDIVIDUAL: person.kind = EventKitEventSnapshot::Participant::Kind::person; break;
-            case ICAL_CUTYPE_ROOM: person.kind = EventKitEventSnapshot::Participant::Kind::room; break;
-            case ICAL_CUTYPE_RESOURCE: person.kind = EventKitEventSnapshot::Participant::Kind::resource; break;
-            case ICAL_CUTYPE_GROUP: person.kind = EventKitEventSnapshot::Participant::Kind::group; break;
-            default: person.kind = EventKitEventSnapshot::Participant::Kind::unknown; break;
+            case ICAL_CUTYPE_INDIVIDUAL: person.kind = LocalCalendarEventSnapshot::Participant::Kind::person; break;
+            case ICAL_CUTYPE_ROOM: person.kind = LocalCalendarEventSnapshot::Participant::Kind::room; break;
+            case ICAL_CUTYPE_RESOURCE: person.kind = LocalCalendarEventSnapshot::Participant::Kind::resource; break;
+            case ICAL_CUTYPE_GROUP: person.kind = LocalCalendarEventSnapshot::Participant::Kind::group; break;
+            default: person.kind = LocalCalendarEventSnapshot::Participant::Kind::unknown; break;
         }
     }
     return person;
@@ -145,8 +145,8 @@ std::optional<std::string> text(const char* value) {
 }
 
 // Everything of the event but its times.
-EventKitEventSnapshot describe(icalcomponent* event, const Calendar& calendar, const std::string& uid) {
-    EventKitEventSnapshot snapshot;
+LocalCalendarEventSnapshot describe(icalcomponent* event, const Calendar& calendar, const std::string& uid) {
+    LocalCalendarEventSnapshot snapshot;
     snapshot.itemID = uid;
     snapshot.externalIdentifier = uid;
     snapshot.calendarID = calendar.id;
@@ -199,7 +199,7 @@ bool overlaps(Timestamp start, double length, Timestamp from, Timestamp to) {
 
 // Each VEVENT's occurrences, the changed ones (RECURRENCE-ID) in place of the series' own.
 void addEventsOfFile(icalcomponent* root, const Calendar& calendar, Timestamp from, Timestamp to, const TimeZone& local,
-                     std::vector<EventKitEventSnapshot>& out) {
+                     std::vector<LocalCalendarEventSnapshot>& out) {
     icalcomponent* vcalendar = icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT ? root : nullptr;
     const Reader reader{vcalendar, local};
     std::vector<icalcomponent*> components;
@@ -221,7 +221,7 @@ void addEventsOfFile(icalcomponent* root, const Calendar& calendar, Timestamp fr
             changed[uid].insert(*at);
         }
     }
-    std::vector<EventKitEventSnapshot> found;
+    std::vector<LocalCalendarEventSnapshot> found;
     for (icalcomponent* event : components) {
         const char* uidText = icalcomponent_get_uid(event);
         const std::string uid = uidText ? uidText : "";
@@ -233,7 +233,7 @@ void addEventsOfFile(icalcomponent* root, const Calendar& calendar, Timestamp fr
         const bool repeats = !isChange && (rule || rdate);
         auto add = [&](Timestamp start) {
             if (!overlaps(start, span->length, from, to)) return;
-            EventKitEventSnapshot snapshot = describe(event, calendar, uid);
+            LocalCalendarEventSnapshot snapshot = describe(event, calendar, uid);
             snapshot.start = start;
             snapshot.end = start + span->length;
             snapshot.isAllDay = span->isDate;
@@ -284,8 +284,8 @@ void addEventsOfFile(icalcomponent* root, const Calendar& calendar, Timestamp fr
             if (!skipped.contains(start)) add(start);
         }
     }
-    std::ranges::stable_sort(found, {}, &EventKitEventSnapshot::start);
-    for (EventKitEventSnapshot& snapshot : found) out.push_back(std::move(snapshot));
+    std::ranges::stable_sort(found, {}, &LocalCalendarEventSnapshot::start);
+    for (LocalCalendarEventSnapshot& snapshot : found) out.push_back(std::move(snapshot));
 }
 
 }  // namespace
@@ -304,16 +304,16 @@ std::expected<std::vector<Calendar>, ReadError> calendars(FileSystem& files, con
     return found;
 }
 
-std::expected<std::vector<EventKitEventSnapshot>, ReadError> events(FileSystem& files,
-                                                                    const std::vector<Calendar>& calendars,
-                                                                    Timestamp start, Timestamp end,
-                                                                    const TimeZone& zone, EventCache* cache) {
+std::expected<std::vector<LocalCalendarEventSnapshot>, ReadError> events(FileSystem& files,
+                                                                         const std::vector<Calendar>& calendars,
+                                                                         Timestamp start, Timestamp end,
+                                                                         const TimeZone& zone, EventCache* cache) {
     EventCache unused;
     EventCache& kept = cache ? *cache : unused;
     const MutexLock cached(kept.lock);
     const MutexLock held(libicalLock());
     icalerror_set_errors_are_fatal(0);
-    std::vector<EventKitEventSnapshot> out;
+    std::vector<LocalCalendarEventSnapshot> out;
     std::map<std::string, EventCache::Entry, std::less<>> read;
     for (const Calendar& calendar : calendars) {
         const fs::path folder(calendar.id);

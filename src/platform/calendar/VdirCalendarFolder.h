@@ -17,7 +17,7 @@
 
 #include "core/base/Mutex.h"
 #include "core/base/Timestamp.h"
-#include "core/calendar/EventKitEventSnapshot.h"
+#include "core/calendar/LocalCalendarEventSnapshot.h"
 #include "core/files/FileSystem.h"
 #include "core/text/TimeZone.h"
 
@@ -57,7 +57,7 @@ public:
         Timestamp start;
         Timestamp end;
         std::string zone;
-        std::vector<EventKitEventSnapshot> events;
+        std::vector<LocalCalendarEventSnapshot> events;
     };
 
     Mutex lock;
@@ -68,9 +68,10 @@ public:
 // name, then start. An event of no length counts when it starts inside the interval. With a
 // cache, files unchanged since the cache's last read for the same interval and zone are not
 // read again.
-std::expected<std::vector<EventKitEventSnapshot>, ReadError> events(FileSystem& files,
-                                                                    const std::vector<Calendar>& calendars,
-                                                                    Timestamp start, Timestamp end,
-                                                                    const TimeZone& zone, EventCache* cache = nullptr);
+std::expected<std::vector<LocalCalendarEventSnapshot>, ReadError> events(FileSystem& files,
+                                                                         const std::vector<Calendar>& calendars,
+                                                                         Timestamp start, Timestamp end,
+                                                                         const TimeZone& zone,
+                                                                         EventCache* cache = nullptr);
 
 }  // namespace nolt::VdirCalendarFolder

@@ -1,5 +1,5 @@
 // What the app hands to the person's desktop: a link to open in its own app, a file to show in
-// the file manager, an item for the Trash, text for the clipboard.
+// the file manager, an item for the Trash, text for the clipboard, a look at its sound settings.
 //
 // Threads: main thread only.
 #pragma once
@@ -15,6 +15,9 @@ namespace nolt {
 
 class Desktop {
 public:
+    // The page of the sound settings to show: the recording devices or the playback devices.
+    enum class SoundPage { input, output };
+
     virtual ~Desktop() = default;
 
     // Opens `url` with the desktop's app for it (the browser for a web link, the mail app for
@@ -35,6 +38,9 @@ public:
     [[nodiscard]] virtual std::expected<std::filesystem::path, FileError> trash(const std::filesystem::path& path) = 0;
     // Puts `text` on the clipboard.
     virtual void copyText(std::string_view text) = 0;
+    // Opens the desktop's sound settings, at `page` where its app can; false when no sound
+    // settings app could be started.
+    virtual bool openSoundSettings(SoundPage page) = 0;
 };
 
 }  // namespace nolt

@@ -23,9 +23,13 @@ public:
 
     // The secret, or notFound when no item exists for the pair.
     virtual Task<std::expected<std::string, KeyStoreError>> read(std::string service, std::string account) = 0;
-    // Creates the item, or replaces the secret of the one that exists: never two items.
-    virtual Task<std::expected<void, KeyStoreError>> write(std::string service, std::string account,
-                                                           std::string secret) = 0;
+    // Creates the item, or replaces the secret of the one that exists: never two items. `label`
+    // is what the person sees for the item in the keyring's own window; empty: the store's own.
+    virtual Task<std::expected<void, KeyStoreError>> write(std::string service, std::string account, std::string secret,
+                                                           std::string label) = 0;
+    Task<std::expected<void, KeyStoreError>> write(std::string service, std::string account, std::string secret) {
+        return write(std::move(service), std::move(account), std::move(secret), std::string());
+    }
     // The accounts that have an item under the service, in no particular order.
     virtual Task<std::expected<std::vector<std::string>, KeyStoreError>> list(std::string service) = 0;
     // Removes the item; removing one that does not exist succeeds.

@@ -133,18 +133,18 @@ std::string schemaName() { return std::string(BundleIdentifier::value); }
 }
 
 [[nodiscard]] std::expected<void, KeyStoreError> store(const std::string& service, const std::string& account,
-                                                       const std::string& secret) {
+                                                       const std::string& secret, const std::string& label) {
     auto connection = connect();
     if (!connection) return std::unexpected(connection.error());
     const auto attributes = attributesOf(service, account);
     std::unique_ptr<SecretValue, ValueUnref> value(
         secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "application/octet-stream"));
     // What the person sees in Passwords and Keys.
-    const std::string label = "Nolt: " + account + " (" + service + ")";
+    const std::string shown = label.empty() ? "Nolt: " + account + " (" + service + ")" : label;
     GError* raw = nullptr;
     const gboolean stored =
         secret_service_store_sync(connection->get(), &schema(), attributes.get(), SECRET_COLLECTION_DEFAULT,
-                                  label.c_str(), value.get(), nullptr, &raw);
+                                  shown.c_str(), value.get(), nullptr, &raw);
     ErrorPointer error(raw);
     if (!stored) return std::unexpected(error ? errorOf(error.get()) : KeyStoreError::of(Kind::failed));
     return {};

@@ -17,8 +17,9 @@ namespace nolt::SecretServiceCalls {
 std::string schemaName();
 
 [[nodiscard]] std::expected<std::string, KeyStoreError> lookup(const std::string& service, const std::string& account);
+// `label` empty: "Nolt: <account> (<service>)".
 [[nodiscard]] std::expected<void, KeyStoreError> store(const std::string& service, const std::string& account,
-                                                       const std::string& secret);
+                                                       const std::string& secret, const std::string& label);
 // The account attribute of every item under the service, locked ones included.
 [[nodiscard]] std::expected<std::vector<std::string>, KeyStoreError> accounts(const std::string& service);
 [[nodiscard]] std::expected<void, KeyStoreError> clear(const std::string& service, const std::string& account);

@@ -28,10 +28,9 @@ Task<std::expected<std::vector<std::string>, KeyStoreError>> SecretServiceKeySto
 }
 
 Task<std::expected<void, KeyStoreError>> SecretServiceKeyStore::write(std::string service, std::string account,
-                                                                      std::string secret) {
-    auto call = [service = std::move(service), account = std::move(account), secret = std::move(secret)] {
-        return SecretServiceCalls::store(service, account, secret);
-    };
+                                                                      std::string secret, std::string label) {
+    auto call = [service = std::move(service), account = std::move(account), secret = std::move(secret),
+                 label = std::move(label)] { return SecretServiceCalls::store(service, account, secret, label); };
     auto result = co_await runOn(queue_, std::move(call));
     co_return result;
 }

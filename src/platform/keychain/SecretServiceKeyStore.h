@@ -19,8 +19,9 @@ public:
     SecretServiceKeyStore();
 
     Task<std::expected<std::string, KeyStoreError>> read(std::string service, std::string account) override;
-    Task<std::expected<void, KeyStoreError>> write(std::string service, std::string account,
-                                                   std::string secret) override;
+    using KeyStore::write;
+    Task<std::expected<void, KeyStoreError>> write(std::string service, std::string account, std::string secret,
+                                                   std::string label) override;
     Task<std::expected<std::vector<std::string>, KeyStoreError>> list(std::string service) override;
     Task<std::expected<void, KeyStoreError>> remove(std::string service, std::string account) override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace nolt::SystemVersion {
@@ -32,29 +33,44 @@ std::string padded(std::string_view version) {
     return parts[0] + "." + parts[1] + "." + parts[2];
 }
 
-}  // namespace
-
-std::string fromOSRelease(std::string_view text) {
-    constexpr std::string_view key = "VERSION_ID=";
+// The unquoted value of `key` ("VERSION_ID=") in an os-release text; none without the key.
+std::optional<std::string_view> value(std::string_view text, std::string_view key) {
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         const std::string_view line = text.substr(start, end - start);
-        if (line.starts_with(key)) return padded(unquoted(line.substr(key.size())));
+        if (line.starts_with(key)) return unquoted(line.substr(key.size()));
         start = end + 1;
     }
-    return "0.0.0";
+    return std::nullopt;
 }
 
-std::string current() {
+// This system's os-release text; empty when neither file can be read.
+std::string osRelease() {
     for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
         std::ifstream file(path);
         if (!file) continue;
         std::ostringstream text;
         text << file.rdbuf();
-        return fromOSRelease(text.str());
+        return text.str();
     }
-    return "0.0.0";
+    return {};
 }
+
+}  // namespace
+
+std::string fromOSRelease(std::string_view text) {
+    const std::optional<std::string_view> version = value(text, "VERSION_ID=");
+    return version ? padded(*version) : std::string("0.0.0");
+}
+
+std::string nameFromOSRelease(std::string_view text) {
+    const std::optional<std::string_view> name = value(text, "PRETTY_NAME=");
+    return name ? std::string(*name) : std::string("Linux");
+}
+
+std::string current() { return fromOSRelease(osRelease()); }
+
+std::string currentName() { return nameFromOSRelease(osRelease()); }
 
 }  // namespace nolt::SystemVersion

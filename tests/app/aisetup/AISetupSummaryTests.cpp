@@ -7,6 +7,7 @@
 
 #include "app/aisetup/AISetupPath.h"
 #include "app/aisetup/AISetupSummary.h"
+#include "core/json/JSONDocument.h"
 
 namespace nolt {
 namespace {
@@ -63,6 +64,18 @@ TEST(AISetupSummary, TheCardReadsBothNamesAndTheBoundaryAndAnEmptyModelIsKept) {
     EXPECT_EQ(summary.accessibleLabel(),
               "Transcription: Ollama  on this computer · Notes: Claude subscription · "
               "Audio never leaves this computer; note text goes to Anthropic");
+}
+
+// A choice a newer version stored, of a provider this one does not know, is named by its text,
+// not as the provider this version reads in its place.
+TEST(AISetupSummary, AProviderOfANewerVersionIsNamedByItsStoredText) {
+    const std::expected<JSONDocument, JSONError> stored =
+        JSONDocument::parse(R"({"provider": "Some later engine", "model": "x"})");
+    ASSERT_TRUE(stored);
+    const std::expected<ModelChoice, JSONError> newer = ModelChoice::fromJSON(stored->root());
+    ASSERT_TRUE(newer);
+    EXPECT_EQ(AISetupSummary::transcriptionName(*newer), "Some later engine");
+    EXPECT_EQ(AISetupSummary::writingName(*newer, builtIn), "Some later engine");
 }
 
 TEST(AISetupPaths, EachWritingProviderBelongsToOnePath) {

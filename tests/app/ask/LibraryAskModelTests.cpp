@@ -92,7 +92,7 @@ TEST_F(LibraryAskModelTest, TheQuestionsLengthIsCountedInCharacters) {
         ask->editQuestion(c.question);
         request();
         EXPECT_EQ(kind() == Kind::failed, c.tooLong) << Graphemes::count(c.question);
-        EXPECT_EQ(ask->written.get().message == LibraryAskModel::questionTooLong, c.tooLong);
+        EXPECT_EQ(ask->written.get().message == LibraryAskModel::questionTooLong(), c.tooLong);
     }
     ask->clearWrittenAnswer();
     ask->editQuestion("   \n");

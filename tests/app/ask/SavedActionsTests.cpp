@@ -67,7 +67,7 @@ TEST(SavedActionTest, ValidationCountsTrimmedCharacters) {
         const std::expected<SavedAction, std::string> checked = action.validated();
         EXPECT_EQ(checked.has_value(), c.valid) << c.what;
         if (!checked) {
-            EXPECT_EQ(checked.error(), SavedAction::invalid);
+            EXPECT_EQ(checked.error(), SavedAction::invalid());
         }
     }
     SavedAction spaced = mine("  Budget  ");

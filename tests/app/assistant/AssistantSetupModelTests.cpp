@@ -19,15 +19,18 @@ namespace fs = std::filesystem;
 
 class AssistantSetupModelTest : public ::testing::Test {
 protected:
+    AssistantSetupModel::Needs needs() {
+        return {.loop = loop,
+                .workers = workers,
+                .files = files,
+                .libraryRoot = home / "library",
+                .programFolder = home / "bin",
+                .home = home,
+                .desktop = desktop};
+    }
     // Adds Nolt to Codex CLI's configuration and gives the sentence the sheet shows.
     std::string addToCodex() {
-        AssistantSetupModel model({.loop = loop,
-                                   .workers = workers,
-                                   .files = files,
-                                   .libraryRoot = home / "library",
-                                   .programFolder = home / "bin",
-                                   .home = home,
-                                   .desktop = desktop});
+        AssistantSetupModel model(needs());
         model.choose(AssistantSetup::Client::codex);
         model.writeConfiguration();
         return model.written().get();
@@ -75,6 +78,41 @@ TEST_F(AssistantSetupModelTest, ALinkThatLeadsNowhereIsLeftAsItIsWithTheReason) 
     ASSERT_TRUE(fs::is_symlink(config));
     EXPECT_EQ(fs::read_symlink(config), scratch / "unmounted" / "codex.toml");
     EXPECT_FALSE(fs::exists(scratch / "unmounted"));
+}
+
+TEST_F(AssistantSetupModelTest, EachClientSaysWhatNoltEditsAndOnlyClaudeDesktopThatItEditsNothing) {
+    const std::vector<std::pair<AssistantSetup::Client, std::string>> cases{
+        {AssistantSetup::Client::claudeDesktop, "Nolt never edits other apps' settings for you."},
+        // Its setup is a command the person runs, which does edit Claude Code's settings.
+        {AssistantSetup::Client::claudeCode, ""},
+        {AssistantSetup::Client::codex,
+         "Nolt edits only ~/.codex/config.toml, keeping every other entry there and a copy of the earlier file."},
+        {AssistantSetup::Client::cursor,
+         "Nolt edits only ~/.cursor/mcp.json, keeping every other entry there and a copy of the earlier file."},
+    };
+    AssistantSetupModel model(needs());
+    for (const auto& [client, caption] : cases) {
+        model.choose(client);
+        EXPECT_EQ(model.editCaption(), caption) << AssistantSetup::identifier(client);
+    }
+}
+
+TEST_F(AssistantSetupModelTest, TheSetupWarnsOfAHelperThatIsMissingOrWillMoveAway) {
+    const auto executable = [](const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        writeFile(file, "#!/bin/sh\n");
+        fs::permissions(file, fs::perms::owner_all);
+    };
+    if (access("/usr/local/bin/nolt-mcp", X_OK) == 0)
+        GTEST_SKIP() << "an installed nolt-mcp stands in for a missing one";
+    EXPECT_EQ(AssistantSetupModel(needs()).locationWarning(), AssistantSetup::reinstallWarning);
+    executable(home / "bin" / "nolt-mcp");
+    EXPECT_EQ(AssistantSetupModel(needs()).locationWarning(), "");
+
+    AssistantSetupModel::Needs downloaded = needs();
+    downloaded.programFolder = home / "Downloads" / "Nolt";
+    executable(downloaded.programFolder / "nolt-mcp");
+    EXPECT_EQ(AssistantSetupModel(downloaded).locationWarning(), AssistantSetup::moveWarning);
 }
 
 }  // namespace

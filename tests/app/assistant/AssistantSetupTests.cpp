@@ -183,5 +183,37 @@ TEST(AssistantSetup, CodexConfigurationRefusesAFileItCannotEditSafely) {
               "The file is not valid TOML: ");
 }
 
+TEST(AssistantSetup, AHelperPathThatWillNotKeepWorkingIsWarnedOf) {
+    const std::filesystem::path home = "/home/ana";
+    const auto usbStick = [](std::string_view path) -> std::optional<std::string> {
+        if (path.starts_with("/media/ana/STICK/")) return "/media/ana/STICK";
+        return std::nullopt;
+    };
+    const std::string move(AssistantSetup::moveWarning);
+    const std::string reinstall(AssistantSetup::reinstallWarning);
+    struct Case {
+        std::string helper;
+        bool executable;
+        std::optional<std::string> warning;
+    };
+    const std::vector<Case> cases{
+        {"/tmp/.mount_NoltAb12/usr/bin/nolt-mcp", true, move},
+        {"/media/ana/STICK/Nolt/nolt-mcp", true, move},
+        {"/home/ana/Downloads/Nolt/nolt-mcp", true, move},
+        // Moving would not help a copy that lacks its helper.
+        {"/home/ana/Applications/Nolt/nolt-mcp", false, reinstall},
+        {"/usr/lib/nolt/nolt-mcp", false, reinstall},
+        {"/home/ana/Desktop/Nolt/nolt-mcp", true, std::nullopt},
+        {"/home/ana/.local/bin/nolt-mcp", true, std::nullopt},
+        {"/media/ana/Data/nolt-mcp", true, std::nullopt},
+        {"/opt/nolt/nolt-mcp", true, std::nullopt},
+    };
+    for (const Case& each : cases) {
+        const std::optional<std::string_view> said =
+            AssistantSetup::locationWarning(each.helper, home, each.executable, usbStick);
+        EXPECT_EQ(said ? std::optional<std::string>(*said) : std::nullopt, each.warning) << each.helper;
+    }
+}
+
 }  // namespace
 }  // namespace nolt::test

@@ -118,6 +118,18 @@ TEST_F(MeetingIntentServiceTest, StartNotesOpensTheSetupOrSaysWhyItCannotStart) 
     EXPECT_EQ(store->meetings().get().size(), 2u);
 }
 
+// A recording runs whose meeting has left the library: there is nothing to join, and a new
+// meeting could not record either, so the request is refused rather than claimed as taken.
+TEST_F(MeetingIntentServiceTest, StartNotesIsRefusedWhileARecordingRunsWhoseMeetingIsGone) {
+    rememberCurrentChoice();
+    model->activeID.set(UUID::random());
+    const Answer refused = intents->startNotes("Later");
+    EXPECT_EQ(refused.refusal, "Nolt is already recording.");
+    EXPECT_TRUE(refused.meetings.empty());
+    EXPECT_TRUE(store->meetings().get().empty());
+    model->activeID.set(std::nullopt);
+}
+
 TEST_F(MeetingIntentServiceTest, RecentMeetingsAreTheNewestWithoutTheDemo) {
     EXPECT_EQ(awaited(intents->recentMeetings(10)).dialog, "No meetings in your library.");
     const UUID first = *shell->createDraft();

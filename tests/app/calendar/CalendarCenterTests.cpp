@@ -27,7 +27,7 @@ namespace {
 
 class ScriptedSource final : public CalendarProvider {
 public:
-    explicit ScriptedSource(CalendarProviderKind kind = CalendarProviderKind::eventKit) : kind_(std::move(kind)) {}
+    explicit ScriptedSource(CalendarProviderKind kind = CalendarProviderKind::localCalendar) : kind_(std::move(kind)) {}
 
     CalendarResult<CalendarConnection> connection =
         CalendarConnection{.id = "eventKit:mac",
@@ -110,7 +110,7 @@ public:
     CalendarEvent event(std::string id, std::string calendar, double startsIn) const {
         const Timestamp now = loop.clock().now();
         return {.id = std::move(id),
-                .provider = CalendarProviderKind::eventKit,
+                .provider = CalendarProviderKind::localCalendar,
                 .accountID = "eventKit:mac",
                 .calendarID = std::move(calendar),
                 .title = "Design review",
@@ -131,7 +131,7 @@ public:
         return found;
     }
     void connect() {
-        center->connect(CalendarProviderKind::eventKit);
+        center->connect(CalendarProviderKind::localCalendar);
         loop.runUntilIdle();
     }
     void refresh() {
@@ -347,9 +347,9 @@ TEST_F(CalendarCenterTest, ARefreshAskedForWhileOneRunsIsFollowedByExactlyOneMor
 
 TEST_F(CalendarCenterTest, CancellingAConnectionAddsNothingAndDropsWhatItStored) {
     source->delay = 30;
-    center->connect(CalendarProviderKind::eventKit);
+    center->connect(CalendarProviderKind::localCalendar);
     loop.runUntilIdle();
-    center->connect(CalendarProviderKind::eventKit);  // ignored while one runs
+    center->connect(CalendarProviderKind::localCalendar);  // ignored while one runs
     ASSERT_TRUE(state().connecting);
     center->cancelConnect();
     EXPECT_FALSE(state().connecting);
@@ -451,7 +451,7 @@ public:
     // A video meeting from `startsAt` to 1800 s later.
     CalendarEvent video(std::string id, double startsAt, std::string calendar = "work") const {
         CalendarEvent made{.id = std::move(id),
-                           .provider = CalendarProviderKind::eventKit,
+                           .provider = CalendarProviderKind::localCalendar,
                            .accountID = "eventKit:mac",
                            .calendarID = std::move(calendar),
                            .title = "Launch review",

@@ -315,6 +315,40 @@ TEST_F(SignInProviderTest, ARefusedRefreshDeletesTheTokensAndAsksToConnectAgain)
     EXPECT_FALSE(storedTokens("google:ada@example.com"));
 }
 
+// The log names the OAuth answer by its code and, for a service's error, by its HTTP status.
+TEST_F(SignInProviderTest, ARefreshFailureIsLoggedWithTheAnswersCodeAndStatus) {
+    struct Case {
+        int status;
+        std::string body;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases{
+        {400, R"({"error":"invalid_grant"})", {R"("errorCode":7)", R"("provider":"google")"}},
+        {503,
+         R"({"error":"temporarily_unavailable"})",
+         {R"("errorCode":1503)", R"("provider":"google")", R"("status":503)"}},
+    };
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.status);
+        log.flush();
+        const std::size_t earlier = mirror.lines().size();
+        serveGoogle();
+        storeGoogleTokens(30);
+        server.route("POST", "/oauth2.googleapis.com/token", [refused](HTTPExchange& exchange) {
+            exchange.respond(refused.status, refused.body, {{"Content-Type", "application/json"}});
+        });
+        GoogleCalendarProvider google(services(testGoogleClient()));
+        ASSERT_FALSE(run(google.events(googleAccount(), Timestamp(0), Timestamp(1))));
+        log.flush();
+        const std::vector<std::string> lines = mirror.lines();
+        const auto logged = std::find_if(lines.begin() + earlier, lines.end(), [](const std::string& line) {
+            return line.find(R"("event":"calendar.token.refreshFailed")") != std::string::npos;
+        });
+        ASSERT_NE(logged, lines.end());
+        for (const std::string& field : refused.fields) EXPECT_NE(logged->find(field), std::string::npos) << *logged;
+    }
+}
+
 TEST_F(SignInProviderTest, OneRefreshServesCallersThatNeedItAtOnce) {
     serveGoogle();
     storeGoogleTokens(30);

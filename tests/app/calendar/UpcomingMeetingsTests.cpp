@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/calendar/UpcomingMeetings.h"
+#include "app/pipeline/AppActivity.h"
 #include "core/model/MeetingCalendarLink.h"
 #include "core/text/TimeZone.h"
 
@@ -24,14 +25,14 @@ class UpcomingMeetingsTest : public ::testing::Test {
 public:
     UpcomingMeetings upcoming{"en_US", TimeZone::utc()};
     CalendarOverview calendar{.hasAccounts = true, .hasRefreshed = true, .hasSelectedCalendars = true};
-    UpcomingBlock block(const MeetingList& meetings = {}, std::optional<UUID> active = {},
-                        std::optional<UUID> starting = {}) {
-        return upcoming.block(calendar, nine, meetings, active, starting, 5);
+    // The block as the app model's activity `work` makes it.
+    UpcomingBlock block(const MeetingList& meetings = {}, const AppActivity& work = {}) {
+        return upcoming.block(calendar, nine, meetings, work.activeID, work.recordingRuns(), 5);
     }
 };
 
 TEST_F(UpcomingMeetingsTest, WithoutACalendarConnectedTheBlockShowsNothing) {
-    const UpcomingBlock none = upcoming.block(CalendarOverview{}, nine, {}, std::nullopt, std::nullopt, 5);
+    const UpcomingBlock none = upcoming.block(CalendarOverview{}, nine, {}, std::nullopt, false, 5);
     EXPECT_EQ(none, UpcomingBlock{});
     EXPECT_FALSE(none.shown);
 }
@@ -107,14 +108,14 @@ TEST_F(UpcomingMeetingsTest, RowsShowTheFirstFiveTheirTimesAndWhatCanBeDone) {
     // While another recording runs, nothing can start; the meeting being recorded says so.
     Meeting recorded(nine);
     MeetingCalendarLink::apply(calendar.upcoming[1], recorded, nine);
-    const UpcomingBlock busy = block(MeetingList::of({recorded}), recorded.id);
+    const UpcomingBlock busy = block(MeetingList::of({recorded}), {.activeID = recorded.id});
     EXPECT_TRUE(busy.rows[1].recording);
     EXPECT_FALSE(busy.rows[0].recording);
     for (const UpcomingRow& row : busy.rows) {
         EXPECT_FALSE(row.startEnabled);
         EXPECT_EQ(row.startHelp, "Stop the current recording first.");
     }
-    EXPECT_FALSE(block({}, std::nullopt, UUID::random()).rows[0].startEnabled);
+    EXPECT_FALSE(block({}, {.startingID = UUID::random()}).rows[0].startEnabled);
 }
 
 TEST_F(UpcomingMeetingsTest, TheTrayMenuListsFiveMeetingsToStartNotesForAndIsDisabledWhileBusy) {

@@ -56,6 +56,15 @@ TEST(CaptureDiagnosticPresenter, ScreensAndTheActionRow) {
     EXPECT_EQ(busy.title(), "Check microphone recording");
     EXPECT_EQ(busy.routeLines()[0], "Input: No input selected");
 
+    // The description states the check's length in words.
+    for (const auto& [seconds, length] : {std::pair{8, "eight-second test"}, std::pair{10, "ten-second test"}}) {
+        state.checkSeconds = seconds;
+        for (const MeetingCaptureMode mode : {MeetingCaptureMode::thisComputer, MeetingCaptureMode::otherDevice}) {
+            const std::string description = Presenter(state, mode, kFacts).description();
+            EXPECT_NE(description.find(length), std::string::npos) << description;
+        }
+    }
+
     state.running = true;
     state.secondsRemaining = 7;
     CaptureHealth health;
@@ -96,6 +105,12 @@ TEST(CaptureDiagnosticPresenter, AStartErrorPointsToTheSoundServer) {
         EXPECT_EQ(card->settings, reachable ? (Button{"Open sound output settings", "ScreenCapture"})
                                             : (Button{"Open sound input settings", "Microphone"}));
     }
+}
+
+TEST(CaptureDiagnosticPresenter, OnlyTheMicrophoneSectionOpensTheInputSettings) {
+    EXPECT_TRUE(Presenter::opensInputSettings("Microphone"));
+    EXPECT_FALSE(Presenter::opensInputSettings("ScreenCapture"));
+    EXPECT_FALSE(Presenter::opensInputSettings("AudioCapture"));
 }
 
 TEST(CaptureDiagnosticPresenter, TrackRowsJudgeAdviseAndOfferSettings) {

@@ -1,5 +1,5 @@
 // A sound server for the sources' rules: a settable route and list of inputs (choosing one
-// makes it the route's input), recordings that open or fail as
+// makes it the route's input), a settable list of playback streams, recordings that open or fail as
 // scripted (each open noted with the time on the given clock), modules that load or fail, and
 // events the test sends. A sink that keeps what the sources tell it.
 #pragma once
@@ -38,7 +38,7 @@ public:
         }
         return std::unexpected(AudioError{AudioError::Kind::noDevice, "no source named " + id});
     }
-    std::vector<AudioStreamInfo> playbackStreams() const override { return {}; }
+    std::vector<AudioStreamInfo> playbackStreams() const override { return playback; }
     std::vector<AudioStreamInfo> recordingStreams() const override { return recording; }
     std::expected<std::unique_ptr<RecordingStream>, AudioError> openRecording(const AudioInput& input, AudioFormat,
                                                                               BlockHandler) override {
@@ -91,7 +91,8 @@ public:
     bool failModules = false;
     std::vector<AudioModule> loaded;
 
-    // The applications' recording streams the server lists.
+    // The applications' playback and recording streams the server lists.
+    std::vector<AudioStreamInfo> playback;
     std::vector<AudioStreamInfo> recording;
 
 private:

@@ -3,6 +3,8 @@
 // and the call audio's stall watchdog.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 
 #include "FakeAudioSystem.h"
@@ -176,6 +178,28 @@ TEST_F(SoundServerSources, theStandardRecorderLogsEachRebuildAndEachFailedOne) {
     EXPECT_EQ(logged("systemAudio.standard.rebuildFailed", "outputDevice"), 1u);
     EXPECT_EQ(logged("systemAudio.standard.rebuildFailed", "retry"), 1u);
     EXPECT_EQ(logged("systemAudio.standard.rebuilt", "retry"), 1u);
+    standard.stop();
+}
+
+TEST_F(SoundServerSources, theStandardRecorderTimesTheTrackByTheOutputAndRecordsEveryOtherProcesssStreamsThere) {
+    system.playback = {{.index = 3, .pid = 17, .applicationName = "Call", .output = "speakers"},
+                       {.index = 4, .pid = getpid(), .applicationName = "Nolt", .output = "speakers"},
+                       {.index = 5, .pid = 17, .applicationName = "Music", .output = "room"}};
+    StandardRecorderSource standard(system, log, false, &loop);
+    ASSERT_TRUE(standard.start(sink));
+    std::vector<AudioInput> opened;
+    for (const auto& open : system.openings()) opened.push_back(open.input);
+    EXPECT_EQ(opened, (std::vector{AudioInput::monitorOfSink("speakers"), AudioInput::monitorOfStream(3)}));
+
+    // A new default output: its monitor, and the streams playing there.
+    system.routeNow.output = {"room", "Room"};
+    system.send({AudioEvent::Kind::defaultOutputChanged, 0});
+    loop.runUntilIdle();
+    loop.advance(0.5);
+    opened.clear();
+    for (const auto& open : system.openings()) opened.push_back(open.input);
+    EXPECT_EQ(opened, (std::vector{AudioInput::monitorOfSink("speakers"), AudioInput::monitorOfStream(3),
+                                   AudioInput::monitorOfSink("room"), AudioInput::monitorOfStream(5)}));
     standard.stop();
 }
 

@@ -7,6 +7,7 @@
 #include "app/cost/BudgetPolicy.h"
 #include "app/cost/CostEstimator.h"
 #include "app/cost/MeetingCostLine.h"
+#include "app/cost/MonthlyBudget.h"
 
 namespace nolt {
 namespace {
@@ -41,6 +42,9 @@ TEST(CostEstimate, SummaryWordsEachMixOfCalls) {
          "~$0.42 (estimate from your rates) · 1 call without a rate · subscription calls use your plan limits"},
         {{.totalUSD = 1.005, .unpricedCalls = 2, .paidCalls = 3},
          "~$1.00 (estimate from your rates) · 2 calls without a rate"},
+        // Under a cent is not nothing; nothing priced at all is.
+        {{.totalUSD = 0.004, .paidCalls = 1}, "~<$0.01 (estimate from your rates)"},
+        {{.totalUSD = 0, .paidCalls = 1}, "~$0.00 (estimate from your rates)"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.estimate.summary(), c.summary);
 }
@@ -52,6 +56,12 @@ TEST(CostEstimate, MonthSentenceShowsTheBudgetShareOnlyForABudget) {
     EXPECT_EQ(BudgetPolicy::describe(3, 0.0), "This month: ~$3.00 (estimate from your rates)");
     EXPECT_EQ(BudgetPolicy::describe(1.25, 10.0),
               "This month: ~$1.25 (estimate from your rates) of your $10.00 budget (13%)");
+    EXPECT_EQ(BudgetPolicy::describe(0.004, 0.005),
+              "This month: ~<$0.01 (estimate from your rates) of your <$0.01 budget (80%)");
+    EXPECT_EQ(
+        MonthlyBudget::notice(0.004, 0.005),
+        "You have used about 80% of this month's AI budget (<$0.01 of <$0.01, estimated from your rates). At 100% "
+        "Nolt asks before any further paid API call; on-device processing is never blocked.");
 }
 
 TEST(CostEstimator, ClassesCallsAndPricesUnpricedOnesFromTheRatesOfTheirRole) {

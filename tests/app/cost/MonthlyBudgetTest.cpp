@@ -74,6 +74,10 @@ TEST_F(MonthlyBudgetTest, theMonthWarnsOnceAt80PercentAndHoldsPaidCallsAtTheBudg
     EXPECT_FALSE(check(*watched, openAI, operation));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, "Monthly AI budget reached");
+    EXPECT_EQ(asked[0].message,
+              "This month's paid API use is about $10.20 (estimated from your rates), at or over your $10.00 budget. "
+              "Make this OpenAI call anyway?\n\nOn-device transcription and writing are never blocked. You can raise "
+              "or remove the budget in Settings.");
     EXPECT_EQ(asked[0].buttons[0].label, "Continue this time");
     EXPECT_EQ(asked[0].buttons[1].label, "Don't call OpenAI");
 

@@ -8,6 +8,7 @@
 #include "app/detail/MoreMenu.h"
 #include "app/detail/PrimaryControl.h"
 #include "app/detail/SecondaryActions.h"
+#include "app/exports/MeetingExportFormat.h"
 #include "app/pipeline/PipelineStore.h"
 #include "core/notes/NoteDocument.h"
 
@@ -262,10 +263,10 @@ TEST(MoreMenu, deletingWaitsForThisMeetingsRecordingAndTheMarkdownExportNeverWai
     EXPECT_FALSE(remove->enabled);
     EXPECT_TRUE(remove->destructive);
     EXPECT_TRUE(remove->separatorBefore);
-    for (std::string_view key : {MoreMenu::exportMarkdown, MoreMenu::exportPDF, MoreMenu::exportDocx,
-                                 MoreMenu::exportSRT, MoreMenu::exportVTT, MoreMenu::exportConfirmedNotes}) {
-        EXPECT_TRUE(item(menu.items, key)->enabled) << key;
-    }
+    std::vector<std::string_view> exports{MoreMenu::exportMarkdown, MoreMenu::exportConfirmedNotes};
+    for (const MeetingExportFormat format : MeetingExportFormats::all)
+        exports.push_back(MeetingExportFormats::key(format));
+    for (std::string_view key : exports) EXPECT_TRUE(item(menu.items, key)->enabled) << key;
     EXPECT_FALSE(item(menu.items, MoreMenu::exportBundle)->enabled);
     EXPECT_FALSE(item(menu.items, MoreMenu::copyQuotes)->enabled);
 

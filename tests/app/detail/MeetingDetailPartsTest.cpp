@@ -5,6 +5,7 @@
 #include "DetailFixture.h"
 #include "app/detail/MeetingHeaderEdits.h"
 #include "app/detail/MoreMenu.h"
+#include "app/exports/MeetingExportFormat.h"
 #include "app/recorder/RecordingTitlePresentation.h"
 #include "app/detail/DetailTesting.h"
 
@@ -107,13 +108,15 @@ TEST_F(DetailPartsTest, exportingAsMarkdownHandsTheMeetingToTheExport) {
 
 TEST_F(DetailPartsTest, theMenusFileExportsAndPackageHandTheMeetingToTheirExport) {
     const UUID id = newMeeting();
-    for (std::string_view key : {MoreMenu::exportPDF, MoreMenu::exportDocx, MoreMenu::exportSRT, MoreMenu::exportVTT,
-                                 MoreMenu::exportConfirmedNotes}) {
-        actions->more(key, id);
+    std::vector<std::pair<UUID, std::string>> expected;
+    for (const MeetingExportFormat format : MeetingExportFormats::all) {
+        actions->more(MeetingExportFormats::key(format), id);
+        expected.emplace_back(id, MeetingExportFormats::extension(format));
     }
+    actions->more(MoreMenu::exportConfirmedNotes, id);
+    expected.emplace_back(id, "package");
     loop.runUntilIdle();
-    EXPECT_EQ(parts->fileExports, (std::vector<std::pair<UUID, std::string>>{
-                                      {id, "pdf"}, {id, "docx"}, {id, "srt"}, {id, "vtt"}, {id, "package"}}));
+    EXPECT_EQ(parts->fileExports, expected);
     EXPECT_TRUE(parts->markdownExports.empty());
 }
 

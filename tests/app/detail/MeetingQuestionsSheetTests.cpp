@@ -1,6 +1,7 @@
 // The questions sheet as the window opens it: an answered question empties the field and shows
 // its sources, an answer's Markdown is drawn as rich text, a refused one keeps the draft with its
 // sentence, a passage source plays, and a recording that starts closes it.
+#include "app/review/MeetingQuestions.h"
 #include "app/review/MeetingQuestionsSheet.h"
 
 #include "app/base/MarkdownRichText.h"
@@ -67,10 +68,11 @@ TEST_F(MeetingQuestionsSheetTest, TheAnswersMarkdownIsDrawnAsTheLibrarysWrittenA
 }
 
 TEST_F(MeetingQuestionsSheetTest, ARefusedQuestionKeepsItsDraftAndItsSentenceStaysWithItsMeeting) {
-    const std::string tooLong(501, 'a');
+    const std::string tooLong(MeetingQuestions::mostQuestionCharacters + 1, 'a');
     submit(tooLong);
     EXPECT_EQ(sheet().draft.get(), tooLong);
-    EXPECT_EQ(sheet().error(), "Enter a question of at most 500 characters.");
+    EXPECT_EQ(sheet().error(), "Enter a question of at most " +
+                                   std::to_string(MeetingQuestions::mostQuestionCharacters) + " characters.");
 
     store->select(newMeeting());
     window.showQuestions.set(false);

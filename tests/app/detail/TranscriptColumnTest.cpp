@@ -110,6 +110,29 @@ TEST(PassageList, aQueryPutsTheBestMatchesFirstWithoutPauses) {
     for (const PassageRow& row : list.rows) EXPECT_TRUE(row.pausesBefore.empty());
 }
 
+// A find that leaves no passage says so, with what was searched; a list with passages says nothing.
+TEST(PassageList, aFindWithoutMatchesSaysThereAreNoResults) {
+    Transcript transcript;
+    struct Case {
+        std::string query;
+        std::optional<std::string> noResults;
+    };
+    const std::vector<Case> cases = {
+        {"zebra crossing", "No results for \u201Czebra crossing\u201D"},
+        {"budget", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(transcript.list(c.query).noResults, c.noResults) << c.query;
+    // A speaker filter that leaves nothing, with nothing searched.
+    transcript.meeting.captureMode = MeetingCaptureMode::otherDevice;
+    MeetingSpeaker ana;
+    ana.id = UUID::random();
+    ana.name = "Ana";
+    transcript.meeting.speakers = {ana};
+    EXPECT_EQ(transcript.list("", std::string(SpeakerRoster::personPrefix) + ana.id.text()).noResults,
+              std::string("No results"));
+}
+
 TEST(RecordingPauseMarker, thePauseIdentityIsItsWholeSecond) {
     EXPECT_EQ(RecordingPauseMarker::scrollID({0.9, 3}), "pause-0");
     EXPECT_EQ(RecordingPauseMarker::scrollID({61.7, 70}), "pause-61");
@@ -357,6 +380,7 @@ TEST(SavedRecordingGroups, aRunsSourcesBecomeOneRecordingEachAndOtherFilesStandA
     EXPECT_EQ(SavedRecordingGroup::groups(meeting).size(), 4u);
 }
 
+// The engine as the AI setup names it, with the model that ran.
 TEST(TranscriptPane, theLastTranscriptionNamesTheEngineThatRanNotItsStoredText) {
     struct Case {
         ModelChoice choice;
@@ -370,8 +394,10 @@ TEST(TranscriptPane, theLastTranscriptionNamesTheEngineThatRanNotItsStoredText) 
     const std::vector<Case> cases = {
         {ModelChoice(AIProvider::onDevice, "auto"), "On-device (PocketSphinx)"},
         {ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"), "On-device (PocketSphinx)"},
-        {ModelChoice(AIProvider::whisper, "v3"), "On-device (whisper.cpp)"},
-        {ModelChoice(AIProvider::openAI, "whisper-1"), "OpenAI"},
+        {ModelChoice(AIProvider::whisper, "v3"), "Whisper v3 on this computer"},
+        {ModelChoice(AIProvider::whisper, "v2"), "Whisper v2 on this computer"},
+        {ModelChoice(AIProvider::openAI, "whisper-1"), "OpenAI (whisper-1)"},
+        {ModelChoice(AIProvider::groq, "whisper-large-v3"), "Groq (whisper-large-v3)"},
         {*newer, "Some later engine"},
     };
     for (const Case& c : cases) {

@@ -303,6 +303,32 @@ TEST_F(DiagnosticsCenterTest, theArchiveForAnEmailIsPrivateInTheCacheAndOnlyTheN
     center.terminate();
 }
 
+// The archive says in the log that it was made, before it is made, so the line it holds tells
+// which log files it took.
+TEST_F(DiagnosticsCenterTest, theArchiveHoldsTheLineThatSaysItWasMade) {
+    DiagnosticsCenter center(test::diskFiles(), clock, log, logs);
+    center.launch("1.2.0", "7", {});
+    for (int made = 1; made <= 2; ++made) {
+        SCOPED_TRACE(made);
+        std::expected<std::string, std::string> archive = center.diagnosticsArchive("details");
+        ASSERT_TRUE(archive) << archive.error();
+        const std::filesystem::path file = scratch / "archive.zip";
+        test::writeFile(file, *archive);
+        const std::string logged = archivedTexts(file)["Nolt-diagnostics/Logs/nolt.log"];
+        std::size_t lines = 0;
+        for (std::size_t at = logged.find("\"event\":\"diagnostics.zipCreated\""); at != std::string::npos;
+             at = logged.find("\"event\":\"diagnostics.zipCreated\"", at + 1)) {
+            const std::size_t end = logged.find('\n', at);
+            const std::string line = logged.substr(at, end - at);
+            EXPECT_NE(line.find("\"count\":1"), std::string::npos) << line;
+            EXPECT_NE(line.find("\"kind\":\"feedback\""), std::string::npos) << line;
+            ++lines;
+        }
+        EXPECT_EQ(lines, static_cast<std::size_t>(made)) << logged;
+    }
+    center.terminate();
+}
+
 // Everything sits in one folder, in the order logs, reports, details; every entry is dated the
 // moment the archive was made (local time, in the two-second steps of ZIP).
 TEST_F(DiagnosticsCenterTest, theArchiveHoldsOneFolderDatedWhenItWasMade) {

@@ -14,6 +14,7 @@
 #include "core/json/JSONDocument.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/DiskFiles.h"
+#include "support/HeldWorkers.h"
 #include "support/TestSupport.h"
 #include "support/app/FakeFeedbackFacts.h"
 #include "support/http/LoopbackHTTPServer.h"
@@ -52,7 +53,9 @@ protected:
     FreedesktopTrash trash{files, scratch / "Trash", ::getuid()};
     test::FakeDesktop desktop{trash};
     FakeFeedbackFacts facts;
+    ThreadPool workers{2, "feedback"};
     FeedbackWindow window{FeedbackWindow::Services{.loop = loop,
+                                                   .workers = workers,
                                                    .diagnostics = center,
                                                    .passageFeedback = passageFeedback,
                                                    .log = log,
@@ -85,6 +88,24 @@ TEST_F(FeedbackWindowTest, aReportWithItsLogIsSentAndItsReceiptShown) {
     ASSERT_TRUE(window.sender().receipt.get()) << window.sender().error.get().value_or("");
     ASSERT_EQ(server.requests().size(), 1u);
     // The archive, base64 of a zip ("PK\3\4").
+    EXPECT_NE(server.requests().front().body.find(R"("diagnostics":"UEsDB)"), std::string::npos);
+}
+
+// The archive is made on the workers: while they are busy, the window's thread goes on and
+// nothing is sent; once they are free the report goes with its archive.
+TEST_F(FeedbackWindowTest, theArchiveOfASubmissionIsMadeOffTheWindowsThread) {
+    server.route("POST", "/api/feedback", [](test::HTTPExchange& exchange) {
+        exchange.respond(202, R"({"reportID":"x","status":"accepted"})");
+    });
+    window.open();
+    window.shown();
+    window.setMessage("The notes stopped.");
+    test::HeldWorkers held(workers);
+    window.send();
+    EXPECT_FALSE(loop.runUntil([&] { return !server.requests().empty(); }, 1.0));
+    EXPECT_TRUE(window.sender().sending.get());
+    held.release();
+    ASSERT_TRUE(loop.runUntil([&] { return !server.requests().empty(); }, test::kServicePatience));
     EXPECT_NE(server.requests().front().body.find(R"("diagnostics":"UEsDB)"), std::string::npos);
 }
 

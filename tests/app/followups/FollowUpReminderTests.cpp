@@ -10,6 +10,7 @@
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
 #include "core/base/SHA256.h"
+#include "core/text/CountText.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/retention/LibraryBackup.h"
 #include "support/AsyncTesting.h"
@@ -249,8 +250,8 @@ TEST_F(FollowUpExportTest, UnreadableReceiptsStopBeforeAccessAndKeepTheirBytes) 
         R"({"schemaVersion":2,"receipts":{}})",
         R"({"schemaVersion":1,"receipts":{"not-a-uuid":{"identifier":"a","listName":"L","exportedAt":1}}})",
         R"({"schemaVersion":1,"receipts":{")" + UUID::random().text() + R"(":{"identifier":"a","listName":"L"}}})",
-        receiptsWith(4097),
-        std::string(1'048'577, ' '),
+        receiptsWith(FollowUpReminderReceipts::maxReceipts + 1),
+        std::string(FollowUpReminderReceipts::maxBytes + 1, ' '),
         "{",
     };
     int asked = 0;
@@ -278,17 +279,17 @@ TEST_F(FollowUpExportTest, UnknownKeysSurviveARefreshAndASave) {
 }
 
 // 41-N1: at the limit a new copy says the limit is reached, and adopting under a new token is
-// refused too, so the file never holds more than 4,096 receipts.
+// refused too, so the file never holds more than its most receipts.
 TEST_F(FollowUpExportTest, AtTheReceiptLimitNothingNewIsRecordedAndTheFileStaysReadable) {
-    writeReceipts(receiptsWith(4096));
+    writeReceipts(receiptsWith(FollowUpReminderReceipts::maxReceipts));
     EXPECT_EQ(errorOf(add(payload)), FollowUpReminderError::receiptLimitReached);
     EXPECT_EQ(provider->creates, 0);
     provider->findAnswer = FollowUpReminderSnapshot{"found.ics", "Tasks", payload.sourceURL};
     EXPECT_EQ(errorOf(add(payload)), FollowUpReminderError::receiptLimitReached);
-    EXPECT_EQ(receiptsText(), receiptsWith(4096));
+    EXPECT_EQ(receiptsText(), receiptsWith(FollowUpReminderReceipts::maxReceipts));
     EXPECT_EQ(FollowUpReminderFailure{.error = FollowUpReminderError::receiptLimitReached}.message(),
-              "This library already keeps receipts for 4,096 copied actions, the most it can. No reminder was "
-              "created.");
+              "This library already keeps receipts for " + CountText::grouped(FollowUpReminderReceipts::maxReceipts) +
+                  " copied actions, the most it can. No reminder was created.");
 }
 
 TEST_F(FollowUpExportTest, AReceiptThatCannotBeSavedStillCountsAndSaysSo) {

@@ -15,7 +15,7 @@ protected:
 
     void SetUp() override {
         AppModelFixture::SetUp();
-        makeCoordinator(model.get());
+        makeCoordinator(model);
     }
     void TearDown() override { quitting.reset(); }
 
@@ -133,12 +133,12 @@ TEST_F(QuitCoordinatorTest, OnlyTheSessionsEndLeavesTheWindowAndBeforeTheStop) {
     settleUntilTerminated();
     EXPECT_EQ(leftWindow, 0);
 
-    makeCoordinator(model.get());
+    makeCoordinator(model);
     quitting->sessionEnding();
     quitting->requestQuit();
     EXPECT_EQ(leftWindow, 0);
 
-    makeCoordinator(model.get());
+    makeCoordinator(model);
     terminated = 0;
     recordingMeeting();
     FakeQuitUpdates refusing;
@@ -272,7 +272,7 @@ TEST_F(QuitCoordinatorTest, TheUpdateWrappersAnswerDecidesFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        makeCoordinator(model.get());
+        makeCoordinator(model);
         terminated = 0;
         // The installation ends only when the test says so: the app must wait for it.
         FakeQuitUpdates updates;
@@ -369,7 +369,7 @@ TEST_F(QuitCoordinatorTest, AnUnsavedMeetingIsAskedAboutByEveryQuitThatHasSomeon
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        makeCoordinator(model.get());
+        makeCoordinator(model);
         terminated = 0;
         endedAtOnce = 0;
         const std::size_t discarded = events("quit.unsavedDiscarded").size();

@@ -52,6 +52,32 @@ TEST_F(ImportWatchTest, ARecordingSavedThereIsImportedOnceItHasSettled) {
     EXPECT_EQ(importedMeetings(), 1u);
 }
 
+// The meeting being read stays open, and with none open none is opened: the new meeting is an
+// arrival of the list until the person opens it.
+TEST_F(ImportWatchTest, AnImportLeavesTheOpenMeetingOpenAndIsAnArrivalUntilOpened) {
+    for (const bool reading : {true, false}) {
+        SCOPED_TRACE(reading ? "a meeting open" : "none open");
+        const std::optional<UUID> open =
+            reading ? std::optional(store->create(MeetingCaptureMode::thisComputer).id) : std::nullopt;
+        store->select(open);
+        imports->setWatchedFolder(folder, start);
+        // Another recording the second time, which is no duplicate of the first.
+        const fs::path file = folder / (reading ? "Standup.wav" : "Retro.mp3");
+        copyMedia(reading ? MediaKind::wave : MediaKind::mp3, file);
+        pollAt(0);
+        pollAt(6);
+        const auto arrived = std::ranges::find(store->meetings().get(), file.stem().string(), &Meeting::title);
+        ASSERT_NE(arrived, store->meetings().get().end());
+        EXPECT_EQ(store->selectedID().get(), open);
+        EXPECT_EQ(imports->arrivals().get(), std::set<UUID>{arrived->id});
+
+        store->select(arrived->id);
+        EXPECT_TRUE(imports->arrivals().get().empty());
+        fs::remove(file);
+        start = Timestamp(start.secondsSinceReferenceDate() + 100);
+    }
+}
+
 TEST_F(ImportWatchTest, ARecordingStillBeingWrittenWaitsUntilItStopsChanging) {
     imports->setWatchedFolder(folder, start);
     const fs::path file = folder / "Growing.wav";

@@ -143,6 +143,19 @@ TEST_F(SidebarTest, ARowSaysNotesWerentWrittenWhileTheirQuestionIsOpen) {
     EXPECT_EQ(rows[0].tone, LibraryRow::Tone::secondary);
 }
 
+// A meeting the watched folder brought in says so in its row until it is opened.
+TEST_F(SidebarTest, AnArrivalOfTheWatchedFolderSaysSoInItsRow) {
+    const UUID arrived = add("Arrived", 2);
+    add("Other", 1);
+    std::vector<LibraryRow> rows = LibraryList::rows(*store, state, *search, texts, std::nullopt, {arrived});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].phase, "New from watched folder");
+    EXPECT_EQ(rows[0].tone, LibraryRow::Tone::attention);
+    EXPECT_NE(rows[1].phase, "New from watched folder");
+    rows = LibraryList::rows(*store, state, *search, texts, std::nullopt);
+    EXPECT_NE(rows[0].phase, "New from watched folder");
+}
+
 // The rows of unchanged meetings are kept from the list before; a changed, added or removed
 // meeting shows as it is now.
 TEST_F(SidebarTest, RowsFollowEveryChangeOfTheirMeetings) {

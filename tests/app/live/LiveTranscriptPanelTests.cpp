@@ -43,5 +43,31 @@ TEST(LiveTranscriptPanel, APassageIsPinnedByAMarkerOfItsSourceWithinHalfASecond)
     EXPECT_EQ(LiveTranscriptPanel::spokenClock(1), "1 second");
 }
 
+TEST(LiveTranscriptPanel, FollowingTheNewestTextStopsOnAScrollUpAndResumesInTheBottomZone) {
+    // A list of 1,000 points of content in a view 200 points high: its end is at offset 800, and
+    // its bottom zone starts 24 points above it, at 776.
+    struct Case {
+        const char* what;
+        bool following;
+        double from;
+        double to;
+        bool byPerson;
+        bool follows;
+    };
+    for (const Case& c : {
+             Case{"up by 2 points keeps following", true, 800, 798, true, true},
+             Case{"up by 3 points stops it", true, 800, 797, true, false},
+             Case{"up by 3 points, not moved by the person, keeps it", true, 800, 797, false, true},
+             Case{"down into the bottom zone follows again", false, 700, 776, true, true},
+             Case{"down, short of the bottom zone, does not", false, 700, 775, true, false},
+             Case{"a move within the bottom zone changes nothing", false, 780, 790, true, false},
+             Case{"down to the end follows again", false, 500, 800, true, true},
+         }) {
+        const LiveTranscriptPanel::Scroll scroll{
+            .from = c.from, .to = c.to, .visibleHeight = 200, .contentHeight = 1000, .byPerson = c.byPerson};
+        EXPECT_EQ(LiveTranscriptPanel::followsAfter(c.following, scroll), c.follows) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace nolt::test

@@ -5,6 +5,8 @@
 #include "app/onboarding/RecordingSetupPage.h"
 
 #include "app/onboarding/RecordingSetupPageModel.h"
+#include "app/pipeline/AudioCheck.h"
+#include "core/text/NumberWords.h"
 #include "app/pipeline/AppModelFixture.h"
 #include "support/app/FakeMeetingWork.h"
 #include "support/app/FakeSpeechModelLoader.h"
@@ -85,6 +87,16 @@ TEST(RecordingSetupPageTest, TheSystemAudioRowFollowsTheStoredCheckTheReportAndT
               "Both tracks worked on 19 Dec 2026, 10:00. Recheck after changing audio devices.");
     EXPECT_EQ(RecordingSetupPage(stored).checkButton(), "Run again");
     EXPECT_FALSE(RecordingSetupPage(stored).checkHint());
+}
+
+TEST(RecordingSetupPageTest, TheCheckDescriptionStatesHowLongTheCheckListens) {
+    const std::string length = " " + NumberWords::words(AudioCheck::checkSeconds) + "-second ";
+    for (const Mode mode : {Mode::thisComputer, Mode::otherDevice}) {
+        RecordingSetupPage::Inputs given = inputs();
+        given.captureMode = mode;
+        const std::string text = RecordingSetupPage(given).checkDescription();
+        EXPECT_NE(text.find(length + (mode == Mode::otherDevice ? "check" : "test")), std::string::npos) << text;
+    }
 }
 
 TEST(RecordingSetupPageTest, StartRecordingNeedsAnInputAndASignOfTheOtherSide) {

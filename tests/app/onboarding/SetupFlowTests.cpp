@@ -5,6 +5,8 @@
 
 #include "app/onboarding/AudioCheckStep.h"
 #include "app/onboarding/SetupFlow.h"
+#include "app/pipeline/AudioCheck.h"
+#include "core/text/NumberWords.h"
 
 namespace nolt {
 namespace {
@@ -200,11 +202,22 @@ TEST(SetupFlowTest, TheMicrophoneSentenceReadsWellForAnyDeviceName) {
     }
 }
 
+// The audio check step's header states the check's length in words, in either capture mode.
+TEST(SetupFlowTest, TheAudioCheckHeaderStatesHowLongTheCheckListens) {
+    const std::string length =
+        NumberWords::withArticle(AudioCheck::checkSeconds, true) + "-second test. Say a few words";
+    for (const Mode mode : {Mode::thisComputer, Mode::otherDevice}) {
+        SetupFlow::Inputs given = inputs(SetupStep::audioCheck);
+        given.captureMode = mode;
+        EXPECT_TRUE(SetupFlow(given).header().text.starts_with(length)) << SetupFlow(given).header().text;
+    }
+}
+
 TEST(AudioCheckStepTest, TheBannerRunControlAndCardsFollowTheCheck) {
     AudioCheckStep::Inputs given{.mode = Mode::thisComputer};
     EXPECT_EQ(AudioCheckStep(given).banner().text,
               "Not checked yet. Nolt only says Ready after it measures real sound on both tracks.");
-    EXPECT_EQ(AudioCheckStep(given).runButton(), "Start 8-second check");
+    EXPECT_EQ(AudioCheckStep(given).runButton(), "Start " + std::to_string(AudioCheck::checkSeconds) + "-second check");
 
     given.running = true;
     given.secondsRemaining = 5;

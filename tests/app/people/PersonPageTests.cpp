@@ -140,5 +140,21 @@ TEST_F(PersonPageTest, AChangedMeetingOrProfileRefusesWhatWasShown) {
     EXPECT_TRUE(copied.empty());
 }
 
+TEST_F(PersonPageTest, ACopyStartedForOnePersonNeverAnswersOnTheNextOnesPage) {
+    ContinuityPerson other = person;
+    other.id = UUID::random();
+    other.name = "Bo Lind";
+    ASSERT_TRUE(people->save(other, std::nullopt));
+    page->show(person.id);
+    settle();
+    page->copyPreparation();
+    page->show(other.id);
+    // One worker: the copy's build ends before the new person's load does.
+    settle();
+    EXPECT_EQ(page->current().person.name, "Bo Lind");
+    EXPECT_FALSE(page->error()) << "the copy belonged to the page left behind";
+    EXPECT_TRUE(copied.empty());
+}
+
 }  // namespace
 }  // namespace nolt::test

@@ -76,5 +76,19 @@ TEST_F(ProjectHistorySheetTest, LoadsTheScopeAfterThePauseAndOffersLinkedConvers
     EXPECT_FALSE(sheet->scope()) << "a deleted folder's scope falls back to none";
 }
 
+TEST_F(ProjectHistorySheetTest, ACopyLeftBehindByAClosedSheetNeverReachesTheNextOpening) {
+    const ProjectHistory::Scope linked{ProjectHistory::Scope::Meetings{{meetingID}}};
+    sheet->open(linked);
+    loaded();
+    sheet->copyShown();
+    sheet->close();
+    sheet->open(linked);
+    // One worker: the copy's build ends before the new opening's load does.
+    loaded();
+    EXPECT_FALSE(sheet->copied());
+    EXPECT_FALSE(sheet->error());
+    EXPECT_TRUE(clipboard.copied.empty());
+}
+
 }  // namespace
 }  // namespace nolt::test

@@ -245,6 +245,36 @@ TEST_F(SavedAudioPlaybackTest, OnlyTheListedSpeedsAreTakenAndAPausedPlayerStaysP
     EXPECT_EQ(player.rate, 1.5);
 }
 
+TEST_F(SavedAudioPlaybackTest, AFileThatWillNotOpenShowsTheSentenceForItsKind) {
+    using Kind = AudioPlayerError::Kind;
+    const std::string damaged(SavedAudioPlayback::couldNotPlay);
+    const std::string parts(SavedAudioPlayback::couldNotOpenEveryPart);
+    const std::string noOutput = AudioPlayerError{Kind::noOutput, {}}.message();
+    const struct {
+        std::vector<fs::path> files;
+        Kind kind;
+        std::string shown;
+    } cases[] = {
+        {{"a.m4a"}, Kind::missing, damaged},
+        {{"a.m4a"}, Kind::unreadable, damaged},
+        {{"a.m4a"}, Kind::failed, damaged},
+        {{"a.m4a"}, Kind::noOutput, noOutput},
+        {{"a.m4a", "b.m4a"}, Kind::unreadable, parts},
+        {{"a.m4a", "b.m4a"}, Kind::noOutput, noOutput},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown + " for " + std::to_string(c.files.size()) + " files");
+        playback.stop();
+        playback.play(c.files, recording(), {10, 20});
+        loop.runUntilIdle();
+        player.answer(std::unexpected(AudioPlayerError{c.kind, "decoder said no"}));
+        loop.runUntilIdle();
+        EXPECT_EQ(playback.error.get(), c.shown);
+        EXPECT_FALSE(playback.isLoading.get());
+        EXPECT_TRUE(playback.source.get());  // the bar goes on naming what failed
+    }
+}
+
 TEST_F(SavedAudioPlaybackTest, ARecordingsPartsAreOneTimeLine) {
     playback.play({"a.m4a", "b.m4a", "c.m4a"}, recording(), {10, 20, 5});
     loop.runUntilIdle();

@@ -338,7 +338,7 @@ struct EdgeCase {
 CalendarEvent eventAround(const test::CaptureShape& capture, std::string title) {
     CalendarEvent event;
     event.id = "launch-review";
-    event.provider = CalendarProviderKind::eventKit;
+    event.provider = CalendarProviderKind::localCalendar;
     event.accountID = "eventKit:mac";
     event.calendarID = "work";
     event.title = std::move(title);

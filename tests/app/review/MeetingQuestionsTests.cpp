@@ -92,11 +92,13 @@ TEST_F(MeetingQuestionsTest, AttachedMaterialIsASourceOnlyWhenSwitchedOn) {
 
 TEST_F(MeetingQuestionsTest, TheQuestionMustHoldSomethingAndAtMost500Characters) {
     const std::string launch = "launch ";
-    EXPECT_TRUE(ask(launch + std::string(500 - launch.size(), 'e')));
-    for (const std::string& refused : {launch + std::string(501 - launch.size(), 'e'), std::string(" \n\t ")}) {
+    const std::size_t most = MeetingQuestions::mostQuestionCharacters;
+    EXPECT_TRUE(ask(launch + std::string(most - launch.size(), 'e')));
+    for (const std::string& refused : {launch + std::string(most + 1 - launch.size(), 'e'), std::string(" \n\t ")}) {
         questions->questionError.set(std::nullopt);
         EXPECT_FALSE(ask(refused));
-        EXPECT_EQ(questions->questionError.get(), "Enter a question of at most 500 characters.");
+        EXPECT_EQ(questions->questionError.get(),
+                  "Enter a question of at most " + std::to_string(most) + " characters.");
         EXPECT_EQ(questions->questionErrorID.get(), id);
     }
     EXPECT_FALSE(ask("Who brought cake?"));

@@ -129,13 +129,8 @@ TEST_F(NoteRewriteTest, RefusalsNameTheirReasonAndLeaveNoProposal) {
         bool asksWriter;
     };
     const std::vector<Case> cases{
-        {"blank request", {}, " \n ", std::nullopt, std::string(NoteRewriteModel::requestLength), false},
-        {"501 characters",
-         {},
-         std::string(501, 'x'),
-         std::nullopt,
-         std::string(NoteRewriteModel::requestLength),
-         false},
+        {"blank request", {}, " \n ", std::nullopt, NoteRewriteModel::requestLength(), false},
+        {"501 characters", {}, std::string(501, 'x'), std::nullopt, NoteRewriteModel::requestLength(), false},
         {"500 characters and spaces", {}, "  " + std::string(500, 'x') + "  ", std::nullopt, "", true},
         {"empty selection",
          {},

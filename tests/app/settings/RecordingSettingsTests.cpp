@@ -68,5 +68,12 @@ TEST(RecordingSettings, theAutomaticCaptureSaysWhatTheStandardOneDoes) {
               RecordingSettings::systemAudioCaption(SystemAudioEngine::outputMonitor));
 }
 
+// The standard recorder leaves out Nolt's own playback, so its caption may not promise everything.
+TEST(RecordingSettings, theStandardCaptureSaysItRecordsOtherAppsSound) {
+    EXPECT_EQ(RecordingSettings::systemAudioCaption(SystemAudioEngine::outputMonitor),
+              "Records other apps' sound on the output device through the sound server. No permission is asked; "
+              "Nolt never records the screen.");
+}
+
 }  // namespace
 }  // namespace nolt

@@ -25,9 +25,17 @@ std::set<C> with(std::set<C> a, const std::set<C>& b) {
     return a;
 }
 
+// One command per meeting export format, in the formats' order.
+const std::vector<C> fileExports = [] {
+    std::vector<C> commands;
+    for (const MeetingExportFormat format : MeetingExportFormats::all)
+        commands.push_back(AppCommands::exportAs(format));
+    return commands;
+}();
+
 // Disabled without a selected meeting, and without a meeting that is not a demo.
-const std::set<C> selectionExports{C::exportMarkdown, C::exportPDF, C::exportDocx,
-                                   C::exportSRT,      C::exportVTT, C::exportConfirmedNotes};
+const std::set<C> selectionExports =
+    with({C::exportMarkdown, C::exportConfirmedNotes}, {fileExports.begin(), fileExports.end()});
 const std::set<C> exportCommands = with(selectionExports, {C::exportAllMarkdown});
 
 TEST(AppCommands, enablingTable) {
@@ -64,13 +72,14 @@ TEST(AppCommands, enablingTable) {
               {C::exportAllMarkdown})},
         {"selected while another meeting records",
          {.recording = true,
+          .meetingWorkRuns = true,
           .meetingSelected = true,
           .selectedHasNotes = true,
           .selectedHasTranscript = true,
           .canCheckForUpdates = true},
          with(with({C::reviewSelectedMeeting}, playbackCommands), {C::exportAllMarkdown})},
         {"selected while another meeting is processed",
-         {.processing = true, .meetingSelected = true, .selectedHasNotes = true, .canCheckForUpdates = true},
+         {.meetingWorkRuns = true, .meetingSelected = true, .selectedHasNotes = true, .canCheckForUpdates = true},
          with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting},
                    playbackCommands),
               {C::exportAllMarkdown})},
@@ -128,12 +137,12 @@ TEST(AppCommands, menusShortcutsAndWording) {
     EXPECT_EQ(AppCommands::menu(C::stopRecording), AppCommands::Menu::recording);
     // Every command has a unique name, and exactly the ones that open something end with "…".
     std::set<std::string_view> names;
-    const std::set<C> opening{
-        C::importRecordings,  C::importGranolaCSV,      C::recordingRecovery, C::backUpLibrary,  C::restoreFromBackup,
-        C::exportMarkdown,    C::exportAllMarkdown,     C::exportPDF,         C::exportDocx,     C::exportSRT,
-        C::exportVTT,         C::exportConfirmedNotes,  C::askYourMeetings,   C::reviewSpeakers, C::projectHistory,
-        C::reviewedFollowUps, C::reviewSelectedMeeting, C::settings,          C::recordingSetup, C::checkForUpdates,
-        C::sendFeedback};
+    const std::set<C> opening =
+        with({C::importRecordings, C::importGranolaCSV, C::recordingRecovery, C::backUpLibrary, C::restoreFromBackup,
+              C::exportMarkdown, C::exportAllMarkdown, C::exportConfirmedNotes, C::askYourMeetings, C::reviewSpeakers,
+              C::projectHistory, C::reviewedFollowUps, C::reviewSelectedMeeting, C::settings, C::recordingSetup,
+              C::checkForUpdates, C::sendFeedback},
+             {fileExports.begin(), fileExports.end()});
     for (C command : AppCommands::all) {
         EXPECT_TRUE(names.insert(AppCommands::name(command)).second);
         EXPECT_EQ(AppCommands::title(command, {}).ends_with("…"), opening.contains(command))
@@ -144,10 +153,32 @@ TEST(AppCommands, menusShortcutsAndWording) {
     for (C command : AppCommands::all) {
         if (AppCommands::menu(command) == AppCommands::Menu::file) file.push_back(command);
     }
-    EXPECT_EQ(file, (std::vector<C>{C::newMeeting, C::importRecordings, C::importGranolaCSV, C::openDemoMeeting,
-                                    C::recordingRecovery, C::backUpLibrary, C::restoreFromBackup, C::exportMarkdown,
-                                    C::exportAllMarkdown, C::exportPDF, C::exportDocx, C::exportSRT, C::exportVTT,
-                                    C::exportConfirmedNotes, C::quit}));
+    std::vector<C> expected{C::newMeeting,        C::importRecordings,  C::importGranolaCSV,
+                            C::openDemoMeeting,   C::recordingRecovery, C::backUpLibrary,
+                            C::restoreFromBackup, C::exportMarkdown,    C::exportAllMarkdown};
+    expected.insert(expected.end(), fileExports.begin(), fileExports.end());
+    expected.insert(expected.end(), {C::exportConfirmedNotes, C::quit});
+    EXPECT_EQ(file, expected);
+}
+
+TEST(AppCommands, eachExportFormatIsACommandNamedAndTitledByItsFormat) {
+    // The formats' commands stand between "Export All as Markdown…" and the package, a line above
+    // the first, each answering its own format.
+    ASSERT_EQ(fileExports.size(), MeetingExportFormats::all.size());
+    for (std::size_t i = 0; i < fileExports.size(); ++i) {
+        const MeetingExportFormat format = MeetingExportFormats::all[i];
+        const C command = fileExports[i];
+        EXPECT_EQ(AppCommands::exportFormat(command), format);
+        EXPECT_EQ(AppCommands::name(command), MeetingExportFormats::key(format));
+        EXPECT_EQ(AppCommands::title(command, {}), MeetingExportFormats::menuTitle(format));
+        EXPECT_EQ(AppCommands::shortcut(command), "");
+        EXPECT_EQ(AppCommands::separatorBefore(command), i == 0);
+    }
+    for (C other : {C::exportAllMarkdown, C::exportConfirmedNotes, C::newMeeting, C::sendFeedback}) {
+        EXPECT_EQ(AppCommands::exportFormat(other), std::nullopt) << AppCommands::name(other);
+    }
+    EXPECT_EQ(AppCommands::all.front(), C::newMeeting);
+    EXPECT_EQ(AppCommands::all.back(), C::sendFeedback);
 }
 
 TEST(AppCommands, hintsNameTheDesktopsKeysOfTheCommandsOwnShortcut) {

@@ -10,12 +10,10 @@ namespace {
 using Architecture = HardwareProfile::Architecture;
 using Case = LocalWriterOption::Kind::Case;
 
-HardwareProfile machine(Architecture architecture, double memoryGB, int macOSMajor,
-                        std::optional<double> freeDiskGB = 500) {
+HardwareProfile machine(Architecture architecture, double memoryGB, std::optional<double> freeDiskGB = 500) {
     HardwareProfile profile;
     profile.architecture = architecture;
     profile.memoryGB = memoryGB;
-    profile.macOSMajor = macOSMajor;
     profile.chipName = architecture == Architecture::intel ? "Intel Core i7" : "Apple M3";
     profile.freeDiskGB = freeDiskGB;
     return profile;
@@ -31,23 +29,22 @@ std::vector<std::string> ids(const LocalAIPlan& made) {
     return out;
 }
 
-LocalAIEnvironment withRuntime(bool intelligence = true) {
+LocalAIEnvironment withRuntime() {
     LocalAIEnvironment environment;
-    environment.systemLanguageModelAvailable = intelligence;
     environment.embeddedRuntimeAvailable = true;
     return environment;
 }
 
 TEST(LocalAIPlan, AnX86ComputerIsOfferedTheWritersOfItsMemory) {
     // The built-in writer runs on any processor: what the plan recommends is what writes the notes.
-    const LocalAIPlan small = plan(machine(Architecture::intel, 8, 0), withRuntime(false));
+    const LocalAIPlan small = plan(machine(Architecture::intel, 8), withRuntime());
     EXPECT_EQ(small.tierID, "x86-64-8gb");
     EXPECT_EQ(small.transcription, ModelChoice(AIProvider::whisper, "v3"));
     EXPECT_EQ(ids(small), (std::vector<std::string>{"gemma4-e2b-it-qat"}));
     EXPECT_EQ(small.defaultWriterID, "gemma4-e2b-it-qat");
     EXPECT_EQ(small.recommendationLine(),
               "For your computer (Intel Core i7, 8 GB) we recommend: Transcription — Whisper v3 · Notes — Gemma 4 E2B");
-    const LocalAIPlan large = plan(machine(Architecture::intel, 32, 0), withRuntime(false));
+    const LocalAIPlan large = plan(machine(Architecture::intel, 32), withRuntime());
     EXPECT_EQ(large.tierID, "x86-64-32gb");
     EXPECT_EQ(large.defaultWriterID, "gpt-oss-20b");
     EXPECT_FALSE(large.liveCaptions);
@@ -55,12 +52,12 @@ TEST(LocalAIPlan, AnX86ComputerIsOfferedTheWritersOfItsMemory) {
 
 TEST(LocalAIPlan, TheNeuralModelIsDownloadedOnce) {
     LocalAIEnvironment environment = withRuntime();
-    const LocalAIPlan before = plan(machine(Architecture::arm64, 16, 0), environment);
+    const LocalAIPlan before = plan(machine(Architecture::arm64, 16), environment);
     EXPECT_EQ(before.transcription, ModelChoice(AIProvider::whisper, "v3"));
     EXPECT_NE(before.recommendationLine().find("Transcription — Whisper v3 · "), std::string::npos);
     EXPECT_NEAR(before.transcriptionDownloadGB, 0.47, 0.01);
     environment.whisperV3Downloaded = true;
-    EXPECT_NE(plan(machine(Architecture::arm64, 16, 0), environment)
+    EXPECT_NE(plan(machine(Architecture::arm64, 16), environment)
                   .recommendationLine()
                   .find("Transcription — Whisper v3 (no download)"),
               std::string::npos);
@@ -77,7 +74,6 @@ TEST(LocalAIPlan, OffersAndPreselectsWritersByTier) {
     LocalAIEnvironment gemmaDownloaded = withRuntime();
     gemmaDownloaded.embeddedModels = {"gemma4-e2b-it-qat"};
     LocalAIEnvironment noRuntime;
-    noRuntime.systemLanguageModelAvailable = true;
     LocalAIEnvironment noRuntimeGemmaInOllama = noRuntime;
     noRuntimeGemmaInOllama.ollamaModels = std::vector<std::string>{"gemma4:e2b-it-qat"};
     LocalAIEnvironment bothGemma = gemmaDownloaded;
@@ -85,55 +81,45 @@ TEST(LocalAIPlan, OffersAndPreselectsWritersByTier) {
     LocalAIEnvironment bigDownloaded = withRuntime();
     bigDownloaded.embeddedModels = {"gpt-oss-20b", "gemma4-e2b-it-qat"};
     const std::vector<Case> cases = {
-        {"8 GiB, system model on",
-         machine(Architecture::arm64, 8, 26),
-         withRuntime(),
-         {"apple-foundation-models", "gemma4-e2b-it-qat"},
-         "apple-foundation-models"},
-        {"8 GiB, Gemma downloaded",
-         machine(Architecture::arm64, 8, 26),
-         gemmaDownloaded,
-         {"apple-foundation-models", "gemma4-e2b-it-qat"},
-         "gemma4-e2b-it-qat"},
-        {"8 GiB, system model off",
-         machine(Architecture::arm64, 8, 26),
-         withRuntime(false),
-         {"apple-foundation-models", "gemma4-e2b-it-qat"},
-         "gemma4-e2b-it-qat"},
-        {"8 GiB on Linux takes the override",
-         machine(Architecture::arm64, 8, 0),
+        {"8 GiB takes the tier's override",
+         machine(Architecture::arm64, 8),
          withRuntime(),
          {"gemma4-e2b-it-qat"},
          "gemma4-e2b-it-qat"},
-        {"16 GiB prefers its default when it fits",
-         machine(Architecture::arm64, 16, 26),
-         withRuntime(),
-         {"apple-foundation-models", "gemma4-e2b-it-qat"},
+        {"8 GiB, Gemma downloaded",
+         machine(Architecture::arm64, 8),
+         gemmaDownloaded,
+         {"gemma4-e2b-it-qat"},
          "gemma4-e2b-it-qat"},
-        {"16 GiB without the runtime",
-         machine(Architecture::arm64, 16, 26),
+        {"16 GiB prefers its default when it fits",
+         machine(Architecture::arm64, 16),
+         withRuntime(),
+         {"gemma4-e2b-it-qat"},
+         "gemma4-e2b-it-qat"},
+        {"16 GiB without the runtime offers its default through Ollama",
+         machine(Architecture::arm64, 16),
          noRuntime,
-         {"apple-foundation-models", "gemma4-e2b-it-qat"},
-         "apple-foundation-models"},
+         {"gemma4-e2b-it-qat"},
+         "gemma4-e2b-it-qat"},
         {"16 GiB without the runtime, Gemma in Ollama",
-         machine(Architecture::arm64, 16, 26),
+         machine(Architecture::arm64, 16),
          noRuntimeGemmaInOllama,
-         {"apple-foundation-models", "gemma4-e2b-it-qat"},
+         {"gemma4-e2b-it-qat"},
          "gemma4-e2b-it-qat"},
         {"a model in both places is offered twice",
-         machine(Architecture::arm64, 16, 26),
+         machine(Architecture::arm64, 16),
          bothGemma,
-         {"apple-foundation-models", "gemma4-e2b-it-qat", "ollama:gemma4:e2b-it-qat"},
+         {"gemma4-e2b-it-qat", "ollama:gemma4:e2b-it-qat"},
          "gemma4-e2b-it-qat"},
         {"48 GiB with nothing downloaded",
-         machine(Architecture::arm64, 64, 26),
+         machine(Architecture::arm64, 64),
          withRuntime(),
-         {"apple-foundation-models", "qwen3.6-35b-a3b"},
+         {"qwen3.6-35b-a3b"},
          "qwen3.6-35b-a3b"},
         {"48 GiB lists downloaded fallbacks after",
-         machine(Architecture::arm64, 64, 26),
+         machine(Architecture::arm64, 64),
          bigDownloaded,
-         {"apple-foundation-models", "qwen3.6-35b-a3b", "gpt-oss-20b", "gemma4-e2b-it-qat"},
+         {"qwen3.6-35b-a3b", "gpt-oss-20b", "gemma4-e2b-it-qat"},
          "gpt-oss-20b"},
     };
     for (const Case& test : cases) {
@@ -142,18 +128,16 @@ TEST(LocalAIPlan, OffersAndPreselectsWritersByTier) {
         EXPECT_EQ(ids(made), test.options);
         EXPECT_EQ(made.defaultWriterID, test.preselected);
     }
-    const LocalAIPlan twice = plan(machine(Architecture::arm64, 16, 26), bothGemma);
+    const LocalAIPlan twice = plan(machine(Architecture::arm64, 16), bothGemma);
     EXPECT_EQ(twice.writerOptions.back().plainLabel(), "Gemma 4 E2B in my Ollama (already downloaded)");
-    const LocalAIPlan off = plan(machine(Architecture::arm64, 8, 26), withRuntime(false));
-    EXPECT_EQ(off.writerOptions.front().plainLabel(), "The platform's built-in model (not turned on)");
 }
 
 TEST(LocalAIPlan, CountsWhatAPartialDownloadHolds) {
     const std::int64_t qwen = 22134528992;
     LocalAIEnvironment half = withRuntime();
     half.embeddedPartialBytes = {{"qwen3.6-35b-a3b", qwen / 2}};
-    const LocalAIPlan made = plan(machine(Architecture::arm64, 64, 26), half);
-    const LocalWriterOption& option = made.writerOptions.at(1);
+    const LocalAIPlan made = plan(machine(Architecture::arm64, 64), half);
+    const LocalWriterOption& option = made.writerOptions.at(0);
     EXPECT_EQ(option.resumeFraction, 0.5);
     EXPECT_NEAR(option.downloadGB, 11.067, 0.001);
     EXPECT_EQ(option.plainLabel(), "Qwen 3.6 35B-A3B (11 GB, 50% downloaded)");
@@ -161,7 +145,7 @@ TEST(LocalAIPlan, CountsWhatAPartialDownloadHolds) {
 
     LocalAIEnvironment over = withRuntime();
     over.embeddedPartialBytes = {{"qwen3.6-35b-a3b", qwen + 10}};
-    const LocalWriterOption full = plan(machine(Architecture::arm64, 64, 26), over).writerOptions.at(1);
+    const LocalWriterOption full = plan(machine(Architecture::arm64, 64), over).writerOptions.at(0);
     EXPECT_EQ(full.downloadGB, 0);
     EXPECT_EQ(full.resumeFraction, 1.0);
     EXPECT_FALSE(full.alreadyInstalled);
@@ -169,10 +153,9 @@ TEST(LocalAIPlan, CountsWhatAPartialDownloadHolds) {
 
 TEST(LocalAIPlan, TheRoomCheckIsInclusive) {
     const double exact = 2 * (0.47 + 3.349516256) + 5;
-    EXPECT_TRUE(plan(machine(Architecture::arm64, 16, 0, exact), withRuntime()).writerOptions.at(0).fitsOnDisk);
-    EXPECT_FALSE(
-        plan(machine(Architecture::arm64, 16, 0, exact - 0.001), withRuntime()).writerOptions.at(0).fitsOnDisk);
-    EXPECT_TRUE(plan(machine(Architecture::arm64, 16, 0, std::nullopt), withRuntime()).writerOptions.at(0).fitsOnDisk);
+    EXPECT_TRUE(plan(machine(Architecture::arm64, 16, exact), withRuntime()).writerOptions.at(0).fitsOnDisk);
+    EXPECT_FALSE(plan(machine(Architecture::arm64, 16, exact - 0.001), withRuntime()).writerOptions.at(0).fitsOnDisk);
+    EXPECT_TRUE(plan(machine(Architecture::arm64, 16, std::nullopt), withRuntime()).writerOptions.at(0).fitsOnDisk);
 }
 
 TEST(LocalAIPlan, FormatsSizes) {

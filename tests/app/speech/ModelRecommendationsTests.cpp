@@ -31,7 +31,6 @@ TEST(HardwareProfile, IsMadeFromLinuxFacts) {
     EXPECT_EQ(desktop.freeDiskGB, 512.0);
     EXPECT_EQ(desktop.processorCount, 16u);
     EXPECT_EQ(desktop.cpuFeatures, (std::set<std::string>{"fpu", "sse2", "avx", "avx2", "fma"}));
-    EXPECT_EQ(desktop.macOSMajor, 0);
     EXPECT_EQ(desktop.summary(), "AMD Ryzen 7 7840U w/ Radeon 780M Graphics, 32 GB");
 
     HardwareFacts arm{"aarch64", 8589934592, std::nullopt, "processor\t: 0\nFeatures\t: fp asimd aes\n", 4};
@@ -158,7 +157,7 @@ TEST(ModelRecommendations, ReadsTheResourceFormat) {
     for (const char* id : {"short-digest", "slash", "http", "empty"}) EXPECT_FALSE(table->writers.at(id).gguf) << id;
     ASSERT_EQ(table->tiers.size(), 2u);
     EXPECT_EQ(table->tiers[0].writerContextTokens, 4096);
-    EXPECT_EQ(table->tiers[0].writerMacOS15, (ModelRecommendations::WriterOverride{std::nullopt, "good"}));
+    EXPECT_EQ(table->tiers[0].writerOverride, (ModelRecommendations::WriterOverride{std::nullopt, "good"}));
     EXPECT_EQ(table->tiers[0].writerFallbacks, std::vector<std::string>{"plain"});
     EXPECT_EQ(table->tier(profile(Architecture::arm64, 3))->id, "any-arm");
     EXPECT_EQ(table->tier(profile(Architecture::intel, 32))->id, "x86-big");

@@ -63,11 +63,10 @@ protected:
                 .relaunch = [this] { ++relaunched; }});
         updater = std::make_unique<AppUpdater>(
             AppUpdater::Services{
-                .loop = loop, .defaults = updateDefaults, .prompts = prompts, .work = model.get(), .host = "127.0.0.1"},
+                .loop = loop, .defaults = updateDefaults, .prompts = prompts, .work = model, .host = "127.0.0.1"},
             UpdateAvailability::on(), std::move(framework));
         quitting = std::make_unique<QuitCoordinator>(
-            QuitCoordinator::Services{.loop = loop, .prompts = prompts, .log = services.log, .host = host},
-            model.get());
+            QuitCoordinator::Services{.loop = loop, .prompts = prompts, .log = services.log, .host = host}, model);
         quitting->setUpdates(updater.get());
     }
     // Runs the daily check until it has finished.

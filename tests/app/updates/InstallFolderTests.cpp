@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/feedback/AppInstallInventory.h"
-#include "app/updates/DiskImageVolume.h"
+#include "app/updates/RemovableMount.h"
 #include "app/updates/InstallFolder.h"
 #include "app/updates/UpdateSettingsText.h"
 #include "core/files/PosixFileSystem.h"
@@ -54,7 +54,7 @@ TEST(UpdateSettingsText, theVersionLineReadsBack) {
     for (const Case& c : cases) EXPECT_EQ(UpdateSettingsText::versionOfLine(c.line), c.version) << c.line;
 }
 
-TEST(DiskImageVolume, theRemovableMountThatHoldsAPath) {
+TEST(RemovableMount, theRemovableMountThatHoldsAPath) {
     const std::string mounts =
         "/dev/sda1 / ext4 rw 0 0\n"
         "/dev/sdb1 /media/sam/USB vfat rw 0 0\n"
@@ -73,7 +73,7 @@ TEST(DiskImageVolume, theRemovableMountThatHoldsAPath) {
         {"/mnt/data/Nolt", std::nullopt},
         {"/home/sam/Nolt", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(DiskImageVolume::mountPoint(c.path, mounts), c.mount) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(RemovableMount::mountPoint(c.path, mounts), c.mount) << c.path;
 }
 
 }  // namespace

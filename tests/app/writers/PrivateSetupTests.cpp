@@ -62,8 +62,6 @@ std::vector<std::string> ids(const std::vector<PrivateSetupStep>& steps) {
 }
 
 TEST(PrivateSetupPlanner, StepsFollowThePlanAndTheWriter) {
-    LocalWriterOption platform;
-    platform.kind = {LocalWriterOption::Kind::Case::systemBuiltIn, ""};
     const struct {
         LocalAIPlan plan;
         std::optional<LocalWriterOption> writer;
@@ -98,7 +96,6 @@ TEST(PrivateSetupPlanner, StepsFollowThePlanAndTheWriter) {
         {plan(AIProvider::onDevice),
          builtIn("Small", 0.04),
          {"Download Small for notes (0.0 GB)", "Write a short test note on this computer"}},
-        {plan(AIProvider::onDevice), platform, {"Write a short test note on this computer"}},
     };
     for (const auto& c : cases) {
         const auto steps = PrivateSetupPlanner::steps(c.plan, c.writer);
@@ -114,8 +111,6 @@ TEST(PrivateSetupPlanner, StepsFollowThePlanAndTheWriter) {
     EXPECT_EQ(full[4].kind.choice, ModelChoice(AIProvider::ollama, "qwen3:4b"));
     EXPECT_EQ(PrivateSetupPlanner::steps(plan(AIProvider::onDevice), builtIn("B", 1)).back().kind.choice,
               ModelChoice(AIProvider::embeddedLlama, "gemma-e2b"));
-    EXPECT_EQ(PrivateSetupPlanner::steps(plan(AIProvider::onDevice), platform).back().kind.choice,
-              ModelChoice(AIProvider::systemLanguageModel, "system"));
 }
 
 // Actions whose every call waits until the test settles it.

@@ -16,7 +16,7 @@ const Timestamp start = Timestamp::fromUnixSeconds(1719000000);
 
 CalendarEvent meeting(std::string id, std::string title = "Launch review", double length = 1800) {
     return {.id = std::move(id),
-            .provider = CalendarProviderKind::eventKit,
+            .provider = CalendarProviderKind::localCalendar,
             .accountID = "eventKit:mac",
             .calendarID = "work",
             .title = std::move(title),

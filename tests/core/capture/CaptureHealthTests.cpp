@@ -48,6 +48,8 @@ TEST(CaptureHealth, TheFirstSecondsAreGrace) {
 
 TEST(CaptureHealth, WarningsByPriority) {
     const Timestamp now = kStart + 100;
+    const std::string stale = std::to_string(static_cast<int>(CaptureHealth::staleAfter));
+    const std::string bothQuiet = std::to_string(static_cast<int>(CaptureHealth::bothQuietAfter));
     struct Case {
         const char* name;
         void (*change)(CaptureHealth&);
@@ -69,13 +71,13 @@ TEST(CaptureHealth, WarningsByPriority) {
         {"a clock restart", [](CaptureHealth& h) { h.clockRestarts = 1; }, Warning::clockRestart,
          "Audio timing restarted. Nolt saved a new segment; review the recording for a gap."},
         {"the microphone stalls", [](CaptureHealth& h) { h.lastMicrophoneAt = kStart + 94; },
-         Warning::microphoneStalled, "No microphone buffers received for over 5 seconds."},
+         Warning::microphoneStalled, "No microphone buffers received for over " + stale + " seconds."},
         {"microphone only", [](CaptureHealth& h) { h.microphoneOnly = true; }, Warning::systemNotRecorded,
          "System audio isn't being recorded — only your microphone."},
         {"a system-audio issue", [](CaptureHealth& h) { h.systemAudioIssue = "The tap stopped."; },
          Warning::systemNotArriving, "The tap stopped."},
         {"system audio stalls", [](CaptureHealth& h) { h.lastSystemAt = kStart + 94; }, Warning::systemStalled,
-         "No system-audio buffers received for over 5 seconds."},
+         "No system-audio buffers received for over " + stale + " seconds."},
         {"no system buffer yet", [](CaptureHealth& h) { h.systemBuffers = 0; }, Warning::systemMissing,
          "No system-audio buffers received yet. Check system audio access."},
         {"both quiet for 31 s",
@@ -83,7 +85,8 @@ TEST(CaptureHealth, WarningsByPriority) {
              h.microphoneLevel = h.systemLevel = 0.001;
              h.lastAudibleAt = kStart + 69;
          },
-         Warning::bothQuiet, "Both audio tracks have been quiet for over 30 seconds. Test the meeting audio."},
+         Warning::bothQuiet,
+         "Both audio tracks have been quiet for over " + bothQuiet + " seconds. Test the meeting audio."},
         {"both quiet for exactly 30 s",
          [](CaptureHealth& h) {
              h.microphoneLevel = h.systemLevel = 0.001;

@@ -2,6 +2,7 @@
 // user-perceived characters), name keys, links built from a meeting's speakers, and the strict
 // JSON form.
 #include "core/speakers/ContinuityPerson.h"
+#include "core/text/CountText.h"
 #include "core/model/ModelTestSupport.h"
 #include "SpeakersTestSupport.h"
 
@@ -160,8 +161,10 @@ TEST(PeopleProfileTest, ValidationLimits) {
         EXPECT_EQ(person, before) << c.name << ": the profile itself is untouched";
         if (!result) {
             EXPECT_EQ(result.error().message(),
-                      "Use a name up to 100 characters, at most 20 aliases, and notes up to 4,000 characters. "
-                      "Conversation links must be unique.")
+                      "Use a name up to " + std::to_string(ContinuityPerson::kMaximumNameCharacters) +
+                          " characters, at most " + std::to_string(ContinuityPerson::kMaximumAliases) +
+                          " aliases, and notes up to " + CountText::grouped(ContinuityPerson::kMaximumNotesCharacters) +
+                          " characters. Conversation links must be unique.")
                 << c.name;
         }
     }

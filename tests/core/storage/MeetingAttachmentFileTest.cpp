@@ -2,6 +2,7 @@
 #include "StorageTestSupport.h"
 
 #include "core/storage/MeetingAttachmentFile.h"
+#include "core/text/ByteCountText.h"
 
 #include <gtest/gtest.h>
 
@@ -110,10 +111,11 @@ TEST(MeetingAttachmentFileAdd, AFailedCopyLeavesNoFileBehind) {
 }
 
 TEST(MeetingAttachmentFileErrors, SayWhatToDo) {
-    const std::pair<AttachmentCode, const char*> cases[] = {
+    const std::pair<AttachmentCode, std::string> cases[] = {
         {AttachmentCode::unsupportedType, "Choose a PDF, presentation, document, spreadsheet, text file, or image."},
         {AttachmentCode::unavailable, "The file is missing, empty, or is a document package Nolt cannot copy yet."},
-        {AttachmentCode::tooLarge, "This file exceeds the 500 MB attachment limit."},
+        {AttachmentCode::tooLarge,
+         "This file exceeds the " + ByteCountText::file(MeetingAttachmentFile::maximumBytes) + " attachment limit."},
         {AttachmentCode::unsafePath, "The attachment path is unsafe. Nothing was imported."},
     };
     for (const auto& [code, text] : cases) {

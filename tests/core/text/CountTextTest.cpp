@@ -27,5 +27,16 @@ TEST(CountText, TheSingularIsForExactlyOne) {
     EXPECT_EQ(CountText::noun(std::size_t{2}, "file"), "files");
 }
 
+TEST(CountText, GroupsThousandsWithCommas) {
+    const struct {
+        std::int64_t count;
+        const char* text;
+    } cases[] = {{0, "0"},        {12, "12"},           {999, "999"},           {1000, "1,000"},
+                 {4096, "4,096"}, {60000, "60,000"},    {1234567, "1,234,567"}, {-1000, "-1,000"},
+                 {-999, "-999"},  {-123456, "-123,456"}};
+    for (const auto& c : cases) EXPECT_EQ(CountText::grouped(c.count), c.text) << c.count;
+    EXPECT_EQ(CountText::grouped(std::size_t{4000}), "4,000");
+}
+
 }  // namespace
 }  // namespace nolt

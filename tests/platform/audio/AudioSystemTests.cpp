@@ -50,6 +50,11 @@ public:
             return static_cast<std::size_t>(std::ranges::count(events_, kind, &AudioEvent::kind)) >= count;
         });
     }
+    // Waits until `holds` is true, looking again at each event.
+    bool waitUntil(const std::function<bool()>& holds) {
+        std::unique_lock lock(mutex_);
+        return arrived_.wait_for(lock, std::chrono::seconds(30), holds);
+    }
     std::vector<AudioEvent> of(Kind kind) {
         std::lock_guard lock(mutex_);
         std::vector<AudioEvent> found;
@@ -81,6 +86,14 @@ protected:
         auto stream = system->openRecording(input, {}, [&into](const AudioBlock& block) { into.add(block); });
         EXPECT_TRUE(stream) << stream.error().message() << " " << stream.error().detail;
         return stream ? std::move(*stream) : nullptr;
+    }
+
+    // The output the server names for a playback stream now. PipeWire describes a new stream
+    // before it links it to its sink, and names the sink in a change that follows.
+    std::string outputOf(std::uint32_t stream) const {
+        for (const AudioStreamInfo& info : system->playbackStreams())
+            if (info.index == stream) return info.output;
+        return {};
     }
 
     TemporaryDirectory folder;
@@ -209,6 +222,35 @@ TEST_F(SoundServer, callApplicationStreamEndingAndReturningIsFollowed) {
     EXPECT_FALSE(call.lastError());
 }
 
+TEST_F(SoundServer, aStreamMovedOntoTheRecordedOutputIsReportedAndRecordedAndOneMovedAwayIsLetGo) {
+    const auto tone = makeTone(folder.path(), "call", 440, 10.0);  // still playing after both moves
+    EventLog log;
+    auto subscription = system->events(log.handler());
+    Recorded callAudio;
+    ApplicationAudioRecording call(*system, {.applicationName = "Call", .output = "speakers"}, {},
+                                   [&](std::uint32_t, const AudioBlock& block) { callAudio.add(block); });
+    call.start();
+    ChildProcess caller = play(tone, "room", "Call");
+    ASSERT_TRUE(log.waitFor(Kind::playbackStreamAdded));
+    const std::uint32_t stream = log.of(Kind::playbackStreamAdded)[0].stream;
+    ASSERT_TRUE(log.waitUntil([&] { return outputOf(stream) == "room"; }));
+    EXPECT_TRUE(call.attachedStreams().empty());  // it plays on another output
+
+    // Each move is announced once the server names the new output (PipeWire may name none
+    // while it relinks the stream, which is announced too), and the recording follows it.
+    ASSERT_EQ(run("pactl", {"move-sink-input", std::to_string(stream), "speakers"}), 0);
+    ASSERT_TRUE(log.waitUntil([&] { return outputOf(stream) == "speakers"; }));
+    ASSERT_TRUE(log.waitFor(Kind::playbackStreamMoved));
+    EXPECT_EQ(log.of(Kind::playbackStreamMoved).back().stream, stream);
+    EXPECT_TRUE(callAudio.waitUntil([](const std::vector<float>& samples) { return loudSeconds(samples) > 0.5; }));
+
+    ASSERT_EQ(run("pactl", {"move-sink-input", std::to_string(stream), "room"}), 0);
+    ASSERT_TRUE(log.waitUntil([&] { return outputOf(stream) == "room"; }));
+    EXPECT_TRUE(log.waitFor(Kind::recordingStreamRemoved));  // its monitor recording ended
+    call.stop();
+    caller.terminate(std::chrono::seconds(2));
+}
+
 TEST_F(SoundServer, playbackAndRecordingStreamsNameTheirApplication) {
     const auto tone = makeTone(folder.path(), "call", 440, 3.0);
     EventLog log;
@@ -221,6 +263,7 @@ TEST_F(SoundServer, playbackAndRecordingStreamsNameTheirApplication) {
     // paplay is pacat under another name; the server reports the binary that runs.
     EXPECT_EQ(playback[0].binary, std::filesystem::canonical("/usr/bin/paplay").filename().string());
     EXPECT_EQ(playback[0].pid, caller.processID());
+    EXPECT_TRUE(log.waitUntil([&] { return outputOf(playback[0].index) == "speakers"; }));
 
     Recorded heard;
     auto stream = record(AudioInput::defaultInput(), heard);
@@ -461,6 +504,17 @@ TEST(AudioApplication, everyOtherProcessOwnsEveryStreamButThatProcesssOwn) {
     EXPECT_FALSE(others.owns({7, 4242, "nolt", "Nolt"}));
     EXPECT_TRUE(others.owns({8, 17, "paplay", "Call"}));
     EXPECT_TRUE(others.owns({9, std::nullopt, "", ""}));  // a client that names no process is not ours
+}
+
+TEST(AudioApplication, keptToAnOutputOwnsOnlyTheStreamsPlayingThere) {
+    const AudioStreamInfo onSpeakers{.index = 7, .pid = 17, .applicationName = "Call", .output = "speakers"};
+    const AudioStreamInfo inRoom{.index = 8, .pid = 17, .applicationName = "Call", .output = "room"};
+    for (const AudioApplication& application :
+         {AudioApplication::everyOtherThan(4242, "speakers"), AudioApplication{.pid = 17, .output = "speakers"}}) {
+        EXPECT_TRUE(application.owns(onSpeakers));
+        EXPECT_FALSE(application.owns(inRoom));
+    }
+    EXPECT_TRUE(AudioApplication::everyOtherThan(4242).owns(inRoom));  // no output: every output
 }
 
 }  // namespace

@@ -79,14 +79,14 @@ TEST(VdirCalendarFolder, GivesTheOccurrencesKhalListsOverTwoDaysAcrossADaylightS
     const auto events = VdirCalendarFolder::events(files, *calendars, start, end, berlin());
     ASSERT_TRUE(events.has_value());
     std::vector<std::string> read;
-    for (const EventKitEventSnapshot& event : *events) {
+    for (const LocalCalendarEventSnapshot& event : *events) {
         read.push_back(minuteText(event.start) + " " + minuteText(event.end) + " " + event.title.value_or(""));
     }
     std::ranges::sort(read);
     EXPECT_EQ(read, listed);
 
     // The moved occurrence belongs to its series; the single event does not.
-    for (const EventKitEventSnapshot& event : *events) {
+    for (const LocalCalendarEventSnapshot& event : *events) {
         EXPECT_EQ(event.isRecurring, event.itemID != "lunch") << event.itemID;
         EXPECT_EQ(event.calendarID, (*calendars)[0].id);
     }
@@ -124,11 +124,11 @@ TEST(VdirCalendarFolder, AFolderThatCannotBeListedIsAnErrorAndABrokenFileIsSkipp
     const auto events = VdirCalendarFolder::events(files, work, start, start + 86400, berlin());
     ASSERT_TRUE(events.has_value());
     ASSERT_EQ(events->size(), 1u);
-    const EventKitEventSnapshot& one = (*events)[0];
+    const LocalCalendarEventSnapshot& one = (*events)[0];
     EXPECT_TRUE(one.isCancelled);
     ASSERT_EQ(one.attendees.size(), 1u);
     EXPECT_EQ(one.attendees[0].status, 3);
-    EXPECT_EQ(one.attendees[0].kind, EventKitEventSnapshot::Participant::Kind::room);
+    EXPECT_EQ(one.attendees[0].kind, LocalCalendarEventSnapshot::Participant::Kind::room);
     EXPECT_EQ(one.attendees[0].url, "mailto:ana@example.com");
     EXPECT_FALSE(VdirCalendarFolder::events(files, {{(root / "gone").string(), "gone"}}, start, start + 1, berlin())
                      .has_value());
@@ -173,7 +173,7 @@ TEST(VdirCalendarFolder, ACacheGivesWhatAFreshReadGivesAndRereadsOnlyChangedFile
     auto titles = [&](const Timestamp from) {
         std::vector<std::string> out;
         const auto events = VdirCalendarFolder::events(files, work, from, from + 86400, berlin(), &cache);
-        for (const EventKitEventSnapshot& event : *events) out.push_back(event.title.value_or(""));
+        for (const LocalCalendarEventSnapshot& event : *events) out.push_back(event.title.value_or(""));
         return out;
     };
     EXPECT_EQ(titles(start), (std::vector<std::string>{"First", "Second"}));

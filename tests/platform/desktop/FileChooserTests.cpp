@@ -7,6 +7,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QTest>
+#include <QUrl>
 
 #include <optional>
 
@@ -36,6 +37,15 @@ void answerWith(uint response, const QStringList& uris = {}, bool legacyHandle =
         QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"), portalPath,
                                        QStringLiteral("org.freedesktop.portal.Mock"), QStringLiteral("SetAnswer"));
     message << response << uris << legacyHandle;
+    QVERIFY(QDBusConnection::sessionBus().call(message).type() == QDBusMessage::ReplyMessage);
+}
+
+// Which of the request's filters the portal's answers name as chosen; -1 none.
+void chosenFilterIs(int index) {
+    QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"), portalPath,
+                                                          QStringLiteral("org.freedesktop.portal.Mock"),
+                                                          QStringLiteral("SetCurrentFilter"));
+    message << index;
     QVERIFY(QDBusConnection::sessionBus().call(message).type() == QDBusMessage::ReplyMessage);
 }
 
@@ -128,6 +138,43 @@ private slots:
         QCOMPARE(title, QStringLiteral("Export Notes"));
         QCOMPARE(options.value(QStringLiteral("current_name")).toString(), QStringLiteral("Weekly sync.md"));
         QCOMPARE(options.value(QStringLiteral("current_folder")).toByteArray(), QByteArray("/tmp\0", 5));
+    }
+
+    // A name typed without an extension takes the one of the filter left chosen, the first when
+    // the answer names none; a name with one of the filter's extensions, and an opened file, stay.
+    void aSavedNameTakesTheChosenFiltersExtension_data() {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("answered");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("first filter, none named") << -1 << "file:///tmp/Budget"
+                                                  << "/tmp/Budget.pdf";
+        QTest::newRow("second filter chosen") << 1 << "file:///tmp/Budget"
+                                              << "/tmp/Budget.docx";
+        QTest::newRow("extension typed") << 1 << "file:///tmp/Budget.DOCX"
+                                         << "/tmp/Budget.DOCX";
+        QTest::newRow("other extension") << 0 << "file:///tmp/Budget.v2"
+                                         << "/tmp/Budget.v2.pdf";
+    }
+    void aSavedNameTakesTheChosenFiltersExtension() {
+        QFETCH(int, filter);
+        QFETCH(QString, answered);
+        QFETCH(QString, saved);
+        ManualLoop loop;
+        PortalFileChooser chooser;
+        answerWith(0, {answered});
+        chosenFilterIs(filter);
+        const Chosen chosen =
+            finishQtTask(loop, chooser.choose({.kind = FileChooserRequest::Kind::saveFile,
+                                               .title = "Export",
+                                               .suggestedName = "Budget.pdf",
+                                               .nameFilters = {"PDF document (*.pdf)", "Word document (*.docx)"}}));
+        chosenFilterIs(-1);
+        QCOMPARE(chosen, Chosen(Paths{saved.toStdString()}));
+
+        answerWith(0, {answered});
+        const Chosen opened = finishQtTask(loop, chooser.choose({.kind = FileChooserRequest::Kind::openFile,
+                                                                 .nameFilters = {"PDF document (*.pdf)"}}));
+        QCOMPARE(opened, Chosen(Paths{QUrl(answered).toLocalFile().toStdString()}));
     }
 
     // The portal's chooser opens files or chooses a folder, not both: a panel for files and

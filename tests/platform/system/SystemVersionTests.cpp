@@ -27,6 +27,25 @@ TEST(SystemVersion, ReadsVersionIDAsThreeNumbers) {
     }
 }
 
+TEST(SystemVersion, ReadsPrettyNameForPeople) {
+    struct Case {
+        const char* text;
+        const char* name;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
+              "Debian GNU/Linux 12 (bookworm)"},
+             {"PRETTY_NAME='Alpine Linux v3.19'\n", "Alpine Linux v3.19"},
+             {"PRETTY_NAME=Arch\n", "Arch"},
+             {"NAME=\"Debian GNU/Linux\"\n", "Linux"},
+             {"", "Linux"},
+         }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SystemVersion::nameFromOSRelease(c.text), c.name);
+    }
+    EXPECT_FALSE(SystemVersion::currentName().empty());
+}
+
 TEST(SystemVersion, ThisSystemHasOne) {
     const std::string version = SystemVersion::current();
     EXPECT_EQ(std::ranges::count(version, '.'), 2) << version;

@@ -1,10 +1,11 @@
-// The app model over a real meeting store in a scratch library, on virtual time: the capture is
-// the real AudioCapture with scripted sources and recording writers on the test's loop, the AI
-// service answers at once from a script, recordings are sample planes held in memory, defaults
-// live in memory, questions wait in a real prompt center for the caller to answer, and the live
-// controllers keep what they were asked; the import center, the brief actions and the nudges
-// stand over the model as in the app. Shared by the app model's GoogleTest fixture and by the
-// views' TestApp.
+// The app model over a real meeting store in a scratch library, on virtual time, made as the
+// app makes it (AppModelCore) over fakes: the capture is the real AudioCapture with scripted
+// sources and recording writers on the test's loop, the AI service answers at once from a
+// script, recordings are sample planes held in memory, defaults live in memory, questions wait
+// in a real prompt center for the caller to answer, and the live controllers keep what they
+// were asked; the import center stands beside the model, and the brief actions and the nudges
+// over it, as in the app. The base of the app model's GoogleTest fixture, and what the other
+// tests whose parts or faces stand on the model make them over.
 //
 // Header-only; one thread (the caller's), which owns the loop.
 #pragma once
@@ -18,12 +19,12 @@
 #include <vector>
 
 #include "app/base/FilePanels.h"
-#include "app/calendar/MeetingNudgeParts.h"
 #include "app/capture/FakeAudioSystem.h"
 #include "app/capture/FakeCapture.h"
 #include "app/capture/MemoryDefaults.h"
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/FakeAudioPlayer.h"
+#include "app/shell/AppModelCore.h"
 #include "core/capture/SampleAudioFiles.h"
 #include "support/TestSupport.h"
 #include "support/app/FakeAIService.h"
@@ -52,10 +53,7 @@ public:
     bool open() {
         store = services.open(root);
         if (!store) return false;
-        passageIssues.emplace(*store, loop.clock());
         writers.queue = &loop;
-        liveRecording = std::make_unique<LiveRecording>(
-            LiveRecording::Services{.loop = loop, .store = *store, .transcript = live, .speakers = liveSpeakers});
         imports = std::make_unique<ImportCenter>(ImportCenter::Services{
             .loop = loop,
             .store = *store,
@@ -68,25 +66,25 @@ public:
         return true;
     }
 
-    // A new model over the same store and fakes, with the nudges over it; the earlier ones go
-    // first.
+    // A new model over the same store and fakes, with the passage marks, the live side of
+    // recordings and the nudges made anew beside it; the earlier ones go first.
     void makeModel() {
-        nudgeParts.reset();
-        model.reset();
-        model = std::make_unique<AppModel>(AppModel::Services{
+        core.reset();
+        core = std::make_unique<AppModelCore>(AppModelCore::Needs{
             .loop = loop,
             .store = *store,
             .ai = ai,
             .workers = services.workers,
             .files = services.files,
             .audio = audioFiles,
-            .audioSystem = audioSystem,
+            .sound = audioSystem,
             .recordingDefaults = recordingDefaults,
             .defaults = defaults,
             .prompts = prompts,
             .log = services.log,
-            .passageIssues = *passageIssues,
             .imports = *imports,
+            .transcript = live,
+            .speakers = liveSpeakers,
             .makeCapture =
                 [this](const AppModel::CaptureRequest& request) {
                     auto capture = AudioCapture::make(
@@ -105,21 +103,15 @@ public:
             .machine = machine,
             .localWriters = localWriters,
             .vettedOllamaTags = {"llama3"},
-            .live = *liveRecording,
             .checkFolder = scratch.path(),
             .checkPlayers = checkPlayers,
+            .window = raiser,
+            .savedAudio = noSavedAudio,
         });
-        nudgeParts =
-            std::make_unique<MeetingNudgeParts>(MeetingNudgeParts::Needs{.loop = loop,
-                                                                         .model = *model,
-                                                                         .store = *store,
-                                                                         .recordingDefaults = recordingDefaults,
-                                                                         .log = services.log,
-                                                                         .window = raiser,
-                                                                         .savedAudio = noSavedAudio,
-                                                                         .ai = ai});
-        briefs = &nudgeParts->briefs;
-        nudges = &nudgeParts->nudges;
+        model = &core->model;
+        liveRecording = &core->live;
+        briefs = &core->nudgeParts.briefs;
+        nudges = &core->nudgeParts.nudges;
     }
 
     UUID newMeeting(MeetingCaptureMode mode = MeetingCaptureMode::thisComputer) { return store->create(mode).id; }
@@ -170,7 +162,6 @@ public:
     MemoryDefaults defaults;
     PromptCenter prompts;
     FilePanels panels{prompts};
-    std::optional<PassageIssues> passageIssues;
     FakeSources sources;
     RecordingWriters writers;
     std::vector<std::shared_ptr<AudioCapture>> captures;
@@ -180,19 +171,18 @@ public:
     FakeLocalWriterFacts localWriters;
     FakeLiveTranscription live;
     FakeLiveSpeakers liveSpeakers;
-    std::unique_ptr<LiveRecording> liveRecording;
     // What the audio check's test playback was asked.
     PlayerLog checkPlayer;
     FakeAudioPlayerMaker checkPlayers{checkPlayer};
-    // The model's alert and busy gate serve it.
     std::unique_ptr<ImportCenter> imports;
-    std::unique_ptr<AppModel> model;
-    // The brief and link actions and the calendar and call nudges over the model, as the app
-    // makes them.
     // Raised by the nudges and the briefs.
     FakeWindowRaiser raiser;
     FixedSavedAudio noSavedAudio{false};
-    std::unique_ptr<MeetingNudgeParts> nudgeParts;
+    // The model with the passage marks, the live side of recordings, the brief and link actions
+    // and the calendar and call nudges, as the app makes them; the pointers reach into it.
+    std::unique_ptr<AppModelCore> core;
+    AppModel* model = nullptr;
+    LiveRecording* liveRecording = nullptr;
     MeetingBriefActions* briefs = nullptr;
     MeetingNudges* nudges = nullptr;
 };

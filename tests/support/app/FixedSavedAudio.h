@@ -1,12 +1,12 @@
-// A saved-audio check with one answer for every passage, for tests whose briefs or views never
-// depend on which recordings are on disk.
+// Whether a passage's recording is saved, with one answer for every passage, for tests whose
+// briefs or views never depend on which recordings are on disk.
 #pragma once
 
-#include "app/store/SavedAudioCheck.h"
+#include "app/store/SavedPassageAudio.h"
 
 namespace nolt {
 
-class FixedSavedAudio final : public SavedAudioCheck {
+class FixedSavedAudio final : public SavedPassageAudio {
 public:
     explicit FixedSavedAudio(bool saved) : saved_(saved) {}
 

@@ -1,6 +1,7 @@
 // A desktop that keeps what the app handed it: the links it opened, the paths it showed in the
-// file manager, the text it put on the clipboard. Opening succeeds for any link; trashing goes
-// to the given Trash. Main thread.
+// file manager, the text it put on the clipboard, the sound settings pages it opened. Opening
+// succeeds for any link and for the sound settings unless `soundSettingsFail`; trashing goes to
+// the given Trash. Main thread.
 #pragma once
 
 #include <string>
@@ -28,10 +29,17 @@ public:
         return trash_.moveToTrash(path);
     }
     void copyText(std::string_view text) override { copied.emplace_back(text); }
+    bool openSoundSettings(SoundPage page) override {
+        if (soundSettingsFail) return false;
+        soundPages.push_back(page);
+        return true;
+    }
 
     std::vector<std::string> opened;
     std::vector<std::filesystem::path> revealed;
     std::vector<std::string> copied;
+    std::vector<SoundPage> soundPages;
+    bool soundSettingsFail = false;
 
 private:
     Trash& trash_;

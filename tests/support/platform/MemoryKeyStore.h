@@ -23,8 +23,9 @@ public:
         if (found == items.end()) co_return std::unexpected(KeyStoreError::of(KeyStoreError::Kind::notFound));
         co_return found->second;
     }
-    Task<std::expected<void, KeyStoreError>> write(std::string service, std::string account,
-                                                   std::string secret) override {
+    using KeyStore::write;
+    Task<std::expected<void, KeyStoreError>> write(std::string service, std::string account, std::string secret,
+                                                   std::string /*label*/) override {
         if (failure) co_return std::unexpected(*failure);
         if (const auto failing = failingServices.find(service); failing != failingServices.end()) {
             co_return std::unexpected(failing->second);

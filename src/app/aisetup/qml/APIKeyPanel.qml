@@ -284,7 +284,7 @@ ColumnLayout {
         title: panel.keys ? panel.keys.uploadTitle : ""
         modal: true
         anchors.centerIn: Overlay.overlay
-        width: Math.min(420, panel.width)
+        width: uploadQuestion.fittedWidth(420)
         ColumnLayout {
             width: parent.width
             spacing: 12

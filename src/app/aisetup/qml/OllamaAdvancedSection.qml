@@ -1,5 +1,5 @@
-// The AI & cost tab's "Ollama (advanced)" section: what the local Ollama service offers and the
-// button that opens its setup sheet over the Settings window.
+// The AI & cost tab's "Ollama (advanced)" section: the button that opens the local Ollama
+// service's setup sheet over the Settings window, and what that guided setup does.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -18,16 +18,17 @@ ColumnLayout {
         Accessible.role: Accessible.Heading
         Accessible.name: text
     }
-    Label {
-        Layout.fillWidth: true
-        text: "Run a model in the local Ollama service on this computer. Nothing leaves it, and no AI API key is needed."
-        wrapMode: Text.WordWrap
-        opacity: 0.7
-    }
     Button {
         text: "Set up Ollama and download a model"
         Accessible.name: text
         onClicked: sheet.open()
+    }
+    Label {
+        Layout.fillWidth: true
+        text: "Guided setup checks the local service, downloads a model into your user profile, and lets you choose it "
+              + "for notes or transcription. No Nolt account or AI API key is needed."
+        wrapMode: Text.WordWrap
+        opacity: 0.7
     }
     OllamaSetupSheet {
         id: sheet

@@ -26,8 +26,6 @@ std::optional<ModelChoice> writerChoice(const std::optional<LocalWriterOption>& 
     switch (option->kind.kind) {
         case LocalWriterOption::Kind::Case::embedded: return ModelChoice(AIProvider::embeddedLlama, option->kind.value);
         case LocalWriterOption::Kind::Case::ollama: return ModelChoice(AIProvider::ollama, option->kind.value);
-        case LocalWriterOption::Kind::Case::systemBuiltIn:
-            return ModelChoice(AIProvider::systemLanguageModel, "system");
     }
     return std::nullopt;
 }

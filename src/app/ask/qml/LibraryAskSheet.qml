@@ -25,8 +25,8 @@ Sheet {
         questionField.forceActiveFocus()
         App.ask.shown()
     }
-    width: Math.min(880, parent ? parent.width - 40 : 880)
-    height: Math.min(780, parent ? parent.height - 40 : 780)
+    width: sheet.fittedWidth(880)
+    height: sheet.fittedHeight(780)
 
     header: Item { implicitHeight: 0 }
 

@@ -16,8 +16,8 @@ Sheet {
     visible: App.ask !== null && App.ask.editor.open
     closePolicy: Popup.CloseOnEscape
     onRejected: App.ask.editor.close()
-    width: Math.min(820, parent ? parent.width - 40 : 820)
-    height: Math.min(640, parent ? parent.height - 40 : 640)
+    width: editorSheet.fittedWidth(820)
+    height: editorSheet.fittedHeight(640)
 
     readonly property SavedActionsFacade editor: App.ask.editor
 

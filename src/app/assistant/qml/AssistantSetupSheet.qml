@@ -13,8 +13,8 @@ Sheet {
 
     parent: Overlay.overlay
     anchors.centerIn: Overlay.overlay
-    width: Math.min(620, Overlay.overlay ? Overlay.overlay.width - 20 : 620)
-    height: Math.min(680, Overlay.overlay ? Overlay.overlay.height - 20 : 680)
+    width: sheet.fittedWidth(620)
+    height: sheet.fittedHeight(680)
     modal: true
     closePolicy: Popup.CloseOnEscape
     padding: 24
@@ -25,24 +25,20 @@ Sheet {
         anchors.fill: parent
         spacing: 12
 
-        Flickable {
+        FocusScrollView {
             id: setupScroll
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            readonly property FocusInView focusKeeper: FocusInView {
-        flickable: setupScroll
-        focused: setupScroll.Window.activeFocusItem
-    }
+            contentWidth: availableWidth
             contentHeight: column.implicitHeight
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            readonly property Flickable flick: setupScroll.contentItem as Flickable
             // Troubleshooting opens at the bottom of the sheet: bring it into view.
-            onContentHeightChanged: if (troubleshooting.checked) contentY = Math.max(0, contentHeight - height)
+            onContentHeightChanged: if (troubleshooting.checked && flick) flick.contentY = Math.max(0, contentHeight - availableHeight)
 
             ColumnLayout {
                 id: column
-                width: parent.width
+                width: setupScroll.availableWidth
                 spacing: 18
 
                 ColumnLayout {
@@ -124,6 +120,26 @@ Sheet {
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
                     }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        visible: warningText.text !== ""
+                        SymbolImage {
+                            Layout.alignment: Qt.AlignTop
+                            symbol: "exclamationmark.triangle.fill"
+                            size: 14
+                            color: "#e65100"
+                        }
+                        Label {
+                            id: warningText
+                            textFormat: Text.PlainText
+                            Layout.fillWidth: true
+                            text: sheet.setup ? sheet.setup.locationWarning : ""
+                            wrapMode: Text.WordWrap
+                            color: "#e65100"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
+                    }
                     Label {
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
@@ -155,6 +171,7 @@ Sheet {
                     Label {
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
+                        visible: text !== ""
                         text: sheet.setup ? sheet.setup.editCaption : ""
                         wrapMode: Text.WordWrap
                         font.pixelSize: 11

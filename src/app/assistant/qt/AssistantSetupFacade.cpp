@@ -104,6 +104,7 @@ QString AssistantSetupFacade::writeTitle() const {
 }
 
 QString AssistantSetupFacade::editCaption() const { return QString::fromStdString(model_.editCaption()); }
+QString AssistantSetupFacade::locationWarning() const { return QString::fromStdString(model_.locationWarning()); }
 QString AssistantSetupFacade::written() const { return QString::fromStdString(model_.written().get()); }
 void AssistantSetupFacade::writeConfiguration() { model_.writeConfiguration(); }
 

@@ -41,6 +41,7 @@ class AssistantSetupFacade : public QObject {
     Q_PROPERTY(QString testState READ testState NOTIFY changed)
     Q_PROPERTY(QString testText READ testText NOTIFY changed)
     Q_PROPERTY(QString helperPath READ helperPath NOTIFY changed)
+    Q_PROPERTY(QString locationWarning READ locationWarning NOTIFY changed)
     Q_PROPERTY(bool canWriteConfiguration READ canWriteConfiguration NOTIFY changed)
     Q_PROPERTY(QString writeTitle READ writeTitle NOTIFY changed)
     Q_PROPERTY(QString editCaption READ editCaption NOTIFY changed)
@@ -72,6 +73,7 @@ public:
     bool canWriteConfiguration() const;
     QString writeTitle() const;
     QString editCaption() const;
+    QString locationWarning() const;
     QString written() const;
     bool canRebuild() const { return search_ != nullptr; }
     // Empty, "Rebuilding…", then how it went.

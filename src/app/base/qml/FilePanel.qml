@@ -9,7 +9,8 @@
 // panel answers the folder picked in its list, else the folder it shows, which may be empty. The
 // location field (Ctrl+L) takes a path: a folder opens, a file is the answer.
 // PromptHost creates it on demand, since it needs Qt.labs.folderlistmodel, and shows it with
-// show(); every show starts afresh. `chosen` gives the file URLs chosen, `dismissed` a cancel.
+// show(); every show starts afresh. `chosen` gives the file URLs chosen with the name filter
+// shown, whose extension the prompt face gives a saved name without one; `dismissed` a cancel.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -33,13 +34,14 @@ Sheet {
     // What the location field last could not find.
     property string missing: ""
 
-    signal chosen(var urls)
+    // The URLs chosen and the index of the name filter shown then (-1: none).
+    signal chosen(var urls, int filter)
     signal dismissed()
 
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: parent ? Math.min(parent.width - 32, 720) : 720
-    height: parent ? Math.min(parent.height - 32, 540) : 540
+    width: panel.fittedWidth(720)
+    height: panel.fittedHeight(540)
     modal: true
     closePolicy: Popup.CloseOnEscape
     onRejected: panel.dismissed()
@@ -75,7 +77,7 @@ Sheet {
 
     function finish(paths) {
         panel.close()
-        panel.chosen(paths.map(panel.fileUrl))
+        panel.chosen(paths.map(panel.fileUrl), filterChoice.currentIndex)
     }
 
     function pick(path: string, isFolder: bool, adding: bool) {
@@ -180,7 +182,7 @@ Sheet {
             text: panel.title
             textFormat: Text.PlainText
             font.bold: true
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
         }
         Label {

@@ -31,7 +31,7 @@ Item {
         anchors.centerIn: parent
         // The message's unwrapped width would stretch the alert across the sidebar; check boxes,
         // whose titles do not wrap, may widen it a little.
-        width: Math.min(implicitWidth, App.prompts.toggleLabels.length > 0 ? 540 : 480)
+        width: alert.fittedWidth(Math.min(implicitWidth, App.prompts.toggleLabels.length > 0 ? 540 : 480))
         modal: true
         closePolicy: Popup.CloseOnEscape
         title: App.prompts.title
@@ -107,7 +107,7 @@ Item {
     function filePanel() {
         if (!host.panel) {
             const made = Qt.createComponent("FilePanel.qml").createObject(host, {objectName: "promptFilePanel"})
-            made.chosen.connect((urls) => App.prompts.chooseFiles(urls))
+            made.chosen.connect((urls, filter) => App.prompts.chooseFiles(urls, filter))
             made.dismissed.connect(() => App.prompts.dismissPanel())
             host.panel = made
         }

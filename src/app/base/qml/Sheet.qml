@@ -2,7 +2,10 @@
 // focus (its first control, unless a control of its own took it first), Tab and Shift+Tab go
 // round its own controls only, Escape closes it where its close policy allows, and when it
 // closes the focus goes back to the control that had it when it opened, if that can still take
-// it.
+// it. A sheet fits the window it opens in: it asks for its size through fittedWidth() and
+// fittedHeight(), which give it what it wants where the window has room and else the room there
+// is (a sheet that asks for nothing gets its content's size so fitted), and a sheet whose content can be taller holds that content in a FocusScrollView, under or
+// above a fixed row of its buttons.
 import QtQuick
 import QtQuick.Controls
 
@@ -29,6 +32,20 @@ Dialog {
         return first && first !== own && sheet.holds(first) ? first : null
     }
 
+    // What a sheet keeps clear of its window's edges.
+    readonly property int roomMargin: 10
+
+    function fittedWidth(wanted: real): real {
+        const room = sheet.Overlay.overlay ? sheet.Overlay.overlay.width - 2 * sheet.roomMargin : wanted
+        return Math.min(wanted, room)
+    }
+    function fittedHeight(wanted: real): real {
+        const room = sheet.Overlay.overlay ? sheet.Overlay.overlay.height - 2 * sheet.roomMargin : wanted
+        return Math.min(wanted, room)
+    }
+
+    width: sheet.fittedWidth(sheet.implicitWidth)
+    height: sheet.fittedHeight(sheet.implicitHeight)
     focus: true
 
     onAboutToShow: {

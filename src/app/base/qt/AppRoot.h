@@ -1,7 +1,9 @@
-// The QML singleton "App": the one way views reach C++. main() builds it over the app's facades
-// and hands it over with setInstance() before the engine loads a view; the engine's create()
-// then returns that instance, owned by C++. Each facade is a CONSTANT property, forward-declared
-// here so this header stays light. Main thread.
+// The QML singleton "App": the one way views reach C++. The app's composition (AppComposition)
+// builds it over the app's facades and hands it over with setInstance() before the engine loads
+// a view, and clears it as the app ends; the views' test app builds its own over the same
+// facades with one face more. The engine's create() then returns that instance, owned by C++.
+// Each facade is a CONSTANT property, forward-declared here (and named to moc by
+// Q_MOC_INCLUDE) so this header stays light. Main thread.
 #pragma once
 
 #include <QObject>

@@ -4,8 +4,8 @@
 // when the changed rows are scattered widely), never a reset, so views keep their scroll
 // position, selection and current item.
 //
-// A list of the app derives from it per row type (`class MeetingListModel : public
-// KeyedListModel<MeetingRow>` with Q_OBJECT), names its roles in roleNames() and turns a row
+// A list of the app derives from it per row type (`class LibraryRowListModel : public
+// KeyedListModel<LibraryRow>` with Q_OBJECT), names its roles in roleNames() and turns a row
 // into a role's value in value(). Rows are plain values; only value() converts to QVariant.
 //
 // Threads: the main thread.

@@ -16,6 +16,7 @@
 #include "app/base/FilePanels.h"
 #include "app/base/PromptCenter.h"
 #include "core/diagnostics/DiagnosticLog.h"
+#include "platform/desktop/NameFilter.h"
 
 namespace nolt {
 
@@ -201,13 +202,18 @@ void PromptCenterFacade::choose(int index) {
     }
 }
 
-void PromptCenterFacade::chooseFiles(const QList<QUrl>& files) {
+void PromptCenterFacade::chooseFiles(const QList<QUrl>& files, int filter) {
     // Keeps the question alive while it settles and the next one comes up.
     const std::shared_ptr<PendingQuestion> question = panel_.lock();
     if (!question) return;
     std::vector<std::filesystem::path> paths;
     for (const QUrl& file : files) {
         if (file.isLocalFile()) paths.emplace_back(file.toLocalFile().toStdString());
+    }
+    const Prompt& asked = question->prompt();
+    if (asked.kind == Prompt::Kind::saveFile && !asked.nameFilters.empty() && !paths.empty()) {
+        const bool known = filter >= 0 && static_cast<std::size_t>(filter) < asked.nameFilters.size();
+        paths.front() = NameFilter::parse(asked.nameFilters[known ? filter : 0]).savedPath(paths.front());
     }
     if (paths.empty() || !question->answer(std::move(paths))) question->dismiss();
 }

@@ -85,8 +85,10 @@ public:
     Q_INVOKABLE void setToggle(int index, bool on);
     // The panel last opened (panelToOpen()) chose these files or this folder (local file URLs),
     // or was closed without a choice; nothing when its question was settled already (its task
-    // stopped), so that a panel closed late never answers the next question.
-    Q_INVOKABLE void chooseFiles(const QList<QUrl>& files);
+    // stopped), so that a panel closed late never answers the next question. A save panel's name
+    // takes the extension of the name filter at `filter` (the first when out of range) where it
+    // has none of that filter's (NameFilter::savedPath).
+    Q_INVOKABLE void chooseFiles(const QList<QUrl>& files, int filter = -1);
     // For the panel: what the person typed (absolute, "~/…", or relative to the folder shown,
     // with "." and "..") as a clean absolute path; and whether a path is a "folder", a "file"
     // or nothing there ("").

@@ -206,7 +206,7 @@ ColumnLayout {
         modal: true
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: Math.min(440, parent ? parent.width - 40 : 440)
+        width: confirmDisconnect.fittedWidth(440)
         onClosed: section.confirming = null
 
         Label {

@@ -15,8 +15,8 @@ Sheet {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
-    width: Math.min(680, parent ? parent.width - 40 : 680)
-    height: Math.min(640, parent ? parent.height - 40 : 640)
+    width: sheet.fittedWidth(680)
+    height: sheet.fittedHeight(640)
     padding: 20
     visible: prep.shown
     closePolicy: Popup.CloseOnEscape
@@ -82,7 +82,6 @@ Sheet {
                 anchors.fill: parent
                 clip: true
                 contentWidth: availableWidth
-                ScrollBar.vertical.policy: ScrollBar.AlwaysOn
 
                 ColumnLayout {
                     width: scroll.availableWidth

@@ -53,7 +53,7 @@ bool CalendarsSectionFacade::localConnectEnabled() const {
     const CalendarCenter::State& state = center_.state.get();
     if (state.connecting) return false;
     return std::ranges::none_of(state.settings.accounts, [](const CalendarAccountRecord& account) {
-        return account.provider == CalendarProviderKind::eventKit;
+        return account.provider == CalendarProviderKind::localCalendar;
     });
 }
 
@@ -83,7 +83,7 @@ void CalendarsSectionFacade::connectSignIn(const QString& kind) {
     center_.connect(CalendarProviderKind(kind.toStdString()));
 }
 
-void CalendarsSectionFacade::connectLocal() { center_.connect(CalendarProviderKind::eventKit); }
+void CalendarsSectionFacade::connectLocal() { center_.connect(CalendarProviderKind::localCalendar); }
 
 void CalendarsSectionFacade::reconnect(const QString& accountID) {
     if (const CalendarAccountRecord* account = center_.account(accountID.toStdString()))

@@ -10,15 +10,14 @@ UpcomingMeetingsFacade::UpcomingMeetingsFacade(Services services, QObject* paren
     auto changes = [this] { refresh(); };
     subscriptions_ += services_.calendar.overview.observe(changes);
     subscriptions_ += services_.store.meetings().observe(changes);
-    subscriptions_ += services_.model.activeID.observe(changes);
-    subscriptions_ += services_.model.startingID.observe(changes);
+    services_.model.observeActivity(subscriptions_, changes);
     refresh();
 }
 
 void UpcomingMeetingsFacade::refresh() {
     UpcomingBlock next = upcoming_.block(services_.calendar.overview.get(), services_.loop.clock().now(),
                                          services_.store.meetings().get(), services_.model.activeID.get(),
-                                         services_.model.startingID.get(), limit);
+                                         services_.model.activity().recordingRuns(), limit);
     // Every edit of any meeting comes here; most leave the block as it was.
     if (next == block_) return;
     block_ = std::move(next);

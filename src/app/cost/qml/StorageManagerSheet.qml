@@ -20,8 +20,8 @@ Sheet {
     modal: true
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: Math.min(720, parent ? parent.width - 40 : 720)
-    height: Math.min(480, parent ? parent.height - 40 : 480)
+    width: sheet.fittedWidth(720)
+    height: sheet.fittedHeight(480)
     padding: 18
     closePolicy: Popup.CloseOnEscape
 
@@ -76,61 +76,62 @@ Sheet {
                 }
             }
         }
-        ListView {
-            id: table
+        FocusScrollView {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            model: sheet.rows
-            keyNavigationEnabled: true
-            activeFocusOnTab: true
-            ScrollBar.vertical: ScrollBar {}
-            Accessible.role: Accessible.List
-            Accessible.name: "Meetings"
+            ListView {
+                id: table
+                clip: true
+                model: sheet.rows
+                keyNavigationEnabled: true
+                activeFocusOnTab: true
+                Accessible.role: Accessible.List
+                Accessible.name: "Meetings"
 
-            BusyIndicator {
-                anchors.centerIn: parent
-                running: !(sheet.storage?.measured ?? false)
-                visible: running
-            }
-
-            delegate: RowLayout {
-                id: row
-                required property int index
-                required property string title
-                required property string date
-                required property string audio
-                required property string attachments
-                required property string total
-                required property bool keepsAudioForever
-                required property bool selected
-
-                width: table.width
-                spacing: 4
-                CheckBox {
-                    id: meetingBox
-                    objectName: "storageRow" + row.index
-                    contentItem: PlainControlText { control: meetingBox }
-                    checked: row.selected
-                    AccessibleClick {}
-                    text: row.title
-                    Layout.fillWidth: true
-                    Accessible.name: row.title
-                    onToggled: sheet.rows.setSelected(row.index, checked)
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    running: !(sheet.storage?.measured ?? false)
+                    visible: running
                 }
-                Label {
-                    visible: row.keepsAudioForever
-                    text: "\uD83D\uDCCC"
-                    opacity: 0.7
-                    Accessible.name: "Keeps its audio forever"
-                    ToolTip.visible: pin.hovered
-                    ToolTip.text: "Keeps its audio forever"
-                    HoverHandler { id: pin }
+
+                delegate: RowLayout {
+                    id: row
+                    required property int index
+                    required property string title
+                    required property string date
+                    required property string audio
+                    required property string attachments
+                    required property string total
+                    required property bool keepsAudioForever
+                    required property bool selected
+
+                    width: table.width
+                    spacing: 4
+                    CheckBox {
+                        id: meetingBox
+                        objectName: "storageRow" + row.index
+                        contentItem: PlainControlText { control: meetingBox }
+                        checked: row.selected
+                        AccessibleClick {}
+                        text: row.title
+                        Layout.fillWidth: true
+                        Accessible.name: row.title
+                        onToggled: sheet.rows.setSelected(row.index, checked)
+                    }
+                    Label {
+                        visible: row.keepsAudioForever
+                        text: "\uD83D\uDCCC"
+                        opacity: 0.7
+                        Accessible.name: "Keeps its audio forever"
+                        ToolTip.visible: pin.hovered
+                        ToolTip.text: "Keeps its audio forever"
+                        HoverHandler { id: pin }
+                    }
+                    Label { textFormat: Text.PlainText; text: row.date; Layout.preferredWidth: sheet.widths[1] }
+                    Label { textFormat: Text.PlainText; text: row.audio; Layout.preferredWidth: sheet.widths[2] }
+                    Label { textFormat: Text.PlainText; text: row.attachments; Layout.preferredWidth: sheet.widths[3] }
+                    Label { textFormat: Text.PlainText; text: row.total; Layout.preferredWidth: sheet.widths[4] }
                 }
-                Label { textFormat: Text.PlainText; text: row.date; Layout.preferredWidth: sheet.widths[1] }
-                Label { textFormat: Text.PlainText; text: row.audio; Layout.preferredWidth: sheet.widths[2] }
-                Label { textFormat: Text.PlainText; text: row.attachments; Layout.preferredWidth: sheet.widths[3] }
-                Label { textFormat: Text.PlainText; text: row.total; Layout.preferredWidth: sheet.widths[4] }
             }
         }
         SettingsCaption {

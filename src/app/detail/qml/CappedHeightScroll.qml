@@ -23,6 +23,9 @@ Flickable {
     interactive: scroll.scrolls
     boundsBehavior: scroll.scrolls ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { policy: scroll.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+    // An object of its own for assistive technology, as a ScrollView is: its bar and what it
+    // scrolls then belong to it, not to the window around it.
+    Accessible.role: Accessible.Pane
 
     Column {
         id: holder

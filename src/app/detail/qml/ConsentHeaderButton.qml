@@ -61,7 +61,7 @@ Button {
         modal: true
         // Set widths: a wrapped label's implicit width is its unwrapped line, which would draw
         // the dialog the window's whole width.
-        width: Math.min(420, parent ? parent.width - 48 : 420)
+        width: noteDialog.fittedWidth(420)
         title: button.consent.noteTitle
         standardButtons: Dialog.Save | Dialog.Cancel
         ColumnLayout {
@@ -92,7 +92,7 @@ Button {
         anchors.centerIn: parent
         modal: true
         padding: 16
-        width: Math.min(420, parent ? parent.width - 48 : 420)
+        width: removalDialog.fittedWidth(420)
         title: button.consent.removalTitle
         Label {
             textFormat: Text.PlainText

@@ -17,7 +17,7 @@ Sheet {
     padding: 16
     // A set width: a wrapped label's implicit width is its unwrapped line, which would draw the
     // dialog the window's whole width; one that follows the overlay's loops through its height.
-    width: 440
+    width: dialog.fittedWidth(440)
     Label {
         textFormat: Text.PlainText
         text: dialog.message

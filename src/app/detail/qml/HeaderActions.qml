@@ -1,13 +1,17 @@
 // The row of further actions beside a meeting's title: Update notes, the Add menu, Brief, Ask,
 // then the icon-only transcript button and More menu. `compact` shows the buttons by their symbols alone.
 import QtQuick
-import QtQuick.Controls
 import Nolt
 
 Row {
     id: row
     property bool compact: false
+    // The width of the titled row, as last measured while it showed: what its caller weighs
+    // against the room there is, which the compact row shown meanwhile does not tell.
+    property real wideWidth: 0
     readonly property MeetingDetailFacade detail: App.meetingDetail
+
+    onImplicitWidthChanged: if (!row.compact) row.wideWidth = row.implicitWidth
 
     objectName: "headerActions"
     spacing: 6
@@ -39,22 +43,20 @@ Row {
         }
     }
 
-    Button {
+    GlyphButton {
         objectName: "transcriptButton"
         text: row.detail.header.transcriptSymbol
-        Accessible.name: row.detail.header.transcriptToggle
-        ToolTip.visible: hovered
-        ToolTip.text: row.detail.header.transcriptToggle
+        name: row.detail.header.transcriptToggle
+        help: row.detail.header.transcriptToggle
         onClicked: row.detail.toggleTranscript()
     }
 
-    Button {
+    GlyphButton {
         id: moreButton
         objectName: "moreButton"
         text: row.detail.more.symbol
-        Accessible.name: row.detail.more.title
-        ToolTip.visible: hovered
-        ToolTip.text: row.detail.more.help
+        name: row.detail.more.title
+        help: row.detail.more.help
         onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
     }
 

@@ -28,90 +28,108 @@ ColumnLayout {
     objectName: "materialRow"
     spacing: 2
 
-    RowLayout {
-        spacing: 8
+    // The actions go under the name where the column has no room for both on one line.
+    GridLayout {
+        columns: about.implicitWidth + columnSpacing + actions.implicitWidth <= row.width ? 2 : 1
+        columnSpacing: 8
+        rowSpacing: 2
         Layout.fillWidth: true
-        AttachmentThumbnail {
-            visible: row.thumbnail !== ""
-            file: row.thumbnail
+
+        RowLayout {
+            id: about
+            spacing: 8
+            Layout.fillWidth: true
+            AttachmentThumbnail {
+                visible: row.thumbnail !== ""
+                file: row.thumbnail
+            }
+            Label {
+                visible: row.thumbnail === ""
+                text: "\u25A4"
+                font.pixelSize: 22
+                color: DetailTheme.secondaryText
+                Layout.preferredWidth: 36
+                horizontalAlignment: Text.AlignHCenter
+                Accessible.ignored: true
+            }
+            Button {
+                id: nameButton
+                contentItem: PlainControlText { control: nameButton; centred: true }
+                objectName: "materialName"
+                text: row.name
+                Accessible.name: row.name
+                flat: true
+                enabled: row.fileExists
+                onClicked: row.detail.openMaterial(row.materialID)
+                Layout.maximumWidth: 220
+            }
+            Label {
+                textFormat: Text.PlainText
+                objectName: "materialSize"
+                text: row.size
+                font.pixelSize: DetailTheme.captionSize
+                color: row.fileExists ? DetailTheme.secondaryText : DetailTheme.orange
+            }
         }
-        Label {
-            visible: row.thumbnail === ""
-            text: "\u25A4"
-            font.pixelSize: 22
-            color: DetailTheme.secondaryText
-            Layout.preferredWidth: 36
-            horizontalAlignment: Text.AlignHCenter
-            Accessible.ignored: true
-        }
-        Button {
-            id: nameButton
-            contentItem: PlainControlText { control: nameButton; centred: true }
-            objectName: "materialName"
-            text: row.name
-            Accessible.name: row.name
-            flat: true
-            enabled: row.fileExists
-            onClicked: row.detail.openMaterial(row.materialID)
-            Layout.maximumWidth: 220
-        }
-        Label {
-            textFormat: Text.PlainText
-            objectName: "materialSize"
-            text: row.size
-            font.pixelSize: DetailTheme.captionSize
-            color: row.fileExists ? DetailTheme.secondaryText : DetailTheme.orange
-        }
-        Item { Layout.fillWidth: true }
-        Button {
-            objectName: "materialDetails"
-            text: "Details"
-            flat: true
-            enabled: row.detailsEnabled
-            ToolTip.visible: hovered
-            ToolTip.text: row.detail.notes.detailsHelp
-            onClicked: row.detail.editMaterial(row.materialID)
-        }
-        BusyIndicator {
-            visible: row.indexing === "running"
-            running: visible
-            Layout.preferredWidth: 16
-            Layout.preferredHeight: 16
-            ToolTip.visible: visible && indexingHover.hovered
-            ToolTip.text: "Indexing…"
-            HoverHandler { id: indexingHover }
-        }
-        Label {
-            visible: row.indexing === "indexed"
-            text: "\u2315"
-            color: DetailTheme.good
-            ToolTip.visible: indexedHover.hovered
-            ToolTip.text: row.indexingHelp
-            HoverHandler { id: indexedHover }
-        }
-        Button {
-            objectName: "indexText"
-            visible: row.indexing === "offered"
-            text: "Index text"
-            flat: true
-            enabled: row.indexEnabled
-            ToolTip.visible: hovered
-            ToolTip.text: row.indexingHelp
-            onClicked: row.detail.indexMaterial(row.materialID)
-        }
-        Button {
-            objectName: "materialRemove"
-            text: "Remove"
-            flat: true
-            enabled: row.removeEnabled
-            onClicked: row.detail.removeMaterial(row.materialID)
+        RowLayout {
+            id: actions
+            spacing: 8
+            Layout.alignment: Qt.AlignRight
+            Button {
+                objectName: "materialDetails"
+                text: "Details"
+                flat: true
+                enabled: row.detailsEnabled
+                ToolTip.visible: hovered
+                ToolTip.text: row.detail.notes.detailsHelp
+                onClicked: row.detail.editMaterial(row.materialID)
+            }
+            BusyIndicator {
+                visible: row.indexing === "running"
+                running: visible
+                Layout.preferredWidth: 16
+                Layout.preferredHeight: 16
+                ToolTip.visible: visible && indexingHover.hovered
+                ToolTip.text: "Indexing…"
+                HoverHandler { id: indexingHover }
+            }
+            Label {
+                visible: row.indexing === "indexed"
+                text: "\u2315"
+                color: DetailTheme.good
+                ToolTip.visible: indexedHover.hovered
+                ToolTip.text: row.indexingHelp
+                HoverHandler { id: indexedHover }
+            }
+            Button {
+                objectName: "indexText"
+                visible: row.indexing === "offered"
+                text: "Index text"
+                flat: true
+                enabled: row.indexEnabled
+                ToolTip.visible: hovered
+                ToolTip.text: row.indexingHelp
+                onClicked: row.detail.indexMaterial(row.materialID)
+            }
+            Button {
+                objectName: "materialRemove"
+                text: "Remove"
+                flat: true
+                enabled: row.removeEnabled
+                onClicked: row.detail.removeMaterial(row.materialID)
+            }
         }
     }
     Label {
         textFormat: Text.PlainText
+        objectName: "materialCaption"
         visible: row.hasCaption
         text: row.caption
         wrapMode: Text.WordWrap
+        // A caption may be 4,000 characters: the row shows its start.
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        color: DetailTheme.secondaryText
         font.pixelSize: DetailTheme.captionSize
         Layout.fillWidth: true
         Layout.leftMargin: 44

@@ -26,26 +26,33 @@ ColumnLayout {
             color: DetailTheme.secondaryText
         }
     }
-    Repeater {
-        model: box.detail.materials
-        // Each of the row's properties is set from the material's role of the same name.
-        delegate: MaterialRowView {
-            required materialID
-            required name
-            required fileExists
-            required thumbnail
-            required size
-            required detailsEnabled
-            required indexing
-            required indexingHelp
-            required indexEnabled
-            required removeEnabled
-            required hasCaption
-            required caption
-            required photoMoment
-            required listen
-            required listenEnabled
-            Layout.fillWidth: true
+    // At most 120 points of rows, scrolling beyond, so that many materials leave the note its room.
+    CappedHeightScroll {
+        objectName: "materialsList"
+        cap: 120
+        Layout.fillWidth: true
+
+        Repeater {
+            model: box.detail.materials
+            // Each of the row's properties is set from the material's role of the same name.
+            delegate: MaterialRowView {
+                required materialID
+                required name
+                required fileExists
+                required thumbnail
+                required size
+                required detailsEnabled
+                required indexing
+                required indexingHelp
+                required indexEnabled
+                required removeEnabled
+                required hasCaption
+                required caption
+                required photoMoment
+                required listen
+                required listenEnabled
+                width: parent ? parent.width : 0
+            }
         }
     }
 }

@@ -133,9 +133,18 @@ Item {
                 SplitView.preferredWidth: pane.width * 0.5
                 // Alone, the notes take the whole width.
                 SplitView.fillWidth: !pane.detail.showTranscript && !pane.showsLive
-                NotesWorkspaceView {
+                // Where the column is shorter than the tour, the tabs, the note's least room and
+                // the materials, it scrolls: on a laptop they would otherwise run past its end.
+                FocusScrollView {
+                    id: notesScroll
+                    objectName: "notesScroll"
                     anchors.fill: parent
                     anchors.rightMargin: 12
+                    contentWidth: availableWidth
+                    NotesWorkspaceView {
+                        width: notesScroll.availableWidth
+                        height: Math.max(notesScroll.availableHeight, implicitHeight)
+                    }
                 }
             }
             Item {

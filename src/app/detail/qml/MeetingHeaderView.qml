@@ -1,7 +1,8 @@
 // The top block of a meeting's detail: the recorder line of a handed-off recording, the title
 // to edit with its suggestion row, the details line with the consent menu and the note template
 // menu, the folder and tags line (the folder menu, the tag chips and the add field), and the row
-// of actions (wide, or compact by symbols when the pane is narrow) ending in the More menu.
+// of actions ending in the More menu: beside the title where both have room, else under it, and
+// by symbols alone only where even its own line is narrower than the titled row.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -11,8 +12,8 @@ ColumnLayout {
     id: header
     readonly property MeetingDetailFacade detail: App.meetingDetail
     readonly property meetingHeaderValue info: header.detail.header
-    // The width below which the action row shows its compact form.
-    property real compactBelow: 760
+    // The least width the title keeps beside the action row; with less the row goes under it.
+    readonly property real titleLeast: 240
 
     spacing: 6
 
@@ -85,8 +86,10 @@ ColumnLayout {
         }
     }
 
-    RowLayout {
-        spacing: 10
+    GridLayout {
+        columns: header.width >= actions.wideWidth + header.titleLeast + columnSpacing ? 2 : 1
+        columnSpacing: 10
+        rowSpacing: 6
         Layout.fillWidth: true
         TextField {
             id: title
@@ -101,7 +104,9 @@ ColumnLayout {
             onTextEdited: header.detail.setTitle(title.text)
         }
         HeaderActions {
-            compact: header.width < header.compactBelow
+            id: actions
+            // Titled wherever its own line has room for the titled row.
+            compact: header.width < actions.wideWidth
             Layout.alignment: Qt.AlignVCenter
         }
     }

@@ -125,12 +125,17 @@ ColumnLayout {
             }
         }
 
-        RowLayout {
+        // The menu goes under its label where the row has no room for both, so that its text
+        // shows whole.
+        Flow {
+            id: languageBox
             objectName: "languageBox"
             visible: column.info.showsLanguage
             spacing: 8
             width: blocks.rowWidth
             Label {
+                height: languageMenu.height
+                verticalAlignment: Text.AlignVCenter
                 text: "Transcription language"
                 font.pixelSize: DetailTheme.captionSize
                 font.weight: Font.DemiBold
@@ -141,10 +146,16 @@ ColumnLayout {
                 model: column.info.languages
                 textRole: "label"
                 currentIndex: column.info.languageIndex
-                implicitContentWidthPolicy: ComboBox.WidestText
-                // As wide as its widest language where the column has room, else what is left.
-                Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                // As wide as the chosen language's text, where the column has room.
+                readonly property TextInput shownField: languageMenu.contentItem as TextInput
+                implicitWidth: Math.ceil(shownText.advanceWidth) + leftPadding + rightPadding
+                               + (shownField ? shownField.leftPadding + shownField.rightPadding : 0)
+                width: Math.min(implicitWidth, languageBox.width)
+                TextMetrics {
+                    id: shownText
+                    font: languageMenu.font
+                    text: languageMenu.displayText
+                }
                 font.pixelSize: DetailTheme.captionSize
                 Accessible.name: "Transcription language"
                 ToolTip.visible: hovered
@@ -168,7 +179,6 @@ ColumnLayout {
                 }
                 onActivated: (index) => column.detail.setTranscriptionLanguage(index)
             }
-            Item { Layout.fillWidth: true }
         }
 
         NoteLine { text: column.info.otherDeviceNote; width: blocks.rowWidth }
@@ -216,14 +226,26 @@ ColumnLayout {
                     textFormat: Text.PlainText
                     text: column.info.claimText
                     wrapMode: Text.WordWrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
                     font.pixelSize: DetailTheme.captionSize
                     Layout.fillWidth: true
                 }
-            }
-            Button {
-                text: "Cancel"
-                flat: true
-                onClicked: column.detail.cancelLinking()
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label {
+                        text: "Play a passage first, then confirm the match."
+                        wrapMode: Text.WordWrap
+                        font.pixelSize: DetailTheme.captionSize - 1
+                        color: DetailTheme.secondaryText
+                        Layout.fillWidth: true
+                    }
+                    Button {
+                        text: "Cancel"
+                        flat: true
+                        onClicked: column.detail.cancelLinking()
+                    }
+                }
             }
         }
     }
@@ -242,7 +264,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.minimumHeight: findField.implicitHeight + (filterRow.visible ? filterRow.implicitHeight + spacing : 0)
-                              + spacing + passages.Layout.minimumHeight
+                              + spacing + passageScroll.Layout.minimumHeight
         TextField {
             id: findField
             objectName: "findField"
@@ -269,59 +291,83 @@ ColumnLayout {
                 onClicked: column.detail.showAllSpeakers()
             }
         }
-        ListView {
-            id: passages
-            objectName: "passageList"
-            model: column.detail.passages
-            spacing: 8
-            clip: true
-            reuseItems: true
+        // Its bar shows while there are more passages, and a passage's focused button is brought into sight.
+        FocusScrollView {
+            id: passageScroll
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 120
-            ScrollBar.vertical: ScrollBar {}
-            // The passage last played keeps wholly in view while the playback bar above the
-            // list opens and takes its height.
-            onModelChanged: column.playedPassage = -1
-            onHeightChanged: {
-                const played = column.playedPassage
-                if (played >= 0 && played < count && App.savedAudio && App.savedAudio.meetingID !== "")
-                    positionViewAtIndex(played, ListView.Contain)
+
+            ListView {
+                id: passages
+                objectName: "passageList"
+                model: column.detail.passages
+                spacing: 8
+                clip: true
+                reuseItems: true
+                // The passage last played keeps wholly in view while the playback bar above the
+                // list opens and takes its height.
+                onModelChanged: column.playedPassage = -1
+                onHeightChanged: {
+                    const played = column.playedPassage
+                    if (played >= 0 && played < count && App.savedAudio && App.savedAudio.meetingID !== "")
+                        positionViewAtIndex(played, ListView.Contain)
+                }
+                // Each of the row's properties is set from the passage's role of the same name.
+                delegate: PassageRowView {
+                    id: passageRow
+                    required property int index
+                    required passageID
+                    required pauses
+                    required tag
+                    required time
+                    required text
+                    required available
+                    required uncertain
+                    required playing
+                    required highlighted
+                    required pinned
+                    required playHelp
+                    required suggestion
+                    required useSpellingEnabled
+                    required repairEnabled
+                    required pinTitle
+                    required showsConfirm
+                    required confirmEnabled
+                    width: ListView.view.width - 12
+                    // A row waiting for reuse is only culled, which the accessibility tree still
+                    // reads as a shown passage: hide it until it is used again.
+                    ListView.onPooled: visible = false
+                    ListView.onReused: visible = true
+                    onPlayRequested: () => { column.playedPassage = passageRow.index }
+                    onReportRequested: (anchor) => column.openReport(passageID, available, anchor)
+                }
             }
-            // Each of the row's properties is set from the passage's role of the same name.
-            delegate: PassageRowView {
-                id: passageRow
-                required property int index
-                required passageID
-                required pauses
-                required tag
-                required time
-                required text
-                required available
-                required uncertain
-                required playing
-                required highlighted
-                required pinned
-                required playHelp
-                required suggestion
-                required useSpellingEnabled
-                required repairEnabled
-                required pinTitle
-                required showsConfirm
-                required confirmEnabled
-                width: ListView.view.width - 12
-                // A row waiting for reuse is only culled, which the accessibility tree still
-                // reads as a shown passage: hide it until it is used again.
-                ListView.onPooled: visible = false
-                ListView.onReused: visible = true
-                onPlayRequested: () => { column.playedPassage = passageRow.index }
-                onReportRequested: (anchor) => column.openReport(passageID, available, anchor)
+        }
+        // A find or a filter that leaves no passage says so, over the list and not scrolling with it.
+        ColumnLayout {
+            objectName: "noResults"
+            parent: passages
+            visible: column.info.noResults !== ""
+            anchors.centerIn: parent
+            width: Math.min(passages.width - 24, 320)
+            spacing: 4
+            Label {
+                textFormat: Text.PlainText
+                text: column.info.noResults
+                font.weight: Font.DemiBold
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                Layout.fillWidth: true
             }
             Label {
-                anchors.centerIn: parent
-                visible: passages.count === 0
-                text: "No passages match"
+                textFormat: Text.PlainText
+                text: column.info.noResultsHint
+                font.pixelSize: DetailTheme.captionSize
                 color: DetailTheme.secondaryText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                Layout.fillWidth: true
             }
         }
     }

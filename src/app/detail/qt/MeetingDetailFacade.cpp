@@ -352,6 +352,8 @@ TranscriptPaneValue transcriptValue(const TranscriptPane& pane, const PassageLis
     value.findPlaceholder = text(PassageList::findPlaceholder);
     value.pinHelp = text(PassageRow::pinHelp);
     value.passageCount = static_cast<int>(passages.rows.size());
+    value.noResults = text(passages.noResults);
+    value.noResultsHint = text(PassageList::noResultsHint);
     return value;
 }
 
@@ -392,14 +394,8 @@ void MeetingDetailFacade::subscribe() {
     subscriptions_ += store.recoveryNotice().observe(later);
     subscriptions_ += store.libraryOperation().observe(later);
     AppModel& model = services_.model;
-    subscriptions_ += model.activeID.observe(later);
-    subscriptions_ += model.startingID.observe(later);
-    subscriptions_ += model.stoppingID.observe(later);
-    subscriptions_ += model.busyID.observe(later);
+    model.observeActivity(subscriptions_, later);
     subscriptions_ += model.writerQuestionID.observe(later);
-    subscriptions_ += model.askingID.observe(later);
-    subscriptions_ += model.speakerAnalysisID.observe(later);
-    subscriptions_ += model.diagnosticRunning.observe(later);
     subscriptions_ += model.recordingPaused.observe(later);
     subscriptions_ += model.captureHealth.observe(later);
     subscriptions_ += model.audioCheckReceipt.observe(later);

@@ -55,6 +55,8 @@ struct TranscriptPaneValue {
     Q_PROPERTY(QString findPlaceholder MEMBER findPlaceholder)
     Q_PROPERTY(QString pinHelp MEMBER pinHelp)
     Q_PROPERTY(int passageCount MEMBER passageCount)
+    Q_PROPERTY(QString noResults MEMBER noResults)
+    Q_PROPERTY(QString noResultsHint MEMBER noResultsHint)
 public:
     QString title;
     QString captureModeTitle;
@@ -93,6 +95,8 @@ public:
     QString findPlaceholder;
     QString pinHelp;
     int passageCount = 0;
+    QString noResults;
+    QString noResultsHint;
 
     bool operator==(const TranscriptPaneValue&) const = default;
 };

@@ -44,7 +44,6 @@ FittedWindow {
         id: scroller
         anchors.fill: parent
         contentWidth: availableWidth
-        ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
         ColumnLayout {
             width: scroller.availableWidth - 40

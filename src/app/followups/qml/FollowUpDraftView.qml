@@ -11,8 +11,8 @@ Sheet {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
-    width: Math.min(600, parent ? parent.width - 40 : 600)
-    height: Math.min(465, parent ? parent.height - 40 : 465)
+    width: sheet.fittedWidth(600)
+    height: sheet.fittedHeight(465)
     padding: 20
     title: "Follow-up draft"
     // The sheet names itself in its own heading; the title is what a screen reader reads.

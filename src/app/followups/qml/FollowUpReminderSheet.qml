@@ -12,7 +12,7 @@ Sheet {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
-    width: Math.min(560, parent ? parent.width - 40 : 560)
+    width: sheet.fittedWidth(560)
     padding: 22
     title: reminder.title
     // The sheet names itself in its own heading; the title is what a screen reader reads.

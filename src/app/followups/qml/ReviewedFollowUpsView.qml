@@ -12,8 +12,8 @@ Sheet {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
-    width: Math.min(720, parent ? parent.width - 40 : 720)
-    height: Math.min(500, parent ? parent.height - 40 : 500)
+    width: sheet.fittedWidth(720)
+    height: sheet.fittedHeight(500)
     padding: 20
     title: "Reviewed follow-ups"
     // The sheet names itself in its own heading; the title is what a screen reader reads.
@@ -77,7 +77,6 @@ Sheet {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
 
             ListView {
                 id: list

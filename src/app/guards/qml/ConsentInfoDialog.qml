@@ -14,7 +14,7 @@ Sheet {
     anchors.centerIn: parent
     modal: true
     padding: 24
-    width: 480
+    width: dialog.fittedWidth(480)
     title: "Recording and consent"
     // The sheet names itself in its own heading; the title is what a screen reader reads.
     header: Item { implicitHeight: 0 }

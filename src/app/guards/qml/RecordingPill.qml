@@ -48,25 +48,10 @@ Window {
             anchors.centerIn: parent
             spacing: 8
 
-            Rectangle {
+            RecordingDot {
                 id: dot
-                implicitWidth: 10
-                implicitHeight: 10
-                radius: pill.paused ? 0 : 5
-                color: pill.paused ? "transparent" : pill.tint
-                SymbolImage {
-                    visible: pill.paused
-                    anchors.centerIn: parent
-                    symbol: "pause.fill"
-                    size: 10
-                    color: pill.tint
-                }
-                SequentialAnimation on opacity {
-                    running: !pill.paused
-                    loops: Animation.Infinite
-                    NumberAnimation { from: 1; to: 0.45; duration: 1100; easing.type: Easing.InOutQuad }
-                    NumberAnimation { from: 0.45; to: 1; duration: 1100; easing.type: Easing.InOutQuad }
-                }
+                paused: pill.paused
+                tint: pill.tint
                 MouseArea {
                     anchors.fill: parent
                     onClicked: if (pill.collapsed) pill.indicator.toggleCollapse()

@@ -16,8 +16,8 @@ Sheet {
     anchors.centerIn: parent
     modal: true
     padding: 20
-    width: Math.min(720, parent ? parent.width - 40 : 720)
-    height: Math.min(520, parent ? parent.height - 40 : 520)
+    width: sheet.fittedWidth(720)
+    height: sheet.fittedHeight(520)
     title: "Recording recovery"
     visible: recovery !== null && recovery.shown
     closePolicy: Popup.CloseOnEscape

@@ -37,12 +37,7 @@ RecordingRecoveryFacade::RecordingRecoveryFacade(Services services, QObject* par
     const auto later = [this] {
         if (shown()) rebuild();
     };
-    AppModel& model = services_.model;
-    for (const Published<std::optional<UUID>>* id : {&model.activeID, &model.startingID, &model.stoppingID,
-                                                     &model.busyID, &model.askingID, &model.speakerAnalysisID}) {
-        subscriptions_ += id->observe(later);
-    }
-    subscriptions_ += model.diagnosticRunning.observe(later);
+    services_.model.observeActivity(subscriptions_, later);
     subscriptions_ += services_.store.libraryOperation().observe(later);
 }
 
@@ -134,9 +129,7 @@ void RecordingRecoveryFacade::setAttentionOnly(bool only) {
 
 bool RecordingRecoveryFacade::busy() const {
     const AppModel& model = services_.model;
-    return model.busyID.get() || model.activeID.get() || model.startingID.get() || model.stoppingID.get() ||
-           model.askingID.get() || model.speakerAnalysisID.get() || model.diagnosticRunning.get() ||
-           services_.store.libraryOperation().get();
+    return model.activity().actionBlocked() || services_.store.libraryOperation().get();
 }
 
 QString RecordingRecoveryFacade::emptyTitle() const {

@@ -15,8 +15,8 @@ Sheet {
     anchors.centerIn: parent
     modal: true
     padding: 20
-    width: 590
-    height: 520
+    width: sheet.fittedWidth(590)
+    height: sheet.fittedHeight(520)
     visible: granola !== null && granola.open
     closePolicy: Popup.CloseOnEscape
     onRejected: granola.close()
@@ -100,20 +100,21 @@ Sheet {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        ListView {
+        FocusScrollView {
             visible: sheet.granola !== null && sheet.granola.hasRows
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            spacing: 6
-            model: sheet.granola ? sheet.granola.preview : null
-            ScrollBar.vertical: ScrollBar {}
-            delegate: ColumnLayout {
-                required property string title
-                required property string detail
-                spacing: 3
-                Label { text: parent.title; textFormat: Text.PlainText; font.weight: Font.Medium }
-                Label { text: parent.detail; textFormat: Text.PlainText; font.pixelSize: 11; opacity: 0.7 }
+            ListView {
+                clip: true
+                spacing: 6
+                model: sheet.granola ? sheet.granola.preview : null
+                delegate: ColumnLayout {
+                    required property string title
+                    required property string detail
+                    spacing: 3
+                    Label { text: parent.title; textFormat: Text.PlainText; font.weight: Font.Medium }
+                    Label { text: parent.detail; textFormat: Text.PlainText; font.pixelSize: 11; opacity: 0.7 }
+                }
             }
         }
         Label {

@@ -10,7 +10,6 @@ FocusScrollView {
     id: home
 
     contentWidth: availableWidth
-    ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
     ColumnLayout {
         width: Math.min(home.availableWidth - 56, 960)

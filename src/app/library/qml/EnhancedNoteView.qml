@@ -14,34 +14,38 @@ FocusScope {
 
     Binding { target: view.note; property: "meetingID"; value: view.meetingID }
 
-    ListView {
-        id: column
-        objectName: "noteColumn"
+    // Scrolls with its bar shown while there is more, and brings a tray's focused button into sight.
+    FocusScrollView {
         anchors.fill: parent
         anchors.leftMargin: 18
-        anchors.rightMargin: 18
-        topMargin: 14
-        bottomMargin: 14
+        anchors.rightMargin: 4
         focus: true
-        clip: true
-        spacing: 0
-        model: view.note.rows
-        boundsBehavior: Flickable.StopAtBounds
-        Accessible.role: Accessible.List
-        Accessible.name: "Enhanced notes"
-        ScrollBar.vertical: ScrollBar {}
-        delegate: NoteRowView {}
 
-        function reveal(index) {
-            if (index >= 0) positionViewAtIndex(index, ListView.Contain)
+        ListView {
+            id: column
+            objectName: "noteColumn"
+            topMargin: 14
+            bottomMargin: 14
+            focus: true
+            clip: true
+            spacing: 0
+            model: view.note.rows
+            boundsBehavior: Flickable.StopAtBounds
+            Accessible.role: Accessible.List
+            Accessible.name: "Enhanced notes"
+            delegate: NoteRowView {}
+
+            function reveal(index) {
+                if (index >= 0) positionViewAtIndex(index, ListView.Contain)
+            }
+
+            Keys.onDownPressed: reveal(view.note.moveSelection(1))
+            Keys.onUpPressed: reveal(view.note.moveSelection(-1))
+            Keys.onSpacePressed: view.note.space()
+            Keys.onReturnPressed: (event) => { event.accepted = view.note.returnKey() }
+            Keys.onEnterPressed: (event) => { event.accepted = view.note.returnKey() }
+            Keys.onEscapePressed: (event) => { event.accepted = view.note.escapeKey() }
         }
-
-        Keys.onDownPressed: reveal(view.note.moveSelection(1))
-        Keys.onUpPressed: reveal(view.note.moveSelection(-1))
-        Keys.onSpacePressed: view.note.space()
-        Keys.onReturnPressed: (event) => { event.accepted = view.note.returnKey() }
-        Keys.onEnterPressed: (event) => { event.accepted = view.note.returnKey() }
-        Keys.onEscapePressed: (event) => { event.accepted = view.note.escapeKey() }
     }
 
     // One row of the enhanced notes: a heading, a statement with its marker (and, while chosen, its passage tray), a code block, a rule or an aside. Note text arrives escaped from C++.
@@ -66,7 +70,8 @@ FocusScope {
         required property int index
         required property EnhancedNoteFacade note
 
-        width: Math.min(ListView.view.width, 680)
+        // Clear of the scroll bar.
+        width: Math.min(ListView.view.width - 14, 680)
         spacing: 0
 
         Label {

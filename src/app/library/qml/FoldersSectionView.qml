@@ -105,12 +105,11 @@ ColumnLayout {
             objectName: "tagMenu"
             Repeater {
                 model: App.library.tagItems
-                MenuItem {
-                    id: tagItem
-                    contentItem: PlainControlText { control: tagItem }
+                DividedMenuItem {
                     required property string itemID
                     required property string title
                     required checked
+                    required dividerBefore
                     text: title
                     checkable: itemID !== ""
                     onTriggered: itemID === "" ? App.library.clearTags() : App.library.toggleTag(itemID)

@@ -237,10 +237,11 @@ Pane {
                 objectName: "libraryToolsMenu"
                 Repeater {
                     model: App.library.tools
-                    MenuItem {
+                    DividedMenuItem {
                         required property string itemID
                         required property string title
                         required enabled
+                        required dividerBefore
                         text: title
                         onTriggered: App.library.runTool(itemID)
                     }
@@ -285,7 +286,7 @@ Pane {
         objectName: "storageNotices"
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: Math.min(520, (parent ? parent.width : 560) - 40)
+        width: storageNotices.fittedWidth(520)
         modal: true
         title: "Storage needs review"
         closePolicy: Popup.CloseOnEscape
@@ -328,12 +329,11 @@ Pane {
             title: "Move to folder"
             Repeater {
                 model: App.library.moveItems
-                MenuItem {
-                    id: folderItem
-                    contentItem: PlainControlText { control: folderItem }
+                DividedMenuItem {
                     required property string itemID
                     required property string title
                     required enabled
+                    required dividerBefore
                     text: title
                     onTriggered: () => {
                         if (itemID === "newFolder") App.library.openNewFolder(moveMenu.meetingID)

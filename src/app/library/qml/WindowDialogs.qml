@@ -124,7 +124,7 @@ Item {
         parent: dialogs.alertArea && dialogs.alertArea.visible ? dialogs.alertArea : dialogs
         anchors.centerIn: parent
         // As wide as the wrapped message, not as its unwrapped line.
-        width: windowAlertText.width + leftPadding + rightPadding
+        width: windowAlert.fittedWidth(windowAlertText.width + leftPadding + rightPadding)
         modal: true
         title: "Nolt"
         visible: App.library.alert !== ""

@@ -48,71 +48,86 @@ LibraryFacade::LibraryFacade(MainWindow& window, QObject* parent)
             if (now == Qt::ApplicationActive) window_.applicationActivated();
         });
     }
+    // What the list and the folders show follows the meetings, the folders and the filters; a
+    // folder's deletion message counts its meetings.
     auto everything = [this] {
         refreshRows();
         refreshFolders();
-        notify();
+        notify(listPart | foldersPart | promptsPart);
     };
     subscriptions_ += store.meetings().observe(everything);
     subscriptions_ += store.loading().observe(everything);
     if (DiagnosticsCenter* diagnostics = window_.diagnostics()) {
-        subscriptions_ += diagnostics->pendingIncident.observe([this] { notify(); });
+        subscriptions_ += diagnostics->pendingIncident.observe([this] { notify(crashPart); });
     }
     subscriptions_ += store.folders().observe(everything);
-    subscriptions_ += store.unsaved().observe(everything);
-    subscriptions_ += window_.model().writerQuestionID.observe(everything);
-    subscriptions_ += state.folderFilter.observe(everything);
-    subscriptions_ += state.tagFilter.observe(everything);
+    auto filtered = [this] {
+        refreshRows();
+        refreshFolders();
+        notify(listPart | foldersPart);
+    };
+    subscriptions_ += store.unsaved().observe(filtered);
+    subscriptions_ += window_.model().writerQuestionID.observe(filtered);
+    subscriptions_ += window_.model().imports.arrivals().observe(filtered);
+    subscriptions_ += state.folderFilter.observe(filtered);
+    subscriptions_ += state.tagFilter.observe(filtered);
     auto searched = [this] {
         refreshRows();
-        notify();
+        notify(listPart);
     };
     subscriptions_ += state.search.observe(searched);
     subscriptions_ += window_.search().answers().observe(searched);
     subscriptions_ += state.destination.observe([this] {
         refreshFolders();
-        notify();
+        notify(listPart | foldersPart);
     });
-    auto gate = [this] {
+    // The gate of the window's actions; the crash prompt waits while a recording runs.
+    model.observeActivity(subscriptions_, [this] {
         refreshTools();
-        notify();
-    };
-    for (const Published<std::optional<UUID>>* field : {&model.activeID, &model.busyID, &model.startingID,
-                                                        &model.stoppingID, &model.askingID, &model.speakerAnalysisID}) {
-        subscriptions_ += field->observe(gate);
-    }
-    subscriptions_ += model.diagnosticRunning.observe(gate);
-    auto plain = [this] { notify(); };
-    subscriptions_ += store.selectedID().observe(plain);
-    subscriptions_ += store.recoveryNotice().observe(plain);
-    subscriptions_ += store.libraryOperation().observe(plain);
-    subscriptions_ += model.alert.observe(plain);
-    subscriptions_ += model.showingRecordingSetup.observe(plain);
-    subscriptions_ += state.folderPrompt.observe(plain);
-    subscriptions_ += state.folderName.observe(plain);
-    subscriptions_ += state.folderToDelete.observe(plain);
-    subscriptions_ += state.showDelete.observe(plain);
-    subscriptions_ += state.attachmentRemoval.observe(plain);
+        notify(gatePart | crashPart);
+    });
+    auto listed = [this] { notify(listPart); };
+    subscriptions_ += store.selectedID().observe(listed);
+    subscriptions_ += store.recoveryNotice().observe(listed);
+    subscriptions_ += store.recoveryNotices().observe(listed);
+    subscriptions_ += store.libraryOperation().observe([this] { notify(gatePart); });
+    auto prompted = [this] { notify(promptsPart); };
+    subscriptions_ += model.alert.observe(prompted);
+    subscriptions_ += model.showingRecordingSetup.observe(prompted);
+    subscriptions_ += state.folderPrompt.observe(prompted);
+    subscriptions_ += state.folderName.observe(prompted);
+    subscriptions_ += state.folderToDelete.observe(prompted);
+    subscriptions_ += state.showDelete.observe(prompted);
+    subscriptions_ += state.attachmentRemoval.observe(prompted);
     for (const Published<bool>* flag :
          {&state.showComparison, &state.showQuestions, &state.showFollowUp, &state.showTermNote,
           &state.showingLibraryAsk, &state.showingProjectHistory, &state.showingReviewedFollowUps,
           &state.showingRecordingRecovery, &state.showingClaimReview, &state.showingGranolaImport}) {
-        subscriptions_ += flag->observe(plain);
+        subscriptions_ += flag->observe(prompted);
     }
-    subscriptions_ += state.rewriteMeetingID.observe(plain);
-    subscriptions_ += state.repairSegmentID.observe(plain);
-    subscriptions_ += state.chapterMeetingID.observe(plain);
-    subscriptions_ += state.editingAttachment.observe(plain);
-    subscriptions_ += window_.preparationEvent().observe(plain);
+    subscriptions_ += state.rewriteMeetingID.observe(prompted);
+    subscriptions_ += state.repairSegmentID.observe(prompted);
+    subscriptions_ += state.chapterMeetingID.observe(prompted);
+    subscriptions_ += state.editingAttachment.observe(prompted);
+    subscriptions_ += window_.preparationEvent().observe(prompted);
     refreshRows();
     refreshFolders();
     refreshTools();
 }
 
+void LibraryFacade::notify(unsigned parts) {
+    if (parts & listPart) emit listChanged();
+    if (parts & gatePart) emit gateChanged();
+    if (parts & foldersPart) emit foldersChanged();
+    if (parts & promptsPart) emit promptsChanged();
+    if (parts & crashPart) emit crashChanged();
+}
+
 void LibraryFacade::refreshRows() {
     // The search is scored off the main thread: its answer refreshes the rows again.
     std::optional<std::vector<LibraryRow>> rows = LibraryList::rowsWithoutScoring(
-        window_.store(), window_.state(), window_.search(), texts_, window_.model().writerQuestionID.get());
+        window_.store(), window_.state(), window_.search(), texts_, window_.model().writerQuestionID.get(),
+        window_.model().imports.arrivals().get());
     if (rows) rows_.assign(std::move(*rows));
 }
 
@@ -334,14 +349,14 @@ void LibraryFacade::dismissSheet() {
 
 void LibraryFacade::sendCrashReport() {
     window_.crashBanner().sendReport();
-    notify();
+    notify(crashPart);
 }
 
 void LibraryFacade::crashPromptShown() { window_.crashBanner().shown(); }
 
 void LibraryFacade::putOffCrashReport() {
     window_.crashBanner().notNow();
-    notify();
+    notify(crashPart);
 }
 
 }  // namespace nolt

@@ -28,57 +28,57 @@ class LibraryFacade : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Reached through App.library.")
     // "home", "people" or "meeting".
-    Q_PROPERTY(QString destination READ destination NOTIFY changed)
-    Q_PROPERTY(QString selectedMeetingID READ selectedMeetingID NOTIFY changed)
+    Q_PROPERTY(QString destination READ destination NOTIFY listChanged)
+    Q_PROPERTY(QString selectedMeetingID READ selectedMeetingID NOTIFY listChanged)
     // The row the list shows selected: the selected meeting on the meeting destination.
-    Q_PROPERTY(QString listSelection READ listSelection NOTIFY changed FINAL)
-    Q_PROPERTY(bool newMeetingEnabled READ newMeetingEnabled NOTIFY changed)
-    Q_PROPERTY(bool actionBlocked READ actionBlocked NOTIFY changed)
-    Q_PROPERTY(QString recoveryNotice READ recoveryNotice NOTIFY changed)
+    Q_PROPERTY(QString listSelection READ listSelection NOTIFY listChanged FINAL)
+    Q_PROPERTY(bool newMeetingEnabled READ newMeetingEnabled NOTIFY gateChanged)
+    Q_PROPERTY(bool actionBlocked READ actionBlocked NOTIFY gateChanged)
+    Q_PROPERTY(QString recoveryNotice READ recoveryNotice NOTIFY listChanged)
     // Every notice of reading the library, each naming its meeting and file.
-    Q_PROPERTY(QStringList recoveryNotices READ recoveryNotices NOTIFY changed)
-    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY changed)
+    Q_PROPERTY(QStringList recoveryNotices READ recoveryNotices NOTIFY listChanged)
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY listChanged)
     Q_PROPERTY(QString searchPrompt READ searchPrompt CONSTANT)
     Q_PROPERTY(nolt::LibraryRowListModel* rows READ rows CONSTANT FINAL)
     // The recording recovery window; null where the window has none.
     Q_PROPERTY(nolt::RecordingRecoveryFacade* recovery READ recovery CONSTANT)
-    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY listChanged)
     // The library is still being read: the folders show no count yet.
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool noMatches READ noMatches NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY listChanged)
+    Q_PROPERTY(bool noMatches READ noMatches NOTIFY listChanged)
     // Empty when the ask row is hidden.
-    Q_PROPERTY(QString askTitle READ askTitle NOTIFY changed)
+    Q_PROPERTY(QString askTitle READ askTitle NOTIFY listChanged)
     Q_PROPERTY(nolt::MenuItemListModel* tools READ tools CONSTANT)
     Q_PROPERTY(nolt::FolderRowListModel* folders READ folders CONSTANT)
-    Q_PROPERTY(QString newFolderHelp READ newFolderHelp NOTIFY changed)
-    Q_PROPERTY(bool tagMenuShown READ tagMenuShown NOTIFY changed)
-    Q_PROPERTY(bool tagsChosen READ tagsChosen NOTIFY changed)
-    Q_PROPERTY(QString tagMenuLabel READ tagMenuLabel NOTIFY changed)
-    Q_PROPERTY(QString tagMenuAccessibleName READ tagMenuAccessibleName NOTIFY changed)
+    Q_PROPERTY(QString newFolderHelp READ newFolderHelp NOTIFY foldersChanged)
+    Q_PROPERTY(bool tagMenuShown READ tagMenuShown NOTIFY foldersChanged)
+    Q_PROPERTY(bool tagsChosen READ tagsChosen NOTIFY foldersChanged)
+    Q_PROPERTY(QString tagMenuLabel READ tagMenuLabel NOTIFY foldersChanged)
+    Q_PROPERTY(QString tagMenuAccessibleName READ tagMenuAccessibleName NOTIFY foldersChanged)
     Q_PROPERTY(nolt::MenuItemListModel* tagItems READ tagItems CONSTANT)
     // The "Move to folder" submenu of the meeting last asked for with prepareMoveMenu().
     Q_PROPERTY(nolt::MenuItemListModel* moveItems READ moveItems CONSTANT)
     // The folder prompt and the delete-folder confirmation.
-    Q_PROPERTY(bool folderPromptOpen READ folderPromptOpen NOTIFY changed)
-    Q_PROPERTY(QString folderPromptTitle READ folderPromptTitle NOTIFY changed)
-    Q_PROPERTY(QString folderPromptCommit READ folderPromptCommit NOTIFY changed)
-    Q_PROPERTY(QString folderName READ folderName WRITE setFolderName NOTIFY changed)
-    Q_PROPERTY(bool folderDeleteOpen READ folderDeleteOpen NOTIFY changed)
-    Q_PROPERTY(QString folderDeleteTitle READ folderDeleteTitle NOTIFY changed)
-    Q_PROPERTY(QString folderDeleteMessage READ folderDeleteMessage NOTIFY changed)
+    Q_PROPERTY(bool folderPromptOpen READ folderPromptOpen NOTIFY promptsChanged)
+    Q_PROPERTY(QString folderPromptTitle READ folderPromptTitle NOTIFY promptsChanged)
+    Q_PROPERTY(QString folderPromptCommit READ folderPromptCommit NOTIFY promptsChanged)
+    Q_PROPERTY(QString folderName READ folderName WRITE setFolderName NOTIFY promptsChanged)
+    Q_PROPERTY(bool folderDeleteOpen READ folderDeleteOpen NOTIFY promptsChanged)
+    Q_PROPERTY(QString folderDeleteTitle READ folderDeleteTitle NOTIFY promptsChanged)
+    Q_PROPERTY(QString folderDeleteMessage READ folderDeleteMessage NOTIFY promptsChanged)
     // The meeting and material confirmations, the alert and the sheet.
-    Q_PROPERTY(bool deleteOpen READ deleteOpen NOTIFY changed)
-    Q_PROPERTY(bool attachmentRemovalOpen READ attachmentRemovalOpen NOTIFY changed)
-    Q_PROPERTY(QString attachmentRemovalName READ attachmentRemovalName NOTIFY changed)
-    Q_PROPERTY(QString alert READ alert NOTIFY changed)
+    Q_PROPERTY(bool deleteOpen READ deleteOpen NOTIFY promptsChanged)
+    Q_PROPERTY(bool attachmentRemovalOpen READ attachmentRemovalOpen NOTIFY promptsChanged)
+    Q_PROPERTY(QString attachmentRemovalName READ attachmentRemovalName NOTIFY promptsChanged)
+    Q_PROPERTY(QString alert READ alert NOTIFY promptsChanged)
     // Empty while no sheet is up.
-    Q_PROPERTY(QString sheet READ sheet NOTIFY changed)
-    Q_PROPERTY(QString sheetTitle READ sheetTitle NOTIFY changed)
+    Q_PROPERTY(QString sheet READ sheet NOTIFY promptsChanged)
+    Q_PROPERTY(QString sheetTitle READ sheetTitle NOTIFY promptsChanged)
     Q_PROPERTY(QString sheetUnavailableText READ sheetUnavailableText CONSTANT)
     // The crash prompt: empty title while it is hidden.
-    Q_PROPERTY(QString crashTitle READ crashTitle NOTIFY changed)
-    Q_PROPERTY(QString crashExplanation READ crashExplanation NOTIFY changed)
-    Q_PROPERTY(bool crashOffersReport READ crashOffersReport NOTIFY changed)
+    Q_PROPERTY(QString crashTitle READ crashTitle NOTIFY crashChanged)
+    Q_PROPERTY(QString crashExplanation READ crashExplanation NOTIFY crashChanged)
+    Q_PROPERTY(bool crashOffersReport READ crashOffersReport NOTIFY crashChanged)
 
 public:
     explicit LibraryFacade(MainWindow& window, QObject* parent = nullptr);
@@ -181,7 +181,12 @@ public:
     Q_INVOKABLE nolt::EnhancedNoteFacade* createNoteView();
 
 signals:
-    void changed();
+    // One signal for each part of the window, so a change redraws only what reads that part.
+    void listChanged();
+    void gateChanged();
+    void foldersChanged();
+    void promptsChanged();
+    void crashChanged();
 
 private:
     RecordingRecoveryFacade* recovery_ = nullptr;
@@ -190,7 +195,9 @@ private:
     void refreshRows();
     void refreshFolders();
     void refreshTools();
-    void notify() { emit changed(); }
+    // The parts of the window a change may touch; `notify` emits each one's signal.
+    enum Part : unsigned { listPart = 1, gatePart = 2, foldersPart = 4, promptsPart = 8, crashPart = 16 };
+    void notify(unsigned parts);
 
     MainWindow& window_;
     FolderPrompts prompts_;

@@ -175,9 +175,10 @@ ColumnLayout {
             property real lastContentY: 0
 
             onContentYChanged: {
-                if (list.contentY < list.lastContentY - 2 && list.moving) panel.followLive = false
-                list.lastContentY = list.contentY
-                if (list.atYEnd) panel.followLive = true
+                const offset = list.contentY - list.originY
+                panel.followLive = panel.live.followsAfter(panel.followLive, list.lastContentY, offset, list.height,
+                                                           list.contentHeight, list.moving)
+                list.lastContentY = offset
             }
             // New or growing text keeps the newest row in view while following.
             onCountChanged: if (panel.followLive) followTimer.restart()

@@ -19,6 +19,7 @@
 #include "app/live/LiveRecordingActions.h"
 #include "app/live/LiveSpeakerController.h"
 #include "app/live/LiveTranscriptController.h"
+#include "app/live/LiveTranscriptPanel.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/MainLoop.h"
 
@@ -83,6 +84,12 @@ public:
     Q_INVOKABLE void pin(const QString& rowID);
     Q_INVOKABLE void chooseOtherDevice(bool otherDevice);
     Q_INVOKABLE void setRemembersChoice(bool remember);
+    // Whether the list follows the newest text after its content offset moved (the view's
+    // follow-live rule, LiveTranscriptPanel::followsAfter).
+    Q_INVOKABLE bool followsAfter(bool following, double from, double to, double visibleHeight, double contentHeight,
+                                  bool byPerson) const {
+        return LiveTranscriptPanel::followsAfter(following, {from, to, visibleHeight, contentHeight, byPerson});
+    }
 
 signals:
     void changed();

@@ -1,5 +1,5 @@
 // The recording setup page, a sheet of the Settings window (its content is
-// RecordingSetupPageContent); the audio check opens over it in a window of its own. Closing
+// RecordingSetupPageContent); the audio check opens over it as a sheet of its own. Closing
 // the page any other way than by its footer drops a waiting recording.
 import QtQuick
 import QtQuick.Controls
@@ -18,8 +18,8 @@ Sheet {
     visible: page !== null && page.open
     closePolicy: Popup.CloseOnEscape
     onRejected: page.close()
-    width: Math.min(680, parent ? parent.width - 20 : 680)
-    height: Math.min(650, parent ? parent.height - 20 : 650)
+    width: sheet.fittedWidth(680)
+    height: sheet.fittedHeight(650)
     padding: 24
 
     // Made afresh each time the page opens: its rows are never laid out while it is hidden.
@@ -29,24 +29,10 @@ Sheet {
         source: "RecordingSetupPageContent.qml"
     }
 
-    Sheet {
-        id: checkWindow
-        objectName: "recordingSetupCheck"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        title: sheet.page ? sheet.page.checkTitle : ""
+    // Closing it keeps the check's result for the page's rules.
+    CaptureDiagnosticSheet {
+        check: sheet.page ? sheet.page.audioCheck : null
         visible: sheet.page !== null && sheet.page.checkOpen
-        closePolicy: Popup.CloseOnEscape
-        width: Math.min(600, parent ? parent.width - 40 : 600)
-        height: Math.min(560, parent ? parent.height - 40 : 560)
-        padding: 20
         onRejected: sheet.page.closeCheck()
-
-        Loader {
-            anchors.fill: parent
-            active: checkWindow.visible
-            source: "RecordingSetupCheckContent.qml"
-        }
     }
 }

@@ -18,8 +18,8 @@ Sheet {
     onRejected: App.onboarding.sheet.close()
 
     // Inside a laptop's window: the flow scrolls.
-    width: Math.min(680, parent ? parent.width - 40 : 680)
-    height: Math.min(680, parent ? parent.height - 40 : 680)
+    width: sheet.fittedWidth(680)
+    height: sheet.fittedHeight(680)
 
     contentItem: Item {
         // Made afresh each time the sheet opens, so the flow re-reads the devices.

@@ -22,10 +22,10 @@ QString indicatorName(RecordingSetupPage::Indicator indicator) {
 
 }  // namespace
 
-RecordingSetupPageFacade::RecordingSetupPageFacade(RecordingSetupPageModel& page, QObject* parent)
+RecordingSetupPageFacade::RecordingSetupPageFacade(RecordingSetupPageModel& page, Desktop& desktop, QObject* parent)
     : QObject(parent), page_(page),
-      // The check window always shows the check step: there is no host step to follow.
-      check_(page.check(), [](std::function<void()>) { return Subscription(); }),
+      // The page shows none of the flow's steps: there is no host step to follow.
+      check_(page.check(), [](std::function<void()>) { return Subscription(); }), audioCheck_(page, desktop),
       speechRow_(page.model().store(), page.model().speechAnalyzer()) {
     auto changes = [this] {
         shown_.reset();

@@ -1,12 +1,12 @@
 // The recording setup page's QML face (App.settings.recordingSetup): whether it is up, the
 // texts of its header, error banner, devices (with the microphone's choice, through `check`),
 // transcription (with the system speech model's row), sources and audio check cards and
-// footer, the audio check window's step, and their commands. Whether the page and its check
-// window are up changes with openChanged(); every other property changes with changed(), on any
+// footer, the audio check sheet's face, and their commands. Whether the page and its check
+// sheet are up changes with openChanged(); every other property changes with changed(), on any
 // change of the app model's setup, route, check or recording state, of the settings, of the
 // system speech model or of the whisper model's preparation.
 //
-// Threads: the main thread. The page model must outlive it.
+// Threads: the main thread. The page model and the desktop must outlive it.
 #pragma once
 
 #include <optional>
@@ -19,6 +19,7 @@
 #include "app/aisetup/qt/SystemSpeechRowFacade.h"
 #include "app/base/Subscriptions.h"
 #include "app/onboarding/RecordingSetupPageModel.h"
+#include "app/onboarding/qt/CaptureDiagnosticFacade.h"
 #include "app/onboarding/qt/SetupButtonValue.h"
 #include "app/onboarding/qt/SetupEngineRowValue.h"
 #include "app/onboarding/qt/SetupFlowFacade.h"
@@ -36,7 +37,9 @@ class RecordingSetupPageFacade : public QObject {
     // No recording runs, starts or stops, so the page may open.
     Q_PROPERTY(bool canOpen READ checkEnabled NOTIFY changed)
     Q_PROPERTY(bool checkOpen READ checkOpen NOTIFY openChanged)
+    // The microphone's choice in the devices card.
     Q_PROPERTY(nolt::SetupFlowFacade* check READ check CONSTANT)
+    Q_PROPERTY(nolt::CaptureDiagnosticFacade* audioCheck READ audioCheck CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(QString recheckTitle READ recheckTitle CONSTANT)
@@ -77,11 +80,12 @@ class RecordingSetupPageFacade : public QObject {
     Q_PROPERTY(QList<nolt::SetupButtonValue> footer READ footer NOTIFY changed)
 
 public:
-    explicit RecordingSetupPageFacade(RecordingSetupPageModel& page, QObject* parent = nullptr);
+    RecordingSetupPageFacade(RecordingSetupPageModel& page, Desktop& desktop, QObject* parent = nullptr);
 
     bool open() const { return page_.open.get(); }
     bool checkOpen() const { return page_.checkOpen.get(); }
     SetupFlowFacade* check() { return &check_; }
+    CaptureDiagnosticFacade* audioCheck() { return &audioCheck_; }
     QString title() const;
     QString subtitle() const;
     QString recheckTitle() const;
@@ -141,6 +145,7 @@ private:
     RecordingSetupPageModel& page_;
     mutable std::optional<RecordingSetupPage> shown_;
     SetupFlowFacade check_;
+    CaptureDiagnosticFacade audioCheck_;
     SystemSpeechRowFacade speechRow_;
     Subscriptions subscriptions_;
 };

@@ -8,7 +8,7 @@ namespace nolt {
 RecordingSetupParts::RecordingSetupParts(Needs needs)
     : page_(std::make_unique<RecordingSetupPageModel>(needs.model, needs.loop, needs.recordingDefaults,
                                                       needs.speechModels)),
-      facade_(std::make_unique<RecordingSetupPageFacade>(*page_)) {}
+      facade_(std::make_unique<RecordingSetupPageFacade>(*page_, needs.desktop)) {}
 
 RecordingSetupParts::~RecordingSetupParts() = default;
 

@@ -10,6 +10,7 @@ namespace nolt {
 
 class AppModel;
 class Defaults;
+class Desktop;
 class MainLoop;
 class RecordingSetupPageFacade;
 class RecordingSetupPageModel;
@@ -23,6 +24,8 @@ public:
         // Where the recording choices this computer remembers are kept.
         Defaults& recordingDefaults;
         SpeechModelPreparation& speechModels;
+        // The audio check's clipboard and sound settings.
+        Desktop& desktop;
     };
 
     explicit RecordingSetupParts(Needs needs);

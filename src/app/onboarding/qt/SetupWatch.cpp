@@ -6,17 +6,13 @@ void watchSetup(AppModel& model, Subscriptions& subscriptions, const std::functi
     const AudioCheck& check = model.audioCheck();
     subscriptions += model.setupCaptureMode.observe(changed);
     subscriptions += model.rememberRecordingChoice.observe(changed);
-    subscriptions += model.diagnosticRunning.observe(changed);
     subscriptions += model.recordingSetupError.observe(changed);
     subscriptions += model.recordingSetupNotice.observe(changed);
     subscriptions += model.audioRoute.observe(changed);
     subscriptions += model.audioInputs.observe(changed);
     subscriptions += model.audioCheckReceipt.observe(changed);
     subscriptions += model.pendingRecordingID.observe(changed);
-    subscriptions += model.activeID.observe(changed);
-    subscriptions += model.startingID.observe(changed);
-    subscriptions += model.stoppingID.observe(changed);
-    subscriptions += model.busyID.observe(changed);
+    model.observeActivity(subscriptions, changed);
     subscriptions += check.secondsRemaining.observe(changed);
     subscriptions += check.report.observe(changed);
     subscriptions += check.error.observe(changed);

@@ -12,8 +12,8 @@ Sheet {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
-    width: 680
-    height: 590
+    width: linker.fittedWidth(680)
+    height: linker.fittedHeight(590)
     title: App.people.linkerTitle
     visible: App.people.linkerOpen
     closePolicy: Popup.CloseOnEscape
@@ -43,7 +43,6 @@ Sheet {
         FocusScrollView {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
             clip: true
             ColumnLayout {
                 width: linker.availableWidth - 16

@@ -11,8 +11,8 @@ Sheet {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
-    width: 520
-    height: 490
+    width: editor.fittedWidth(520)
+    height: editor.fittedHeight(490)
     title: App.people.editorTitle
     visible: App.people.editorOpen
     closePolicy: Popup.CloseOnEscape
@@ -26,7 +26,6 @@ Sheet {
         FocusScrollView {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
             clip: true
             ColumnLayout {
                 width: editor.availableWidth - 16

@@ -12,8 +12,8 @@ Sheet {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
-    width: Math.min(820, parent ? parent.width - 40 : 820)
-    height: Math.min(640, parent ? parent.height - 40 : 640)
+    width: sheet.fittedWidth(820)
+    height: sheet.fittedHeight(640)
     padding: 20
     title: "Project history"
     // The sheet names itself in its own heading; the title is what a screen reader reads.

@@ -20,8 +20,8 @@ Sheet {
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: Overlay.overlay
     padding: 20
-    width: sheet.chapters && sheet.chapters.face !== "list" ? 860 : 760
-    height: sheet.chapters && sheet.chapters.face !== "list" ? 640 : 550
+    width: sheet.fittedWidth(sheet.chapters && sheet.chapters.face !== "list" ? 860 : 760)
+    height: sheet.fittedHeight(sheet.chapters && sheet.chapters.face !== "list" ? 640 : 550)
 
     ColumnLayout {
         anchors.fill: parent

@@ -19,8 +19,8 @@ Sheet {
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: Overlay.overlay
     padding: 0
-    width: 720
-    height: 560
+    width: sheet.fittedWidth(720)
+    height: sheet.fittedHeight(560)
     onOpened: keys.forceActiveFocus()
 
     Item {

@@ -18,8 +18,8 @@ Sheet {
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: Overlay.overlay
     padding: 20
-    width: 720
-    height: 520
+    width: sheet.fittedWidth(720)
+    height: sheet.fittedHeight(520)
     onOpened: runButton.forceActiveFocus()
 
     ColumnLayout {

@@ -19,8 +19,8 @@ Sheet {
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: Overlay.overlay
     padding: 0
-    width: 650
-    height: 580
+    width: sheet.fittedWidth(650)
+    height: sheet.fittedHeight(580)
     onOpened: field.forceActiveFocus()
 
     ColumnLayout {
@@ -55,61 +55,62 @@ Sheet {
         }
         Rectangle { color: palette.mid; height: 1; Layout.fillWidth: true }
 
-        ListView {
-            id: list
-            objectName: "meetingQuestionList"
+        FocusScrollView {
             visible: sheet.questions.hasMeeting
-            clip: true
-            spacing: 16
-            model: sheet.questions.exchanges
-            topMargin: 20
-            bottomMargin: 20
             Layout.fillWidth: true
             Layout.fillHeight: true
-            ScrollBar.vertical: ScrollBar {}
+            ListView {
+                id: list
+                objectName: "meetingQuestionList"
+                clip: true
+                spacing: 16
+                model: sheet.questions.exchanges
+                topMargin: 20
+                bottomMargin: 20
 
-            header: ColumnLayout {
-                width: ListView.view.width
-                visible: ListView.view.count === 0
-                height: visible ? implicitHeight + 55 : 0
-                spacing: 6
-                Item { Layout.preferredHeight: 55 }
-                Label {
-                    textFormat: Text.PlainText
-                    text: App.meetingQuestions.emptyTitle
-                    font.pixelSize: 17
-                    font.weight: Font.DemiBold
-                    horizontalAlignment: Text.AlignHCenter
-                    Layout.fillWidth: true
+                header: ColumnLayout {
+                    width: ListView.view.width
+                    visible: ListView.view.count === 0
+                    height: visible ? implicitHeight + 55 : 0
+                    spacing: 6
+                    Item { Layout.preferredHeight: 55 }
+                    Label {
+                        textFormat: Text.PlainText
+                        text: App.meetingQuestions.emptyTitle
+                        font.pixelSize: 17
+                        font.weight: Font.DemiBold
+                        horizontalAlignment: Text.AlignHCenter
+                        Layout.fillWidth: true
+                    }
+                    Label {
+                        textFormat: Text.PlainText
+                        text: App.meetingQuestions.emptyDescription
+                        color: palette.placeholderText
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 40
+                        Layout.rightMargin: 40
+                    }
                 }
-                Label {
-                    textFormat: Text.PlainText
-                    text: App.meetingQuestions.emptyDescription
-                    color: palette.placeholderText
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 40
-                    Layout.rightMargin: 40
+
+                delegate: MeetingQuestionCard {
+                    required property string questionID
+                    required property string question
+                    required property string answer
+                    required property bool citesNothing
+                    required property string sourcesTitle
+                    required property string caption
+
+                    width: ListView.view.width - 40
+                    x: 20
+                    exchangeID: questionID
+                    questionText: question
+                    answerText: answer
+                    uncited: citesNothing
+                    sourcesHeading: sourcesTitle
+                    captionText: caption
                 }
-            }
-
-            delegate: MeetingQuestionCard {
-                required property string questionID
-                required property string question
-                required property string answer
-                required property bool citesNothing
-                required property string sourcesTitle
-                required property string caption
-
-                width: ListView.view.width - 40
-                x: 20
-                exchangeID: questionID
-                questionText: question
-                answerText: answer
-                uncited: citesNothing
-                sourcesHeading: sourcesTitle
-                captionText: caption
             }
         }
         Item { visible: !sheet.questions.hasMeeting; Layout.fillHeight: true }

@@ -19,8 +19,8 @@ Sheet {
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: Overlay.overlay
     padding: 20
-    width: Math.min(800, parent ? parent.width - 40 : 800)
-    height: Math.min(640, parent ? parent.height - 40 : 640)
+    width: sheet.fittedWidth(800)
+    height: sheet.fittedHeight(640)
     onOpened: originalText.forceActiveFocus()
 
     ColumnLayout {

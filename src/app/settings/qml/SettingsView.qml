@@ -145,7 +145,7 @@ Pane {
         title: App.settings ? App.settings.saveErrorTitle : ""
         modal: true
         anchors.centerIn: parent
-        width: Math.min(420, view.width - 40)
+        width: saveErrorDialog.fittedWidth(420)
         standardButtons: Dialog.Ok
         onClosed: App.settings.dismissSaveError()
 

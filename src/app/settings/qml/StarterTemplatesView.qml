@@ -22,8 +22,8 @@ Sheet {
 
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: 720
-    height: 620
+    width: sheet.fittedWidth(720)
+    height: sheet.fittedHeight(620)
     modal: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
@@ -100,7 +100,6 @@ Sheet {
                 Layout.fillHeight: true
                 contentWidth: availableWidth
                 clip: true
-                ScrollBar.vertical.policy: ScrollBar.AlwaysOn
 
                 ColumnLayout {
                     width: detail.availableWidth

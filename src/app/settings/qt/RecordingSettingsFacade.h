@@ -122,7 +122,7 @@ public:
     QString systemAudioHeading() const { return QStringLiteral("System audio capture"); }
     QString reduceEchoTitle() const { return QStringLiteral("Reduce echo from speakers"); }
     QString echoCaption() const;
-    QString reviewSetupTitle() const { return QStringLiteral("Review permissions and test audio"); }
+    QString reviewSetupTitle() const { return QStringLiteral("Review devices and test audio"); }
     QString vocabularyHeading() const { return QStringLiteral("Personal vocabulary"); }
     QString vocabularyLabel() const { return QStringLiteral("Names and terms, one per line"); }
     QString vocabularyCaption() const;

@@ -9,6 +9,15 @@ import Nolt
 MenuBar {
     id: bar
 
+    readonly property list<string> fileExports: App.commands ? App.commands.fileExports : []
+
+    function indexIn(menu: Menu, entry: Item): int {
+        for (let i = 0; i < menu.count; ++i) {
+            if (menu.itemAt(i) === entry) return i
+        }
+        return -1
+    }
+
     function openFirstMenu() {
         for (let i = 0; i < bar.count; ++i) {
             const item = bar.itemAt(i) as MenuBarItem
@@ -46,14 +55,25 @@ MenuBar {
         CommandMenuItem { name: "restoreFromBackup" }
         CommandSeparator { before: "exportMarkdown" }
         CommandMenu {
+            id: exportMenu
             title: "Export"
             CommandMenuItem { name: "exportMarkdown" }
             CommandMenuItem { name: "exportAllMarkdown" }
-            CommandSeparator { before: "exportPDF" }
-            CommandMenuItem { name: "exportPDF" }
-            CommandMenuItem { name: "exportDocx" }
-            CommandMenuItem { name: "exportSRT" }
-            CommandMenuItem { name: "exportVTT" }
+            CommandSeparator {
+                id: fileExportsLine
+                before: bar.fileExports.length > 0 ? bar.fileExports[0] : ""
+            }
+            // One entry per export format, in the formats' order, below the line above them.
+            Instantiator {
+                model: bar.fileExports
+                delegate: CommandMenuItem {
+                    required property string modelData
+                    name: modelData
+                }
+                onObjectAdded: (index, object) => exportMenu.insertItem(bar.indexIn(exportMenu, fileExportsLine) + 1 + index,
+                                                                        object as Item)
+                onObjectRemoved: (index, object) => exportMenu.removeItem(object as Item)
+            }
             CommandSeparator { before: "exportConfirmedNotes" }
             CommandMenuItem { name: "exportConfirmedNotes" }
         }

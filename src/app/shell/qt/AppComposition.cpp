@@ -290,6 +290,7 @@ void AppComposition::Parts::startFeedback() {
         std::make_unique<RunFeedbackFacts>(platform.files, services->store(), services->model(), updates->updater());
     feedbackWindow = std::make_unique<FeedbackWindow>(
         FeedbackWindow::Services{.loop = platform.loop,
+                                 .workers = services->workers(),
                                  .diagnostics = diagnostics,
                                  .passageFeedback = services->model().passageIssues().passageFeedback,
                                  .log = platform.log,

@@ -71,7 +71,7 @@ CommandInputs CommandsFacade::inputs() const {
         inputs.recording = model->activeID.get().has_value();
         inputs.stopping = model->stoppingID.get().has_value();
         inputs.recordingPaused = model->recordingPaused.get();
-        inputs.processing = model->busyID.get().has_value();
+        inputs.meetingWorkRuns = model->activity().meetingWorkRuns();
     }
     if (const MeetingStore* store = sources_.store) {
         if (const Meeting* selected = store->selected()) {
@@ -129,6 +129,14 @@ QStringList CommandsFacade::keyed() const {
     for (AppCommand command : AppCommands::all) {
         const CommandFacade& face = *commands_.at(command);
         if (face.available() && !face.shortcut().isEmpty()) names.push_back(face.name());
+    }
+    return names;
+}
+
+QStringList CommandsFacade::fileExports() const {
+    QStringList names;
+    for (const MeetingExportFormat format : MeetingExportFormats::all) {
+        names.push_back(qtString(AppCommands::name(AppCommands::exportAs(format))));
     }
     return names;
 }

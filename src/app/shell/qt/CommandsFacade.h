@@ -36,6 +36,9 @@ class CommandsFacade : public QObject {
     // The names of the offered commands that have keys, in menu order: what each window of the
     // app answers to from the keyboard.
     Q_PROPERTY(QStringList keyed READ keyed CONSTANT)
+    // The names of the meeting file export commands, one per export format in the formats' order:
+    // the entries the Export menu makes between its Markdown and package groups.
+    Q_PROPERTY(QStringList fileExports READ fileExports CONSTANT)
 
 public:
     struct Sources {
@@ -56,6 +59,7 @@ public:
     // The command named `name` ("newMeeting", ...); null for an unknown name.
     Q_INVOKABLE nolt::CommandFacade* command(const QString& name) const;
     QStringList keyed() const;
+    QStringList fileExports() const;
     // A tool tip naming the shortcut of the command named `name`: `text (Ctrl+N)` then `rest`
     // (see AppCommands::withShortcut); `text` then `rest` for an unknown name.
     Q_INVOKABLE QString withShortcut(const QString& name, const QString& text, const QString& rest = QString()) const;

@@ -28,18 +28,17 @@ LibraryBackupParts::LibraryBackupParts(Needs needs)
                                                                                     .app = needs.app,
                                                                                     .questions = needs.prompts,
                                                                                     .panels = needs.panels});
-    auto follow = [this, &model] {
-        recording_.set(model.activeID.get() || model.startingID.get() || model.stoppingID.get());
-    };
-    for (auto* id : {&model.activeID, &model.startingID, &model.stoppingID}) subscriptions_ += id->observe(follow);
+    auto follow = [this, &model] { recording_.set(model.activity().recordingBusy()); };
+    model.observeActivity(subscriptions_, follow);
     facade_ = std::make_unique<LibraryBackupFacade>(*controller_, store.meetings(), recording_);
 }
 
 LibraryBackupParts::~LibraryBackupParts() = default;
 
 LibraryActivity LibraryBackupParts::activity() const {
-    return LibraryActivity{.recording = model_.capturing() || model_.diagnosticRunning.get(),
-                           .processing = model_.busyID.get().has_value(),
+    const AppActivity work = model_.activity();
+    return LibraryActivity{.recording = work.busyForNewRecording(),
+                           .processing = work.meetingAIWorkRuns(),
                            .importing = imports_.isBusy()};
 }
 

@@ -1,12 +1,15 @@
 // The Linux layers the desktop app stands on, made only here and handed to its composition: the
 // Qt main loop, the settings file, the freedesktop trash, the session bus's app instance,
-// logind's session guard, and, through connect(), the devices: the sound server (an absent one
-// when none answers), libcurl, the keyring through libsecret, FFmpeg's file reader, PocketSphinx,
-// whisper.cpp, Nolt's voice clustering, Qt Multimedia's players, the desktop through Qt and the
-// file manager's D-Bus name, and the portal's file chooser; through connectShell(), the
-// StatusNotifierItem tray and the GNOME Shell and KRunner search providers.
+// logind's session guard and the network watch, and, through connect(), the devices: FFmpeg's
+// file reader, the sound server (an absent one when none answers), libcurl, the keyring through
+// libsecret, PocketSphinx (also live), whisper.cpp, Qt Multimedia's players, the desktop through
+// Qt and the file manager's D-Bus name, the portal's file chooser, freedesktop notifications and
+// Qt's image readers; through connectShell(), the StatusNotifierItem tray and the GNOME Shell and
+// KRunner search providers. The end-to-end recording road and the recorder benchmark take only
+// the devices, through the static connect().
 //
-// Main thread. main() makes it after the application object, and it outlives the composition.
+// Main thread. AppComposition::run makes it after the application object, and it outlives the
+// composition.
 #pragma once
 
 #include "app/base/qt/QtMainLoop.h"

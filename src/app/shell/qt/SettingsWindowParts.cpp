@@ -44,7 +44,8 @@ SettingsWindowParts::SettingsWindowParts(Needs needs) {
         std::make_unique<RecordingSetupParts>(RecordingSetupParts::Needs{.loop = needs.loop,
                                                                          .model = services.model(),
                                                                          .recordingDefaults = needs.defaults,
-                                                                         .speechModels = services.speechModels()});
+                                                                         .speechModels = services.speechModels(),
+                                                                         .desktop = needs.desktop});
     storage_ = std::make_unique<StorageParts>(StorageParts::Needs{.loop = needs.loop,
                                                                   .workers = services.workers(),
                                                                   .files = needs.files,

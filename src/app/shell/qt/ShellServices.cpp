@@ -125,13 +125,8 @@ void ShellServices::addWindowCommands(std::map<AppCommand, std::function<void()>
         commands.emplace(AppCommand::reviewSpeakers, [selected] { selected->reviewSelectedSpeakers(); });
         commands.emplace(AppCommand::exportMarkdown, [selected] { selected->exportSelectedMarkdown(); });
         commands.emplace(AppCommand::exportAllMarkdown, [selected] { selected->exportAllMarkdown(); });
-        const std::pair<AppCommand, MeetingExportFormat> formats[] = {
-            {AppCommand::exportPDF, MeetingExportFormat::pdf},
-            {AppCommand::exportDocx, MeetingExportFormat::docx},
-            {AppCommand::exportSRT, MeetingExportFormat::srt},
-            {AppCommand::exportVTT, MeetingExportFormat::vtt}};
-        for (const auto& [command, format] : formats) {
-            commands.emplace(command, [selected, format] { selected->exportSelectedAs(format); });
+        for (const MeetingExportFormat format : MeetingExportFormats::all) {
+            commands.emplace(AppCommands::exportAs(format), [selected, format] { selected->exportSelectedAs(format); });
         }
         commands.emplace(AppCommand::exportConfirmedNotes, [selected] { selected->exportSelectedConfirmedNotes(); });
     }
@@ -170,6 +165,7 @@ namespace {
 
 // The area whose action a menu command waits for.
 std::string_view commandSubsystem(AppCommand command) {
+    if (AppCommands::exportFormat(command)) return "exports/";
     switch (command) {
         case AppCommand::importRecordings:
         case AppCommand::importGranolaCSV: return "importcenter/";
@@ -181,10 +177,6 @@ std::string_view commandSubsystem(AppCommand command) {
         case AppCommand::reviewSpeakers: return "speakers/";
         case AppCommand::exportMarkdown:
         case AppCommand::exportAllMarkdown:
-        case AppCommand::exportPDF:
-        case AppCommand::exportDocx:
-        case AppCommand::exportSRT:
-        case AppCommand::exportVTT:
         case AppCommand::exportConfirmedNotes: return "exports/";
         case AppCommand::projectHistory: return "people/";
         case AppCommand::reviewedFollowUps: return "followups/";

@@ -60,7 +60,7 @@ TrayInputs TrayController::inputs() const {
     if (const AppUpdater* updater = sources_.updater) inputs.updateWaiting = updater->waitingMessage.get();
     if (sources_.calendar && sources_.clock && sources_.notes) {
         const AppModel* model = sources_.model;
-        const bool busy = model && (model->activeID.get() || model->startingID.get());
+        const bool busy = model && model->activity().recordingRuns();
         inputs.upcoming = upcoming_.menu(sources_.calendar->get(), sources_.clock->now(), busy);
     }
     return inputs;

@@ -6,36 +6,25 @@
 #include <string>
 #include <utility>
 
-#include "app/ask/LibraryAskModel.h"
-#include "app/ask/SavedActionsEditor.h"
-#include "app/ask/qt/LibraryAskFacade.h"
-#include "app/documents/LocalMaterialIndexer.h"
+#include "app/ask/qt/LibraryAskParts.h"
+#include "app/calendar/qt/MeetingPreparationParts.h"
 #include "app/detail/MeetingDetailParts.h"
 #include "app/detail/qt/DetailFacades.h"
-#include "app/playback/StoryChapterPackage.h"
-#include "app/playback/StoryChaptersSheet.h"
-#include "app/playback/qt/SharedPhoto.h"
-#include "app/playback/qt/StoryChaptersFacade.h"
+#include "app/documents/LocalMaterialIndexer.h"
 #include "app/exports/ClipExport.h"
 #include "app/exports/MarkdownExportCommands.h"
 #include "app/exports/MeetingExportCommands.h"
 #include "app/exports/qt/PDFExport.h"
-#include "app/calendar/MeetingPreparation.h"
-#include "app/calendar/qt/MeetingPreparationFacade.h"
 #include "app/followups/qt/FollowUpsParts.h"
-#include "app/importcenter/GranolaImport.h"
-#include "app/importcenter/qt/GranolaImportFacade.h"
-#include "app/importcenter/qt/ImportCenterFacade.h"
-#include "app/people/PersonPage.h"
-#include "app/people/ProjectHistorySheet.h"
-#include "app/people/qt/PeopleFacade.h"
-#include "app/people/qt/ProjectHistoryFacade.h"
+#include "app/importcenter/qt/ImportCenterParts.h"
 #include "app/library/qt/LibraryWindow.h"
+#include "app/people/qt/PeopleParts.h"
+#include "app/base/FilePanels.h"
+#include "app/playback/StoryChaptersSheet.h"
+#include "app/playback/qt/StoryChaptersParts.h"
 #include "app/shell/AppServices.h"
-#include "app/speakers/SpeakerRosterActions.h"
-#include "app/speakers/SpeakerReviewEditing.h"
 #include "app/speakers/qt/SpeakerReviewWindowsFacade.h"
-#include "app/speakers/qt/SpeakersPanelFacade.h"
+#include "app/speakers/qt/SpeakersParts.h"
 #include "core/text/Locales.h"
 #include "platform/desktop/Desktop.h"
 
@@ -90,8 +79,7 @@ std::filesystem::path lastChapterFolder(const WindowParts::Platform& platform) {
 WindowParts::WindowParts(AppServices& services, Platform platform)
     : state_(platform.loop.clock(), platform.files), panels_(platform.prompts, platform.chooser, &platform.defaults),
       desktop_(platform.desktop), indexer_(std::make_unique<LocalMaterialIndexer>(platform.files)),
-      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)), writtenAnswers_(services.model()),
-      store_(services.store()), model_(services.model()) {
+      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)), store_(services.store()) {
     FileSystem& files = platform.files;
     AppModel& model = services.model();
     // The exports' alerts ("Show in Files", "Done") and the file manager.
@@ -168,54 +156,69 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     detail.liveSpeakers = &services.liveSpeakers();
     detail.processingQueue = &services.imports().processing();
     facades_ = std::make_unique<DetailFacades>(detail, files, Locales::current());
-    imports_ = std::make_unique<ImportCenterFacade>(services.imports(), services.store(), platform.loop,
-                                                    QDir::homePath().toStdString());
-    services.imports().removeStaleStaging();
-    services.imports().startWatching();
-    granola_ = std::make_unique<GranolaImport>(platform.loop, services.store(), files, panels_);
-    granolaFace_ = std::make_unique<GranolaImportFacade>(*granola_, state_.showingGranolaImport, services.store());
-    speakerActions_ = std::make_unique<SpeakerRosterActions>(services.store(), platform.loop.clock());
-    speakersPanel_ = std::make_unique<SpeakersPanelFacade>(SpeakersPanelFacade::Services{.store = services.store(),
-                                                                                         .model = model,
-                                                                                         .finder = services.speakers(),
-                                                                                         .actions = *speakerActions_,
-                                                                                         .gate = library_->window});
-    speakerEditing_ = std::make_unique<SpeakerReviewEditing>(services.store(), model, platform.loop.clock());
-    speakerReviews_ =
-        std::make_unique<SpeakerReviewWindowsFacade>(SpeakerReviewWindow::Services{.store = services.store(),
-                                                                                   .editing = *speakerEditing_,
-                                                                                   .finder = services.speakers(),
-                                                                                   .model = model,
-                                                                                   .passages = parts_->windowNotes,
-                                                                                   .files = files});
-    makeAsk(services, platform);
-    makePeople(services, platform);
-    makeStoryChapters(services, platform);
-    makeFollowUps(services, platform);
-    makePreparation(services, platform);
+    makeAreaParts(services, platform);
 }
 
-void WindowParts::makePreparation(AppServices& services, const Platform& platform) {
-    preparation_ = std::make_unique<MeetingPreparation>(MeetingPreparation::Services{.loop = platform.loop,
-                                                                                     .store = services.store(),
-                                                                                     .briefs = services.links(),
-                                                                                     .audio = parts_->windowNotes,
-                                                                                     .opener = library_->window,
-                                                                                     .drafts = services.nudges(),
-                                                                                     .clipboard = *this});
-    preparationFace_ = std::make_unique<MeetingPreparationFacade>(*preparation_);
-}
-
-void WindowParts::makeFollowUps(AppServices& services, const Platform& platform) {
+void WindowParts::makeAreaParts(AppServices& services, const Platform& platform) {
     MeetingStore& store = services.store();
     MainWindow& window = library_->window;
+    LibraryNoteActions& audio = parts_->windowNotes;
+    ask_ = std::make_unique<LibraryAskParts>(LibraryAskParts::Needs{.loop = platform.loop,
+                                                                    .workers = services.workers(),
+                                                                    .files = platform.files,
+                                                                    .store = store,
+                                                                    .model = services.model(),
+                                                                    .passageFocus = services.links().passageFocus,
+                                                                    .audio = audio,
+                                                                    .libraryFolder = services.libraryFolder(),
+                                                                    .showing = state_.showingLibraryAsk,
+                                                                    .askedFromSearch = state_.libraryAskQuestion});
+    imports_ =
+        std::make_unique<ImportCenterParts>(ImportCenterParts::Needs{.loop = platform.loop,
+                                                                     .files = platform.files,
+                                                                     .store = store,
+                                                                     .center = services.imports(),
+                                                                     .panels = panels_,
+                                                                     .showingGranola = state_.showingGranolaImport,
+                                                                     .home = QDir::homePath().toStdString()});
+    speakers_ = std::make_unique<SpeakersParts>(SpeakersParts::Needs{.clock = platform.loop.clock(),
+                                                                     .files = platform.files,
+                                                                     .store = store,
+                                                                     .model = services.model(),
+                                                                     .finder = services.speakers(),
+                                                                     .gate = window,
+                                                                     .passages = audio});
+    people_ = std::make_unique<PeopleParts>(PeopleParts::Needs{.loop = platform.loop,
+                                                               .workers = services.workers(),
+                                                               .files = platform.files,
+                                                               .store = store,
+                                                               .people = services.model().people(),
+                                                               .demos = library_->onboarding,
+                                                               .opener = window,
+                                                               .audio = audio,
+                                                               .clipboard = *this,
+                                                               .history = window,
+                                                               .showingHistory = state_.showingProjectHistory,
+                                                               .locale = Locales::current()});
+    storyChapters_ =
+        std::make_unique<StoryChaptersParts>(StoryChaptersParts::Needs{.loop = platform.loop,
+                                                                       .workers = services.workers(),
+                                                                       .files = platform.files,
+                                                                       .audio = services.audioFiles(),
+                                                                       .store = store,
+                                                                       .clips = *clips_,
+                                                                       .savedAudio = parts_->savedAudio,
+                                                                       .panels = panels_,
+                                                                       .desktop = desktop_,
+                                                                       .shown = state_.chapterMeetingID,
+                                                                       .lastFolder = lastChapterFolder(platform)});
     followUps_ =
         std::make_unique<FollowUpsParts>(FollowUpsParts::Services{.loop = platform.loop,
                                                                   .workers = services.workers(),
                                                                   .files = platform.files,
                                                                   .store = store,
                                                                   .defaults = platform.defaults,
-                                                                  .audio = parts_->windowNotes,
+                                                                  .audio = audio,
                                                                   .opener = window,
                                                                   .clipboard = *this,
                                                                   .panels = panels_,
@@ -223,64 +226,13 @@ void WindowParts::makeFollowUps(AppServices& services, const Platform& platform)
                                                                   .showingDraft = state_.showFollowUp,
                                                                   .sheets = window,
                                                                   .locale = Locales::current()});
-}
-
-void WindowParts::makeStoryChapters(AppServices& services, const Platform& platform) {
-    chapterPackage_ =
-        std::make_unique<StoryChapterPackage>(StoryChapterPackage::Services{.files = platform.files,
-                                                                            .audio = services.audioFiles(),
-                                                                            .pool = services.workers(),
-                                                                            .sharePhoto = &SharedPhoto::jpeg,
-                                                                            .clips = *clips_,
-                                                                            .lastFolder = lastChapterFolder(platform)});
-    chapters_ = std::make_unique<StoryChaptersSheet>(StoryChaptersSheet::Services{.loop = platform.loop,
-                                                                                  .clock = platform.loop.clock(),
-                                                                                  .store = services.store(),
-                                                                                  .package = *chapterPackage_,
-                                                                                  .audio = parts_->savedAudio,
-                                                                                  .panels = panels_,
-                                                                                  .desktop = desktop_,
-                                                                                  .shown = state_.chapterMeetingID});
-    chaptersFace_ = std::make_unique<StoryChaptersFacade>(*chapters_, services.store());
-    chaptersShown_ = state_.chapterMeetingID.observe([this](const std::optional<UUID>& meetingID) {
-        if (meetingID) {
-            chapters_->open(*meetingID);
-        } else {
-            chapters_->close();
-        }
-    });
-}
-
-void WindowParts::makePeople(AppServices& services, const Platform& platform) {
-    MeetingStore& store = services.store();
-    MainWindow& window = library_->window;
-    NotePlayback& audio = parts_->windowNotes;
-    personPage_ = std::make_unique<PersonPage>(PersonPage::Services{.loop = platform.loop,
-                                                                    .workers = services.workers(),
-                                                                    .files = platform.files,
-                                                                    .store = store,
-                                                                    .people = services.model().people(),
-                                                                    .demos = library_->onboarding,
-                                                                    .opener = window,
-                                                                    .audio = audio,
-                                                                    .clipboard = *this,
-                                                                    .history = window});
-    people_ = std::make_unique<PeopleFacade>(PeopleFacade::Services{.store = store,
-                                                                    .people = services.model().people(),
-                                                                    .page = *personPage_,
-                                                                    .demos = library_->onboarding,
-                                                                    .locale = Locales::current()});
-    projectHistorySheet_ =
-        std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{.loop = platform.loop,
-                                                                            .workers = services.workers(),
-                                                                            .files = platform.files,
-                                                                            .store = store,
-                                                                            .audio = audio,
-                                                                            .opener = window,
-                                                                            .clipboard = *this,
-                                                                            .window = window});
-    projectHistory_ = std::make_unique<ProjectHistoryFacade>(ProjectHistoryFacade::Services{
-        .sheet = *projectHistorySheet_, .showing = state_.showingProjectHistory, .window = window});
+    preparation_ = std::make_unique<MeetingPreparationParts>(MeetingPreparation::Services{.loop = platform.loop,
+                                                                                          .store = store,
+                                                                                          .briefs = services.links(),
+                                                                                          .audio = audio,
+                                                                                          .opener = window,
+                                                                                          .drafts = services.nudges(),
+                                                                                          .clipboard = *this});
 }
 
 void WindowParts::exportSelectedMarkdown() {
@@ -298,33 +250,7 @@ void WindowParts::exportSelectedConfirmedNotes() {
 }
 
 void WindowParts::reviewSelectedSpeakers() {
-    if (const std::optional<UUID> selected = store_.selectedID().get()) speakerReviews_->open(*selected);
-}
-
-LibraryAskModel& WindowParts::libraryAsk() { return static_cast<LibraryAskModel&>(*model_.libraryAsk.get()); }
-
-void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
-    AppModel& model = services.model();
-    NotePlayback& audio = parts_->windowNotes;
-    model.libraryAsk.setMaker([this, &services, &audio, &loop = platform.loop, &files = platform.files] {
-        return std::make_unique<LibraryAskModel>(
-            LibraryAskModel::Services{.loop = loop,
-                                      .workers = services.workers(),
-                                      .store = services.store(),
-                                      .files = files,
-                                      .passageFocus = services.links().passageFocus,
-                                      .writer = writtenAnswers_,
-                                      .audio = audio,
-                                      .engine = nullptr});
-    });
-    actionsEditor_ = std::make_unique<SavedActionsEditor>(platform.files, services.libraryFolder());
-    MainWindowState& state = library_->window.state();
-    ask_ = std::make_unique<LibraryAskFacade>(LibraryAskFacade::Sources{.model = *this,
-                                                                        .editor = *actionsEditor_,
-                                                                        .store = services.store(),
-                                                                        .showing = state.showingLibraryAsk,
-                                                                        .askedFromSearch = state.libraryAskQuestion,
-                                                                        .playback = audio});
+    if (const std::optional<UUID> selected = store_.selectedID().get()) speakers_->reviews().open(*selected);
 }
 
 WindowParts::~WindowParts() = default;
@@ -338,22 +264,22 @@ void WindowParts::showIn(AppRoot::Facades& faces) {
     faces.thumbnails = facades_->thumbnails();
     faces.passageRepair = facades_->passageRepair();
     faces.termNote = facades_->termNote();
-    faces.ask = ask_.get();
-    faces.imports = imports_.get();
-    faces.granola = granolaFace_.get();
+    faces.ask = &ask_->facade();
+    faces.imports = &imports_->imports();
+    faces.granola = &imports_->granola();
     faces.claimReview = facades_->claimReview();
     faces.savedAudio = facades_->savedAudio();
-    faces.storyChapters = chaptersFace_.get();
+    faces.storyChapters = &storyChapters_->facade();
     faces.comparison = facades_->comparison();
-    faces.speakers = speakersPanel_.get();
-    faces.speakerReviews = speakerReviews_.get();
+    faces.speakers = &speakers_->panel();
+    faces.speakerReviews = &speakers_->reviews();
     faces.meetingQuestions = facades_->meetingQuestions();
     faces.noteRewrite = facades_->noteRewrite();
-    faces.people = people_.get();
-    faces.projectHistory = projectHistory_.get();
+    faces.people = &people_->people();
+    faces.projectHistory = &people_->projectHistory();
     faces.reviewedFollowUps = &followUps_->window();
     faces.followUpDraft = &followUps_->draft();
-    faces.preparation = preparationFace_.get();
+    faces.preparation = &preparation_->facade();
 }
 
 MeetingConsentActions& WindowParts::consent() { return parts_->consent; }

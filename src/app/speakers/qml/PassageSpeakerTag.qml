@@ -70,7 +70,7 @@ ToolButton {
         modal: true
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: 360
+        width: prompt.fittedWidth(360)
         ColumnLayout {
             width: parent.width
             Label {

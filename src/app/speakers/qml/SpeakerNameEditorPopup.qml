@@ -15,7 +15,7 @@ Sheet {
     readonly property bool wanted: speakerID !== "" && speakers.editingID === speakerID
 
     objectName: "speakerNameEditor"
-    width: 300
+    width: popup.fittedWidth(300)
     modal: false
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent

@@ -93,7 +93,7 @@ FittedWindow {
         readonly property bool wanted: (reviewWindow.review?.pendingMerge ?? "") !== ""
         onWantedChanged: wanted ? open() : close()
         anchors.centerIn: parent
-        width: 420
+        width: mergeDialog.fittedWidth(420)
         modal: true
         onRejected: reviewWindow.review.cancelMerge()
         Label {
@@ -128,7 +128,7 @@ FittedWindow {
         }
         modal: true
         anchors.centerIn: parent
-        width: 400
+        width: namePrompt.fittedWidth(400)
         onRejected: reviewWindow.review.cancelName()
         ColumnLayout {
             width: parent.width

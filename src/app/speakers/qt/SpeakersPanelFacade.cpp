@@ -45,14 +45,7 @@ SpeakersPanelFacade::SpeakersPanelFacade(Services services, QObject* parent)
     subscriptions_ += services_.finder.speakerAnalysisError.observe(changed);
     subscriptions_ += services_.finder.speakerAnalysisErrorID.observe(changed);
     // What holds the meeting actions.
-    AppModel& model = services_.model;
-    subscriptions_ += model.speakerAnalysisID.observe(changed);
-    subscriptions_ += model.activeID.observe(changed);
-    subscriptions_ += model.startingID.observe(changed);
-    subscriptions_ += model.stoppingID.observe(changed);
-    subscriptions_ += model.busyID.observe(changed);
-    subscriptions_ += model.askingID.observe(changed);
-    subscriptions_ += model.diagnosticRunning.observe(changed);
+    services_.model.observeActivity(subscriptions_, changed);
 }
 
 const Meeting* SpeakersPanelFacade::meeting() const {

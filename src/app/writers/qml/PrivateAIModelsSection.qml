@@ -90,7 +90,7 @@ ColumnLayout {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        width: Math.min(440, parent ? parent.width - 40 : 440)
+        width: confirmation.fittedWidth(440)
         title: (section.models?.deleteTitle ?? "")
         closePolicy: Popup.CloseOnEscape
         // Closed any way but by deleting: nothing is deleted.

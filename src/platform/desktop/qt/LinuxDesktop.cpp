@@ -5,6 +5,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QUrl>
 
 namespace nolt {
@@ -81,5 +82,19 @@ std::expected<std::filesystem::path, FileError> LinuxDesktop::trash(const std::f
 }
 
 void LinuxDesktop::copyText(std::string_view text) { QGuiApplication::clipboard()->setText(qStringOf(text)); }
+
+bool LinuxDesktop::openSoundSettings(SoundPage page) {
+    // pavucontrol's tabs: 3 the playback devices, 4 the recording devices.
+    const QString tab = page == SoundPage::input ? QStringLiteral("--tab=4") : QStringLiteral("--tab=3");
+    const std::pair<QString, QStringList> apps[] = {
+        {QStringLiteral("gnome-control-center"), {QStringLiteral("sound")}},
+        {QStringLiteral("systemsettings"), {QStringLiteral("kcm_pulseaudio")}},
+        {QStringLiteral("pavucontrol"), {tab}},
+    };
+    for (const auto& [program, arguments] : apps) {
+        if (QProcess::startDetached(program, arguments)) return true;
+    }
+    return false;
+}
 
 }  // namespace nolt

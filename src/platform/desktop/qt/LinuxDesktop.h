@@ -2,7 +2,8 @@
 // and the portal), private links to the desktop portal first, files are shown with org.freedesktop.FileManager1's
 // ShowItems on the session bus (the folder is opened when no file manager serves it, or it answers with an error),
 // items go to the given Trash (the core's freedesktop Trash in the app), and text goes to the application clipboard
-// (QGuiApplication, so the app must have one).
+// (QGuiApplication, so the app must have one). The sound settings are the first of GNOME's,
+// KDE's and pavucontrol that starts.
 //
 // Main thread; the bus connection is given (Qt's shared session bus in the app).
 #pragma once
@@ -30,6 +31,7 @@ public:
     void revealItems(const std::vector<std::filesystem::path>& paths) override;
     [[nodiscard]] std::expected<std::filesystem::path, FileError> trash(const std::filesystem::path& path) override;
     void copyText(std::string_view text) override;
+    bool openSoundSettings(SoundPage page) override;
 
 private:
     Trash& trash_;

@@ -4,14 +4,16 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
-#include <QRegularExpression>
+#include <QGuiApplication>
 #include <QUrl>
 #include <QVariantMap>
+#include <QWindow>
 
 #include <stop_token>
 
 #include "core/async/Awaitables.h"
 #include "core/async/Completion.h"
+#include "platform/desktop/NameFilter.h"
 #include "platform/desktop/qt/DBusReply.h"
 
 namespace nolt {
@@ -53,23 +55,56 @@ constexpr int availabilityTimeoutMs = 10'000;
 
 QString toQString(const std::string& text) { return QString::fromStdString(text); }
 
-// "Audio (*.m4a *.wav)" is named "Audio" with two patterns; "*.md" is its own name.
 PortalFilter portalFilter(const std::string& text) {
-    static const QRegularExpression named(QStringLiteral("^(.*?)\\s*\\(([^()]*)\\)\\s*$"));
-    const QString filter = toQString(text).trimmed();
-    const QRegularExpressionMatch match = named.match(filter);
-    const QString name = match.hasMatch() && !match.captured(1).isEmpty() ? match.captured(1) : filter;
-    const QString patterns = match.hasMatch() ? match.captured(2) : filter;
-    PortalFilter result{name, {}};
-    for (const QString& pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        result.patterns.push_back({0u, pattern});
+    const NameFilter filter = NameFilter::parse(text);
+    PortalFilter result{toQString(filter.name), {}};
+    for (const std::string& pattern : filter.patterns) result.patterns.push_back({0u, toQString(pattern)});
     return result;
+}
+
+// The filter the person left chosen in the portal's save chooser: the one its answer names,
+// else the first, which the chooser shows first.
+NameFilter chosenFilter(const FileChooserRequest& request, const QVariantMap& results) {
+    const QVariant current = results.value(QStringLiteral("current_filter"));
+    if (current.canConvert<QDBusArgument>()) {
+        PortalFilter named;
+        current.value<QDBusArgument>() >> named;
+        NameFilter filter{named.name.toStdString(), {}};
+        for (const auto& [kind, pattern] : named.patterns) {
+            if (kind == 0) filter.patterns.push_back(pattern.toStdString());
+        }
+        return filter;
+    }
+    return request.nameFilters.empty() ? NameFilter{} : NameFilter::parse(request.nameFilters.front());
 }
 
 // The portal takes folders as NUL-terminated bytes.
 QByteArray folderBytes(const std::filesystem::path& folder) {
     const std::string& text = folder.native();
     return QByteArray(text.c_str(), static_cast<qsizetype>(text.size() + 1));
+}
+
+// The window the person asked from, named as the portal takes an X11 window, so that its chooser
+// opens over that window and modal to it, as the app's own panel does: without it a chooser may
+// open behind the window, and the window still takes clicks that ask again. None where the
+// app does not draw through X11 (a Wayland window would have to be exported first).
+QString parentWindow() {
+    // Not qGuiApp, which takes any application for a GUI one.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr ||
+        QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return {};
+    }
+    const QWindow* window = QGuiApplication::focusWindow();
+    if (window == nullptr) {
+        for (const QWindow* shown : QGuiApplication::topLevelWindows()) {
+            if (shown->isVisible() && shown->transientParent() == nullptr) {
+                window = shown;
+                break;
+            }
+        }
+    }
+    while (window != nullptr && window->transientParent() != nullptr) window = window->transientParent();
+    return window ? QStringLiteral("x11:%1").arg(window->winId(), 0, 16) : QString();
 }
 
 QDBusMessage requestCall(const FileChooserRequest& request, const QString& token) {
@@ -91,9 +126,8 @@ QDBusMessage requestCall(const FileChooserRequest& request, const QString& token
     }
     QDBusMessage message = QDBusMessage::createMethodCall(
         service, path, chooserInterface, saving ? QStringLiteral("SaveFile") : QStringLiteral("OpenFile"));
-    // No parent window identifier: the app has no exported window handle to give.
     // The portal's chooser shows a title and no message: one without a title says what it is for.
-    message << QString() << toQString(request.title.empty() ? request.message : request.title) << options;
+    message << parentWindow() << toQString(request.title.empty() ? request.message : request.title) << options;
     return message;
 }
 
@@ -220,6 +254,9 @@ Task<std::expected<std::vector<std::filesystem::path>, FileChooserError>> Portal
         if (url.isLocalFile()) chosen.emplace_back(url.toLocalFile().toStdString());
     }
     if (chosen.empty()) co_return std::unexpected(failed(QStringLiteral("no local file was chosen")));
+    if (request.kind == FileChooserRequest::Kind::saveFile) {
+        chosen.front() = chosenFilter(request, outcome.results).savedPath(chosen.front());
+    }
     co_return chosen;
 }
 

@@ -4,10 +4,13 @@
 // subscribed at the request path the handle_token predicts before the call is made, so an
 // early answer is not missed, and again at the returned handle when an older portal answers
 // another one. Response 0 gives the chosen local files, 1 (cancelled) none, anything else an
-// error; so does the portal leaving the bus before it answered. A desktop whose portal lacks
+// error; so does the portal leaving the bus before it answered. A saved name typed without the
+// extension of the filter left chosen (the answer's current_filter, else the first) takes it
+// (NameFilter::savedPath). A desktop whose portal lacks
 // the FileChooser interface (its version property cannot be read) is "unavailable", and so is
 // a request for files and folders in one panel, which the portal's chooser cannot show. A stop
-// closes the request.
+// closes the request. A request names the X11 window the person asked from as its parent, so
+// the chooser shows over it and modal to it.
 //
 // Main thread; the bus connection is given (Qt's shared session bus in the app).
 #pragma once

@@ -4,7 +4,8 @@ import QtTest
 import Nolt
 
 // Tab and Shift+Tab through a scrolling view that shows a few of its controls at a time: the
-// view scrolls to each control that takes the focus, down and back up again.
+// view scrolls to each control that takes the focus, down and back up again. Its scroll bar
+// shows, untouched, while the content runs past the view's end, and not while it all fits.
 TestCase {
     id: testCase
     name: "FocusScrollView"
@@ -16,16 +17,33 @@ TestCase {
     Component {
         id: scrolling
         FocusScrollView {
+            id: scrollingView
+            property int count: 12
             width: 300
             height: 120
             contentWidth: availableWidth
             Column {
                 Repeater {
-                    model: 12
+                    model: scrollingView.count
                     Button { required property int index; objectName: "button" + index; text: "Button " + index; height: 40 }
                 }
             }
         }
+    }
+
+    function test_theScrollBarShowsWhileThereIsMore_data() {
+        return [
+            { "tag": "longer than the view", "count": 12, "shows": true },
+            { "tag": "fits the view", "count": 2, "shows": false },
+        ]
+    }
+
+    function test_theScrollBarShowsWhileThereIsMore(data) {
+        const view = createTemporaryObject(scrolling, testCase, { "count": data.count })
+        waitForRendering(view)
+        const bar = view.ScrollBar.vertical
+        verify(!bar.active, "nobody scrolls the view")
+        tryCompare(bar.contentItem, "opacity", data.shows ? 0.75 : 0.0)
     }
 
     function shown(view, button) {

@@ -152,6 +152,24 @@ TestCase {
         verify(!App.prompts.active)
     }
 
+    // The name a save panel answers takes the extension of the filter shown where it has none.
+    function test_aSavedNameTakesTheShownFiltersExtension_data() {
+        return [
+            {tag: "second filter shown", typed: "file:///tmp/Budget", filter: 1, saved: "/tmp/Budget.docx"},
+            {tag: "no filter index", typed: "file:///tmp/Budget", filter: -1, saved: "/tmp/Budget.pdf"},
+            {tag: "extension typed", typed: "file:///tmp/Budget.PDF", filter: 0, saved: "/tmp/Budget.PDF"},
+            {tag: "other extension", typed: "file:///tmp/Budget.docx", filter: 0, saved: "/tmp/Budget.docx.pdf"},
+        ]
+    }
+    function test_aSavedNameTakesTheShownFiltersExtension(data) {
+        host = createTemporaryObject(hostComponent, testCase)
+        TestControl.askPanel("saveFile", "Export", "/tmp", "Budget.pdf",
+                             ["PDF document (*.pdf)", "Word document (*.docx)"])
+        App.prompts.chooseFiles([data.typed], data.filter)
+        TestControl.settle()
+        compare(TestControl.answer, data.saved)
+    }
+
     // A second window with its own host, as the Settings window has.
     Component {
         id: otherWindowComponent

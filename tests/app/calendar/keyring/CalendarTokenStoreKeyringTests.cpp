@@ -8,6 +8,7 @@
 #include "core/async/ManualLoop.h"
 #include "platform/keychain/SecretServiceKeyStore.h"
 #include "support/FinishTask.h"
+#include "support/ToolOutput.h"
 #include "support/services/KeyringLock.h"
 #include "support/services/NoCopyInHome.h"
 
@@ -62,6 +63,16 @@ TEST_F(unlockedCalendarKeyring, KeepsOneItemPerAccountAndRemovesItOnDisconnect) 
     const auto raw = finishTask(loop, keyring.read(CalendarTokenStore::service(), "google:ada@example.com"));
     ASSERT_FALSE(raw);
     EXPECT_EQ(raw.error().kind, KeyStoreError::Kind::notFound);
+}
+
+// The keyring's own tool shows a calendar sign-in under the label that says what it is for,
+// also after its tokens were replaced.
+TEST_F(unlockedCalendarKeyring, ASignInIsLabelledAsCalendarAccess) {
+    ASSERT_TRUE(save(tokens("first", "refresh"), "google:ada@example.com"));
+    ASSERT_TRUE(save(tokens("second", "refresh"), "google:ada@example.com"));
+    const std::string shown = toolOutput("secret-tool", {"search", "--all", "service", CalendarTokenStore::service(),
+                                                         "account", "google:ada@example.com"});
+    EXPECT_NE(shown.find("label = Nolt calendar access\n"), std::string::npos) << shown;
 }
 
 TEST_F(unlockedCalendarKeyring, SignInsOfAccountsTheSettingsLostAreSweptAndOthersKept) {

@@ -116,6 +116,17 @@ protected:
             {.queue = queue, .clock = clock, .files = files, .log = log});
     }
 
+    // Plays `file` into `sink` as this process, as the app's own player does: its stream
+    // carries this process's id.
+    static ChildProcess playAsThisProcess(const std::filesystem::path& file, const std::string& sink) {
+        return ChildProcess::spawn(
+                   {.program = "paplay",
+                    .arguments = {"--latency-msec=50", "--device=" + sink, "--client-name=Nolt",
+                                  "--property=application.process.id=" + std::to_string(getpid()), file.string()},
+                    .captureErrorOutput = false})
+            .value();
+    }
+
     // Waits until the capture has `buffers` buffers of `source`.
     static bool waitForBuffers(AudioCapture& capture, const Source& source, std::int64_t buffers) {
         for (int i = 0; i < 3000; ++i) {
@@ -193,16 +204,9 @@ TEST_F(CaptureServer, theCallAppIsRecordedWithoutTheOtherApp) {
 TEST_F(CaptureServer, everyOtherAppIsRecordedWithoutTheRecordingProcesssOwnSound) {
     const auto call = makeTone(folder.path(), "call", 440, 3.0);
     const auto own = makeTone(folder.path(), "own", 3000, 3.0);
-    // The second player plays as this process, as the app's own player does: its stream carries
-    // this process's id. The call application is the one the app records with.
+    // The call application is the one the app records with.
     ChildProcess caller = play(call, "speakers", "Call");
-    auto ownPlayer = ChildProcess::spawn(
-        {.program = "paplay",
-         .arguments = {"--latency-msec=50", "--device=speakers", "--client-name=Nolt",
-                       "--property=application.process.id=" + std::to_string(getpid()), own.string()},
-         .captureErrorOutput = false});
-    ASSERT_TRUE(ownPlayer) << ownPlayer.error().message();
-    ChildProcess& ownSound = *ownPlayer;
+    ChildProcess ownSound = playAsThisProcess(own, "speakers");
     const std::optional<AudioApplication> everyOther = CaptureSources::everyOtherApplication()();
     ASSERT_TRUE(everyOther);
     auto capture = make({ResolvedSystemAudioEngine::applicationAudio, Mic::audioEngine(false), true}, *everyOther);
@@ -216,6 +220,31 @@ TEST_F(CaptureServer, everyOtherAppIsRecordedWithoutTheRecordingProcesssOwnSound
     EXPECT_GT(loudSeconds(heard), 1.0);
     EXPECT_GT(bandLevel(heard, 440), 10 * bandLevel(heard, 3000));
     EXPECT_EQ(capture->snapshot().systemAudioEngine, "coreAudioTap");
+}
+
+TEST_F(CaptureServer, theStandardRecorderHearsEveryAppButTheRecordingProcess) {
+    // On the speakers: a call (440 Hz) and this process's own playback (3000 Hz). Into the room,
+    // another output that only the microphone hears: 1000 Hz.
+    const auto call = makeTone(folder.path(), "call", 440, 3.0);
+    const auto own = makeTone(folder.path(), "own", 3000, 3.0);
+    const auto room = makeTone(folder.path(), "room", 1000, 3.0);
+    auto capture = make({ResolvedSystemAudioEngine::outputMonitor, Mic::audioEngine(false), true});
+    SystemTrack track;
+    track.listen(*capture);
+    ASSERT_TRUE(capture->start());
+    ChildProcess caller = play(call, "speakers", "Call");
+    ChildProcess ownSound = playAsThisProcess(own, "speakers");
+    ChildProcess voice = play(room, "room", "Voice");
+    ASSERT_TRUE(caller.wait(std::chrono::seconds(30)));
+    ASSERT_TRUE(ownSound.wait(std::chrono::seconds(30)));
+    ASSERT_TRUE(voice.wait(std::chrono::seconds(30)));
+    capture->stop();
+    const std::vector<float> heard = track.heard();
+    const double callLevel = bandLevel(heard, 440);
+    EXPECT_GT(loudSeconds(heard), 2.0);
+    EXPECT_GT(callLevel, 10 * bandLevel(heard, 3000)) << "call " << callLevel << ", own " << bandLevel(heard, 3000);
+    EXPECT_GT(callLevel, 10 * bandLevel(heard, 1000)) << "call " << callLevel << ", room " << bandLevel(heard, 1000);
+    EXPECT_EQ(capture->snapshot().systemAudioEngine, "screenCaptureKit");
 }
 
 TEST_F(CaptureServer, theCallAppsStreamEndingStallsAndItsReturnRecovers) {

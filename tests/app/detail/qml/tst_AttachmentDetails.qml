@@ -30,6 +30,21 @@ TestCase {
         grabImage(testCase).save(TestControl.artifactPath(name))
     }
 
+    // Many materials scroll within the box, which leaves the note its room.
+    function test_manyMaterialsScrollWithinTheBox() {
+        const shown = createTemporaryObject(page, testCase)
+        shown.pane.meetingID = DetailTestControl.meeting("manyMaterials")
+        tryCompare(App.meetingDetail, "exists", true)
+        const box = findChild(shown, "materialsBox")
+        tryVerify(() => box.visible)
+        waitForRendering(testCase)
+        const list = findChild(box, "materialsList")
+        verify(list)
+        compare(list.height, 120)
+        verify(list.contentHeight > list.height)
+        verify(box.height < 160)
+    }
+
     function test_materialsShowThumbnailsAndTheirDetailsAreEdited() {
         const id = DetailTestControl.meeting("materials")
         const shown = createTemporaryObject(page, testCase)
@@ -89,5 +104,18 @@ TestCase {
             return listen && listen.visible && listen.text.indexOf("Listen at 01:25") >= 0
         })
         grab("detail-materials-linked")
+
+        // A long caption shows in at most two lines in the row.
+        mouseClick(details)
+        tryVerify(() => App.attachmentDetails.open)
+        App.attachmentDetails.caption = "First line\nSecond line\nThird line\nFourth line"
+        mouseClick(findChild(editor, "saveButton"))
+        tryVerify(() => !App.attachmentDetails.open)
+        const caption = findChild(box, "materialCaption")
+        verify(caption)
+        tryCompare(caption, "text", "First line\nSecond line\nThird line\nFourth line")
+        waitForRendering(testCase)
+        compare(caption.lineCount, 2)
+        verify(caption.truncated)
     }
 }

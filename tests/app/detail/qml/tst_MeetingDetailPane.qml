@@ -186,6 +186,33 @@ TestCase {
         }, 3000, "the playing passage is cut by the list's edge")
     }
 
+    // In a laptop-sized window the list's bar tells there are more passages, and Tab onto a
+    // passage's button below the list's edge scrolls it into view.
+    function test_theFocusedPassageButtonIsScrolledIntoView() {
+        const frame = createTemporaryObject(frameComponent, testCase, { "width": 1030, "height": 620 })
+        const shown = show("ready", frame)
+        const list = findChild(shown.pane, "passageList")
+        tryCompare(list, "count", 5)
+        waitForItemPolished(list)
+        const bar = list.parent.ScrollBar.vertical
+        verify(bar, "the passages scroll in a view with a bar")
+        verify(!bar.active, "nobody scrolls the passages")
+        tryCompare(bar.contentItem, "opacity", 0.75)
+        const inView = (item) => {
+            const top = item.mapToItem(list.contentItem, 0, 0).y
+            return top >= list.contentY && top + item.height <= list.contentY + list.height
+        }
+        let below = null
+        for (let index = 0; index < list.count && !below; ++index) {
+            const row = list.itemAtIndex(index)
+            const repair = row && row.visible ? findChild(row, "repairButton") : null
+            if (repair && repair.mapToItem(list.contentItem, 0, 0).y >= list.contentY + list.height) below = repair
+        }
+        verify(below, "a passage's button lies below the list's edge")
+        below.forceActiveFocus(Qt.TabFocusReason)
+        tryVerify(() => inView(below), 1000, "the focused button is scrolled into view")
+    }
+
     // The pane beside the sidebar of a 1280x800 window, of a 1024x700 one and of a narrow one.
     function test_theFullTextKeepsClearOfTheSpeakers_data() {
         return [{ "tag": "1280x800", "width": 1033, "height": 774 }, { "tag": "1024x700", "width": 777, "height": 674 },
@@ -247,9 +274,18 @@ TestCase {
         verify(list.count < 5)
         tryVerify(() => Array.from(list.contentItem.children).filter(c => c.objectName === "passageRow" && c.visible).length
                   === list.count)
+        // A phrase no passage holds says so, with the phrase.
+        const none = findChild(shown.pane, "noResults")
+        verify(!none.visible)
+        App.meetingDetail.transcriptQuery = "zebra"
+        tryCompare(list, "count", 0)
+        tryVerify(() => none.visible)
+        compare(none.children[0].text, "No results for \u201Czebra\u201D")
+        grab("detail-find-nothing")
         find.text = ""
         App.meetingDetail.transcriptQuery = ""
         tryCompare(list, "count", 5)
+        verify(!none.visible)
 
         // The speaker filter, chosen in a speaker's options, narrows the list and says whom it shows.
         const you = findChild(shown.pane, "speakerRow_You")

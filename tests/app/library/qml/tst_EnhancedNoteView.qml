@@ -211,6 +211,38 @@ TestCase {
         verify(!note.hasTray)
     }
 
+    // The view (flickable) shows the whole of item.
+    function inView(flickable, item) {
+        const top = item.mapToItem(flickable.contentItem, 0, 0).y
+        return top >= flickable.contentY && top + item.height <= flickable.contentY + flickable.height
+    }
+
+    // On a laptop's short notes column: the bar tells there is more, and Tab into a tray below
+    // the view scrolls to the button.
+    function test_aShortColumnShowsItsBarAndScrollsToTheFocusedTrayButton() {
+        const shown = showDemoNotes()
+        const note = shown.notes.note
+        const column = findChild(shown, "noteColumn")
+        const row = claimRow(column, "A failed payment must show")
+        shown.height = 200
+        waitForItemPolished(column)
+        const bar = column.parent.ScrollBar.vertical
+        verify(bar, "the notes scroll in a view with a bar")
+        verify(!bar.active, "nobody scrolls the notes")
+        tryCompare(bar.contentItem, "opacity", 0.75)
+        note.toggle(row.claimKey)
+        TestControl.settle()
+        const source = inTray(shown, "showSource")
+        tryVerify(() => source && source.visible)
+        column.positionViewAtIndex(row.index, ListView.End)
+        waitForItemPolished(column)
+        verify(!inView(column, source), "the tray lies below the view")
+        source.forceActiveFocus(Qt.TabFocusReason)
+        tryVerify(() => inView(column, source), 1000, "the focused button is scrolled into view")
+        keyClick(Qt.Key_Escape)
+        TestControl.settle()
+    }
+
     // Runs last (the test functions go in name order): the demo's recording is gone afterwards.
     function test_withoutItsRecordingAStatementSaysWhyItHasNoPassage() {
         const shown = showDemoNotes()

@@ -209,6 +209,11 @@ TestCase {
             if (folders.itemAt(index).text === "Design") design = folders.itemAt(index)
         }
         verify(design, "the menu offers the folder Design")
+        // "New folder…" stands apart from the folders, after a line.
+        const newFolder = folders.itemAt(folders.count - 1)
+        compare(newFolder.text, "New folder\u2026")
+        verify(findChild(newFolder, "dividerLine").visible)
+        verify(!findChild(design, "dividerLine").visible)
         design.triggered()
         menu.close()
         TestControl.settle()
@@ -218,6 +223,24 @@ TestCase {
         compare(titles(list), ["Design sync", "Hiring debrief"])
         App.library.moveMeeting(hiring, "")
         TestControl.settle()
+    }
+
+    // The library tools menu keeps its imports apart from the library-wide reviews by a line.
+    function test_theLibraryToolsMenuDividesImportsFromReviews() {
+        const view = showMeetings()
+        const menu = findChild(view, "libraryToolsMenu")
+        verify(menu)
+        mouseClick(findChild(view, "libraryTools"))
+        tryVerify(() => menu.opened)
+        const lines = []
+        for (let index = 0; index < menu.count; ++index) {
+            const item = menu.itemAt(index)
+            if (findChild(item, "dividerLine").visible) lines.push(item.text)
+        }
+        compare(lines, ["Reviewed follow-ups\u2026"])
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("library-tools-menu"))
+        menu.close()
     }
 
     // The sample conversation is installed from the home screen, then deleted through the

@@ -53,13 +53,14 @@ TestCase {
         compare(flow.step, "audioCheck")
         compare(flow.counter, "Step 3 of 4")
         compare(flow.headerTitle, "Check that both sides are saved")
-        compare(flow.checkRunButton, "Start 8-second check")
+        compare(flow.checkRunButton, "Start " + TestControl.audioCheckSeconds + "-second check")
         grab(testCase, "recording-setup-check")
 
         flow.runCheck()
         TestControl.settle()
         tryVerify(() => flow.checkCountdown !== "")
-        compare(flow.checkCountdown, "Listening… 8 seconds left. Keep talking and keep the sound playing.")
+        compare(flow.checkCountdown,
+                "Listening… " + TestControl.audioCheckSeconds + " seconds left. Keep talking and keep the sound playing.")
         grab(testCase, "recording-setup-listening")
         // The test capture starts and stops on worker threads, in real time.
         tryVerify(() => {

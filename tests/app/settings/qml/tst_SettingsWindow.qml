@@ -355,7 +355,7 @@ TestCase {
         tryVerify(() => settingsWindow.visible)
         waitForRendering(settingsWindow.contentItem)
         compare(selectedTab(settingsWindow), "Recording")
-        const review = findText(settingsWindow.contentItem, "Review permissions and test audio")
+        const review = findText(settingsWindow.contentItem, "Review devices and test audio")
         verify(review && shown(review) && review.enabled)
         mouseClick(review)
         tryVerify(() => App.settings.recordingSetup.open)
@@ -511,6 +511,9 @@ TestCase {
                 "Include indexed meeting materials when creating AI notes"]},
             {tag: "Help", tab: "Help", gone: [], texts: ["Get help", "Send Feedback…", "Troubleshooting", "Nolt Help",
                 App.settings.feedbackCaption, "Show Diagnostic Logs", "Welcome and demo"]},
+            {tag: "AI & cost", tab: "ai", gone: [], texts: ["Ollama (advanced)", "Set up Ollama and download a model",
+                "Guided setup checks the local service, downloads a model into your user profile, and lets you choose "
+                + "it for notes or transcription. No Nolt account or AI API key is needed."]},
             {tag: "Storage", tab: "Storage", gone: [], texts: ["Storage", "Manage storage…", "Backups",
                 "Private AI models", "No note-writing models downloaded. Set up private AI in AI & cost to add one.",
                 "Show in File Manager"]},

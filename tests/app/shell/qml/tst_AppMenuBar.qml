@@ -94,6 +94,39 @@ TestCase {
         TestControl.settle()
     }
 
+    // File → Export holds the Markdown group, then one entry per export format in the formats'
+    // order under a line, then the package under another; each entry is titled and named for a
+    // screen reader by its command.
+    function test_theExportMenuListsEachFormatBetweenItsLines() {
+        const window = createTemporaryObject(mainWindow, testCase)
+        const file = menuNamed(window.menuBar, "File")
+        let exportMenu = null
+        for (let i = 0; i < file.count; ++i) {
+            const entry = file.itemAt(i)
+            if (entry && entry.subMenu && entry.subMenu.title === "Export") exportMenu = entry.subMenu
+        }
+        verify(exportMenu)
+        const formats = App.commands.fileExports
+        verify(formats.length > 0)
+        const entries = []
+        for (let i = 0; i < exportMenu.count; ++i) {
+            const entry = exportMenu.itemAt(i)
+            entries.push(entry.before !== undefined ? "line:" + entry.before : entry.name)
+        }
+        compare(entries, ["exportMarkdown", "exportAllMarkdown", "line:" + formats[0]].concat(formats)
+                .concat(["line:exportConfirmedNotes", "exportConfirmedNotes"]))
+        const titles = []
+        for (const name of formats) {
+            const entry = entryCalled(exportMenu, "name", name)
+            verify(entry.shown && entry.height > 0, name)
+            compare(entry.text, entry.command.title)
+            compare(entry.Accessible.name, entry.command.title)
+            titles.push(entry.text)
+        }
+        compare(titles.slice(0, 4), ["PDF…", "Word (.docx)…", "Subtitles (SRT)…", "Subtitles (VTT)…"])
+        verify(entryCalled(exportMenu, "before", formats[0]).shown)
+    }
+
     function test_shortcutsTriggerTheirCommands() {
         const window = createTemporaryObject(mainWindow, testCase)
         window.requestActivate()

@@ -119,6 +119,53 @@ private slots:
         parts_->store->flushPendingSaves();
         QCOMPARE(titleOnDisk(id), std::string("After"));
     }
+
+    // Every long operation of the model keeps a backup from starting, with the sentence of the
+    // first that holds: a question and Find speakers count as processing, and a stop counts as
+    // recording until the processing it started has ended.
+    void aBackupWaitsForEveryLongOperation() {
+        const std::string recording =
+            "Nolt can't back up while a meeting is recording. Stop the recording, then try "
+            "again.";
+        const std::string processing =
+            "Nolt can't back up while a meeting is being processed. Wait for it to "
+            "finish, then try again.";
+        AppModel& model = *parts_->model;
+        const struct {
+            const char* flag;
+            std::function<void(bool)> set;
+            std::string refusal;
+        } cases[] = {
+            {"activeID", [&](bool on) { model.activeID.set(on ? std::optional(UUID::random()) : std::nullopt); },
+             recording},
+            {"startingID", [&](bool on) { model.startingID.set(on ? std::optional(UUID::random()) : std::nullopt); },
+             recording},
+            {"stoppingID", [&](bool on) { model.stoppingID.set(on ? std::optional(UUID::random()) : std::nullopt); },
+             recording},
+            {"diagnosticRunning", [&](bool on) { model.diagnosticRunning.set(on); }, recording},
+            {"busyID", [&](bool on) { model.busyID.set(on ? std::optional(UUID::random()) : std::nullopt); },
+             processing},
+            {"askingID", [&](bool on) { model.askingID.set(on ? std::optional(UUID::random()) : std::nullopt); },
+             processing},
+            {"speakerAnalysisID",
+             [&](bool on) { model.speakerAnalysisID.set(on ? std::optional(UUID::random()) : std::nullopt); },
+             processing},
+        };
+        for (const auto& c : cases) {
+            c.set(true);
+            backup_->facade().chooseAndBackUp();
+            QVERIFY2(settleUntil([this] { return parts_->question() != nullptr; }), c.flag);
+            QCOMPARE(parts_->question()->prompt().title, std::string("Can't back up now"));
+            QCOMPARE(parts_->question()->prompt().message, c.refusal);
+            QVERIFY(answer("OK"));
+            c.set(false);
+        }
+        // With every operation over, the backup asks where to go.
+        backup_->facade().chooseAndBackUp();
+        QVERIFY(settleUntil([this] { return parts_->question() != nullptr; }));
+        QVERIFY(parts_->question()->prompt().kind != Prompt::Kind::alert);
+        QVERIFY(parts_->question()->dismiss());
+    }
 };
 
 NOLT_QT_TEST(LibraryBackupPartsTests)

@@ -160,6 +160,16 @@ QString DetailTestControl::meeting(const QString& state) {
             meeting.attachments = {image, pdf};
         });
         addPassages(id, part, {"Here is the whiteboard."});
+    } else if (state == QLatin1String("manyMaterials")) {
+        // More materials than the box shows at once; their files were never copied.
+        change(id, [](Meeting& meeting) {
+            for (int n = 1; n <= 8; ++n) {
+                MeetingAttachment material;
+                material.displayName = "Handout " + std::to_string(n) + ".pdf";
+                material.relativePath = "attachments/handout-" + std::to_string(n) + ".pdf";
+                meeting.attachments.push_back(material);
+            }
+        });
     } else if (handedOff) {
         const AudioArtifact part = addRecording(id);
         addPassages(id, part, {"Welcome, everyone.", "We ship on Friday."});

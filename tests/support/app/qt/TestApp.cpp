@@ -17,6 +17,7 @@
 #include "app/onboarding/DemoMeeting.h"
 #include "app/onboarding/OnboardingController.h"
 #include "app/pipeline/AppModel.h"
+#include "app/pipeline/AudioCheck.h"
 #include "app/pipeline/LocalAIEngines.h"
 #include "app/settings/NoltLinks.h"
 #include "app/settings/UsageMetrics.h"
@@ -94,11 +95,25 @@ int TestControl::count(const QString& what) const {
     if (what == QLatin1String("helpPages")) return opened(*app.layers.desktop, {NoltLinks::guide, NoltLinks::support});
     if (what == QLatin1String("usageSent")) return requestsTo(*app.layers.http, usageEndpoint);
     if (what == QLatin1String("notePlays")) return static_cast<int>(app.layers.players.plays.size());
+    if (what == QLatin1String("inputSettings") || what == QLatin1String("outputSettings")) {
+        const Desktop::SoundPage page =
+            what == QLatin1String("inputSettings") ? Desktop::SoundPage::input : Desktop::SoundPage::output;
+        return static_cast<int>(std::ranges::count(app.layers.desktop->soundPages, page));
+    }
     qWarning("TestControl.count: nothing is counted as %s", qPrintable(what));
     return -1;
 }
 
+QString TestControl::copiedText() const {
+    const std::vector<std::string>& copied = current->layers.desktop->copied;
+    return copied.empty() ? QString() : QString::fromStdString(copied.back());
+}
+
+void TestControl::failSoundSettings(bool failing) { current->layers.desktop->soundSettingsFail = failing; }
+
 QString TestControl::versionLine() const { return QString::fromStdString(AppComposition::versionLine()); }
+
+int TestControl::audioCheckSeconds() const { return AudioCheck::checkSeconds; }
 
 QString TestControl::artifactPath(const QString& name) const {
     const QString folder = QStringLiteral(NOLT_BINARY_DIR "/artifacts");
@@ -172,10 +187,11 @@ void TestControl::askChoice(const QString& title, const QStringList& toggles, co
 }
 
 void TestControl::askPanel(const QString& kind, const QString& title, const QString& directory,
-                           const QString& suggestedName) {
+                           const QString& suggestedName, const QStringList& nameFilters) {
     FilePanelRequest request{.title = title.toStdString(),
                              .directory = directory.toStdString(),
                              .suggestedName = suggestedName.toStdString()};
+    for (const QString& filter : nameFilters) request.nameFilters.push_back(filter.toStdString());
     if (kind == QLatin1String("saveFile")) request.kind = FilePanelRequest::Kind::saveFile;
     if (kind == QLatin1String("chooseFolder")) request.kind = FilePanelRequest::Kind::chooseFolder;
     if (kind == QLatin1String("openFiles")) request.kind = FilePanelRequest::Kind::openFiles;

@@ -1,11 +1,12 @@
 // The app as views see it: the running app's composition (AppComposition) built over fakes of
 // the platform layers (FakePlatform) in a home of its own, on virtual time, with a library of
 // four meetings of the person's own (one filed in "Design") who has been through the first run,
-// and the English speech model, which hears "We agreed to ship." in every recording;
-// behind the App singleton, with the backup views' face the app does not build yet (over a
-// scratch library of three meetings whose panel answers a folder beside it), and the test-only
-// TestControl singleton. Made by the QML test runner and the smoke test before a view loads;
-// main thread.
+// and the English speech model, which hears "We agreed to ship." in every recording; behind the
+// App singleton, with a backup views' face in place of the app's own (over a scratch library of
+// three meetings whose panel answers a folder beside it, so that a backup or restore never
+// touches the app's library), a Settings window whose update face a test may swap
+// (useUpdater), and the test-only TestControl singleton. Made by the QML test runner and the
+// smoke test before a view loads; main thread.
 #pragma once
 
 #include <QObject>
@@ -62,6 +63,8 @@ class TestControl : public QObject {
     Q_PROPERTY(QString answer READ answer NOTIFY answerChanged)
     // What "nolt --version" prints.
     Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
+    // How long the audio check listens (AudioCheck::checkSeconds), which its texts state.
+    Q_PROPERTY(int audioCheckSeconds READ audioCheckSeconds CONSTANT)
 
 public:
     static TestControl* create(QQmlEngine* engine, QJSEngine* scriptEngine);
@@ -71,8 +74,12 @@ public:
     // app), "checkForUpdates" (update checks asked for), "privacyPage", "guidePage" and
     // "helpPages" (the pages the desktop was asked to open), "usageSent" (usage counts that
     // reached the usage server), "notePlays" (passages the saved-audio player was asked to
-    // play).
+    // play), "inputSettings" and "outputSettings" (the sound settings pages the desktop opened).
     Q_INVOKABLE int count(const QString& what) const;
+    // The text the app last put on the desktop's clipboard; empty before any.
+    Q_INVOKABLE QString copiedText() const;
+    // Whether the desktop's sound settings fail to open from now on.
+    Q_INVOKABLE void failSoundSettings(bool failing);
     // The file a grab named `name` goes to: build/<preset>/artifacts/<name>.png.
     Q_INVOKABLE QString artifactPath(const QString& name) const;
 
@@ -96,7 +103,7 @@ public:
     // An alert with check boxes, all starting checked; the answer reads "<button>:<1 or 0 per box>".
     Q_INVOKABLE void askChoice(const QString& title, const QStringList& toggles, const QStringList& buttons);
     Q_INVOKABLE void askPanel(const QString& kind, const QString& title, const QString& directory,
-                              const QString& suggestedName);
+                              const QString& suggestedName, const QStringList& nameFilters = {});
     // A new folder `name` in the app's home holding `entries` (a name ending in "/" is a
     // folder, else an empty file); its path. A panel's fixture.
     Q_INVOKABLE QString folderWith(const QString& name, const QStringList& entries);
@@ -150,6 +157,7 @@ public:
     QString answer() const { return answer_; }
     void setAnswer(QString answer);
     QString versionLine() const;
+    int audioCheckSeconds() const;
 
 signals:
     void answerChanged();

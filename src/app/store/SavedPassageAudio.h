@@ -1,5 +1,5 @@
 // Whether the recording behind a transcript passage is still saved: what a brief, a person's
-// page or a follow-up asks before it offers the passage to play. StoredAudioCheck answers it
+// page or a follow-up asks before it offers the passage to play. LibraryPassageAudio answers it
 // from the library; the views' passage player answers it too (PassagePlayer), and tests give
 // answers of their own.
 //
@@ -10,9 +10,9 @@
 
 namespace nolt {
 
-class SavedAudioCheck {
+class SavedPassageAudio {
 public:
-    virtual ~SavedAudioCheck() = default;
+    virtual ~SavedPassageAudio() = default;
 
     virtual bool hasSavedAudio(const TranscriptSegment& passage, const Meeting& meeting) const = 0;
 };

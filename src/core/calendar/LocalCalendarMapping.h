@@ -5,19 +5,20 @@
 #pragma once
 
 #include "core/calendar/CalendarEvent.h"
-#include "core/calendar/EventKitEventSnapshot.h"
+#include "core/calendar/LocalCalendarEventSnapshot.h"
 
 #include <string_view>
 
-namespace nolt::EventKitMapping {
+namespace nolt::LocalCalendarMapping {
 
-// The account of this computer's calendars, and its label.
+// The account of this computer's calendars (its stored text, which calendar settings, meeting
+// links and the keyring already hold), and its label.
 inline constexpr std::string_view accountID = "eventKit:mac";
 inline constexpr std::string_view accountLabel = "Calendars on this computer";
 
-CalendarEvent event(const EventKitEventSnapshot& snapshot);
+CalendarEvent event(const LocalCalendarEventSnapshot& snapshot);
 
 // One participant as an attendee (not the organizer unless `isOrganizer`).
-CalendarAttendee attendee(const EventKitEventSnapshot::Participant& participant, bool isOrganizer);
+CalendarAttendee attendee(const LocalCalendarEventSnapshot::Participant& participant, bool isOrganizer);
 
-}  // namespace nolt::EventKitMapping
+}  // namespace nolt::LocalCalendarMapping

@@ -1,4 +1,4 @@
-#include "core/calendar/EventKitMapping.h"
+#include "core/calendar/LocalCalendarMapping.h"
 #include "core/text/OutsideText.h"
 
 #include "core/calendar/CalendarInviteVocabulary.h"
@@ -10,7 +10,7 @@
 
 namespace nolt {
 
-EventKitEventSnapshot::Participant::Kind EventKitEventSnapshot::Participant::kindFromRaw(int raw) {
+LocalCalendarEventSnapshot::Participant::Kind LocalCalendarEventSnapshot::Participant::kindFromRaw(int raw) {
     switch (raw) {
         case 1: return Kind::person;
         case 2: return Kind::room;
@@ -20,7 +20,7 @@ EventKitEventSnapshot::Participant::Kind EventKitEventSnapshot::Participant::kin
     }
 }
 
-namespace EventKitMapping {
+namespace LocalCalendarMapping {
 
 namespace {
 
@@ -55,8 +55,8 @@ std::optional<std::string> address(const std::optional<std::string>& url) {
 
 }  // namespace
 
-CalendarAttendee attendee(const EventKitEventSnapshot::Participant& participant, bool isOrganizer) {
-    using Kind = EventKitEventSnapshot::Participant::Kind;
+CalendarAttendee attendee(const LocalCalendarEventSnapshot::Participant& participant, bool isOrganizer) {
+    using Kind = LocalCalendarEventSnapshot::Participant::Kind;
     std::optional<std::string> name = participant.name;
     if (name && name->find('@') != std::string::npos) name.reset();
     const std::optional<std::string> email = address(participant.url);
@@ -65,10 +65,10 @@ CalendarAttendee attendee(const EventKitEventSnapshot::Participant& participant,
                                         participant.kind == Kind::room || participant.kind == Kind::resource);
 }
 
-CalendarEvent event(const EventKitEventSnapshot& snapshot) {
+CalendarEvent event(const LocalCalendarEventSnapshot& snapshot) {
     std::vector<CalendarAttendee> attendees;
     std::vector<std::optional<std::string>> addresses;
-    for (const EventKitEventSnapshot::Participant& participant : snapshot.attendees) {
+    for (const LocalCalendarEventSnapshot::Participant& participant : snapshot.attendees) {
         attendees.push_back(attendee(participant, false));
         addresses.push_back(address(participant.url));
     }
@@ -108,7 +108,7 @@ CalendarEvent event(const EventKitEventSnapshot& snapshot) {
         snapshot.location ? std::optional<std::string_view>(*snapshot.location) : std::nullopt,
         snapshot.notes ? std::optional<std::string_view>(*snapshot.notes) : std::nullopt};
     event.conference = ConferenceLinkDetector::detect(texts);
-    event.provider = CalendarProviderKind::eventKit;
+    event.provider = CalendarProviderKind::localCalendar;
     event.accountID = std::string(accountID);
     event.calendarID = snapshot.calendarID;
     event.calendarName = snapshot.calendarName;
@@ -124,6 +124,6 @@ CalendarEvent event(const EventKitEventSnapshot& snapshot) {
     return event;
 }
 
-}  // namespace EventKitMapping
+}  // namespace LocalCalendarMapping
 
 }  // namespace nolt

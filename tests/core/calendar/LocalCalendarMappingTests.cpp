@@ -1,13 +1,13 @@
-#include "core/calendar/EventKitMapping.h"
+#include "core/calendar/LocalCalendarMapping.h"
 
 #include <gtest/gtest.h>
 
 namespace nolt {
 namespace {
 
-using Participant = EventKitEventSnapshot::Participant;
+using Participant = LocalCalendarEventSnapshot::Participant;
 
-EventKitEventSnapshot snapshot() {
+LocalCalendarEventSnapshot snapshot() {
     return {.itemID = "item",
             .calendarID = "/home/ana/calendars/work",
             .calendarName = "work",
@@ -24,53 +24,53 @@ Participant person(std::string url, int status = 2, bool self = false) {
             .kind = Participant::Kind::person};
 }
 
-TEST(EventKitMapping, ARepeatingOccurrenceIsNamedByItsStartAndKeepsItsSeries) {
-    EventKitEventSnapshot repeating = snapshot();
+TEST(LocalCalendarMapping, ARepeatingOccurrenceIsNamedByItsStartAndKeepsItsSeries) {
+    LocalCalendarEventSnapshot repeating = snapshot();
     repeating.isRecurring = true;
-    const CalendarEvent event = EventKitMapping::event(repeating);
+    const CalendarEvent event = LocalCalendarMapping::event(repeating);
     EXPECT_EQ(event.id, "item@1700000000");
     EXPECT_EQ(event.seriesID, "item");
     EXPECT_EQ(event.accountID, "eventKit:mac");
-    EXPECT_EQ(event.provider, CalendarProviderKind::eventKit);
-    const CalendarEvent single = EventKitMapping::event(snapshot());
+    EXPECT_EQ(event.provider, CalendarProviderKind::localCalendar);
+    const CalendarEvent single = LocalCalendarMapping::event(snapshot());
     EXPECT_EQ(single.id, "item");
     EXPECT_FALSE(single.seriesID);
 }
 
-TEST(EventKitMapping, AnEndBeforeTheStartBecomesTheStartAndNoTitleIsEmpty) {
-    EventKitEventSnapshot odd = snapshot();
+TEST(LocalCalendarMapping, AnEndBeforeTheStartBecomesTheStartAndNoTitleIsEmpty) {
+    LocalCalendarEventSnapshot odd = snapshot();
     odd.end = odd.start - 60;
     odd.title.reset();
     odd.isCancelled = true;
-    const CalendarEvent event = EventKitMapping::event(odd);
+    const CalendarEvent event = LocalCalendarMapping::event(odd);
     EXPECT_EQ(event.end, event.start);
     EXPECT_EQ(event.title, "");
     EXPECT_TRUE(event.isCancelled());
 }
 
-TEST(EventKitMapping, TheOrganizerIsListedOnceAndTheUsersAnswerCounts) {
-    EventKitEventSnapshot invited = snapshot();
+TEST(LocalCalendarMapping, TheOrganizerIsListedOnceAndTheUsersAnswerCounts) {
+    LocalCalendarEventSnapshot invited = snapshot();
     invited.organizer = person("mailto:lead@example.com");
     invited.attendees = {person("mailto:lead@example.com"), person("MAILTO:me%40example.com", 3, true)};
-    CalendarEvent event = EventKitMapping::event(invited);
+    CalendarEvent event = LocalCalendarMapping::event(invited);
     ASSERT_EQ(event.attendees.size(), 2u);
     EXPECT_TRUE(event.attendees[0].isOrganizer);
     EXPECT_EQ(event.attendees[1].email, "me@example.com");
     EXPECT_TRUE(event.isDeclined());
 
     invited.organizer = person("mailto:other@example.com");
-    event = EventKitMapping::event(invited);
+    event = LocalCalendarMapping::event(invited);
     ASSERT_EQ(event.attendees.size(), 3u);
     EXPECT_EQ(event.attendees[0].email, "other@example.com");
 
-    EventKitEventSnapshot alone = snapshot();
+    LocalCalendarEventSnapshot alone = snapshot();
     alone.organizer = person("mailto:lead@example.com");
-    event = EventKitMapping::event(alone);
+    event = LocalCalendarMapping::event(alone);
     EXPECT_TRUE(event.attendees.empty());
     EXPECT_EQ(event.selfResponse, CalendarResponse::accepted);
 }
 
-TEST(EventKitMapping, ParticipantStatusesAndKindsMapByTheirTables) {
+TEST(LocalCalendarMapping, ParticipantStatusesAndKindsMapByTheirTables) {
     const struct {
         int status;
         CalendarResponse response;
@@ -78,28 +78,29 @@ TEST(EventKitMapping, ParticipantStatusesAndKindsMapByTheirTables) {
                    {3, CalendarResponse::declined}, {4, CalendarResponse::tentative},   {5, CalendarResponse::accepted},
                    {6, CalendarResponse::accepted}, {7, CalendarResponse::accepted},    {9, CalendarResponse::unknown}};
     for (const auto& row : answers) {
-        EXPECT_EQ(EventKitMapping::attendee(person("mailto:a@example.com", row.status), false).response, row.response)
+        EXPECT_EQ(LocalCalendarMapping::attendee(person("mailto:a@example.com", row.status), false).response,
+                  row.response)
             << row.status;
     }
     Participant room = person("mailto:room@example.com");
     room.kind = Participant::Kind::room;
-    EXPECT_TRUE(EventKitMapping::attendee(room, false).isResource);
+    EXPECT_TRUE(LocalCalendarMapping::attendee(room, false).isResource);
     room.kind = Participant::Kind::group;
-    EXPECT_FALSE(EventKitMapping::attendee(room, false).isResource);
+    EXPECT_FALSE(LocalCalendarMapping::attendee(room, false).isResource);
     Participant named = person("https://example.com/ana");
     named.name = "ana@example.com";
-    const CalendarAttendee attendee = EventKitMapping::attendee(named, false);
+    const CalendarAttendee attendee = LocalCalendarMapping::attendee(named, false);
     EXPECT_FALSE(attendee.name);
     EXPECT_FALSE(attendee.email);
 }
 
-TEST(EventKitMapping, TheEventLinkWinsOverTheLocationAndTheNotes) {
-    EventKitEventSnapshot linked = snapshot();
+TEST(LocalCalendarMapping, TheEventLinkWinsOverTheLocationAndTheNotes) {
+    LocalCalendarEventSnapshot linked = snapshot();
     linked.location = "Room 4";
     linked.notes = "Join https://meet.google.com/abc-defg-hij";
-    EXPECT_EQ(EventKitMapping::event(linked).conference->kind, ConferenceLink::Kind::meet);
+    EXPECT_EQ(LocalCalendarMapping::event(linked).conference->kind, ConferenceLink::Kind::meet);
     linked.url = "https://zoom.us/j/123456789";
-    EXPECT_EQ(EventKitMapping::event(linked).conference->kind, ConferenceLink::Kind::zoom);
+    EXPECT_EQ(LocalCalendarMapping::event(linked).conference->kind, ConferenceLink::Kind::zoom);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "app/store/StoredAudioCheck.h"
+#include "app/store/LibraryPassageAudio.h"
 
 #include <algorithm>
 
 namespace nolt {
 
-bool StoredAudioCheck::hasSavedAudio(const TranscriptSegment& passage, const Meeting& meeting) const {
+bool LibraryPassageAudio::hasSavedAudio(const TranscriptSegment& passage, const Meeting& meeting) const {
     const auto artifact = std::ranges::find(meeting.audio, passage.audioArtifactID, &AudioArtifact::id);
     if (artifact == meeting.audio.end() || artifact->isRemoved()) return false;
     const std::optional<std::filesystem::path> file = store_.repository().audioURL(meeting, *artifact);

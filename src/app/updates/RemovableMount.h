@@ -11,7 +11,7 @@ namespace nolt {
 class FileSystem;
 }
 
-namespace nolt::DiskImageVolume {
+namespace nolt::RemovableMount {
 
 // From `mounts` in the format of /proc/self/mounts (octal escapes such as "\040" decoded):
 // the longest such mount point that is `path` or a folder above it; none when there is none.
@@ -20,4 +20,4 @@ std::optional<std::string> mountPoint(std::string_view path, std::string_view mo
 // The same over this process's mount table, read through `files`; none when it cannot be read.
 std::optional<std::string> mountPoint(FileSystem& files, std::string_view path);
 
-}  // namespace nolt::DiskImageVolume
+}  // namespace nolt::RemovableMount

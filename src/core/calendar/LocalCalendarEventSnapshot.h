@@ -1,5 +1,5 @@
 // What the calendars on this computer give of one occurrence of an event, copied out of the
-// calendar files before it becomes a CalendarEvent (EventKitMapping::event). The participant
+// calendar files before it becomes a CalendarEvent (LocalCalendarMapping::event). The participant
 // status and kind keep the calendar store's raw values, so the mapping's tables stay in one place.
 // A plain value: any thread.
 #pragma once
@@ -12,7 +12,7 @@
 
 namespace nolt {
 
-struct EventKitEventSnapshot {
+struct LocalCalendarEventSnapshot {
     struct Participant {
         enum class Kind { person, room, resource, group, unknown };
         // Raw participant types: 0 unknown, 1 person, 2 room, 3 resource, 4 group.
@@ -47,7 +47,7 @@ struct EventKitEventSnapshot {
     std::vector<Participant> attendees;
     // The iCalendar UID.
     std::optional<std::string> externalIdentifier;
-    bool operator==(const EventKitEventSnapshot&) const = default;
+    bool operator==(const LocalCalendarEventSnapshot&) const = default;
 };
 
 }  // namespace nolt

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/pipeline/PipelineStore.h"
-#include "app/store/StoredAudioCheck.h"
+#include "app/store/LibraryPassageAudio.h"
 #include "support/TestSupport.h"
 
 namespace nolt {
@@ -30,7 +30,7 @@ TranscriptSegment passageOf(const AudioArtifact& part, std::string text) {
     return passage;
 }
 
-class StoredAudioCheckTest : public test::PipelineStore {
+class LibraryPassageAudioTest : public test::PipelineStore {
 protected:
     // A meeting with two recordings, `kept` on disk and `gone` never written, and a passage of each.
     void SetUp() override {
@@ -52,8 +52,8 @@ protected:
     UUID id;
 };
 
-TEST_F(StoredAudioCheckTest, APassageIsSavedOnlyWhileItsRecordingIsListedKeptAndOnDisk) {
-    const StoredAudioCheck check(*store, services.files);
+TEST_F(LibraryPassageAudioTest, APassageIsSavedOnlyWhileItsRecordingIsListedKeptAndOnDisk) {
+    const LibraryPassageAudio check(*store, services.files);
     const Meeting& meeting = stored(id);
     TranscriptSegment unknown = meeting.transcriptSegments[0];
     unknown.audioArtifactID = UUID::random();

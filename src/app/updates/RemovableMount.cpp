@@ -1,10 +1,10 @@
-#include "app/updates/DiskImageVolume.h"
+#include "app/updates/RemovableMount.h"
 
 #include <sstream>
 
 #include "core/files/FileSystem.h"
 
-namespace nolt::DiskImageVolume {
+namespace nolt::RemovableMount {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::optional<std::string> mountPoint(FileSystem& files, std::string_view path) 
     return mountPoint(path, *table);
 }
 
-}  // namespace nolt::DiskImageVolume
+}  // namespace nolt::RemovableMount
