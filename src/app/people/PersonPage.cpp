@@ -168,7 +168,8 @@ Task<void> PersonPage::copy(Request request) {
         return build(request, repository, files, stop);
     };
     Built built = co_await runOn(services_.workers, std::move(job));
-    if (co_await cancelled()) co_return;
+    const bool stopped = co_await cancelled();
+    if (stopped) co_return;
     const std::optional<ContinuityPerson> stored = person();
     if (requestNow() != request || !stored || *stored != request.person || services_.store.libraryOperation().get()) {
         error_ = std::string(copyRefused);

@@ -197,7 +197,8 @@ Task<void> ProjectHistorySheet::copy(Request request, std::vector<ProjectHistory
     };
     ProjectHistory::Result fresh = co_await runOn(services_.workers, std::move(job));
     // Stopped only when its sheet closed: neither the clipboard nor the next opening hears of it.
-    if (co_await cancelled()) co_return;
+    const bool stopped = co_await cancelled();
+    if (stopped) co_return;
     const bool allFound = std::all_of(entries.begin(), entries.end(), [&](const ProjectHistory::Entry& entry) {
         return std::find(fresh.entries.begin(), fresh.entries.end(), entry) != fresh.entries.end();
     });
