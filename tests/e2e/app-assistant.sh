@@ -147,14 +147,14 @@ wait_for_names "No changes yet. Each change an assistant makes is listed here wi
 assistant set_title "{\"meeting_id\":\"$meeting\",\"title\":\"Launch review\"}"
 case "$answer" in applied*) ;; *) fail "set_title was not applied: $answer" ;; esac
 [ "$(title_on_disk)" = "Launch review" ] || fail "meeting.json holds \"$(title_on_disk)\""
-wait_for_names "Renamed “Untitled meeting” to “Launch review”."
+wait_for_names "Renamed “⁨Untitled meeting⁩” to “⁨Launch review⁩”."
 screenshot e2e-assistant-changed.png
 a11y activate "Nolt"
 wait_for_names "Launch review"
-press "Undo: Renamed “Untitled meeting” to “Launch review”." --within "Settings"
+press "Undo: Renamed “⁨Untitled meeting⁩” to “⁨Launch review⁩”." --within "Settings"
 old_title_on_disk() { test "$(title_on_disk)" = "Untitled meeting"; }
 wait_until "the old title is back on disk" old_title_on_disk
-wait_gone "Undo: Renamed “Untitled meeting” to “Launch review”."
+wait_gone "Undo: Renamed “⁨Untitled meeting⁩” to “⁨Launch review⁩”."
 screenshot e2e-assistant-undone.png
 
 press "Let assistants make changes" --within "Settings"
@@ -338,17 +338,17 @@ tray_recording_shown() {
 }
 case "$(tray_label)" in *"'Nolt'"*) ;; *) fail "the tray reads before recording: $(tray_label)" ;; esac
 started="$("$nolt" start-notes "Tray check" 2>&1)" || fail "nolt start-notes failed: $started"
-case "$started" in "Nolt opened Recording Setup for Tray check."*) ;; *) fail "nolt start-notes answered: $started" ;; esac
+case "$started" in "Nolt opened Recording Setup for ⁨Tray check⁩."*) ;; *) fail "nolt start-notes answered: $started" ;; esac
 wait_for_names "Recording setup" "$check_button"
 # Asked again while the setup waits, the new meeting with its title waits for it instead.
 again="$("$nolt" start-notes "Second" 2>&1)" || fail "the second nolt start-notes failed: $again"
-[ "$(echo "$again" | sed -n 1p)" = "Nolt opened Recording Setup for Second. Recording starts when you finish it." ] ||
+[ "$(echo "$again" | sed -n 1p)" = "Nolt opened Recording Setup for ⁨Second⁩. Recording starts when you finish it." ] ||
   fail "the second nolt start-notes answered: $again"
 pass_audio_check
 start_through_setup
 tray_recording_shown
 stopped="$("$nolt" stop-notes 2>&1)" || fail "nolt stop-notes failed: $stopped"
-[ "$(echo "$stopped" | sed -n 1p)" = "Stopped. Nolt is writing the notes for Second." ] ||
+[ "$(echo "$stopped" | sed -n 1p)" = "Stopped. Nolt is writing the notes for ⁨Second⁩." ] ||
   fail "nolt stop-notes answered: $stopped"
 wait_for_log '"event":"recording.stop"'
 for _ in $(seq 300); do tray_recording || break; sleep 0.1; done

@@ -157,7 +157,7 @@ wait_gone "Open"
 
 # The same recording again: a duplicate naming its meeting, then imported as a copy.
 import_recordings "$XDG_RUNTIME_DIR/Budget review.wav"
-wait_for_names "Already imported in “Budget review”." "Open meeting" "Import a copy"
+wait_for_names "Already imported in “⁨Budget review⁩”." "Open meeting" "Import a copy"
 screenshot e2e-import-duplicate.png
 press "Import a copy"
 wait_for_meetings 'sum(m["title"] == "Budget review" and bool(m["audio"]) for m in meetings) == 2' \
@@ -198,11 +198,11 @@ a11y write "$export"
 keys Return
 # A date without seconds is read; one that cannot be read is named before the import.
 wait_for_names "granola.csv · 2 notes · 0 already here" "Vendor call" "Board prep" "Import 2 new notes" \
-  "The date “30/12/2026” of “Board prep” could not be read, so that note is dated when it is imported."
+  "The date “⁨30/12/2026⁩” of “⁨Board prep⁩” could not be read, so that note is dated when it is imported."
 screenshot e2e-import-granola.png
 press "Import 2 new notes"
 wait_for_names "Imported 2 notes. No audio was present in the export." "Import 0 new notes"
-wait_gone "The date “30/12/2026” of “Board prep” could not be read, so that note is dated when it is imported."
+wait_gone "The date “⁨30/12/2026⁩” of “⁨Board prep⁩” could not be read, so that note is dated when it is imported."
 # Dated 2 January 2024 (seconds since 2001), whatever the test's time zone.
 wait_for_meetings 'any(m["title"] == "Vendor call" and not m["audio"] and m.get("externalImportSource") == "Granola CSV"
                        and 725_760_000 < m["createdAt"] < 725_932_800 for m in meetings)' "the Granola note as a meeting"

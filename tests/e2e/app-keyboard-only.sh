@@ -108,8 +108,8 @@ if [ "$input" = pointer ]; then
   click "Continue"
   wait_for_names "Step 2 of 4"
   click "Continue"
-  wait_for_names "Step 3 of 4" "Start 8-second check"
-  click "Start 8-second check"
+  wait_for_names "Step 3 of 4" "$check_button"
+  click "$check_button"
   speak_through_check
   click "Continue"
   wait_for_names "Step 4 of 4" "Decide AI later"

@@ -53,8 +53,8 @@ start_app
 transcribe_two_voice_meeting
 press "Find speakers"
 wait_for_meeting 'any(a["turns"] for a in meeting.get("speakerAnalyses", []))' "the speaker analysis"
-wait_for_names "Options for Speaker 2"
-press "Options for Speaker 2"
+wait_for_names "Options for ⁨Speaker 2⁩"
+press "Options for ⁨Speaker 2⁩"
 press "Name…" --role "menu item"
 wait_for_names "Save name"
 type_into "Name" "Priya"

@@ -83,7 +83,7 @@ keys Escape
 wait_gone "Check cloud recordings"
 wait_for_names "From devices, 2 meetings"
 press "From devices, 2 meetings"
-wait_for_names "Recorded on Test recorder"
+wait_for_names "Recorded on ⁨Test recorder⁩"
 screenshot recorder-cloud-delivered.png
 meetings="$(find "$XDG_DATA_HOME/Nolt/meetings" -name meeting.json 2>/dev/null | wc -l)"
 [ "$meetings" -eq 2 ] || fail "the library holds $meetings meeting files, not two"

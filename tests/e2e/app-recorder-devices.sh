@@ -72,7 +72,7 @@ keys Escape
 wait_gone "Pair a recorder"
 # The meeting is titled by the recorder's kind and the time it recorded, and opened with its
 # device line, its photo and its marker.
-wait_for_names "From devices, 1 meeting" "Recorded on Test recorder" "Photo 00:00.jpg" "Decision · 00:04"
+wait_for_names "From devices, 1 meeting" "Recorded on ⁨Test recorder⁩" "Photo 00:00.jpg" "Decision · 00:04"
 press "From devices, 1 meeting"
 wait_for_name_starting "Phone · "
 screenshot recorder-devices-delivered.png

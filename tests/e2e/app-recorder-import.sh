@@ -81,14 +81,14 @@ from_devices="$(a11y names | grep '^From devices' | sed -n 1p || true)"
 press "$from_devices"
 wait_for_name_starting "Planning call, "
 press "$(a11y names | grep '^Planning call, ' | sed -n 1p)"
-wait_for_names "Recorded on Test recorder"
+wait_for_names "Recorded on ⁨Test recorder⁩"
 wait_for_names "Photo 00:06.jpg" --hidden
 wait_for_name_starting "Decision · 00:04"
 screenshot e2e-recorder-import.png
 
 # The same capture again: the import center names the meeting that holds it.
 import_recordings "$capture"
-wait_for_names "Already imported in “Planning call”."
+wait_for_names "Already imported in “⁨Planning call⁩”."
 screenshot e2e-recorder-import-duplicate.png
 meetings_say 'len(meetings) == 1' || fail "the same capture made a second meeting"
 

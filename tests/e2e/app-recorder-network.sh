@@ -42,7 +42,7 @@ send_recorder_capture "$capture"
 a11y activate "Settings"
 keys Escape
 wait_gone "Pair a recorder"
-wait_for_names "From devices, 1 meeting" "Recorded on Test recorder"
+wait_for_names "From devices, 1 meeting" "Recorded on ⁨Test recorder⁩"
 press "From devices, 1 meeting"
 wait_for_name_starting "Phone · "
 screenshot recorder-network-delivered.png

@@ -59,7 +59,9 @@ mock() {
   gdbus call --session --dest org.freedesktop.Notifications --object-path /org/freedesktop/Notifications \
     --method "org.freedesktop.DBus.Mock.$1" "${@:2}"
 }
-calls() { LC_ALL=C.UTF-8 mock GetCalls; }
+# A title names its meeting isolated (U+2068…U+2069), which the daemon's answer prints escaped
+# or as it is; the checks read the names without them.
+calls() { LC_ALL=C.UTF-8 mock GetCalls | LC_ALL=C.UTF-8 sed -e 's/\\u206[89]//g' -e 's/[⁨⁩]//g'; }
 starting_count() { calls | grep -o "'Launch review is starting'" | grep -c . || true; }
 announced() { [ "$(starting_count)" -ge 1 ] && calls | grep "'Customer call is starting'" >/dev/null && calls | grep "'Budget check is starting'" >/dev/null; }
 closed() { mock GetMethodCalls CloseNotification | grep -E "<(uint32 |int32 )?$1>" >/dev/null; }

@@ -44,16 +44,16 @@ wait_for_names "Speakers" "Find speakers"
 
 press "Find speakers"
 wait_for_meeting 'any(a["turns"] for a in meeting.get("speakerAnalyses", []))' "the speaker analysis"
-wait_for_names "Find again" "Options for Speaker 1" "Options for Speaker 2"
-wait_gone "Options for Speaker 3"
+wait_for_names "Find again" "Options for ⁨Speaker 1⁩" "Options for ⁨Speaker 2⁩"
+wait_gone "Options for ⁨Speaker 3⁩"
 screenshot e2e-speakers-panel.png
 
-press "Options for Speaker 2"
+press "Options for ⁨Speaker 2⁩"
 press "Name…" --role "menu item"
 wait_for_names "Who is Speaker 2?" "Save name"
 type_into "Name" "Priya"
 press "Save name"
-wait_for_names "Options for Priya"
+wait_for_names "Options for ⁨Priya⁩"
 wait_for_meeting '[s.get("name") for s in meeting["speakers"]] == ["Priya"]' "the speaker named"
 screenshot e2e-speakers-named.png
 
@@ -97,13 +97,13 @@ wait_gone "Voice groups"
 # A name in the person's notes is offered for the other voice and names it with one choice.
 type_into "My notes" "Omar joined from the lab." --role text
 wait_for_meeting '"Omar" in meeting.get("roughNotes", "")' "the notes saved"
-press "Options for Speaker 1"
+press "Options for ⁨Speaker 1⁩"
 press "Name…" --role "menu item"
 wait_for_names "Who is Speaker 1?" "From this meeting" "Omar"
 screenshot e2e-speakers-suggestions.png
 press "Omar"
 press "Save name"
-wait_for_names "Options for Omar"
+wait_for_names "Options for ⁨Omar⁩"
 wait_for_meeting 'sorted(s.get("name") for s in meeting["speakers"]) == ["Omar", "Priya"]' "the chip's name saved"
 
 # Settings' Recording tab: Nolt's own voice separation is here; the NVIDIA model is not, so it

@@ -276,6 +276,11 @@ choose_import_into_new_meeting() {
   press "File"
   press "New Meeting" --role "menu item"
   wait_for_names "Start recording"
+  choose_import_into_meeting "$1"
+}
+
+# The file $1 chosen from the "Add" menu of the meeting shown.
+choose_import_into_meeting() {
   press "Add"
   press "Import audio…" --role "menu item"
   wait_for_names "Add a recording" "Open" "Cancel"

@@ -64,14 +64,14 @@ TEST(ImportProbeTest, RefusesFilesWithoutDecodableAudioWithTheirSentence) {
 
     EXPECT_EQ(ImportProbe::read(folder / "Screen.mp4").error(), ImportError::noAudio("Screen.mp4"));
     EXPECT_EQ(ImportProbe::read(folder / "Screen.mp4").error().message(),
-              "Screen.mp4 has no audio track, so there is nothing to transcribe.");
+              "\u2068Screen.mp4\u2069 has no audio track, so there is nothing to transcribe.");
     for (const char* name : {"cut.m4a", "notes.mp3", "missing.wav"}) {
         std::expected<ImportMediaInfo, ImportError> info = ImportProbe::read(folder / name);
         ASSERT_FALSE(info.has_value()) << name;
         EXPECT_EQ(info.error(), ImportError::unreadable(name));
     }
     EXPECT_EQ(ImportError::unreadable("cut.m4a").message(),
-              "Nolt can't read the audio in cut.m4a. Convert it to M4A or MP3 and import it again.");
+              "Nolt can't read the audio in \u2068cut.m4a\u2069. Convert it to M4A or MP3 and import it again.");
 }
 
 TEST(ImportProbeTest, ConvertsTheSoundOfAVideoToAnM4AOfTheSameLength) {

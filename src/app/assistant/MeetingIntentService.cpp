@@ -13,6 +13,7 @@
 #include "app/onboarding/DemoMeeting.h"
 #include "app/store/LibraryActivity.h"
 #include "core/text/CountText.h"
+#include "core/text/OutsideText.h"
 
 namespace nolt {
 
@@ -31,7 +32,8 @@ MeetingIntentService::Answer refused(std::string_view sentence) { return {.refus
 
 // The answer for a start that waits for the recording setup to be finished.
 MeetingIntentService::Answer inSetup(MeetingIntentService::Entity meeting) {
-    std::string dialog = "Nolt opened Recording Setup for " + meeting.title + ". Recording starts when you finish it.";
+    std::string dialog = "Nolt opened Recording Setup for " + OutsideText::isolated(meeting.title) +
+                         ". Recording starts when you finish it.";
     return {.meetings = {std::move(meeting)}, .dialog = std::move(dialog)};
 }
 
@@ -111,7 +113,7 @@ MeetingIntentService::Answer MeetingIntentService::startNotes(const std::optiona
     if (const std::optional<UUID> underWay = model.recordingUnderWay()) {
         if (const Meeting* meeting = store.meeting(*underWay)) {
             return {.meetings = {entity(*meeting)},
-                    .dialog = "Nolt is already taking notes for " + meeting->title + "."};
+                    .dialog = "Nolt is already taking notes for " + OutsideText::isolated(meeting->title) + "."};
         }
     }
     if (store.libraryOperation().get()) return refused(busyLibrary);
@@ -130,7 +132,7 @@ MeetingIntentService::Answer MeetingIntentService::startNotes(const std::optiona
     if (model.showingRecordingSetup.get() && model.pendingRecordingID.get() == *created) return inSetup(made);
     // The meeting stays in the library; the model said why it does not start.
     if (const std::optional<std::string>& why = model.alert.get()) return refused(*why);
-    return {.meetings = {made}, .dialog = "Taking notes for " + made.title + "."};
+    return {.meetings = {made}, .dialog = "Taking notes for " + OutsideText::isolated(made.title) + "."};
 }
 
 MeetingIntentService::Answer MeetingIntentService::stopNotes() {
@@ -144,7 +146,7 @@ MeetingIntentService::Answer MeetingIntentService::stopNotes() {
     std::string title = "the meeting";
     if (const Meeting* meeting = services_.store.meeting(id)) {
         answer.meetings.push_back(entity(*meeting));
-        title = meeting->title;
+        title = OutsideText::isolated(meeting->title);
     }
     answer.dialog = "Stopped. Nolt is writing the notes for " + title + ".";
     return answer;

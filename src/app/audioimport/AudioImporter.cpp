@@ -98,35 +98,95 @@ void AudioImporter::cleanUp(const std::vector<Path>& made, const Path& folder, b
     if (!folderExisted) (void)services_.files.removeTree(folder);
 }
 
+std::optional<AudioImporter::Failure> AudioImporter::moveIn(const Path& partial, const Path& final,
+                                                            const Path& folder) {
+    if (std::expected<void, FileError> moved = services_.files.renameNoReplace(partial, final); !moved) {
+        return Failure(moved.error());
+    }
+    (void)services_.files.syncFolder(folder);
+    return std::nullopt;
+}
+
+// One import's working state, filled step by step: what the plan's files are, the folder the
+// recordings go into, the meeting's name and date, and what was made, for a failure to remove.
+struct AudioImporter::Pass {
+    ImportPlan plan;
+    std::optional<UUID> attachTo;
+    bool allowDuplicate = false;
+    ImportLedger::Via via = ImportLedger::Via::picker;
+    std::function<void(Stage)> progress;
+
+    ImportLedger ledger;
+    std::vector<Prepared> prepared;
+    // Each companion file with its hash.
+    std::vector<std::pair<RecorderCompanion, std::string>> companions;
+    UUID meetingID;
+    std::filesystem::path folder;
+    bool folderExisted = false;
+    std::string title;
+    Timestamp startDate;
+    // The files made so far, removed if the import fails.
+    std::vector<Path> made;
+    // The complete copies of recordings added to a meeting, by their hidden and final names.
+    std::vector<std::pair<Path, Path>> staged;
+    std::vector<AudioArtifact> artifacts;
+    std::optional<std::pair<TranscriptionResult, TranscriptSidecar::Format>> transcript;
+    std::vector<MomentMarker> markers;
+};
+
 Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporter::perform(
     ImportPlan plan, std::optional<UUID> attachTo, bool allowDuplicate, ImportLedger::Via via,
     std::function<void(Stage)> progress) {
     using Result = std::expected<Outcome, Failure>;
-    FileSystem& files = services_.files;
-    MeetingStore& store = services_.store;
-    progress(Stage::checking);
+    Pass pass{.plan = std::move(plan),
+              .attachTo = attachTo,
+              .allowDuplicate = allowDuplicate,
+              .via = via,
+              .progress = std::move(progress)};
+    pass.progress(Stage::checking);
+    if (std::optional<Failure> refused = refusedTarget(pass)) co_return std::unexpected(std::move(*refused));
+    pass.ledger = ImportLedger::load(ledgerURL_, services_.files);
 
-    if (attachTo) {
-        const Meeting* target = store.meeting(*attachTo);
-        if (!target) co_return std::unexpected(Failure(ImportError::meetingMissing()));
-        if (target->state == Meeting::State::recording)
-            co_return std::unexpected(Failure(ImportError::meetingRecording()));
+    std::optional<Result> ended = co_await prepare(pass);
+    if (ended) co_return std::move(*ended);
+    if (std::optional<Failure> failed = makeFolder(pass)) co_return std::unexpected(std::move(*failed));
+    nameMeeting(pass);
+    std::optional<Failure> failed = co_await copyRecordings(pass);
+    if (failed) co_return std::unexpected(std::move(*failed));
+
+    pass.progress(Stage::finishing);
+    co_await readProvided(pass);
+    failed = pass.attachTo ? addToMeeting(pass) : insertMeeting(pass);
+    if (failed) {
+        cleanUp(pass.made, pass.folder, pass.folderExisted);
+        co_return std::unexpected(std::move(*failed));
     }
+    record(pass);
+    co_return Result(Outcome::imported(pass.meetingID));
+}
 
-    ImportLedger ledger = ImportLedger::load(ledgerURL_, files);
+std::optional<AudioImporter::Failure> AudioImporter::refusedTarget(const Pass& pass) const {
+    if (!pass.attachTo) return std::nullopt;
+    const Meeting* target = services_.store.meeting(*pass.attachTo);
+    if (!target) return Failure(ImportError::meetingMissing());
+    if (target->state == Meeting::State::recording) return Failure(ImportError::meetingRecording());
+    return std::nullopt;
+}
+
+Task<std::optional<std::expected<AudioImporter::Outcome, AudioImporter::Failure>>> AudioImporter::prepare(Pass& pass) {
+    using Result = std::expected<Outcome, Failure>;
+    FileSystem& files = services_.files;
     // Unless duplicates are wanted: the meeting an earlier import put this hash into.
     auto duplicateOf = [&](const std::string& sha256) -> std::optional<UUID> {
-        if (allowDuplicate) return std::nullopt;
+        if (pass.allowDuplicate) return std::nullopt;
         std::optional<UUID> earlier = meetingHolding(sha256, ImportLedger::load(ledgerURL_, files));
-        if (earlier) (void)ledger.save(ledgerURL_, files);
+        if (earlier) (void)pass.ledger.save(ledgerURL_, files);
         return earlier;
     };
-
-    std::vector<Prepared> prepared;
-    for (const ImportTrack& track : plan.tracks) {
+    for (const ImportTrack& track : pass.plan.tracks) {
         const std::pair<std::int64_t, Timestamp> values = sizeAndDate(track.url);
-        std::expected<std::string, ImportError> sha256 = co_await hash(track.url, ledger);
-        if (!sha256) co_return std::unexpected(Failure(sha256.error()));
+        std::expected<std::string, ImportError> sha256 = co_await hash(track.url, pass.ledger);
+        if (!sha256) co_return Result(std::unexpected(Failure(sha256.error())));
         if (std::optional<UUID> earlier = duplicateOf(*sha256)) co_return Result(Outcome::duplicate(*earlier));
         std::optional<WaveMetadata> wave;
         if (lowerExtension(track.url) == "wav") {
@@ -140,32 +200,40 @@ Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporte
             if (info.error().kind == ImportError::Kind::unreadable && wave) {
                 const std::string detail =
                     (wave->isRF64 ? "an RF64 WAV (a file over 4 GB), " : "a WAV file in ") + wave->formatDescription();
-                co_return std::unexpected(Failure(ImportError::unreadableWave(info.error().name, detail)));
+                co_return Result(std::unexpected(Failure(ImportError::unreadableWave(info.error().name, detail))));
             }
-            co_return std::unexpected(Failure(info.error()));
+            co_return Result(std::unexpected(Failure(info.error())));
         }
-        prepared.push_back({track, *sha256, values.first, values.second, *info, std::move(wave)});
+        pass.prepared.push_back({track, *sha256, values.first, values.second, *info, std::move(wave)});
     }
-    std::vector<std::pair<RecorderCompanion, std::string>> companions;
-    for (const RecorderCompanion& companion : plan.companions) {
-        std::expected<std::string, ImportError> sha256 = co_await hash(companion.url, ledger);
-        if (!sha256) co_return std::unexpected(Failure(sha256.error()));
+    for (const RecorderCompanion& companion : pass.plan.companions) {
+        std::expected<std::string, ImportError> sha256 = co_await hash(companion.url, pass.ledger);
+        if (!sha256) co_return Result(std::unexpected(Failure(sha256.error())));
         if (std::optional<UUID> earlier = duplicateOf(*sha256)) co_return Result(Outcome::duplicate(*earlier));
-        companions.emplace_back(companion, *sha256);
+        pass.companions.emplace_back(companion, *sha256);
     }
-    if (prepared.empty()) co_return std::unexpected(Failure(ImportError::unreadable(plan.displayName)));
+    if (pass.prepared.empty())
+        co_return Result(std::unexpected(Failure(ImportError::unreadable(pass.plan.displayName))));
+    co_return std::nullopt;
+}
 
-    const UUID meetingID = attachTo ? *attachTo : UUID::random();
+std::optional<AudioImporter::Failure> AudioImporter::makeFolder(Pass& pass) {
+    MeetingStore& store = services_.store;
+    pass.meetingID = pass.attachTo ? *pass.attachTo : UUID::random();
     // A new meeting is put together in a hidden staging folder and moved in whole with its
     // document, so that a kill never leaves a meeting folder without a meeting.
-    const Path folder =
-        attachTo ? store.repository().directory(meetingID) : store.repository().importStagingFolder(meetingID);
-    const bool folderExisted = files.exists(folder);
-    if (std::expected<void, FileError> made = files.createFolderDurably(folder); !made) {
-        co_return std::unexpected(Failure(made.error()));
+    pass.folder = pass.attachTo ? store.repository().directory(pass.meetingID)
+                                : store.repository().importStagingFolder(pass.meetingID);
+    pass.folderExisted = services_.files.exists(pass.folder);
+    if (std::expected<void, FileError> made = services_.files.createFolderDurably(pass.folder); !made) {
+        return Failure(made.error());
     }
+    return std::nullopt;
+}
 
-    const Prepared& first = prepared.front();
+void AudioImporter::nameMeeting(Pass& pass) {
+    const ImportPlan& plan = pass.plan;
+    const Prepared& first = pass.prepared.front();
     std::optional<Timestamp> fileDate = first.modifiedAt;
     if (std::optional<FileResourceValues> values = FileResourceValues::read(first.track.url, SymbolicLinks::follow)) {
         if (values->createdAt) fileDate = values->createdAt;
@@ -174,157 +242,170 @@ Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporte
     const ImportName planned{plan.title, plan.date, plan.source, plan.dateIsDayOnly};
     const std::optional<Timestamp> waveDate = first.wave ? first.wave->recordedAt(timeZone_) : std::nullopt;
     std::optional<std::string> embeddedTitle;
-    if (plan.source != ImportSourceKind::zoom && prepared.size() < 2) {
+    if (plan.source != ImportSourceKind::zoom && pass.prepared.size() < 2) {
         embeddedTitle = first.wave && first.wave->title() ? first.wave->title() : first.info.title;
     }
     const ImportName name =
         ImportNaming::resolve(planned, waveDate, embeddedTitle, first.info.creationDate, fileDate, timeZone_);
-    const Timestamp startDate = name.date ? *name.date : services_.clock.now();
+    pass.title = name.title;
+    pass.startDate = name.date ? *name.date : services_.clock.now();
+}
 
-    std::vector<Path> made;
-    std::vector<AudioArtifact> artifacts;
-    for (std::size_t index = 0; index < prepared.size(); ++index) {
-        const Prepared& track = prepared[index];
-        const std::string extension = lowerExtension(track.track.url);
-        const bool kept = !track.info.hasVideo &&
-                          std::find(ImportFileTypes::keptAsIs.begin(), ImportFileTypes::keptAsIs.end(), extension) !=
-                              ImportFileTypes::keptAsIs.end();
-        const std::string finalName = "imported-" + UUID::random().text() + "." + (kept ? extension : "m4a");
-        const Path finalURL = folder / finalName;
-        const Path partialURL = folder / ("." + finalName + ".partial." + (kept ? extension : "m4a"));
-        made.push_back(partialURL);
-        std::optional<Failure> failed;
-        if (kept) {
-            progress(Stage::copying);
-            auto copy = [from = track.track.url, to = partialURL, files = &files] {
-                return copyFile(from, to, *files);
-            };
-            std::expected<void, FileError> copied = co_await runOn(services_.workers, std::move(copy));
-            if (!copied) failed = Failure(copied.error());
-        } else {
-            progress(Stage::extracting);
-            std::expected<void, ImportProbe::ExportFailure> converted = co_await ImportProbe::exportAudio(
-                track.track.url, partialURL, files, services_.audio, services_.workers);
-            if (!converted) {
-                failed = std::visit([](const auto& error) { return Failure(error); }, converted.error());
-            }
-        }
-        if (!failed) {
-            if (std::expected<void, FileError> moved = files.renameNoReplace(partialURL, finalURL); !moved) {
-                failed = Failure(moved.error());
-            } else {
-                (void)files.syncFolder(folder);
-            }
-        }
+Task<std::optional<AudioImporter::Failure>> AudioImporter::copyRecordings(Pass& pass) {
+    for (std::size_t index = 0; index < pass.prepared.size(); ++index) {
+        std::optional<Failure> failed = co_await copyRecording(pass, index);
         if (failed) {
-            cleanUp(made, folder, folderExisted);
-            co_return std::unexpected(*failed);
+            cleanUp(pass.made, pass.folder, pass.folderExisted);
+            co_return failed;
         }
-        made.push_back(finalURL);
+    }
+    co_return std::nullopt;
+}
 
-        AudioArtifact artifact;
-        artifact.source = AudioArtifact::Source::imported;
-        artifact.relativePath = finalName;
-        artifact.segment = attachTo ? 0 : static_cast<std::int64_t>(index);
-        if (!attachTo) artifact.recordedAt = startDate;
-        artifact.label = track.track.label;
-        if (kept) {
-            artifact.sha256 = track.sha256;
-            artifact.byteCount = track.size;
-        } else {
-            std::expected<AudioFingerprint, FileError> fingerprint =
-                co_await AudioFingerprint::compute(finalURL, files, services_.audio, services_.workers);
-            if (fingerprint) {
-                artifact.sha256 = fingerprint->sha256;
-                artifact.byteCount = fingerprint->byteCount;
-                artifact.durationSeconds = fingerprint->durationSeconds;
-            }
-        }
-        if (!artifact.durationSeconds) artifact.durationSeconds = track.info.durationSeconds;
-        artifacts.push_back(std::move(artifact));
+Task<std::optional<AudioImporter::Failure>> AudioImporter::copyRecording(Pass& pass, std::size_t index) {
+    FileSystem& files = services_.files;
+    const Prepared& track = pass.prepared[index];
+    const std::string extension = lowerExtension(track.track.url);
+    const bool kept = !track.info.hasVideo &&
+                      std::find(ImportFileTypes::keptAsIs.begin(), ImportFileTypes::keptAsIs.end(), extension) !=
+                          ImportFileTypes::keptAsIs.end();
+    const std::string finalName = "imported-" + UUID::random().text() + "." + (kept ? extension : "m4a");
+    const Path finalURL = pass.folder / finalName;
+    const Path partialURL = pass.folder / ("." + finalName + ".partial." + (kept ? extension : "m4a"));
+    pass.made.push_back(partialURL);
+    if (kept) {
+        pass.progress(Stage::copying);
+        auto copy = [from = track.track.url, to = partialURL, files = &files] { return copyFile(from, to, *files); };
+        std::expected<void, FileError> copied = co_await runOn(services_.workers, std::move(copy));
+        if (!copied) co_return Failure(copied.error());
+    } else {
+        pass.progress(Stage::extracting);
+        std::expected<void, ImportProbe::ExportFailure> converted =
+            co_await ImportProbe::exportAudio(track.track.url, partialURL, files, services_.audio, services_.workers);
+        if (!converted) co_return std::visit([](const auto& error) { return Failure(error); }, converted.error());
+    }
+    // A recording added to a meeting keeps its hidden name until the meeting takes it in, so
+    // that its folder never shows a recording the meeting does not list for longer than the
+    // meeting's save.
+    if (pass.attachTo) {
+        pass.staged.emplace_back(partialURL, finalURL);
+    } else {
+        if (std::optional<Failure> failed = moveIn(partialURL, finalURL, pass.folder)) co_return failed;
+        pass.made.push_back(finalURL);
     }
 
-    progress(Stage::finishing);
-    std::optional<std::pair<TranscriptionResult, TranscriptSidecar::Format>> transcript;
-    if (plan.transcript && artifacts.size() == 1) {
-        auto load = [file = *plan.transcript, files = &files] { return TranscriptSidecar::load(file, *files); };
+    AudioArtifact artifact;
+    artifact.source = AudioArtifact::Source::imported;
+    artifact.relativePath = finalName;
+    artifact.segment = pass.attachTo ? 0 : static_cast<std::int64_t>(index);
+    if (!pass.attachTo) artifact.recordedAt = pass.startDate;
+    artifact.label = track.track.label;
+    if (kept) {
+        artifact.sha256 = track.sha256;
+        artifact.byteCount = track.size;
+    } else {
+        // An added recording still has its hidden name.
+        const Path written = pass.attachTo ? partialURL : finalURL;
+        std::expected<AudioFingerprint, FileError> fingerprint =
+            co_await AudioFingerprint::compute(written, files, services_.audio, services_.workers);
+        if (fingerprint) {
+            artifact.sha256 = fingerprint->sha256;
+            artifact.byteCount = fingerprint->byteCount;
+            artifact.durationSeconds = fingerprint->durationSeconds;
+        }
+    }
+    if (!artifact.durationSeconds) artifact.durationSeconds = track.info.durationSeconds;
+    pass.artifacts.push_back(std::move(artifact));
+    co_return std::nullopt;
+}
+
+Task<void> AudioImporter::readProvided(Pass& pass) {
+    if (pass.plan.transcript && pass.artifacts.size() == 1) {
+        auto load = [file = *pass.plan.transcript, files = &services_.files] {
+            return TranscriptSidecar::load(file, *files);
+        };
         auto loaded = co_await runOn(services_.workers, std::move(load));
-        if (loaded) transcript = std::move(*loaded);
+        if (loaded) pass.transcript = std::move(*loaded);
     }
-    std::vector<MomentMarker> markers;
-    for (std::size_t index = 0; index < prepared.size(); ++index) {
-        if (!prepared[index].wave) continue;
-        const AudioArtifact& artifact = artifacts[index];
-        for (const WaveMarkerTime& time : prepared[index].wave->markerTimes()) {
+    for (std::size_t index = 0; index < pass.prepared.size(); ++index) {
+        if (!pass.prepared[index].wave) continue;
+        const AudioArtifact& artifact = pass.artifacts[index];
+        for (const WaveMarkerTime& time : pass.prepared[index].wave->markerTimes()) {
             MomentMarker marker;
             marker.createdAt =
-                Timestamp(artifact.recordedAt.value_or(startDate).secondsSinceReferenceDate() + time.seconds);
+                Timestamp(artifact.recordedAt.value_or(pass.startDate).secondsSinceReferenceDate() + time.seconds);
             marker.meetingSeconds = time.seconds;
             marker.source = artifact.source;
             marker.label = time.label;
-            markers.push_back(std::move(marker));
+            pass.markers.push_back(std::move(marker));
         }
     }
-    const Timestamp now = services_.clock.now();
-    auto addTranscript = [&](Meeting& meeting) {
-        if (!transcript) return;
-        MeetingTranscription::addTranscription(meeting, transcript->first, artifacts.front(),
-                                               TranscriptSidecar::providedChoice(transcript->second), std::nullopt,
-                                               now);
-    };
+}
 
-    if (attachTo) {
-        const Meeting* current = store.meeting(meetingID);
-        if (!current) {
-            cleanUp(made, folder, folderExisted);
-            co_return std::unexpected(Failure(ImportError::meetingMissing()));
-        }
-        Meeting meeting = *current;
-        meeting.audio.insert(meeting.audio.end(), artifacts.begin(), artifacts.end());
-        MeetingMoments::addImportedMarkers(meeting, markers);
-        addTranscript(meeting);
-        if (meeting.state != Meeting::State::processing) meeting.state = Meeting::State::ready;
-        store.update(std::move(meeting), MeetingStore::SaveTiming::immediate);
-    } else {
-        Meeting meeting(startDate);
-        meeting.id = meetingID;
-        meeting.title = name.title;
-        meeting.startedAt = startDate;
-        std::optional<double> longest;
-        for (const AudioArtifact& artifact : artifacts) {
-            if (artifact.durationSeconds) longest = std::max(longest.value_or(0), *artifact.durationSeconds);
-        }
-        if (longest) meeting.endedAt = Timestamp(startDate.secondsSinceReferenceDate() + *longest);
-        meeting.audio = artifacts;
-        MeetingMoments::addImportedMarkers(meeting, markers);
-        meeting.state = Meeting::State::ready;
-        addTranscript(meeting);
-        if (std::expected<void, StorageError> written =
-                store.insertImported(std::move(meeting), ImportLedger::opensMeeting(via), folder);
-            !written) {
-            cleanUp(made, folder, folderExisted);
-            co_return std::unexpected(Failure(written.error()));
-        }
+void AudioImporter::addProvided(const Pass& pass, Meeting& meeting) const {
+    MeetingMoments::addImportedMarkers(meeting, pass.markers);
+    if (!pass.transcript) return;
+    MeetingTranscription::addTranscription(meeting, pass.transcript->first, pass.artifacts.front(),
+                                           TranscriptSidecar::providedChoice(pass.transcript->second), std::nullopt,
+                                           services_.clock.now());
+}
+
+std::optional<AudioImporter::Failure> AudioImporter::addToMeeting(Pass& pass) {
+    MeetingStore& store = services_.store;
+    const Meeting* current = store.meeting(pass.meetingID);
+    if (!current) return Failure(ImportError::meetingMissing());
+    for (const auto& [partialURL, finalURL] : pass.staged) {
+        if (std::optional<Failure> failed = moveIn(partialURL, finalURL, pass.folder)) return failed;
+        pass.made.push_back(finalURL);
     }
+    Meeting meeting = *current;
+    meeting.audio.insert(meeting.audio.end(), pass.artifacts.begin(), pass.artifacts.end());
+    addProvided(pass, meeting);
+    if (meeting.state != Meeting::State::processing) meeting.state = Meeting::State::ready;
+    store.update(std::move(meeting), MeetingStore::SaveTiming::immediate);
+    return std::nullopt;
+}
 
+std::optional<AudioImporter::Failure> AudioImporter::insertMeeting(Pass& pass) {
+    Meeting meeting(pass.startDate);
+    meeting.id = pass.meetingID;
+    meeting.title = pass.title;
+    meeting.startedAt = pass.startDate;
+    std::optional<double> longest;
+    for (const AudioArtifact& artifact : pass.artifacts) {
+        if (artifact.durationSeconds) longest = std::max(longest.value_or(0), *artifact.durationSeconds);
+    }
+    if (longest) meeting.endedAt = Timestamp(pass.startDate.secondsSinceReferenceDate() + *longest);
+    meeting.audio = pass.artifacts;
+    meeting.state = Meeting::State::ready;
+    addProvided(pass, meeting);
+    if (std::expected<void, StorageError> written =
+            services_.store.insertImported(std::move(meeting), ImportLedger::opensMeeting(pass.via), pass.folder);
+        !written) {
+        return Failure(written.error());
+    }
+    return std::nullopt;
+}
+
+void AudioImporter::record(Pass& pass) {
     const Timestamp importedAt = services_.clock.now();
     auto record = [&](ImportLedger::Entry entry) {
         const std::string key = entry.sha256;
-        ledger.entries[key] = std::move(entry);
+        pass.ledger.entries[key] = std::move(entry);
     };
-    for (const Prepared& track : prepared) {
-        const auto companion = std::find_if(companions.begin(), companions.end(),
+    for (const Prepared& track : pass.prepared) {
+        const auto companion = std::find_if(pass.companions.begin(), pass.companions.end(),
                                             [&](const auto& kept) { return kept.first.original == track.track.url; });
         std::optional<std::string> enhanced;
-        if (companion != companions.end()) enhanced = companion->first.url.filename().string();
-        record({track.sha256, meetingID, track.track.url.filename().string(), importedAt, via, enhanced, std::nullopt});
+        if (companion != pass.companions.end()) enhanced = companion->first.url.filename().string();
+        record({track.sha256, pass.meetingID, track.track.url.filename().string(), importedAt, pass.via, enhanced,
+                std::nullopt});
     }
-    for (const std::pair<RecorderCompanion, std::string>& companion : companions) {
-        record({companion.second, meetingID, companion.first.url.filename().string(), importedAt, via, std::nullopt,
-                companion.first.original.filename().string()});
+    for (const std::pair<RecorderCompanion, std::string>& companion : pass.companions) {
+        record({companion.second, pass.meetingID, companion.first.url.filename().string(), importedAt, pass.via,
+                std::nullopt, companion.first.original.filename().string()});
     }
-    (void)ledger.save(ledgerURL_, files);
-    co_return Result(Outcome::imported(meetingID));
+    (void)pass.ledger.save(ledgerURL_, services_.files);
 }
 
 }  // namespace nolt

@@ -84,10 +84,36 @@ public:
 
 private:
     struct Prepared;
+    struct Pass;
+
+    // The import's steps, in the order perform() takes them.
+    // An added import's meeting must exist and not be recording.
+    std::optional<Failure> refusedTarget(const Pass& pass) const;
+    // Hashes and probes every file of the plan; a duplicate or a failure ends the import.
+    Task<std::optional<std::expected<Outcome, Failure>>> prepare(Pass& pass);
+    // The meeting's folder, or for a new meeting its hidden staging folder.
+    std::optional<Failure> makeFolder(Pass& pass);
+    // The meeting's title and start from the plan, the files' own metadata and their dates.
+    void nameMeeting(Pass& pass);
+    // Copies or converts each recording into the folder (copyRecording); a failure removes
+    // what was made.
+    Task<std::optional<Failure>> copyRecordings(Pass& pass);
+    Task<std::optional<Failure>> copyRecording(Pass& pass, std::size_t index);
+    // The provided transcript and the recordings' markers.
+    Task<void> readProvided(Pass& pass);
+    void addProvided(const Pass& pass, Meeting& meeting) const;
+    // The recordings join the meeting they were added to, or a new meeting is inserted.
+    std::optional<Failure> addToMeeting(Pass& pass);
+    std::optional<Failure> insertMeeting(Pass& pass);
+    // Records each imported file in the ledger.
+    void record(Pass& pass);
 
     // The meeting of `ledger`'s entry for `sha256` when the store holds it, else the first
     // meeting holding a recording with that hash.
     std::optional<UUID> meetingHolding(std::string_view sha256, const ImportLedger& ledger) const;
+    // Names the complete copy `partial` as `final` in `folder`, durably; the failure, if any.
+    std::optional<Failure> moveIn(const std::filesystem::path& partial, const std::filesystem::path& final,
+                                  const std::filesystem::path& folder);
     // Removes `made` (the files of a failed call) and the folder when the call made it.
     void cleanUp(const std::vector<std::filesystem::path>& made, const std::filesystem::path& folder,
                  bool folderExisted);

@@ -9,6 +9,7 @@
 #include "core/text/ConstantRegex.h"
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
+#include "core/text/OutsideText.h"
 
 namespace nolt::TranscriptSidecar {
 
@@ -165,8 +166,9 @@ std::optional<Format> formatOf(const std::filesystem::path& path) {
 }
 
 std::string SidecarError::message() const {
-    if (kind == Kind::empty) return "The transcript " + name + " has no text.";
-    return "Nolt couldn't read the transcript " + name + ".";
+    const std::string shown = OutsideText::isolated(name);
+    if (kind == Kind::empty) return "The transcript " + shown + " has no text.";
+    return "Nolt couldn't read the transcript " + shown + ".";
 }
 
 std::optional<std::filesystem::path> find(const std::filesystem::path& recording,

@@ -1,6 +1,7 @@
 #include "app/calendar/UpcomingMeetings.h"
 
 #include "core/model/MeetingCalendarLink.h"
+#include "core/text/OutsideText.h"
 
 namespace nolt {
 
@@ -39,8 +40,9 @@ UpcomingBlock UpcomingMeetings::block(const CalendarOverview& calendar, Timestam
             break;
         }
         row.startEnabled = !busy;
-        row.startHelp = busy ? "Stop the current recording first."
-                             : "Create “" + row.title + "” with its invitees and start recording.";
+        row.startHelp =
+            busy ? "Stop the current recording first."
+                 : "Create “" + OutsideText::isolated(row.title) + "” with its invitees and start recording.";
         block.rows.push_back(std::move(row));
     }
     if (calendar.upcoming.size() > limit) {

@@ -5,6 +5,7 @@
 
 #include "app/detail/RecordingPauseMarker.h"
 #include "core/transcript/TranscriptTimeline.h"
+#include "core/text/OutsideText.h"
 
 namespace nolt {
 
@@ -20,7 +21,7 @@ PassageList PassageList::of(const std::vector<TranscriptHit>& hits, const Passag
                             std::string_view query, const std::optional<std::string>& speakerFilter) {
     PassageList list;
     const SpeakerRoster::Speaker* filtered = speakerFilter ? context.roster.speaker(*speakerFilter) : nullptr;
-    if (filtered) list.filter = "Showing " + filtered->name;
+    if (filtered) list.filter = "Showing " + OutsideText::isolated(filtered->name);
 
     const Meeting& meeting = context.meeting;
     const std::unordered_set<UUID> pinned(meeting.pinnedSegmentIDs.begin(), meeting.pinnedSegmentIDs.end());

@@ -28,10 +28,23 @@ std::string joinedFirst(const std::vector<std::string>& lines, std::size_t count
     return text;
 }
 
+// What a killed export left in `folder`, removed by whichever of the launch's job and the first
+// export comes first.
+void removeLeftoversOnce(std::once_flag& swept, FileSystem& files, const fs::path& folder) {
+    if (!folder.empty()) std::call_once(swept, [&] { MarkdownVaultExport::removeLeftovers(files, folder); });
+}
+
 }  // namespace
 
 MarkdownExportCommands::MarkdownExportCommands(Services services)
-    : services_(std::move(services)), tasks_(services_.common.loop) {}
+    : services_(std::move(services)),
+      leftovers_(services_.common.defaults.get<std::string>(lastFolderKey).value_or("")),
+      tasks_(services_.common.loop) {
+    if (leftovers_.empty()) return;
+    services_.common.workers.submit([swept = swept_, folder = leftovers_, &files = services_.common.files] {
+        removeLeftoversOnce(*swept, files, folder);
+    });
+}
 
 std::string MarkdownExportCommands::versionText(std::string_view version, std::string_view build) {
     if (version.empty()) return "development build";
@@ -118,7 +131,9 @@ Task<void> MarkdownExportCommands::runOne(Meeting meeting) {
     if (!choice) co_return;
     const fs::path from = services_.common.store.repository().directory(meeting.id);
     auto write = [meeting = std::move(meeting), folder = choice->folder, options = completed(choice->options), from,
-                  &files = services_.common.files, version = services_.appVersion] {
+                  &files = services_.common.files, version = services_.appVersion, swept = swept_,
+                  leftovers = leftovers_] {
+        removeLeftoversOnce(*swept, files, leftovers);
         return MarkdownVaultExport::exportMeeting(
             meeting, from, folder, options, MarkdownVaultExport::Environment{files, version, TimeZone::current()});
     };
@@ -151,7 +166,9 @@ Task<void> MarkdownExportCommands::runAll() {
         }
     }
     auto write = [pairs = std::move(pairs), folder = choice->folder, options = completed(choice->options),
-                  &files = services_.common.files, version = services_.appVersion]() mutable {
+                  &files = services_.common.files, version = services_.appVersion, swept = swept_,
+                  leftovers = leftovers_]() mutable {
+        removeLeftoversOnce(*swept, files, leftovers);
         return MarkdownVaultExport::exportAll(std::move(pairs), folder, options,
                                               MarkdownVaultExport::Environment{files, version, TimeZone::current()});
     };

@@ -8,11 +8,16 @@
 // asked, another start (the same press reaching the commands twice) is left out, so one press
 // shows one alert and one panel, and each choice makes one export.
 //
+// What a killed export left in the remembered folder is removed on the workers when the commands
+// are made, at launch, once: an export that comes first removes it itself before it writes.
+//
 // Threads: the main thread; the writing runs on the workers with copies of the meetings. The
 // services must outlive the commands; destroying them stops what they run.
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -86,6 +91,9 @@ private:
     MarkdownExportOptions completed(MarkdownExportOptions options) const;
 
     Services services_;
+    // Whether the launch's removal of what a killed export left has run; shared with its job.
+    std::shared_ptr<std::once_flag> swept_ = std::make_shared<std::once_flag>();
+    std::filesystem::path leftovers_;
     // While a command's switches or folder panel are asked.
     bool choosing_ = false;
     TaskScope tasks_;

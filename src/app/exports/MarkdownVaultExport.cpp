@@ -407,4 +407,30 @@ MarkdownExportSummary exportAll(std::vector<Pair> meetings, const fs::path& to, 
     return summary;
 }
 
+int removeLeftovers(FileSystem& files, const fs::path& folder) {
+    const auto isFolder = [&](const fs::path& path) {
+        const std::expected<FileStatus, FileError> status = files.linkStatus(path);
+        return status && status->isDirectory();
+    };
+    int removed = 0;
+    const auto sweep = [&](const fs::path& in) {
+        const std::expected<std::vector<std::string>, FileError> names = files.listFolder(in, HiddenEntries::include);
+        if (!names) return std::vector<std::string>{};
+        for (const std::string& name : *names) {
+            if (!StagedFiles::isPartial(name)) continue;
+            const std::expected<FileStatus, FileError> status = files.linkStatus(in / name);
+            if (status && status->isRegular() && files.removeFile(in / name)) ++removed;
+        }
+        return *names;
+    };
+    if (!isFolder(folder)) return 0;
+    for (const std::string& name : sweep(folder)) {
+        if (name.starts_with(".") || !isFolder(folder / name)) continue;
+        for (const char* copies : {"audio", "attachments"}) {
+            if (isFolder(folder / name / copies)) sweep(folder / name / copies);
+        }
+    }
+    return removed;
+}
+
 }  // namespace nolt::MarkdownVaultExport

@@ -66,6 +66,11 @@ using Pair = std::pair<Meeting, std::filesystem::path>;
 MarkdownExportSummary exportAll(std::vector<Pair> meetings, const std::filesystem::path& to,
                                 const MarkdownExportOptions& options, const Environment& environment);
 
+// Removes the temporary files that a killed export left in the export folder `folder`: beside
+// the notes and in each note's "audio/" and "attachments/". Links are never followed. The
+// number removed.
+int removeLeftovers(FileSystem& files, const std::filesystem::path& folder);
+
 Ownership ownership(std::string_view text);
 std::string baseName(const Meeting& meeting, const TimeZone& timeZone);
 std::string day(Timestamp time, const TimeZone& timeZone);

@@ -12,8 +12,16 @@ StagedFiles::~StagedFiles() {
     }
 }
 
+namespace {
+constexpr std::string_view kPartialPrefix = ".nolt-partial-";
+}
+
 StagedFiles::Path StagedFiles::partialIn(const Path& folder) {
-    return folder / (".nolt-partial-" + UUID::random().text());
+    return folder / (std::string(kPartialPrefix) + UUID::random().text());
+}
+
+bool StagedFiles::isPartial(std::string_view name) {
+    return name.starts_with(kPartialPrefix) && UUID::parse(name.substr(kPartialPrefix.size())).has_value();
 }
 
 void StagedFiles::add(std::size_t group, Path partial, Path final) {

@@ -6,7 +6,8 @@
 // always could.
 //
 // The files are grouped (one group per meeting), so that a failed rename fails only its group.
-// Temporary files never published are removed when the object goes.
+// Temporary files never published are removed when the object goes; what a killed export left
+// is recognised by isPartial.
 //
 // One thread at a time; `files` must outlive it.
 #pragma once
@@ -15,6 +16,7 @@
 #include <expected>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "core/files/FileSystem.h"
@@ -33,6 +35,8 @@ public:
     // A fresh temporary name in `folder`; the caller writes it (unsynced) and then adds it, or
     // removes it itself when the write fails.
     static Path partialIn(const Path& folder);
+    // Whether `name` is one of partialIn's names.
+    static bool isPartial(std::string_view name);
     // `partial` becomes `final` (replacing what is there) when the group is published; a group's
     // files are named in the order they were added, its later ones not after a failed rename.
     void add(std::size_t group, Path partial, Path final);

@@ -6,6 +6,7 @@
 #include "app/base/FileQuestions.h"
 #include "core/text/CountText.h"
 #include "core/text/TimeZone.h"
+#include "core/text/OutsideText.h"
 
 namespace nolt {
 
@@ -58,7 +59,8 @@ std::string GranolaImport::dateWarning() const {
     std::vector<std::string> unread;
     for (const GranolaCSV::Row& row : newRows()) {
         if (!row.unreadDate.empty())
-            unread.push_back("\u201C" + row.unreadDate + "\u201D of \u201C" + row.title + "\u201D");
+            unread.push_back("\u201C" + OutsideText::isolated(row.unreadDate) + "\u201D of \u201C" +
+                             OutsideText::isolated(row.title) + "\u201D");
     }
     if (unread.empty()) return {};
     if (unread.size() == 1) {

@@ -12,6 +12,7 @@
 #include "app/store/LibraryActivity.h"
 #include "core/async/Awaitables.h"
 #include "core/text/TimeZone.h"
+#include "core/text/OutsideText.h"
 
 namespace nolt {
 
@@ -79,7 +80,8 @@ std::string_view ImportCenter::stageText(AudioImporter::Stage stage) {
 
 std::string ImportCenter::duplicateText(const UUID& meetingID) const {
     const Meeting* holder = services_.store.meeting(meetingID);
-    return std::string(alreadyImported) + (holder ? holder->title : std::string(someMeeting)) + "”.";
+    return std::string(alreadyImported) + (holder ? OutsideText::isolated(holder->title) : std::string(someMeeting)) +
+           "”.";
 }
 
 bool ImportCenter::isBusy() const {

@@ -2,6 +2,7 @@
 
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
+#include "core/text/OutsideText.h"
 
 namespace nolt::NudgeTexts {
 
@@ -60,13 +61,17 @@ std::string startBody(const CalendarEvent& event, const std::optional<std::strin
 
 std::string callBody(const CallNudge& nudge) {
     std::string body = "Start notes";
-    if (nudge.event) body += " for \u201c" + nudge.event->meetingTitle() + "\u201d";
+    if (nudge.event) body += " for \u201c" + OutsideText::isolated(nudge.event->meetingTitle()) + "\u201d";
     return body + std::string(kRecordsOnly);
 }
 
-std::string startTitle(const CalendarEvent& event) { return event.meetingTitle() + " is starting"; }
+std::string startTitle(const CalendarEvent& event) {
+    return OutsideText::isolated(event.meetingTitle()) + " is starting";
+}
 
-std::string followUpTitle(const CalendarEvent& event) { return "Still in " + event.meetingTitle() + "?"; }
+std::string followUpTitle(const CalendarEvent& event) {
+    return "Still in " + OutsideText::isolated(event.meetingTitle()) + "?";
+}
 
 MeetingNudgePayload meetingPayload(const CalendarEvent& event) { return {.key = event.key(), .event = reduced(event)}; }
 

@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::string_view kStagingPrefix = ".nolt-chapter-";
+
 using Error = StoryChapterPackage::ChapterError;
 
 std::unexpected<std::string> refused(Error error) {
@@ -178,12 +180,37 @@ Task<std::expected<StoryChapterPackage::Prepared, std::string>> StoryChapterPack
     co_return prepared;
 }
 
+StoryChapterPackage::StoryChapterPackage(Services services) : services_(std::move(services)) {
+    if (services_.lastFolder.empty()) return;
+    services_.pool.submit([swept = swept_, folder = services_.lastFolder, &files = services_.files] {
+        std::call_once(*swept, [&] { removeLeftovers(files, folder); });
+    });
+}
+
+void StoryChapterPackage::sweepOnce() const {
+    if (services_.lastFolder.empty()) return;
+    std::call_once(*swept_, [&] { removeLeftovers(services_.files, services_.lastFolder); });
+}
+
+int StoryChapterPackage::removeLeftovers(FileSystem& files, const fs::path& folder) {
+    const std::expected<std::vector<std::string>, FileError> names = files.listFolder(folder, HiddenEntries::include);
+    if (!names) return 0;
+    int removed = 0;
+    for (const std::string& name : *names) {
+        if (!name.starts_with(kStagingPrefix) || !UUID::parse(name.substr(kStagingPrefix.size()))) continue;
+        const std::expected<FileStatus, FileError> status = files.linkStatus(folder / name);
+        if (status && status->isDirectory() && files.removeTree(folder / name)) ++removed;
+    }
+    return removed;
+}
+
 Task<std::expected<void, std::string>> StoryChapterPackage::exportChapter(StoryChapter chapter, Meeting meeting,
                                                                           fs::path directory, fs::path destination) {
     if (!StoryChapterSelection::isReviewed(chapter, meeting)) co_return refused(ChapterError::needsReview);
     FileSystem& files = services_.files;
     if (files.linkStatus(destination)) co_return refused(ChapterError::folderExists);
-    const fs::path staging = destination.parent_path() / (".nolt-chapter-" + UUID::random().text());
+    co_await runOn(services_.pool, [this] { sweepOnce(); });
+    const fs::path staging = destination.parent_path() / (std::string(kStagingPrefix) + UUID::random().text());
     const fs::path inputs = staging / ".inputs";
     if (std::expected<void, FileError> made = files.createFolder(staging, 0700); !made) {
         co_return std::unexpected(made.error().message());

@@ -7,6 +7,9 @@
 // byte the one reviewed (the recordings are copied, hashed and cut from the copies), builds the
 // folder in a hidden staging folder beside the destination and renames it into place only when
 // it is complete; every failure removes the staging folder. The library's files are only read.
+// What a killed export left there, a staging folder holding copies of recordings, is removed
+// from the folder of the last export on the pool when the package is made, at launch, once: an
+// export that comes first removes them itself before its staging folder exists.
 //
 // Threads: the operations are tasks on the caller's loop; the file work runs on the pool, and
 // the clips are cut side by side, as many at once as the pool has threads, so the clip cutter
@@ -17,6 +20,8 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <map>
 #include <optional>
 #include <string>
@@ -66,9 +71,11 @@ public:
         ThreadPool& pool;
         SharePhoto sharePhoto;
         ClipCutter& clips;
+        // Where the last chapter was exported; none when no chapter was.
+        std::filesystem::path lastFolder;
     };
 
-    explicit StoryChapterPackage(Services services) : services_(std::move(services)) {}
+    explicit StoryChapterPackage(Services services);
 
     // Failures are the sentence to show.
     Task<std::expected<Prepared, std::string>> prepare(StoryChapter chapter, Meeting meeting,
@@ -84,8 +91,17 @@ public:
                                                                        const std::filesystem::path& directory,
                                                                        FileSystem& files);
 
+    // Removes the staging folders that killed exports left in `folder`; links are never
+    // followed. The number removed.
+    static int removeLeftovers(FileSystem& files, const std::filesystem::path& folder);
+
 private:
     Services services_;
+    // Removes the leftovers of the last export's folder, once, on the pool.
+    void sweepOnce() const;
+
+    // Whether the leftovers of the last export's folder were removed; shared with the launch's job.
+    std::shared_ptr<std::once_flag> swept_ = std::make_shared<std::once_flag>();
 };
 
 }  // namespace nolt

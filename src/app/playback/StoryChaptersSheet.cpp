@@ -357,7 +357,7 @@ Task<void> StoryChaptersSheet::runExport(UUID meetingID, StoryChapter chapter) {
                                  "the selected audio clips and photos.",
                              .acceptLabel = "Export folder",
                              .suggestedName = folderName(chapter.title),
-                             .purpose = "chapterExport"};
+                             .purpose = std::string(exportPurpose)};
     std::optional<std::filesystem::path> destination = co_await services_.panels.choose(std::move(request));
     if (!destination) co_return;
     change([&](State& s) {

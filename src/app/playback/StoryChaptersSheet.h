@@ -30,6 +30,8 @@ namespace nolt {
 
 class StoryChaptersSheet {
 public:
+    // The file panel's purpose of a chapter's export, under which it keeps its last folder.
+    static constexpr std::string_view exportPurpose = "chapterExport";
     static constexpr std::string_view editedElsewhere =
         "This chapter was edited or deleted elsewhere. Close this editor and reopen its current version before saving.";
     static constexpr std::string_view meetingChanged = "The meeting changed. Preview the sharing copy again.";

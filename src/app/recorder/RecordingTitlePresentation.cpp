@@ -8,6 +8,7 @@
 #include "core/text/Locales.h"
 #include "core/text/Whitespace.h"
 #include "handoff/RecordingNames.h"
+#include "core/text/OutsideText.h"
 
 namespace nolt::RecordingTitlePresentation {
 
@@ -69,14 +70,16 @@ std::optional<std::string> validatedSuggestion(std::string_view text) {
 
 std::string displayTitle(const Meeting& meeting, std::string_view locale, const TimeZone& zone) {
     const std::optional<RecorderCaptureOrigin> origin = meeting.recorderCapture.optional();
-    if (!origin || !isPlainDefault(meeting.title)) return meeting.title;
+    if (!origin || !isPlainDefault(meeting.title)) return OutsideText::cleaned(meeting.title);
     const CaptureSidecar::DeviceKind kind =
         origin->deviceKind == "watch" ? CaptureSidecar::DeviceKind::watch : CaptureSidecar::DeviceKind::iphone;
     return RecordingNames::defaultTitle(kind, meeting.startedAt.value_or(meeting.createdAt), zone.identifier(), locale);
 }
 
 std::string displayTitle(const Meeting& meeting) {
-    if (!meeting.recorderCapture.has_value() || !isPlainDefault(meeting.title)) return meeting.title;
+    if (!meeting.recorderCapture.has_value() || !isPlainDefault(meeting.title)) {
+        return OutsideText::cleaned(meeting.title);
+    }
     return displayTitle(meeting, Locales::forDates(), TimeZone::current());
 }
 

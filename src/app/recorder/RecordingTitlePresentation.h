@@ -18,7 +18,8 @@ namespace nolt::RecordingTitlePresentation {
 // imports were titled, "iPhone · ".
 bool isDefault(const Meeting& meeting);
 
-// The stored title, except that a plain default title of a recorder meeting ("iPhone
+// The stored title cleaned of controls (a title stored before imports cleaned them may hold
+// some), except that a plain default title of a recorder meeting ("iPhone
 // recording", "Watch recording") is shown as the device word and the start time in the
 // person's locale and time zone.
 std::string displayTitle(const Meeting& meeting, std::string_view locale, const TimeZone& zone);

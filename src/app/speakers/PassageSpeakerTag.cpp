@@ -2,6 +2,7 @@
 
 #include "app/speakers/SpeakerPalette.h"
 #include "core/text/CaseMapping.h"
+#include "core/text/OutsideText.h"
 
 namespace nolt {
 
@@ -28,10 +29,10 @@ PassageSpeakerTag PassageSpeakerTag::of(const TranscriptSegment& passage, const 
     const SpeakerRoster::Speaker* likely = roster.speaker(attribution->likelySpeakerID);
     tag.text = likely ? likely->name + "?" : std::string(SpeakerRoster::uncertainLabel);
     tag.help = "Speaker uncertain. " + std::string(SpeakerRoster::explanation(*attribution->uncertainty));
-    if (likely) tag.help += " Possibly " + likely->name + ".";
+    if (likely) tag.help += " Possibly " + OutsideText::isolated(likely->name) + ".";
     tag.help += " It stays unnamed in notes and exports until you choose who said it.";
     tag.accessibleName = "Speaker uncertain";
-    if (likely) tag.accessibleName += ", possibly " + likely->name;
+    if (likely) tag.accessibleName += ", possibly " + OutsideText::isolated(likely->name);
     return tag;
 }
 

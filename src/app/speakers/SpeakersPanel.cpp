@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/speakers/SpeakerPalette.h"
+#include "core/text/OutsideText.h"
 
 namespace nolt {
 
@@ -18,14 +19,14 @@ SpeakersPanel::Row row(const SpeakerRoster::Speaker& speaker, const SpeakersPane
                                   : "Name this speaker. Every passage in this meeting follows.",
         .showsPencil = !speaker.isNamed && !speaker.isYou,
         .countText = SpeakersPanel::countText(speaker),
-        .optionsLabel = "Options for " + speaker.name,
+        .optionsLabel = "Options for " + OutsideText::isolated(speaker.name),
         .nameEntry = speaker.isYou ? "Set your name\u2026" : "Name\u2026",
         .filtered = inputs.filter == speaker.id,
         .colorIndex = SpeakerPalette::colorIndex(speaker.id, inputs.roster),
         .canSeparate = speaker.voices.size() >= 2,
         .canClearName = speaker.isNamed && !speaker.isYou && speaker.personID.has_value(),
     };
-    row.filterEntry = row.filtered ? "Show all passages" : "Show only " + speaker.name;
+    row.filterEntry = row.filtered ? "Show all passages" : "Show only " + OutsideText::isolated(speaker.name);
     for (const SpeakerRoster::Speaker& other : inputs.roster.speakers()) {
         if (other.id != speaker.id) row.mergeTargets.push_back({other.id, other.name});
     }

@@ -24,6 +24,16 @@ bool isPartialRecording(std::string_view name) {
     return name.starts_with(kPartialRecordingPrefix) && name.find(kPartialMark) != std::string_view::npos;
 }
 
+// The recording of an import that the complete file `name` of `status` is.
+AudioArtifact importedRecording(const std::string& name, const FileStatus& status, std::int64_t segment) {
+    AudioArtifact artifact;
+    artifact.source = AudioArtifact::Source::imported;
+    artifact.relativePath = name;
+    artifact.segment = segment;
+    artifact.byteCount = static_cast<std::int64_t>(status.size);
+    return artifact;
+}
+
 // A meeting of the complete recordings in `folder` (whose names are `listed`), after removing
 // the copies that were cut off; none when no recording is complete.
 std::optional<Meeting> meetingOfRecordings(FileSystem& files, const Path& folder, std::vector<std::string> listed,
@@ -38,12 +48,8 @@ std::optional<Meeting> meetingOfRecordings(FileSystem& files, const Path& folder
     for (const std::string& name : listed) {
         const std::expected<FileStatus, FileError> status = files.linkStatus(folder / name);
         if (!status || !status->isRegular() || !name.starts_with(kRecordingPrefix)) continue;
-        AudioArtifact artifact;
-        artifact.source = AudioArtifact::Source::imported;
-        artifact.relativePath = name;
-        artifact.segment = static_cast<std::int64_t>(meeting.audio.size());
+        AudioArtifact artifact = importedRecording(name, *status, static_cast<std::int64_t>(meeting.audio.size()));
         artifact.recordedAt = now;
-        artifact.byteCount = static_cast<std::int64_t>(status->size);
         meeting.audio.push_back(std::move(artifact));
     }
     if (meeting.audio.empty()) return std::nullopt;
@@ -58,6 +64,25 @@ int removePartialRecordings(FileSystem& files, const Path& folder, const std::ve
         if (!isPartialRecording(name)) continue;
         const std::expected<FileStatus, FileError> status = files.linkStatus(folder / name);
         if (status && status->isRegular() && files.removeFile(folder / name)) ++count;
+    }
+    return count;
+}
+
+int takeInUnlisted(FileSystem& files, Meeting& meeting, const Path& folder, const std::vector<std::string>& listed) {
+    std::vector<std::string> names;
+    for (const std::string& name : listed) {
+        if (!name.starts_with(kRecordingPrefix)) continue;
+        const bool known = std::ranges::any_of(
+            meeting.audio, [&](const AudioArtifact& artifact) { return artifact.relativePath == name; });
+        if (!known) names.push_back(name);
+    }
+    std::ranges::sort(names);
+    int count = 0;
+    for (const std::string& name : names) {
+        const std::expected<FileStatus, FileError> status = files.linkStatus(folder / name);
+        if (!status || !status->isRegular()) continue;
+        meeting.audio.push_back(importedRecording(name, *status, 0));
+        ++count;
     }
     return count;
 }

@@ -5,6 +5,7 @@
 #include "app/store/LibraryPrivateModes.h"
 #include "core/capture/LaunchRecovery.h"
 #include "core/retention/LibraryBackupRecovery.h"
+#include "core/storage/StorageNotices.h"
 
 #include <algorithm>
 #include <iterator>
@@ -68,21 +69,24 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     std::mutex saving;
     const auto recover = [&](Meeting& meeting, const MeetingRepository::MeetingFolder& folder) {
         const bool migrating = meeting.schemaVersion < SchemaVersion::current;
+        int takenIn = 0;
         if (request.firstLoad) {
             LibraryLeftovers::sweepPendingAttachments(files, folder.path, folder.names);
             LibraryLeftovers::sweepInterruptedSaves(files, request.repository, folder.path, folder.names, request.now);
             InterruptedImports::removePartialRecordings(files, folder.path, folder.names);
+            takenIn = InterruptedImports::takeInUnlisted(files, meeting, folder.path, folder.names);
         }
         // Moved through recovery, never copied: a long transcript is held once.
         LaunchRecovery::Result recovered = LaunchRecovery::recover(std::move(meeting), folder.path, folder.names,
                                                                    request.deviceID, request.now, files, audio);
         meeting = std::move(recovered.meeting);
-        if (!migrating && !recovered.needsSave) return;
+        if (!migrating && !recovered.needsSave && takenIn == 0) return;
         const std::scoped_lock held(saving);
         if (migrating) ++result.migrated;
-        if (recovered.needsSave) ++result.recovered;
+        if (recovered.needsSave || takenIn > 0) ++result.recovered;
+        if (takenIn > 0) result.notices.push_back(StorageNotices::importAdded(meeting.title, takenIn));
         bool& changed = toSave[meeting.id];
-        changed = changed || recovered.contentChanged;
+        changed = changed || recovered.contentChanged || takenIn > 0;
     };
     MeetingRepository::Library library = repository.loadMeetings(request.stop, request.readers, recover);
     // Stopped: nothing of a partial library is migrated, written or published.

@@ -11,7 +11,7 @@ namespace nolt::AssistantText {
 // Without white space and line breaks at either end (Unicode category Z, U+0009-000D, U+0085).
 std::string_view trimmed(std::string_view text);
 
-// The text between the curly quotation marks “ and ”.
+// The text, isolated (OutsideText::isolated), between the curly quotation marks “ and ”.
 std::string curlyQuoted(std::string_view text);
 
 }  // namespace nolt::AssistantText

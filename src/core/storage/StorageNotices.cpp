@@ -40,6 +40,12 @@ std::string importRecovered(std::string_view title) {
         OutsideText::isolated(title));
 }
 
+std::string importAdded(std::string_view title, int count) {
+    return fmt::format("An import was interrupted before \u201C{}\u201D listed {}; Nolt added {} to the meeting.",
+                       OutsideText::isolated(title),
+                       count == 1 ? "the recording it copied" : "the recordings it copied", count == 1 ? "it" : "them");
+}
+
 std::string aboutMeeting(std::string_view title, std::string_view folder, std::string_view notice) {
     if (title.empty()) return fmt::format("The meeting in {}: {}", folder, notice);
     return fmt::format("\u201C{}\u201D in {}: {}", OutsideText::isolated(title), folder, notice);

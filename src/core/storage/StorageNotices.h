@@ -28,6 +28,10 @@ std::string importFinished(std::string_view title);
 // The recordings an interrupted import left were added as the meeting titled `title`.
 std::string importRecovered(std::string_view title);
 
+// An import adding `count` recordings to the meeting titled `title` was interrupted after
+// they were copied; they were added to it.
+std::string importAdded(std::string_view title, int count);
+
 // `notice` about the meeting titled `title` (none when it could not be read) in the library
 // folder `folder` ("meetings/<ID>").
 std::string aboutMeeting(std::string_view title, std::string_view folder, std::string_view notice);

@@ -89,7 +89,7 @@ TEST_F(AssistantRequestServiceTest, AppliesARequestFiledWhileRunningAndUndoesIt)
     const std::optional<AssistantRequestResult> result = answer(request.id);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, Status::applied);
-    EXPECT_EQ(result->summary, "Renamed “Planning” to “Launch review”.");
+    EXPECT_EQ(result->summary, "Renamed “\u2068Planning\u2069” to “\u2068Launch review\u2069”.");
     EXPECT_EQ(titleOnDisk(), "Launch review");
     EXPECT_TRUE(std::filesystem::exists(queue.doneURL(request.id)));
     EXPECT_FALSE(std::filesystem::exists(queue.requestURL(request.id)));
@@ -106,7 +106,7 @@ TEST_F(AssistantRequestServiceTest, AppliesARequestFiledWhileRunningAndUndoesIt)
     EXPECT_EQ(titleOnDisk(), "Planning");
     EXPECT_FALSE(service->canUndo(entry.id));
     ASSERT_EQ(audit.entries().size(), 2u);
-    EXPECT_EQ(audit.entries().back().summary, "Undid: Renamed “Planning” to “Launch review”.");
+    EXPECT_EQ(audit.entries().back().summary, "Undid: Renamed “\u2068Planning\u2069” to “\u2068Launch review\u2069”.");
 }
 
 TEST_F(AssistantRequestServiceTest, RefusesWhatCannotBeApplied) {
@@ -234,11 +234,12 @@ TEST_F(AssistantRequestServiceTest, ARequestWhoseRunDiedAtAnyStepIsAnsweredAsItW
     };
     const UUID gone = UUID::random();
     const std::vector<Case> cases{
-        {"an applied note", meetingID, Status::applied, "Added 1 line at the end of the notes of “Planning”."},
+        {"an applied note", meetingID, Status::applied,
+         "Added 1 line at the end of the notes of “\u2068Planning\u2069”."},
         {"a note for a deleted meeting", gone, Status::rejected,
          "No meeting with id " + gone.text() + ". It may have been deleted; read the meeting list again."},
         {"a note added to notes over a megabyte", meetingID, Status::applied,
-         "Added 1 line at the end of the notes of “Planning”.", 1'200'000}};
+         "Added 1 line at the end of the notes of “\u2068Planning\u2069”.", 1'200'000}};
     const FileOperation operations[] = {FileOperation::open, FileOperation::write, FileOperation::rename,
                                         FileOperation::remove};
     allow(true);

@@ -77,31 +77,32 @@ TEST_F(MeetingIntentServiceTest, StartNotesTakesNotesOnceAndStopNotesSaysWhatItS
     rememberCurrentChoice();
     const Answer started = intents->startNotes("Launch review");
     ASSERT_EQ(started.meetings.size(), 1u);
-    EXPECT_EQ(started.dialog, "Taking notes for Launch review.");
+    EXPECT_EQ(started.dialog, "Taking notes for \u2068Launch review\u2069.");
     // A second request before the first one's start has run joins it.
-    EXPECT_EQ(intents->startNotes(std::nullopt).dialog, "Nolt is already taking notes for Launch review.");
+    EXPECT_EQ(intents->startNotes(std::nullopt).dialog, "Nolt is already taking notes for \u2068Launch review\u2069.");
     EXPECT_EQ(started.meetings[0].link, "nolt://meeting/" + started.meetings[0].id);
     settle([&] { return model->activeID.get().has_value(); });
 
     const Answer again = intents->startNotes(std::nullopt);
-    EXPECT_EQ(again.dialog, "Nolt is already taking notes for Launch review.");
+    EXPECT_EQ(again.dialog, "Nolt is already taking notes for \u2068Launch review\u2069.");
     EXPECT_EQ(store->meetings().get().size(), 1u);
 
     sources.made.at("screen")->deliver(Source::microphone, 0.0, 4800, 0.1f);
     loop.runUntilIdle();
     const Answer stopped = intents->stopNotes();
-    EXPECT_EQ(stopped.dialog, "Stopped. Nolt is writing the notes for Launch review.");
+    EXPECT_EQ(stopped.dialog, "Stopped. Nolt is writing the notes for \u2068Launch review\u2069.");
     settle([&] { return !model->activeID.get() && !model->stoppingID.get() && !model->busyID.get(); });
     EXPECT_FALSE(store->selected()->audio.empty());
 }
 
 TEST_F(MeetingIntentServiceTest, StartNotesOpensTheSetupOrSaysWhyItCannotStart) {
     const Answer setup = intents->startNotes(std::nullopt);
-    EXPECT_EQ(setup.dialog, "Nolt opened Recording Setup for Untitled meeting. Recording starts when you finish it.");
+    EXPECT_EQ(setup.dialog,
+              "Nolt opened Recording Setup for \u2068Untitled meeting\u2069. Recording starts when you finish it.");
     // Asked again while the setup is open, the new meeting with its title waits for it instead;
     // the first one stays in the library.
     const Answer again = intents->startNotes("Second");
-    EXPECT_EQ(again.dialog, "Nolt opened Recording Setup for Second. Recording starts when you finish it.");
+    EXPECT_EQ(again.dialog, "Nolt opened Recording Setup for \u2068Second\u2069. Recording starts when you finish it.");
     ASSERT_EQ(again.meetings.size(), 1u);
     EXPECT_NE(again.meetings[0].id, setup.meetings[0].id);
     EXPECT_EQ(again.meetings[0].title, "Second");

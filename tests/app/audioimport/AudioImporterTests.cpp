@@ -85,6 +85,15 @@ protected:
                                                         }));
     }
     ImportLedger ledger() { return ImportLedger::load(importer->ledgerURL(), posix); }
+    // The library as a kill at each stage would leave it, a copy per stage of the next run.
+    const std::vector<fs::path>& copyTheLibraryAtEachStage() {
+        onStage = [this](Stage) {
+            const fs::path copy = scratch / ("killed-" + std::to_string(killed.size()));
+            fs::copy(root, copy, fs::copy_options::recursive);
+            killed.push_back(copy);
+        };
+        return killed;
+    }
     fs::path folderOf(const UUID& id) { return store->repository().directory(id); }
 
     fs::path incoming = scratch / "incoming";
@@ -93,6 +102,7 @@ protected:
     FFmpegAudioFileOpener plainAudio{posix};
     std::unique_ptr<AudioImporter> importer;
     std::vector<Stage> stages;
+    std::vector<fs::path> killed;
     // Called at every stage, after it is recorded.
     std::function<void(Stage)> onStage = [](Stage) {};
 };
@@ -294,12 +304,7 @@ TEST_F(AudioImporterTest, AFullDiskDuringTheSecondConversionLeavesNothingBehind)
 // again, lists no folder without its meeting, and gives back what was copied, saying so.
 TEST_F(AudioImporterTest, AKillAtAnyStepLeavesNoFolderWithoutItsMeeting) {
     ImportPlan take = plan({source(MediaKind::m4a, "Talk_TX1.m4a"), source(MediaKind::m4a, "Talk_TX2.m4a")});
-    std::vector<fs::path> kills;
-    onStage = [&](Stage) {
-        const fs::path copy = scratch / ("killed-" + std::to_string(kills.size()));
-        fs::copy(root, copy, fs::copy_options::recursive);
-        kills.push_back(copy);
-    };
+    const std::vector<fs::path>& kills = copyTheLibraryAtEachStage();
     ASSERT_TRUE(run(take).has_value());
     ASSERT_EQ(kills.size(), 4u);
     // A copy cut off as it was written lies beside the finished ones.
@@ -341,6 +346,35 @@ TEST_F(AudioImporterTest, AKillAtAnyStepLeavesNoFolderWithoutItsMeeting) {
     }
 }
 
+// The same for a take added to a meeting: at every step the meeting's folder holds no recording
+// the meeting does not list, and a launch then leaves no hidden copy either.
+TEST_F(AudioImporterTest, AKillAtAnyStepOfAnAddedTakeLeavesEveryRecordingListed) {
+    Meeting earlier = meetingAt(-100, "Earlier");
+    const UUID id = earlier.id;
+    ASSERT_TRUE(store->insertImported(earlier, false).has_value());
+    ImportPlan take = plan({source(MediaKind::m4a, "Talk_TX1.m4a"), source(MediaKind::flac, "Talk_TX2.flac")});
+    const std::vector<fs::path>& kills = copyTheLibraryAtEachStage();
+    ASSERT_TRUE(run(take, id).has_value());
+    ASSERT_EQ(kills.size(), 4u);
+    store.reset();
+
+    for (const fs::path& killed : kills) {
+        SCOPED_TRACE(killed.filename().string());
+        std::unique_ptr<MeetingStore> reopened = services.open(killed);
+        ASSERT_TRUE(reopened);
+        const Meeting* meeting = reopened->meeting(id);
+        ASSERT_NE(meeting, nullptr);
+        std::vector<std::string> recordings;
+        for (const AudioArtifact& artifact : meeting->audio) recordings.push_back(artifact.relativePath);
+        std::sort(recordings.begin(), recordings.end());
+        std::vector<std::string> copies;
+        for (const std::string& name : namesIn(killed / "meetings" / id.text())) {
+            if (name.find("imported-") != std::string::npos) copies.push_back(name);
+        }
+        EXPECT_EQ(copies, recordings);
+    }
+}
+
 TEST_F(AudioImporterTest, RefusesFilesThatDoNotDecodeWithTheirSentence) {
     fs::create_directories(incoming);
     // A WAVE file of an unknown compression: its metadata reads, its audio does not decode.
@@ -350,10 +384,11 @@ TEST_F(AudioImporterTest, RefusesFilesThatDoNotDecodeWithTheirSentence) {
     test::writeFile(incoming / "Odd.wav", wave);
     auto odd = run(plan({incoming / "Odd.wav"}));
     ASSERT_FALSE(odd.has_value());
-    EXPECT_EQ(AudioImporter::message(odd.error()),
-              "Nolt can't decode Odd.wav: it is a WAV file in format 0x1234 (not PCM), 22.1 kHz, mono. Convert it "
-              "to a standard PCM WAV, M4A or MP3 (for example with the recorder's software, Audacity or ffmpeg), then "
-              "import it again.");
+    EXPECT_EQ(
+        AudioImporter::message(odd.error()),
+        "Nolt can't decode \u2068Odd.wav\u2069: it is a WAV file in format 0x1234 (not PCM), 22.1 kHz, mono. Convert it "
+        "to a standard PCM WAV, M4A or MP3 (for example with the recorder's software, Audacity or ffmpeg), then "
+        "import it again.");
     test::copyMedia(MediaKind::videoOnly, incoming / "Screen.mp4");
     EXPECT_EQ(std::get<ImportError>(run(plan({incoming / "Screen.mp4"})).error()), ImportError::noAudio("Screen.mp4"));
     EXPECT_EQ(std::get<ImportError>(run(plan({incoming / "gone.m4a"})).error()), ImportError::unreadable("gone.m4a"));

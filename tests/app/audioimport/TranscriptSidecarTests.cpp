@@ -107,8 +107,10 @@ TEST(TranscriptSidecarTest, LoadsEveryEncodingAndRefusesUnusableFiles) {
     EXPECT_EQ(latin->first.text, "Grüße!");
 
     EXPECT_EQ(load(folder / "header.vtt", disk).error(), (SidecarError{SidecarError::Kind::empty, "header.vtt"}));
-    EXPECT_EQ(load(folder / "nocues.srt", disk).error().message(), "The transcript nocues.srt has no text.");
-    EXPECT_EQ(load(folder / "notes.doc", disk).error().message(), "Nolt couldn't read the transcript notes.doc.");
+    EXPECT_EQ(load(folder / "nocues.srt", disk).error().message(),
+              "The transcript \u2068nocues.srt\u2069 has no text.");
+    EXPECT_EQ(load(folder / "notes.doc", disk).error().message(),
+              "Nolt couldn't read the transcript \u2068notes.doc\u2069.");
     EXPECT_EQ(load(folder / "missing.srt", disk).error().kind, SidecarError::Kind::unreadable);
 }
 

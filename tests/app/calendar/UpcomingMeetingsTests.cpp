@@ -100,7 +100,7 @@ TEST_F(UpcomingMeetingsTest, RowsShowTheFirstFiveTheirTimesAndWhatCanBeDone) {
     EXPECT_TRUE(current.started);
     EXPECT_EQ(current.span, "Now · until 9:25\u202fAM");
     EXPECT_EQ(current.joinName, "Video call");
-    EXPECT_EQ(current.startHelp, "Create “Untitled meeting” with its invitees and start recording.");
+    EXPECT_EQ(current.startHelp, "Create “\u2068Untitled meeting\u2069” with its invitees and start recording.");
     EXPECT_FALSE(shown.rows[1].started);
     EXPECT_EQ(shown.rows[1].span, "10:00\u202fAM – 10:30\u202fAM");
     EXPECT_EQ(shown.rows[1].joinName, std::nullopt);

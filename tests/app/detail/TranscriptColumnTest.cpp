@@ -160,7 +160,7 @@ TEST(PassageList, theSpeakerFilterListsConfirmedAndLikelyPassages) {
     const std::string likelyName = transcript.roster->speaker(likely->likelySpeakerID)->name;
     EXPECT_EQ(all.rows[0].tag.text, likelyName + "?");
     EXPECT_TRUE(all.rows[0].tag.uncertain);
-    EXPECT_EQ(all.rows[0].tag.accessibleName, "Speaker uncertain, possibly " + likelyName);
+    EXPECT_EQ(all.rows[0].tag.accessibleName, "Speaker uncertain, possibly \u2068" + likelyName + "\u2069");
     EXPECT_FALSE(all.rows[0].tag.chosenID);
     EXPECT_EQ(all.rows[1].tag.text, "Ana");
     EXPECT_TRUE(all.rows[1].tag.manual);
@@ -174,7 +174,7 @@ TEST(PassageList, theSpeakerFilterListsConfirmedAndLikelyPassages) {
 
     const PassageList anas = transcript.list("", std::string(SpeakerRoster::personPrefix) + ana.id.text());
     EXPECT_EQ(texts(anas), std::vector<std::string>{"The budget is tight."});
-    EXPECT_EQ(anas.filter, "Showing Ana");
+    EXPECT_EQ(anas.filter, "Showing \u2068Ana\u2069");
 
     // A filter naming no speaker of this meeting is ignored.
     const PassageList ignored = transcript.list("", "person:" + UUID::random().text());

@@ -375,6 +375,36 @@ TEST_F(MarkdownVaultExportTest, ExportAllNamesMeetingsAsOneAfterTheOtherAndSurvi
     EXPECT_EQ(temporaryFiles(vault.path()), std::vector<std::string>{});
 }
 
+// What an export killed before its renames left: its temporary files beside the notes and in
+// their copies' folders go; a person's files of like names, folders, links and what lies
+// elsewhere in the vault stay.
+TEST_F(MarkdownVaultExportTest, TheTemporaryFilesOfAKilledExportAreRemovedAndNothingElse) {
+    const fs::path top = vault.path();
+    const std::string partial = ".nolt-partial-" + UUID::random().text();
+    const std::vector<fs::path> left{top / partial, top / "2024-05-01 Retro/audio" / partial,
+                                     top / "2024-05-01 Retro/attachments" / partial};
+    const std::vector<fs::path> kept{top / ".nolt-partial-notes", top / "2024-05-01 Retro/other" / partial,
+                                     top / ".obsidian/audio" / partial, top / "2024-05-01 Retro.md"};
+    for (const fs::path& file : left) {
+        fs::create_directories(file.parent_path());
+        test::writeFile(file, "cut");
+    }
+    for (const fs::path& file : kept) {
+        fs::create_directories(file.parent_path());
+        test::writeFile(file, "mine");
+    }
+    const std::string other = ".nolt-partial-" + UUID::random().text();
+    fs::create_directories(top / other);
+    fs::create_symlink(top / "2024-05-01 Retro.md", top / "2024-05-01 Retro/audio" / other);
+
+    EXPECT_EQ(MarkdownVaultExport::removeLeftovers(files, top), 3);
+    for (const fs::path& file : left) EXPECT_FALSE(fs::exists(file)) << file;
+    for (const fs::path& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+    EXPECT_TRUE(fs::is_directory(top / other));
+    EXPECT_TRUE(fs::is_symlink(top / "2024-05-01 Retro/audio" / other));
+    EXPECT_EQ(MarkdownVaultExport::removeLeftovers(files, top / "missing"), 0);
+}
+
 // Three meetings of one export, each with its recording and slides.
 std::vector<MarkdownVaultExport::Pair> threeMeetings(const Meeting& meeting, const fs::path& library) {
     std::vector<MarkdownVaultExport::Pair> pairs;

@@ -56,15 +56,15 @@ TEST_F(GranolaImportTest, NewNotesWhoseDateCouldNotBeReadAreNamed) {
     } cases[] = {
         {"Roadmap,x,2026-12-30 10:00\nRetro,y,\n", ""},
         {"Roadmap,x,30/12/2026\nRetro,y,2026-12-30\n",
-         "The date \u201C30/12/2026\u201D of \u201CRoadmap\u201D could not be read, so that note is dated when it is "
+         "The date \u201C\u206830/12/2026\u2069\u201D of \u201C\u2068Roadmap\u2069\u201D could not be read, so that note is dated when it is "
          "imported."},
         {"A,x,soon\nB,y,later\n",
-         "2 dates could not be read (\u201Csoon\u201D of \u201CA\u201D and \u201Clater\u201D of \u201CB\u201D), so "
+         "2 dates could not be read (\u201C\u2068soon\u2069\u201D of \u201C\u2068A\u2069\u201D and \u201C\u2068later\u2069\u201D of \u201C\u2068B\u2069\u201D), so "
          "those notes "
          "are dated when they are imported."},
         {"A,x,1\nB,y,2\nC,z,3\nD,w,4\nE,v,5\n",
-         "5 dates could not be read (\u201C1\u201D of \u201CA\u201D, \u201C2\u201D of \u201CB\u201D, \u201C3\u201D of "
-         "\u201CC\u201D and 2 "
+         "5 dates could not be read (\u201C\u20681\u2069\u201D of \u201C\u2068A\u2069\u201D, \u201C\u20682\u2069\u201D of \u201C\u2068B\u2069\u201D, \u201C\u20683\u2069\u201D of "
+         "\u201C\u2068C\u2069\u201D and 2 "
          "more), so those notes are dated when they are imported."},
     };
     for (const auto& c : cases) {

@@ -86,7 +86,7 @@ TEST_F(ImportCenterTest, AFileImportedBeforeIsADuplicateAndImportACopyMakesASeco
     const ImportCenter::Job again = jobs()[1];
     EXPECT_EQ(again.status, Status::duplicate);
     EXPECT_EQ(again.meetingID, first);
-    EXPECT_EQ(imports->duplicateText(first), "Already imported in “Board call”.");
+    EXPECT_EQ(imports->duplicateText(first), "Already imported in “\u2068Board call\u2069”.");
     EXPECT_EQ(store->meetings().get().size(), before);
 
     run(imports->importAnyway(again.id));
@@ -202,7 +202,7 @@ TEST_F(ImportCenterTest, CompressedAudioAndVideoWithSoundEachBecomeAMeeting) {
     }
     // A video without sound says so instead of making an empty meeting.
     EXPECT_EQ(done[3].status, Status::failed);
-    EXPECT_EQ(done[3].text, "Silent.mp4 has no audio track, so there is nothing to transcribe.");
+    EXPECT_EQ(done[3].text, "\u2068Silent.mp4\u2069 has no audio track, so there is nothing to transcribe.");
 }
 
 TEST_F(ImportCenterTest, ABackupInProgressRefusesEveryItemWithItsSentence) {

@@ -109,14 +109,14 @@ TEST_F(NotifierTest, EachNudgeHasItsTitleBodyAndButtons) {
         {.meetingID = UUID::random(), .scheduledEnd = Timestamp(2800), .recordingStarted = Timestamp(1000)});
     loop.runUntilIdle();
     ASSERT_EQ(desktop.sent.size(), 4u);
-    EXPECT_EQ(desktop.sent[0].title, "Launch review is starting");
+    EXPECT_EQ(desktop.sent[0].title, "\u2068Launch review\u2069 is starting");
     EXPECT_EQ(desktop.sent[0].body, "Start notes on Zoom? Nolt records only after you choose Start notes.");
     EXPECT_EQ(labels(desktop.sent[0]),
               (std::vector<std::string>{"Start notes", "See brief", "Remind in 5 minutes", "Skip this meeting"}));
-    EXPECT_EQ(desktop.sent[1].title, "Still in Launch review?");
+    EXPECT_EQ(desktop.sent[1].title, "Still in \u2068Launch review\u2069?");
     EXPECT_EQ(desktop.sent[2].title, "Zoom is using your microphone");
     EXPECT_EQ(desktop.sent[2].body,
-              "Start notes for \u201cLaunch review\u201d? Nolt records only after you choose Start notes.");
+              "Start notes for \u201c\u2068Launch review\u2069\u201d? Nolt records only after you choose Start notes.");
     EXPECT_EQ(labels(desktop.sent[2]), (std::vector<std::string>{"Start notes", "Not this call", "Snooze 5 min"}));
     EXPECT_EQ(desktop.sent[3].title, "Meeting may be over");
     EXPECT_EQ(labels(desktop.sent[3]), (std::vector<std::string>{"Stop and process", "Keep recording"}));
@@ -143,7 +143,7 @@ TEST(NudgeTexts, BodiesAndHeadlines) {
         {std::string(158, 'e') + "\u00e9\u00e9\u00e9", std::string(157, 'e') + "\u2026 " + base},
     };
     for (const auto& c : cases) EXPECT_EQ(NudgeTexts::startBody(untitled, c.headline), c.body);
-    EXPECT_EQ(NudgeTexts::startTitle(untitled), "Untitled meeting is starting");
+    EXPECT_EQ(NudgeTexts::startTitle(untitled), "\u2068Untitled meeting\u2069 is starting");
     EXPECT_EQ(NudgeTexts::callBody(zoomCall()), base);
     const MeetingNudgePayload payload = NudgeTexts::meetingPayload(launchReview());
     EXPECT_TRUE(payload.event->attendees.empty());

@@ -209,6 +209,42 @@ TEST_F(StoryChapterPackageTest, RefusedExportsLeaveNothingBehind) {
     EXPECT_EQ(test::entryNames(scratch.path()), (std::vector<std::string>{"library", "taken"}));
 }
 
+// What exports killed in the folder of the last one left, their staging folders with copies of
+// the recordings, goes once the app starts again, before its first export; look-alikes, files
+// and links stay.
+TEST_F(StoryChapterPackageTest, TheStagingFoldersOfKilledExportsGoBeforeTheNextExport) {
+    const StoryChapter accepted = reviewed();
+    const fs::path left = scratch / (".nolt-chapter-" + UUID::random().text());
+    fs::create_directories(left / ".inputs");
+    test::writeFile(left / ".inputs/copy.m4a", "recorded sound");
+    const fs::path lookAlike = scratch / ".nolt-chapter-notes";
+    fs::create_directories(lookAlike);
+    const fs::path file = scratch / (".nolt-chapter-" + UUID::random().text());
+    test::writeFile(file, "mine");
+    const fs::path linked = scratch / (".nolt-chapter-" + UUID::random().text());
+    fs::create_directories(scratch / "elsewhere");
+    fs::create_directory_symlink(scratch / "elsewhere", linked);
+
+    StoryChapterPackage launched{
+        {.files = services.posix,
+         .audio = audio,
+         .pool = services.workers,
+         .sharePhoto = [](std::string_view bytes) { return std::optional(std::string(bytes)); },
+         .clips = cuts,
+         .lastFolder = scratch.path()}};
+    std::optional<std::expected<void, std::string>> outcome;
+    tasks.spawn([&]() -> Task<void> {
+        outcome = co_await launched.exportChapter(accepted, stored(id), folder, scratch / "Porch stories");
+    });
+    ASSERT_TRUE(loop.runUntil([&] { return outcome.has_value(); }, 10));
+    ASSERT_TRUE(*outcome) << outcome->error();
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::is_directory(lookAlike));
+    EXPECT_TRUE(fs::is_regular_file(file));
+    EXPECT_TRUE(fs::is_symlink(linked));
+    EXPECT_EQ(StoryChapterPackage::removeLeftovers(services.posix, scratch / "missing"), 0);
+}
+
 TEST_F(StoryChapterPackageTest, ClipsAreCutSideBySideAndOneThatFailsLeavesNothing) {
     // Two clips on four workers are cut at once: each waits on a worker until the other has begun.
     ThreadPool workers{4, "app.nolt.Nolt.chapter-test"};

@@ -28,7 +28,7 @@ TEST(RecorderImportedHeader, saysWhichDeviceRecordedAndWhatTheCalendarLinkIs) {
         meeting.recorderCapture = origin;
         const std::optional<RecorderImportedHeader> header = RecorderImportedHeader::of(meeting, {}, dates);
         ASSERT_TRUE(header);
-        EXPECT_EQ(header->deviceLabel, "Recorded on Ana's recorder");
+        EXPECT_EQ(header->deviceLabel, "Recorded on \u2068Ana's recorder\u2069");
         EXPECT_EQ(header->systemImage, c.symbol);
         EXPECT_EQ(header->timingEstimated, c.estimated);
         EXPECT_EQ(header->calendarLabel, "Not linked · Choose event");

@@ -102,9 +102,9 @@ TEST(SpeakersPanel, EachVoiceIsARowWithItsColourCountsAndMenu) {
     const SpeakersPanel::Row& first = shown.rows[0];
     EXPECT_EQ(first.name, "Speaker 1");
     EXPECT_EQ(first.countText, "2 passages");
-    EXPECT_EQ(first.optionsLabel, "Options for Speaker 1");
+    EXPECT_EQ(first.optionsLabel, "Options for \u2068Speaker 1\u2069");
     EXPECT_EQ(first.nameEntry, "Name\u2026");
-    EXPECT_EQ(first.filterEntry, "Show only Speaker 1");
+    EXPECT_EQ(first.filterEntry, "Show only \u2068Speaker 1\u2069");
     EXPECT_TRUE(first.showsPencil);
     EXPECT_EQ(first.colorIndex, 0);
     EXPECT_EQ(first.mergeTargets, (std::vector<SpeakersPanel::Target>{{roster.speakers()[1].id, "Speaker 2"}}));

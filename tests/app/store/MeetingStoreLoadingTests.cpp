@@ -361,6 +361,45 @@ TEST_F(MeetingStoreLoading, aMeetingFolderWithRecordingsAndNoMeetingComesBackAsO
     EXPECT_NE(store->recoveryNotices().get()[0].find("Recovered import"), std::string::npos);
 }
 
+// An import adding recordings to a meeting killed after it named them and before the meeting
+// was saved: the next launch lists them in the meeting and says so; a hidden copy still goes, and
+// what the meeting lists already or is no recording of an import is left as it is.
+TEST_F(MeetingStoreLoading, recordingsAnImportCopiedIntoAMeetingThatDoesNotListThemAreAddedAndNamed) {
+    Meeting added = meetingAt(-10, std::string("Weekly \u202Eevil") + '\0');
+    AudioArtifact listed;
+    listed.source = AudioArtifact::Source::imported;
+    listed.relativePath = "imported-A1.m4a";
+    added.audio.push_back(listed);
+    writer.write(added);
+    const std::filesystem::path folder = root / "meetings" / added.id.text();
+    put(folder / "imported-A1.m4a", "listed");
+    put(folder / "imported-B2.m4a", std::string(4096, 'b'));
+    put(folder / "imported-C3.wav", std::string(10, 'c'));
+    put(folder / ".imported-D4.m4a.partial.m4a", "cut");
+    put(folder / "notes.txt", "not a recording");
+    std::filesystem::create_directories(folder / "imported-E5.m4a");
+
+    open();
+    const Meeting& meeting = *store->meeting(added.id);
+    ASSERT_EQ(meeting.audio.size(), 3u);
+    EXPECT_EQ(meeting.audio[1].relativePath, "imported-B2.m4a");
+    EXPECT_EQ(meeting.audio[1].byteCount, 4096);
+    EXPECT_EQ(meeting.audio[1].source, AudioArtifact::Source::imported);
+    EXPECT_EQ(meeting.audio[1].segment, 0);
+    EXPECT_EQ(meeting.audio[1].recordedAt, std::nullopt);
+    EXPECT_EQ(meeting.audio[2].relativePath, "imported-C3.wav");
+    EXPECT_FALSE(std::filesystem::exists(folder / ".imported-D4.m4a.partial.m4a"));
+    ASSERT_EQ(store->recoveryNotices().get().size(), 1u);
+    EXPECT_EQ(store->recoveryNotices().get()[0],
+              "An import was interrupted before \u201C\u2068Weekly evil\u2069\u201D listed the recordings it copied; "
+              "Nolt added them to the meeting.");
+    // Written, so the launch after it finds them listed and says nothing.
+    store.reset();
+    open();
+    EXPECT_EQ(store->meeting(added.id)->audio.size(), 3u);
+    EXPECT_TRUE(store->recoveryNotices().get().empty());
+}
+
 // A restore killed once the meetings were moved aside and before the backup's came in: the
 // launch after it opens the whole restored library, not an empty one, and says what it did.
 TEST_F(MeetingStoreLoading, aRestoreCutOffInItsSwapIsFinishedBeforeTheLibraryIsRead) {

@@ -84,7 +84,8 @@ TEST_F(ApplierTest, AppendNoteSummarisesAndUndoesOnlyWhileUntouched) {
     append.section = "action items";
     const auto change = Applier::apply(append, meeting, Timestamp(5), true);
     ASSERT_TRUE(change);
-    EXPECT_EQ(change->summary, "Added 3 lines under \u201CAction Items\u201D in \u201CLaunch\u201D.");
+    EXPECT_EQ(change->summary,
+              "Added 3 lines under \u201C\u2068Action Items\u2069\u201D in \u201C\u2068Launch\u2069\u201D.");
     const AssistantAuditLog::Entry logged = entry(append, *change);
     EXPECT_TRUE(Applier::canUndo(logged, meeting));
     Meeting edited = meeting;
@@ -102,7 +103,7 @@ TEST_F(ApplierTest, AppendNoteSummarisesAndUndoesOnlyWhileUntouched) {
     append.section.reset();
     append.markdown = "single";
     EXPECT_EQ(Applier::apply(append, meeting, Timestamp(5), true)->summary,
-              "Added 1 line at the end of the notes of \u201CLaunch\u201D.");
+              "Added 1 line at the end of the notes of \u201C\u2068Launch\u2069\u201D.");
 }
 
 TEST_F(ApplierTest, ConfirmationsAreRecordedAsTheAssistantsAndRefusedWhenTheyCannotHold) {
@@ -112,7 +113,9 @@ TEST_F(ApplierTest, ConfirmationsAreRecordedAsTheAssistantsAndRefusedWhenTheyCan
     confirm.passageID = meeting.transcriptSegments[0].id;
     const auto change = Applier::apply(confirm, meeting, Timestamp(9), true);
     ASSERT_TRUE(change) << change.error().reason;
-    EXPECT_EQ(change->summary, "Confirmed \u201CShip in May.\u201D with the passage at 00:42 in \u201CLaunch\u201D.");
+    EXPECT_EQ(
+        change->summary,
+        "Confirmed \u201C\u2068Ship in May.\u2069\u201D with the passage at 00:42 in \u201C\u2068Launch\u2069\u201D.");
     ASSERT_EQ(meeting.evidenceLinks.size(), 1u);
     const EvidenceLink& link = meeting.evidenceLinks[0];
     EXPECT_EQ(change->newValue, link.id.text());
@@ -139,11 +142,11 @@ TEST_F(ApplierTest, ConfirmationsAreRecordedAsTheAssistantsAndRefusedWhenTheyCan
     };
     const std::vector<Case> cases = {
         {"unknown key", [](auto& r, auto&) { r.claimKey = "nope"; }, nullptr,
-         "No statement with claim_key \u201Cnope\u201D in \u201CLaunch\u201D. Read the meeting again for current keys."},
+         "No statement with claim_key \u201C\u2068nope\u2069\u201D in \u201C\u2068Launch\u2069\u201D. Read the meeting again for current keys."},
         {"flagged", [this](auto& r, auto&) { r.claimKey = claimKey(1); }, nullptr,
          "A person marked that statement as not supported by the recording; it stays that way."},
         {"no passage", [](auto& r, auto&) { r.passageID = *UUID::parse("11111111-2222-3333-4444-555555555555"); },
-         nullptr, "No passage 11111111-2222-3333-4444-555555555555 in \u201CLaunch\u201D."},
+         nullptr, "No passage 11111111-2222-3333-4444-555555555555 in \u201C\u2068Launch\u2069\u201D."},
         {"recording removed", [](auto&, auto& m) { m.audio[0].removedAt = Timestamp(3); }, nullptr,
          "That passage's recording is no longer saved, so nothing can be confirmed against it."},
         {"not playable", [](auto&, auto&) {}, [](const TranscriptSegment&) { return false; },
@@ -168,11 +171,13 @@ TEST_F(ApplierTest, TermsTagsAndTitlesUndoOnlyTheirOwnChange) {
     AssistantRequest term = request(Kind::addTerm);
     term.term = "Noel";
     EXPECT_EQ(Applier::apply(term, meeting, Timestamp(1), true)->summary,
-              "Nothing to note in \u201CLaunch\u201D without a replacement.");
+              "Nothing to note in \u201C\u2068Launch\u2069\u201D without a replacement.");
     term.replacement = "Nolt";
     const auto noted = Applier::apply(term, meeting, Timestamp(1), true);
     ASSERT_TRUE(noted);
-    EXPECT_EQ(noted->summary, "Noted that \u201CNoel\u201D means \u201CNolt\u201D in \u201CLaunch\u201D.");
+    EXPECT_EQ(
+        noted->summary,
+        "Noted that \u201C\u2068Noel\u2069\u201D means \u201C\u2068Nolt\u2069\u201D in \u201C\u2068Launch\u2069\u201D.");
     EXPECT_FALSE(Applier::apply(term, meeting, Timestamp(1), true));
     MeetingTermNote own = meeting.termNotes[0];
     own.id = UUID::random();
@@ -186,11 +191,11 @@ TEST_F(ApplierTest, TermsTagsAndTitlesUndoOnlyTheirOwnChange) {
     AssistantRequest tag = request(Kind::addTag);
     tag.tag = "Launch";
     EXPECT_EQ(Applier::apply(tag, meeting, Timestamp(1), true).error().reason,
-              "\u201CLaunch\u201D already has the tag \u201CLaunch\u201D.");
+              "\u201C\u2068Launch\u2069\u201D already has the tag \u201C\u2068Launch\u2069\u201D.");
     tag.tag = " Beta ";
     const auto tagged = Applier::apply(tag, meeting, Timestamp(1), true);
     ASSERT_TRUE(tagged);
-    EXPECT_EQ(tagged->summary, "Tagged \u201CLaunch\u201D with \u201CBeta\u201D.");
+    EXPECT_EQ(tagged->summary, "Tagged \u201C\u2068Launch\u2069\u201D with \u201C\u2068Beta\u2069\u201D.");
     EXPECT_EQ(tagged->newValue, "Beta");
     EXPECT_EQ(meeting.tags(), (std::vector<std::string>{"launch", "Beta"}));
     EXPECT_TRUE(Applier::undo(entry(tag, *tagged), meeting));
@@ -199,10 +204,10 @@ TEST_F(ApplierTest, TermsTagsAndTitlesUndoOnlyTheirOwnChange) {
     AssistantRequest title = request(Kind::setTitle);
     title.title = " Launch ";
     EXPECT_EQ(Applier::apply(title, meeting, Timestamp(1), true).error().reason,
-              "The meeting is already titled \u201CLaunch\u201D.");
+              "The meeting is already titled \u201C\u2068Launch\u2069\u201D.");
     title.title = "Beta launch";
     const auto renamed = Applier::apply(title, meeting, Timestamp(1), true);
-    EXPECT_EQ(renamed->summary, "Renamed \u201CLaunch\u201D to \u201CBeta launch\u201D.");
+    EXPECT_EQ(renamed->summary, "Renamed \u201C\u2068Launch\u2069\u201D to \u201C\u2068Beta launch\u2069\u201D.");
     meeting.title = "Renamed again";
     EXPECT_FALSE(Applier::undo(entry(title, *renamed), meeting));
     AssistantAuditLog::Entry rejected = entry(title, *renamed);
@@ -268,7 +273,7 @@ TEST_F(ApplierTest, ChecksRunInOrder) {
     elsewhere.meetingID = meeting.id;
     EXPECT_EQ(Applier::apply(elsewhere, meeting, Timestamp(1), false).error().reason, Applier::kChangesOffReason);
     EXPECT_EQ(Applier::apply(elsewhere, meeting, Timestamp(1), true).error().reason,
-              "The meeting is already titled \u201CLaunch\u201D.");
+              "The meeting is already titled \u201C\u2068Launch\u2069\u201D.");
     SyncedPreferences settings;
     EXPECT_EQ(Applier::apply(elsewhere, settings, false).error().reason,
               "set_title changes a meeting, not the settings.");
@@ -299,11 +304,12 @@ TEST_F(ApplierTest, VocabularyTakesRightSpellingsUpToItsLimit) {
         settings.vocabulary.push_back("word" + std::to_string(i));
     }
     settings.vocabulary.push_back("NOLT\u0301");
-    EXPECT_EQ(Applier::apply(term, settings, true)->summary, "\u201CNolt\u201D is already in the vocabulary.");
+    EXPECT_EQ(Applier::apply(term, settings, true)->summary,
+              "\u201C\u2068Nolt\u2069\u201D is already in the vocabulary.");
     settings.vocabulary.pop_back();
     const auto added = Applier::apply(term, settings, true);
     ASSERT_TRUE(added);
-    EXPECT_EQ(added->summary, "Remembered the spelling \u201CNolt\u201D for future transcripts.");
+    EXPECT_EQ(added->summary, "Remembered the spelling \u201C\u2068Nolt\u2069\u201D for future transcripts.");
     term.replacement = "Other";
     EXPECT_EQ(Applier::apply(term, settings, true).error().reason,
               "The vocabulary is full (100 entries). Remove some in Settings \u2192 Recording first.");

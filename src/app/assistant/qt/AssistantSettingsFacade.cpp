@@ -3,14 +3,16 @@
 #include "app/assistant/AssistantRequestService.h"
 #include "app/assistant/qt/AssistantSetupFacade.h"
 #include "core/text/DateFormatter.h"
+#include "core/text/OutsideText.h"
 
 namespace nolt {
 
 namespace {
 
 QString detailLine(const AssistantAuditLog::Entry& entry, bool undone) {
-    QStringList parts{entry.agent ? QString::fromStdString(*entry.agent) : QStringLiteral("An assistant"),
-                      QString::fromStdString(DateFormatter::forUse(DateFormatter::Use::dayAndTime).format(entry.at))};
+    QStringList parts{
+        entry.agent ? QString::fromStdString(OutsideText::isolated(*entry.agent)) : QStringLiteral("An assistant"),
+        QString::fromStdString(DateFormatter::forUse(DateFormatter::Use::dayAndTime).format(entry.at))};
     if (entry.status == AssistantAuditLog::Entry::Status::rejected) {
         parts << QStringLiteral("not applied");
     } else if (undone) {

@@ -5,6 +5,7 @@
 // Threads: the main thread. Everything in Needs must outlive the parts.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,9 @@ public:
         Desktop& desktop;
         // The meeting whose chapters the window shows; none closes the sheet.
         Published<std::optional<UUID>>& shown;
+        // Where the file panel last took a chapter's export: a killed export's leftovers there
+        // are removed before the next one.
+        std::filesystem::path lastFolder;
     };
 
     explicit StoryChaptersParts(Needs needs);

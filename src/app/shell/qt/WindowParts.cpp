@@ -19,6 +19,8 @@
 #include "app/importcenter/qt/ImportCenterParts.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/people/qt/PeopleParts.h"
+#include "app/base/FilePanels.h"
+#include "app/playback/StoryChaptersSheet.h"
 #include "app/playback/qt/StoryChaptersParts.h"
 #include "app/shell/AppServices.h"
 #include "app/speakers/qt/SpeakerReviewWindowsFacade.h"
@@ -64,6 +66,12 @@ std::string_view sheetSubsystem(WindowSheet sheet) {
         case WindowSheet::recordingRecovery: return "guards/";
     }
     return "";
+}
+
+// Where the file panel last took a chapter's export.
+std::filesystem::path lastChapterFolder(const WindowParts::Platform& platform) {
+    return platform.defaults.get<std::string>(FilePanels::lastFolderKey(StoryChaptersSheet::exportPurpose))
+        .value_or("");
 }
 
 }  // namespace
@@ -192,16 +200,18 @@ void WindowParts::makeAreaParts(AppServices& services, const Platform& platform)
                                                                .history = window,
                                                                .showingHistory = state_.showingProjectHistory,
                                                                .locale = Locales::current()});
-    storyChapters_ = std::make_unique<StoryChaptersParts>(StoryChaptersParts::Needs{.loop = platform.loop,
-                                                                                    .workers = services.workers(),
-                                                                                    .files = platform.files,
-                                                                                    .audio = services.audioFiles(),
-                                                                                    .store = store,
-                                                                                    .clips = *clips_,
-                                                                                    .savedAudio = parts_->savedAudio,
-                                                                                    .panels = panels_,
-                                                                                    .desktop = desktop_,
-                                                                                    .shown = state_.chapterMeetingID});
+    storyChapters_ =
+        std::make_unique<StoryChaptersParts>(StoryChaptersParts::Needs{.loop = platform.loop,
+                                                                       .workers = services.workers(),
+                                                                       .files = platform.files,
+                                                                       .audio = services.audioFiles(),
+                                                                       .store = store,
+                                                                       .clips = *clips_,
+                                                                       .savedAudio = parts_->savedAudio,
+                                                                       .panels = panels_,
+                                                                       .desktop = desktop_,
+                                                                       .shown = state_.chapterMeetingID,
+                                                                       .lastFolder = lastChapterFolder(platform)});
     followUps_ =
         std::make_unique<FollowUpsParts>(FollowUpsParts::Services{.loop = platform.loop,
                                                                   .workers = services.workers(),

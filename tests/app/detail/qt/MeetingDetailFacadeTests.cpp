@@ -95,7 +95,7 @@ private slots:
         detail().setSpeakerFilter(you);
         settle();
         QCOMPARE(passageTexts().size(), 3);
-        QCOMPARE(detail().transcript().filter, QStringLiteral("Showing You"));
+        QCOMPARE(detail().transcript().filter, QStringLiteral("Showing \u2068You\u2069"));
         detail().showAllSpeakers();
         settle();
         QCOMPARE(detail().speakerFilter(), QString());

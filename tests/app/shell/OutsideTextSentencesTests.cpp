@@ -1,0 +1,110 @@
+// The sentences that put a title or a name from outside Nolt into a text a person reads, one row
+// each: a title that reverses what follows it (U+202E) and cuts what a screen reader reads (NUL)
+// shows in each as itself, cleaned and isolated; and a title stored before imports cleaned
+// titles is shown cleaned in the list.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/audioimport/TranscriptSidecar.h"
+#include "app/exports/ExportAlert.h"
+#include "app/nudges/NudgeTexts.h"
+#include "app/recorder/RecorderImportedHeader.h"
+#include "app/recorder/RecordingTitlePresentation.h"
+#include "core/assistant/AssistantRequestApplier.h"
+#include "core/storage/StorageNotices.h"
+#include "segments/ImportError.h"
+
+namespace nolt {
+namespace {
+
+const std::string kHostile = std::string("Q3 \u202Eplan") + '\0' + "x";
+const std::string kShown = "\u2068Q3 planx\u2069";
+
+Meeting meetingTitled(const std::string& title) {
+    Meeting meeting(Timestamp::fromUnixSeconds(1'780'000'000));
+    meeting.title = title;
+    return meeting;
+}
+
+CalendarEvent eventTitled(const std::string& title) {
+    return CalendarEvent{.id = "event",
+                         .provider = CalendarProviderKind::google,
+                         .accountID = "me",
+                         .title = title,
+                         .start = Timestamp::fromUnixSeconds(1'780'000'000),
+                         .end = Timestamp::fromUnixSeconds(1'780'001'800)};
+}
+
+std::string assistantSummary(const AssistantRequest& request, Meeting meeting) {
+    meeting.id = *request.meetingID;
+    auto change = AssistantRequestApplier::apply(request, meeting, Timestamp::fromUnixSeconds(1'780'000'000), true);
+    return change ? change->summary : change.error().reason;
+}
+
+RecorderImportedHeader recorderHeader(const std::string& device, const std::string& event) {
+    Meeting meeting = meetingTitled("Standup");
+    RecorderCaptureOrigin origin;
+    origin.deviceKind = "phone";
+    origin.deviceName = device;
+    meeting.recorderCapture = origin;
+    const DateFormatter dates{"en_US", DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
+                              TimeZone::utc()};
+    return *RecorderImportedHeader::of(meeting, {eventTitled(event)}, dates);
+}
+
+TEST(OutsideTextSentences, everySentenceShowsAnOutsideTitleCleanedAndIsolated) {
+    const UUID id = UUID::random();
+    const Timestamp at = Timestamp::fromUnixSeconds(1'780'000'000);
+    struct Row {
+        const char* sentence;
+        std::function<std::string(const std::string&)> built;
+    };
+    const std::vector<Row> rows{
+        {"an import finished at launch", [](const std::string& t) { return StorageNotices::importFinished(t); }},
+        {"an import given back at launch", [](const std::string& t) { return StorageNotices::importRecovered(t); }},
+        {"recordings taken into their meeting", [](const std::string& t) { return StorageNotices::importAdded(t, 2); }},
+        {"a notice about a meeting",
+         [](const std::string& t) { return StorageNotices::aboutMeeting(t, "meetings/X", "Nolt restored it."); }},
+        {"an assistant's tag of a meeting",
+         [&](const std::string& t) {
+             return assistantSummary(AssistantRequest::addTag("plan", id, "Claude", UUID::random(), at),
+                                     meetingTitled(t));
+         }},
+        {"an assistant's new title",
+         [&](const std::string& t) {
+             return assistantSummary(AssistantRequest::setTitle("Renamed", id, "Claude", UUID::random(), at),
+                                     meetingTitled(t));
+         }},
+        {"a call's nudge",
+         [](const std::string& t) { return NudgeTexts::callBody(CallNudge{.call = {}, .event = eventTitled(t)}); }},
+        {"a meeting starting", [](const std::string& t) { return NudgeTexts::startTitle(eventTitled(t)); }},
+        {"a meeting maybe over", [](const std::string& t) { return NudgeTexts::followUpTitle(eventTitled(t)); }},
+        {"a recorder's device", [](const std::string& t) { return recorderHeader(t, "Standup").deviceLabel; }},
+        {"a calendar event to link", [](const std::string& t) { return recorderHeader("Phone", t).events[0].title; }},
+        {"an export's alert", [](const std::string& t) { return ExportAlert::quoted(t); }},
+        {"an imported file without audio", [](const std::string& t) { return ImportError::noAudio(t).message(); }},
+        {"an imported file that cannot be read",
+         [](const std::string& t) { return ImportError::unreadable(t).message(); }},
+        {"a provided transcript without text",
+         [](const std::string& t) {
+             using TranscriptSidecar::SidecarError;
+             return SidecarError{.kind = SidecarError::Kind::empty, .name = t}.message();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.sentence);
+        const std::string sentence = row.built(kHostile);
+        EXPECT_NE(sentence.find(kShown), std::string::npos) << sentence;
+        EXPECT_EQ(sentence.find("\u202E"), std::string::npos) << sentence;
+        EXPECT_EQ(sentence.find('\0'), std::string::npos) << sentence;
+    }
+}
+
+TEST(OutsideTextSentences, aTitleStoredWithControlsIsShownCleaned) {
+    EXPECT_EQ(RecordingTitlePresentation::displayTitle(meetingTitled(kHostile)), "Q3 planx");
+    EXPECT_EQ(RecordingTitlePresentation::displayTitle(meetingTitled("Standup")), "Standup");
+}
+
+}  // namespace
+}  // namespace nolt
