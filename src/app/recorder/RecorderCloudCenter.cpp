@@ -1,7 +1,8 @@
 #include "app/recorder/RecorderCloudCenter.h"
 
+#include "app/recorder/CaptureInbox.h"
+
 #include "core/async/Awaitables.h"
-#include "core/base/SHA256.h"
 #include "handoff/CloudHandoff.h"
 #include "handoff/CloudHandoffKeys.h"
 #include "handoff/CloudHandoffLocation.h"
@@ -22,8 +23,7 @@ RecorderCloudCenter::RecorderCloudCenter(Services services)
 RecorderCloudCenter::~RecorderCloudCenter() = default;
 
 std::filesystem::path RecorderCloudCenter::inboxFolder(const std::filesystem::path& libraryRoot) {
-    const std::string digest = SHA256::hexDigest(libraryRoot.string());
-    return libraryRoot.parent_path() / (".nolt-cloud-inbox-" + digest.substr(0, 24));
+    return CaptureInbox::folder(libraryRoot, "cloud");
 }
 
 std::optional<std::filesystem::path> RecorderCloudCenter::folder() const {

@@ -1,11 +1,13 @@
 #include "app/recorder/RecorderDevicesCenter.h"
 
+#include "app/recorder/CaptureInbox.h"
+
 #include <algorithm>
 #include <utility>
 
 #include "app/recorder/RecorderListenerThread.h"
 #include "core/async/Awaitables.h"
-#include "core/base/SHA256.h"
+#include "core/base/HMACSHA256.h"
 #include "handoff/CloudHandoffKeys.h"
 #include "handoff/CloudKeyMessage.h"
 #include "handoff/LocalCaptureClient.h"
@@ -56,8 +58,7 @@ RecorderDevicesCenter::RecorderDevicesCenter(Services services)
 }
 
 std::filesystem::path RecorderDevicesCenter::inboxFolder(const std::filesystem::path& libraryRoot) {
-    const std::string digest = SHA256::hexDigest(libraryRoot.string());
-    return libraryRoot.parent_path() / (".nolt-device-inbox-" + digest.substr(0, 24));
+    return CaptureInbox::folder(libraryRoot, "device");
 }
 
 RecorderDevicesCenter::~RecorderDevicesCenter() {
