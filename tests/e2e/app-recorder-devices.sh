@@ -71,8 +71,9 @@ a11y activate "Settings"
 keys Escape
 wait_gone "Pair a recorder"
 # The meeting is titled by the recorder's kind and the time it recorded, and opened with its
-# device line, its photo and its marker.
-wait_for_names "From devices, 1 meeting" "Recorded on ⁨Test recorder⁩" "Photo 00:00.jpg" "Decision · 00:04"
+# device line, its photo and its marker (the marker lies below the notes column's fold).
+wait_for_names "From devices, 1 meeting" "Recorded on ⁨Test recorder⁩" "Photo 00:00.jpg"
+wait_for_names "Decision · 00:04" --hidden
 press "From devices, 1 meeting"
 wait_for_name_starting "Phone · "
 screenshot recorder-devices-delivered.png

@@ -79,7 +79,7 @@ sheet_fits() {
 settings_sheet() {
   settings_tab "$1"
   wait_for_settings_tab "$1"
-  press "$3" --hidden
+  press "$3" --hidden ${6:+--nth "$6"}
   sheet_fits "$2" Settings "$4" "${5:-}"
 }
 # What tesseract reads of the inside of the object of the role $1 named $2 (its frame and $3
@@ -249,7 +249,8 @@ for tab in "Setup" "Recording" "Templates" "AI & cost" "Calendar" "Devices" "Pri
 done
 
 # The sheets the tabs open.
-settings_sheet "Setup" recording-check "Review devices and test audio" "Set up recording" dialog
+# The Recording tab holds a button of the same name too: the Setup tab's is the first.
+settings_sheet "Setup" recording-check "Review devices and test audio" "Set up recording" dialog 1
 settings_sheet "Templates" templates "Browse starter templates…" "Find a starting point"
 settings_sheet "AI & cost" ollama "Set up Ollama and download a model" "Set up local AI"
 settings_sheet "Storage" storage "Manage storage…" "Storage" dialog
