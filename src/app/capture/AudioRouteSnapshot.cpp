@@ -1,5 +1,7 @@
 #include "app/capture/AudioRouteSnapshot.h"
 
+#include "core/text/OutsideText.h"
+
 #include "core/text/TextFolding.h"
 
 namespace nolt {
@@ -38,8 +40,8 @@ std::string AudioRouteSnapshot::routeAdvice() const {
     if (mentionsAirPods(input))
         return "Your headset is selected for input and output. Speak into it and play call audio during the "
                "saved-audio check.";
-    return "Sound is going to " + output->name + ", but Nolt's input is " +
-           (input ? input->name : std::string("No input selected")) +
+    return "Sound is going to " + OutsideText::isolated(output->name) + ", but Nolt's input is " +
+           (input ? OutsideText::isolated(input->name) : std::string("No input selected")) +
            ". This may be intentional. Speak into the microphone you expect to use, then play back the saved mic "
            "check.";
 }

@@ -76,7 +76,8 @@ MeetingHeader MeetingHeader::of(const Meeting& meeting, const MeetingActivity& a
     header.transcriptToggle = inputs.showTranscript ? "Hide transcript" : "Show transcript";
     header.folderLabel = inputs.folder ? inputs.folder->name : std::string("Unfiled");
     header.folderSymbol = inputs.folder ? "folder" : "tray";
-    header.folderAccessibleName = "Folder: " + header.folderLabel;
+    header.folderAccessibleName =
+        "Folder: " + (inputs.folder ? OutsideText::isolated(inputs.folder->name) : header.folderLabel);
     header.folderItems = inputs.folderItems;
     for (const std::string& tag : meeting.tags()) {
         header.tags.push_back({tag, "Remove tag \u201C" + OutsideText::isolated(tag) + "\u201D",

@@ -1,5 +1,7 @@
 #include "app/library/FolderPrompts.h"
 
+#include "core/text/OutsideText.h"
+
 #include "app/store/LibrarySidebar.h"
 
 namespace nolt {
@@ -21,7 +23,7 @@ void FolderPrompts::openDelete(const MeetingFolder& folder) { state_.folderToDel
 std::string FolderPrompts::title() const {
     const std::optional<MainWindowState::FolderPrompt>& prompt = state_.folderPrompt.get();
     if (prompt && prompt->kind == MainWindowState::FolderPrompt::Kind::rename && prompt->folder) {
-        return "Rename “" + prompt->folder->name + "”";
+        return "Rename “" + OutsideText::isolated(prompt->folder->name) + "”";
     }
     return "New folder";
 }
@@ -59,7 +61,7 @@ void FolderPrompts::commit() {
 
 std::string FolderPrompts::deleteTitle() const {
     const std::optional<MeetingFolder>& folder = state_.folderToDelete.get();
-    return folder ? "Delete the folder “" + folder->name + "”?" : std::string();
+    return folder ? "Delete the folder “" + OutsideText::isolated(folder->name) + "”?" : std::string();
 }
 
 std::string FolderPrompts::deleteMessage() const {

@@ -1,5 +1,7 @@
 #include "app/people/ProjectHistorySheet.h"
 
+#include "core/text/OutsideText.h"
+
 #include <algorithm>
 
 #include "app/people/SavedAudioTest.h"
@@ -153,7 +155,8 @@ std::vector<ProjectHistorySheet::ScopeChoice> ProjectHistorySheet::scopeChoices(
     std::vector<ScopeChoice> choices{{"Choose a folder or tag", std::nullopt}};
     if (linkedScope_) choices.push_back({"Linked conversations", linkedScope_});
     for (const MeetingFolder& folder : services_.store.folders().get().live()) {
-        choices.push_back({"Folder: " + folder.name, ProjectHistory::Scope{ProjectHistory::Scope::Folder{folder.id}}});
+        choices.push_back({"Folder: " + OutsideText::isolated(folder.name),
+                           ProjectHistory::Scope{ProjectHistory::Scope::Folder{folder.id}}});
     }
     const LibrarySidebar sidebar(services_.store.meetings().get(), services_.store.folders().get());
     for (const LibrarySidebar::TagCount& tag : sidebar.tagCounts(SidebarFolderFilter::all())) {

@@ -1,5 +1,7 @@
 #include "app/playback/StoryChaptersSheet.h"
 
+#include "core/text/OutsideText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -377,7 +379,9 @@ Task<void> StoryChaptersSheet::runExport(UUID meetingID, StoryChapter chapter) {
         s.exporting.reset();
         if (!written) s.error = written.error();
         // The file manager may open behind the window, or not at all: the sheet says it too.
-        if (written) s.exported = "Exported \u201C" + chapter.title + "\u201D to " + destination->string() + ".";
+        if (written)
+            s.exported = "Exported \u201C" + OutsideText::isolated(chapter.title) + "\u201D to " +
+                         OutsideText::isolated(destination->string()) + ".";
     });
 }
 

@@ -1,5 +1,7 @@
 #include "app/store/MeetingSearch.h"
 
+#include "core/text/OutsideText.h"
+
 #include "app/store/MeetingSearchDocument.h"
 
 #include "core/base/ByteFinder.h"
@@ -170,7 +172,7 @@ std::string filterExcerpt(const Meeting& meeting, const FolderDirectory& folders
     std::vector<std::string> parts;
     if (meeting.folderID) {
         if (std::optional<MeetingFolder> folder = folders.folder(*meeting.folderID))
-            parts.push_back("Folder: " + folder->name);
+            parts.push_back("Folder: " + OutsideText::isolated(folder->name));
     }
     if (!meeting.tags().empty()) {
         std::string joined;

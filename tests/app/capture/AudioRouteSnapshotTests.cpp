@@ -23,10 +23,10 @@ TEST(AudioRouteSnapshot, devicesIdentityAndAdvice) {
     const Case cases[] = {
         {{{"", "Mic"}, {"bt.sink", "Anna's AirPods"}},
          false,
-         "Sound is going to Anna's AirPods" + airPodsOut + "No input selected" + airPodsTail},
+         "Sound is going to \u2068Anna's AirPods\u2069" + airPodsOut + "No input selected" + airPodsTail},
         {{{"alsa.mic", "Built-in Microphone"}, {"bt.sink", "AirPods Pro"}},
          true,
-         "Sound is going to AirPods Pro" + airPodsOut + "Built-in Microphone" + airPodsTail},
+         "Sound is going to \u2068AirPods Pro\u2069" + airPodsOut + "\u2068Built-in Microphone\u2069" + airPodsTail},
         {{{"bt.source", "AIRPODS input"}, {"bt.sink", "my airpods"}},
          true,
          "Your headset is selected for input and output. Speak into it and play call audio during the saved-audio "

@@ -222,7 +222,7 @@ TEST_F(DetailPartsTest, theHeaderFilesAndTagsTheMeeting) {
     header = view(id).header;
     EXPECT_EQ(header.folderLabel, "Design");
     EXPECT_EQ(header.folderSymbol, "folder");
-    EXPECT_EQ(header.folderAccessibleName, "Folder: Design");
+    EXPECT_EQ(header.folderAccessibleName, "Folder: \u2068Design\u2069");
     EXPECT_TRUE(header.folderItems[1].checked);
     // "New folder…" is the window's: the folder prompt files the meeting in what it creates.
     EXPECT_FALSE(MeetingHeaderEdits::fileAs(*store, id, header.folderItems[2]));

@@ -292,7 +292,7 @@ TEST_F(SidebarTest, ANewFolderFromAMeetingFilesItAndRenamingKeepsTheName) {
     EXPECT_EQ(state.folderFilter.get(), SidebarFolderFilter::all());
 
     folders.openRename(made);
-    EXPECT_EQ(folders.title(), "Rename “Clients”");
+    EXPECT_EQ(folders.title(), "Rename “\u2068Clients\u2069”");
     EXPECT_EQ(folders.commitTitle(), "Rename");
     EXPECT_EQ(state.folderName.get(), "Clients");
     state.folderName.set("Customers");
@@ -304,7 +304,7 @@ TEST_F(SidebarTest, DeletingAFolderLeavesItsMeetingsUnfiledWithTheRightMessage) 
     const UUID folder = folderNamed("Team");
     FolderPrompts folders = prompts();
     folders.openDelete(*store->folders().get().folder(folder));
-    EXPECT_EQ(folders.deleteTitle(), "Delete the folder “Team”?");
+    EXPECT_EQ(folders.deleteTitle(), "Delete the folder “\u2068Team\u2069”?");
     EXPECT_EQ(folders.deleteMessage(), "The folder is empty. No meeting is deleted.");
     const UUID first = add("One", 1, [&](Meeting& m) { m.folderID = folder; });
     EXPECT_EQ(folders.deleteMessage(), "Its 1 meeting stays in the library, unfiled. No meeting is deleted.");

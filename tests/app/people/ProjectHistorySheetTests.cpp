@@ -67,7 +67,7 @@ TEST_F(ProjectHistorySheetTest, LoadsTheScopeAfterThePauseAndOffersLinkedConvers
 
     const std::optional<MeetingFolder> folder = store->createFolder("Launch");
     ASSERT_TRUE(folder);
-    EXPECT_EQ(labels().back(), "Folder: Launch");
+    EXPECT_EQ(labels().back(), "Folder: \u2068Launch\u2069");
     sheet->setScope(ProjectHistory::Scope{ProjectHistory::Scope::Folder{folder->id}});
     loaded();
     EXPECT_EQ(sheet->footer(), "0 shown \u00B7 0 notes in scope");

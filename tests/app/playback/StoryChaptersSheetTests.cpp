@@ -168,7 +168,8 @@ TEST_F(StoryChaptersSheetTest, AFinishedExportSaysWhereTheFolderWent) {
     made->exportChapter(stored(id).storyChapters[0].id);
     ASSERT_TRUE(loop.runUntil([&] { return !made->state.get().exporting && fs::exists(destination); }, 10));
     EXPECT_FALSE(made->state.get().error) << *made->state.get().error;
-    EXPECT_EQ(made->state.get().exported, "Exported \u201CPorch\u201D to " + destination.string() + ".");
+    EXPECT_EQ(made->state.get().exported,
+              "Exported \u201C\u2068Porch\u2069\u201D to \u2068" + destination.string() + "\u2069.");
     EXPECT_EQ(desktop.revealed, std::vector<fs::path>{destination});
     EXPECT_NE(test::readFile(destination / "chapter.md").find("00:10\u201300:15 in Microphone"), std::string::npos);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/audioimport/TranscriptSidecar.h"
+#include "app/capture/AudioRouteSnapshot.h"
 #include "app/exports/ExportAlert.h"
 #include "app/nudges/NudgeTexts.h"
 #include "app/recorder/RecorderImportedHeader.h"
@@ -83,6 +84,10 @@ TEST(OutsideTextSentences, everySentenceShowsAnOutsideTitleCleanedAndIsolated) {
         {"a recorder's device", [](const std::string& t) { return recorderHeader(t, "Standup").deviceLabel; }},
         {"a calendar event to link", [](const std::string& t) { return recorderHeader("Phone", t).events[0].title; }},
         {"an export's alert", [](const std::string& t) { return ExportAlert::quoted(t); }},
+        {"a sound server's device in the route's advice",
+         [](const std::string& t) {
+             return AudioRouteSnapshot::of({{"mic", t}, {"bt.sink", "AirPods"}}).routeAdvice();
+         }},
         {"an imported file without audio", [](const std::string& t) { return ImportError::noAudio(t).message(); }},
         {"an imported file that cannot be read",
          [](const std::string& t) { return ImportError::unreadable(t).message(); }},

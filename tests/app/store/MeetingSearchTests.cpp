@@ -157,7 +157,7 @@ TEST(MeetingSearch, filtersAndQueriesWithoutWords) {
     } cases[] = {
         {"?!", {}, nullptr, nullptr},
         {"tag:CAFE ?!", {"Loose", "Filed"}, "Tags", "cafe, other"},
-        {"folder:work", {"Filed"}, "Folder", "Folder: Work · Café"},
+        {"folder:work", {"Filed"}, "Folder", "Folder: \u2068Work\u2069 · Café"},
         {"folder:Nowhere filed", {}, nullptr, nullptr},
         {"   ", {}, nullptr, nullptr},
     };
