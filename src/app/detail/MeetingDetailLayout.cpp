@@ -71,6 +71,7 @@ MeetingDetailLayout MeetingDetailLayout::of(const Meeting& meeting, const Meetin
         layout.receiptEndedAt = run.endedAt;
     }
 
+    layout.footerSymbol = inputs.saveFailure ? unsavedSymbol : savedSymbol;
     layout.footer.push_back(std::string(inputs.saveFailure ? UnsavedMeetingText::label : savedHere));
     layout.footer.push_back(recordingCountText(inputs.recordingCount));
     if (meeting.lastModel) {

@@ -51,6 +51,8 @@ struct MeetingDetailLayout {
     };
 
     static constexpr std::string_view savedHere = "Saved on this computer";
+    static constexpr std::string_view savedSymbol = "checkmark.shield";
+    static constexpr std::string_view unsavedSymbol = "exclamationmark.triangle.fill";
 
     bool statusBarOnTop = false;
     double bandCap = 200;
@@ -71,7 +73,8 @@ struct MeetingDetailLayout {
     std::optional<CaptureReceipt> receipt;
     std::string receiptKey;
     std::optional<Timestamp> receiptEndedAt;
-    // The footer, left to right.
+    // The footer, left to right, after the symbol of its first text (saved or not).
+    std::string_view footerSymbol;
     std::vector<std::string> footer;
 
     static MeetingDetailLayout of(const Meeting& meeting, const MeetingActivity& activity, const Inputs& inputs);

@@ -90,6 +90,7 @@ struct TranscriptPane {
     std::optional<std::string> importNote;
     std::optional<ClaimBanner> claimBanner;
     std::optional<std::string> silenceGuidance;
+    static constexpr std::string_view silenceSymbol = "waveform.slash";
     // The guidance is expected quiet (another device) rather than a caution.
     bool silenceExpected = false;
     std::vector<Recording> recordings;

@@ -152,8 +152,9 @@ TEST(MeetingDetailLayout, aMeetingWhoseLastWriteFailedIsMarkedNotSavedWithWhy) {
         std::optional<StorageError> failure;
         std::optional<std::string> mark;
         std::string footerStart;
+        std::string_view footerSymbol = "exclamationmark.triangle.fill";
     } cases[] = {
-        {"saved", std::nullopt, std::nullopt, "Saved on this computer"},
+        {"saved", std::nullopt, std::nullopt, "Saved on this computer", "checkmark.shield"},
         {"disk full", fileError(ENOSPC), "Not saved \u2014 the disk is full. Nolt will try again.", "Not saved"},
         {"read-only", fileError(EROFS),
          "Not saved \u2014 Nolt may not write to the library folder. Nolt will try again.", "Not saved"},
@@ -170,6 +171,7 @@ TEST(MeetingDetailLayout, aMeetingWhoseLastWriteFailedIsMarkedNotSavedWithWhy) {
         EXPECT_EQ(layout.unsaved, c.mark);
         ASSERT_FALSE(layout.footer.empty());
         EXPECT_EQ(layout.footer.front(), c.footerStart);
+        EXPECT_EQ(layout.footerSymbol, c.footerSymbol);
     }
 }
 

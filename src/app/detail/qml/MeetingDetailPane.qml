@@ -170,6 +170,15 @@ Item {
         Row {
             objectName: "footer"
             spacing: 6
+            // Drawn beside the saved mark; the mark's text says the same to a screen reader.
+            Label {
+                objectName: "footerSymbol"
+                textFormat: Text.PlainText
+                text: pane.layoutInfo.footerSymbol
+                font.pixelSize: DetailTheme.captionSize
+                color: DetailTheme.secondaryText
+                Accessible.ignored: true
+            }
             Repeater {
                 model: pane.layoutInfo.footer
                 delegate: Label {

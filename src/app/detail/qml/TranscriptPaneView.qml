@@ -184,10 +184,38 @@ ColumnLayout {
         NoteLine { text: column.info.otherDeviceNote; width: blocks.rowWidth }
         NoteLine { text: column.info.showsLanguage ? column.info.lastTranscribed : ""; width: blocks.rowWidth }
         NoteLine { text: column.info.importNote; width: blocks.rowWidth }
-        NoteLine {
+        // Silence another device's recording explains is grey; a silent track here is orange.
+        Rectangle {
+            id: silenceBox
+            objectName: "silenceGuidance"
+            visible: column.info.silenceGuidance !== ""
             width: blocks.rowWidth
-            text: column.info.silenceGuidance
-            color: column.info.silenceExpected ? DetailTheme.secondaryText : DetailTheme.caution
+            implicitHeight: silenceRow.implicitHeight + 18
+            radius: 8
+            readonly property color tint: column.info.silenceExpected ? DetailTheme.secondaryText : DetailTheme.orange
+            color: Qt.rgba(tint.r, tint.g, tint.b, 0.1)
+            RowLayout {
+                id: silenceRow
+                anchors.fill: parent
+                anchors.margins: 9
+                spacing: 6
+                Label {
+                    textFormat: Text.PlainText
+                    text: column.info.silenceSymbol
+                    color: silenceBox.tint
+                    font.pixelSize: DetailTheme.captionSize
+                    Accessible.ignored: true
+                    Layout.alignment: Qt.AlignTop
+                }
+                Label {
+                    textFormat: Text.PlainText
+                    text: column.info.silenceGuidance
+                    color: silenceBox.tint
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: DetailTheme.captionSize
+                    Layout.fillWidth: true
+                }
+            }
         }
 
         SavedRecordingBox {
@@ -205,13 +233,13 @@ ColumnLayout {
         objectName: "claimBanner"
         visible: column.info.hasClaimBanner
         radius: 8
-        color: DetailTheme.plumSoft
+        color: Qt.rgba(DetailTheme.orange.r, DetailTheme.orange.g, DetailTheme.orange.b, 0.12)
         Layout.fillWidth: true
-        implicitHeight: bannerRow.implicitHeight + 12
+        implicitHeight: bannerRow.implicitHeight + 18
         RowLayout {
             id: bannerRow
             anchors.fill: parent
-            anchors.margins: 6
+            anchors.margins: 9
             ColumnLayout {
                 spacing: 2
                 Layout.fillWidth: true
@@ -220,7 +248,6 @@ ColumnLayout {
                     text: column.info.claimTitle
                     font.pixelSize: DetailTheme.captionSize
                     font.weight: Font.DemiBold
-                    color: DetailTheme.plum
                 }
                 Label {
                     textFormat: Text.PlainText

@@ -36,6 +36,7 @@ struct DetailLayoutValue {
     Q_PROPERTY(bool hasReceipt MEMBER hasReceipt)
     Q_PROPERTY(QString receiptKey MEMBER receiptKey)
     Q_PROPERTY(nolt::ReceiptValue receipt MEMBER receipt)
+    Q_PROPERTY(QString footerSymbol MEMBER footerSymbol)
     Q_PROPERTY(QStringList footer MEMBER footer)
     Q_PROPERTY(QString costLine MEMBER costLine)
     Q_PROPERTY(QString costHelp MEMBER costHelp)
@@ -56,6 +57,7 @@ public:
     bool hasReceipt = false;
     QString receiptKey;
     ReceiptValue receipt;
+    QString footerSymbol;
     QStringList footer;
     QString costLine;
     QString costHelp;

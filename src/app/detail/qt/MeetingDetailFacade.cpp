@@ -268,6 +268,7 @@ DetailLayoutValue layoutValue(const MeetingDetailLayout& layout, const DateForma
     for (const MeetingDetailLayout::Notice& notice : layout.recordingNotices) {
         value.recordingNotices.push_back(NoticeValue{text(notice.text), symbol(notice.systemImage)});
     }
+    value.footerSymbol = symbol(layout.footerSymbol);
     for (const std::string& part : layout.footer) value.footer.push_back(text(part));
     value.statusBarOnTop = layout.statusBarOnTop;
     value.bandCap = layout.bandCap;
@@ -341,6 +342,7 @@ TranscriptPaneValue transcriptValue(const TranscriptPane& pane, const PassageLis
     value.claimTitle = pane.claimBanner ? text(pane.claimBanner->title) : QString();
     value.claimText = pane.claimBanner ? text(pane.claimBanner->text) : QString();
     value.silenceGuidance = text(pane.silenceGuidance);
+    if (pane.silenceGuidance) value.silenceSymbol = symbol(TranscriptPane::silenceSymbol);
     value.silenceExpected = pane.silenceExpected;
     value.showsSpeakers = pane.showsSpeakers;
     value.showsPassages = pane.showsPassages;

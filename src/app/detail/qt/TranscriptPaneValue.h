@@ -44,6 +44,7 @@ struct TranscriptPaneValue {
     Q_PROPERTY(QString claimTitle MEMBER claimTitle)
     Q_PROPERTY(QString claimText MEMBER claimText)
     Q_PROPERTY(QString silenceGuidance MEMBER silenceGuidance)
+    Q_PROPERTY(QString silenceSymbol MEMBER silenceSymbol)
     Q_PROPERTY(bool silenceExpected MEMBER silenceExpected)
     Q_PROPERTY(bool showsSpeakers MEMBER showsSpeakers)
     Q_PROPERTY(bool showsPassages MEMBER showsPassages)
@@ -84,6 +85,7 @@ public:
     QString claimTitle;
     QString claimText;
     QString silenceGuidance;
+    QString silenceSymbol;
     bool silenceExpected = false;
     bool showsSpeakers = false;
     bool showsPassages = false;

@@ -61,6 +61,8 @@ TestCase {
         compare(findChild(shown.pane, "titleField").text, "Design review")
         // The title field is named for a screen reader by what it holds.
         compare(findChild(shown.pane, "titleField").Accessible.name, "Meeting title")
+        // The saved mark leads the footer with its shield.
+        compare(findChild(shown.pane, "footerSymbol").text, "\u2713")
         grab("detail-draft")
     }
 
