@@ -39,7 +39,7 @@ public:
 class OneKey final : public KeyStore {
 public:
     Task<std::expected<std::string, KeyStoreError>> read(std::string, std::string) override { co_return "sk-bench"; }
-    Task<std::expected<void, KeyStoreError>> write(std::string, std::string, std::string) override {
+    Task<std::expected<void, KeyStoreError>> write(std::string, std::string, std::string, std::string) override {
         co_return std::expected<void, KeyStoreError>{};
     }
     Task<std::expected<std::vector<std::string>, KeyStoreError>> list(std::string) override {
