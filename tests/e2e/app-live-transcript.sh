@@ -9,6 +9,8 @@
 # live transcript" says so in the status line, and "Turn on live transcript" brings it back to
 # "Live". "Live speaker guesses" asks first; after "Enable guesses", two espeak-ng voices (f2
 # and m3) taking turns in the call are labelled "Probable Speaker 1" and "Probable Speaker 2".
+# The wheel scrolls the passages up, which offers "Jump to live"; pressing it follows the
+# newest text again.
 # After "Stop recording" the meeting's file holds no live row: its transcript is the one
 # made from the recording. Settings → Recording shows the same switch, on and "Ready for the
 # next recording"; unchecking it there turns guesses off at once, and checking it again asks
@@ -135,6 +137,20 @@ wait "$speaker" || status=$?
 screenshot e2e-live-speaker-guesses.png
 took "both voices were labelled"
 
+# The wheel over the newest passage's speaker scrolls the list up: it stops following and
+# offers "Jump to live", which brings the newest text back and follows it again.
+read -r x y width height _ < <(a11y extents --role label |
+  grep -E $'\t(Them|Probable Speaker [0-9]+)$' | tail -1 | tr '\t' ' ') || true
+[ -n "${height:-}" ] || fail "no live passage's speaker on the screen"
+xdotool mousemove --sync $((x + width / 2)) $((y + height / 2)) click --repeat 10 --delay 50 4
+wait_for_names "Jump to live"
+[ "$(a11y description "Jump to live")" = "Scrolls to the newest live text and keeps following it" ] ||
+  fail "\"Jump to live\" does not say what it does"
+screenshot e2e-live-jump-to-live.png
+press "Jump to live"
+wait_gone "Jump to live"
+took "\"Jump to live\" followed the newest text again"
+
 press "Stop recording" --within "Nolt"
 wait_for_log '"event":"recording.stop"'
 # Live text is never stored: until the recording's own transcription, the file has no passage.
@@ -159,4 +175,4 @@ grep -q '^liveSpeakerGuessesEnabled=false' "$conf" || fail "\"Not now\" turned t
 keys Escape
 took "the settings' switch turned the guesses off"
 stop_app
-echo "app-live-transcript: live words shown, pinned, switched off and on, two voices guessed, the settings' switch; screenshots in $artifacts"
+echo "app-live-transcript: live words shown, pinned, switched off and on, two voices guessed, jumped to live, the settings' switch; screenshots in $artifacts"

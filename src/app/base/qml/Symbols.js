@@ -8,6 +8,7 @@ const drawings = {
     "applewatch": "watch",
     "arrow.clockwise.circle": "arrow.clockwise.circle",
     "arrow.down.circle": "arrow.down.circle",
+    "arrow.down.circle.fill": "arrow.down.circle",
     "arrow.turn.down.right": "chevron.right",
     "arrow.up.forward.app": "square.and.arrow.up",
     "arrow.up.forward.square": "square.and.arrow.up",

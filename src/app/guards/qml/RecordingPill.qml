@@ -50,8 +50,10 @@ Window {
 
             RecordingDot {
                 id: dot
+                objectName: "recordingDot"
                 paused: pill.paused
                 tint: pill.tint
+                reduceMotion: pill.indicator !== null && pill.indicator.reduceMotion
                 MouseArea {
                     anchors.fill: parent
                     onClicked: if (pill.collapsed) pill.indicator.toggleCollapse()

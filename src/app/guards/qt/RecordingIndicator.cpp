@@ -38,8 +38,9 @@ xcb_atom_t atom(xcb_connection_t* connection, std::string_view name) {
 // (the _NET_WM_STATE client message of the EWMH; Qt's flags give neither on every manager).
 void floatAboveEverywhere(QWindow& window) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) return;
-    xcb_connection_t* connection = x11->connection();
+    // Qt's offscreen platform answers for X11 without a connection.
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
     const xcb_window_t id = static_cast<xcb_window_t>(window.winId());
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     xcb_client_message_event_t message{};
@@ -97,7 +98,10 @@ RecordingIndicator::RecordingIndicator(Services services, QObject* parent)
     connect(&debounce_, &QTimer::timeout, this, &RecordingIndicator::refresh);
 }
 
-RecordingIndicator::~RecordingIndicator() { delete pill_.data(); }
+RecordingIndicator::~RecordingIndicator() {
+    if (services_.motion) services_.motion->changed = nullptr;
+    delete pill_.data();
+}
 
 bool RecordingIndicator::pillSupported() {
     return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
@@ -116,6 +120,10 @@ void RecordingIndicator::start(QQmlEngine& engine) {
     subscriptions_ += model.audioCheck().health.observe(later);
     subscriptions_ +=
         services_.store.settings().observe([this] { QTimer::singleShot(0, this, &RecordingIndicator::refresh); });
+    if (services_.motion) {
+        services_.motion->changed = [this] { emit reduceMotionChanged(); };
+        services_.motion->start();
+    }
     connect(qGuiApp, &QGuiApplication::screenAdded, this, [this] { place(true); });
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { place(true); });
     refresh();

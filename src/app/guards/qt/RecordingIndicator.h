@@ -3,7 +3,8 @@
 // or the countdown and a short problem text, and whose buttons stop, pause or resume, bring
 // Nolt forward and collapse the pill to a dot. It follows the app model (changes folded over
 // 50 ms) and the device preference "Show a floating recording indicator"; its place is kept per
-// screen and its collapsed state across launches, in this computer's defaults.
+// screen and its collapsed state across launches, in this computer's defaults. Where the desktop
+// asks for less motion, it tells the pill, whose dot then stops pulsing.
 //
 // On X11 the window asks the window manager for _NET_WM_STATE_ABOVE and _STICKY. On Wayland a
 // window can neither stay above others nor be placed, so there is no pill: the tray's badge is
@@ -28,6 +29,7 @@
 #include "app/store/MeetingStore.h"
 #include "core/async/TaskScope.h"
 #include "platform/defaults/Defaults.h"
+#include "platform/desktop/MotionPreference.h"
 
 class QQmlEngine;
 class QQuickWindow;
@@ -43,6 +45,8 @@ class RecordingIndicator : public QObject {
     Q_PROPERTY(QString problem READ problem NOTIFY changed)
     Q_PROPERTY(bool collapsed READ collapsed NOTIFY changed)
     Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY changed)
+    // The desktop asks for less motion: the dot stays still.
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
 
 public:
     static constexpr std::string_view collapsedKey = "recordingIndicator.collapsed";
@@ -55,6 +59,8 @@ public:
         Defaults& defaults;
         // Brings the main window forward.
         AppLifecycle& app;
+        // The desktop's wish for less motion, followed once started; none leaves motion on.
+        MotionPreference* motion = nullptr;
     };
 
     explicit RecordingIndicator(Services services, QObject* parent = nullptr);
@@ -71,6 +77,7 @@ public:
     QString problem() const { return QString::fromStdString(state_.problem.value_or("")); }
     bool collapsed() const;
     QString accessibleName() const;
+    bool reduceMotion() const { return services_.motion && services_.motion->reduceMotion(); }
 
     Q_INVOKABLE void stop();
     Q_INVOKABLE void togglePause();
@@ -81,6 +88,7 @@ public:
 
 signals:
     void changed();
+    void reduceMotionChanged();
 
 private:
     void refresh();

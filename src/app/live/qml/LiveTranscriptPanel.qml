@@ -180,9 +180,10 @@ ColumnLayout {
                                                            list.contentHeight, list.moving)
                 list.lastContentY = offset
             }
-            // New or growing text keeps the newest row in view while following.
-            onCountChanged: if (panel.followLive) followTimer.restart()
-            onContentHeightChanged: if (panel.followLive) followTimer.restart()
+            // New or growing text keeps the newest row in view while following; "Jump to live"
+            // lands on the end itself.
+            onCountChanged: if (panel.followLive && !jumpToLive.gliding) followTimer.restart()
+            onContentHeightChanged: if (panel.followLive && !jumpToLive.gliding) followTimer.restart()
             Timer {
                 id: followTimer
                 interval: 0
@@ -310,18 +311,14 @@ ColumnLayout {
             font.pixelSize: DetailTheme.captionSize
             color: DetailTheme.secondaryText
         }
-        Button {
+        LiveJumpButton {
+            id: jumpToLive
             anchors.bottom: parent.bottom
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottomMargin: 8
             visible: !panel.followLive && list.count > 0
-            highlighted: true
-            text: "Jump to live"
-            Accessible.description: "Scrolls to the newest live text and keeps following it"
-            onClicked: {
-                panel.followLive = true
-                list.positionViewAtEnd()
-            }
+            list: list
+            onJumped: panel.followLive = true
         }
     }
 }

@@ -358,7 +358,8 @@ void AppComposition::Parts::startSteps() {
                                                                                       .model = services->model(),
                                                                                       .store = services->store(),
                                                                                       .defaults = platform.defaults,
-                                                                                      .app = *this});
+                                                                                      .app = *this,
+                                                                                      .motion = platform.motion});
         indicatorStep = [this] {
             if (engine) indicator->start(*engine);
         };

@@ -34,6 +34,7 @@
 #include "core/files/FileSystem.h"
 #include "core/files/Trash.h"
 #include "platform/defaults/Defaults.h"
+#include "platform/desktop/MotionPreference.h"
 #include "platform/instance/AppInstance.h"
 #include "platform/search/DesktopSearch.h"
 #include "platform/session/SessionGuard.h"
@@ -87,6 +88,8 @@ public:
         SleepWatch& sleep;
         // The network's return; none where nothing reports it.
         NetworkWatch* network = nullptr;
+        // The desktop's wish for less motion; none where nothing says it, and motion stays on.
+        MotionPreference* motion = nullptr;
         Host& host;
     };
 

@@ -58,6 +58,7 @@ AppComposition::Platform LinuxPlatform::platform() {
             .session = session_,
             .sleep = session_,
             .network = &network_,
+            .motion = &motion_,
             .host = *this};
 }
 

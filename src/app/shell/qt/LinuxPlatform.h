@@ -1,7 +1,7 @@
 // The Linux layers the desktop app stands on, made only here and handed to its composition: the
 // Qt main loop, the settings file, the freedesktop trash, the session bus's app instance,
-// logind's session guard and the network watch, and, through connect(), the devices: FFmpeg's
-// file reader, the sound server (an absent one when none answers), libcurl, the keyring through
+// logind's session guard, the network watch and the desktop portal's wish for less motion, and, through connect(), the
+// devices: FFmpeg's file reader, the sound server (an absent one when none answers), libcurl, the keyring through
 // libsecret, PocketSphinx (also live), whisper.cpp, Qt Multimedia's players, the desktop through
 // Qt and the file manager's D-Bus name, the portal's file chooser, freedesktop notifications and
 // Qt's image readers; through connectShell(), the StatusNotifierItem tray and the GNOME Shell and
@@ -16,6 +16,7 @@
 #include "app/shell/qt/AppComposition.h"
 #include "core/files/FreedesktopTrash.h"
 #include "platform/defaults/qt/SettingsDefaults.h"
+#include "platform/desktop/qt/PortalMotionPreference.h"
 #include "platform/instance/qt/DBusAppInstance.h"
 #include "platform/session/qt/LogindSessionGuard.h"
 #include "platform/session/qt/QtNetworkWatch.h"
@@ -46,6 +47,7 @@ private:
     DBusAppInstance instance_;
     LogindSessionGuard session_;
     QtNetworkWatch network_;
+    PortalMotionPreference motion_;
 };
 
 }  // namespace nolt

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "platform/desktop/qt/DesktopPortal.h"
+
 namespace nolt {
 
 namespace {
@@ -42,9 +44,9 @@ void LinuxDesktop::openPrivately(std::string_view url) {
         open(url);
         return;
     }
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.OpenURI"), QStringLiteral("OpenURI"));
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(desktopPortal::service, desktopPortal::path,
+                                       QStringLiteral("org.freedesktop.portal.OpenURI"), QStringLiteral("OpenURI"));
     message << QString() << link << QVariantMap();
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [link](QDBusPendingCallWatcher* done) {

@@ -14,6 +14,7 @@
 #include "core/async/Awaitables.h"
 #include "core/async/Completion.h"
 #include "platform/desktop/NameFilter.h"
+#include "platform/desktop/qt/DesktopPortal.h"
 #include "platform/desktop/qt/DBusReply.h"
 
 namespace nolt {
@@ -46,8 +47,8 @@ namespace nolt {
 
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString path = QStringLiteral("/org/freedesktop/portal/desktop");
+using desktopPortal::path;
+using desktopPortal::service;
 const QString chooserInterface = QStringLiteral("org.freedesktop.portal.FileChooser");
 const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 // Long enough for the portal to be started on the bus's demand.
