@@ -50,6 +50,8 @@ rss_mb() { awk '/^VmRSS:/ { printf "%d", $2 / 1024 }' "/proc/$1/status"; }
 peak_mb() { awk '/^VmHWM:/ { printf "%d", $2 / 1024 }' "/proc/$1/status"; }
 # The median of whole numbers.
 median_of() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
+# $1 over $2, to two decimals.
+ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # The app's own seconds since the top of main() at the log event $1.
 own() { sed -n "s/.*\"$1\",\"sinceStartSeconds\":\([0-9.]*\).*/\1/p" "$2"; }
 
@@ -214,7 +216,7 @@ without_audio() {
   local first second ratio verdict=missed
   first="$(median_of "${firsts[@]}")"
   second="$(median_of "${seconds[@]}")"
-  ratio="$(awk -v a="$first" -v b="$second" 'BEGIN { printf "%.2f", a / b }')"
+  ratio="$(ratio_of "$first" "$second")"
   awk -v r="$ratio" 'BEGIN { exit !(r <= 1.2) }' && verdict=met
   printf '%-15s without its recordings, %s disk: first open %s ms (%s), second %s ms (%s): %sx, %s\n' \
     "$library" "$load" "$first" "${firsts[*]}" "$second" "${seconds[*]}" "$ratio" "$verdict"
@@ -279,7 +281,7 @@ huge_meeting() {
   with="$(median_of "${withs[@]}")"
   without="$(median_of "${withouts[@]}")"
   peak="$(median_of "${peaks[@]}")"
-  ratio="$(awk -v p="$peak" -v b="$bytes" 'BEGIN { printf "%.2f", p * 1048576 / b }')"
+  ratio="$(ratio_of $(( peak * 1048576 )) "$bytes")"
   awk -v r="$ratio" 'BEGIN { exit !(r <= 3) }' && verdict=met
   printf '%-15s a %s MB meeting.json: peak resident %s MB (%s), %sx the file%s, %s; peak at the list %s MB\n' \
     "huge meeting" "$file_mb" "$peak" "${peaks[*]}" "$ratio" "$unsettled" "$verdict" "${listed[*]}"
@@ -292,7 +294,7 @@ huge_meeting() {
       "${ratio}x ($peak MB)$unsettled" "" "" "at most 3x the file" "$verdict" >>"$NOLT_BENCH_SUMMARY"
     printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
       "Start to the list with a $file_mb MB meeting.json among five meetings, median of $huge_runs" "$with ms" \
-      "$without ms without it" "$(awk -v a="$with" -v b="$without" 'BEGIN { printf "%.2fx", a / b }')" "none" \
+      "$without ms without it" "$(ratio_of "$with" "$without")x" "none" \
       "reported" >>"$NOLT_BENCH_SUMMARY"
   fi
 }
