@@ -25,7 +25,8 @@
 # small meetings and a sixth, the newest, whose meeting.json is about 200 MB (490,000 passages):
 # the app's peak resident memory (VmHWM) over its load, the index's first sync, the list and the
 # opening of that meeting by its link, once the app is idle again (target: at most 3 times the
-# file), and the time to the list beside the same library without it.
+# file), and the time to the list beside the same library without it (target: within 1.2 times,
+# the list not waiting for that meeting).
 #
 # Usage: bench/nolt_start_bench.sh <bin folder of a release build>   (make bench runs it)
 set -euo pipefail
@@ -277,16 +278,19 @@ huge_meeting() {
       rm -rf "$home"
     done
   done
-  local file_mb=$(( bytes / 1000000 )) with without peak ratio verdict=missed
+  local file_mb=$(( bytes / 1000000 )) with without peak ratio verdict=missed waited listing=missed
   with="$(median_of "${withs[@]}")"
   without="$(median_of "${withouts[@]}")"
+  # The list need not wait for the huge meeting: within 1.2 times the list without it.
+  waited="$(ratio_of "$with" "$without")"
+  awk -v r="$waited" 'BEGIN { exit !(r <= 1.2) }' && listing=met
   peak="$(median_of "${peaks[@]}")"
   ratio="$(ratio_of $(( peak * 1048576 )) "$bytes")"
   awk -v r="$ratio" 'BEGIN { exit !(r <= 3) }' && verdict=met
   printf '%-15s a %s MB meeting.json: peak resident %s MB (%s), %sx the file%s, %s; peak at the list %s MB\n' \
     "huge meeting" "$file_mb" "$peak" "${peaks[*]}" "$ratio" "$unsettled" "$verdict" "${listed[*]}"
-  printf '%-15s list shown after %s ms (%s) with it, %s ms (%s) without it\n' "" "$with" "${withs[*]}" \
-    "$without" "${withouts[*]}"
+  printf '%-15s list shown after %s ms (%s) with it, %s ms (%s) without it: %sx, %s\n' "" "$with" "${withs[*]}" \
+    "$without" "${withouts[*]}" "$waited" "$listing"
   rm -rf "$huge" "$small"
   if [ -n "${NOLT_BENCH_SUMMARY:-}" ]; then
     printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
@@ -294,8 +298,7 @@ huge_meeting() {
       "${ratio}x ($peak MB)$unsettled" "" "" "at most 3x the file" "$verdict" >>"$NOLT_BENCH_SUMMARY"
     printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
       "Start to the list with a $file_mb MB meeting.json among five meetings, median of $huge_runs" "$with ms" \
-      "$without ms without it" "$(ratio_of "$with" "$without")x" "none" \
-      "reported" >>"$NOLT_BENCH_SUMMARY"
+      "$without ms without it" "${waited}x" "at most 1.2x" "$listing" >>"$NOLT_BENCH_SUMMARY"
   fi
 }
 
