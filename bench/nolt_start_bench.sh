@@ -21,7 +21,12 @@
 # must not grow once the load and the index's first sync are over. Last, 10,000 meetings whose
 # recordings are gone (a library copied without its audio): its first open, in which launch
 # recovery marks every meeting, against its second, on a quiet disk and beside a writer that
-# keeps the disk busy (target: the first within 1.2 times the second).
+# keeps the disk busy (target: the first within 1.2 times the second). Then a library of five
+# small meetings and a sixth, the newest, whose meeting.json is about 200 MB (490,000 passages):
+# the app's peak resident memory (VmHWM) over its load, the index's first sync, the list and the
+# opening of that meeting by its link, once the app is idle again (target: at most 3 times the
+# file), and the time to the list beside the same library without it (target: within 1.2 times,
+# the list not waiting for that meeting).
 #
 # Usage: bench/nolt_start_bench.sh <bin folder of a release build>   (make bench runs it)
 set -euo pipefail
@@ -30,6 +35,8 @@ bin="$(cd "${1:?usage: nolt_start_bench.sh <bin folder>}" && pwd)"
 runs="${NOLT_START_BENCH_RUNS:-7}"
 # Each run of the library without its recordings copies 10,000 meetings first.
 bare_runs="${NOLT_START_BENCH_BARE_RUNS:-3}"
+# Each run of the huge meeting copies its 200 MB and waits for the app to settle.
+huge_runs="${NOLT_START_BENCH_HUGE_RUNS:-3}"
 # The cores nolt is pinned to: the run's own, or else two.
 cores="${NOLT_START_BENCH_CORES:-${BENCH_CPUS:-0,1}}"
 [ -x "$bin/nolt" ] || { echo "nolt_start_bench: $bin/nolt is not built" >&2; exit 1; }
@@ -39,10 +46,13 @@ if [ -z "${NOLT_START_BENCH_INSIDE:-}" ]; then
 fi
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-# The resident memory of process $1 in whole MB.
+# The resident memory of process $1 in whole MB, and its peak so far.
 rss_mb() { awk '/^VmRSS:/ { printf "%d", $2 / 1024 }' "/proc/$1/status"; }
+peak_mb() { awk '/^VmHWM:/ { printf "%d", $2 / 1024 }' "/proc/$1/status"; }
 # The median of whole numbers.
 median_of() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
+# $1 over $2, to two decimals.
+ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # The app's own seconds since the top of main() at the log event $1.
 own() { sed -n "s/.*\"$1\",\"sinceStartSeconds\":\([0-9.]*\).*/\1/p" "$2"; }
 
@@ -62,6 +72,13 @@ written() {
   echo "$folder"
 }
 
+# folders_of HOME: the home, data, state, configuration, cache and runtime folders of the app
+# started in HOME, as `env` takes them, in the array `folders`.
+folders_of() {
+  folders=(HOME="$1/home" XDG_DATA_HOME="$1/data" XDG_STATE_HOME="$1/state" XDG_CONFIG_HOME="$1/config"
+    XDG_CACHE_HOME="$1/cache" XDG_RUNTIME_DIR="$1/runtime")
+}
+
 # start_listed HOME LIBRARY BACKEND: starts nolt on a fresh home in the folder HOME holding LIBRARY
 # ("empty" or a generated one), with Qt Quick's BACKEND (empty: the app's own choice), and returns
 # once its log shows the library listed; `app` is then its process, `started` the time it was
@@ -74,9 +91,8 @@ start_listed() {
   [ "$library" = empty ] || [ "$library" = prepared ] || cp -a "$(written "$library")/." "$home/data/"
   ln -sfn "$home/state/Nolt/logs/nolt.log" "$home/log"
   started="$(now_ms)"
-  env HOME="$home/home" XDG_DATA_HOME="$home/data" XDG_STATE_HOME="$home/state" XDG_CONFIG_HOME="$home/config" \
-    XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" QT_QUICK_BACKEND="$backend" \
-    taskset -c "$cores" "$bin/nolt" >/dev/null 2>&1 &
+  folders_of "$home"
+  env "${folders[@]}" QT_QUICK_BACKEND="$backend" taskset -c "$cores" "$bin/nolt" >/dev/null 2>&1 &
   app=$!
   until [ -f "$home/log" ] && grep -q '"event":"window.libraryShown"' "$home/log"; do
     kill -0 "$app" 2>/dev/null || { echo "nolt_start_bench: nolt ended early" >&2; exit 1; }
@@ -201,7 +217,7 @@ without_audio() {
   local first second ratio verdict=missed
   first="$(median_of "${firsts[@]}")"
   second="$(median_of "${seconds[@]}")"
-  ratio="$(awk -v a="$first" -v b="$second" 'BEGIN { printf "%.2f", a / b }')"
+  ratio="$(ratio_of "$first" "$second")"
   awk -v r="$ratio" 'BEGIN { exit !(r <= 1.2) }' && verdict=met
   printf '%-15s without its recordings, %s disk: first open %s ms (%s), second %s ms (%s): %sx, %s\n' \
     "$library" "$load" "$first" "${firsts[*]}" "$second" "${seconds[*]}" "$ratio" "$verdict"
@@ -209,6 +225,80 @@ without_audio() {
     printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
       "First open of $library without their recordings against the second, $load disk, median of $bare_runs" \
       "${ratio}x ($first ms against $second ms)" "" "" "at most 1.2x" "$verdict" >>"$NOLT_BENCH_SUMMARY"
+  fi
+}
+
+# settle_app PROCESS: waits until the process has used no more than 2 ticks of processor time in
+# each of 3 seconds running, at most 300 s; `busy` is then empty, or the seconds waited when it
+# never settled.
+settle_app() {
+  local last=-1 quiet=0 ticks
+  busy=""
+  for second in $(seq 300); do
+    sleep 1
+    ticks="$(awk '{ print $14 + $15 }' "/proc/$1/stat")"
+    if [ "$last" -ge 0 ] && [ $(( ticks - last )) -le 2 ]; then quiet=$(( quiet + 1 )); else quiet=0; fi
+    last="$ticks"
+    [ "$quiet" -lt 3 ] || return 0
+  done
+  busy=300
+}
+
+# huge_meeting: the library of five small meetings and a huge sixth, the newest, written once,
+# and the same library without it. Per run: the time to the list of each; with the huge one, its
+# link handed to the app once the list shows, as a person opens it, and the app's peak resident
+# memory once the app has settled (the load, the index's first sync and the search's preparation
+# done). One line with the medians, and two rows of make bench's table.
+huge_meeting() {
+  local huge="$work/library.huge" small="$work/library.small" id bytes
+  mkdir "$huge"
+  id="$("$writer" "$huge/Nolt" "$recording" 6 40 490000)"
+  cp -a "$huge" "$small"
+  rm -rf "$small/Nolt/meetings/$id"
+  bytes="$(stat -c %s "$huge/Nolt/meetings/$id/meeting.json")"
+  local withs=() withouts=() peaks=() listed=() unsettled="" home="$work/home.huge"
+  for run in $(seq "$huge_runs"); do
+    for library in "$small" "$huge"; do
+      mkdir -p "$home/data"
+      cp -a "$library/." "$home/data/"
+      start_listed "$home" prepared ""
+      if [ "$library" = "$small" ]; then
+        withouts+=($(( $(now_ms) - started )))
+      else
+        withs+=($(( $(now_ms) - started )))
+        listed+=("$(peak_mb "$app")")
+        # A second launch hands the link over and ends; an app too busy to take it keeps it waiting.
+        timeout 300 env "${folders[@]}" "$bin/nolt" "nolt://meeting/$id" >/dev/null 2>&1 || unsettled=" (the link was not taken)"
+        settle_app "$app"
+        [ -z "$busy" ] || unsettled=" (still busy after $busy s)"
+        peaks+=("$(peak_mb "$app")")
+      fi
+      kill -TERM "$app"
+      wait "$app" || true
+      rm -rf "$home"
+    done
+  done
+  local file_mb=$(( bytes / 1000000 )) with without peak ratio verdict=missed waited listing=missed
+  with="$(median_of "${withs[@]}")"
+  without="$(median_of "${withouts[@]}")"
+  # The list need not wait for the huge meeting: within 1.2 times the list without it.
+  waited="$(ratio_of "$with" "$without")"
+  awk -v r="$waited" 'BEGIN { exit !(r <= 1.2) }' && listing=met
+  peak="$(median_of "${peaks[@]}")"
+  ratio="$(ratio_of $(( peak * 1048576 )) "$bytes")"
+  awk -v r="$ratio" 'BEGIN { exit !(r <= 3) }' && verdict=met
+  printf '%-15s a %s MB meeting.json: peak resident %s MB (%s), %sx the file%s, %s; peak at the list %s MB\n' \
+    "huge meeting" "$file_mb" "$peak" "${peaks[*]}" "$ratio" "$unsettled" "$verdict" "${listed[*]}"
+  printf '%-15s list shown after %s ms (%s) with it, %s ms (%s) without it: %sx, %s\n' "" "$with" "${withs[*]}" \
+    "$without" "${withouts[*]}" "$waited" "$listing"
+  rm -rf "$huge" "$small"
+  if [ -n "${NOLT_BENCH_SUMMARY:-}" ]; then
+    printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
+      "Peak resident memory over the load, the index's first sync, the list and opening a $file_mb MB meeting.json, median of $huge_runs" \
+      "${ratio}x ($peak MB)$unsettled" "" "" "at most 3x the file" "$verdict" >>"$NOLT_BENCH_SUMMARY"
+    printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
+      "Start to the list with a $file_mb MB meeting.json among five meetings, median of $huge_runs" "$with ms" \
+      "$without ms without it" "${waited}x" "at most 1.2x" "$listing" >>"$NOLT_BENCH_SUMMARY"
   fi
 }
 
@@ -223,6 +313,7 @@ if [ -x "$writer" ] && [ -f "$recording" ]; then
   settle "10,000 meetings"
   without_audio "10,000 meetings" quiet
   without_audio "10,000 meetings" busy
+  huge_meeting
 else
   echo "1,000 and 10,000 meetings: skipped, $writer or $recording is not built"
 fi

@@ -58,6 +58,15 @@ public:
                               .byteCount = 28'000'000,
                               .durationSeconds = 3'600});
         }
+        transcribe(meeting, passages);
+        return meeting;
+    }
+
+    // Gives the meeting a generated transcript of `passages` passages in place of its own, taken
+    // in turn from its first two recordings.
+    void transcribe(Meeting& meeting, std::size_t passages) {
+        meeting.transcriptSegments.clear();
+        meeting.generatedTranscript.clear();
         double start = 0;
         for (std::size_t p = 0; p < passages; ++p) {
             const AudioArtifact& track = meeting.audio[p % 2];
@@ -70,7 +79,6 @@ public:
             meeting.generatedTranscript += meeting.transcriptSegments.back().text + "\n";
             start += 3.5;
         }
-        return meeting;
     }
 
 private:

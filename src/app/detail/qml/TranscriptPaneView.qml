@@ -408,13 +408,15 @@ ColumnLayout {
         TextArea {
             id: fullText
             objectName: "fullTranscript"
-            text: column.detail.fullTranscript
+            // Held only while it shows: laying out the text of a long transcript behind its
+            // passages took minutes and several times the text's memory.
+            text: column.info.showsPassages ? "" : column.detail.fullTranscript
             placeholderText: column.info.placeholder
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap
             selectByMouse: true
             onTextChanged: {
-                if (fullText.text !== column.detail.fullTranscript)
+                if (!column.info.showsPassages && fullText.text !== column.detail.fullTranscript)
                     column.detail.setTranscriptText(fullText.text)
             }
         }

@@ -215,6 +215,21 @@ TestCase {
         tryVerify(() => inView(below), 1000, "the focused button is scrolled into view")
     }
 
+    // The full text is held by its field only while it shows: behind the passages the field is
+    // empty, and emptying it there leaves the transcript as it was.
+    function test_theFullTextIsHeldOnlyWhileItShows() {
+        const shown = show("twoTracks")
+        const text = findChild(shown.pane, "fullTranscript")
+        const stored = App.meetingDetail.fullTranscript
+        verify(stored !== "", "the meeting has a transcript")
+        compare(text.text, "")
+        App.meetingDetail.toggleRawTranscript()
+        tryCompare(text, "text", stored)
+        App.meetingDetail.toggleRawTranscript()
+        tryCompare(text, "text", "")
+        compare(App.meetingDetail.fullTranscript, stored)
+    }
+
     // The pane beside the sidebar of a 1280x800 window, of a 1024x700 one and of a narrow one.
     function test_theFullTextKeepsClearOfTheSpeakers_data() {
         return [{ "tag": "1280x800", "width": 1033, "height": 774 }, { "tag": "1024x700", "width": 777, "height": 674 },
