@@ -6,6 +6,8 @@
 # python3-dbusmock's notification daemon (with buttons) on the private session bus:
 #   - past the welcome ("Skip for now"), Settings → "Calendar": the "Meeting reminders" section
 #     is there; "Use this computer's calendars" and khal's folder chosen in the folder panel;
+#   - while the meetings' minute comes, with "Zoom" off under "Calls" a Zoom stream on the
+#     private sound server posts nothing;
 #   - the daemon receives "Launch review is starting" with "Start notes", "See brief",
 #     "Remind in 5 minutes" and "Skip this meeting", once;
 #   - "See brief" opens "Prepare for Launch review", whose "Open meeting draft" selects its meeting;
@@ -20,7 +22,6 @@
 #   - the tray's menu (over DBusMenu, with dbusmock's StatusNotifierWatcher as the host) lists
 #     the meeting under "Start notes for", and choosing that row records it (the recording
 #     setup was answered before), until "Stop recording";
-#   - with "Zoom" off under "Calls" a new stream posts nothing;
 #   - quitting closes every notification still shown.
 # The person's clock is set to a zone where it is mid-day, so the meeting is today. A screenshot
 # of the tab goes to the artifacts.
@@ -113,6 +114,21 @@ connect_khal_calendars
 a11y wait "Calendars on this computer" "Calendar on this computer · 1 of 1 calendars" --within "Settings"
 screenshot reminders-calendar-tab.png
 
+# While the meetings' minute comes: "Zoom" off under "Calls", a new Zoom stream posts nothing
+# (the reminders may come meanwhile, so only the other notifications are counted).
+offered() { notifications | grep -v -c ' is starting$' || true; }
+a11y wait "Calls" "Zoom" --within "Settings"
+press "Zoom" --within "Settings"
+wait_until "saved Zoom's switch" grep -q "\"zoom\": *false" "$XDG_DATA_HOME/Nolt/local/device-settings.json"
+posted="$(offered)"
+start_call
+wait_for_log '"event":"call.ignored"'
+grep '"event":"call.ignored"' "$log" | grep '"appOff"' >/dev/null || fail "the call was ignored for another reason: $(grep call.ignored "$log")"
+[ "$(offered)" = "$posted" ] || fail "a call of Zoom, switched off, was offered: $(notifications)"
+press "Zoom" --within "Settings"
+wait_until "saved Zoom's switch on again" sh -c "! grep -q '\"zoom\": *false' '$XDG_DATA_HOME/Nolt/local/device-settings.json'"
+end_call 1
+
 # About a minute before the start, the reminder comes with its four choices.
 wait_until "announced the meeting's start" announced
 for action in "'START_NOTES', 'Start notes'" "'SEE_BRIEF', 'See brief'" "'REMIND_IN_FIVE', 'Remind in 5 minutes'" \
@@ -162,8 +178,6 @@ start_app
 wait_for_names "Library"
 # Each refresh ends with a reminder check; the one after launch has run once this is logged.
 wait_for_log '"event":"calendar.fetch.finished"' $((fetched + 1))
-sleep 3
-[ "$(starting_count)" = 1 ] || fail "the meeting was announced again after a restart: $(starting_count)"
 
 # With the video meeting reminders off, Zoom using the microphone while "Launch review" runs is
 # offered as that meeting's call.
@@ -171,6 +185,8 @@ open_settings_tab "Calendar"
 press "Offer to start notes when a video meeting begins" --within "Settings"
 wait_until "saved the video meeting reminders off" \
   grep -q '"startNudges" *: *false' "$XDG_DATA_HOME/Nolt/local/calendar-settings.json"
+# The app has answered the window since that check, and with the reminders off none follows.
+[ "$(starting_count)" = 1 ] || fail "the meeting was announced again after a restart: $(starting_count)"
 start_call
 wait_until "posted the Zoom notification" call_posted 1
 call="$(call_ids | tail -1)"
@@ -193,19 +209,6 @@ wait_for_names "Launch review" "Recording in progress"
 screenshot reminders-tray-start.png
 press "Stop recording" --within "Nolt"
 wait_for_log '"event":"recording.stop"'
-end_call 1
-
-# "Zoom" off under "Calls": a new Zoom stream posts nothing.
-a11y wait "Calls" "Zoom" --within "Settings"
-press "Zoom" --within "Settings"
-wait_until "saved Zoom's switch" grep -q "\"zoom\": *false" "$XDG_DATA_HOME/Nolt/local/device-settings.json"
-posted="$(notifications | grep -c . || true)"
-start_call
-wait_for_log '"event":"call.ignored"'
-grep '"event":"call.ignored"' "$log" | grep '"appOff"' >/dev/null || fail "the call was ignored for another reason: $(grep call.ignored "$log")"
-[ "$(notifications | grep -c . || true)" = "$posted" ] || fail "a call of Zoom, switched off, was offered: $(notifications)"
-press "Zoom" --within "Settings"
-wait_until "saved Zoom's switch on again" sh -c "! grep -q '\"zoom\": *false' '$XDG_DATA_HOME/Nolt/local/device-settings.json'"
 end_call 2
 
 # Quitting closes every notification still shown.

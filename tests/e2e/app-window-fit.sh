@@ -94,7 +94,9 @@ read_inside() {
   ffmpeg -loglevel error -y -f x11grab -video_size "${width}x$height" -i "$DISPLAY+$x,$y" -frames:v 1 \
     -vf "crop=iw-8-$3:ih-6:4:3,scale=iw*6:ih*6,format=gray,normalize" "$XDG_RUNTIME_DIR/inside.png" ||
     fail "no picture of \"$2\""
-  tesseract "$XDG_RUNTIME_DIR/inside.png" - --psm "$layout" 2>/dev/null
+  # One thread: tesseract's OpenMP threads spin while they wait for each other, which on a busy
+  # machine made one line take minutes instead of a fraction of a second.
+  OMP_THREAD_LIMIT=1 tesseract "$XDG_RUNTIME_DIR/inside.png" - --psm "$layout" 2>/dev/null
 }
 # The meeting's action $1 shows its title, as a person reads it off the screen.
 shows_title() {
