@@ -8,8 +8,10 @@
 #     the pane shows "Test recorder" with the same four words; "Words match — pair" pairs it,
 #     the recorder's confirm answers "paired", and the pair key is the one item under
 #     "app.nolt.Nolt.handoff" in the private gnome-keyring (secret-tool);
-#   - the recorder makes a capture with a photo and a marker and sends it: the library lists it
-#     under "From devices" and shows "Recorded on Test recorder", its photo and its marker;
+#   - the recorder makes a capture with a photo and a marker and sends it while a meeting of the
+#     person's is open: the open meeting stays open, the library lists the capture under "From
+#     devices" and marks its row "New from recorder", whose row opens it with "Recorded on Test
+#     recorder", its photo and its marker;
 #   - after a restart the recorder is still listed; "Unpair Test recorder" removes it and its key.
 # No Avahi service serves this session (its system bus leads nowhere), so the status says that
 # handoff is not ready and why: the recorder here is given the port instead of finding it.
@@ -63,17 +65,29 @@ screenshot recorder-devices-paired.png
 devices_file="$(find "$HOME" "$XDG_DATA_HOME" -path '*/local/recorder-devices.json' 2>/dev/null | sed -n 1p)"
 grep -q "Test recorder" "$devices_file" 2>/dev/null || fail "the device list does not name the recorder"
 
-# The paired recorder sends a capture, which the library shows under "From devices".
-ask_recorder "make-capture 12 1 4=Decision"
-case "$reply" in "capture "*) capture="${reply#capture }" ;; *) fail "the recorder made no capture: $reply" ;; esac
-send_recorder_capture "$capture"
+# The paired recorder sends a capture, which the library shows under "From devices", while the
+# person reads a meeting of their own.
 a11y activate "Settings"
 keys Escape
 wait_gone "Pair a recorder"
-# The meeting is titled by the recorder's kind and the time it recorded, and opened with its
-# device line, its photo and its marker (the marker lies below the notes column's fold).
-wait_for_names "From devices, 1 meeting" "Recorded on ⁨Test recorder⁩" "Photo 00:00.jpg"
+press "File"
+press "New Meeting" --role "menu item"
+wait_for_names "Start recording"
+type_into "Meeting title" "Planning notes"
+ask_recorder "make-capture 12 1 4=Decision"
+case "$reply" in "capture "*) capture="${reply#capture }" ;; *) fail "the recorder made no capture: $reply" ;; esac
+send_recorder_capture "$capture"
+# The meeting is titled by the recorder's kind and the time it recorded; it leaves the open
+# meeting open and its row says it came.
+wait_for_names "From devices, 1 meeting"
+arrival_row "Phone · " "New from recorder" "Planning notes"
+screenshot recorder-devices-arrival.png
+# Its row opens it with its device line, its photo and its marker (the marker lies below the
+# notes column's fold).
+press "$arrival"
+wait_for_names "Recorded on ⁨Test recorder⁩" "Photo 00:00.jpg"
 wait_for_names "Decision · 00:04" --hidden
+wait_gone "$arrival"
 press "From devices, 1 meeting"
 wait_for_name_starting "Phone · "
 screenshot recorder-devices-delivered.png

@@ -9,8 +9,8 @@
 #   - the recorder finds the computer by browsing for the link's pair id over DNS-SD, at side
 #     a's address, and pairs there; the pane shows "Test recorder" with the same four words,
 #     "Words match — pair" pairs it and the pair key is the one item in the private keyring;
-#   - the recorder sends a capture: the library lists it under "From devices", opened with
-#     "Recorded on Test recorder", and its meeting file is in the library folder.
+#   - the recorder sends a capture: the library lists it under "From devices", whose row opens
+#     it with "Recorded on Test recorder", and its meeting file is in the library folder.
 #   app-recorder-network.sh <nolt program> <recorder peer program> <artifacts folder>
 # Runs itself again inside the network pair's side a, then in a private desktop session
 # (network-desktop-session.sh).
@@ -42,9 +42,11 @@ send_recorder_capture "$capture"
 a11y activate "Settings"
 keys Escape
 wait_gone "Pair a recorder"
-wait_for_names "From devices, 1 meeting" "Recorded on ⁨Test recorder⁩"
+wait_for_names "From devices, 1 meeting"
 press "From devices, 1 meeting"
 wait_for_name_starting "Phone · "
+press "$(a11y names | grep '^Phone · ' | sed -n 1p)"
+wait_for_names "Recorded on ⁨Test recorder⁩"
 screenshot recorder-network-delivered.png
 meetings="$(find "$XDG_DATA_HOME/Nolt/meetings" -name meeting.json 2>/dev/null | wc -l)"
 [ "$meetings" -eq 1 ] || fail "the library holds $meetings meeting files, not one"

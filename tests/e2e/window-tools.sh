@@ -34,6 +34,10 @@
 #                                 file panel; waits until the panel closes
 #   open_import_panel             File → "Import Recordings…"; waits for its panel, which takes
 #                                 files and folders ($import_panel_message, button "Import")
+#   arrival_row PREFIX MARK TITLE waits for the library row starting PREFIX of a recording that
+#                                 arrived on its own, fails unless the row ends in ", MARK" and the
+#                                 meeting titled TITLE is still the one open, and sets $arrival to
+#                                 the row's name
 #   panel_open_folder WINDOW FOLDER
 #                                 in the app's file panel shown over the window titled WINDOW,
 #                                 goes to FOLDER as a person does: "Parent Folder" until the folder
@@ -301,6 +305,14 @@ import_panel_message="Choose recordings, Zoom recording folders, or folders of e
 import_recordings() {
   choose_recordings "$1"
   wait_gone "$import_panel_message"
+}
+
+arrival_row() {
+  wait_for_name_starting "$1"
+  arrival="$(a11y names | grep "^$1" | sed -n 1p)"
+  [[ "$arrival" == *", $2" ]] || fail "the list does not say the recording came: \"$arrival\""
+  [ "$(a11y text "Meeting title")" = "$3" ] ||
+    fail "the arrival took the view: \"$(a11y text "Meeting title")\" is open, not $3"
 }
 
 # The same up to the choice, for a caller that does not wait for the panel to go.

@@ -114,6 +114,7 @@ struct AudioImporter::Pass {
     std::optional<UUID> attachTo;
     bool allowDuplicate = false;
     ImportLedger::Via via = ImportLedger::Via::picker;
+    ImportStart start = ImportStart::person;
     std::function<void(Stage)> progress;
 
     ImportLedger ledger;
@@ -135,13 +136,14 @@ struct AudioImporter::Pass {
 };
 
 Task<std::expected<AudioImporter::Outcome, AudioImporter::Failure>> AudioImporter::perform(
-    ImportPlan plan, std::optional<UUID> attachTo, bool allowDuplicate, ImportLedger::Via via,
+    ImportPlan plan, std::optional<UUID> attachTo, bool allowDuplicate, ImportLedger::Via via, ImportStart start,
     std::function<void(Stage)> progress) {
     using Result = std::expected<Outcome, Failure>;
     Pass pass{.plan = std::move(plan),
               .attachTo = attachTo,
               .allowDuplicate = allowDuplicate,
               .via = via,
+              .start = start,
               .progress = std::move(progress)};
     pass.progress(Stage::checking);
     if (std::optional<Failure> refused = refusedTarget(pass)) co_return std::unexpected(std::move(*refused));
@@ -380,7 +382,7 @@ std::optional<AudioImporter::Failure> AudioImporter::insertMeeting(Pass& pass) {
     meeting.state = Meeting::State::ready;
     addProvided(pass, meeting);
     if (std::expected<void, StorageError> written =
-            services_.store.insertImported(std::move(meeting), ImportLedger::opensMeeting(pass.via), pass.folder);
+            services_.store.insertImported(std::move(meeting), opensMeeting(pass.start), pass.folder);
         !written) {
         return Failure(written.error());
     }

@@ -21,6 +21,7 @@
 
 #include "app/audioimport/ImportLedger.h"
 #include "app/audioimport/ImportPlan.h"
+#include "app/audioimport/ImportStart.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/Task.h"
 #include "core/async/ThreadPool.h"
@@ -70,9 +71,11 @@ public:
     const std::filesystem::path& ledgerURL() const { return ledgerURL_; }
 
     // Imports `plan` into a new meeting, or into the meeting `attachTo`; `allowDuplicate`
-    // imports files imported before. `progress` is called on the main thread at each stage.
+    // imports files imported before; a new meeting is opened when `start` says so. `progress`
+    // is called on the main thread at each stage.
     Task<std::expected<Outcome, Failure>> perform(ImportPlan plan, std::optional<UUID> attachTo, bool allowDuplicate,
-                                                  ImportLedger::Via via, std::function<void(Stage)> progress);
+                                                  ImportLedger::Via via, ImportStart start,
+                                                  std::function<void(Stage)> progress);
 
     // The meeting a file with this SHA-256 was imported into (by the ledger on disk), else the
     // first meeting holding a recording with that hash, removed ones included.

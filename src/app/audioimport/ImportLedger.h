@@ -29,9 +29,6 @@ namespace nolt {
 struct ImportLedger {
     // How a file came in; stored as its name.
     enum class Via { drop, watchedFolder, picker, device };
-    // Whether the import opens its meeting: one the person brought in does; one that arrived in
-    // the watched folder on its own never takes the meeting being read from them.
-    static bool opensMeeting(Via via) { return via != Via::watchedFolder; }
 
     struct Entry {
         std::string sha256;

@@ -25,8 +25,12 @@ int CallAudioSource::rebuilds() const {
 }
 
 std::expected<void, CaptureStartError> CallAudioSource::open() {
-    const std::optional<AudioApplication> application = application_ ? application_() : std::nullopt;
+    std::optional<AudioApplication> application = application_ ? application_() : std::nullopt;
     if (!application) return std::unexpected(SystemAudioTapFailure{SystemAudioTapFailure::Kind::tapCreation, {}});
+    // Only what plays on the default output is the call: sound sent to another output (a
+    // virtual microphone, a loopback, a room's speaker) stays out. A change of the default
+    // output rebuilds, and so follows it.
+    application->output = system_.route().output.id;
     // The probe runs before the first recording only; rebuilds find out by failing.
     using Verdict = SystemAudioPermissionProbe::Verdict;
     const Verdict verdict = probed_ ? Verdict::granted : SystemAudioPermissionProbe::run(system_, log_, clock_);

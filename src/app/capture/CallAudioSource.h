@@ -1,11 +1,11 @@
 // The call app's own audio as the system track: one monitor recording per playback stream of
-// the call application (ApplicationAudioRecording), followed as streams appear and end, mixed
-// into one stereo track. A watchdog checks every second: when no sound has come for more than
-// 2 s the recording is rebuilt after 0.2, 2 and 4 s, then it gives up and tells the capture
-// that system audio isn't arriving, until sound returns (which clears the notice) or the
-// default output changes or the computer wakes (either starts the watchdog afresh and
-// rebuilds once for requests within 0.2 s). A rebuild that fails is retried after 0.25, 0.5,
-// 1 ... 10 s while the source runs.
+// the call application on the default output (ApplicationAudioRecording), followed as streams
+// appear, move and end, mixed into one stereo track. A watchdog checks every second: when no
+// sound has come for more than 2 s the recording is rebuilt after 0.2, 2 and 4 s, then it gives
+// up and tells the capture that system audio isn't arriving, until sound returns (which clears
+// the notice) or the default output changes or the computer wakes (either starts the watchdog
+// afresh and rebuilds once for requests within 0.2 s). A rebuild that fails is retried after
+// 0.25, 0.5, 1 ... 10 s while the source runs.
 //
 // Threads: as SoundServerSource; blocks arrive on the server's thread, the watchdog is shared
 // with it under a lock.

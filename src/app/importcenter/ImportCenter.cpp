@@ -55,7 +55,7 @@ ImportCenter::ImportCenter(Services services)
       tasks_(services_.loop) {
     opened_ = services_.store.selectedID().observe([this](const std::optional<UUID>& selected) {
         if (!selected || !arrivals_.get().contains(*selected)) return;
-        std::set<UUID> left = arrivals_.get();
+        ImportArrivals left = arrivals_.get();
         left.erase(*selected);
         arrivals_.set(std::move(left));
     });
@@ -182,7 +182,7 @@ Task<void> ImportCenter::importInBackground(std::vector<std::filesystem::path> u
 }
 
 Task<void> ImportCenter::importURLs(std::vector<std::filesystem::path> urls, std::optional<UUID> attachTo,
-                                    ImportLedger::Via via) {
+                                    ImportLedger::Via via, ImportStart start) {
     if (const std::optional<LibraryActivity::Operation> running = services_.store.libraryOperation().get()) {
         const std::string refusal = LibraryActivity::busyMessage(*running, LibraryBusyAction::importRecordings);
         std::vector<Job> list = jobs_.get();
@@ -209,11 +209,14 @@ Task<void> ImportCenter::importURLs(std::vector<std::filesystem::path> urls, std
     }
     std::vector<UUID> queued;
     for (const fs::path& bundle : planned.captureBundles) {
-        queued.push_back(
-            append({.name = std::string(devicePrefix) + bundle.filename().string(), .via = via, .captureURL = bundle}));
+        queued.push_back(append({.name = std::string(devicePrefix) + bundle.filename().string(),
+                                 .via = via,
+                                 .start = start,
+                                 .captureURL = bundle}));
     }
     for (const ImportPlan& plan : planned.plans) {
-        queued.push_back(append({.name = plan.displayName, .plan = plan, .attachTo = attachTo, .via = via}));
+        queued.push_back(
+            append({.name = plan.displayName, .plan = plan, .attachTo = attachTo, .via = via, .start = start}));
     }
     co_await turn();
     for (const UUID& id : queued) {
@@ -270,17 +273,17 @@ Task<AudioImporter::Outcome> ImportCenter::runJob(UUID jobID, bool allowDuplicat
         if (!services_.captureImporter) {
             outcome = AudioImporter::Outcome::failed(std::string(captureUnavailable));
         } else {
-            outcome =
-                co_await services_.captureImporter->run(*job.captureURL, job.via, [this, jobID](std::string text) {
-                    change(jobID, [&](Job& running) {
-                        running.status = Status::working;
-                        running.text = text;
-                    });
-                });
+            outcome = co_await services_.captureImporter->run(*job.captureURL, job.via, job.start,
+                                                              [this, jobID](std::string text) {
+                                                                  change(jobID, [&](Job& running) {
+                                                                      running.status = Status::working;
+                                                                      running.text = text;
+                                                                  });
+                                                              });
         }
     } else if (job.plan) {
         std::expected<AudioImporter::Outcome, AudioImporter::Failure> done = co_await importer_.perform(
-            *job.plan, job.attachTo, allowDuplicate, job.via, [this, jobID](AudioImporter::Stage stage) {
+            *job.plan, job.attachTo, allowDuplicate, job.via, job.start, [this, jobID](AudioImporter::Stage stage) {
                 change(jobID, [&](Job& running) {
                     running.status = Status::working;
                     running.text = std::string(stageText(stage));
@@ -299,9 +302,9 @@ Task<AudioImporter::Outcome> ImportCenter::runJob(UUID jobID, bool allowDuplicat
             });
             if (outcome.meetingID) {
                 processing_.enqueue(*outcome.meetingID);
-                if (!ImportLedger::opensMeeting(job.via) && services_.store.selectedID().get() != outcome.meetingID) {
-                    std::set<UUID> listed = arrivals_.get();
-                    listed.insert(*outcome.meetingID);
+                if (!opensMeeting(job.start) && services_.store.selectedID().get() != outcome.meetingID) {
+                    ImportArrivals listed = arrivals_.get();
+                    listed[*outcome.meetingID] = job.via;
                     arrivals_.set(std::move(listed));
                 }
             }

@@ -13,8 +13,11 @@
 // The watched folder (ImportCenterWatch.cpp): polled at once and then 3 s after each poll ends; a
 // recording saved there after watching began is imported once it has kept its size and date for
 // 5 s, and one imported before is left alone. The folder, the switch and the baseline live in the
-// import preferences. Its imports leave the open meeting open: each new meeting is listed as an
-// arrival until the person opens it.
+// import preferences.
+//
+// An import the person asked for opens its meeting; one that arrived on its own (the watched
+// folder's, a recorder's) leaves the open meeting open, and its new meeting is listed as an
+// arrival, with the way it came, until the person opens it.
 //
 // Threads: the main loop's. Everything in Services must outlive the center; destroying it
 // destroys its suspended imports and its watch without resuming them.
@@ -35,6 +38,7 @@
 #include "app/audioimport/FileSystemFolderListing.h"
 #include "app/audioimport/ImportLedger.h"
 #include "app/audioimport/ImportPlan.h"
+#include "app/audioimport/ImportStart.h"
 #include "app/audioimport/WatchedFolderScan.h"
 #include "app/base/Link.h"
 #include "app/base/Published.h"
@@ -75,6 +79,7 @@ public:
         std::optional<ImportPlan> plan;
         std::optional<UUID> attachTo;
         ImportLedger::Via via = ImportLedger::Via::drop;
+        ImportStart start = ImportStart::person;
         std::optional<std::filesystem::path> captureURL;
 
         bool active() const { return status == Status::waiting || status == Status::working; }
@@ -106,13 +111,14 @@ public:
 
     const Published<std::vector<Job>>& jobs() const { return jobs_; }
     // Plans `urls` into jobs and runs them; completes when they have all finished.
-    Task<void> importURLs(std::vector<std::filesystem::path> urls, std::optional<UUID> attachTo, ImportLedger::Via via);
+    Task<void> importURLs(std::vector<std::filesystem::path> urls, std::optional<UUID> attachTo, ImportLedger::Via via,
+                          ImportStart start = ImportStart::person);
     // Runs a duplicate job again with the duplicate check lifted.
     Task<void> importAnyway(UUID jobID);
     void dismiss(const UUID& jobID);
     void dismissFinished();
-    // The meetings the watched folder brought in that the person has not opened yet.
-    const Published<std::set<UUID>>& arrivals() const { return arrivals_; }
+    // The meetings that arrived on their own and that the person has not opened yet.
+    const Published<ImportArrivals>& arrivals() const { return arrivals_; }
     // Selects the meeting (the panel is in the window, so the window is in front already).
     void open(const UUID& meetingID);
     // While a job works or waits.
@@ -204,7 +210,7 @@ private:
     Published<std::vector<Job>> jobs_;
     Published<ImportPreferences> preferences_;
     Published<std::optional<std::string>> watchError_;
-    Published<std::set<UUID>> arrivals_;
+    Published<ImportArrivals> arrivals_;
     // Opening an arrival takes it off arrivals_.
     Subscription opened_;
     std::unique_ptr<WatchedFolderListing> listing_;

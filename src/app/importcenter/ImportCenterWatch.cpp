@@ -119,7 +119,7 @@ Task<void> ImportCenter::pollWatchedFolder(Timestamp now) {
     std::vector<fs::path> settled = scan_.poll(*listed, now);
     std::erase_if(settled, [this](const fs::path& url) { return isKnownImport(url); });
     if (settled.empty()) co_return;
-    co_await importURLs(std::move(settled), std::nullopt, ImportLedger::Via::watchedFolder);
+    co_await importURLs(std::move(settled), std::nullopt, ImportLedger::Via::watchedFolder, ImportStart::arrival);
 }
 
 Task<void> ImportCenter::importExistingWatchedFiles() {

@@ -94,6 +94,10 @@ MeetingList sidebarMeetings(const MeetingStore& store, const MainWindowState& st
     return MeetingList(std::move(kept));
 }
 
+std::string_view arrivalPhase(ImportLedger::Via via) {
+    return via == ImportLedger::Via::device ? "New from recorder" : "New from watched folder";
+}
+
 namespace {
 
 std::vector<LibraryRow> resultRows(const std::vector<MeetingSearchResult>& results, LibraryRowTexts& texts) {
@@ -104,12 +108,13 @@ std::vector<LibraryRow> resultRows(const std::vector<MeetingSearchResult>& resul
 }
 
 std::vector<LibraryRow> meetingRows(const MeetingStore& store, const MeetingList& listed, LibraryRowTexts& texts,
-                                    const std::optional<UUID>& questionID, const std::set<UUID>& arrivals) {
+                                    const std::optional<UUID>& questionID, const ImportArrivals& arrivals) {
     std::vector<LibraryRow> rows = texts.meetingRows(listed);
     // Marks of the import center, not of the meeting: the remembered rows do not carry them.
     for (LibraryRow& row : rows) {
-        if (!arrivals.contains(row.id)) continue;
-        row.phase = std::string(arrivalPhase);
+        const auto arrival = arrivals.find(row.id);
+        if (arrival == arrivals.end()) continue;
+        row.phase = std::string(arrivalPhase(arrival->second));
         row.tone = LibraryRow::Tone::attention;
     }
     // The question lives in the app model, not in the meeting: the remembered rows do not carry it.
@@ -135,7 +140,7 @@ std::vector<LibraryRow> meetingRows(const MeetingStore& store, const MeetingList
 
 std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& state, LibrarySearchService& search,
                              LibraryRowTexts& texts, const std::optional<UUID>& questionID,
-                             const std::set<UUID>& arrivals) {
+                             const ImportArrivals& arrivals) {
     const MeetingList listed = sidebarMeetings(store, state);
     const std::string& query = state.search.get();
     if (!query.empty()) return resultRows(search.results(listed, query), texts);
@@ -145,7 +150,7 @@ std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& s
 std::optional<std::vector<LibraryRow>> rowsWithoutScoring(const MeetingStore& store, const MainWindowState& state,
                                                           LibrarySearchService& search, LibraryRowTexts& texts,
                                                           const std::optional<UUID>& questionID,
-                                                          const std::set<UUID>& arrivals) {
+                                                          const ImportArrivals& arrivals) {
     MeetingList listed = sidebarMeetings(store, state);
     const std::string& query = state.search.get();
     if (query.empty()) return meetingRows(store, listed, texts, questionID, arrivals);

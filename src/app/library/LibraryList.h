@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/audioimport/ImportStart.h"
 #include "app/library/MainWindowState.h"
 #include "app/store/LibrarySearchService.h"
 #include "core/model/MeetingList.h"
@@ -104,22 +105,23 @@ MeetingList sidebarMeetings(const MeetingStore& store, const MainWindowState& st
 // stored state still reads as being processed, but nothing is written meanwhile.
 inline constexpr std::string_view questionPhase = "Notes weren't written";
 
-// What a meeting's row says while the watched folder's import of it waits to be opened.
-inline constexpr std::string_view arrivalPhase = "New from watched folder";
+// What a meeting's row says while its import, arrived on its own, waits to be opened: where it
+// came from ("New from watched folder", "New from recorder").
+std::string_view arrivalPhase(ImportLedger::Via via);
 
 // The rows the list shows now; a meeting whose last write failed is marked "Not saved" in its
-// phase, the meeting of an open writer question (`questionID`) questionPhase, and an import of
-// the watched folder not opened yet (`arrivals`) arrivalPhase.
+// phase, the meeting of an open writer question (`questionID`) questionPhase, and an arrival not
+// opened yet (`arrivals`) its arrivalPhase.
 std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& state, LibrarySearchService& search,
                              LibraryRowTexts& texts, const std::optional<UUID>& questionID,
-                             const std::set<UUID>& arrivals = {});
+                             const ImportArrivals& arrivals = {});
 // The same without scoring on this thread: while the search field holds text the results are
 // the search service's remembered answer, and when it has none for this text the search is
 // asked for it and nothing is returned (the list keeps what it shows until the answer comes).
 std::optional<std::vector<LibraryRow>> rowsWithoutScoring(const MeetingStore& store, const MainWindowState& state,
                                                           LibrarySearchService& search, LibraryRowTexts& texts,
                                                           const std::optional<UUID>& questionID,
-                                                          const std::set<UUID>& arrivals = {});
+                                                          const ImportArrivals& arrivals = {});
 
 // What the list says while the library is still being read, whatever it shows meanwhile.
 inline constexpr std::string_view loadingText = "Loading meetings…";

@@ -1,14 +1,18 @@
 #include "app/onboarding/SetupReadiness.h"
 
+#include <cmath>
+
 namespace nolt::SetupReadiness {
 
 namespace {
 
-// The level of the first track of `source` when it is signal.
+// The peak level of the first track of `source` when that track is signal. An unknown peak, or
+// one that is not a number, is no level at all: the source then counts as failed, never as 0.
 std::optional<double> signalLevel(const CaptureDiagnosticReport& report, const AudioArtifact::Source& source) {
     const CaptureDiagnosticTrack* track = report.track(source);
     if (!track || track->finding() != CaptureDiagnosticTrack::Finding::signal) return std::nullopt;
-    return track->maxLevel.value_or(0);
+    if (!track->maxLevel || std::isnan(*track->maxLevel)) return std::nullopt;
+    return track->maxLevel;
 }
 
 }  // namespace
@@ -25,10 +29,8 @@ Verdict verdict(const std::optional<CaptureDiagnosticReport>& report, bool faile
         return NotChecked{};
     }
     if (mode == MeetingCaptureMode::otherDevice) {
-        const CaptureDiagnosticTrack* microphone = report->track(Source::microphone);
-        if (report->microphonePassed() && microphone && microphone->maxLevel) {
-            return Ready{std::nullopt, *microphone->maxLevel, 0};
-        }
+        const std::optional<double> microphone = signalLevel(*report, Source::microphone);
+        if (report->microphonePassed() && microphone) return Ready{std::nullopt, *microphone, 0};
         return NeedsAttention{{Source::microphone}};
     }
     const std::optional<double> microphone = signalLevel(*report, Source::microphone);

@@ -126,6 +126,7 @@ RecorderCaptureOrigin captureOrigin(const CaptureSidecar& sidecar, const std::st
 struct CaptureImporter::Pass {
     Path url;
     ImportLedger::Via via = ImportLedger::Via::picker;
+    ImportStart start = ImportStart::person;
     std::function<void(std::string)> progress;
     Path temporary;
     std::optional<Path> cleanup;
@@ -261,10 +262,11 @@ std::string CaptureImporter::segmentFailure(const std::optional<FileError>& stor
     return unreadableSegmentText(number);
 }
 
-Task<AudioImporter::Outcome> CaptureImporter::run(Path url, ImportLedger::Via via,
+Task<AudioImporter::Outcome> CaptureImporter::run(Path url, ImportLedger::Via via, ImportStart start,
                                                   std::function<void(std::string)> progress) {
     Pass pass{.url = std::move(url),
               .via = via,
+              .start = start,
               .progress = std::move(progress),
               .temporary = std::filesystem::temp_directory_path() / ("nolt-capture-import-" + UUID::random().text()),
               .cleanup = std::nullopt};
@@ -536,7 +538,7 @@ Task<std::optional<AudioImporter::Outcome>> CaptureImporter::carryExtras(Pass& p
 Task<AudioImporter::Outcome> CaptureImporter::insertMeeting(Pass& pass) {
     const UUID meetingID = pass.meeting.id;
     std::expected<void, StorageError> inserted =
-        services_.store.insertImported(std::move(pass.meeting), ImportLedger::opensMeeting(pass.via));
+        services_.store.insertImported(std::move(pass.meeting), opensMeeting(pass.start));
     if (!inserted) {
         if (inserted.error().fileError) co_return Outcome::failed(failureText(*inserted.error().fileError));
         co_return Outcome::failed(inserted.error().message());

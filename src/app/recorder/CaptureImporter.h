@@ -27,6 +27,7 @@
 
 #include "app/audioimport/AudioImporter.h"
 #include "app/audioimport/ImportLedger.h"
+#include "app/audioimport/ImportStart.h"
 #include "app/base/Link.h"
 #include "app/recorder/CaptureCalendar.h"
 #include "app/store/MeetingStore.h"
@@ -82,8 +83,10 @@ public:
     FreeBytes freeBytes;
     ExportAudio exportAudio;
 
-    // Imports the bundle at `url`; `progress` gets each stage's text on the main loop.
-    Task<AudioImporter::Outcome> run(Path url, ImportLedger::Via via, std::function<void(std::string)> progress);
+    // Imports the bundle at `url`, opening its meeting when `start` says so; `progress` gets each
+    // stage's text on the main loop.
+    Task<AudioImporter::Outcome> run(Path url, ImportLedger::Via via, ImportStart start,
+                                     std::function<void(std::string)> progress);
 
     // "Segment 3 of this recording is unreadable. The recording is still on your phone."
     static std::string unreadableSegmentText(std::size_t number);

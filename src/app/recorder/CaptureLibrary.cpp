@@ -7,7 +7,7 @@ CaptureLibrary& CaptureLibrary::standIn() {
         bool busy() const override { return false; }
         std::optional<UUID> meetingFor(const UUID&) const override { return std::nullopt; }
         std::optional<UUID> meetingWith(const UUID&, const std::string&) const override { return std::nullopt; }
-        Task<void> import(std::filesystem::path) override { co_return; }
+        Task<void> import(std::filesystem::path, ImportStart) override { co_return; }
         std::vector<std::filesystem::path> durableFiles(const UUID&) override { return {}; }
     };
     static NoLibrary none;

@@ -51,7 +51,7 @@ Task<void> RecorderCloudCenter::pollLoop() {
     for (;;) {
         const bool stopped = co_await cancelled();
         if (stopped) co_return;
-        co_await receive();
+        co_await receive(ImportStart::arrival);
         co_await sleepFor(checkSeconds, MainLoop::Precision::precise);
         const bool stoppedAsleep = co_await cancelled();
         if (stoppedAsleep) co_return;
@@ -139,15 +139,15 @@ Task<void> RecorderCloudCenter::enable() {
 
 void RecorderCloudCenter::checkNow() {
     failedImports_.clear();
-    tasks_.spawn(receive());
+    tasks_.spawn(receive(ImportStart::person));
 }
 
-Task<void> RecorderCloudCenter::receive() {
+Task<void> RecorderCloudCenter::receive(ImportStart start) {
     if (!preferences.get().enabled || busy.get() || library->busy()) co_return;
     busy.set(true);
     std::optional<std::string> notice;
     bool waiting = false;
-    auto ran = co_await cycle(notice, waiting);
+    auto ran = co_await cycle(notice, waiting, start);
     if (!ran) {
         error.set(handoffMessage(ran.error()));
     } else if (*ran) {
@@ -159,7 +159,8 @@ Task<void> RecorderCloudCenter::receive() {
 
 // True when the cycle ran to its end; false when a switch-off, a backup or a stop ended it early,
 // which leaves the status and the error as they are.
-Task<std::expected<bool, HandoffError>> RecorderCloudCenter::cycle(std::optional<std::string>& notice, bool& waiting) {
+Task<std::expected<bool, HandoffError>> RecorderCloudCenter::cycle(std::optional<std::string>& notice, bool& waiting,
+                                                                   ImportStart start) {
     const std::optional<std::filesystem::path> chosen = folder();
     if (!chosen) co_return handoffFailure(CloudHandoffError::unavailable);
     FileSystem* const files = &services_.files;
@@ -217,13 +218,14 @@ Task<std::expected<bool, HandoffError>> RecorderCloudCenter::cycle(std::optional
             notice = handoffMessage(opened.error());
         }
     }
-    auto imported = co_await importReady(place, held, notice);
+    auto imported = co_await importReady(place, held, notice, start);
     co_return imported;
 }
 
 Task<std::expected<bool, HandoffError>> RecorderCloudCenter::importReady(const CloudHandoffLocation& location,
                                                                          const std::vector<CloudHandoffKey>& keys,
-                                                                         std::optional<std::string>& notice) {
+                                                                         std::optional<std::string>& notice,
+                                                                         ImportStart start) {
     CloudCaptureReceiver* const receiver = receiver_.get();
     auto ready = co_await runOn(receiver->queue(), [receiver] { return receiver->readyCaptures(); });
     if (!ready) co_return std::unexpected(ready.error());
@@ -237,7 +239,7 @@ Task<std::expected<bool, HandoffError>> RecorderCloudCenter::importReady(const C
         std::optional<UUID> meeting = library->meetingWith(*captureID, received.contentSHA256);
         if (!meeting) {
             const std::filesystem::path bundle = received.capture.directory();
-            co_await library->import(bundle);
+            co_await library->import(bundle, start);
             meeting = library->meetingWith(*captureID, received.contentSHA256);
         }
         if (!meeting) {

@@ -93,12 +93,13 @@ private:
     Task<void> askForFolder();
     void keepFolder(const std::filesystem::path& folder);
     Task<void> enable();
-    Task<void> receive();
+    // The poll's cycles arrived on their own; "Check cloud recordings" is the person's.
+    Task<void> receive(ImportStart start);
     // True when the cycle ran to its end.
-    Task<std::expected<bool, HandoffError>> cycle(std::optional<std::string>& notice, bool& waiting);
+    Task<std::expected<bool, HandoffError>> cycle(std::optional<std::string>& notice, bool& waiting, ImportStart start);
     Task<std::expected<bool, HandoffError>> importReady(const CloudHandoffLocation& location,
                                                         const std::vector<CloudHandoffKey>& keys,
-                                                        std::optional<std::string>& notice);
+                                                        std::optional<std::string>& notice, ImportStart start);
     Task<void> pollLoop();
     bool stillOn() const;
     std::expected<void, HandoffError> save(const CloudHandoffPreferences& updated);

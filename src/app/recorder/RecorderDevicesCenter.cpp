@@ -89,7 +89,7 @@ void RecorderDevicesCenter::start() {
 
 Task<void> RecorderDevicesCenter::importLoop() {
     for (;;) {
-        co_await importReady();
+        co_await importReady(ImportStart::arrival);
         co_await sleepFor(importSeconds);
         const bool stopped = co_await cancelled();
         if (stopped) co_return;
@@ -384,7 +384,9 @@ Task<std::expected<void, HandoffError>> RecorderDevicesCenter::exchange(LocalCha
     auto given = co_await sendCloudKeys(channel);
     if (!given) co_return std::unexpected(given.error());
     // The connection stays open, and counts, until the import run after its receipt ends.
-    LocalCaptureClient::DidReceive received = [this](UUID) -> Task<void> { co_await importReady(); };
+    LocalCaptureClient::DidReceive received = [this](UUID) -> Task<void> {
+        co_await importReady(ImportStart::arrival);
+    };
     auto served = co_await LocalCaptureClient::serve(channel, *receiver_, std::move(received));
     co_return served;
 }
@@ -516,7 +518,7 @@ void RecorderDevicesCenter::closePairing(const UUID& pairID) {
 
 // --- Importing received captures ---------------------------------------------------------------
 
-Task<void> RecorderDevicesCenter::importReady() {
+Task<void> RecorderDevicesCenter::importReady(ImportStart start) {
     if (!receiver_ || !library.wired() || library->busy()) co_return;
     LocalCaptureReceiver* const store = receiver_.get();
     auto ready = co_await runOn(store->queue(), [store] { return store->readyCaptures(); });
@@ -529,7 +531,7 @@ Task<void> RecorderDevicesCenter::importReady() {
         if (!captureID || importedThisLaunch_.contains(*captureID)) continue;
         std::optional<UUID> meeting = library->meetingFor(*captureID);
         if (!meeting) {
-            co_await library->import(bundle.directory());
+            co_await library->import(bundle.directory(), start);
             meeting = library->meetingFor(*captureID);
         }
         if (!meeting) {
@@ -554,7 +556,7 @@ Task<void> RecorderDevicesCenter::importReady() {
 
 void RecorderDevicesCenter::importAgain() {
     importedThisLaunch_.clear();
-    tasks_.spawn(importReady());
+    tasks_.spawn(importReady(ImportStart::person));
 }
 
 void RecorderDevicesCenter::imported(const UUID& captureID) {

@@ -26,7 +26,8 @@
 //
 // Received captures are imported through `library` when the center starts, every 10 seconds and
 // after each delivery, each once per launch; one whose import made no meeting waits, with a
-// notice, for the next launch or importAgain().
+// notice, for the next launch or importAgain(). Those imports arrived on their own and leave the
+// open meeting open; importAgain()'s are the person's and open theirs.
 //
 // A key change (pairing opened, closed or expired, a recorder paired or forgotten) replaces the
 // listener's live key set in place and ends only the pairing connections, so a delivery that is
@@ -145,7 +146,7 @@ public:
     // The person's answer to the shown words: true for "Words match — pair".
     void answerWords(bool match);
     // Imports every received capture not yet in the library, once per launch.
-    Task<void> importReady();
+    Task<void> importReady(ImportStart start);
     // "Import received recordings again": every received capture is tried once more.
     void importAgain();
     // The inbox folder of the library at `libraryRoot`.

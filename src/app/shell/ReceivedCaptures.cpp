@@ -19,8 +19,8 @@ std::optional<UUID> ReceivedCaptures::meetingWith(const UUID& captureID, const s
     return std::nullopt;
 }
 
-Task<void> ReceivedCaptures::import(std::filesystem::path bundle) {
-    return imports_.importURLs({std::move(bundle)}, std::nullopt, ImportLedger::Via::device);
+Task<void> ReceivedCaptures::import(std::filesystem::path bundle, ImportStart start) {
+    return imports_.importURLs({std::move(bundle)}, std::nullopt, ImportLedger::Via::device, start);
 }
 
 std::vector<std::filesystem::path> ReceivedCaptures::durableFiles(const UUID& meetingID) {

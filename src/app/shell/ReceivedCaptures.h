@@ -18,7 +18,7 @@ public:
     bool busy() const override;
     std::optional<UUID> meetingFor(const UUID& captureID) const override;
     std::optional<UUID> meetingWith(const UUID& captureID, const std::string& contentSHA256) const override;
-    Task<void> import(std::filesystem::path bundle) override;
+    Task<void> import(std::filesystem::path bundle, ImportStart start) override;
     std::vector<std::filesystem::path> durableFiles(const UUID& meetingID) override;
 
 private:

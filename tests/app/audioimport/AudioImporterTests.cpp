@@ -78,11 +78,12 @@ protected:
                                                                       std::optional<UUID> attachTo = std::nullopt,
                                                                       bool allowDuplicate = false) {
         stages.clear();
-        return test::finishTask(loop, importer->perform(std::move(import), attachTo, allowDuplicate,
-                                                        ImportLedger::Via::picker, [this](Stage stage) {
-                                                            stages.push_back(stage);
-                                                            onStage(stage);
-                                                        }));
+        return test::finishTask(
+            loop, importer->perform(std::move(import), attachTo, allowDuplicate, ImportLedger::Via::picker,
+                                    ImportStart::person, [this](Stage stage) {
+                                        stages.push_back(stage);
+                                        onStage(stage);
+                                    }));
     }
     ImportLedger ledger() { return ImportLedger::load(importer->ledgerURL(), posix); }
     // The library as a kill at each stage would leave it, a copy per stage of the next run.

@@ -105,6 +105,43 @@ TEST_F(ImportCenterTest, ADuplicateFromTheWatchedFolderLeavesNoJob) {
     EXPECT_TRUE(jobs().empty());
 }
 
+// An import the person asked for opens its meeting; one that arrived on its own leaves the open
+// meeting open and is an arrival, with the way it came, until it is opened.
+TEST_F(ImportCenterTest, OnlyAnImportThePersonAskedForOpensItsMeeting) {
+    const struct {
+        std::string what;
+        ImportLedger::Via via;
+        ImportStart start;
+        bool opens;
+    } cases[] = {
+        {"picked", ImportLedger::Via::picker, ImportStart::person, true},
+        {"a recorder's, asked for again", ImportLedger::Via::device, ImportStart::person, true},
+        {"a recorder's, arrived", ImportLedger::Via::device, ImportStart::arrival, false},
+        {"the watched folder's, arrived", ImportLedger::Via::watchedFolder, ImportStart::arrival, false},
+    };
+    std::size_t made = 0;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        const UUID open = newMeeting();
+        store->select(open);
+        // A recording of its own each time, so that none is a duplicate of another.
+        const fs::path file = recording(row.what + ".wav");
+        std::string bytes = readFile(file);
+        bytes[bytes.size() - 1 - made++] ^= 1;
+        writeFile(file, bytes);
+        run(imports->importURLs({file}, std::nullopt, row.via, row.start));
+        ASSERT_FALSE(jobs().empty());
+        ASSERT_EQ(jobs().back().status, Status::imported) << jobs().back().text;
+        const UUID imported = *jobs().back().meetingID;
+        EXPECT_EQ(store->selectedID().get(), row.opens ? imported : open);
+        const ImportArrivals expected = row.opens ? ImportArrivals{} : ImportArrivals{{imported, row.via}};
+        EXPECT_EQ(imports->arrivals().get(), expected);
+        store->select(imported);
+        EXPECT_TRUE(imports->arrivals().get().empty());
+        imports->dismissFinished();
+    }
+}
+
 TEST_F(ImportCenterTest, AFileThatIsNotAudioFailsWithASentenceAndLeavesTheMeetingAlone) {
     const UUID id = newMeeting();
     const fs::path file = scratch / "incoming" / "notes.wav";

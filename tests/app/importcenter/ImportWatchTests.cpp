@@ -69,7 +69,7 @@ TEST_F(ImportWatchTest, AnImportLeavesTheOpenMeetingOpenAndIsAnArrivalUntilOpene
         const auto arrived = std::ranges::find(store->meetings().get(), file.stem().string(), &Meeting::title);
         ASSERT_NE(arrived, store->meetings().get().end());
         EXPECT_EQ(store->selectedID().get(), open);
-        EXPECT_EQ(imports->arrivals().get(), std::set<UUID>{arrived->id});
+        EXPECT_EQ(imports->arrivals().get(), (ImportArrivals{{arrived->id, ImportLedger::Via::watchedFolder}}));
 
         store->select(arrived->id);
         EXPECT_TRUE(imports->arrivals().get().empty());
@@ -129,6 +129,9 @@ TEST_F(ImportWatchTest, RecordingsAlreadyThereAreImportedOnlyWhenAsked) {
     EXPECT_EQ(importedMeetings(), 1u);
     ASSERT_EQ(jobs().size(), 1u);
     EXPECT_EQ(jobs()[0].status, Status::imported);
+    // The person asked: the meeting opens and is no arrival.
+    EXPECT_EQ(store->selectedID().get(), jobs()[0].meetingID);
+    EXPECT_TRUE(imports->arrivals().get().empty());
     // Asked again, the file imported before leaves no trace.
     imports->dismissFinished();
     run(imports->importExistingWatchedFiles());

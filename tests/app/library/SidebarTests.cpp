@@ -143,17 +143,26 @@ TEST_F(SidebarTest, ARowSaysNotesWerentWrittenWhileTheirQuestionIsOpen) {
     EXPECT_EQ(rows[0].tone, LibraryRow::Tone::secondary);
 }
 
-// A meeting the watched folder brought in says so in its row until it is opened.
-TEST_F(SidebarTest, AnArrivalOfTheWatchedFolderSaysSoInItsRow) {
+// A meeting that arrived on its own says where it came from in its row until it is opened.
+TEST_F(SidebarTest, AnArrivalSaysWhereItCameFromInItsRow) {
     const UUID arrived = add("Arrived", 2);
     add("Other", 1);
-    std::vector<LibraryRow> rows = LibraryList::rows(*store, state, *search, texts, std::nullopt, {arrived});
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].phase, "New from watched folder");
-    EXPECT_EQ(rows[0].tone, LibraryRow::Tone::attention);
-    EXPECT_NE(rows[1].phase, "New from watched folder");
-    rows = LibraryList::rows(*store, state, *search, texts, std::nullopt);
-    EXPECT_NE(rows[0].phase, "New from watched folder");
+    const struct {
+        ImportLedger::Via via;
+        std::string phase;
+    } cases[] = {{ImportLedger::Via::watchedFolder, "New from watched folder"},
+                 {ImportLedger::Via::device, "New from recorder"}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.phase);
+        std::vector<LibraryRow> rows =
+            LibraryList::rows(*store, state, *search, texts, std::nullopt, {{arrived, row.via}});
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].phase, row.phase);
+        EXPECT_EQ(rows[0].tone, LibraryRow::Tone::attention);
+        EXPECT_NE(rows[1].phase, row.phase);
+        rows = LibraryList::rows(*store, state, *search, texts, std::nullopt);
+        EXPECT_NE(rows[0].phase, row.phase);
+    }
 }
 
 // The rows of unchanged meetings are kept from the list before; a changed, added or removed

@@ -3,6 +3,8 @@
 // it passed, per capture mode.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/onboarding/SetupReadiness.h"
 
 namespace nolt {
@@ -91,6 +93,40 @@ TEST(SetupReadiness, withAReportItsTracksDecide) {
     };
     for (const Row& row : rows) {
         EXPECT_EQ(verdict(row.report, false, std::nullopt, "build-1", sameDevices, row.mode), row.expected) << row.what;
+    }
+}
+
+// A peak that is unknown or not a number is no level: its source fails, never reads as 0.
+TEST(SetupReadiness, aSourceWithoutAUsableLevelFails) {
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    struct Row {
+        std::string what;
+        std::optional<double> microphone;
+        std::optional<double> system;
+        MeetingCaptureMode mode;
+        Verdict expected;
+    };
+    const std::vector<Row> rows{
+        {"no microphone level", std::nullopt, 0.01, MeetingCaptureMode::thisComputer,
+         NeedsAttention{{Source::microphone}}},
+        {"no system level", 0.02, std::nullopt, MeetingCaptureMode::thisComputer, NeedsAttention{{Source::system}}},
+        {"no level on either track", std::nullopt, std::nullopt, MeetingCaptureMode::thisComputer,
+         NeedsAttention{{Source::microphone, Source::system}}},
+        {"a microphone level that is not a number", notANumber, 0.01, MeetingCaptureMode::thisComputer,
+         NeedsAttention{{Source::microphone}}},
+        {"a system level that is not a number", 0.02, notANumber, MeetingCaptureMode::thisComputer,
+         NeedsAttention{{Source::system}}},
+        {"another device without a microphone level", std::nullopt, 0.01, MeetingCaptureMode::otherDevice,
+         NeedsAttention{{Source::microphone}}},
+        {"another device with a microphone level that is not a number", notANumber, 0.01,
+         MeetingCaptureMode::otherDevice, NeedsAttention{{Source::microphone}}},
+        {"another device without a system level", 0.02, std::nullopt, MeetingCaptureMode::otherDevice,
+         Ready{std::nullopt, 0.02, 0}},
+    };
+    for (const Row& row : rows) {
+        const CaptureDiagnosticReport report = readinessReport(
+            {readinessTrack(Source::microphone, row.microphone), readinessTrack(Source::system, row.system)});
+        EXPECT_EQ(verdict(report, false, std::nullopt, "build-1", sameDevices, row.mode), row.expected) << row.what;
     }
 }
 

@@ -68,9 +68,11 @@ protected:
             ::unsetenv("TMPDIR");
     }
 
-    Outcome run(const fs::path& url, ImportLedger::Via via = ImportLedger::Via::picker) {
+    Outcome run(const fs::path& url, ImportLedger::Via via = ImportLedger::Via::picker,
+                ImportStart start = ImportStart::person) {
         stages.clear();
-        return test::finishTask(loop, importer->run(url, via, [this](std::string text) { stages.push_back(text); }));
+        return test::finishTask(loop,
+                                importer->run(url, via, start, [this](std::string text) { stages.push_back(text); }));
     }
     fs::path folderOf(const UUID& id) { return store->repository().directory(id); }
     std::vector<std::string> meetingFolders() { return namesIn(root / "meetings"); }
@@ -184,6 +186,23 @@ TEST_F(CaptureImporterTest, ImportsACaptureWithItsRecordingsMarkersPhotosConsent
     ASSERT_NE(store->meeting(id), nullptr);
     EXPECT_EQ(store->meeting(id)->attachments.size(), 1u);
     EXPECT_EQ(store->meeting(id)->audio.size(), 2u);
+}
+
+// A capture the person asked for opens its meeting; one that arrived on its own leaves the
+// meeting being read open.
+TEST_F(CaptureImporterTest, OnlyACaptureThePersonAskedForOpensItsMeeting) {
+    for (const ImportStart start : {ImportStart::person, ImportStart::arrival}) {
+        const bool asked = start == ImportStart::person;
+        SCOPED_TRACE(asked ? "asked for" : "arrived");
+        const UUID open = store->create(MeetingCaptureMode::thisComputer).id;
+        store->select(open);
+        test::CaptureShape capture;
+        capture.segments = {2.0};
+        const CaptureBundle bundle = maker.make(posix, scratch / (asked ? "asked" : "arrived"), capture);
+        const Outcome done = run(bundle.directory(), ImportLedger::Via::device, start);
+        ASSERT_EQ(done.kind, Outcome::Kind::imported) << done.failure;
+        EXPECT_EQ(store->selectedID().get(), asked ? done.meetingID : std::optional(open));
+    }
 }
 
 TEST_F(CaptureImporterTest, TheSameCaptureAgainIsADuplicateAndAnotherVersionIsRefused) {

@@ -39,6 +39,8 @@ struct CloudFixture final : CaptureLibrary {
     // The content digest an import of a capture gives.
     std::map<UUID, std::string> digests;
     std::vector<fs::path> imported;
+    // Who began each import.
+    std::vector<ImportStart> starts;
     bool backingUp = false;
 
     CloudFixture() {
@@ -63,8 +65,9 @@ struct CloudFixture final : CaptureLibrary {
         if (found == meetings.end() || found->second.first != digest) return std::nullopt;
         return found->second.second;
     }
-    Task<void> import(fs::path bundle) override {
+    Task<void> import(fs::path bundle, ImportStart start) override {
         imported.push_back(bundle);
+        starts.push_back(start);
         const UUID id = *UUID::parse(bundle.stem().string());
         const auto digest = digests.find(id);
         if (digest != digests.end() && !meetings.contains(id)) {
@@ -214,6 +217,8 @@ TEST(RecorderCloudCenterTest, ACaptureWhoseImportMadeNoMeetingWaitsForCheckAgain
     EXPECT_EQ(fixture.imported.size(), 2u);
     EXPECT_TRUE(fs::exists(fixture.receipt(sent.captureID)));
     EXPECT_EQ(center.error.get(), std::nullopt);
+    // The loop's import arrived on its own; the check was the person's.
+    EXPECT_EQ(fixture.starts, (std::vector{ImportStart::arrival, ImportStart::person}));
 }
 
 TEST(RecorderCloudCenterTest, AnEnvelopeStillDownloadingWaitsWithoutAnError) {

@@ -279,27 +279,30 @@ TEST(RecorderDevicesCenterTest, APairedRecorderDeliversIntoTheInboxAndEachCaptur
     fixture.make();
     RecorderDevicesCenter& center = *fixture.center;
     std::vector<std::filesystem::path> imported;
+    std::vector<ImportStart> starts;
     std::map<UUID, UUID> meetings;
     bool importsMakeMeetings = false;
     struct Library final : CaptureLibrary {
         std::vector<std::filesystem::path>& imported;
+        std::vector<ImportStart>& starts;
         std::map<UUID, UUID>& meetings;
         bool& importsMakeMeetings;
-        Library(std::vector<std::filesystem::path>& i, std::map<UUID, UUID>& m, bool& make)
-            : imported(i), meetings(m), importsMakeMeetings(make) {}
+        Library(std::vector<std::filesystem::path>& i, std::vector<ImportStart>& s, std::map<UUID, UUID>& m, bool& make)
+            : imported(i), starts(s), meetings(m), importsMakeMeetings(make) {}
         bool busy() const override { return false; }
         std::optional<UUID> meetingFor(const UUID& id) const override {
             const auto found = meetings.find(id);
             return found == meetings.end() ? std::nullopt : std::optional<UUID>(found->second);
         }
         std::optional<UUID> meetingWith(const UUID&, const std::string&) const override { return std::nullopt; }
-        Task<void> import(std::filesystem::path bundle) override {
+        Task<void> import(std::filesystem::path bundle, ImportStart start) override {
             imported.push_back(bundle);
+            starts.push_back(start);
             if (importsMakeMeetings) meetings[*CaptureBundle(bundle, test::diskFiles()).captureId()] = UUID::random();
             co_return;
         }
         std::vector<std::filesystem::path> durableFiles(const UUID&) override { return {}; }
-    } library(imported, meetings, importsMakeMeetings);
+    } library(imported, starts, meetings, importsMakeMeetings);
     center.library.set(library);
     center.start();
     ASSERT_TRUE(fixture.settle([&] { return center.port.get().has_value(); }));
@@ -336,6 +339,9 @@ TEST(RecorderDevicesCenterTest, APairedRecorderDeliversIntoTheInboxAndEachCaptur
     center.importAgain();
     fixture.runPending();
     EXPECT_EQ(imported.size(), 2U);
+    // The delivery's import arrived on its own and leaves the open meeting open; the one asked
+    // for again is the person's.
+    EXPECT_EQ(starts, (std::vector{ImportStart::arrival, ImportStart::person}));
 
     center.forget(center.devices.get().peers.front());
     ASSERT_TRUE(fixture.settle([&] { return center.devices.get().peers.empty() && !center.port.get(); }));

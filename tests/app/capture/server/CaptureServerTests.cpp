@@ -222,6 +222,41 @@ TEST_F(CaptureServer, everyOtherAppIsRecordedWithoutTheRecordingProcesssOwnSound
     EXPECT_EQ(capture->snapshot().systemAudioEngine, "coreAudioTap");
 }
 
+// The call audio is what plays on the default output: a stream sent to another output (here the
+// room, which only the microphone hears) stays out of the system track, whoever plays it.
+TEST_F(CaptureServer, theCallAudioKeepsToTheDefaultOutput) {
+    struct Case {
+        std::string what;
+        std::optional<AudioApplication> application;
+        std::string roomPlayer;
+    };
+    const std::vector<Case> cases{
+        {"every other application", CaptureSources::everyOtherApplication()(), "Voice"},
+        {"the call application", AudioApplication{.applicationName = "Call"}, "Call"},
+    };
+    const auto call = makeTone(folder.path(), "call", 440, 3.0);
+    const auto room = makeTone(folder.path(), "room", 1000, 3.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.application);
+        auto capture =
+            make({ResolvedSystemAudioEngine::applicationAudio, Mic::audioEngine(false), true}, c.application);
+        SystemTrack track;
+        track.listen(*capture);
+        ChildProcess caller = play(call, "speakers", "Call");
+        ChildProcess elsewhere = play(room, "room", c.roomPlayer);
+        ASSERT_TRUE(capture->start());
+        ASSERT_TRUE(caller.wait(std::chrono::seconds(30)));
+        ASSERT_TRUE(elsewhere.wait(std::chrono::seconds(30)));
+        capture->stop();
+        const std::vector<float> heard = track.heard();
+        const double callLevel = bandLevel(heard, 440);
+        EXPECT_GT(loudSeconds(heard), 1.0);
+        EXPECT_GT(callLevel, 10 * bandLevel(heard, 1000))
+            << "call " << callLevel << ", room " << bandLevel(heard, 1000);
+    }
+}
+
 TEST_F(CaptureServer, theStandardRecorderHearsEveryAppButTheRecordingProcess) {
     // On the speakers: a call (440 Hz) and this process's own playback (3000 Hz). Into the room,
     // another output that only the microphone hears: 1000 Hz.
