@@ -99,7 +99,6 @@ pointer_road() {
 
 start_window_manager
 start_app
-a11y activate "Nolt"
 
 if [ "$input" = pointer ]; then
   wait_for_names "Set up recording"
