@@ -9,8 +9,8 @@
 namespace nolt {
 
 PromptCenterPrompts::PromptCenterPrompts(PromptCenter& prompts, const LocalWriterFacts& writers,
-                                         const Link<AISettingsOpener>& aiSettings)
-    : prompts_(prompts), writers_(writers), aiSettings_(aiSettings) {}
+                                         const Link<AppPlaceOpener>& places)
+    : prompts_(prompts), writers_(writers), places_(places) {}
 
 Task<bool> PromptCenterPrompts::approveOverBudget(std::string provider, double spent, double budget) {
     Prompt prompt;
@@ -32,7 +32,7 @@ Task<WriterFallbackAnswer> PromptCenterPrompts::chooseWriterFallback(WriterFallb
     const WriterFallbackPrompt::BuiltInName name = [this](const std::string& id) {
         return writers_.builtInWriterName(id);
     };
-    const bool aiSettings = aiSettings_.wired();
+    const bool aiSettings = places_.wired();
     Question<std::size_t> question(WriterFallbackPrompt::alert(offer, name, aiSettings),
                                    WriterFallbackPrompt::stopButton(offer, aiSettings));
     const std::size_t pressed = co_await prompts_.ask(std::move(question));

@@ -12,6 +12,8 @@
 #include "support/app/FakeBudgetCheck.h"
 #include "support/app/FakePersonPrompts.h"
 
+#include <vector>
+
 namespace nolt::test {
 namespace {
 
@@ -282,11 +284,11 @@ TEST_F(FallbackTest, AnErrorThatSendsThePersonToSettingsOffersToOpenIt) {
     };
     for (const AIError& error : errors) {
         makeModel();
-        struct Settings final : AISettingsOpener {
-            void openAISettings() override { ++opened; }
-            int opened = 0;
+        struct Settings final : AppPlaceOpener {
+            void open(AppPlace place) override { opened.push_back(place); }
+            std::vector<AppPlace> opened;
         } aiSettings;
-        model->aiSettings.set(aiSettings);
+        model->places.set(aiSettings);
         localWriters.environment = {};
         ai.writingAnswers.push_back(std::unexpected(error));
         bool done = false;
@@ -300,7 +302,7 @@ TEST_F(FallbackTest, AnErrorThatSendsThePersonToSettingsOffersToOpenIt) {
         EXPECT_EQ(shown.buttons[2].label, "Not now");
         question()->answer<std::size_t>(1);
         settle([&] { return done; });
-        EXPECT_EQ(aiSettings.opened, 1);
+        EXPECT_EQ(aiSettings.opened, std::vector<AppPlace>{AppPlace::aiSettings});
         EXPECT_TRUE(meeting(id).error->ends_with("choose Create notes when ready."));
     }
 }
@@ -308,10 +310,10 @@ TEST_F(FallbackTest, AnErrorThatSendsThePersonToSettingsOffersToOpenIt) {
 // A sentence that only reads like a way to Settings names no place: no button is made from it.
 TEST_F(FallbackTest, AnErrorWithoutAPlaceOffersNoWayToSettings) {
     makeModel();
-    struct Settings final : AISettingsOpener {
-        void openAISettings() override {}
+    struct Settings final : AppPlaceOpener {
+        void open(AppPlace) override {}
     } aiSettings;
-    model->aiSettings.set(aiSettings);
+    model->places.set(aiSettings);
     localWriters.environment = {};
     ai.writingAnswers.push_back(
         std::unexpected(AIError::providerMessage("The writer said: see Settings → AI & cost.")));

@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QJSEngine>
 
+#include <algorithm>
+#include <vector>
+
 #include "TestApp.h"
 #include "app/library/MainWindowState.h"
 #include "app/shell/AppServices.h"
@@ -19,6 +22,13 @@ namespace {
 DetailTestControl* control = nullptr;
 
 TestApp& app() { return *TestApp::running(); }
+
+// The Settings window's part: the places the alerts opened.
+struct CountedPlaces final : AppPlaceOpener {
+    void open(AppPlace place) override { opened.push_back(place); }
+    std::vector<AppPlace> opened;
+};
+CountedPlaces places;
 
 void change(const UUID& id, const std::function<void(Meeting&)>& edit) {
     LibraryEdits::change(app().store(), id, edit);
@@ -243,8 +253,19 @@ int DetailTestControl::count(const QString& what) const {
     }
     if (what == QLatin1String("opened")) return static_cast<int>(desktop.opened.size());
     if (what == QLatin1String("alerts")) return app().alerts;
+    if (what == QLatin1String("storage"))
+        return static_cast<int>(std::ranges::count(places.opened, AppPlace::storageSettings));
     qWarning("DetailTestControl.count: nothing is counted as %s", qPrintable(what));
     return -1;
+}
+
+void DetailTestControl::countPlaces(bool on) {
+    places.opened.clear();
+    if (on) {
+        app().model().places.set(places);
+    } else {
+        app().model().places.reset();
+    }
 }
 
 bool DetailTestControl::asked(const QString& sheet) const {
