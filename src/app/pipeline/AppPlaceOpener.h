@@ -1,7 +1,7 @@
 // The way from an alert to the place in the app its sentence names: the note writer's fallback
 // question offers the Settings window's AI & cost tab when the writer failed for a reason set
-// there, the recording's low-space notice its Storage tab; the shell answers it (the Settings
-// window brought forward at that tab).
+// there, as the monthly budget's question does for the budget, and the recording's low-space
+// notice its Storage tab; the shell answers it (the Settings window brought forward at that tab).
 //
 // Threads: main thread.
 #pragma once
