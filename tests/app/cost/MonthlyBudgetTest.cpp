@@ -6,6 +6,7 @@
 
 #include "app/cost/MonthlyBudget.h"
 #include "app/pipeline/AppModelFixture.h"
+#include "support/app/FakePlaceOpener.h"
 
 #include <vector>
 
@@ -100,10 +101,7 @@ TEST_F(MonthlyBudgetTest, theMonthWarnsOnceAt80PercentAndHoldsPaidCallsAtTheBudg
 // Where the app can open Settings, the question offers the tab its sentence sends the person to,
 // which holds the call.
 TEST_F(MonthlyBudgetTest, atTheBudgetTheQuestionOffersTheAISettings) {
-    struct Places final : AppPlaceOpener {
-        void open(AppPlace place) override { opened.push_back(place); }
-        std::vector<AppPlace> opened;
-    } places;
+    FakePlaceOpener places;
     model->places.set(places);
     const auto watched = budget();
     spend(10.00, loop.clock().now());

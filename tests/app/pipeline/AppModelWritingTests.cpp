@@ -11,6 +11,7 @@
 #include "app/pipeline/WriterFallbackPrompt.h"
 #include "support/app/FakeBudgetCheck.h"
 #include "support/app/FakePersonPrompts.h"
+#include "support/app/FakePlaceOpener.h"
 
 #include <vector>
 
@@ -284,10 +285,7 @@ TEST_F(FallbackTest, AnErrorThatSendsThePersonToSettingsOffersToOpenIt) {
     };
     for (const AIError& error : errors) {
         makeModel();
-        struct Settings final : AppPlaceOpener {
-            void open(AppPlace place) override { opened.push_back(place); }
-            std::vector<AppPlace> opened;
-        } aiSettings;
+        FakePlaceOpener aiSettings;
         model->places.set(aiSettings);
         localWriters.environment = {};
         ai.writingAnswers.push_back(std::unexpected(error));
@@ -310,9 +308,7 @@ TEST_F(FallbackTest, AnErrorThatSendsThePersonToSettingsOffersToOpenIt) {
 // A sentence that only reads like a way to Settings names no place: no button is made from it.
 TEST_F(FallbackTest, AnErrorWithoutAPlaceOffersNoWayToSettings) {
     makeModel();
-    struct Settings final : AppPlaceOpener {
-        void open(AppPlace) override {}
-    } aiSettings;
+    FakePlaceOpener aiSettings;
     model->places.set(aiSettings);
     localWriters.environment = {};
     ai.writingAnswers.push_back(

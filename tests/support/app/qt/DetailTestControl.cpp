@@ -4,7 +4,6 @@
 #include <QJSEngine>
 
 #include <algorithm>
-#include <vector>
 
 #include "TestApp.h"
 #include "app/library/MainWindowState.h"
@@ -13,6 +12,7 @@
 #include "app/store/MeetingStore.h"
 #include "core/notes/EvidenceReview.h"
 #include "support/WaveFiles.h"
+#include "support/app/FakePlaceOpener.h"
 #include "support/app/LibraryEdits.h"
 
 namespace nolt::test {
@@ -24,11 +24,7 @@ DetailTestControl* control = nullptr;
 TestApp& app() { return *TestApp::running(); }
 
 // The Settings window's part: the places the alerts opened.
-struct CountedPlaces final : AppPlaceOpener {
-    void open(AppPlace place) override { opened.push_back(place); }
-    std::vector<AppPlace> opened;
-};
-CountedPlaces places;
+FakePlaceOpener places;
 
 void change(const UUID& id, const std::function<void(Meeting&)>& edit) {
     LibraryEdits::change(app().store(), id, edit);
