@@ -108,6 +108,7 @@ TestCase {
         tryVerify(function() { TestControl.settle(); return notice.text.startsWith("Disk space is low: about 50 minutes") }, 5000, notice.text)
         verify(Qt.colorEqual(notice.tone, DetailTheme.orange), String(notice.tone))
         compare(notice.actionText, "Open Storage")
+        grab("detail-recording-disk-low")
         let open = null
         for (let index = 0; index < notice.children.length; ++index) {
             const child = notice.children[index]
