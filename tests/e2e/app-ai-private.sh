@@ -7,8 +7,9 @@
 # serves a tiny random-weight GGUF as the writer and a tiny whisper.cpp model as the speech model.
 #   - the Recording tab's spelling helper row, with whisper.cpp picked, downloads the speech model
 #     the helper is, which then replaces PocketSphinx as the transcription engine;
-#   - "AI & cost" → "Private — everything stays on this computer" → "Set up private AI" downloads
-#     the writer from the host, with progress, and says the setup is ready;
+#   - "AI & cost" → "Private — everything stays on this computer" → "Set up private AI", reached
+#     by Tab and pressed by Space, downloads the writer from the host, with progress, and says the
+#     setup is ready, the keyboard staying on the progress's first button all along;
 #   - a recording imported into a new meeting is transcribed by whisper.cpp and its notes are
 #     written by the built-in writer through nolt-llm;
 #   - with the writer's model removed, the next launch's "Check AI setup" names it missing, and
@@ -103,11 +104,17 @@ settings_tab "AI & cost"
 press "Private — everything stays on this computer"
 wait_for_names "Set up private AI"
 screenshot e2e-ai-private-start.png
-press "Set up private AI"
+# By the keyboard, which goes on to the progress's button and stays on the phase's first button
+# as the steps move, the download's progress included, until the setup is ready.
+a11y activate "Settings"
+tab_to "Set up private AI"
+keys space
 wait_for_names "Downloading… 0.0 GB of 0.0 GB (50%)"
+wait_for_focus "Pause download"
 screenshot e2e-ai-private-progress.png
 touch "$MODEL_HOST_RELEASE"
 wait_for_names "Ready. Nolt will transcribe and write notes on this computer."
+wait_for_focus "Set up again"
 screenshot e2e-ai-private-ready.png
 grep -q "GET /api/models/ggerganov/whisper.cpp/revision/main" "$requests" || fail "the speech model's commit was not asked"
 grep -q "GET /api/models/$repo/tree/$commit " "$requests" || fail "the writer's digest was not read from its host"

@@ -5,7 +5,9 @@
 # later", Ctrl+N and the new meeting's first control, F10 and the arrows through the menus,
 # Settings by Ctrl+comma and its AI & cost tab walked by Tab with the focused control in view,
 # and the "Set up local AI" sheet, which takes the focus, keeps Tab inside and gives the focus
-# back to its button on Escape. Screenshots go to the artifacts.
+# back to its button on Escape; then the Setup tab's recording setup page and its audio check,
+# started, read, its technical details copied and closed by keys, the focus going back to each
+# opener. Screenshots go to the artifacts.
 #
 # With "pointer" as its third argument the same person uses the pointer alone (xdotool moving to the
 # middle of each control's extent as the accessibility tree gives it, and clicking): the first
@@ -99,7 +101,6 @@ pointer_road() {
 
 start_window_manager
 start_app
-a11y activate "Nolt"
 
 if [ "$input" = pointer ]; then
   wait_for_names "Set up recording"
@@ -191,7 +192,50 @@ shot ollama-sheet
 keys Escape
 wait_gone "Set up local AI"
 wait_for_focus "Set up Ollama and download a model"
+
+# The Setup tab's recording setup page and its audio check sheet: the check started by Space,
+# the keyboard on the control that takes the start button's place and then on the result's first
+# one, the technical details copied by Space, and Escape back to each opener in turn.
+keys ctrl+Prior ctrl+Prior ctrl+Prior
+wait_for_settings_tab "Setup"
+tab_to "Review devices and test audio"
+keys space
+wait_for_names "Set up recording" "Audio devices for this meeting"
+tab_to "Run audio check"
+shot recording-setup-page
+keys space
+wait_for_names "Check both audio tracks" "Start audio check"
+[ -n "$(a11y focused --within "Check both audio tracks")" ] || fail "nothing in the audio check sheet has the focus"
+# The sheet says how long the check listens.
+length="$(a11y names --within "Check both audio tracks" | sed -n 's/^Speak and play sound from another app during the \([a-z-]*\)-second test\..*/\1/p')"
+[ -n "$length" ] && [ "$length" != zero ] || fail "the audio check sheet names no length of its check: \"$length\""
+tab_to "Start audio check"
+shot audio-check-sheet
+verdict="$XDG_RUNTIME_DIR/check-verdict"
+rm -f "$verdict"
+(until [ -e "$verdict" ]; do say room; done) &
+speakers+=($!)
+keys space
+wait_for_names "Stop early"
+wait_for_focus "Stop early"
+wait_for_names "Run check again"
+touch "$verdict"
+finish_speaking
+wait_for_names "Microphone" "Sound and a playable recording were captured. Play it to confirm the content."
+wait_for_focus "Run check again"
+tab_to "Copy technical details"
+shot audio-check-result
+keys space
+wait_for_names "Technical details copied"
+[ "$(xclip -o -selection clipboard | sed -n 1p)" = "Nolt audio check" ] ||
+  fail "the clipboard holds no technical details: $(xclip -o -selection clipboard)"
+keys Escape
+wait_gone "Check both audio tracks"
+wait_for_focus "Run audio check"
+keys Escape
+wait_gone "Set up recording"
+wait_for_focus "Review devices and test audio"
 keys Escape
 wait_gone "Settings sections"
 stop_app
-echo "app-keyboard-only: the first run, Ctrl+N, the menus, Settings and the Ollama sheet by keyboard at $NOLT_E2E_SCREEN; screenshots in $artifacts/e2e-keyboard-*.png"
+echo "app-keyboard-only: the first run, Ctrl+N, the menus, Settings, the Ollama sheet and the audio check sheet by keyboard at $NOLT_E2E_SCREEN; screenshots in $artifacts/e2e-keyboard-*.png"

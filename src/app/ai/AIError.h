@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ai/AppPlace.h"
+#include "app/base/AppPlace.h"
 #include "app/ai/BridgeError.h"
 #include "app/ai/BudgetPausedError.h"
 #include "core/files/FileError.h"

@@ -1,6 +1,7 @@
 #include "app/onboarding/RecordingSetupPageModel.h"
 
 #include "app/capture/SystemAudioPermissionProbe.h"
+#include "app/pipeline/AudioCheck.h"
 #include "platform/system/SystemVersion.h"
 
 namespace nolt {
@@ -51,6 +52,7 @@ CaptureDiagnosticPresenter RecordingSetupPageModel::checkSheet() const {
     const AudioRouteSnapshot& route = model_.audioRoute.get();
     CaptureDiagnosticState state{.running = check.running.get(),
                                  .secondsRemaining = check.secondsRemaining.get(),
+                                 .checkSeconds = AudioCheck::checkSeconds,
                                  .health = check.health.get(),
                                  .report = check.report.get(),
                                  .error = check.error.get(),

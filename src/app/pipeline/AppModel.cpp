@@ -21,7 +21,7 @@ std::string_view storedText(RecordingStopIntent intent) {
 
 AppModel::AppModel(Services services)
     : imports(services.imports), services_(std::move(services)),
-      ownPrompts_(services_.prompts, services_.localWriters, aiSettings),
+      ownPrompts_(services_.prompts, services_.localWriters, places),
       busyGate_(
           services_.store.libraryOperation(),
           [this](const std::string& message) { personPrompts->reportLibraryBusy(message); }, services_.log),

@@ -62,7 +62,7 @@
 #include "app/live/LiveRecording.h"
 #include "app/live/LiveRecordingActions.h"
 #include "app/people/PeopleStore.h"
-#include "app/pipeline/AISettingsOpener.h"
+#include "app/pipeline/AppPlaceOpener.h"
 #include "app/pipeline/AppActivity.h"
 #include "app/pipeline/AudioCheck.h"
 #include "app/pipeline/BackgroundWork.h"
@@ -240,9 +240,9 @@ public:
     // Where usage events are counted. Reset when the usage counts go (the shell's services'
     // teardown, while the model lives on); what happens after that is not counted.
     Link<UsageCounter> usageCounter{UsageCounter::standIn()};
-    // Opens Settings on the AI & cost tab. Unwired where the app has no Settings window; then no
-    // question offers it.
-    Link<AISettingsOpener> aiSettings{AISettingsOpener::standIn()};
+    // Opens the place an alert names (Settings on one of its tabs). Unwired where the app has no
+    // Settings window; then no alert offers it.
+    Link<AppPlaceOpener> places{AppPlaceOpener::standIn()};
 
     // Services made on first use that a quit waits for.
     LazyService<BackgroundWork> libraryAsk;

@@ -180,7 +180,7 @@ Task<std::expected<AppModel::WrittenNotes, ProcessingError>> AppModel::writeWith
         writerQuestionID.set(snapshot->id);
         const WriterFallbackAnswer choice = co_await personPrompts->chooseWriterFallback(std::move(decision));
         writerQuestionID.set(std::nullopt);
-        if (choice.kind == WriterFallbackAnswer::Kind::openSettings) aiSettings->openAISettings();
+        if (choice.kind == WriterFallbackAnswer::Kind::openSettings) places->open(AppPlace::aiSettings);
         if (choice.kind == WriterFallbackAnswer::Kind::stop ||
             choice.kind == WriterFallbackAnswer::Kind::openSettings) {
             co_return std::unexpected(ProcessingError::writerStopped(reason));

@@ -8,7 +8,7 @@
 
 #include "app/base/Link.h"
 #include "app/base/PromptCenter.h"
-#include "app/pipeline/AISettingsOpener.h"
+#include "app/pipeline/AppPlaceOpener.h"
 #include "app/pipeline/LocalWriterFacts.h"
 #include "app/pipeline/PersonPrompts.h"
 
@@ -16,8 +16,7 @@ namespace nolt {
 
 class PromptCenterPrompts final : public PersonPrompts {
 public:
-    PromptCenterPrompts(PromptCenter& prompts, const LocalWriterFacts& writers,
-                        const Link<AISettingsOpener>& aiSettings);
+    PromptCenterPrompts(PromptCenter& prompts, const LocalWriterFacts& writers, const Link<AppPlaceOpener>& places);
 
     Task<bool> approveOverBudget(std::string provider, double spent, double budget) override;
     Task<WriterFallbackAnswer> chooseWriterFallback(WriterFallbackDecision decision) override;
@@ -26,7 +25,7 @@ public:
 private:
     PromptCenter& prompts_;
     const LocalWriterFacts& writers_;
-    const Link<AISettingsOpener>& aiSettings_;
+    const Link<AppPlaceOpener>& places_;
 };
 
 }  // namespace nolt

@@ -40,7 +40,8 @@ Prompt alert(const WriterFallbackDecision::Offer& offer, const BuiltInName& buil
     }
     prompt.buttons.push_back(
         {"Try again", offer.alternatives.empty() ? PromptButton::Role::primary : PromptButton::Role::normal});
-    if (settingsShown(offer, aiSettings)) prompt.buttons.push_back({"Open AI & cost", PromptButton::Role::normal});
+    if (settingsShown(offer, aiSettings))
+        prompt.buttons.push_back({std::string(openTitle(AppPlace::aiSettings)), PromptButton::Role::normal});
     prompt.buttons.push_back({"Not now", PromptButton::Role::cancel});
     return prompt;
 }

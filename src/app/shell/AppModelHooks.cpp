@@ -22,13 +22,13 @@ void AppModelHooks::install(AppModel& model, Answers answers) {
     if (UsageMetrics* usage = answers.usage) {
         model.usageCounter.set(*usage);
     }
-    if (AISettingsOpener* aiSettings = answers.aiSettings) model.aiSettings.set(*aiSettings);
+    if (AppPlaceOpener* places = answers.places) model.places.set(*places);
 }
 
 void AppModelHooks::withdraw(AppModel& model) {
     model.consentAfterStop.reset();
     model.usageCounter.reset();
-    model.aiSettings.reset();
+    model.places.reset();
 }
 
 }  // namespace nolt

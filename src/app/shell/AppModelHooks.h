@@ -9,7 +9,7 @@
 
 namespace nolt {
 
-class AISettingsOpener;
+class AppPlaceOpener;
 class AppModel;
 class AppServices;
 class DiagnosticsCenter;
@@ -26,8 +26,8 @@ struct Answers {
     // Keeps the running marker's recording state; it must outlive the model.
     DiagnosticsCenter* diagnostics = nullptr;
     UsageMetrics* usage = nullptr;
-    // Brings the window forward at the Settings window's AI & cost tab.
-    AISettingsOpener* aiSettings = nullptr;
+    // Brings the window forward at the Settings window's tab an alert names.
+    AppPlaceOpener* places = nullptr;
 };
 
 void install(AppModel& model, Answers answers);

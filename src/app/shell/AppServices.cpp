@@ -230,7 +230,7 @@ NotBuiltList AppServices::notBuilt() const {
     const AppModel& model = core_.model;
     // The meeting's life: every hook the model keeps while it records, processes and writes.
     list.hook("AppModel.personPrompts", model.personPrompts, "writers/");
-    list.hook("AppModel.aiSettings", model.aiSettings, "aisetup/");
+    list.hook("AppModel.places", model.places, "settings/");
     list.hook("AppModel.notesReady", model.notesReady, "assistant/");
     list.hook("AppModel.recordingListener", model.recordingListener, "feedback/");
     list.hook("AppModel.consentAfterStop", model.consentAfterStop, "guards/");

@@ -32,7 +32,7 @@ std::optional<Warning> folderWarning(FileSystem& files, const std::filesystem::p
     const Estimate room = estimate(static_cast<std::int64_t>(std::min<std::uint64_t>(*free, INT64_MAX)));
     std::optional<std::string> message = room.message();
     if (!message) return std::nullopt;
-    return Warning{std::move(*message), room.level == Level::critical};
+    return Warning{std::move(*message), room.level == Level::critical, room.place()};
 }
 
 std::optional<std::string> Estimate::message() const {
@@ -45,6 +45,11 @@ std::optional<std::string> Estimate::message() const {
             return "Disk almost full: about " + describe(minutesRemaining) +
                    " of recording left. Stop soon or free space now; Nolt keeps what is already saved.";
     }
+    return std::nullopt;
+}
+
+std::optional<AppPlace> Estimate::place() const {
+    if (level == Level::low) return AppPlace::storageSettings;
     return std::nullopt;
 }
 

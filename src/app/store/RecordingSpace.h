@@ -4,6 +4,7 @@
 // disk. Any thread.
 #pragma once
 
+#include "app/base/AppPlace.h"
 #include "core/files/FileSystem.h"
 
 #include <cstdint>
@@ -22,6 +23,8 @@ struct Estimate {
 
     // The warning sentence; none for `ok`.
     std::optional<std::string> message() const;
+    // The place the sentence sends the person to: the Storage tab, while the disk runs low.
+    std::optional<AppPlace> place() const;
     bool operator==(const Estimate&) const = default;
 };
 
@@ -39,11 +42,13 @@ inline constexpr std::string_view unwritableMessage =
     "is already saved. To record here, make the folder writable again: mount its drive read-write, or give your "
     "account write permission on it.";
 
-// A warning about where the recording goes: its sentence, and whether it is critical (shown
-// red: the recording is about to stop fitting, or cannot be written at all) or low (orange).
+// A warning about where the recording goes: its sentence, whether it is critical (shown red: the
+// recording is about to stop fitting, or cannot be written at all) or low (orange), and the place
+// the sentence names, if any.
 struct Warning {
     std::string text;
     bool critical = false;
+    std::optional<AppPlace> place;
     bool operator==(const Warning&) const = default;
 };
 

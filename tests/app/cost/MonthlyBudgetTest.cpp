@@ -1,10 +1,14 @@
 // The monthly AI budget over a real meeting store: the 80 % notice once per crossing, the hold
-// on paid API calls at the budget asked once per operation, calls on this computer never held,
+// on paid API calls at the budget asked once per operation (with the way to the AI & cost tab
+// where the app has a Settings window), calls on this computer never held,
 // and the month counted in the person's time zone across its boundary, from its first instant.
 #include <gtest/gtest.h>
 
 #include "app/cost/MonthlyBudget.h"
 #include "app/pipeline/AppModelFixture.h"
+#include "support/app/FakePlaceOpener.h"
+
+#include <vector>
 
 namespace nolt::test {
 namespace {
@@ -92,6 +96,27 @@ TEST_F(MonthlyBudgetTest, theMonthWarnsOnceAt80PercentAndHoldsPaidCallsAtTheBudg
     // On this computer nothing is held.
     EXPECT_FALSE(check(*watched, ModelChoice(AIProvider::whisper, "v3"), std::make_shared<BudgetApproval>()));
     EXPECT_EQ(asked.size(), 2u);
+}
+
+// Where the app can open Settings, the question offers the tab its sentence sends the person to,
+// which holds the call.
+TEST_F(MonthlyBudgetTest, atTheBudgetTheQuestionOffersTheAISettings) {
+    FakePlaceOpener places;
+    model->places.set(places);
+    const auto watched = budget();
+    spend(10.00, loop.clock().now());
+    answer = 1;
+    const std::optional<ProcessingError> held = check(*watched, openAI, std::make_shared<BudgetApproval>());
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked[0].buttons.size(), 3u);
+    EXPECT_EQ(asked[0].buttons[0].label, "Continue this time");
+    EXPECT_EQ(asked[0].buttons[1].label, "Open AI & cost");
+    EXPECT_EQ(asked[0].buttons[2].label, "Don't call OpenAI");
+    EXPECT_EQ(asked[0].buttons[2].role, PromptButton::Role::cancel);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->kind, ProcessingError::Kind::budgetPaused);
+    EXPECT_EQ(places.opened, std::vector<AppPlace>{AppPlace::aiSettings});
+    model->places.reset();
 }
 
 TEST_F(MonthlyBudgetTest, theMonthIsThePersonsCalendarMonth) {

@@ -39,7 +39,7 @@ struct RecordingSpaceWatchTest : ::testing::Test {
 std::optional<Warning> low(const char* left) {
     return Warning{std::string("Disk space is low: about ") + left +
                        " of recording left. Free space or delete old audio in Settings \u2192 Storage.",
-                   false};
+                   false, AppPlace::storageSettings};
 }
 std::optional<Warning> almostFull(const char* left) {
     return Warning{std::string("Disk almost full: about ") + left +

@@ -11,6 +11,9 @@
 #include "app/pipeline/WriterFallbackPrompt.h"
 #include "support/app/FakeBudgetCheck.h"
 #include "support/app/FakePersonPrompts.h"
+#include "support/app/FakePlaceOpener.h"
+
+#include <vector>
 
 namespace nolt::test {
 namespace {
@@ -282,11 +285,8 @@ TEST_F(FallbackTest, AnErrorThatSendsThePersonToSettingsOffersToOpenIt) {
     };
     for (const AIError& error : errors) {
         makeModel();
-        struct Settings final : AISettingsOpener {
-            void openAISettings() override { ++opened; }
-            int opened = 0;
-        } aiSettings;
-        model->aiSettings.set(aiSettings);
+        FakePlaceOpener aiSettings;
+        model->places.set(aiSettings);
         localWriters.environment = {};
         ai.writingAnswers.push_back(std::unexpected(error));
         bool done = false;
@@ -300,7 +300,7 @@ TEST_F(FallbackTest, AnErrorThatSendsThePersonToSettingsOffersToOpenIt) {
         EXPECT_EQ(shown.buttons[2].label, "Not now");
         question()->answer<std::size_t>(1);
         settle([&] { return done; });
-        EXPECT_EQ(aiSettings.opened, 1);
+        EXPECT_EQ(aiSettings.opened, std::vector<AppPlace>{AppPlace::aiSettings});
         EXPECT_TRUE(meeting(id).error->ends_with("choose Create notes when ready."));
     }
 }
@@ -308,10 +308,8 @@ TEST_F(FallbackTest, AnErrorThatSendsThePersonToSettingsOffersToOpenIt) {
 // A sentence that only reads like a way to Settings names no place: no button is made from it.
 TEST_F(FallbackTest, AnErrorWithoutAPlaceOffersNoWayToSettings) {
     makeModel();
-    struct Settings final : AISettingsOpener {
-        void openAISettings() override {}
-    } aiSettings;
-    model->aiSettings.set(aiSettings);
+    FakePlaceOpener aiSettings;
+    model->places.set(aiSettings);
     localWriters.environment = {};
     ai.writingAnswers.push_back(
         std::unexpected(AIError::providerMessage("The writer said: see Settings → AI & cost.")));

@@ -101,6 +101,8 @@ TEST(RecordingSpace, estimatesAndSentences) {
         std::int64_t minutes;
         Level level;
         std::optional<std::string> message;
+        // Where the sentence sends the person.
+        std::optional<AppPlace> place = std::nullopt;
     } cases[] = {
         {0, 0, Level::critical,
          "Disk almost full: about 0 minutes of recording left. Stop soon or free space now; Nolt keeps what is "
@@ -113,9 +115,11 @@ TEST(RecordingSpace, estimatesAndSentences) {
          "already saved."},
         {530'000'000, 15, Level::low,
          "Disk space is low: about 15 minutes of recording left. Free space or delete old audio in Settings → "
-         "Storage."},
+         "Storage.",
+         AppPlace::storageSettings},
         {739'999'999, 119, Level::low,
-         "Disk space is low: about 1 hour of recording left. Free space or delete old audio in Settings → Storage."},
+         "Disk space is low: about 1 hour of recording left. Free space or delete old audio in Settings → Storage.",
+         AppPlace::storageSettings},
         {740'000'000, 120, Level::ok, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -124,6 +128,7 @@ TEST(RecordingSpace, estimatesAndSentences) {
         EXPECT_EQ(estimate.minutesRemaining, c.minutes);
         EXPECT_EQ(estimate.level, c.level);
         EXPECT_EQ(estimate.message(), c.message);
+        EXPECT_EQ(estimate.place(), c.place);
     }
     const struct {
         std::int64_t minutes;
@@ -159,7 +164,7 @@ TEST(RecordingSpace, aFolderThatCannotBeWrittenIsNotCalledAFullDisk) {
         {"writable, 15 minutes left", 0, 530'000'000,
          Warning{"Disk space is low: about 15 minutes of recording left. Free space or delete old audio in Settings "
                  "→ Storage.",
-                 false}},
+                 false, AppPlace::storageSettings}},
         {"writable, room enough", 0, 10'000'000'000, std::nullopt},
         {"a folder not made yet", ENOENT, 10'000'000'000, std::nullopt},
     };

@@ -26,13 +26,50 @@ ColumnLayout {
         Layout.fillWidth: true
     }
 
+    // The rows are made anew whenever the setup changes (a path coming into use, say): the row
+    // that had the keyboard gives it to its new self, on its header or its open panel's first
+    // control, as before.
+    property int keyboardRow: -1
+    property bool keyboardInPanel: false
+
     Repeater {
         model: chooser.setup ? chooser.setup.rows : []
+
+        onItemRemoved: (index, item) => {
+            const focused = item.Window.activeFocusItem
+            for (let at = focused; at; at = at.parent) {
+                if (at !== item) continue
+                chooser.keyboardRow = index
+                chooser.keyboardInPanel = focused !== item.header
+                return
+            }
+        }
+        onItemAdded: (index, item) => {
+            if (index !== chooser.keyboardRow) return
+            chooser.keyboardRow = -1
+            item.takeKeyboard(chooser.keyboardInPanel)
+        }
 
         Rectangle {
             id: row
 
             required property aiPathValue modelData
+            readonly property Item header: header
+
+            // The open panel's first control that takes the focus by Tab, else the header.
+            function takeKeyboard(inPanel: bool) {
+                const panels = [keyPanel, subscriptionPanel, privatePanel]
+                for (const panel of panels) {
+                    if (!inPanel || !panel.visible) continue
+                    const first = panel.nextItemInFocusChain(true)
+                    for (let at = first; at; at = at.parent) {
+                        if (at !== panel) continue
+                        first.forceActiveFocus(Qt.TabFocusReason)
+                        return
+                    }
+                }
+                header.forceActiveFocus(Qt.TabFocusReason)
+            }
 
             Layout.fillWidth: true
             implicitHeight: rowColumn.implicitHeight + 20
@@ -152,17 +189,20 @@ ColumnLayout {
                 // Made with the row and given their facade only while open: this Qt cannot load a
                 // bound file's component from a Loader.
                 APIKeyPanel {
+                    id: keyPanel
                     Layout.fillWidth: true
                     visible: row.modelData.open && row.modelData.name === "apiKey"
                     keys: visible && chooser.setup ? chooser.setup.keys : null
                     budgetShown: chooser.keyBudgetShown
                 }
                 SubscriptionPanel {
+                    id: subscriptionPanel
                     Layout.fillWidth: true
                     visible: row.modelData.open && row.modelData.name === "subscription"
                     subscriptions: visible && chooser.setup ? chooser.setup.subscriptions : null
                 }
                 PrivateSetupPanel {
+                    id: privatePanel
                     Layout.fillWidth: true
                     visible: row.modelData.open && row.modelData.name === "onThisComputer"
                     setup: visible ? chooser.setup : null

@@ -74,9 +74,15 @@ ColumnLayout {
             Accessible.name: text
             // The button goes with the start: the keyboard goes on to the progress's first control.
             onClicked: {
-                const keyboard = activeFocus
+                if (activeFocus) progressButtons.keyboardInside = true
                 panel.steps.start()
-                if (keyboard) progressButtons.takeFocus()
+            }
+            // Back after "Choose again": the keyboard that was on the progress's buttons.
+            onVisibleChanged: {
+                if (visible && progressButtons.keyboardInside) {
+                    progressButtons.keyboardInside = false
+                    forceActiveFocus(Qt.TabFocusReason)
+                }
             }
         }
         Label {
@@ -167,16 +173,11 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: panel.steps !== null && panel.steps.progressShown
         spacing: 8
+        // Set while the keyboard is on its way to these buttons: the phase's buttons are made
+        // anew on each change of the runner (a step's progress too), and the button that had
+        // the keyboard goes with them; the first new one takes it.
+        property bool keyboardInside: false
 
-        function takeFocus() {
-            for (let i = 0; i < progressButtons.children.length; ++i) {
-                const child = progressButtons.children[i]
-                if (typeof child.clicked === "function" && child.visible) {
-                    child.forceActiveFocus(Qt.TabFocusReason)
-                    return
-                }
-            }
-        }
         Label {
             textFormat: Text.PlainText
             visible: text !== ""
@@ -186,6 +187,14 @@ ColumnLayout {
         }
         Repeater {
             model: panel.steps ? panel.steps.buttons : []
+            onItemRemoved: (index, item) => {
+                if (item.activeFocus) progressButtons.keyboardInside = true
+            }
+            onItemAdded: (index, item) => {
+                if (!progressButtons.keyboardInside) return
+                progressButtons.keyboardInside = false
+                item.forceActiveFocus(Qt.TabFocusReason)
+            }
             Button {
                 required property privateButtonValue modelData
                 text: modelData.title

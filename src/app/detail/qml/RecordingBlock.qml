@@ -62,6 +62,8 @@ ColumnLayout {
         symbol: "\u26A0"
         tone: block.info.recordingSpaceCritical ? DetailTheme.problem : DetailTheme.orange
         tintsText: true
+        actionText: block.info.recordingSpaceAction
+        onActioned: block.detail.openRecordingSpacePlace()
         Layout.fillWidth: true
     }
 }

@@ -33,6 +33,8 @@ struct DetailLayoutValue {
     Q_PROPERTY(QString recordingSpace MEMBER recordingSpace)
     // The recording-space warning is critical (red) rather than low (orange).
     Q_PROPERTY(bool recordingSpaceCritical MEMBER recordingSpaceCritical)
+    // The title of the button that opens the place the warning names; empty when it names none.
+    Q_PROPERTY(QString recordingSpaceAction MEMBER recordingSpaceAction)
     Q_PROPERTY(bool hasReceipt MEMBER hasReceipt)
     Q_PROPERTY(QString receiptKey MEMBER receiptKey)
     Q_PROPERTY(nolt::ReceiptValue receipt MEMBER receipt)
@@ -54,6 +56,7 @@ public:
     QString fallbackDetail;
     QString recordingSpace;
     bool recordingSpaceCritical = false;
+    QString recordingSpaceAction;
     bool hasReceipt = false;
     QString receiptKey;
     ReceiptValue receipt;

@@ -263,7 +263,8 @@ ReceiptValue receiptValue(const CaptureReceipt& receipt, const std::optional<Tim
     return value;
 }
 
-DetailLayoutValue layoutValue(const MeetingDetailLayout& layout, const DateFormatter& dates) {
+// `places`: the app can open the place a warning names.
+DetailLayoutValue layoutValue(const MeetingDetailLayout& layout, const DateFormatter& dates, bool places) {
     DetailLayoutValue value;
     for (const MeetingDetailLayout::Notice& notice : layout.recordingNotices) {
         value.recordingNotices.push_back(NoticeValue{text(notice.text), symbol(notice.systemImage)});
@@ -283,6 +284,8 @@ DetailLayoutValue layoutValue(const MeetingDetailLayout& layout, const DateForma
     if (layout.recordingSpace) {
         value.recordingSpace = text(layout.recordingSpace->text);
         value.recordingSpaceCritical = layout.recordingSpace->critical;
+        if (places && layout.recordingSpace->place)
+            value.recordingSpaceAction = text(openTitle(*layout.recordingSpace->place));
     }
     value.hasReceipt = layout.receipt.has_value();
     value.receiptKey = text(layout.receiptKey);
@@ -527,7 +530,7 @@ void MeetingDetailFacade::show(const MeetingDetailPresenter::View& view) {
         emit actionsChanged();
     }
     take(moreValue(view.more), more_, [this] { emit moreChanged(); });
-    DetailLayoutValue layout = layoutValue(view.layout, dates_);
+    DetailLayoutValue layout = layoutValue(view.layout, dates_, services_.model.places.wired());
     layout.costLine = text(view.costLine.text);
     layout.costHelp = text(view.costLine.help);
     take(std::move(layout), layout_, [this] { emit layoutChanged(); });
@@ -702,6 +705,10 @@ void MeetingDetailFacade::selectTemplate(const QString& key) {
 }
 
 void MeetingDetailFacade::retrySave() { services_.store.retrySaving(); }
+void MeetingDetailFacade::openRecordingSpacePlace() {
+    const std::optional<RecordingSpace::Warning>& warning = services_.recordingSpace.warning().get();
+    if (warning && warning->place) services_.model.places->open(*warning->place);
+}
 void MeetingDetailFacade::dismissRecoveryNotice() { services_.store.clearRecoveryNotice(); }
 
 void MeetingDetailFacade::setNotesText(const QString& value) {

@@ -147,6 +147,8 @@ public:
     // A cached calendar event of the recorder line's menu, by its key.
     Q_INVOKABLE void linkCalendarEvent(const QString& key);
     Q_INVOKABLE void retrySave();
+    // Opens the place the recording-space warning names (Settings on its Storage tab).
+    Q_INVOKABLE void openRecordingSpacePlace();
     Q_INVOKABLE void dismissRecoveryNotice();
 
     // --- The notes column ----------------------------------------------------------------------

@@ -137,13 +137,17 @@ ColumnLayout {
             Accessible.name: text
         }
         Button {
+            id: stopEarly
             objectName: "audioCheckStopEarly"
             text: "Stop early"
             Accessible.name: text
             onClicked: content.check.stopEarly()
+            // A hidden control keeps the keyboard: the one shown in its place takes it over.
+            onVisibleChanged: if (visible && startButton.activeFocus) forceActiveFocus(Qt.TabFocusReason)
         }
     }
     Button {
+        id: startButton
         objectName: "audioCheckStart"
         visible: content.check !== null && content.check.startButton !== ""
         text: content.check ? content.check.startButton : ""
@@ -151,6 +155,7 @@ ColumnLayout {
         highlighted: true
         Accessible.name: text
         onClicked: content.check.start()
+        onVisibleChanged: if (visible && stopEarly.activeFocus) forceActiveFocus(Qt.TabFocusReason)
     }
 
     FocusScrollView {

@@ -39,7 +39,7 @@
 #include "app/guards/qt/RecordingIndicator.h"
 #include "app/library/FeedbackOpener.h"
 #include "app/library/qt/LibraryWindow.h"
-#include "app/pipeline/AISettingsOpener.h"
+#include "app/pipeline/AppPlaceOpener.h"
 #include "app/shell/AppModelHooks.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/FirstFrameWatch.h"
@@ -106,7 +106,7 @@ void announceNothing(QAccessibleEvent*) {}
 // window's tabs, the Settings window's to the shell's services, the window's parts' to the
 // "Send Feedback" window, and every area's to the app's activation, quit and relaunch, and the
 // quit path's to the app's end.
-struct AppComposition::Parts final : AISettingsOpener,
+struct AppComposition::Parts final : AppPlaceOpener,
                                      AppLifecycle,
                                      FeedbackOpener,
                                      QuitCoordinator::Host,
@@ -177,7 +177,7 @@ struct AppComposition::Parts final : AISettingsOpener,
     void listen();
 
     // Brings the app forward at the Settings window's AI & cost tab.
-    void openAISettings() override;
+    void open(AppPlace place) override;
     // The Settings window's other tabs, and its rows over the shell's services, made after it.
     void openSettingsTab(std::string_view tab) override;
     void openDemo() override;
@@ -348,7 +348,7 @@ void AppComposition::Parts::startShellServices() {
                                                .consent = &window->consent(),
                                                .diagnostics = &diagnostics,
                                                .usage = &settings->usage(),
-                                               .aiSettings = this});
+                                               .places = this});
 }
 
 void AppComposition::Parts::startSteps() {
@@ -419,9 +419,12 @@ void AppComposition::Parts::listen() {
         });
 }
 
-void AppComposition::Parts::openAISettings() {
+void AppComposition::Parts::open(AppPlace place) {
     activate();
-    settings->facade().openTab(QStringLiteral("ai"));
+    switch (place) {
+        case AppPlace::aiSettings: settings->facade().openTab(QStringLiteral("ai")); return;
+        case AppPlace::storageSettings: settings->facade().openTab(QStringLiteral("storage")); return;
+    }
 }
 
 void AppComposition::Parts::openSettingsTab(std::string_view tab) {

@@ -89,7 +89,8 @@ TestCase {
     }
 
     // The notice measures the disk when the recording shows and again every half minute: red
-    // when it is almost full, orange while it runs low, gone once there is room.
+    // when it is almost full, orange while it runs low with the way to the Storage tab its
+    // sentence names, gone once there is room.
     function test_theRecordingSpaceNoticeTurnsRedWhenTheDiskIsAlmostFull() {
         DetailTestControl.reportFreeSpace(529999999)
         const shown = show("recording")
@@ -100,10 +101,27 @@ TestCase {
         verify(Qt.colorEqual(notice.tone, DetailTheme.problem), String(notice.tone))
         grab("detail-recording-disk-almost-full")
 
+        compare(notice.actionText, "")
+
+        // Low, it names the Storage tab and offers its way there, pressed by the keyboard.
+        DetailTestControl.countPlaces(true)
         DetailTestControl.reportFreeSpace(600000000)
         TestControl.advance(30)
         tryVerify(function() { TestControl.settle(); return notice.text.startsWith("Disk space is low: about 50 minutes") }, 5000, notice.text)
         verify(Qt.colorEqual(notice.tone, DetailTheme.orange), String(notice.tone))
+        compare(notice.actionText, "Open Storage")
+        grab("detail-recording-disk-low")
+        let open = null
+        for (let index = 0; index < notice.children.length; ++index) {
+            const child = notice.children[index]
+            if (child instanceof Button && child.visible) open = child
+        }
+        verify(open, "no button in the notice")
+        compare(open.text, "Open Storage")
+        open.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        compare(DetailTestControl.count("storage"), 1)
+        DetailTestControl.countPlaces(false)
 
         DetailTestControl.reportFreeSpace(10000000000)
         TestControl.advance(30)

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QJSEngine>
 
+#include <algorithm>
+
 #include "TestApp.h"
 #include "app/library/MainWindowState.h"
 #include "app/shell/AppServices.h"
@@ -10,6 +12,7 @@
 #include "app/store/MeetingStore.h"
 #include "core/notes/EvidenceReview.h"
 #include "support/WaveFiles.h"
+#include "support/app/FakePlaceOpener.h"
 #include "support/app/LibraryEdits.h"
 
 namespace nolt::test {
@@ -19,6 +22,9 @@ namespace {
 DetailTestControl* control = nullptr;
 
 TestApp& app() { return *TestApp::running(); }
+
+// The Settings window's part: the places the alerts opened.
+FakePlaceOpener places;
 
 void change(const UUID& id, const std::function<void(Meeting&)>& edit) {
     LibraryEdits::change(app().store(), id, edit);
@@ -243,8 +249,19 @@ int DetailTestControl::count(const QString& what) const {
     }
     if (what == QLatin1String("opened")) return static_cast<int>(desktop.opened.size());
     if (what == QLatin1String("alerts")) return app().alerts;
+    if (what == QLatin1String("storage"))
+        return static_cast<int>(std::ranges::count(places.opened, AppPlace::storageSettings));
     qWarning("DetailTestControl.count: nothing is counted as %s", qPrintable(what));
     return -1;
+}
+
+void DetailTestControl::countPlaces(bool on) {
+    places.opened.clear();
+    if (on) {
+        app().model().places.set(places);
+    } else {
+        app().model().places.reset();
+    }
 }
 
 bool DetailTestControl::asked(const QString& sheet) const {

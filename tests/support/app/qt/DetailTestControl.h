@@ -35,13 +35,17 @@ public:
     Q_INVOKABLE QString passageID(const QString& meetingID, int index) const;
     Q_INVOKABLE QString roughNotes(const QString& meetingID) const;
     // What the pane's operations did: "copied" (texts put on the clipboard), "opened" (links
-    // and files the desktop opened), "alerts" (alerts the app raised); "issues": the problems
-    // marked on passages that the library's meetings keep.
+    // and files the desktop opened), "alerts" (alerts the app raised), "storage" (the Storage
+    // tab opened, once countPlaces() was called); "issues": the problems marked on passages that
+    // the library's meetings keep.
     Q_INVOKABLE int count(const QString& what) const;
     // The window's state asked for a sheet: "repair", "importer", "delete", "questions".
     Q_INVOKABLE bool asked(const QString& sheet) const;
     // The material's caption, or "(none)".
     Q_INVOKABLE QString caption(const QString& meetingID) const;
+    // With `on`, wires the app's way to the places alerts name to one that counts them
+    // (count("storage"): the Storage tab), as the Settings window does; else unwires it.
+    Q_INVOKABLE void countPlaces(bool on);
     // Ends a recording or processing left by meeting().
     Q_INVOKABLE void endWork();
     // Has the library's volume report `bytes` free from the next measurement on; a negative
