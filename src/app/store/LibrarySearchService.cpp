@@ -6,6 +6,8 @@
 #include "core/storage/SearchQuery.h"
 #include "core/text/Whitespace.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <unordered_set>
 #include <utility>
@@ -64,6 +66,9 @@ Task<void> LibrarySearchService::syncInBackground() {
     // A failed sync has already set the status that tells the person; preparing goes on.
     (void)co_await sync(false);
     co_await prepareInBackground();
+    // A sync reads meetings and pages of the index by the thousand and frees them; the heap
+    // keeps what they freed, in pieces among the documents just prepared, until given back.
+    co_await runOn(worker_, [] { ::malloc_trim(0); });
 }
 
 Task<void> LibrarySearchService::prepareInBackground() {
