@@ -120,6 +120,8 @@ std::expected<LibrarySearchService::Synced, LibraryIndex::Failure> LibrarySearch
     LibraryIndex::Result<LibraryIndex::SyncReport> report =
         rebuild ? state.writer->rebuild(stop) : state.writer->sync(stop);
     if (!report) return std::unexpected(report.error());
+    // The writer waits for the next burst of edits, which reads few pages: it keeps none.
+    state.writer->releaseMemory();
     if (report->stopped) return stopped();
     // A rebuild or a repair replaced the file's content: the lookup opens it anew.
     if (rebuild || !lookup || report->rebuiltAfterDamage) {
