@@ -28,7 +28,10 @@
 # file), and the time to the list beside the same library without it (target: within 1.2 times,
 # the list not waiting for that meeting).
 #
+# The settled memory is also shared out over the meetings, above an empty library's settled memory.
+#
 # Usage: bench/nolt_start_bench.sh <bin folder of a release build>   (make bench runs it)
+#   NOLT_START_BENCH_ONLY=memory: only the settled memory, of an empty library, 1,000 and 10,000 meetings.
 set -euo pipefail
 
 bin="$(cd "${1:?usage: nolt_start_bench.sh <bin folder>}" && pwd)"
@@ -156,7 +159,10 @@ measure() {
 
 # settle LIBRARY: one start of LIBRARY, with its resident memory when the list shows and 30 s and
 # 60 s later. By 30 s the load and the search index's first sync are over; the memory must not
-# grow after that (at most 1 % from 30 s to 60 s, the allocator's own noise).
+# grow after that (at most 1 % from 30 s to 60 s, the allocator's own noise). The empty library
+# is settled first: what a library holds a meeting is its memory at 60 s above the empty one's,
+# shared by its meetings (target: at most 25 KB a meeting, from 1,000 meetings on).
+empty_settled=""
 settle() {
   local library="$1" home="$work/home.settle" listed settled later
   start_listed "$home" "$library" ""
@@ -168,14 +174,30 @@ settle() {
   kill -TERM "$app"
   wait "$app" || true
   rm -rf "$home"
+  if [ "$library" = empty ]; then
+    empty_settled="$later"
+    printf '%-15s resident memory: %s MB at the list, %s MB 30 s later, %s MB 60 s later\n' "$library" "$listed" \
+      "$settled" "$later"
+    return
+  fi
   local meetings="${library//[!0-9]/}" growth=$(( later - settled )) bound=$(( (settled + 99) / 100 )) verdict=missed
   [ "$growth" -gt "$bound" ] || verdict=met
   printf '%-15s resident memory: %s MB at the list (%s KB a meeting), %s MB 30 s later, %s MB 60 s later: %s\n' \
     "$library" "$listed" "$(( listed * 1024 / meetings ))" "$settled" "$later" "$verdict"
+  local held="" held_verdict=missed
+  if [ -n "$empty_settled" ]; then
+    held=$(( (later - empty_settled) * 1024 / meetings ))
+    [ "$held" -gt 25 ] || held_verdict=met
+    printf '%-15s settled, above the empty library'"'"'s %s MB: %s KB a meeting: %s\n' "" "$empty_settled" "$held" \
+      "$held_verdict"
+  fi
   if [ -n "${NOLT_BENCH_SUMMARY:-}" ]; then
     printf '%s\t%s\t%s\t%s\t%s\t%s\n' "Resident memory growth from 30 s to 60 s after listing $library" \
       "$growth MB ($listed MB at the list, $(( listed * 1024 / meetings )) KB a meeting; $settled MB at 30 s, $later MB at 60 s)" \
       "" "" "at most $bound MB (1 %)" "$verdict" >>"$NOLT_BENCH_SUMMARY"
+    [ -z "$held" ] || printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
+      "Resident memory a meeting 60 s after listing $library, above an empty library's" \
+      "$held KB ($later MB against $empty_settled MB)" "" "" "at most 25 KB" "$held_verdict" >>"$NOLT_BENCH_SUMMARY"
   fi
 }
 
@@ -303,6 +325,12 @@ huge_meeting() {
 }
 
 echo "nolt start to the first frame that lists the library, Xvfb, cores $cores; load: $(cut -d' ' -f1-3 /proc/loadavg)"
+# "memory": only the settled memory of an empty library and of the generated ones (a minute each).
+if [ "${NOLT_START_BENCH_ONLY:-}" = memory ]; then
+  settle empty
+  for library in "1,000 meetings" "10,000 meetings"; do settle "$library"; done
+  exit 0
+fi
 measure empty "" 1000
 measure empty software 1000
 if [ -x "$writer" ] && [ -f "$recording" ]; then
@@ -310,6 +338,8 @@ if [ -x "$writer" ] && [ -f "$recording" ]; then
   measure "1,000 meetings" software 1000
   measure "10,000 meetings" "" 1500
   measure "10,000 meetings" software 1500
+  settle empty
+  settle "1,000 meetings"
   settle "10,000 meetings"
   without_audio "10,000 meetings" quiet
   without_audio "10,000 meetings" busy

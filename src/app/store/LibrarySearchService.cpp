@@ -6,6 +6,8 @@
 #include "core/storage/SearchQuery.h"
 #include "core/text/Whitespace.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <unordered_set>
 #include <utility>
@@ -64,6 +66,9 @@ Task<void> LibrarySearchService::syncInBackground() {
     // A failed sync has already set the status that tells the person; preparing goes on.
     (void)co_await sync(false);
     co_await prepareInBackground();
+    // A sync reads meetings and pages of the index by the thousand and frees them; the heap
+    // keeps what they freed, in pieces among the documents just prepared, until given back.
+    co_await runOn(worker_, [] { ::malloc_trim(0); });
 }
 
 Task<void> LibrarySearchService::prepareInBackground() {
@@ -115,6 +120,8 @@ std::expected<LibrarySearchService::Synced, LibraryIndex::Failure> LibrarySearch
     LibraryIndex::Result<LibraryIndex::SyncReport> report =
         rebuild ? state.writer->rebuild(stop) : state.writer->sync(stop);
     if (!report) return std::unexpected(report.error());
+    // The writer waits for the next burst of edits, which reads few pages: it keeps none.
+    state.writer->releaseMemory();
     if (report->stopped) return stopped();
     // A rebuild or a repair replaced the file's content: the lookup opens it anew.
     if (rebuild || !lookup || report->rebuiltAfterDamage) {

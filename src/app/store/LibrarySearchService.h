@@ -7,9 +7,11 @@
 //
 // A sync runs on the index worker (a SerialQueue of utility priority) 1.5 s after the store's
 // meetings last changed, one per burst; its outcome comes back on the main thread. After each
-// sync the worker also prepares the meetings for scoring that are new or changed. The app
-// owns one service per library folder for the life of the process; other readers of the
-// library keep the same index file in step through their own index objects.
+// sync the worker also prepares the meetings for scoring that are new or changed, and then
+// gives the system back the memory the sync read into and freed (the writer keeps no pages
+// between syncs). The app owns one service per library folder for the life of the process;
+// other readers of the library keep the same index file in step through their own index
+// objects.
 //
 // Destroying the service stops the worker's sync, rebuild or preparation after the meeting at
 // hand and lets its queued jobs end at once, so that a quit never waits for a large library to

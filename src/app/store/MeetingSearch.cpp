@@ -78,7 +78,7 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
     inner.resize(std::max(inner.size(), document.places.size()));
     touched.clear();
     // Each word's places looked up before any is walked, so that reading them from memory
-    // overlaps; so do the reads of the weights and starts of the places as they are met.
+    // overlaps; so do the reads of the weights and text ranges of the places as they are met.
     thread_local std::vector<std::span<const std::uint32_t>> wordPlaces;
     wordPlaces.clear();
     for (std::uint64_t word : query.hashes) {
@@ -90,7 +90,7 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
             if (shared[place]++ == 0) {
                 touched.push_back(place);
                 __builtin_prefetch(&document.weights[place]);
-                __builtin_prefetch(&document.starts[place]);
+                __builtin_prefetch(&document.ranges[place]);
             }
         }
     }
@@ -124,7 +124,7 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
     }
     for (std::size_t at = 0; at < open.size(); ++at) {
         if (at + placesAhead < open.size() && mayHoldWhole(open[at + placesAhead])) {
-            const std::size_t ahead = document.starts[open[at + placesAhead]];
+            const std::size_t ahead = document.ranges[open[at + placesAhead]].start;
             __builtin_prefetch(document.text.data() + ahead);
             // Its next line too, when the buffer goes on there.
             if (ahead + 64 < document.text.size()) __builtin_prefetch(document.text.data() + ahead + 64);

@@ -176,6 +176,64 @@ std::string_view MeetingSearchDocument::textAt(const Meeting& meeting, const Loc
     return field.substr(where.offset, where.length);
 }
 
+namespace {
+
+using Range = MeetingSearchDocument::Range;
+
+// Lays the places' lower-cased texts, gathered one after another (place i at gatheredAt[i]),
+// into the document's buffer, each text held once: a text equal to an earlier place's is that
+// one's, and a passage's text that ends a transcript line after the line's head ("[00:05 You] ",
+// as the transcript renders each passage) lies inside the line's. The bytes are compared, so
+// every place reads the very text it would read alone.
+void holdOnce(MeetingSearchDocument& document, std::string_view gathered, const std::vector<Range>& gatheredAt) {
+    const auto count = static_cast<std::uint32_t>(gatheredAt.size());
+    const auto textOf = [&](std::uint32_t place) {
+        return gathered.substr(gatheredAt[place].start, gatheredAt[place].length);
+    };
+    // The place whose text holds each place's, and where in it; a place holding its own is its
+    // own holder. A holder holds its own text, so no place is more than two steps from its text.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> holders(count);
+    std::unordered_map<std::string_view, std::uint32_t> first;
+    first.reserve(count);
+    for (std::uint32_t place = 0; place < count; ++place) {
+        const auto known = first.try_emplace(textOf(place), place).first;
+        holders[place] = {known->second, 0};
+    }
+    for (std::uint32_t place = 0; place < count; ++place) {
+        if (document.places[place].location.field != Field::transcript || holders[place].first != place) continue;
+        const std::string_view line = textOf(place);
+        const std::size_t head = line.find("] ");
+        if (head == std::string_view::npos) continue;
+        const auto known = first.find(line.substr(head + 2));
+        if (known == first.end()) continue;
+        const std::uint32_t inner = known->second;
+        if (document.places[inner].location.field == Field::transcript || holders[inner].first != inner) continue;
+        holders[inner] = {place, static_cast<std::uint32_t>(head + 2)};
+    }
+    std::size_t held = 0;
+    for (std::uint32_t place = 0; place < count; ++place) {
+        if (holders[place].first == place) held += gatheredAt[place].length;
+    }
+    document.text.reserve(held);
+    document.ranges.resize(count);
+    for (std::uint32_t place = 0; place < count; ++place) {
+        if (holders[place].first != place) continue;
+        document.ranges[place] = {static_cast<std::uint32_t>(document.text.size()), gatheredAt[place].length};
+        document.text += textOf(place);
+    }
+    for (std::uint32_t place = 0; place < count; ++place) {
+        std::uint32_t holder = place;
+        std::uint32_t offset = 0;
+        while (holders[holder].first != holder) {
+            offset += holders[holder].second;
+            holder = holders[holder].first;
+        }
+        document.ranges[place] = {document.ranges[holder].start + offset, gatheredAt[place].length};
+    }
+}
+
+}  // namespace
+
 MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
     MeetingSearchDocument document;
     document.fingerprint = fingerprintOf(meeting);
@@ -184,15 +242,16 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
     // into postings by counting, not compared.
     std::unordered_map<std::uint64_t, std::uint32_t> numbered;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> held;
+    std::string gathered;
+    std::vector<Range> gatheredAt;
     forEachPlace(meeting, [&](std::string_view source, std::string_view text, double weight, Location where) {
         const auto index = static_cast<std::uint32_t>(document.places.size());
-        const std::size_t start = document.text.size();
-        appendLowercased(document.text, text);
-        for (std::uint64_t word : wordHashes(std::string_view(document.text).substr(start))) {
+        const std::size_t start = gathered.size();
+        appendLowercased(gathered, text);
+        for (std::uint64_t word : wordHashes(std::string_view(gathered).substr(start))) {
             const auto numbering = static_cast<std::uint32_t>(numbered.size());
             held.emplace_back(numbered.try_emplace(word, numbering).first->second, index);
         }
-        document.text.push_back('\0');
         // Labels come in runs (passage after passage): the last place's is looked at first.
         std::uint32_t label = document.places.empty() ? 0 : document.places.back().source;
         if (document.places.empty() || document.sources[label] != source) {
@@ -201,10 +260,14 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
             if (known == document.sources.end()) document.sources.emplace_back(source);
         }
         document.places.push_back({label, where});
-        document.weights.push_back(weight);
-        document.starts.push_back(static_cast<std::uint32_t>(start));
+        document.weights.push_back(static_cast<float>(weight));
+        gatheredAt.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(gathered.size() - start)});
     });
-    document.starts.push_back(static_cast<std::uint32_t>(document.text.size()));
+    // Kept for as long as the meeting is searched: no room to spare.
+    document.places.shrink_to_fit();
+    document.weights.shrink_to_fit();
+    document.sources.shrink_to_fit();
+    holdOnce(document, gathered, gatheredAt);
 
     // The words in hash order, each with its number's rank.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> byHash(numbered.begin(), numbered.end());
@@ -250,7 +313,7 @@ std::optional<std::uint32_t> MeetingSearchDocument::heaviestWith(std::uint64_t w
 }
 
 std::string_view MeetingSearchDocument::lowered(std::size_t place) const {
-    return std::string_view(text).substr(starts[place], starts[place + 1] - starts[place] - 1);
+    return std::string_view(text).substr(ranges[place].start, ranges[place].length);
 }
 
 MeetingSearchDocument MeetingSearchDocument::ofShared(const MeetingList::Entry& meeting) {

@@ -53,17 +53,26 @@ struct MeetingSearchDocument {
         Location location;
     };
 
+    // Where a place's lower-cased text lies in `text`.
+    struct Range {
+        std::uint32_t start = 0;
+        std::uint32_t length = 0;
+    };
+
     std::vector<Place> places;
     // The distinct labels of the places ("Title", "Microphone passage", ...), each held once
     // however many passages bear it.
     std::vector<std::string> sources;
-    // Every place's lower-cased text in one buffer, each followed by a NUL (place i is
-    // text[starts[i], starts[i + 1] - 1)): one allocation per meeting, not one per place.
+    // The places' lower-cased texts in one buffer, one allocation per meeting: place i is
+    // text[ranges[i].start, ranges[i].start + ranges[i].length). A text that another place's
+    // ends with (a passage and its transcript line, which only adds the line's head) or that
+    // equals another's is held once, inside that one.
     std::string text;
-    std::vector<std::uint32_t> starts;
+    std::vector<Range> ranges;
     // The weight of each place, kept apart from the places: scoring reads the weights of every
-    // place holding a query word, and the texts of only the few that can still be best.
-    std::vector<double> weights;
+    // place holding a query word, and the texts of only the few that can still be best. The
+    // weights are halves and wholes, which a float holds exactly.
+    std::vector<float> weights;
     // The meeting's distinct word hashes, sorted; the places holding words[i] are
     // postings[postingStart[i]] up to postings[postingStart[i + 1]], ascending.
     std::vector<std::uint64_t> words;

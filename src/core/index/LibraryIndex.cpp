@@ -113,6 +113,20 @@ int LibraryIndex::recoveries() const {
     return recoveries_;
 }
 
+std::int64_t LibraryIndex::releaseMemory() {
+    std::lock_guard lock(mutex_);
+    if (!database_) return 0;
+    const auto cached = [&] {
+        int current = 0;
+        int highest = 0;
+        sqlite3_db_status(database_->handle(), SQLITE_DBSTATUS_CACHE_USED, &current, &highest, 0);
+        return static_cast<std::int64_t>(current);
+    };
+    const std::int64_t before = cached();
+    sqlite3_db_release_memory(database_->handle());
+    return before - cached();
+}
+
 LibraryIndex::Result<void> LibraryIndex::openConnection() {
     Result<SQLiteDatabase> opened = SQLiteDatabase::open(url_);
     if (!opened) {

@@ -201,6 +201,10 @@ public:
     const LibraryReader& reader() const { return reader_; }
     // How many times the file was emptied and opened again by this object.
     int recoveries() const;
+    // Frees the file's pages that this object's connection keeps in memory, for an object that
+    // is used now and then (the app's writer between syncs): a later query reads them again,
+    // from the system's cache of the file. Returns the bytes freed.
+    std::int64_t releaseMemory();
 
     // Whether a failure means a damaged index file: corrupt, bad format or not a database
     // (the primary code 11, 24 or 26). A busy file is not damaged.

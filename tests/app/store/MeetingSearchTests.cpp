@@ -449,5 +449,40 @@ TEST(MeetingSearch, aPreparedDocumentListsEachWordsPlacesInOrder) {
     EXPECT_TRUE(document.placesWith(MeetingSearchDocument::wordHashes("absent")[0]).empty());
 }
 
+// A passage and its transcript line, which adds only the line's head, share one lower-cased
+// text, and so do equal passages; a line edited apart from its passage keeps its own. Every
+// place still reads its own text.
+TEST(MeetingSearch, aPassageRepeatedByItsTranscriptLineIsHeldOnce) {
+    const struct {
+        const char* passage;
+        const char* line;
+        bool heldApart;  // the passage's text is not the end of any line's
+    } rows[] = {
+        {"Budget first", "[00:00 You] Budget first", false},
+        {"Zoë und ÄRGER", "[00:04 Them] Zoë und ÄRGER", false},
+        {"The launch moves", "[00:08 You] The launch moves, edited", true},
+        {" Padded passage ", "[00:12 You] Padded passage", true},
+        {"Yes.", "[00:16 You] Yes.", false},
+        {"Yes.", "[00:20 Them] Yes.", false},
+    };
+    Meeting meeting = meetingTitled("Launch review", 10);
+    std::size_t held = MeetingSearchDocument::lowercased(meeting.title).size();
+    for (const auto& row : rows) {
+        meeting.transcriptSegments.push_back({.text = row.passage});
+        meeting.generatedTranscript += std::string(row.line) + "\n";
+        held += MeetingSearchDocument::lowercased(row.line).size();
+        if (row.heldApart) held += MeetingSearchDocument::lowercased(row.passage).size();
+    }
+    const MeetingSearchDocument document = MeetingSearchDocument::of(meeting);
+    std::vector<std::string> lowered;
+    MeetingSearchDocument::forEachPlace(
+        meeting, [&](std::string_view, std::string_view text, double, MeetingSearchDocument::Location) {
+            lowered.push_back(MeetingSearchDocument::lowercased(text));
+        });
+    ASSERT_EQ(document.places.size(), lowered.size());
+    for (std::size_t place = 0; place < lowered.size(); ++place) EXPECT_EQ(document.lowered(place), lowered[place]);
+    EXPECT_EQ(document.text.size(), held);
+}
+
 }  // namespace
 }  // namespace nolt::test

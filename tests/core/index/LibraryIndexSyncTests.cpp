@@ -86,6 +86,21 @@ TEST_F(LibraryIndexSyncTest, NewChangedAndGoneMeetingsAreFollowedByTheirFingerpr
     EXPECT_EQ(*index_->meetingCount(), 0);
 }
 
+// The pages a sync read are given back on request, and the index answers as before, reading
+// them again.
+TEST_F(LibraryIndexSyncTest, ReleasedMemoryIsReadAgainWhenNeeded) {
+    test::TestMeeting budget, launch;
+    budget.title = "Budget review";
+    launch.title = "Launch plan";
+    for (const auto* meeting : {&budget, &launch}) library_.write(*meeting);
+    EXPECT_EQ(sync(), report(2, 0, 0, 0));
+    EXPECT_GT(index_->releaseMemory(), 0);
+    EXPECT_EQ(index_->releaseMemory(), 0);
+    EXPECT_EQ(index_->candidateMeetingIDs("budget"), std::set<UUID>{budget.id});
+    EXPECT_EQ(*index_->meetingCount(), 2);
+    EXPECT_GT(index_->releaseMemory(), 0);
+}
+
 TEST_F(LibraryIndexSyncTest, WhatAnotherConnectionWroteIsSeenByTheNextSynchronisation) {
     test::TestMeeting a, b;
     library_.write(a);
