@@ -278,9 +278,9 @@ void BM_ImportThroughTheImporterAlone(benchmark::State& state) {
         ImportPlan plan = ImportPlanner::plan({imports.freshRecording()}, zone, services.files).plans.front();
         state.ResumeTiming();
         const auto began = std::chrono::steady_clock::now();
-        auto outcome =
-            test::finishTask(services.loop, importer.perform(std::move(plan), std::nullopt, false,
-                                                             ImportLedger::Via::picker, [](AudioImporter::Stage) {}));
+        auto outcome = test::finishTask(
+            services.loop, importer.perform(std::move(plan), std::nullopt, false, ImportLedger::Via::picker,
+                                            ImportStart::person, [](AudioImporter::Stage) {}));
         milliseconds.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
         if (!outcome) state.SkipWithError("not imported");
