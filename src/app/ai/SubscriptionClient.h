@@ -50,6 +50,9 @@ public:
     // Seconds a sign-in check and a note run may take.
     static constexpr double statusTimeout = 15;
     static constexpr double noteTimeout = 300;
+    // What one command-line argument may hold on Linux, its terminating NUL included
+    // (MAX_ARG_STRLEN), in KiB: the limit instructions too long are refused by and told of.
+    static constexpr std::size_t argumentLimitKiB = 128;
 
     SubscriptionClient(ThreadPool& pool, FileSystem& files);
 

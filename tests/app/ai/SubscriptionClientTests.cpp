@@ -273,14 +273,13 @@ TEST_F(SubscriptionClientTest, nothingRunsForAModelThatReadsAsAnOptionOrAPromptT
     auto option = finish(client.enhance("p", "c", {AIProvider::claudeSubscription, "--dangerous"}, ""));
     ASSERT_FALSE(option);
     EXPECT_FALSE(called(0));
-    // Linux takes 128 KiB in one argument, its NUL included.
-    auto tooLong =
-        finish(client.enhance(std::string(128 * 1024, 'x'), "c", {AIProvider::claudeSubscription, "opus"}, ""));
+    // Linux takes its limit in one argument, its NUL included.
+    const std::size_t limit = SubscriptionClient::argumentLimitKiB * 1024;
+    auto tooLong = finish(client.enhance(std::string(limit, 'x'), "c", {AIProvider::claudeSubscription, "opus"}, ""));
     ASSERT_FALSE(tooLong);
     EXPECT_EQ(tooLong.error().subscriptionError->kind, BridgeKind::promptTooLong);
     EXPECT_FALSE(called(1));
-    auto fits =
-        finish(client.enhance(std::string(128 * 1024 - 1, 'x'), "c", {AIProvider::claudeSubscription, "opus"}, ""));
+    auto fits = finish(client.enhance(std::string(limit - 1, 'x'), "c", {AIProvider::claudeSubscription, "opus"}, ""));
     EXPECT_TRUE(fits) << fits.error().message();
 }
 
