@@ -15,7 +15,7 @@ std::string BridgeError::message() const {
         case Kind::missingCLI: return "Install the official " + name + " CLI or set its path in Settings.";
         case Kind::wrongAuthentication:
             return "Sign in to the official " + name + " CLI with your subscription, then try again.";
-        case Kind::timedOut: return name + " did not finish within five minutes.";
+        case Kind::timedOut: return name + " did not finish within " + SubscriptionClient::noteLimitText() + ".";
         case Kind::failed:
             return name + " exited with code " + std::to_string(exitCode) +
                    ". Check your subscription login and usage limits.";

@@ -14,6 +14,8 @@
 #include "core/json/JSONDocument.h"
 #include "core/process/ChildProcess.h"
 #include "core/text/CaseMapping.h"
+#include "core/text/CountText.h"
+#include "core/text/NumberWords.h"
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
 
@@ -186,6 +188,10 @@ std::optional<std::string_view> textMember(const JSONObject& object, std::string
 }  // namespace
 
 SubscriptionClient::SubscriptionClient(ThreadPool& pool, FileSystem& files) : pool_(pool), files_(files) {}
+
+std::string SubscriptionClient::noteLimitText() {
+    return NumberWords::words(noteMinutes) + " " + CountText::noun(noteMinutes, "minute");
+}
 
 std::expected<std::filesystem::path, BridgeError> SubscriptionClient::resolve(std::string_view command,
                                                                               const std::string& override) const {

@@ -300,7 +300,8 @@ TEST_F(SubscriptionClientTest, aToolPastItsTimeOutIsEndedWithEverythingItStarted
     auto output = finish(client.run(hanging, "Claude Code", {}, std::nullopt, 0.3));
     ASSERT_FALSE(output);
     EXPECT_EQ(output.error(), BridgeError::of(BridgeKind::timedOut, "Claude Code"));
-    EXPECT_EQ(output.error().message(), "Claude Code did not finish within five minutes.");
+    EXPECT_EQ(output.error().message(),
+              "Claude Code did not finish within " + SubscriptionClient::noteLimitText() + ".");
     const pid_t helper = static_cast<pid_t>(std::stol(readAll(folder.path() / "helper")));
     for (int i = 0; i < 3000 && running(helper); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(running(helper));
